@@ -1,0 +1,208 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Cp949.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FbApi.h"
+#include "platform/db/Query.h"
+
+#include <QFile>
+#include <ibase.h>
+#include <set>
+
+using namespace Firebird;
+
+namespace qz::db {
+
+struct Connection::QueryList {
+    std::set<Query *> queries;
+};
+
+namespace {
+
+QByteArray pathBytes(const QString &s) {
+    // Paths on this machine are in the locale's encoding; the server path is passed as typed.
+    return QFile::encodeName(s);
+}
+
+// Read committed seeing the latest committed version, and no waiting on a locked
+// row: the office gets an error to retry instead of a frozen window.
+ITransaction *beginTransaction(IAttachment *att) {
+    fb::Xpb tpb(IXpbBuilder::TPB);
+    tpb.tag(isc_tpb_write).tag(isc_tpb_read_committed)
+        .tag(isc_tpb_rec_version).tag(isc_tpb_nowait);
+    fb::Status st;
+    return att->startTransaction(&st, tpb.length(), tpb.buffer());
+}
+
+} // namespace
+
+Connection::Connection() : m_queries(std::make_unique<QueryList>()) {}
+
+Connection::~Connection() { disconnect(); }
+
+QString Connection::connectString(const ConnectionParams &p) {
+    const QString host = p.host.trimmed();
+    if (host.isEmpty()) return p.database;
+    return host + QLatin1Char('/') + QString::number(p.port) + QLatin1Char(':') + p.database;
+}
+
+void Connection::connect() {
+    if (m_attachment) return;
+    if (m_beforeConnect) m_beforeConnect(*this);
+    try {
+        fb::Xpb dpb(IXpbBuilder::DPB);
+        dpb.string(isc_dpb_user_name, m_params.user.toUtf8())
+            .string(isc_dpb_password, m_params.password.toUtf8())
+            .string(isc_dpb_lc_ctype, QByteArrayLiteral("NONE"))
+            .integer(isc_dpb_sql_dialect, 3);
+        fb::Status st;
+        const QByteArray target = pathBytes(connectString(m_params));
+        m_attachment = fb::provider()->attachDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
+        ++m_generation;
+    } catch (const FbException &e) {
+        fb::rethrow(e, QStringLiteral("connect"));
+    }
+}
+
+void Connection::disconnect() noexcept {
+    if (!m_attachment) return;
+    for (Query *q : m_queries->queries) q->releaseStatement();
+    if (m_transaction) {
+        try {
+            fb::Status st;
+            m_transaction->rollback(&st);
+        } catch (const FbException &) {
+            m_transaction->release();   // the link is gone; drop the handle
+        }
+        m_transaction = nullptr;
+    }
+    try {
+        fb::Status st;
+        m_attachment->detach(&st);
+    } catch (const FbException &) {
+        m_attachment->release();
+    }
+    m_attachment = nullptr;
+}
+
+void Connection::reconnect() {
+    disconnect();
+    connect();
+}
+
+void Connection::requireConnected() const {
+    if (!m_attachment)
+        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, 0, QStringLiteral("not connected"));
+}
+
+void Connection::startTransaction() {
+    requireConnected();
+    if (m_transaction)
+        throw DbError(QStringLiteral("이미 진행 중인 작업(트랜잭션)이 있습니다."), 0, 0, QStringLiteral("transaction"));
+    try {
+        m_transaction = beginTransaction(m_attachment);
+    } catch (const FbException &e) {
+        fb::rethrow(e, QStringLiteral("start transaction"));
+    }
+}
+
+void Connection::commit() {
+    if (!m_transaction) return;
+    try {
+        fb::Status st;
+        m_transaction->commit(&st);   // releases the handle on success
+        m_transaction = nullptr;
+    } catch (const FbException &e) {
+        fb::rethrow(e, QStringLiteral("commit"));
+    }
+}
+
+void Connection::rollback() {
+    if (!m_transaction) return;
+    ITransaction *t = m_transaction;
+    m_transaction = nullptr;
+    try {
+        fb::Status st;
+        t->rollback(&st);
+    } catch (const FbException &e) {
+        t->release();
+        fb::rethrow(e, QStringLiteral("rollback"));
+    }
+}
+
+ITransaction *Connection::startAutoTransaction() {
+    requireConnected();
+    return beginTransaction(m_attachment);
+}
+
+void Connection::executeRaw(const QString &sql) {
+    requireConnected();
+    const QByteArray text = Cp949::encode(sql);
+    ITransaction *own = nullptr;
+    try {
+        ITransaction *tra = m_transaction;
+        if (!tra) tra = own = beginTransaction(m_attachment);
+        fb::Status st;
+        m_attachment->execute(&st, tra, unsigned(text.size()), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+        if (own) {
+            own->commit(&st);
+            own = nullptr;
+        }
+    } catch (const FbException &e) {
+        if (own) {
+            try { fb::Status st; own->rollback(&st); } catch (const FbException &) { own->release(); }
+        }
+        fb::rethrow(e, sql.left(200));
+    }
+}
+
+void Connection::createDatabase(const ConnectionParams &p, bool forcedWrites) {
+    try {
+        fb::Xpb dpb(IXpbBuilder::DPB);
+        dpb.string(isc_dpb_user_name, p.user.toUtf8())
+            .string(isc_dpb_password, p.password.toUtf8())
+            .string(isc_dpb_lc_ctype, QByteArrayLiteral("NONE"))
+            .string(isc_dpb_set_db_charset, QByteArrayLiteral("NONE"))
+            .integer(isc_dpb_sql_dialect, 3)
+            .integer(isc_dpb_set_db_sql_dialect, 3)
+            .integer(isc_dpb_page_size, 16384)
+            .integer(isc_dpb_force_write, forcedWrites ? 1 : 0);
+        fb::Status st;
+        const QByteArray target = pathBytes(connectString(p));
+        IAttachment *att = fb::provider()->createDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
+        att->detach(&st);
+    } catch (const FbException &e) {
+        fb::rethrow(e, QStringLiteral("create database"));
+    }
+}
+
+void Connection::registerQuery(Query *q) { m_queries->queries.insert(q); }
+void Connection::unregisterQuery(Query *q) { m_queries->queries.erase(q); }
+
+Transaction::Transaction(Connection &conn) : m_conn(conn) {
+    if (!m_conn.inTransaction()) {
+        m_conn.startTransaction();
+        m_owns = true;
+    }
+}
+
+Transaction::~Transaction() {
+    if (m_owns && !m_done && m_conn.inTransaction()) {
+        try {
+            m_conn.rollback();
+        } catch (const DbError &) {
+            // Nothing more can be done here; the next use of the connection reports the loss.
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (m_owns && !m_done) m_conn.commit();
+    m_done = true;
+}
+
+void Transaction::rollback() {
+    m_done = true;
+    if (m_owns) m_conn.rollback();
+}
+
+} // namespace qz::db

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+} // namespace Firebird
+
+namespace qz::db {
+
+class Query;
+
+struct ConnectionParams {
+    QString host;       // empty: open the file directly through the embedded engine
+    int port = 3050;
+    QString database;   // path of the database file as the engine (or the server) sees it
+    QString user;
+    QString password;
+};
+
+// The one database connection. Character set NONE (text is CP949 bytes), read
+// committed, and every statement commits by itself unless an explicit
+// transaction is open; at most one explicit transaction at a time.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void setParams(const ConnectionParams &params) { m_params = params; }
+    const ConnectionParams &params() const { return m_params; }
+    // Runs before every connect, so that settings changed on disk take effect on a reconnect.
+    void setBeforeConnect(std::function<void(Connection &)> hook) { m_beforeConnect = std::move(hook); }
+
+    void connect();
+    void disconnect() noexcept;
+    void reconnect();
+    bool isConnected() const { return m_attachment != nullptr; }
+
+    // The attach string the client library is given: "path" or "host/port:path".
+    static QString connectString(const ConnectionParams &params);
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_transaction != nullptr; }
+
+    // Runs one statement without parameters (DDL, maintenance).
+    void executeRaw(const QString &sql);
+
+    // Creates a new database file (character set NONE, dialect 3).
+    static void createDatabase(const ConnectionParams &params, bool forcedWrites = true);
+
+    // Used by Query.
+    Firebird::IAttachment *attachment() const { return m_attachment; }
+    Firebird::ITransaction *transaction() const { return m_transaction; }
+    Firebird::ITransaction *startAutoTransaction();
+    unsigned generation() const { return m_generation; }
+    void registerQuery(Query *q);
+    void unregisterQuery(Query *q);
+
+private:
+    void requireConnected() const;
+
+    ConnectionParams m_params;
+    std::function<void(Connection &)> m_beforeConnect;
+    Firebird::IAttachment *m_attachment = nullptr;
+    Firebird::ITransaction *m_transaction = nullptr;
+    unsigned m_generation = 0;
+    struct QueryList;
+    std::unique_ptr<QueryList> m_queries;
+};
+
+// Scoped explicit transaction: starts one unless one is already open (then it
+// only joins), and rolls back in its destructor unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Connection &conn);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();
+    bool owns() const { return m_owns; }
+
+private:
+    Connection &m_conn;
+    bool m_owns = false;
+    bool m_done = false;
+};
+
+} // namespace qz::db

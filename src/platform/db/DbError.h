@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace qz::db {
+
+// The one exception type of the data layer. `message()` is the server's own text
+// (or the layer's Korean text for refusals made before anything is sent).
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString &message, int sqlCode = 0, long gdsCode = 0, const QString &context = QString());
+
+    const QString &message() const { return m_message; }
+    int sqlCode() const { return m_sqlCode; }
+    long gdsCode() const { return m_gdsCode; }
+    const QString &context() const { return m_context; }
+
+    bool isUniqueViolation() const;   // a second row with the same key
+    bool isTruncation() const;        // a value too long for its column
+    bool isConnectionLost() const;    // network or shutdown errors: the connection is gone
+
+private:
+    QString m_message;
+    int m_sqlCode;
+    long m_gdsCode;
+    QString m_context;
+};
+
+} // namespace qz::db

@@ -1,0 +1,58 @@
+#include "platform/db/FbApi.h"
+#include "platform/db/Cp949.h"
+#include "platform/db/DbError.h"
+
+#include <ibase.h>
+
+namespace qz::db::fb {
+
+Firebird::IMaster *master() {
+    static Firebird::IMaster *m = Firebird::fb_get_master_interface();
+    return m;
+}
+
+Firebird::IUtil *util() {
+    static Firebird::IUtil *u = master()->getUtilInterface();
+    return u;
+}
+
+Firebird::IProvider *provider() {
+    static Firebird::IProvider *p = master()->getDispatcher();
+    return p;
+}
+
+void rethrow(const Firebird::FbException &e, const QString &context) {
+    Firebird::IStatus *st = e.getStatus();
+    char buf[2048];
+    util()->formatStatus(buf, sizeof buf, st);
+    const intptr_t *v = st->getErrors();
+    long gds = (v && v[0] == isc_arg_gds) ? long(v[1]) : 0;
+    // Prefer the most specific code: unique-key errors come second in the vector.
+    if (v) {
+        for (const intptr_t *p = v; *p != isc_arg_end;) {
+            const intptr_t kind = p[0];
+            if (kind == isc_arg_gds && (p[1] == isc_no_dup || p[1] == isc_unique_key_violation
+                                        || p[1] == isc_string_truncation)) {
+                gds = long(p[1]);
+                break;
+            }
+            p += (kind == isc_arg_cstring) ? 3 : 2;
+        }
+    }
+    const int sqlcode = v ? int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(v))) : 0;
+    // Server texts are ASCII, but values quoted in them (a duplicate key) are CP949 bytes.
+    throw DbError(Cp949::decode(buf, qsizetype(strlen(buf))), sqlcode, gds, context);
+}
+
+Xpb::Xpb(unsigned kind) : m_b(util()->getXpbBuilder(&m_status, kind, nullptr, 0)) {}
+Xpb::~Xpb() { m_b->dispose(); }
+Xpb &Xpb::tag(unsigned char t) { m_b->insertTag(&m_status, t); return *this; }
+Xpb &Xpb::integer(unsigned char t, int v) { m_b->insertInt(&m_status, t, v); return *this; }
+Xpb &Xpb::string(unsigned char t, const QByteArray &v) {
+    m_b->insertBytes(&m_status, t, v.constData(), unsigned(v.size()));
+    return *this;
+}
+unsigned Xpb::length() { return m_b->getBufferLength(&m_status); }
+const unsigned char *Xpb::buffer() { return m_b->getBuffer(&m_status); }
+
+} // namespace qz::db::fb

@@ -1,0 +1,41 @@
+#pragma once
+
+// Internal to the data layer: the client library's entry points and the
+// conversion of its status vectors into DbError.
+
+#include <firebird/Interface.h>
+#include <QString>
+
+namespace qz::db::fb {
+
+Firebird::IMaster *master();
+Firebird::IUtil *util();
+Firebird::IProvider *provider();
+
+// A status wrapper that throws Firebird::FbException; disposes its status on destruction.
+class Status : public Firebird::ThrowStatusWrapper {
+public:
+    Status() : Firebird::ThrowStatusWrapper(master()->getStatus()) {}
+    ~Status() { dispose(); }
+};
+
+// Converts a caught FbException into our DbError and throws it.
+[[noreturn]] void rethrow(const Firebird::FbException &e, const QString &context);
+
+// A tiny parameter-block builder (DPB, TPB, BPB) over the library's own.
+class Xpb {
+public:
+    explicit Xpb(unsigned kind);
+    ~Xpb();
+    Xpb &tag(unsigned char t);
+    Xpb &integer(unsigned char t, int v);
+    Xpb &string(unsigned char t, const QByteArray &v);
+    unsigned length();
+    const unsigned char *buffer();
+
+private:
+    Status m_status;
+    Firebird::IXpbBuilder *m_b;
+};
+
+} // namespace qz::db::fb

@@ -1,0 +1,671 @@
+#include "platform/db/Query.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Cp949.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FbApi.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace qz::db {
+
+struct Query::Impl {
+    IStatement *stmt = nullptr;
+    unsigned generation = 0;
+    unsigned stmtType = 0;
+    IMessageMetadata *outMeta = nullptr;
+    std::vector<unsigned char> outBuf;
+};
+
+namespace {
+
+bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+template <typename T>
+T readAt(const char *p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+QString dateText(ISC_DATE d) {
+    unsigned y, m, dd;
+    fb::util()->decodeDate(d, &y, &m, &dd);
+    return QString::asprintf("%04u-%02u-%02u", y, m, dd);
+}
+
+QString timeText(ISC_TIME t) {
+    unsigned h, mi, s, f;
+    fb::util()->decodeTime(t, &h, &mi, &s, &f);
+    return QString::asprintf("%02u:%02u:%02u", h, mi, s);
+}
+
+// Scaled integer as exact decimal text ("12.50", "-3").
+QString scaledText(qint64 v, int scale) {
+    if (scale >= 0) {
+        QString s = QString::number(v);
+        if (scale > 0 && v != 0) s += QString(scale, QLatin1Char('0'));
+        return s;
+    }
+    const int digits = -scale;
+    const bool neg = v < 0;
+    QString s = QString::number(neg ? -(quint64)v : (quint64)v);
+    while (s.size() <= digits) s.prepend(QLatin1Char('0'));
+    s.insert(s.size() - digits, QLatin1Char('.'));
+    // The program's amounts are whole won: drop a zero fraction so they read as integers.
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return neg ? QLatin1Char('-') + s : s;
+}
+
+qint64 pow10(int n) {
+    qint64 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+// Whole units of a scaled integer, rounded half away from zero.
+qint64 roundScaled(qint64 v, int scale) {
+    if (scale >= 0) return v * pow10(scale);
+    const qint64 p = pow10(-scale);
+    const qint64 q = v / p, r = v % p;
+    if (2 * (r < 0 ? -r : r) >= p) return v < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+} // namespace
+
+QString convertNamedParams(const QString &sql, std::vector<QString> &names) {
+    names.clear();
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j + 1 - i);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql.at(i + 1))) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql.at(j))) ++j;
+            names.push_back(sql.mid(i + 1, j - i - 1).toUpper());
+            out += QLatin1Char('?');
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// ---- Field ----
+
+QString Field::name() const { return m_q->fieldName(m_col); }
+
+bool Field::isNull() const { return m_q->cell(m_row, m_col) == nullptr; }
+
+QString Field::asText() const {
+    const char *p = m_q->cell(m_row, m_col);
+    if (!p) return QString();
+    const Query::Column &c = m_q->m_cols[size_t(m_col)];
+    switch (c.kind) {
+    case Query::Kind::Text: return Cp949::decode(p + 2, readAt<quint16>(p));
+    case Query::Kind::Blob: return Cp949::decode(p + 4, readAt<quint32>(p));
+    case Query::Kind::Int: return scaledText(readAt<qint64>(p), c.scale);
+    case Query::Kind::Double: return QString::number(readAt<double>(p), 'g', 15);
+    case Query::Kind::Date: return dateText(readAt<ISC_DATE>(p));
+    case Query::Kind::Time: return timeText(readAt<ISC_TIME>(p));
+    case Query::Kind::Timestamp:
+        return dateText(readAt<ISC_DATE>(p)) + QLatin1Char(' ') + timeText(readAt<ISC_TIME>(p + 4));
+    case Query::Kind::Bool: return *p ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return QString();
+}
+
+qint64 Field::asInt() const {
+    const char *p = m_q->cell(m_row, m_col);
+    if (!p) return 0;
+    const Query::Column &c = m_q->m_cols[size_t(m_col)];
+    switch (c.kind) {
+    case Query::Kind::Int: {
+        const qint64 v = readAt<qint64>(p);
+        if (c.scale >= 0) return v * pow10(c.scale);
+        return v / pow10(-c.scale);   // truncation, as an integer read of a decimal
+    }
+    case Query::Kind::Double: return qint64(readAt<double>(p));
+    case Query::Kind::Bool: return *p ? 1 : 0;
+    default: {
+        bool ok = false;
+        const qint64 v = asText().trimmed().toLongLong(&ok);
+        return ok ? v : 0;
+    }
+    }
+}
+
+qint64 Field::asMoney() const {
+    const char *p = m_q->cell(m_row, m_col);
+    if (!p) return 0;
+    const Query::Column &c = m_q->m_cols[size_t(m_col)];
+    switch (c.kind) {
+    case Query::Kind::Int: return roundScaled(readAt<qint64>(p), c.scale);
+    case Query::Kind::Double: return qint64(std::llround(readAt<double>(p)));
+    default: {
+        bool ok = false;
+        const double v = asText().trimmed().toDouble(&ok);
+        return ok ? qint64(std::llround(v)) : 0;
+    }
+    }
+}
+
+double Field::asDouble() const {
+    const char *p = m_q->cell(m_row, m_col);
+    if (!p) return 0;
+    const Query::Column &c = m_q->m_cols[size_t(m_col)];
+    switch (c.kind) {
+    case Query::Kind::Int: return double(readAt<qint64>(p)) / std::pow(10.0, -c.scale);
+    case Query::Kind::Double: return readAt<double>(p);
+    case Query::Kind::Bool: return *p ? 1 : 0;
+    default: return asText().trimmed().toDouble();
+    }
+}
+
+QString Field::asDateText() const { return asText(); }
+
+QByteArray Field::asBytes() const {
+    const char *p = m_q->cell(m_row, m_col);
+    if (!p) return QByteArray();
+    const Query::Column &c = m_q->m_cols[size_t(m_col)];
+    if (c.kind == Query::Kind::Text) return QByteArray(p + 2, readAt<quint16>(p));
+    if (c.kind == Query::Kind::Blob) return QByteArray(p + 4, qsizetype(readAt<quint32>(p)));
+    return Cp949::encode(asText());
+}
+
+QVariant Field::asVariant() const {
+    const char *p = m_q->cell(m_row, m_col);
+    if (!p) return QVariant();
+    const Query::Column &c = m_q->m_cols[size_t(m_col)];
+    switch (c.kind) {
+    case Query::Kind::Int: return c.scale == 0 ? QVariant(readAt<qint64>(p)) : QVariant(asDouble());
+    case Query::Kind::Double: return readAt<double>(p);
+    case Query::Kind::Bool: return bool(*p);
+    case Query::Kind::Blob: return c.blobText ? QVariant(asText()) : QVariant(asBytes());
+    default: return asText();
+    }
+}
+
+// ---- Query ----
+
+Query::Query(Connection &conn) : m_conn(conn), d(std::make_unique<Impl>()) { m_conn.registerQuery(this); }
+
+Query::Query(Connection &conn, const QString &sql) : Query(conn) { setSql(sql); }
+
+Query::~Query() {
+    releaseStatement();
+    m_conn.unregisterQuery(this);
+}
+
+void Query::releaseStatement() noexcept {
+    if (d->outMeta) {
+        d->outMeta->release();
+        d->outMeta = nullptr;
+    }
+    if (d->stmt) {
+        try {
+            fb::Status st;
+            d->stmt->free(&st);
+        } catch (const FbException &) {
+            d->stmt->release();   // the attachment is gone; only the handle is left
+        }
+        d->stmt = nullptr;
+    }
+}
+
+void Query::setSql(const QString &sql) {
+    close();
+    releaseStatement();
+    m_sql = sql;
+    const QString converted = convertNamedParams(sql, m_positional);
+    m_sqlBytes = Cp949::encode(converted);
+    m_params.clear();
+}
+
+Query::Param &Query::param(const QString &name) {
+    const QString up = name.toUpper();
+    for (Param &p : m_params)
+        if (p.name == up) return p;
+    Param p;
+    p.name = up;
+    m_params.push_back(p);
+    return m_params.back();
+}
+
+Query &Query::bind(const QString &name, const QString &text) {
+    Param &p = param(name);
+    p.bytes = Cp949::encode(text);   // refuses what CP949 cannot hold, before anything is sent
+    p.kind = PKind::Text;
+    return *this;
+}
+
+Query &Query::bindInt(const QString &name, qint64 value) {
+    Param &p = param(name);
+    p.kind = PKind::Int;
+    p.i = value;
+    return *this;
+}
+
+Query &Query::bindMoney(const QString &name, qint64 won) { return bindInt(name, won); }
+
+Query &Query::bindDouble(const QString &name, double value) {
+    Param &p = param(name);
+    p.kind = PKind::Double;
+    p.f = value;
+    return *this;
+}
+
+Query &Query::bindNull(const QString &name) {
+    param(name).kind = PKind::Null;
+    return *this;
+}
+
+Query &Query::bindBlob(const QString &name, const QByteArray &bytes) {
+    Param &p = param(name);
+    p.kind = bytes.isNull() ? PKind::Null : PKind::Blob;
+    p.bytes = bytes;
+    p.blobText = false;
+    return *this;
+}
+
+Query &Query::bindBlobText(const QString &name, const QString &text) {
+    Param &p = param(name);
+    p.bytes = Cp949::encode(text);
+    p.kind = PKind::Blob;
+    p.blobText = true;
+    return *this;
+}
+
+Query &Query::bindVariant(const QString &name, const QVariant &v) {
+    if (v.isNull()) return bindNull(name);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool: return bindInt(name, v.toLongLong());
+    case QMetaType::Double: return bindDouble(name, v.toDouble());
+    case QMetaType::QByteArray: return bindBlob(name, v.toByteArray());
+    case QMetaType::QDate: return bind(name, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    default: return bind(name, v.toString());
+    }
+}
+
+void Query::clearParams() { m_params.clear(); }
+
+QStringList Query::paramNames() const {
+    QStringList out;
+    for (const QString &n : m_positional)
+        if (!out.contains(n)) out << n;
+    return out;
+}
+
+void Query::close() {
+    m_open = false;
+    m_data.clear();
+    m_data.shrink_to_fit();
+    m_rowOffsets.clear();
+    m_rowOffsets.shrink_to_fit();
+    m_cachedRow = -1;
+    m_row = 0;
+}
+
+void Query::prepare(void *traPtr) {
+    auto *tra = static_cast<ITransaction *>(traPtr);
+    if (d->stmt && d->generation == m_conn.generation()) return;
+    if (d->stmt) releaseStatement();
+    fb::Status st;
+    d->stmt = m_conn.attachment()->prepare(&st, tra, unsigned(m_sqlBytes.size()), m_sqlBytes.constData(), 3,
+                                           IStatement::PREPARE_PREFETCH_METADATA);
+    d->generation = m_conn.generation();
+    d->stmtType = d->stmt->getType(&st);
+    d->outMeta = d->stmt->getOutputMetadata(&st);
+
+    m_cols.clear();
+    const unsigned count = d->outMeta->getCount(&st);
+    for (unsigned i = 0; i < count; ++i) {
+        Column c;
+        const char *alias = d->outMeta->getAlias(&st, i);
+        c.name = QString::fromLatin1(alias ? alias : "").toUpper();
+        c.type = d->outMeta->getType(&st, i);
+        c.scale = short(d->outMeta->getScale(&st, i));
+        c.offset = d->outMeta->getOffset(&st, i);
+        c.nullOffset = d->outMeta->getNullOffset(&st, i);
+        c.length = d->outMeta->getLength(&st, i);
+        switch (c.type) {
+        case SQL_TEXT: c.kind = Kind::Text; c.fixedChar = true; break;
+        case SQL_VARYING: c.kind = Kind::Text; break;
+        case SQL_SHORT: case SQL_LONG: case SQL_INT64: c.kind = Kind::Int; break;
+        case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: c.kind = Kind::Double; break;
+        case SQL_TYPE_DATE: c.kind = Kind::Date; break;
+        case SQL_TYPE_TIME: c.kind = Kind::Time; break;
+        case SQL_TIMESTAMP: c.kind = Kind::Timestamp; break;
+        case SQL_BLOB:
+            c.kind = Kind::Blob;
+            c.blobText = d->outMeta->getSubType(&st, i) == 1;
+            break;
+        case SQL_BOOLEAN: c.kind = Kind::Bool; break;
+        default: c.kind = Kind::Text; break;
+        }
+        m_cols.push_back(c);
+    }
+    d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
+}
+
+namespace {
+
+// Builds the input message from the bound values. Each marker's type is the value's
+// own, so the server does the conversion and reports a too-long value as its error.
+struct InputMessage {
+    IMessageMetadata *meta = nullptr;
+    std::vector<unsigned char> buf;
+    ~InputMessage() { if (meta) meta->release(); }
+};
+
+ISC_QUAD writeBlob(IAttachment *att, ITransaction *tra, const QByteArray &bytes) {
+    fb::Status st;
+    ISC_QUAD id{};
+    IBlob *blob = att->createBlob(&st, tra, &id, 0, nullptr);
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const unsigned chunk = unsigned(std::min<qsizetype>(left, 32768));
+        blob->putSegment(&st, chunk, p);
+        p += chunk;
+        left -= chunk;
+    }
+    blob->close(&st);
+    return id;
+}
+
+} // namespace
+
+qint64 Query::exec() {
+    open();
+    return m_affected;
+}
+
+void Query::open() {
+    close();
+    if (!m_conn.isConnected())
+        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, 0, m_sql.left(200));
+
+    // Every marker needs a value; a missing one is a program error worth a clear text.
+    std::vector<const Param *> values;
+    values.reserve(m_positional.size());
+    for (const QString &n : m_positional) {
+        const Param *found = nullptr;
+        for (const Param &p : m_params)
+            if (p.name == n) { found = &p; break; }
+        if (!found || found->kind == PKind::Unset)
+            throw DbError(QStringLiteral("매개변수 :%1 의 값이 없습니다.").arg(n), 0, 0, m_sql.left(200));
+        values.push_back(found);
+    }
+
+    ITransaction *tra = m_conn.transaction();
+    const bool autoTx = tra == nullptr;
+    try {
+        if (autoTx) tra = m_conn.startAutoTransaction();
+        prepare(tra);
+
+        InputMessage in;
+        if (!values.empty()) {
+            fb::Status st;
+            IMetadataBuilder *b = fb::master()->getMetadataBuilder(&st, unsigned(values.size()));
+            std::vector<ISC_QUAD> blobIds(values.size());
+            for (size_t i = 0; i < values.size(); ++i) {
+                const Param &p = *values[i];
+                const unsigned idx = unsigned(i);
+                switch (p.kind) {
+                case PKind::Null:
+                case PKind::Unset:
+                    b->setType(&st, idx, SQL_VARYING + 1);
+                    b->setLength(&st, idx, 1);
+                    b->setCharSet(&st, idx, 0 /* NONE */);
+                    break;
+                case PKind::Text:
+                    b->setType(&st, idx, SQL_VARYING + 1);
+                    b->setLength(&st, idx, unsigned(std::max<qsizetype>(1, p.bytes.size())));
+                    b->setCharSet(&st, idx, 0 /* NONE */);
+                    break;
+                case PKind::Int:
+                    b->setType(&st, idx, SQL_INT64 + 1);
+                    b->setScale(&st, idx, 0);
+                    break;
+                case PKind::Double:
+                    b->setType(&st, idx, SQL_DOUBLE + 1);
+                    break;
+                case PKind::Blob:
+                    b->setType(&st, idx, SQL_BLOB + 1);
+                    b->setSubType(&st, idx, p.blobText ? 1 : 0);
+                    blobIds[i] = writeBlob(m_conn.attachment(), tra, p.bytes);
+                    break;
+                }
+            }
+            in.meta = b->getMetadata(&st);
+            b->release();
+            in.buf.assign(in.meta->getMessageLength(&st), 0);
+            unsigned char *base = in.buf.data();
+            for (size_t i = 0; i < values.size(); ++i) {
+                const Param &p = *values[i];
+                const unsigned idx = unsigned(i);
+                unsigned char *data = base + in.meta->getOffset(&st, idx);
+                auto *nullInd = reinterpret_cast<short *>(base + in.meta->getNullOffset(&st, idx));
+                *nullInd = 0;
+                switch (p.kind) {
+                case PKind::Null:
+                case PKind::Unset: *nullInd = -1; break;
+                case PKind::Text: {
+                    const quint16 len = quint16(p.bytes.size());
+                    std::memcpy(data, &len, 2);
+                    std::memcpy(data + 2, p.bytes.constData(), len);
+                    break;
+                }
+                case PKind::Int: std::memcpy(data, &p.i, 8); break;
+                case PKind::Double: std::memcpy(data, &p.f, 8); break;
+                case PKind::Blob: std::memcpy(data, &blobIds[i], sizeof(ISC_QUAD)); break;
+                }
+            }
+        }
+
+        fb::Status st;
+        const bool isSelect = d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
+        if (isSelect) {
+            IResultSet *rs = d->stmt->openCursor(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr, d->outMeta, 0);
+            try {
+                while (rs->fetchNext(&st, d->outBuf.data()) == IStatus::RESULT_OK) packRow(d->outBuf.data(), tra);
+                rs->close(&st);
+            } catch (...) {
+                rs->release();
+                throw;
+            }
+            m_affected = 0;
+        } else {
+            const bool returns = !m_cols.empty();
+            d->stmt->execute(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr,
+                             returns ? d->outMeta : nullptr, returns ? d->outBuf.data() : nullptr);
+            if (returns) packRow(d->outBuf.data(), tra);
+            m_affected = qint64(d->stmt->getAffectedRecords(&st));
+        }
+        if (autoTx) {
+            tra->commit(&st);
+            tra = nullptr;
+        }
+    } catch (const FbException &e) {
+        close();
+        if (autoTx && tra) {
+            try { fb::Status st; tra->rollback(&st); } catch (const FbException &) { tra->release(); }
+        }
+        fb::rethrow(e, m_sql.left(200));
+    } catch (...) {
+        close();
+        if (autoTx && tra) {
+            try { fb::Status st; tra->rollback(&st); } catch (const FbException &) { tra->release(); }
+        }
+        throw;
+    }
+    m_open = true;
+    m_row = 0;
+}
+
+// Rows are packed one after another: per column a null byte, then the value
+// (text: 2-byte length and bytes; BLOB: 4-byte length and bytes; numbers: 8 bytes).
+void Query::packRow(const unsigned char *buf, void *traPtr) {
+    m_rowOffsets.push_back(qsizetype(m_data.size()));
+    for (const Column &c : m_cols) {
+        const short nullInd = readAt<short>(reinterpret_cast<const char *>(buf + c.nullOffset));
+        if (nullInd != 0) {
+            m_data.push_back(1);
+            continue;
+        }
+        m_data.push_back(0);
+        const unsigned char *v = buf + c.offset;
+        auto append = [this](const void *p, size_t n) {
+            const auto *b = static_cast<const char *>(p);
+            m_data.insert(m_data.end(), b, b + n);
+        };
+        switch (c.type) {
+        case SQL_TEXT: {
+            quint16 len = quint16(c.length);
+            while (len > 0 && v[len - 1] == ' ') --len;   // CHAR results come padded
+            append(&len, 2);
+            append(v, len);
+            break;
+        }
+        case SQL_VARYING: {
+            const quint16 len = readAt<quint16>(reinterpret_cast<const char *>(v));
+            append(&len, 2);
+            append(v + 2, len);
+            break;
+        }
+        case SQL_SHORT: { const qint64 x = readAt<qint16>(reinterpret_cast<const char *>(v)); append(&x, 8); break; }
+        case SQL_LONG: { const qint64 x = readAt<qint32>(reinterpret_cast<const char *>(v)); append(&x, 8); break; }
+        case SQL_INT64: append(v, 8); break;
+        case SQL_FLOAT: { const double x = readAt<float>(reinterpret_cast<const char *>(v)); append(&x, 8); break; }
+        case SQL_DOUBLE: case SQL_D_FLOAT: append(v, 8); break;
+        case SQL_TYPE_DATE: case SQL_TYPE_TIME: append(v, 4); break;
+        case SQL_TIMESTAMP: append(v, 8); break;
+        case SQL_BOOLEAN: append(v, 1); break;
+        case SQL_BLOB: {
+            ISC_QUAD id = readAt<ISC_QUAD>(reinterpret_cast<const char *>(v));
+            fb::Status st;
+            IBlob *blob = m_conn.attachment()->openBlob(&st, static_cast<ITransaction *>(traPtr), &id, 0, nullptr);
+            QByteArray bytes;
+            char chunk[32768];
+            for (;;) {
+                unsigned got = 0;
+                const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(chunk, got);
+                else break;
+            }
+            blob->close(&st);
+            const quint32 len = quint32(bytes.size());
+            append(&len, 4);
+            append(bytes.constData(), size_t(len));
+            break;
+        }
+        default: {
+            const quint16 len = 0;
+            append(&len, 2);
+            break;
+        }
+        }
+    }
+}
+
+const char *Query::cell(int row, int col) const {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= fieldCount())
+        throw DbError(QStringLiteral("자료가 없는 행이나 항목을 읽으려 했습니다."), 0, 0, m_sql.left(200));
+    if (m_cachedRow != row) {
+        m_cachedCells.resize(m_cols.size());
+        qsizetype pos = m_rowOffsets[size_t(row)];
+        for (size_t i = 0; i < m_cols.size(); ++i) {
+            if (m_data[size_t(pos)] == 1) {
+                m_cachedCells[i] = -1;
+                pos += 1;
+                continue;
+            }
+            ++pos;
+            m_cachedCells[i] = pos;
+            switch (m_cols[i].kind) {
+            case Kind::Text: pos += 2 + readAt<quint16>(&m_data[size_t(pos)]); break;
+            case Kind::Blob: pos += 4 + qsizetype(readAt<quint32>(&m_data[size_t(pos)])); break;
+            case Kind::Int: case Kind::Double: case Kind::Timestamp: pos += 8; break;
+            case Kind::Date: case Kind::Time: pos += 4; break;
+            case Kind::Bool: pos += 1; break;
+            }
+        }
+        m_cachedRow = row;
+    }
+    const qsizetype off = m_cachedCells[size_t(col)];
+    return off < 0 ? nullptr : &m_data[size_t(off)];
+}
+
+void Query::setRecNo(int row) { m_row = std::clamp(row, 0, rowCount()); }
+
+bool Query::locate(const QString &fieldName, const QString &value) {
+    const int col = fieldIndex(fieldName);
+    if (col < 0) return false;
+    const QString want = value.trimmed();
+    for (int r = 0; r < rowCount(); ++r) {
+        if (Field(this, r, col).asText().trimmed() == want) {
+            m_row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Query::fieldName(int col) const { return m_cols.at(size_t(col)).name; }
+
+int Query::fieldIndex(const QString &name) const {
+    const QString up = name.trimmed().toUpper();
+    for (size_t i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].name == up) return int(i);
+    return -1;
+}
+
+Field Query::field(const QString &name) const {
+    const int col = fieldIndex(name);
+    if (col < 0) throw DbError(QStringLiteral("항목 %1 이(가) 없습니다.").arg(name), 0, 0, m_sql.left(200));
+    return Field(this, m_row, col);
+}
+
+Field Query::at(int row, const QString &name) const {
+    const int col = fieldIndex(name);
+    if (col < 0) throw DbError(QStringLiteral("항목 %1 이(가) 없습니다.").arg(name), 0, 0, m_sql.left(200));
+    return Field(this, row, col);
+}
+
+} // namespace qz::db

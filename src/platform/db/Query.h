@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace qz::db {
+
+class Connection;
+class Query;
+
+// One value of the current (or a given) row. Cheap to copy; valid while its query keeps its rows.
+class Field {
+public:
+    Field(const Query *q, int row, int col) : m_q(q), m_row(row), m_col(col) {}
+
+    QString name() const;
+    bool isNull() const;
+    QString asText() const;        // numbers and dates as text; NULL gives an empty text
+    qint64 asInt() const;          // text is parsed; NULL and bad text give 0
+    qint64 asMoney() const;        // whole won, rounded half away from zero
+    double asDouble() const;
+    QString asDateText() const;    // "YYYY-MM-DD" for date columns, else the text
+    QByteArray asBytes() const;    // raw bytes of text and BLOB columns
+    QString asBlobText() const { return asText(); }
+    QVariant asVariant() const;    // null QVariant for NULL
+
+private:
+    const Query *m_q;
+    int m_row;
+    int m_col;
+};
+
+// A statement with named parameters (":name") and, for a select, all its rows
+// fetched into compact storage. Every value travels as a bound parameter.
+class Query {
+public:
+    explicit Query(Connection &conn);
+    Query(Connection &conn, const QString &sql);
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    void setSql(const QString &sql);
+    const QString &sql() const { return m_sql; }
+
+    // Parameters by name, case-insensitive; kept until setSql() or clearParams().
+    Query &bind(const QString &name, const QString &text);
+    Query &bindInt(const QString &name, qint64 value);
+    Query &bindMoney(const QString &name, qint64 won);
+    Query &bindDouble(const QString &name, double value);
+    Query &bindNull(const QString &name);
+    Query &bindBlob(const QString &name, const QByteArray &bytes);
+    Query &bindBlobText(const QString &name, const QString &text);
+    Query &bindVariant(const QString &name, const QVariant &value);
+    void clearParams();
+    QStringList paramNames() const;
+
+    void open();          // runs the statement and fetches every row; positions on the first
+    qint64 exec();        // runs a statement; a RETURNING clause fills one row; returns rows affected
+    void close();
+    bool isOpen() const { return m_open; }
+
+    int rowCount() const { return int(m_rowOffsets.size()); }
+    bool isEmpty() const { return m_rowOffsets.empty(); }
+    int recNo() const { return m_row; }       // 0-based current row
+    void setRecNo(int row);
+    bool eof() const { return m_row >= rowCount(); }
+    bool bof() const { return m_row <= 0; }
+    void first() { m_row = 0; }
+    void next() { if (m_row < rowCount()) ++m_row; }
+    void prior() { if (m_row > 0) --m_row; }
+    void last() { m_row = rowCount() > 0 ? rowCount() - 1 : 0; }
+    // Moves to the first row whose field equals the text (after trimming both); false when none.
+    bool locate(const QString &fieldName, const QString &value);
+
+    int fieldCount() const { return int(m_cols.size()); }
+    QString fieldName(int col) const;
+    int fieldIndex(const QString &name) const;   // -1 when absent
+    Field field(const QString &name) const;      // throws DbError when absent
+    Field field(int col) const { return Field(this, m_row, col); }
+    Field at(int row, int col) const { return Field(this, row, col); }
+    Field at(int row, const QString &name) const;
+
+    // Bytes held for the fetched rows.
+    qsizetype memoryUsage() const {
+        return qsizetype(m_data.capacity() + m_rowOffsets.capacity() * sizeof(qsizetype));
+    }
+
+    // Dropped by the connection before it detaches.
+    void releaseStatement() noexcept;
+
+private:
+    friend class Field;
+    enum class Kind : unsigned char { Text, Int, Double, Date, Time, Timestamp, Blob, Bool };
+    struct Column {
+        QString name;        // alias, upper case
+        Kind kind = Kind::Text;
+        short scale = 0;
+        bool fixedChar = false;
+        bool blobText = false;
+        unsigned type = 0, offset = 0, nullOffset = 0, length = 0;
+    };
+    enum class PKind : unsigned char { Unset, Null, Text, Int, Double, Blob };
+    struct Param {
+        QString name;        // upper case
+        PKind kind = PKind::Unset;
+        QByteArray bytes;    // text or BLOB contents
+        qint64 i = 0;
+        double f = 0;
+        bool blobText = false;
+    };
+    struct Impl;
+
+    void prepare(void *tra);
+    void fetchInto(void *cursor, void *outMeta, void *tra);
+    void packRow(const unsigned char *buf, void *tra);
+    const char *cell(int row, int col) const;
+    Param &param(const QString &name);
+
+    Connection &m_conn;
+    QString m_sql;
+    QByteArray m_sqlBytes;                  // text with positional markers, CP949
+    std::vector<QString> m_positional;      // parameter name of each marker, upper case
+    std::vector<Param> m_params;
+    std::vector<Column> m_cols;
+    std::vector<char> m_data;               // packed rows
+    std::vector<qsizetype> m_rowOffsets;
+    mutable int m_cachedRow = -1;
+    mutable std::vector<qsizetype> m_cachedCells;
+    int m_row = 0;
+    bool m_open = false;
+    qint64 m_affected = 0;
+    std::unique_ptr<Impl> d;
+};
+
+// Turns ":name" markers into "?" outside literals, quoted names and comments.
+// Returns the marker names in order (upper case).
+QString convertNamedParams(const QString &sql, std::vector<QString> &names);
+
+} // namespace qz::db

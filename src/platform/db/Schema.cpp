@@ -1,0 +1,94 @@
+#include "platform/db/Schema.h"
+#include "platform/db/DbError.h"
+
+#include <QFile>
+
+static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+
+namespace qz::db {
+
+QString Schema::script() {
+    initSchemaResource();
+    QFile f(QStringLiteral(":/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("데이터베이스 구성 파일(schema.sql)을 읽을 수 없습니다."));
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList Schema::statements(const QString &script) {
+    QStringList out;
+    QString term = QStringLiteral(";");
+    QString cur;
+    const qsizetype n = script.size();
+    qsizetype i = 0;
+    auto flush = [&] {
+        const QString s = cur.trimmed();
+        if (!s.isEmpty()) out << s;
+        cur.clear();
+    };
+    while (i < n) {
+        const QChar c = script.at(i);
+        // "SET TERM" is a client command: it only changes how statements end here.
+        if (cur.trimmed().isEmpty() && script.mid(i, 8).compare(QLatin1String("SET TERM"), Qt::CaseInsensitive) == 0) {
+            qsizetype end = script.indexOf(term, i + 8);
+            if (end < 0) end = n;
+            const QString next = script.mid(i + 8, end - i - 8).trimmed();
+            i = end < n ? end + term.size() : n;
+            term = next.isEmpty() ? QStringLiteral(";") : next;
+            cur.clear();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (script.at(j) == c) {
+                    if (j + 1 < n && script.at(j + 1) == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            cur += script.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
+            qsizetype j = script.indexOf(QLatin1Char('\n'), i);
+            i = j < 0 ? n : j + 1;
+            cur += QLatin1Char('\n');
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
+            qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
+            i = j < 0 ? n : j + 2;
+            cur += QLatin1Char(' ');
+            continue;
+        }
+        if (script.mid(i, term.size()) == term) {
+            flush();
+            i += term.size();
+            continue;
+        }
+        cur += c;
+        ++i;
+    }
+    flush();
+    return out;
+}
+
+void Schema::apply(Connection &conn, const QString &script) {
+    for (const QString &stmt : statements(script)) {
+        const QString upper = stmt.left(12).toUpper();
+        if (upper.startsWith(QLatin1String("COMMIT"))) continue;   // each statement commits by itself
+        conn.executeRaw(stmt);
+    }
+}
+
+void Schema::createDatabase(Connection &conn, const ConnectionParams &params, bool forcedWrites) {
+    Connection::createDatabase(params, forcedWrites);
+    conn.disconnect();
+    conn.setParams(params);
+    conn.connect();
+    apply(conn, script());
+}
+
+} // namespace qz::db

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qz::db {
+
+// The database objects a fresh database needs, from db/schema.sql (built into the program).
+class Schema {
+public:
+    static QString script();
+    // Splits a script into statements: ";" ends one, "SET TERM x ;" changes the terminator
+    // (for stored function bodies); comments and literals are respected.
+    static QStringList statements(const QString &script);
+    // Runs every statement, each committed on its own (a table must be committed before use).
+    static void apply(Connection &conn, const QString &script);
+    // Creates the file and all objects. The connection is left open on the new database.
+    static void createDatabase(Connection &conn, const ConnectionParams &params, bool forcedWrites = true);
+};
+
+} // namespace qz::db

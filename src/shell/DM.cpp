@@ -1,0 +1,127 @@
+#include "shell/DM.h"
+
+#include "platform/os/Profile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <cmath>
+
+TDM *DM = nullptr;
+bool VistaOrLater = false;
+
+namespace {
+QString g_appFolder;
+
+QString withSeparator(QString path) {
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('/');
+    return path;
+}
+} // namespace
+
+TDM::TDM(QObject *parent) : QObject(parent) {
+    AdoConnR.setBeforeConnect([this](qz::db::Connection &c) { AdoConnRBeforeConnect(c); });
+    DataModuleCreate();
+}
+
+TDM::~TDM() {
+    QyUser.close();
+    QyTemp.close();
+    AdoConnR.disconnect();
+    if (DM == this) DM = nullptr;
+}
+
+void TDM::DataModuleCreate() {
+    // The older systems that made this false do not exist here.
+    VistaOrLater = true;
+}
+
+QString TDM::QuoteText(const QString &text) {
+    QString t = text;
+    // Blanks and control characters around the value go, as in a trimmed entry field.
+    qsizetype b = 0, e = t.size();
+    while (b < e && t.at(b).unicode() <= 0x20) ++b;
+    while (e > b && t.at(e - 1).unicode() <= 0x20) --e;
+    t = t.mid(b, e - b);
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString TDM::IntText(qint64 value) { return QString::number(value); }
+
+QString TDM::MoneyText(qint64 won) { return QString::number(won); }
+
+QString TDM::MoneyText(double amount) {
+    // Shortest general form, at most 15 significant digits, '.' whatever the locale.
+    QString s = QString::number(amount, 'g', 15);
+    if (s.contains(QLatin1Char('e')) || s.contains(QLatin1Char('E'))) s = QString::number(amount, 'f', 4);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+void TDM::SetAppFolder(const QString &folder) { g_appFolder = folder.isEmpty() ? QString() : withSeparator(folder); }
+
+QString TDM::AppFolder() {
+    if (!g_appFolder.isEmpty()) return g_appFolder;
+    return withSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString TDM::SettingsFile(const QString &name) {
+    const QString folder = AppFolder();
+    if (QFileInfo::exists(folder + name)) return folder + name;
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    for (const QString &e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return folder + e;
+    return folder + name;
+}
+
+QString TDM::ReadDataPath() {
+    return qz::os::Profile::readString(SettingsFile(QStringLiteral("Sovel.ini")), QStringLiteral("Sovel"),
+                                       QStringLiteral("DataPath"), AppFolder() + QStringLiteral("DATA/"));
+}
+
+QString TDM::ReadServerName() {
+    return qz::os::Profile::readString(SettingsFile(QStringLiteral("SOVEL.INI")), QStringLiteral("SOVEL"),
+                                       QStringLiteral("SERVERNAME"), QString());
+}
+
+QString TDM::ReadDbUser() {
+    return qz::os::Profile::readString(SettingsFile(QStringLiteral("SOVEL.INI")), QStringLiteral("SOVEL"),
+                                       QStringLiteral("DBUSER"), QStringLiteral(QZ_DEFAULT_DB_USER));
+}
+
+QString TDM::ReadDbPassword() {
+    return qz::os::Profile::readString(SettingsFile(QStringLiteral("SOVEL.INI")), QStringLiteral("SOVEL"),
+                                       QStringLiteral("DBPASSWORD"), QStringLiteral(QZ_DEFAULT_DB_PASSWORD));
+}
+
+bool TDM::ProbeServerPort(const QString &host, const QString &port, int waitMs) {
+    // A connect within the wait is the whole probe: writing into the database
+    // server's port would only disturb it.
+    bool ok = false;
+    const int p = port.trimmed().toInt(&ok);
+    if (!ok || p <= 0 || p > 65535 || host.trimmed().isEmpty()) return false;
+    QTcpSocket socket;
+    socket.connectToHost(host.trimmed(), quint16(p));
+    const bool connected = socket.waitForConnected(waitMs);
+    socket.abort();
+    return connected;
+}
+
+void TDM::AdoConnRBeforeConnect(qz::db::Connection &conn) {
+    qz::db::ConnectionParams p;
+    p.host = ReadServerName().trimmed();
+    p.port = 3050;
+    QString dataPath = ReadDataPath();
+    if (!dataPath.isEmpty()) dataPath = withSeparator(dataPath);
+    p.database = dataPath + QStringLiteral("tarvo.fdb");
+    p.user = ReadDbUser();
+    p.password = ReadDbPassword();
+    conn.setParams(p);
+}

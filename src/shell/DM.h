@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// The data module: the one database connection every window uses, the firm's
+// own record for report headers, a work query, the texts windows pass to each
+// other, and the helpers for writing values into SQL text.
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    qz::db::Connection AdoConnR;
+    qz::db::Query QyUser{AdoConnR, QStringLiteral("Select * From CarUser")};
+    qz::db::Query QyTemp{AdoConnR};
+
+    QString ExpiryMode;   // "GUMSA", "BOHEOM" or "BUNNAP"
+    QString ChangedBy;    // tag of the window that asks the others to refresh
+    QString OpenedFrom;   // "FMCARRUN" or "FMCARRUNEDIT"
+
+    static QString QuoteText(const QString &text);
+    static QString IntText(qint64 value);
+    static QString MoneyText(qint64 won);
+    static QString MoneyText(double amount);
+    static bool IntToBool(qint64 value) { return value == 1; }
+    static int BoolToInt(bool value) { return value ? 1 : 0; }
+
+    // The program folder with a trailing separator.
+    static QString AppFolder();
+    // Tests run the program's code against a folder of their own.
+    static void SetAppFolder(const QString &folder);
+    // A settings file of the program folder; the name matches without regard to
+    // letter case, as it did where these files come from.
+    static QString SettingsFile(const QString &name);
+
+    static QString ReadDataPath();
+    static QString ReadServerName();
+    static QString ReadDbUser();
+    static QString ReadDbPassword();
+    // True when a TCP connection to host:port is accepted within waitMs. Sends nothing.
+    static bool ProbeServerPort(const QString &host, const QString &port, int waitMs);
+    // Report forms call it first when they prepare; there is nothing to do here.
+    static void ReportStartHook() {}
+
+    // Fills the database path and host from SOVEL.INI before every connect.
+    void AdoConnRBeforeConnect(qz::db::Connection &conn);
+
+private:
+    void DataModuleCreate();
+};
+
+// The one data module (created by the start-up before the main window).
+extern TDM *DM;
+
+// Set when the data module is created; on this platform always true, which
+// means windows put their grids and edits into Korean input.
+extern bool VistaOrLater;

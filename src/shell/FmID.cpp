@@ -1,0 +1,527 @@
+#include "shell/FmID.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Cp949.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/DM.h"
+#include "shell/LoginState.h"
+#include "shell/Passwords.h"
+
+#include <QAbstractTableModel>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
+using qz::db::DbError;
+using qz::db::Query;
+using qz::ui::MessageBox;
+
+QPointer<TFmID> FmID;
+
+// The rows of QyUserId as the grid shows them. The password column never shows
+// what PASS holds.
+class UserIdModel : public QAbstractTableModel {
+public:
+    explicit UserIdModel(Query &q, QObject *parent) : QAbstractTableModel(parent), m_q(q) {}
+
+    void reset(const std::function<void()> &change) {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() || !m_q.isOpen() ? 0 : m_q.rowCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(std::size(kColumns)); }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) return {};
+        if (index.column() == kPassColumn) return TFmID::passwordMask();
+        return m_q.at(index.row(), QString::fromLatin1(kColumns[index.column()].field)).asText();
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
+        return QString::fromUtf16(kColumns[section].title);
+    }
+
+private:
+    struct Column {
+        const char *field;
+        const char16_t *title;
+    };
+    static constexpr Column kColumns[] = {
+        {"ID", u"관리자 ID"}, {"PASS", u"암호"},   {"USERNAME", u"관리자명"},
+        {"DEPARTMENT", u"부서명"}, {"GUBUN", u"구분"}, {"HIMASTER", u"최고관리자"},
+    };
+    static constexpr int kPassColumn = 1;
+
+    Query &m_q;
+};
+
+namespace {
+
+const QString kDuplicateId() { return QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요."); }
+
+// Tables whose rows name their creator in USERNO, in the order they are checked,
+// with the name of the place the user knows them by.
+struct ReferenceTable {
+    const char *table;
+    const char16_t *place;
+};
+constexpr ReferenceTable kReferenceTables[] = {
+    {"Car", u"차량등록"}, {"CarMile", u"배차현황"}, {"CarFix", u"정비현황"},
+    {"CarOil", u"연료현황"}, {"CarFee", u"공제현황"}, {"BoHeom", u"차량보험현황"},
+};
+
+bool isTopAdministrator(const QString &himaster) { return himaster.trimmed().toUpper() == QLatin1String("ADMIN"); }
+
+// The columns count bytes (a Korean syllable takes two); the edit refuses what would not fit.
+void limitBytes(QLineEdit *edit, int maxBytes) {
+    edit->setMaxLength(maxBytes);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxBytes](const QString &text) {
+        const qsizetype bytes = qz::db::Cp949::byteLength(text);
+        if (bytes > maxBytes) edit->setText(qz::db::Cp949::leftBytes(text, maxBytes));
+    });
+}
+
+QString errorText(const std::exception &e) {
+    if (const auto *db = dynamic_cast<const DbError *>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+TFmID::TFmID(QWidget *parent)
+    : QDialog(parent), QyUserId(DM->AdoConnR, QStringLiteral("SELECT * FROM USERID Order by Id")), QyTemp(DM->AdoConnR),
+      QyDBCheck(DM->AdoConnR) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmID"));
+    setWindowTitle(QStringLiteral("관리자 등록"));
+    setModal(true);
+    setFont(qz::ui::Fonts::gulim(12));
+
+    auto *fields = new QGridLayout;
+    auto addField = [&](int row, const QString &label, QWidget *w) {
+        fields->addWidget(new QLabel(label, this), row, 0);
+        fields->addWidget(w, row, 1);
+    };
+    Ed_Id = new QLineEdit(this);
+    Ed_Id->setObjectName(QStringLiteral("Ed_Id"));
+    limitBytes(Ed_Id, 20);
+    Ed_PassWord1 = new QLineEdit(this);
+    Ed_PassWord1->setObjectName(QStringLiteral("Ed_PassWord1"));
+    Ed_PassWord1->setMaxLength(20);
+    Ed_PassWord1->setEchoMode(QLineEdit::Password);
+    Ed_PassWord2 = new QLineEdit(this);
+    Ed_PassWord2->setObjectName(QStringLiteral("Ed_PassWord2"));
+    Ed_PassWord2->setMaxLength(20);
+    Ed_PassWord2->setEchoMode(QLineEdit::Password);
+    Ed_UserName = new QLineEdit(this);
+    Ed_UserName->setObjectName(QStringLiteral("Ed_UserName"));
+    limitBytes(Ed_UserName, 30);
+    CBox_DePartMent = new QComboBox(this);
+    CBox_DePartMent->setObjectName(QStringLiteral("CBox_DePartMent"));
+    CBox_DePartMent->setEditable(true);
+    CBox_DePartMent->setInsertPolicy(QComboBox::NoInsert);
+    limitBytes(CBox_DePartMent->lineEdit(), 30);
+    addField(0, QStringLiteral("관리자 ID"), Ed_Id);
+    addField(1, QStringLiteral("암   호"), Ed_PassWord1);
+    addField(2, QStringLiteral("암호재확인"), Ed_PassWord2);
+    addField(3, QStringLiteral("관리자명"), Ed_UserName);
+    addField(4, QStringLiteral("부 서 명"), CBox_DePartMent);
+
+    Rg_User = new QGroupBox(QStringLiteral("구    분"), this);
+    Rg_User->setObjectName(QStringLiteral("Rg_User"));
+    Rg_UserItems = new QButtonGroup(this);
+    auto *grades = new QVBoxLayout(Rg_User);
+    const QString gradeTexts[] = {GradeC(), GradeB(), GradeA(), GradeTop()};
+    for (int i = 0; i < 4; ++i) {
+        auto *rb = new QRadioButton(gradeTexts[i], Rg_User);
+        rb->setObjectName(QStringLiteral("Rg_User_%1").arg(i));
+        Rg_UserItems->addButton(rb, i);
+        grades->addWidget(rb);
+    }
+    setGradeItem(GradeItemA);
+
+    Btn_Save = new QPushButton(QStringLiteral("추가 저장(&S)"), this);
+    Btn_Save->setObjectName(QStringLiteral("Btn_Save"));
+    BtnESave = new QPushButton(QStringLiteral("수정 저장(&A)"), this);
+    BtnESave->setObjectName(QStringLiteral("BtnESave"));
+    Btn_Del = new QPushButton(QStringLiteral("삭제(&D)"), this);
+    Btn_Del->setObjectName(QStringLiteral("Btn_Del"));
+    Btn_Insert = new QPushButton(QStringLiteral("화면지우기(&C)"), this);
+    Btn_Insert->setObjectName(QStringLiteral("Btn_Insert"));
+    Btn_Close = new QPushButton(QStringLiteral("종료(&X)"), this);
+    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {Btn_Save, BtnESave, Btn_Del, Btn_Insert, Btn_Close}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    buttons->addWidget(new QLabel(QStringLiteral("선택 : 더블클릭, 엔터키"), this));
+
+    m_model = new UserIdModel(QyUserId, this);
+    Grid_UserId = new QTableView(this);
+    Grid_UserId->setObjectName(QStringLiteral("Grid_UserId"));
+    Grid_UserId->setModel(m_model);
+    Grid_UserId->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid_UserId->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid_UserId->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_UserId->verticalHeader()->hide();
+    Grid_UserId->horizontalHeader()->setStretchLastSection(true);
+    Grid_UserId->setMinimumHeight(180);
+    const int widths[] = {90, 140, 100, 100, 90};
+    for (int c = 0; c < int(std::size(widths)); ++c) Grid_UserId->setColumnWidth(c, widths[c]);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addWidget(Rg_User);
+    top->addLayout(buttons);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(Grid_UserId, 1);
+    resize(660, 420);
+
+    setTabOrder(Ed_Id, Ed_PassWord1);
+    setTabOrder(Ed_PassWord1, Ed_PassWord2);
+    setTabOrder(Ed_PassWord2, Ed_UserName);
+    setTabOrder(Ed_UserName, CBox_DePartMent);
+
+    connect(Btn_Save, &QPushButton::clicked, this, [this] { Btn_SaveClick(Btn_Save); });
+    connect(BtnESave, &QPushButton::clicked, this, [this] { Btn_SaveClick(BtnESave); });
+    connect(Btn_Del, &QPushButton::clicked, this, &TFmID::Btn_DelClick);
+    connect(Btn_Insert, &QPushButton::clicked, this, &TFmID::Btn_InsertClick);
+    connect(Btn_Close, &QPushButton::clicked, this, &TFmID::close);
+    // Whoever selects "C급 사용자" (a click, the arrow keys, a row load) is told it cannot be set.
+    connect(Rg_UserItems, &QButtonGroup::idToggled, this, [this](int item, bool on) {
+        if (on && item == GradeItemC) Rg_UserClick();
+    });
+    connect(Grid_UserId, &QTableView::doubleClicked, this, [this](const QModelIndex &) { Grid_UserIdDblClick(); });
+
+    qz::ui::KeyNavOptions idKeys;
+    idKeys.upMovesBack = false;
+    qz::ui::KeyNav::install(Ed_Id, idKeys);
+    for (QWidget *w : {static_cast<QWidget *>(Ed_PassWord1), static_cast<QWidget *>(Ed_PassWord2),
+                       static_cast<QWidget *>(Ed_UserName), static_cast<QWidget *>(CBox_DePartMent)})
+        qz::ui::KeyNav::install(w);
+    Grid_UserId->installEventFilter(this);
+
+    try {
+        m_model->reset([this] { QyUserId.open(); });
+    } catch (const std::exception &e) {
+        // The window still opens, with an empty list.
+        MessageBox::error(this, errorText(e));
+    }
+    syncGridRow();
+    Ed_Id->setFocus();
+    FmID = this;
+}
+
+TFmID::~TFmID() = default;
+
+int TFmID::gradeItem() const { return Rg_UserItems->checkedId(); }
+
+void TFmID::setGradeItem(int item) {
+    if (QAbstractButton *b = Rg_UserItems->button(item)) b->setChecked(true);
+}
+
+void TFmID::Rg_UserClick() {
+    if (gradeItem() != GradeItemC) return;
+    MessageBox::information(this, QStringLiteral("C급 사용자는 설정할 수 없습니다."));
+    setGradeItem(GradeItemA);
+}
+
+void TFmID::clearEdits() {
+    Ed_Id->clear();
+    Ed_PassWord1->clear();
+    Ed_PassWord2->clear();
+    Ed_UserName->clear();
+    CBox_DePartMent->setEditText(QString());
+    m_loadedId.clear();
+}
+
+void TFmID::Btn_InsertClick() {
+    clearEdits();
+    setGradeItem(GradeItemA);
+    Ed_Id->setFocus();
+}
+
+void TFmID::syncGridRow() {
+    if (!QyUserId.isOpen() || QyUserId.isEmpty()) return;
+    Grid_UserId->setCurrentIndex(m_model->index(QyUserId.recNo(), 0));
+}
+
+void TFmID::reloadList(const QString &locateId) {
+    m_model->reset([this] {
+        QyUserId.close();
+        QyUserId.open();
+    });
+    locateRow(locateId);
+}
+
+void TFmID::locateRow(const QString &id) {
+    if (QyUserId.isOpen()) QyUserId.locate(QStringLiteral("ID"), id);
+    syncGridRow();
+}
+
+void TFmID::Grid_UserIdDblClick() {
+    const QModelIndex cur = Grid_UserId->currentIndex();
+    if (!cur.isValid() || !QyUserId.isOpen() || cur.row() >= QyUserId.rowCount()) return;
+    const int row = cur.row();
+    QyUserId.setRecNo(row);
+    m_loadedId = QyUserId.at(row, QStringLiteral("ID")).asText().trimmed();
+    Ed_Id->setText(m_loadedId);
+    // PASS holds only a hash: the fields stay empty, and an update that leaves
+    // them empty keeps the stored password.
+    Ed_PassWord1->clear();
+    Ed_PassWord2->clear();
+    Ed_UserName->setText(QyUserId.at(row, QStringLiteral("USERNAME")).asText());
+    CBox_DePartMent->setEditText(QyUserId.at(row, QStringLiteral("DEPARTMENT")).asText());
+    const QString gubun = QyUserId.at(row, QStringLiteral("GUBUN")).asText().trimmed();
+    if (isTopAdministrator(QyUserId.at(row, QStringLiteral("HIMASTER")).asText())) setGradeItem(GradeItemTop);
+    else if (gubun == GradeA()) setGradeItem(GradeItemA);
+    else if (gubun == GradeB()) setGradeItem(GradeItemB);
+    else setGradeItem(GradeItemC);   // refused by Rg_UserClick, which proposes A
+}
+
+bool TFmID::connectionOk() {
+    try {
+        QyDBCheck.close();
+        QyDBCheck.setSql(QStringLiteral("select comname from comuser"));
+        QyDBCheck.open();
+        QyDBCheck.close();
+        return true;
+    } catch (const DbError &) {
+        MessageBox::information(this, QStringLiteral("서버와의 네트웍연결이 순간적으로 끊어졌던 것 같습니다.\r\r"
+                                                     "관리자등록 창을 종료하신후에 다시 불러오세요."));
+        return false;
+    }
+}
+
+bool TFmID::lastTopAdministrator() {
+    QyTemp.close();
+    QyTemp.setSql(QStringLiteral("Select ID from UserID where HIMASTER='ADMIN'"));
+    QyTemp.open();
+    const bool last = QyTemp.rowCount() <= 1;
+    QyTemp.close();
+    return last;
+}
+
+bool TFmID::referenced(const QString &id, bool deleting) {
+    for (const ReferenceTable &t : kReferenceTables) {
+        QyTemp.close();
+        QyTemp.setSql(QStringLiteral("Select first 1 CarNo from ") + QString::fromLatin1(t.table)
+                      + QStringLiteral(" where UserNo=:ID"));
+        QyTemp.bind(QStringLiteral("ID"), id);
+        QyTemp.open();
+        const bool found = !QyTemp.isEmpty();
+        QyTemp.close();
+        if (!found) continue;
+        const QString place = QString::fromUtf16(t.place);
+        MessageBox::information(
+            this, deleting ? QStringLiteral("삭제하려고 하는 ID와 연결된 데이타들이 ") + place
+                                 + QStringLiteral("에 존재하여 삭제 할 수 없습니다.\rID와 연결된 데이타들을 삭제 한 후에 ID를 삭제하십시오.")
+                           : QStringLiteral("수정하려고 하는 ID와 연결된 데이타들이 ") + place
+                                 + QStringLiteral("에 존재하여 수정 할 수 없습니다.\rID와 연결된 데이타들을 삭제 한 후에 ID를 수정하십시오."));
+        return true;
+    }
+    return false;
+}
+
+void TFmID::Btn_SaveClick(QAbstractButton *sender) {
+    const bool update = sender == BtnESave;
+    const QString typedId = Ed_Id->text().trimmed();
+    const QString id = typedId.toUpper();
+    const QString pass1 = Ed_PassWord1->text().trimmed();
+    const QString pass2 = Ed_PassWord2->text().trimmed();
+    // Loading a row leaves the password fields empty; saving it so keeps its password.
+    const bool keepPassword = update && pass1.isEmpty() && pass2.isEmpty();
+
+    if (typedId.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("사용자, 관리자 ID를 입력하세요"));
+        Ed_Id->setFocus();
+        return;
+    }
+    if (!keepPassword) {
+        if (pass1.isEmpty()) {
+            MessageBox::information(this, QStringLiteral("암호를 설정하세요"));
+            Ed_PassWord1->setFocus();
+            return;
+        }
+        if (pass2.isEmpty()) {
+            MessageBox::information(this, QStringLiteral("암호재확인 란이 비어 있습니다. 설정하세요"));
+            Ed_PassWord2->setFocus();
+            return;
+        }
+        if (pass1 != pass2) {
+            MessageBox::information(this, QStringLiteral("입력한 암호와 재입력 암호가 틀립니다. 다시 확인하세요"));
+            return;
+        }
+    }
+    if (id == QLatin1String("ADMIN")) {
+        MessageBox::information(this, QStringLiteral("ADMIN은 예약어로 사용할 수 없는 ID 입니다."));
+        Ed_Id->setFocus();
+        return;
+    }
+    if (!connectionOk()) return;
+
+    const bool top = gradeItem() == GradeItemTop;
+    const QString noRowToUpdate = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
+    try {
+        if (update) {
+            // The row loaded into the fields, as it is in the database now.
+            bool found = false;
+            QString loadedHimaster;
+            if (!m_loadedId.isEmpty()) {
+                QyTemp.close();
+                QyTemp.setSql(QStringLiteral("Select ID, HIMASTER from USERID where ID=:ID"));
+                QyTemp.bind(QStringLiteral("ID"), m_loadedId);
+                QyTemp.open();
+                found = !QyTemp.isEmpty();
+                if (found) loadedHimaster = QyTemp.field(QStringLiteral("HIMASTER")).asText();
+                QyTemp.close();
+            }
+            if (!found) {
+                MessageBox::information(this, noRowToUpdate);
+                return;
+            }
+            const bool loadedTop = isTopAdministrator(loadedHimaster);
+            if (loadedTop && !top && lastTopAdministrator()) {
+                MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 합니다. 구분을 확인 하세요."));
+                return;
+            }
+            // Compared with the ID as it would be stored, so retyping it in lower case is no rename.
+            if (m_loadedId != id && !loadedTop && referenced(m_loadedId, false)) return;
+        }
+    } catch (const std::exception &e) {
+        MessageBox::error(this, errorText(e));
+        return;
+    }
+
+    try {
+        const QString hash = keepPassword ? QString() : Passwords::Hash(pass1);
+        qz::db::Transaction tx(DM->AdoConnR);
+        Query q(DM->AdoConnR);
+        if (update) {
+            q.setSql(QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
+                     + QStringLiteral("USERNAME=:USERNAME, DEPARTMENT=:DEPARTMENT, GUBUN=:GUBUN, HIMASTER=:HIMASTER "
+                                      "WHERE ID=:OLDID"));
+            q.bind(QStringLiteral("OLDID"), m_loadedId);
+        } else {
+            q.setSql(QStringLiteral("INSERT INTO USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
+                                    "VALUES (:ID, :PASS, :USERNAME, :DEPARTMENT, :GUBUN, :HIMASTER)"));
+        }
+        q.bind(QStringLiteral("ID"), id)
+            .bind(QStringLiteral("USERNAME"), Ed_UserName->text().trimmed())
+            .bind(QStringLiteral("DEPARTMENT"), CBox_DePartMent->currentText().trimmed())
+            .bind(QStringLiteral("GUBUN"), top ? GradeTop() : Rg_UserItems->checkedButton()->text())
+            .bind(QStringLiteral("HIMASTER"), top ? QStringLiteral("ADMIN") : QString());
+        if (!keepPassword) q.bind(QStringLiteral("PASS"), hash);
+        if (q.exec() == 0) {
+            // Someone else deleted the row since it was loaded.
+            tx.rollback();
+            MessageBox::information(this, noRowToUpdate);
+            return;
+        }
+        tx.commit();
+    } catch (const std::exception &e) {
+        // The transaction has rolled back: nothing was written.
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        locateRow(id);
+        MessageBox::information(this, db && db->isUniqueViolation() ? kDuplicateId() : errorText(e));
+        clearEdits();
+        Ed_Id->setFocus();
+        setGradeItem(GradeItemA);
+        return;
+    }
+
+    try {
+        reloadList(id);
+    } catch (const std::exception &e) {
+        MessageBox::error(this, errorText(e));
+    }
+    clearEdits();
+}
+
+void TFmID::Btn_DelClick() {
+    if (!connectionOk()) return;
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    const QModelIndex cur = Grid_UserId->currentIndex();
+    if (!QyUserId.isOpen() || QyUserId.isEmpty() || !cur.isValid()) {
+        MessageBox::information(this, QStringLiteral("삭제할  자료가 없습니다."));
+        return;
+    }
+    const int row = cur.row();
+    const QString id = QyUserId.at(row, QStringLiteral("ID")).asText().trimmed();
+    const bool top = isTopAdministrator(QyUserId.at(row, QStringLiteral("HIMASTER")).asText());
+    try {
+        if (top && lastTopAdministrator()) {
+            MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 하므로 삭제할 수 없습니다."));
+            return;
+        }
+        if (!top && referenced(id, true)) return;
+    } catch (const std::exception &e) {
+        MessageBox::error(this, errorText(e));
+        return;
+    }
+
+    try {
+        qz::db::Transaction tx(DM->AdoConnR);
+        Query q(DM->AdoConnR, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
+        q.bind(QStringLiteral("ID"), id);
+        q.exec();
+        tx.commit();
+    } catch (const std::exception &e) {
+        MessageBox::information(this, errorText(e) + QStringLiteral("\r\r") + QStringLiteral("자료를 삭제할 수 없습니다. 다시 시도해 보세요."));
+        return;
+    }
+
+    try {
+        // The grid stays where the deleted row was.
+        m_model->reset([this] {
+            QyUserId.close();
+            QyUserId.open();
+        });
+        if (!QyUserId.isEmpty()) QyUserId.setRecNo(std::min(row, QyUserId.rowCount() - 1));
+        syncGridRow();
+    } catch (const std::exception &e) {
+        MessageBox::error(this, errorText(e));
+    }
+}
+
+void TFmID::closeEvent(QCloseEvent *event) {
+    m_model->reset([this] { QyUserId.close(); });
+    QDialog::closeEvent(event);
+}
+
+bool TFmID::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Grid_UserId && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Grid_UserIdDblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

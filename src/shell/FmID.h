@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class UserIdModel;
+
+// The user IDs (table USERID): add, change and delete users and their grades.
+// Only the top administrator opens it. At least one top administrator always
+// remains, and an ID that other rows carry as their creator keeps its name.
+class TFmID : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFmID(QWidget *parent = nullptr);
+    ~TFmID() override;
+
+    // Items of Rg_User, in their order.
+    enum Grade { GradeItemC = 0, GradeItemB = 1, GradeItemA = 2, GradeItemTop = 3 };
+
+    QLineEdit *Ed_Id = nullptr;
+    QLineEdit *Ed_PassWord1 = nullptr;
+    QLineEdit *Ed_PassWord2 = nullptr;
+    QLineEdit *Ed_UserName = nullptr;
+    QComboBox *CBox_DePartMent = nullptr;
+    QGroupBox *Rg_User = nullptr;
+    QButtonGroup *Rg_UserItems = nullptr;
+    QPushButton *Btn_Save = nullptr;
+    QPushButton *BtnESave = nullptr;
+    QPushButton *Btn_Del = nullptr;
+    QPushButton *Btn_Insert = nullptr;
+    QPushButton *Btn_Close = nullptr;
+    QTableView *Grid_UserId = nullptr;
+
+    // Both save buttons: "추가 저장(&S)" inserts, "수정 저장(&A)" updates the loaded row.
+    void Btn_SaveClick(QAbstractButton *sender);
+    void Btn_DelClick();
+    void Grid_UserIdDblClick();
+    void Rg_UserClick();
+    void Btn_InsertClick();
+
+    int gradeItem() const;
+    void setGradeItem(int item);
+    // ID of the row last loaded into the fields; empty when none is.
+    QString loadedId() const { return m_loadedId; }
+
+    // The mask the password column shows for every row.
+    static QString passwordMask() { return QStringLiteral("@@@@@@@@@@@"); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool connectionOk();
+    bool lastTopAdministrator();
+    bool referenced(const QString &id, bool deleting);
+    void reloadList(const QString &locateId);
+    void locateRow(const QString &id);
+    void syncGridRow();
+    void clearEdits();
+
+    qz::db::Query QyUserId;
+    qz::db::Query QyTemp;
+    qz::db::Query QyDBCheck;
+    UserIdModel *m_model = nullptr;
+    QString m_loadedId;
+};
+
+extern QPointer<TFmID> FmID;

@@ -1,0 +1,34 @@
+#include "shell/FmLoGo.h"
+
+#include "platform/ui/Fonts.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+QPointer<TFmLoGo> FmLoGo;
+
+TFmLoGo::TFmLoGo(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(394, 331);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    LbCompany = new QLabel(QStringLiteral("서버와 연결중이니 잠시만 기다려 주세요."), this);
+    LbCompany->setObjectName(QStringLiteral("LbCompany"));
+    LbCompany->setFont(qz::ui::Fonts::gulim(17, true));
+    LbCompany->setAlignment(Qt::AlignCenter);
+    QPalette lp = LbCompany->palette();
+    lp.setColor(QPalette::WindowText, Qt::yellow);
+    LbCompany->setPalette(lp);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(LbCompany);
+
+    if (QScreen *s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+    FmLoGo = this;
+}
+
+TFmLoGo::~TFmLoGo() = default;

@@ -1,0 +1,211 @@
+#include "shell/FmLogIn.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Cp949.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/DM.h"
+#include "shell/FmMain.h"
+#include "shell/LoginState.h"
+#include "shell/Passwords.h"
+#include "shell/UserAccounts.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdlib>
+
+using qz::ui::MessageBox;
+
+QPointer<TFmLogIn> FmLogIn;
+
+std::function<void(int)> TFmLogIn::ExitProgram = [](int code) {
+    if (DM) DM->AdoConnR.disconnect();
+    std::exit(code);
+};
+
+namespace {
+
+void showFailure(QWidget *parent, const std::exception &e) {
+    if (const auto *db = dynamic_cast<const qz::db::DbError *>(&e)) MessageBox::error(parent, db->message());
+    else MessageBox::error(parent, QString::fromLocal8Bit(e.what()));
+}
+
+} // namespace
+
+TFmLogIn::TFmLogIn(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      QyTemp(DM->AdoConnR) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmLogIn"));
+    setWindowTitle(QStringLiteral("사용자 로그인"));
+    setFixedSize(231, 125);
+    setFont(qz::ui::Fonts::gulim(12));
+
+    auto *lbId = new QLabel(QStringLiteral("ID"), this);
+    lbId->setGeometry(8, 10, 40, 21);
+    Ed_id = new QLineEdit(this);
+    Ed_id->setObjectName(QStringLiteral("Ed_id"));
+    Ed_id->setGeometry(50, 8, 105, 21);
+    Ed_id->setMaxLength(20);
+
+    auto *lbPass = new QLabel(QStringLiteral("암  호"), this);
+    lbPass->setGeometry(8, 36, 40, 21);
+    Ed_Pass = new QLineEdit(this);
+    Ed_Pass->setObjectName(QStringLiteral("Ed_Pass"));
+    Ed_Pass->setGeometry(50, 34, 105, 21);
+    Ed_Pass->setMaxLength(20);
+    Ed_Pass->setEchoMode(QLineEdit::Password);
+    // '*' rather than the style's bullet, as the users know it.
+    Ed_Pass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    OkBtn = new QPushButton(QStringLiteral("확인"), this);
+    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    OkBtn->setGeometry(162, 7, 62, 23);
+    CacelBtn = new QPushButton(QStringLiteral("취소"), this);
+    CacelBtn->setObjectName(QStringLiteral("CacelBtn"));
+    CacelBtn->setGeometry(162, 33, 62, 23);
+    OkBtn->setAutoDefault(false);
+    CacelBtn->setAutoDefault(false);
+
+    // A new firm has no user yet: its first ID is made together with the database.
+    Label1 = new QLabel(QStringLiteral("처음 사용하는 회사는 데이터베이스를 만드는 프로그램 "
+                                       "qintreze-newdb 로 첫 관리자 ID와 암호를 정합니다."),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 62, 215, 56);
+    Label1->setWordWrap(true);
+    QFont hintFont = qz::ui::Fonts::gulim(11, true);
+    hintFont.setUnderline(true);
+    Label1->setFont(hintFont);
+    QPalette hp = Label1->palette();
+    hp.setColor(QPalette::WindowText, Qt::blue);
+    Label1->setPalette(hp);
+
+    setTabOrder(Ed_id, Ed_Pass);
+    setTabOrder(Ed_Pass, OkBtn);
+    setTabOrder(OkBtn, CacelBtn);
+
+    connect(OkBtn, &QPushButton::clicked, this, &TFmLogIn::OkBtnClick);
+    connect(CacelBtn, &QPushButton::clicked, this, &TFmLogIn::CacelBtnClick);
+
+    qz::ui::KeyNav::install(Ed_id);
+    qz::ui::KeyNavOptions passKeys;
+    passKeys.onEnter = [this] {
+        if (Ed_id->text().trimmed().isEmpty() || Ed_Pass->text().trimmed().isEmpty()) return false;
+        OkBtnClick();
+        return true;
+    };
+    qz::ui::KeyNav::install(Ed_Pass, passKeys);
+
+    // Ctrl+End must be seen before the edits, which use it to move the cursor.
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Ed_id), static_cast<QWidget *>(Ed_Pass),
+                       static_cast<QWidget *>(OkBtn), static_cast<QWidget *>(CacelBtn)})
+        w->installEventFilter(this);
+
+    if (QScreen *s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    Ed_id->setFocus();
+
+    // Databases made before passwords were hashed have a PASS column too narrow for a hash.
+    try {
+        UserAccounts::WidenPasswordColumn(DM->AdoConnR);
+    } catch (const std::exception &e) {
+        showFailure(this, e);
+    }
+
+    FmLogIn = this;
+}
+
+TFmLogIn::~TFmLogIn() = default;
+
+void TFmLogIn::OkBtnClick() {
+    const QString id = Ed_id->text().trimmed().toUpper();
+    const QString pass = Ed_Pass->text().trimmed();
+    try {
+        QyTemp.close();
+        QyTemp.setSql(QStringLiteral("Select * From USERID Where ID=:ID"));
+        QyTemp.bind(QStringLiteral("ID"), id);
+        QyTemp.open();
+
+        const Passwords::Match match =
+            QyTemp.isEmpty() ? Passwords::Match::No : Passwords::Verify(QyTemp.field(QStringLiteral("PASS")).asText(), pass);
+        if (match == Passwords::Match::No) {
+            QyTemp.close();
+            failLogin();
+            return;
+        }
+
+        const QString rowId = QyTemp.field(QStringLiteral("ID")).asText().trimmed();
+        if (match == Passwords::Match::YesClearText) {
+            // A row from before passwords were hashed: keep the hash from now on.
+            qz::db::Transaction tx(DM->AdoConnR);
+            qz::db::Query up(DM->AdoConnR, QStringLiteral("UPDATE USERID SET PASS=:PASS WHERE ID=:ID"));
+            up.bind(QStringLiteral("PASS"), Passwords::Hash(pass)).bind(QStringLiteral("ID"), rowId);
+            up.exec();
+            tx.commit();
+        }
+
+        const bool top = QyTemp.field(QStringLiteral("HIMASTER")).asText().trimmed().toUpper() == QLatin1String("ADMIN");
+        CurrentUserId = rowId;
+        CurrentUserGrade = top ? QStringLiteral("HI") : QyTemp.field(QStringLiteral("GUBUN")).asText();
+        SeeAllUsers = top || CurrentUserGrade == GradeA() || CurrentUserGrade == GradeB();
+        CurrentUserName = qz::db::Cp949::leftBytes(QyTemp.field(QStringLiteral("USERNAME")).asText(), 30);
+        LoginOk = true;
+        QyTemp.close();
+    } catch (const std::exception &e) {
+        // A lost connection and the like: say why and let the user try again.
+        showFailure(this, e);
+        return;
+    }
+    finish(true);
+}
+
+void TFmLogIn::failLogin() {
+    MessageBox::information(this, QStringLiteral("등록된 사용자가 아닙니다."));
+    const bool last = m_attempt == 3;
+    ++m_attempt;
+    if (last) finish(false);
+}
+
+void TFmLogIn::CacelBtnClick() { finish(false); }
+
+void TFmLogIn::finish(bool ok) {
+    if (!ok) {
+        LoginOk = false;
+        // The start-up ends the program when it finds no main window.
+        delete FmMain;
+    }
+    m_mayClose = true;
+    // Ends exec() and closes the window, which frees it.
+    done(ok ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TFmLogIn::reject() {
+    if (m_mayClose) QDialog::reject();
+}
+
+void TFmLogIn::closeEvent(QCloseEvent *event) {
+    if (m_mayClose) event->accept();
+    else event->ignore();
+}
+
+bool TFmLogIn::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_End && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            ExitProgram(1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,20 @@
+#include "shell/LoginState.h"
+
+bool LoginOk = false;
+QString CurrentUserId;
+QString CurrentUserGrade;
+bool SeeAllUsers = false;
+QString CurrentUserName;
+
+QString UserRowFilter(const QString &column) {
+    if (SeeAllUsers) return QString();
+    return QStringLiteral(" and ") + column + QStringLiteral("=:USERNO");
+}
+
+void ClearLoginState() {
+    LoginOk = false;
+    CurrentUserId.clear();
+    CurrentUserGrade.clear();
+    SeeAllUsers = false;
+    CurrentUserName.clear();
+}

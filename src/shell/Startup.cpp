@@ -1,0 +1,116 @@
+#include "shell/Startup.h"
+
+#include "platform/db/DbError.h"
+#include "platform/os/SingleInstanceGuard.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFront.h"
+#include "shell/DM.h"
+#include "shell/FmLoGo.h"
+#include "shell/FmLogIn.h"
+#include "shell/FmMain.h"
+#include "shell/LoginState.h"
+#include "shell/StartupAlarms.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+using qz::ui::MessageBox;
+
+namespace {
+
+void closeSplash() {
+    if (FmLoGo) {
+        FmLoGo->close();
+        delete FmLoGo;   // closing frees it; this only makes it immediate
+    }
+}
+
+void freeModuleAndMain() {
+    delete FmMain;
+    delete DM;
+    DM = nullptr;
+}
+
+} // namespace
+
+bool RunStartup() {
+    if (!QFileInfo::exists(TDM::SettingsFile(QStringLiteral("SOVEL.INI")))) {
+        MessageBox::information(nullptr, QStringLiteral("SOVEL.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다."));
+        return false;
+    }
+    const QString serverName = TDM::ReadServerName();
+
+    DM = new TDM;
+    new TFmMain;   // sets FmMain; stays hidden until the login succeeded
+
+    const QString s = serverName.trimmed().toUpper();
+    const bool serverPc = s == QLatin1String("LOCALHOST");
+    if (!serverPc) {
+        auto *splash = new TFmLoGo;
+        splash->show();
+        splash->repaint();   // the probe and the connect block the thread
+        if (!serverName.trimmed().isEmpty() && !TDM::ProbeServerPort(TDM::ReadServerName(), QStringLiteral("3050"), 500)) {
+            closeSplash();
+            MessageBox::information(nullptr, QStringLiteral(
+                "서버와 접속시 에러(포트연결실패)가 발생하였습니다.\r\r서버의 IP주소가 맞는지 또는 접속포트를 허용했는지 확인해 주세요."));
+            freeModuleAndMain();
+            return false;
+        }
+    }
+
+    try {
+        if (!DM->AdoConnR.isConnected()) DM->AdoConnR.connect();
+    } catch (const qz::db::DbError &e) {
+        if (!serverPc) closeSplash();
+        MessageBox::information(nullptr, QStringLiteral("서버 IP : ") + serverName.trimmed() + QStringLiteral("\r\r")
+                                             + QStringLiteral("Firebird 데이터베이스와 접속시 에러가 발생 하였습니다.") + QStringLiteral("\r")
+                                             + QStringLiteral("서버 IP 주소가 맞는지 또는 서버 PC의 Firebird 데이터베이스가 가동 중인지 확인하세요.")
+                                             + QStringLiteral("\r\r") + QStringLiteral("에러 메세지 : ") + e.message());
+        freeModuleAndMain();
+        return false;
+    }
+
+    // Dates are always written "yyyy-MM-dd" by the program's own helpers; there is
+    // no process-wide date format to set on this platform.
+    if (!serverPc) closeSplash();
+
+    auto *login = new TFmLogIn;
+    login->exec();
+    if (!LoginOk) {
+        // Cancel and the third failure have freed the main window already.
+        delete FmMain;
+        delete DM;
+        DM = nullptr;
+        return false;
+    }
+
+    RunStartupAlarms();
+
+    FmMain->showMaximized();
+    return true;
+}
+
+int RunProgram(QApplication &app) {
+    QApplication::setApplicationDisplayName(QString::fromUtf8(AppTitle));
+    qz::ui::Fonts::installKoreanSubstitutes();
+
+    qz::os::SingleInstanceGuard guard(QStringLiteral("qintreze"));
+    if (!guard.isFirst()) {
+        guard.activateFirst();
+        return 0;
+    }
+    QObject::connect(&guard, &qz::os::SingleInstanceGuard::activationRequested, [] {
+        if (FmMain) qz::ui::bringToFront(FmMain);
+    });
+
+    if (!RunStartup()) return 0;
+    const int rc = app.exec();
+    delete FmMain;
+    delete DM;
+    DM = nullptr;
+    ClearLoginState();
+    return rc;
+}
+
+const char *const AppTitle = "QINT reze";

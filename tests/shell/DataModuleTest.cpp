@@ -1,0 +1,86 @@
+#include "platform/db/Query.h"
+#include "shell/DM.h"
+#include "support/AppFixture.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(DataModuleHelpers, QuoteText) {
+    struct Case { QString in, out; };
+    const Case cases[] = {
+        {QStringLiteral("  O'Brien  "), QStringLiteral("'O''Brien'")},
+        {QStringLiteral("   "), QStringLiteral("''")},
+        {QString(), QStringLiteral("''")},
+        {QStringLiteral("\t(주)대한\r\n"), QStringLiteral("'(주)대한'")},
+        {QStringLiteral("a''b"), QStringLiteral("'a''''b'")},
+        {QStringLiteral("안 쪽 공백"), QStringLiteral("'안 쪽 공백'")},
+    };
+    for (const Case &c : cases) EXPECT_EQ(TDM::QuoteText(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(DataModuleHelpers, NumbersAndFlags) {
+    EXPECT_EQ(TDM::IntText(-42), QStringLiteral("-42"));
+    EXPECT_EQ(TDM::IntText(1234567), QStringLiteral("1234567"));
+    EXPECT_EQ(TDM::MoneyText(qint64(1500000)), QStringLiteral("1500000"));
+    EXPECT_EQ(TDM::MoneyText(1500000.0), QStringLiteral("1500000"));   // whole: no decimal point
+    EXPECT_EQ(TDM::MoneyText(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(TDM::MoneyText(-12.25), QStringLiteral("-12.25"));
+    EXPECT_EQ(TDM::MoneyText(123456789012345.0), QStringLiteral("123456789012345"));
+    EXPECT_TRUE(TDM::IntToBool(1));
+    EXPECT_FALSE(TDM::IntToBool(2));
+    EXPECT_FALSE(TDM::IntToBool(0));
+    EXPECT_FALSE(TDM::IntToBool(-1));
+    EXPECT_EQ(TDM::BoolToInt(true), 1);
+    EXPECT_EQ(TDM::BoolToInt(false), 0);
+}
+
+TEST(DataModuleSettings, PathsComeFromSovelIniWhateverTheLetterCase) {
+    qz::test::ProgramFolder folder;
+    EXPECT_TRUE(TDM::AppFolder().endsWith(QLatin1Char('/')));
+    EXPECT_EQ(TDM::ReadDataPath(), folder.dir() + QStringLiteral("/DATA/"));
+    EXPECT_EQ(TDM::ReadServerName(), QString());
+
+    // Without SERVERNAME and DATAPATH: the local file in the program folder's DATA.
+    folder.removeFile(QStringLiteral("SOVEL.INI"));
+    folder.setIni(QStringLiteral("sovel.ini"), QStringLiteral("sovel"), QStringLiteral("Other"), QStringLiteral("x"));
+    EXPECT_EQ(TDM::ReadDataPath(), TDM::AppFolder() + QStringLiteral("DATA/"));
+    TDM dm;
+    dm.AdoConnRBeforeConnect(dm.AdoConnR);
+    EXPECT_EQ(dm.AdoConnR.params().host, QString());
+    EXPECT_EQ(dm.AdoConnR.params().database, TDM::AppFolder() + QStringLiteral("DATA/tarvo.fdb"));
+    EXPECT_EQ(qz::db::Connection::connectString(dm.AdoConnR.params()), dm.AdoConnR.params().database);
+    dm.AdoConnR.connect();   // the fresh database is there
+    EXPECT_TRUE(dm.AdoConnR.isConnected());
+
+    folder.setIni(QStringLiteral("sovel.ini"), QStringLiteral("SOVEL"), QStringLiteral("servername"), QStringLiteral(" 10.0.0.5 "));
+    folder.setIni(QStringLiteral("sovel.ini"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), QStringLiteral("/srv/qz"));
+    dm.AdoConnRBeforeConnect(dm.AdoConnR);
+    EXPECT_EQ(qz::db::Connection::connectString(dm.AdoConnR.params()), QStringLiteral("10.0.0.5/3050:/srv/qz/tarvo.fdb"));
+    EXPECT_FALSE(dm.AdoConnR.params().password.isEmpty());   // a default, never empty
+}
+
+TEST(DataModuleSettings, PasswordComesFromTheSettingsFile) {
+    qz::test::ProgramFolder folder;
+    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DBPASSWORD"), QStringLiteral("s3cret"));
+    TDM dm;
+    dm.AdoConnRBeforeConnect(dm.AdoConnR);
+    EXPECT_EQ(dm.AdoConnR.params().password, QStringLiteral("s3cret"));
+}
+
+TEST(ProbeServerPort, ConnectsWithinTheWaitAndSendsNothing) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(server.serverPort());
+    EXPECT_TRUE(TDM::ProbeServerPort(QStringLiteral("127.0.0.1"), port, 500));
+    ASSERT_TRUE(server.waitForNewConnection(1000));
+    QTcpSocket *peer = server.nextPendingConnection();
+    peer->waitForReadyRead(200);
+    EXPECT_EQ(peer->readAll(), QByteArray());   // not one byte reached the server's port
+
+    server.close();
+    EXPECT_FALSE(TDM::ProbeServerPort(QStringLiteral("127.0.0.1"), port, 500));
+    EXPECT_FALSE(TDM::ProbeServerPort(QStringLiteral("127.0.0.1"), QStringLiteral("x"), 500));
+    EXPECT_FALSE(TDM::ProbeServerPort(QString(), QStringLiteral("3050"), 500));
+}

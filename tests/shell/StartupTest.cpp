@@ -1,0 +1,170 @@
+#include "platform/ui/MessageBox.h"
+#include "shell/DM.h"
+#include "shell/FmLoGo.h"
+#include "shell/FmLogIn.h"
+#include "shell/FmMain.h"
+#include "shell/LoginState.h"
+#include "shell/Startup.h"
+#include "support/AppFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using qz::ui::MessageBox;
+
+namespace {
+
+// Records which of our windows were shown at all, since the splash is gone again
+// before anything can look at it.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            shown << QString::fromLatin1(o->metaObject()->className());
+        return false;
+    }
+    QStringList shown;
+};
+
+// Answers the login window as soon as it is up: with credentials, or Cancel when id is empty.
+void answerLogin(const QString &id, const QString &password) {
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, id, password] {
+        if (!FmLogIn || !FmLogIn->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        if (id.isEmpty()) {
+            QTest::mouseClick(FmLogIn->CacelBtn, Qt::LeftButton);
+            return;
+        }
+        QTest::keyClicks(FmLogIn->Ed_id, id);
+        QTest::keyClicks(FmLogIn->Ed_Pass, password);
+        QTest::mouseClick(FmLogIn->OkBtn, Qt::LeftButton);
+    });
+    poll->start();
+}
+
+bool noWindowLeft() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) return false;
+    return true;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override { ClearLoginState(); }
+    void TearDown() override {
+        delete FmMain;
+        delete DM;
+        DM = nullptr;
+        ClearLoginState();
+    }
+    void addUser(const QString &id, const QString &pw) {
+        TDM dm;
+        dm.AdoConnR.connect();
+        qz::test::AppFixture::addUserTo(dm.AdoConnR, id, pw, QStringLiteral("HI"));
+    }
+
+    MessageBox::Script script;
+};
+
+} // namespace
+
+TEST_F(Startup, MissingSovelIniEndsBeforeAnyWindow) {
+    qz::test::ProgramFolder folder;
+    folder.removeFile(QStringLiteral("SOVEL.INI"));
+    ShownWindows seen;
+    EXPECT_FALSE(RunStartup());
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              QStringList{QStringLiteral("SOVEL.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다.")});
+    EXPECT_EQ(MessageBox::Script::shown().first().caption, QString());   // the application's title
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_TRUE(FmMain.isNull());
+    EXPECT_TRUE(seen.shown.isEmpty());
+}
+
+TEST_F(Startup, ServerThatDoesNotAnswerEndsWithThePortMessage) {
+    qz::test::ProgramFolder folder;
+    // A documentation address: nothing answers there.
+    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("192.0.2.1"));
+    ShownWindows seen;
+    EXPECT_FALSE(RunStartup());
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              QStringList{QStringLiteral("서버와 접속시 에러(포트연결실패)가 발생하였습니다.\r\r"
+                                         "서버의 IP주소가 맞는지 또는 접속포트를 허용했는지 확인해 주세요.")});
+    EXPECT_TRUE(seen.shown.contains(QStringLiteral("TFmLoGo")));
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_TRUE(FmMain.isNull());
+    EXPECT_TRUE(FmLoGo.isNull());
+    EXPECT_TRUE(noWindowLeft());
+}
+
+TEST_F(Startup, FailedConnectionShowsServerAndDatabaseError) {
+    qz::test::ProgramFolder folder;
+    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), folder.dir() + QStringLiteral("/NOWHERE/"));
+    EXPECT_FALSE(RunStartup());
+    const QStringList texts = MessageBox::Script::shownTexts();
+    ASSERT_EQ(texts.size(), 1);
+    const QString head = QStringLiteral("서버 IP : \r\rFirebird 데이터베이스와 접속시 에러가 발생 하였습니다.\r"
+                                        "서버 IP 주소가 맞는지 또는 서버 PC의 Firebird 데이터베이스가 가동 중인지 확인하세요."
+                                        "\r\r에러 메세지 : ");
+    EXPECT_TRUE(texts.first().startsWith(head)) << texts.first().toStdString();
+    EXPECT_GT(texts.first().size(), head.size());   // the database's own text follows
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_TRUE(FmMain.isNull());
+    EXPECT_TRUE(noWindowLeft());
+}
+
+TEST_F(Startup, StandAloneShowsSplashAndCancelledLoginEndsWithoutMainWindow) {
+    qz::test::ProgramFolder folder;
+    ShownWindows seen;
+    answerLogin(QString(), QString());
+    EXPECT_FALSE(RunStartup());
+    EXPECT_TRUE(seen.shown.contains(QStringLiteral("TFmLoGo")));
+    EXPECT_TRUE(seen.shown.contains(QStringLiteral("TFmLogIn")));
+    EXPECT_FALSE(seen.shown.contains(QStringLiteral("TFmMain")));
+    EXPECT_FALSE(LoginOk);
+    EXPECT_TRUE(FmMain.isNull());
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+}
+
+TEST_F(Startup, GoodLoginShowsTheMainWindowMaximised) {
+    qz::test::ProgramFolder folder;
+    addUser(QStringLiteral("KIM"), QStringLiteral("pw1"));
+    answerLogin(QStringLiteral("kim"), QStringLiteral("pw1"));
+    ASSERT_TRUE(RunStartup());
+    EXPECT_TRUE(LoginOk);
+    EXPECT_EQ(CurrentUserId, QStringLiteral("KIM"));
+    ASSERT_FALSE(FmMain.isNull());
+    EXPECT_TRUE(FmMain->isVisible());
+    EXPECT_TRUE(FmMain->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(DM->AdoConnR.isConnected());
+}
+
+// The server PC: SERVERNAME "localhost" in any case, blanks around it. Needs the
+// server the test script starts, since the connection goes through it.
+TEST_F(Startup, LocalhostInAnyCaseMeansNoSplashNoProbeAndTheServer) {
+    const QString password = qEnvironmentVariable("QZ_TEST_SERVER_PASSWORD");
+    if (password.isEmpty()) GTEST_SKIP() << "no Firebird server started for this run";
+    qz::test::ProgramFolder folder;
+    // The server runs as its own user and must reach the file.
+    QFile::setPermissions(folder.dir(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(folder.file(QStringLiteral("DATA")), QFileDevice::Permissions(0x7777));
+    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("  LocalHost "));
+    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DBPASSWORD"), password);
+    addUser(QStringLiteral("LEE"), QStringLiteral("pw2"));
+    ShownWindows seen;
+    answerLogin(QStringLiteral("lee"), QStringLiteral("pw2"));
+    ASSERT_TRUE(RunStartup()) << MessageBox::Script::shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(seen.shown.contains(QStringLiteral("TFmLoGo")));
+    EXPECT_EQ(qz::db::Connection::connectString(DM->AdoConnR.params()).left(15), QStringLiteral("LocalHost/3050:"));
+}

@@ -1,0 +1,84 @@
+#include "support/AppFixture.h"
+
+#include "platform/db/Query.h"
+#include "platform/os/Profile.h"
+#include "shell/DM.h"
+#include "shell/LoginState.h"
+#include "shell/Passwords.h"
+#include "support/TempDb.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace qz::test {
+
+ProgramFolder::ProgramFolder() {
+    QDir(m_dir.path()).mkpath(QStringLiteral("DATA"));
+    setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), m_dir.path() + QStringLiteral("/DATA/"));
+    setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QString());
+    setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), QStringLiteral("NO"));
+    makeFreshDatabase(databaseFile());
+    TDM::SetAppFolder(m_dir.path());
+}
+
+ProgramFolder::~ProgramFolder() { TDM::SetAppFolder(QString()); }
+
+void ProgramFolder::setIni(const QString &fileName, const QString &section, const QString &key, const QString &value) {
+    qz::os::Profile::writeString(file(fileName), section, key, value);
+}
+
+void ProgramFolder::removeFile(const QString &fileName) { QFile::remove(file(fileName)); }
+
+AppFixture::AppFixture() {
+    ClearLoginState();
+    DM = new TDM;
+    DM->AdoConnR.connect();
+}
+
+AppFixture::~AppFixture() {
+    delete DM;
+    DM = nullptr;
+    ClearLoginState();
+}
+
+qz::db::Connection &AppFixture::conn() { return DM->AdoConnR; }
+
+void AppFixture::addUser(const QString &id, const QString &password, const QString &grade, const QString &name) {
+    addUserTo(conn(), id, password, grade, name);
+}
+
+void AppFixture::addUserTo(qz::db::Connection &conn, const QString &id, const QString &password, const QString &grade,
+                           const QString &name) {
+    const bool top = grade == QLatin1String("HI");
+    qz::db::Query q(conn, QStringLiteral("insert into USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
+                                           "values (:ID, :PASS, :NAME, '', :GUBUN, :HIMASTER)"));
+    q.bind(QStringLiteral("ID"), id)
+        .bind(QStringLiteral("PASS"), Passwords::Hash(password))
+        .bind(QStringLiteral("NAME"), name)
+        .bind(QStringLiteral("GUBUN"), top ? GradeTop() : grade)
+        .bind(QStringLiteral("HIMASTER"), top ? QStringLiteral("ADMIN") : QString());
+    q.exec();
+}
+
+void AppFixture::loginAs(const QString &id, const QString &grade, const QString &name) {
+    addUser(id, QStringLiteral("pw"), grade, name);
+    LoginOk = true;
+    CurrentUserId = id;
+    CurrentUserGrade = grade;
+    SeeAllUsers = grade == QLatin1String("HI") || grade == GradeA() || grade == GradeB();
+    CurrentUserName = name;
+}
+
+QString AppFixture::scalar(const QString &sql) {
+    qz::db::Query q(conn(), sql);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asText();
+}
+
+int AppFixture::count(const QString &table, const QString &where) {
+    QString sql = QStringLiteral("select count(*) from ") + table;
+    if (!where.isEmpty()) sql += QStringLiteral(" where ") + where;
+    return scalar(sql).toInt();
+}
+
+} // namespace qz::test

@@ -1,0 +1,71 @@
+#include "support/TempDb.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace qz::test {
+
+qz::db::ConnectionParams embeddedParams(const QString &file) {
+    qz::db::ConnectionParams p;
+    p.database = file;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("masterkey");
+    return p;
+}
+
+namespace {
+
+QString templatePath() {
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        const QString file = dir.filePath(QStringLiteral("template.fdb"));
+        QFile::remove(file);
+        qz::db::Connection conn;
+        // Forced writes off: a test database need not survive a power cut.
+        qz::db::Schema::createDatabase(conn, embeddedParams(file), false);
+        conn.disconnect();
+        path = file;
+    }
+    return path;
+}
+
+} // namespace
+
+void makeFreshDatabase(const QString &file) {
+    QFile::remove(file);
+    if (!QFile::copy(templatePath(), file)) throw std::runtime_error("cannot copy the template database");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                    | QFile::ReadOther | QFile::WriteOther);
+}
+
+TempDb::TempDb() : TempDb(QString()) {}
+
+TempDb::TempDb(const QString &file, bool connect) : m_conn(std::make_unique<qz::db::Connection>()) {
+    m_path = file.isEmpty() ? m_dir.filePath(QStringLiteral("tarvo.fdb")) : file;
+    makeFreshDatabase(m_path);
+    m_conn->setParams(embeddedParams(m_path));
+    if (connect) m_conn->connect();
+}
+
+TempDb::~TempDb() { m_conn->disconnect(); }
+
+qz::db::ConnectionParams TempDb::params() const { return embeddedParams(m_path); }
+
+QString TempDb::scalar(const QString &sql) {
+    qz::db::Query q(*m_conn, sql);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asText();
+}
+
+int TempDb::count(const QString &table, const QString &where) {
+    QString sql = QStringLiteral("select count(*) from ") + table;
+    if (!where.isEmpty()) sql += QStringLiteral(" where ") + where;
+    return scalar(sql).toInt();
+}
+
+} // namespace qz::test
