@@ -1,5 +1,7 @@
 #include "shell/FmID.h"
 
+#include "platform/ui/ByteLimit.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
@@ -95,15 +97,6 @@ constexpr ReferenceTable kReferenceTables[] = {
 
 bool isTopAdministrator(const QString &himaster) { return himaster.trimmed().toUpper() == QLatin1String("ADMIN"); }
 
-// The columns count bytes (a Korean syllable takes two); the edit refuses what would not fit.
-void limitBytes(QLineEdit *edit, int maxBytes) {
-    edit->setMaxLength(maxBytes);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxBytes](const QString &text) {
-        const qsizetype bytes = qz::db::Cp949::byteLength(text);
-        if (bytes > maxBytes) edit->setText(qz::db::Cp949::leftBytes(text, maxBytes));
-    });
-}
-
 QString errorText(const std::exception &e) {
     if (const auto *db = dynamic_cast<const DbError *>(&e)) return db->message();
     return QString::fromLocal8Bit(e.what());
@@ -127,7 +120,7 @@ TFmID::TFmID(QWidget *parent)
     };
     Ed_Id = new QLineEdit(this);
     Ed_Id->setObjectName(QStringLiteral("Ed_Id"));
-    limitBytes(Ed_Id, 20);
+    qz::ui::limitBytes(Ed_Id, 20);
     Ed_PassWord1 = new QLineEdit(this);
     Ed_PassWord1->setObjectName(QStringLiteral("Ed_PassWord1"));
     Ed_PassWord1->setMaxLength(20);
@@ -138,12 +131,12 @@ TFmID::TFmID(QWidget *parent)
     Ed_PassWord2->setEchoMode(QLineEdit::Password);
     Ed_UserName = new QLineEdit(this);
     Ed_UserName->setObjectName(QStringLiteral("Ed_UserName"));
-    limitBytes(Ed_UserName, 30);
+    qz::ui::limitBytes(Ed_UserName, 30);
     CBox_DePartMent = new QComboBox(this);
     CBox_DePartMent->setObjectName(QStringLiteral("CBox_DePartMent"));
     CBox_DePartMent->setEditable(true);
     CBox_DePartMent->setInsertPolicy(QComboBox::NoInsert);
-    limitBytes(CBox_DePartMent->lineEdit(), 30);
+    qz::ui::limitBytes(CBox_DePartMent->lineEdit(), 30);
     addField(0, QStringLiteral("관리자 ID"), Ed_Id);
     addField(1, QStringLiteral("암   호"), Ed_PassWord1);
     addField(2, QStringLiteral("암호재확인"), Ed_PassWord2);

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "support/Typing.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,13 +30,6 @@ namespace {
 
 // Types as the user does; QTest::keyClicks knows only Latin-1, and Korean text
 // reaches an edit as key events carrying the syllable.
-void typeText(QWidget *w, const QString &text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) QTest::keyClick(w, char(c.unicode()));
-        else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 struct UserRow {
     QString pass, name, department, gubun, himaster;
 };
@@ -106,7 +101,7 @@ protected:
 
     static void type(QLineEdit *edit, const QString &text) {
         edit->clear();
-        typeText(edit, text);
+        qz::test::typeText(edit, text);
     }
 
     void fill(const QString &id, const QString &pass1, const QString &pass2, const QString &name = QString(),
@@ -553,7 +548,7 @@ TEST_F(FmIDTest, KeysMoveThroughTheFieldsAndEnterInTheGridLoads) {
 
     // Byte limits of the columns: ten Korean syllables fill the ID.
     w->Ed_Id->setFocus();
-    typeText(w->Ed_Id, QStringLiteral("가나다라마바사아자차카"));
+    qz::test::typeText(w->Ed_Id, QStringLiteral("가나다라마바사아자차카"));
     EXPECT_EQ(w->Ed_Id->text(), QStringLiteral("가나다라마바사아자차"));
 
     selectRow(QStringLiteral("MASTER"));

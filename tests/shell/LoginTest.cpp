@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/Typing.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -23,13 +25,6 @@ namespace {
 
 // Types as the user does; QTest::keyClicks knows only Latin-1, and Korean text
 // reaches an edit as key events carrying the syllable.
-void typeText(QWidget *w, const QString &text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) QTest::keyClick(w, char(c.unicode()));
-        else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 const QString kNotRegistered = QStringLiteral("등록된 사용자가 아닙니다.");
 
 // A connected program folder, the hidden main window the start-up creates
@@ -81,8 +76,8 @@ protected:
     void attempt(const QString &id, const QString &pass) {
         login->Ed_id->clear();
         login->Ed_Pass->clear();
-        typeText(login->Ed_id, id);
-        typeText(login->Ed_Pass, pass);
+        qz::test::typeText(login->Ed_id, id);
+        qz::test::typeText(login->Ed_Pass, pass);
         QTest::mouseClick(login->OkBtn, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -245,12 +240,12 @@ TEST_F(LoginTest, EnterMovesOnAndLogsInFromThePasswordOnceBothAreFilled) {
     EXPECT_TRUE(login->Ed_Pass->hasFocus());
 
     // The ID is still empty: Enter only moves on.
-    typeText(login->Ed_Pass, QStringLiteral("pw"));
+    qz::test::typeText(login->Ed_Pass, QStringLiteral("pw"));
     QTest::keyClick(login->Ed_Pass, Qt::Key_Return);
     EXPECT_TRUE(login->OkBtn->hasFocus());
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList());
 
-    typeText(login->Ed_id, QStringLiteral("kim"));
+    qz::test::typeText(login->Ed_id, QStringLiteral("kim"));
     login->Ed_Pass->setFocus();
     QTest::keyClick(login->Ed_Pass, Qt::Key_Enter, Qt::KeypadModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

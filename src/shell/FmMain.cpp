@@ -1,0 +1,301 @@
+#include "shell/FmMain.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/os/Profile.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MdiTabBar.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFront.h"
+#include "shell/DM.h"
+#include "shell/Placeholder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using qz::ui::MessageBox;
+
+QPointer<TFmMain> FmMain;
+
+namespace {
+
+const QColor kFrameColor(155, 155, 155);
+constexpr int kKeepAliveMs = 600000;
+// A reconnect that raises while the connection says it is open starts the check
+// again; three rounds are enough for a link that is coming back.
+constexpr int kProbeRounds = 3;
+
+QString connectionCheckSql() { return QStringLiteral("select comname from comuser"); }
+
+} // namespace
+
+BackgroundLayout ComputeBackground(QSize client, QSize picture) {
+    const int W = client.width(), H = client.height();
+    const int w = picture.width(), h = picture.height();
+    // Integer division drops the remainder towards zero, also for a picture larger than the area.
+    const int x = (W - w) / 2;
+    const int y = (H - h) / 2;
+    BackgroundLayout lay;
+    lay.origin = QPoint(x, y);
+    const QRect bands[] = {
+        QRect(QPoint(0, 0), QPoint(W - 1, y - 1)),              // above
+        QRect(QPoint(0, y), QPoint(x - 1, y + h - 1)),          // left
+        QRect(QPoint(x + w, y), QPoint(W - 1, y + h - 1)),      // right
+        QRect(QPoint(0, y + h), QPoint(W - 1, H - 1)),          // below
+    };
+    for (const QRect &band : bands)
+        if (band.width() > 0 && band.height() > 0) lay.bands.append(band);
+    return lay;
+}
+
+TMdiClient::TMdiClient(QWidget *parent) : QMdiArea(parent), m_bandColor(kFrameColor) {
+    setObjectName(QStringLiteral("MdiArea"));
+}
+
+QString TMdiClient::PictureFile() { return TDM::SettingsFile(QStringLiteral("VESKTITLE.gif")); }
+
+void TMdiClient::paintEvent(QPaintEvent *event) {
+    // Read at every paint, so a picture put into the folder shows without a restart.
+    QImage picture;
+    if (!picture.load(PictureFile()) || picture.width() <= 0 || picture.height() <= 0) {
+        QMdiArea::paintEvent(event);
+        return;
+    }
+    const BackgroundLayout lay = ComputeBackground(viewport()->size(), picture.size());
+    QPainter painter(viewport());
+    for (const QRect &band : lay.bands) painter.fillRect(band, m_bandColor);
+    painter.drawImage(lay.origin, picture);
+}
+
+TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
+    FmMain = this;
+    setObjectName(QStringLiteral("FmMain"));
+    setWindowTitle(QStringLiteral("eQINT reze") + QStringLiteral(" (") + QStringLiteral(QZ_VERSION) + QStringLiteral(")"));
+    setFont(qz::ui::Fonts::gulimChe(12));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kFrameColor);
+    setPalette(pal);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    SpeedBar1 = new QFrame(central);
+    SpeedBar1->setObjectName(QStringLiteral("SpeedBar1"));
+    SpeedBar1->setFixedHeight(45);
+    SpeedBar1->setFrameShape(QFrame::Box);
+    SpeedBar1->setStyleSheet(QStringLiteral(
+        "#SpeedBar1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(74, 104, 160), stop:1 rgb(28, 48, 96));"
+        "  border: 1px solid rgb(20, 30, 60); }"
+        "QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 2px; }"
+        "QToolButton:hover { border-color: rgb(200, 210, 255); }"
+        "QToolButton:pressed { background: rgba(255, 255, 255, 48); }"));
+    column->addWidget(SpeedBar1);
+
+    CoolBar1 = new QFrame(central);
+    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    CoolBar1->setFixedHeight(23);
+    auto *band = new QHBoxLayout(CoolBar1);
+    band->setContentsMargins(2, 2, 2, 3);
+    MDITab = new qz::ui::MdiTabBar(CoolBar1);
+    MDITab->setObjectName(QStringLiteral("MDITab"));
+    band->addWidget(MDITab);
+    band->addStretch();
+    column->addWidget(CoolBar1);
+
+    MdiArea = new TMdiClient(central);
+    column->addWidget(MdiArea, 1);
+    setCentralWidget(central);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
+
+    BuildMenu();
+    BuildSpeedBar();
+    FormCreate();
+}
+
+TFmMain::~TFmMain() {
+    qApp->removeEventFilter(this);
+}
+
+void TFmMain::FormCreate() {
+    const QString carManage = qz::os::Profile::readString(TDM::SettingsFile(QStringLiteral("KELM.INI")), QStringLiteral("VESK"),
+                                                          QStringLiteral("CARMANAGE"), QStringLiteral("NO"));
+    ApplyVehicleManagement(carManage == QLatin1String("YES"));
+    NCheck->setVisible(false);
+    // The workspace paints its own background (TMdiClient); Qt widgets are double-buffered already.
+    Timer1->setInterval(kKeepAliveMs);
+    Timer1->start();
+    // Dates are written "yyyy-MM-dd" by the program's own helpers; there is no process-wide format to set.
+    qApp->installEventFilter(this);
+}
+
+void TFmMain::ApplyVehicleManagement(bool on) {
+    for (QAction *a : std::as_const(m_switchedActions)) a->setVisible(on);
+    for (QWidget *b : std::as_const(m_switchedButtons)) b->setVisible(on);
+    const QToolButton *anchor = on ? sbCarFind : RxSpeedButton7;
+    const int gap = on ? 2 : 3;
+    RxSpClose->move(anchor->x() + anchor->width() + gap, RxSpClose->y());
+}
+
+bool TFmMain::VehicleManagementOn() const { return !SbFix->isHidden(); }
+
+bool TFmMain::ProbeConnection() {
+    if (!DM) return false;
+    for (int round = 0; round < kProbeRounds; ++round) {
+        bool lost = false;
+        try {
+            qz::db::Query QyDBCheck(DM->AdoConnR, connectionCheckSql());
+            QyDBCheck.open();
+        } catch (const qz::db::DbError &) {
+            lost = true;   // whatever the cause, a reconnect is the remedy
+        }
+        if (!lost) return true;
+        try {
+            DM->AdoConnR.reconnect();
+            return true;
+        } catch (const qz::db::DbError &) {
+            if (!DM->AdoConnR.isConnected()) break;
+            // Raised, yet the connection says it is open: check again from the start.
+        }
+    }
+    MessageBox::information(this, QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요."));
+    return false;
+}
+
+void TFmMain::RefreshOpenWindows() {
+    if (!DM) return;
+    // The windows that refresh one another, in this order, with the tags they set in
+    // ChangedBy. The ones not built yet are their placeholders.
+    const struct {
+        const char16_t *tag;
+        std::function<QWidget *()> window;
+    } refreshed[] = {
+        {u"CARADD", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarAdd")).data(); }},
+        {u"CARADDCONSUL", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmAddConsul")).data(); }},
+        {u"CARRUN", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarRun")).data(); }},
+        {u"CARFEE", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarFee")).data(); }},
+        {u"CARBOHEOM", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmBoHeom")).data(); }},
+    };
+    for (const auto &r : refreshed) {
+        if (DM->ChangedBy == QString::fromUtf16(r.tag)) continue;
+        if (auto *search = dynamic_cast<TSearchWindow *>(r.window())) search->BtnSearchClick();
+    }
+}
+
+void TFmMain::AddMdiTab(QWidget *window, const QString &caption, const QIcon &image) {
+    MDITab->AddMdiTab(window, caption, image);
+}
+
+void TFmMain::Timer1Timer() {
+    if (!DM) return;
+    try {
+        qz::db::Query ADOQuery1(DM->AdoConnR, connectionCheckSql());
+        ADOQuery1.open();
+    } catch (const qz::db::DbError &) {
+        // Only keeps an idle link from timing out. A lost connection is found and
+        // reopened by the next window that probes it; nobody here could be told.
+    }
+}
+
+bool TFmMain::ShutDown() { return true; }
+
+bool TFmMain::ChildWindowsOpen() const { return !MdiArea->subWindowList().isEmpty(); }
+
+bool TFmMain::OtherWindowsOpen() const {
+    if (ChildWindowsOpen()) return true;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (const QWidget *w : tops) {
+        if (w == this || !w->isVisible()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
+        return true;
+    }
+    return false;
+}
+
+void TFmMain::closeEvent(QCloseEvent *event) {
+    if (!MessageBox::question(this, QStringLiteral("정말로 종료 하시겠습니까?"), QStringLiteral("종료확인")) || !ShutDown()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool TFmMain::eventFilter(QObject *watched, QEvent *event) {
+    // Key presses reach the platform window first, once, whichever widget has the
+    // focus; the frame only listens there, and never takes the key away.
+    if (event->type() == QEvent::KeyPress && watched->isWindowType()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F12 && isVisible() && !OtherWindowsOpen())
+        close();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFmMain::AdoptWindow(QWidget *window, WindowPlace place) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    switch (place) {
+    case WindowPlace::Child: {
+        QMdiSubWindow *sub = MdiArea->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A window that closes itself takes its frame along.
+        connect(window, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
+        break;
+    }
+    case WindowPlace::Window:
+    case WindowPlace::Modal:
+        if (!window->isWindow()) window->setWindowFlag(place == WindowPlace::Modal ? Qt::Dialog : Qt::Window, true);
+        break;
+    }
+}
+
+void TFmMain::ShowKindA(QWidget *window, const KindAOptions &opts) {
+    QWidget *frame = qz::ui::mdiSubWindowOf(window);
+    if (!frame) frame = window;
+    if (frame->isMinimized()) {
+        qz::ui::bringToFront(window);
+        return;
+    }
+    if (opts.tab && opts.tabBeforeShow) AddMdiTab(window, opts.tabCaption);
+    frame->show();
+    window->show();
+    qz::ui::bringToFront(window);
+    if (opts.tab && !opts.tabBeforeShow) AddMdiTab(window, opts.tabCaption);
+}
+
+void TFmMain::RunKindB(QDialog *dialog, const KindBOptions &how) {
+    if (how.restoreWhenMinimised && dialog->isMinimized()) {
+        qz::ui::bringToFront(dialog);
+        return;
+    }
+    if (how.tab) AddMdiTab(dialog);
+    dialog->exec();
+}
+
+TFmPlaceholder *TFmMain::OpenPlaceholderA(const QString &className, const KindAOptions &opts,
+                                          const std::function<void(TFmPlaceholder *)> &justCreated) {
+    const PlaceholderInfo *info = TFmPlaceholder::Info(className);
+    Q_ASSERT(info && info->place != WindowPlace::Modal);
+    return OpenKindA<TFmPlaceholder>(
+        TFmPlaceholder::Ref(className), info->place,
+        [className](QWidget *parent) { return new TFmPlaceholder(className, parent); }, justCreated, opts);
+}
+
+void TFmMain::OpenPlaceholderB(const QString &className, const KindBOptions &how,
+                               const std::function<void(TFmPlaceholder *)> &justCreated) {
+    Q_ASSERT(TFmPlaceholder::Info(className) && TFmPlaceholder::Info(className)->place == WindowPlace::Modal);
+    OpenKindB<TFmPlaceholder>(
+        TFmPlaceholder::Ref(className), how,
+        [className](QWidget *parent) { return new TFmPlaceholder(className, parent); }, justCreated);
+}

@@ -1,0 +1,166 @@
+#include "shell/Placeholder.h"
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/WindowFront.h"
+#include "shell/DM.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace {
+
+struct Known {
+    const char16_t *className;
+    const char16_t *caption;
+    WindowPlace place;
+};
+
+// Every work window the main window opens that is not built yet, with the
+// caption and placement its own description gives it.
+constexpr Known kKnown[] = {
+    // Registers and code lists
+    {u"TFMOption", u"옵션 설정", WindowPlace::Modal},
+    {u"TFmUser", u"사용자 기초 자료", WindowPlace::Modal},
+    {u"TFmAddConsul", u"기사 등록", WindowPlace::Child},
+    {u"TFmBusiness", u"거래처 등록", WindowPlace::Child},
+    {u"TFmBaljucher", u"협력사 등록", WindowPlace::Child},
+    {u"TFmCarAdd", u"차량등록", WindowPlace::Child},
+    {u"TFmOil", u"수리업체/주유소/연료단가 등록", WindowPlace::Modal},
+    {u"TFmBaseSet", u"수리 내용 등록", WindowPlace::Window},
+    {u"TFmCarFeeList", u"경비 항목 등록", WindowPlace::Modal},
+    {u"TfmExcelDb", u"엑셀자료 DB변환", WindowPlace::Modal},
+    {u"TFmBackup", u"자료  백업/복구", WindowPlace::Modal},
+    {u"TFmPack", u"자료 검사/압축", WindowPlace::Modal},
+    {u"TfmCarMemo", u"상황판", WindowPlace::Window},
+    // Dispatch and billing
+    {u"TFmCarRun", u"일일배차", WindowPlace::Child},
+    {u"TFmFixPrint", u"배차통계", WindowPlace::Child},
+    {u"TfmCarBaeChaSt", u"일일 배차 현황", WindowPlace::Modal},
+    {u"TFMMaeMonth", u"개인별 실적 현황", WindowPlace::Modal},
+    // Receivables, payables and owner settlements
+    {u"TFmCarAcc", u"수금 현황", WindowPlace::Child},
+    {u"TFmCarSupply", u"지급 현황", WindowPlace::Child},
+    {u"TFmCarYong", u"지급 현황(협력사)", WindowPlace::Child},
+    {u"TFmCarPay", u"지급 내역", WindowPlace::Child},
+    {u"TFmTotal", u"거래처별 미수금 현황", WindowPlace::Window},
+    {u"TFmTotalBiz", u"거래처별 미수금 현황", WindowPlace::Modal},
+    {u"TFmTotalBizSupp", u"차주별 미지급금 현황", WindowPlace::Modal},
+    {u"TFMCarTotStatus", u"차량 발송용 공제내역서", WindowPlace::Child},
+    {u"TFMCarGongJae", u"차량별 세부 공제 내역서", WindowPlace::Modal},
+    // Vehicle costs and compliance
+    {u"TFmCarFix", u"정비 현황", WindowPlace::Child},
+    {u"TFmCarOil", u"연료 현황", WindowPlace::Child},
+    {u"TFmCarFee", u"기타 경비", WindowPlace::Child},
+    {u"TFmBoHeom", u"차량 보험", WindowPlace::Child},
+    {u"TFmBoHeomSt", u"보험가입현황 출력물", WindowPlace::Window},
+    {u"TFmExpirCheck", u"검사 및 보험 만기 현황", WindowPlace::Child},
+    {u"TFmBoNapbuDate", u"보험 납부일자 조회", WindowPlace::Child},
+    {u"TFmCarFeeCalc", u"차량 통계", WindowPlace::Modal},
+    {u"TFmAlArmAdd", u"알람 목록 등록", WindowPlace::Modal},
+    {u"TFmCarAlarm", u"차량별 알람 목록 등록", WindowPlace::Child},
+    // Parts store
+    {u"TFmPumMok", u"품목 등록", WindowPlace::Child},
+    {u"TFmUpChe", u"부품매입처 등록", WindowPlace::Child},
+    {u"TFMJubsu", u"부품매입", WindowPlace::Child},
+    {u"TFmJaeKo", u"부품별 재고 현황", WindowPlace::Child},
+    {u"TFMKeoRaeNaeYeok", u"부품 매입 현황", WindowPlace::Child},
+    {u"TFMBupumState", u"부품 출고 현황", WindowPlace::Child},
+    {u"TFMBupumInOutSt", u"부품별 입출고 현황", WindowPlace::Child},
+};
+
+const std::map<QString, PlaceholderInfo> &infos() {
+    static const std::map<QString, PlaceholderInfo> table = [] {
+        std::map<QString, PlaceholderInfo> t;
+        for (const Known &k : kKnown) {
+            const QString cls = QString::fromUtf16(k.className);
+            t.emplace(cls, PlaceholderInfo{cls, QString::fromUtf16(k.caption), k.place});
+        }
+        return t;
+    }();
+    return table;
+}
+
+// std::map keeps its nodes in place, so references handed out stay valid.
+std::map<QString, QPointer<TFmPlaceholder>> &refs() {
+    static std::map<QString, QPointer<TFmPlaceholder>> r;
+    return r;
+}
+
+QString expiryListOf(const QString &mode) {
+    if (mode == QLatin1String("GUMSA")) return QStringLiteral("검사만기일");
+    if (mode == QLatin1String("BOHEOM")) return QStringLiteral("보험만기일");
+    if (mode == QLatin1String("BUNNAP")) return QStringLiteral("보험분납일");
+    return {};
+}
+
+} // namespace
+
+TFmPlaceholder::TFmPlaceholder(const QString &className, QWidget *parent)
+    : QDialog(parent) {
+    const PlaceholderInfo *info = Info(className);
+    Q_ASSERT_X(info, "TFmPlaceholder", "unknown window class");
+    m_info = info ? *info : PlaceholderInfo{className, className, WindowPlace::Child};
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(m_info.className.mid(1));   // the form object: "FmCarRun" for "TFmCarRun"
+    setWindowTitle(m_info.caption);
+    setFont(qz::ui::Fonts::gulim(12));
+    if (m_info.place == WindowPlace::Window) {
+        setWindowFlags(Qt::Window);
+        // The status board stays above the other windows.
+        if (m_info.className == QLatin1String("TfmCarMemo")) setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    resize(480, 220);
+
+    LbNote = new QLabel(m_info.caption + QStringLiteral("\n\n이 작업창은 준비 중입니다.\n다음 판에서 사용할 수 있습니다."), this);
+    LbNote->setObjectName(QStringLiteral("LbNote"));
+    LbNote->setAlignment(Qt::AlignCenter);
+    LbStatus = new QLabel(this);
+    LbStatus->setObjectName(QStringLiteral("LbStatus"));
+    LbStatus->setAlignment(Qt::AlignCenter);
+    BtnClose = new QPushButton(QStringLiteral("종료(F12)"), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->setAutoDefault(false);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addStretch();
+    lay->addWidget(LbNote);
+    lay->addWidget(LbStatus);
+    lay->addStretch();
+    lay->addWidget(BtnClose, 0, Qt::AlignRight);
+
+    connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    qz::ui::KeyNav::installCloseOnF12(this);
+
+    if (m_info.className == QLatin1String("TFmExpirCheck") && DM) m_expiryList = expiryListOf(DM->ExpiryMode);
+
+    Ref(m_info.className) = this;
+}
+
+TFmPlaceholder::~TFmPlaceholder() = default;
+
+void TFmPlaceholder::BtnSearchClick() { ++m_searches; }
+
+void TFmPlaceholder::SetRgPrintItemIndex(int index) {
+    m_rgPrint = index;
+    ++m_rgPrintSets;
+}
+
+QPointer<TFmPlaceholder> &TFmPlaceholder::Ref(const QString &className) { return refs()[className]; }
+
+const PlaceholderInfo *TFmPlaceholder::Info(const QString &className) {
+    const auto it = infos().find(className);
+    return it == infos().end() ? nullptr : &it->second;
+}
+
+QStringList TFmPlaceholder::KnownClasses() {
+    QStringList names;
+    for (const Known &k : kKnown) names.append(QString::fromUtf16(k.className));
+    return names;
+}
+
+QString TFmPlaceholder::PreparingNote() { return QStringLiteral("이 작업창은 준비 중입니다."); }

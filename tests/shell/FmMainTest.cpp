@@ -1,0 +1,328 @@
+#include "platform/ui/MdiTabBar.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFront.h"
+#include "shell/DM.h"
+#include "shell/FmMain.h"
+#include "shell/Placeholder.h"
+#include "support/AppFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kExitQuestion = QStringLiteral("정말로 종료 하시겠습니까?");
+const QString kConnectionLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
+
+QPointer<TFmPlaceholder> &ref(const char16_t *className) { return TFmPlaceholder::Ref(QString::fromUtf16(className)); }
+
+// The frame as the start-up leaves it after a login, over a fresh database.
+class FmMainTest : public ::testing::Test {
+protected:
+    void SetUp() override { app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI")); }
+
+    void TearDown() override {
+        delete FmMain;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
+    }
+
+    TFmMain *makeMain(const QString &carManage = QStringLiteral("NO")) {
+        app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), carManage);
+        main = new TFmMain;
+        return main;
+    }
+
+    void showMain() {
+        main->resize(1024, 700);
+        main->show();
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+
+    // Drops the connection and makes sure it cannot come back.
+    void loseConnectionForGood() {
+        app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
+        DM->AdoConnR.disconnect();
+    }
+
+    qz::test::AppFixture app;
+    MessageBox::Script script;
+    QPointer<TFmMain> main;
+};
+
+TEST_F(FmMainTest, CreatedHiddenWithCaptionKeepAliveAndFrameParts) {
+    makeMain();
+    EXPECT_EQ(FmMain.data(), main.data());
+    EXPECT_FALSE(main->isVisible());   // the start-up shows it after the login
+    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("eQINT reze (")));
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral(")")));
+    EXPECT_TRUE(main->Timer1->isActive());
+    EXPECT_EQ(main->Timer1->interval(), 600000);
+    EXPECT_EQ(main->SpeedBar1->height(), 45);
+    EXPECT_EQ(main->CoolBar1->height(), 23);
+    EXPECT_EQ(main->MDITab->count(), 0);
+}
+
+TEST_F(FmMainTest, ExitButtonFollowsTheVehicleManagementSwitch) {
+    struct Case {
+        const char *what;
+        QString carManage;
+        bool on;
+    };
+    const Case cases[] = {
+        {"YES", QStringLiteral("YES"), true},
+        {"NO", QStringLiteral("NO"), false},
+        {"lower case counts as off", QStringLiteral("yes"), false},
+        {"missing key", QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.carManage.isEmpty()) {
+            app.removeFile(QStringLiteral("KELM.INI"));
+            main = new TFmMain;
+        } else {
+            makeMain(c.carManage);
+        }
+        EXPECT_EQ(main->VehicleManagementOn(), c.on);
+        const QToolButton *anchor = c.on ? main->sbCarFind : main->RxSpeedButton7;
+        EXPECT_EQ(main->RxSpClose->x(), anchor->x() + anchor->width() + (c.on ? 2 : 3));
+        EXPECT_EQ(main->RxSpClose->x(), c.on ? 1055 : 665);
+
+        // The options window switches it at once.
+        main->ApplyVehicleManagement(!c.on);
+        EXPECT_EQ(main->VehicleManagementOn(), !c.on);
+        EXPECT_EQ(main->RxSpClose->x(), c.on ? 665 : 1055);
+        delete main;
+    }
+}
+
+TEST_F(FmMainTest, BackgroundLayout) {
+    struct Case {
+        const char *what;
+        QSize client, picture;
+        QPoint origin;
+        QList<QRect> bands;
+    };
+    const Case cases[] = {
+        {"picture inside the area: four bands", QSize(200, 100), QSize(51, 30), QPoint(74, 35),
+         {QRect(0, 0, 200, 35), QRect(0, 35, 74, 30), QRect(125, 35, 75, 30), QRect(0, 65, 200, 35)}},
+        {"picture larger than the area: negative offsets, no band", QSize(100, 80), QSize(151, 121), QPoint(-25, -20), {}},
+        {"wider but lower: bands above and below only", QSize(100, 100), QSize(150, 20), QPoint(-25, 40),
+         {QRect(0, 0, 100, 40), QRect(0, 60, 100, 40)}},
+        {"same size: no band", QSize(80, 60), QSize(80, 60), QPoint(0, 0), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const BackgroundLayout lay = ComputeBackground(c.client, c.picture);
+        EXPECT_EQ(lay.origin, c.origin);
+        EXPECT_EQ(lay.bands, c.bands);
+    }
+}
+
+TEST_F(FmMainTest, BackgroundPictureIsCentredOnTheFrameColourOrLeftOut) {
+    // A 1 x 1 red GIF.
+    const QByteArray gif = QByteArray::fromHex("474946383961010001008000" "00ff0000000000"
+                                               "2c00000000010001000002024401003b");
+    makeMain();
+    showMain();
+    const auto pixel = [this](QPoint at) { return main->MdiArea->viewport()->grab().toImage().pixelColor(at); };
+    const QSize area = main->MdiArea->viewport()->size();
+    const QPoint centre((area.width() - 1) / 2, (area.height() - 1) / 2);
+
+    const QColor standard = pixel(QPoint(2, 2));
+    EXPECT_NE(standard, QColor(155, 155, 155));
+
+    {
+        QFile f(app.file(QStringLiteral("VESKTITLE.gif")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gif);
+    }
+    // Read at the next paint, no restart needed.
+    EXPECT_EQ(pixel(centre), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(QPoint(2, 2)), QColor(155, 155, 155));
+    EXPECT_EQ(pixel(QPoint(area.width() - 2, area.height() - 2)), QColor(155, 155, 155));
+
+    {
+        QFile f(app.file(QStringLiteral("VESKTITLE.gif")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a picture");
+    }
+    EXPECT_EQ(pixel(QPoint(2, 2)), standard);
+    EXPECT_EQ(pixel(centre), standard);
+}
+
+TEST_F(FmMainTest, F12WithAChildOpenDoesNothingInTheFrame) {
+    makeMain();
+    showMain();
+    main->N6Click();
+    ASSERT_TRUE(main->ChildWindowsOpen());
+    main->activateWindow();
+    main->setFocus();
+    QTest::keyClick(main->windowHandle(), Qt::Key_F12);
+    EXPECT_FALSE(MessageBox::Script::shownTexts().contains(kExitQuestion));
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(FmMainTest, F12WithOnlyTheFrameAsksTheExitQuestion) {
+    makeMain();
+    showMain();
+    MessageBox::Script::queueNo();
+    QTest::keyClick(main->windowHandle(), Qt::Key_F12);
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    EXPECT_EQ(MessageBox::Script::shown().first().text, kExitQuestion);
+    EXPECT_TRUE(main->isVisible());
+
+    // Another window of the program is up (a dialog over the frame): F12 leaves the frame alone.
+    MessageBox::Script::clear();
+    QDialog other(main);
+    other.show();
+    QTest::keyClick(main->windowHandle(), Qt::Key_F12);
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+}
+
+TEST_F(FmMainTest, ExitConfirmation) {
+    makeMain();
+    showMain();
+
+    MessageBox::Script::queueNo();
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    const MessageBox::Shown asked = MessageBox::Script::shown().first();
+    EXPECT_EQ(asked.kind, MessageBox::Kind::Question);
+    EXPECT_EQ(asked.text, kExitQuestion);
+    EXPECT_EQ(asked.caption, QStringLiteral("종료확인"));
+
+    // The exit button asks the same question.
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(main->RxSpClose, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kExitQuestion});
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(main.isNull());   // closed, not freed: the start-up frees it after the loop
+}
+
+TEST_F(FmMainTest, OpeningAMinimisedWindowRestoresItWithoutASecondTab) {
+    makeMain();
+    showMain();
+    main->N6Click();
+    QPointer<TFmPlaceholder> run = ref(u"TFmCarRun");
+    ASSERT_FALSE(run.isNull());
+    QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(run);
+    ASSERT_NE(sub, nullptr);
+    sub->showMinimized();
+    ASSERT_TRUE(sub->isMinimized());
+
+    main->SbCarRunClick();
+    EXPECT_EQ(ref(u"TFmCarRun").data(), run.data());
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(main->MDITab->count(), 1);
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+}
+
+TEST_F(FmMainTest, OpeningAnOpenWindowBringsItForwardWithItsOneTab) {
+    makeMain();
+    showMain();
+    main->N6Click();
+    QPointer<TFmPlaceholder> run = ref(u"TFmCarRun");
+    main->t1Click();
+    QPointer<TFmPlaceholder> acc = ref(u"TFmCarAcc");
+    ASSERT_FALSE(acc.isNull());
+    ASSERT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(acc));
+
+    main->N6Click();
+    EXPECT_EQ(ref(u"TFmCarRun").data(), run.data());
+    EXPECT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(run));
+    EXPECT_EQ(main->MDITab->count(), 2);
+    EXPECT_EQ(main->MDITab->currentIndex(), main->MDITab->tabIndexOf(run));
+}
+
+TEST_F(FmMainTest, ClosingAWorkWindowFreesItAndItsTab) {
+    makeMain();
+    showMain();
+    main->N6Click();
+    QPointer<TFmPlaceholder> run = ref(u"TFmCarRun");
+    QPointer<QMdiSubWindow> sub = qz::ui::mdiSubWindowOf(run);
+    QTest::mouseClick(run->BtnClose, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ref(u"TFmCarRun").isNull());
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_EQ(main->MDITab->count(), 0);
+    EXPECT_FALSE(main->ChildWindowsOpen());
+
+    // And it opens anew.
+    main->N6Click();
+    EXPECT_FALSE(ref(u"TFmCarRun").isNull());
+    EXPECT_EQ(main->MDITab->count(), 1);
+}
+
+TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
+    struct Case {
+        const char *changedBy;
+        int carAdd, consul, carRun, carFee, boHeom;
+    };
+    const Case cases[] = {
+        {"CARRUN", 1, 1, 0, 1, 1},
+        {"CARBOHEOM", 1, 1, 1, 1, 0},
+        {"CARFIX", 1, 1, 1, 1, 1},   // the other tags refresh all five
+    };
+    makeMain();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.changedBy);
+        main->RxSbCarAddClick();
+        main->SbOilClick();
+        main->N6Click();
+        main->sbCarFeeClick();
+        main->N13Click();
+        main->N9Click();   // not one of the five
+        DM->ChangedBy = QString::fromLatin1(c.changedBy);
+        main->RefreshOpenWindows();
+        EXPECT_EQ(ref(u"TFmCarAdd")->searchCount(), c.carAdd);
+        EXPECT_EQ(ref(u"TFmAddConsul")->searchCount(), c.consul);
+        EXPECT_EQ(ref(u"TFmCarRun")->searchCount(), c.carRun);
+        EXPECT_EQ(ref(u"TFmCarFee")->searchCount(), c.carFee);
+        EXPECT_EQ(ref(u"TFmBoHeom")->searchCount(), c.boHeom);
+        EXPECT_EQ(ref(u"TFmCarFix")->searchCount(), 0);
+        main->MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(ref(u"TFmCarRun").isNull());
+    }
+    // Closed windows are simply left out.
+    DM->ChangedBy = QStringLiteral("CARRUN");
+    main->RefreshOpenWindows();
+}
+
+TEST_F(FmMainTest, ProbeConnectionReconnectsOnceOrSaysSo) {
+    makeMain();
+    // A dropped connection that can be reopened: quietly reopened.
+    DM->AdoConnR.disconnect();
+    EXPECT_TRUE(main->ProbeConnection());
+    EXPECT_TRUE(DM->AdoConnR.isConnected());
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+
+    loseConnectionForGood();
+    EXPECT_FALSE(main->ProbeConnection());
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kConnectionLost});
+    EXPECT_FALSE(DM->AdoConnR.isConnected());
+}
+
+TEST_F(FmMainTest, KeepAliveSwallowsErrorsWithTheConnectionDown) {
+    makeMain();
+    main->Timer1Timer();   // on a live connection: runs its query
+    loseConnectionForGood();
+    EXPECT_NO_THROW(main->Timer1Timer());
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+    EXPECT_FALSE(DM->AdoConnR.isConnected());   // the keep-alive never reconnects
+}
+
+} // namespace
