@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 
 using qz::ui::MessageBox;
 
@@ -87,6 +88,8 @@ bool RunStartup() {
 
     RunStartupAlarms();
 
+    // Without a window manager "maximised" means nothing, so the size is set first.
+    if (QScreen *screen = FmMain->screen()) FmMain->setGeometry(screen->availableGeometry());
     FmMain->showMaximized();
     return true;
 }
