@@ -146,6 +146,20 @@ TEST_F(DataLayer, ExceptionInsideATransactionRollsEverythingBack) {
     EXPECT_EQ(rows(), 1);
 }
 
+TEST_F(DataLayer, AFailureAfterTheCommitLeavesTheSavedRow) {
+    // A window that saves and then fails to reload its list must not lose the save.
+    auto saveThenReload = [&] {
+        Transaction tx(db.conn());
+        Query q(db.conn(), QStringLiteral("insert into qz_probe (s) values ('saved')"));
+        q.exec();
+        tx.commit();
+        Query reload(db.conn(), QStringLiteral("select * from no_such_list"));
+        reload.open();
+    };
+    EXPECT_THROW(saveThenReload(), DbError);
+    EXPECT_EQ(rows(), 1);
+}
+
 TEST_F(DataLayer, OneExplicitTransactionAtATimeAndAGuardJoinsAnOpenOne) {
     db.conn().startTransaction();
     EXPECT_THROW(db.conn().startTransaction(), DbError);

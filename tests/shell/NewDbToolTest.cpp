@@ -1,0 +1,84 @@
+#include "platform/db/Query.h"
+#include "shell/Passwords.h"
+#include "support/TempDb.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int code;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &args, const QByteArray &input) {
+    QProcess p;
+    p.start(QStringLiteral(QZ_NEWDB_EXE), args);
+    p.waitForStarted();
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(NewDbTool, MakesTheDatabaseWithItsFirstTopAdministratorHashed) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tarvo.fdb"));
+    const ToolRun r = runTool({file, QStringLiteral("--admin-id"), QStringLiteral(" kim "), QStringLiteral("--admin-name"),
+                           QStringLiteral("김철수"), QStringLiteral("--admin-password-stdin")},
+                          QByteArray("pass word\n"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    qz::db::Connection conn;
+    conn.setParams(qz::test::embeddedParams(file));
+    conn.connect();
+    qz::db::Query q(conn, QStringLiteral("select * from USERID"));
+    q.open();
+    ASSERT_EQ(q.rowCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("ID")).asText(), QStringLiteral("KIM"));
+    EXPECT_EQ(q.field(QStringLiteral("USERNAME")).asText(), QStringLiteral("김철수"));
+    EXPECT_EQ(q.field(QStringLiteral("HIMASTER")).asText(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(q.field(QStringLiteral("GUBUN")).asText(), QStringLiteral("최고관리자"));
+    const QString stored = q.field(QStringLiteral("PASS")).asText();
+    EXPECT_FALSE(stored.contains(QStringLiteral("pass")));
+    EXPECT_EQ(Passwords::Verify(stored, QStringLiteral("pass word")), Passwords::Match::Yes);
+    // The rest of the schema is there too.
+    qz::db::Query t(conn, QStringLiteral("select count(*) from CARYONG"));
+    EXPECT_NO_THROW(t.open());
+}
+
+TEST(NewDbTool, RefusesBadInputAndLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tarvo.fdb"));
+    struct Case { QStringList args; QByteArray input; QString message; };
+    const Case cases[] = {
+        {{QStringLiteral("--admin-id"), QStringLiteral("admin"), QStringLiteral("--admin-name"), QStringLiteral("x"),
+          QStringLiteral("--admin-password-stdin")},
+         "pw\n", QStringLiteral("ADMIN은 예약어로 사용할 수 없는 ID 입니다.")},
+        {{QStringLiteral("--admin-id"), QStringLiteral("lee"), QStringLiteral("--admin-name"), QStringLiteral("x"),
+          QStringLiteral("--admin-password-stdin")},
+         "  \n", QStringLiteral("암호를 설정하세요")},
+        // Asked on the terminal: the two passwords differ.
+        {{}, "park\n박\nfirst\nsecond\n", QStringLiteral("입력한 암호와 재입력 암호가 틀립니다.")},
+    };
+    for (const Case &c : cases) {
+        const ToolRun r = runTool(QStringList{file} << c.args, c.input);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+    }
+
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const ToolRun r = runTool({file, QStringLiteral("--admin-id"), QStringLiteral("lee"), QStringLiteral("--admin-name"),
+                           QStringLiteral("x"), QStringLiteral("--admin-password-stdin")},
+                          "pw\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(QFile(file).size(), 0);   // an existing file is never replaced
+}
