@@ -3,6 +3,7 @@
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FbApi.h"
+#include "platform/db/SqlScan.h"
 
 #include <QDate>
 #include <algorithm>
@@ -88,25 +89,16 @@ QString convertNamedParams(const QString &sql, std::vector<QString> &names) {
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == c) {
-                    if (j + 1 < n && sql.at(j + 1) == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            out += sql.mid(i, j + 1 - i);
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0) j = n;
+        if (scan::isQuote(c)) {
+            const qsizetype j = scan::pastQuoted(sql, i);
             out += sql.mid(i, j - i);
             i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
+        } else if (scan::startsLineComment(sql, i)) {
+            const qsizetype j = scan::lineCommentEnd(sql, i);
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (scan::startsBlockComment(sql, i)) {
+            const qsizetype j = scan::pastBlockComment(sql, i);
             out += sql.mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql.at(i + 1))) {

@@ -1,7 +1,9 @@
 #include "platform/db/Schema.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlScan.h"
 
 #include <QFile>
+#include <algorithm>
 
 static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
 
@@ -38,28 +40,19 @@ QStringList Schema::statements(const QString &script) {
             cur.clear();
             continue;
         }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (script.at(j) == c) {
-                    if (j + 1 < n && script.at(j + 1) == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            cur += script.mid(i, j + 1 - i);
-            i = j + 1;
+        if (scan::isQuote(c)) {
+            const qsizetype j = scan::pastQuoted(script, i);
+            cur += script.mid(i, j - i);
+            i = j;
             continue;
         }
-        if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
-            qsizetype j = script.indexOf(QLatin1Char('\n'), i);
-            i = j < 0 ? n : j + 1;
+        if (scan::startsLineComment(script, i)) {
+            i = std::min(scan::lineCommentEnd(script, i) + 1, n);
             cur += QLatin1Char('\n');
             continue;
         }
-        if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
-            qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
-            i = j < 0 ? n : j + 2;
+        if (scan::startsBlockComment(script, i)) {
+            i = scan::pastBlockComment(script, i);
             cur += QLatin1Char(' ');
             continue;
         }
