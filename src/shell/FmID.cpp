@@ -11,6 +11,7 @@
 #include "shell/DM.h"
 #include "shell/LoginState.h"
 #include "shell/Passwords.h"
+#include "shell/UserAccounts.h"
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>
@@ -94,13 +95,6 @@ constexpr ReferenceTable kReferenceTables[] = {
     {"Car", u"차량등록"}, {"CarMile", u"배차현황"}, {"CarFix", u"정비현황"},
     {"CarOil", u"연료현황"}, {"CarFee", u"공제현황"}, {"BoHeom", u"차량보험현황"},
 };
-
-bool isTopAdministrator(const QString &himaster) { return himaster.trimmed().toUpper() == QLatin1String("ADMIN"); }
-
-QString errorText(const std::exception &e) {
-    if (const auto *db = dynamic_cast<const DbError *>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
 
 } // namespace
 
@@ -224,7 +218,7 @@ TFmID::TFmID(QWidget *parent)
         m_model->reset([this] { QyUserId.open(); });
     } catch (const std::exception &e) {
         // The window still opens, with an empty list.
-        MessageBox::error(this, errorText(e));
+        MessageBox::error(this, qz::db::errorText(e));
     }
     syncGridRow();
     Ed_Id->setFocus();
@@ -292,7 +286,7 @@ void TFmID::Grid_UserIdDblClick() {
     Ed_UserName->setText(QyUserId.at(row, QStringLiteral("USERNAME")).asText());
     CBox_DePartMent->setEditText(QyUserId.at(row, QStringLiteral("DEPARTMENT")).asText());
     const QString gubun = QyUserId.at(row, QStringLiteral("GUBUN")).asText().trimmed();
-    if (isTopAdministrator(QyUserId.at(row, QStringLiteral("HIMASTER")).asText())) setGradeItem(GradeItemTop);
+    if (IsTopAdministrator(QyUserId.at(row, QStringLiteral("HIMASTER")).asText())) setGradeItem(GradeItemTop);
     else if (gubun == GradeA()) setGradeItem(GradeItemA);
     else if (gubun == GradeB()) setGradeItem(GradeItemB);
     else setGradeItem(GradeItemC);   // refused by Rg_UserClick, which proposes A
@@ -399,7 +393,7 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
                 MessageBox::information(this, noRowToUpdate);
                 return;
             }
-            const bool loadedTop = isTopAdministrator(loadedHimaster);
+            const bool loadedTop = IsTopAdministrator(loadedHimaster);
             if (loadedTop && !top && lastTopAdministrator()) {
                 MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 합니다. 구분을 확인 하세요."));
                 return;
@@ -408,30 +402,16 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
             if (m_loadedId != id && !loadedTop && referenced(m_loadedId, false)) return;
         }
     } catch (const std::exception &e) {
-        MessageBox::error(this, errorText(e));
+        MessageBox::error(this, qz::db::errorText(e));
         return;
     }
 
     try {
         const QString hash = keepPassword ? QString() : Passwords::Hash(pass1);
+        const UserAccounts::UserRow row{id, Ed_UserName->text().trimmed(), CBox_DePartMent->currentText().trimmed(),
+                                        Rg_UserItems->checkedButton()->text(), top};
         qz::db::Transaction tx(DM->AdoConnR);
-        Query q(DM->AdoConnR);
-        if (update) {
-            q.setSql(QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
-                     + QStringLiteral("USERNAME=:USERNAME, DEPARTMENT=:DEPARTMENT, GUBUN=:GUBUN, HIMASTER=:HIMASTER "
-                                      "WHERE ID=:OLDID"));
-            q.bind(QStringLiteral("OLDID"), m_loadedId);
-        } else {
-            q.setSql(QStringLiteral("INSERT INTO USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
-                                    "VALUES (:ID, :PASS, :USERNAME, :DEPARTMENT, :GUBUN, :HIMASTER)"));
-        }
-        q.bind(QStringLiteral("ID"), id)
-            .bind(QStringLiteral("USERNAME"), Ed_UserName->text().trimmed())
-            .bind(QStringLiteral("DEPARTMENT"), CBox_DePartMent->currentText().trimmed())
-            .bind(QStringLiteral("GUBUN"), top ? GradeTop() : Rg_UserItems->checkedButton()->text())
-            .bind(QStringLiteral("HIMASTER"), top ? QStringLiteral("ADMIN") : QString());
-        if (!keepPassword) q.bind(QStringLiteral("PASS"), hash);
-        if (q.exec() == 0) {
+        if (UserAccounts::WriteUser(DM->AdoConnR, row, hash, update ? m_loadedId : QString()) == 0) {
             // Someone else deleted the row since it was loaded.
             tx.rollback();
             MessageBox::information(this, noRowToUpdate);
@@ -442,7 +422,7 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
         // The transaction has rolled back: nothing was written.
         const auto *db = dynamic_cast<const DbError *>(&e);
         locateRow(id);
-        MessageBox::information(this, db && db->isUniqueViolation() ? kDuplicateId() : errorText(e));
+        MessageBox::information(this, db && db->isUniqueViolation() ? kDuplicateId() : qz::db::errorText(e));
         clearEdits();
         Ed_Id->setFocus();
         setGradeItem(GradeItemA);
@@ -452,7 +432,7 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
     try {
         reloadList(id);
     } catch (const std::exception &e) {
-        MessageBox::error(this, errorText(e));
+        MessageBox::error(this, qz::db::errorText(e));
     }
     clearEdits();
 }
@@ -467,7 +447,7 @@ void TFmID::Btn_DelClick() {
     }
     const int row = cur.row();
     const QString id = QyUserId.at(row, QStringLiteral("ID")).asText().trimmed();
-    const bool top = isTopAdministrator(QyUserId.at(row, QStringLiteral("HIMASTER")).asText());
+    const bool top = IsTopAdministrator(QyUserId.at(row, QStringLiteral("HIMASTER")).asText());
     try {
         if (top && lastTopAdministrator()) {
             MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 하므로 삭제할 수 없습니다."));
@@ -475,7 +455,7 @@ void TFmID::Btn_DelClick() {
         }
         if (!top && referenced(id, true)) return;
     } catch (const std::exception &e) {
-        MessageBox::error(this, errorText(e));
+        MessageBox::error(this, qz::db::errorText(e));
         return;
     }
 
@@ -486,7 +466,7 @@ void TFmID::Btn_DelClick() {
         q.exec();
         tx.commit();
     } catch (const std::exception &e) {
-        MessageBox::information(this, errorText(e) + QStringLiteral("\r\r") + QStringLiteral("자료를 삭제할 수 없습니다. 다시 시도해 보세요."));
+        MessageBox::information(this, qz::db::errorText(e) + QStringLiteral("\r\r") + QStringLiteral("자료를 삭제할 수 없습니다. 다시 시도해 보세요."));
         return;
     }
 
@@ -499,7 +479,7 @@ void TFmID::Btn_DelClick() {
         if (!QyUserId.isEmpty()) QyUserId.setRecNo(std::min(row, QyUserId.rowCount() - 1));
         syncGridRow();
     } catch (const std::exception &e) {
-        MessageBox::error(this, errorText(e));
+        MessageBox::error(this, qz::db::errorText(e));
     }
 }
 

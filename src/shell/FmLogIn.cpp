@@ -30,15 +30,6 @@ std::function<void(int)> TFmLogIn::ExitProgram = [](int code) {
     std::exit(code);
 };
 
-namespace {
-
-void showFailure(QWidget *parent, const std::exception &e) {
-    if (const auto *db = dynamic_cast<const qz::db::DbError *>(&e)) MessageBox::error(parent, db->message());
-    else MessageBox::error(parent, QString::fromLocal8Bit(e.what()));
-}
-
-} // namespace
-
 TFmLogIn::TFmLogIn(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       QyTemp(DM->AdoConnR) {
@@ -116,7 +107,7 @@ TFmLogIn::TFmLogIn(QWidget *parent)
     try {
         UserAccounts::WidenPasswordColumn(DM->AdoConnR);
     } catch (const std::exception &e) {
-        showFailure(this, e);
+        MessageBox::error(this, qz::db::errorText(e));
     }
 
     FmLogIn = this;
@@ -151,7 +142,7 @@ void TFmLogIn::OkBtnClick() {
             tx.commit();
         }
 
-        const bool top = QyTemp.field(QStringLiteral("HIMASTER")).asText().trimmed().toUpper() == QLatin1String("ADMIN");
+        const bool top = IsTopAdministrator(QyTemp.field(QStringLiteral("HIMASTER")).asText());
         CurrentUserId = rowId;
         CurrentUserGrade = top ? QStringLiteral("HI") : QyTemp.field(QStringLiteral("GUBUN")).asText();
         SeeAllUsers = top || CurrentUserGrade == GradeA() || CurrentUserGrade == GradeB();
@@ -160,7 +151,7 @@ void TFmLogIn::OkBtnClick() {
         QyTemp.close();
     } catch (const std::exception &e) {
         // A lost connection and the like: say why and let the user try again.
-        showFailure(this, e);
+        MessageBox::error(this, qz::db::errorText(e));
         return;
     }
     finish(true);

@@ -26,8 +26,6 @@ enum class Vis {
     Switch,   // shown only while vehicle management is on
 };
 
-bool topAdministrator() { return CurrentUserGrade == QLatin1String("HI"); }
-
 // The parts and deduction lists get their tab before they show.
 KindAOptions tabBeforeShow() {
     KindAOptions o;
@@ -182,7 +180,7 @@ void TFmMain::BuildSpeedBar() {
 // Menu "기초자료"
 
 void TFmMain::NBaseClick() {
-    if (CurrentUserGrade != QLatin1String("HI") && CurrentUserGrade != GradeA()) {
+    if (!CurrentUserIsTop() && CurrentUserGrade != GradeA()) {
         MessageBox::information(this, QStringLiteral("옵션설정은 'A급 사용자' 이상만 접근을 허용합니다."));
         return;
     }
@@ -203,7 +201,7 @@ void TFmMain::N38Click() { OpenPlaceholderA(QStringLiteral("TFmBusiness")); }
 
 void TFmMain::N15Click() {
     if (!ProbeConnection()) return;
-    if (!(SeeAllUsers && topAdministrator())) {
+    if (!(SeeAllUsers && CurrentUserIsTop())) {
         MessageBox::information(this, QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다."));
         return;
     }
@@ -312,7 +310,7 @@ void TFmMain::N34Click() { OpenPlaceholderA(QStringLiteral("TFmBoNapbuDate")); }
 void TFmMain::N47Click() { OpenPlaceholderB(QStringLiteral("TfmExcelDb"), {.reuse = Reuse::NothingWhileOpen}); }
 
 void TFmMain::N40Click() {
-    if (!topAdministrator()) {
+    if (!CurrentUserIsTop()) {
         MessageBox::information(this, QStringLiteral("개인별 실적현황은 최고관리자만 접근을 허용합니다."));
         return;
     }
@@ -320,7 +318,7 @@ void TFmMain::N40Click() {
 }
 
 void TFmMain::N41Click() {
-    if (!topAdministrator()) {
+    if (!CurrentUserIsTop()) {
         MessageBox::information(this, QStringLiteral("실적 현황 종합은 최고관리자만 접근을 허용합니다."));
         return;
     }

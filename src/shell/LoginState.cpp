@@ -6,6 +6,8 @@ QString CurrentUserGrade;
 bool SeeAllUsers = false;
 QString CurrentUserName;
 
+bool IsTopAdministrator(const QString &himaster) { return himaster.trimmed().toUpper() == QLatin1String("ADMIN"); }
+
 QString UserRowFilter(const QString &column) {
     if (SeeAllUsers) return QString();
     return QStringLiteral(" and ") + column + QStringLiteral("=:USERNO");

@@ -15,6 +15,12 @@ inline const QString GradeA() { return QStringLiteral("A급 사용자"); }
 inline const QString GradeB() { return QStringLiteral("B급 사용자"); }
 inline const QString GradeC() { return QStringLiteral("C급 사용자"); }
 
+// A USERID row belongs to a top administrator when its HIMASTER reads "ADMIN"
+// in any letter case, blanks around it ignored.
+bool IsTopAdministrator(const QString &himaster);
+// The logged-in user is a top administrator.
+inline bool CurrentUserIsTop() { return CurrentUserGrade == QLatin1String("HI"); }
+
 // The row filter of lists for users who may not see every user's rows: a clause
 // with the bound parameter :USERNO, or an empty text. Bind CurrentUserId to it.
 QString UserRowFilter(const QString &column = QStringLiteral("userno"));

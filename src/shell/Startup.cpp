@@ -80,9 +80,7 @@ bool RunStartup() {
     login->exec();
     if (!LoginOk) {
         // Cancel and the third failure have freed the main window already.
-        delete FmMain;
-        delete DM;
-        DM = nullptr;
+        freeModuleAndMain();
         return false;
     }
 
@@ -109,9 +107,7 @@ int RunProgram(QApplication &app) {
 
     if (!RunStartup()) return 0;
     const int rc = app.exec();
-    delete FmMain;
-    delete DM;
-    DM = nullptr;
+    freeModuleAndMain();
     ClearLoginState();
     return rc;
 }

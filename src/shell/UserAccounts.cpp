@@ -21,15 +21,31 @@ QString CheckNewAdministrator(const QString &id, const QString &name, const QStr
     return QString();
 }
 
+qint64 WriteUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash, const QString &oldId) {
+    const bool keepPassword = passwordHash.isEmpty();
+    Query q(conn);
+    if (oldId.isEmpty()) {
+        q.setSql(QStringLiteral("INSERT INTO USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
+                                "VALUES (:ID, :PASS, :USERNAME, :DEPARTMENT, :GUBUN, :HIMASTER)"));
+    } else {
+        q.setSql(QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
+                 + QStringLiteral("USERNAME=:USERNAME, DEPARTMENT=:DEPARTMENT, GUBUN=:GUBUN, HIMASTER=:HIMASTER "
+                                  "WHERE ID=:OLDID"));
+        q.bind(QStringLiteral("OLDID"), oldId);
+    }
+    q.bind(QStringLiteral("ID"), row.id)
+        .bind(QStringLiteral("USERNAME"), row.name)
+        .bind(QStringLiteral("DEPARTMENT"), row.department)
+        .bind(QStringLiteral("GUBUN"), row.top ? GradeTop() : row.grade)
+        .bind(QStringLiteral("HIMASTER"), row.top ? QStringLiteral("ADMIN") : QString());
+    if (!keepPassword || oldId.isEmpty()) q.bind(QStringLiteral("PASS"), passwordHash);
+    return q.exec();
+}
+
 void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password) {
+    const QString hash = Passwords::Hash(password.trimmed());
     qz::db::Transaction tx(conn);
-    Query q(conn, QStringLiteral("insert into USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
-                                 "values (:ID, :PASS, :USERNAME, '', :GUBUN, 'ADMIN')"));
-    q.bind(QStringLiteral("ID"), id.trimmed().toUpper())
-        .bind(QStringLiteral("PASS"), Passwords::Hash(password.trimmed()))
-        .bind(QStringLiteral("USERNAME"), name.trimmed())
-        .bind(QStringLiteral("GUBUN"), GradeTop());
-    q.exec();
+    WriteUser(conn, {id.trimmed().toUpper(), name.trimmed(), QString(), QString(), true}, hash);
     tx.commit();
 }
 

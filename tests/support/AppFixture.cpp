@@ -5,6 +5,7 @@
 #include "shell/DM.h"
 #include "shell/LoginState.h"
 #include "shell/Passwords.h"
+#include "shell/UserAccounts.h"
 #include "support/TempDb.h"
 
 #include <QDir>
@@ -50,14 +51,7 @@ void AppFixture::addUser(const QString &id, const QString &password, const QStri
 void AppFixture::addUserTo(qz::db::Connection &conn, const QString &id, const QString &password, const QString &grade,
                            const QString &name) {
     const bool top = grade == QLatin1String("HI");
-    qz::db::Query q(conn, QStringLiteral("insert into USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
-                                           "values (:ID, :PASS, :NAME, '', :GUBUN, :HIMASTER)"));
-    q.bind(QStringLiteral("ID"), id)
-        .bind(QStringLiteral("PASS"), Passwords::Hash(password))
-        .bind(QStringLiteral("NAME"), name)
-        .bind(QStringLiteral("GUBUN"), top ? GradeTop() : grade)
-        .bind(QStringLiteral("HIMASTER"), top ? QStringLiteral("ADMIN") : QString());
-    q.exec();
+    UserAccounts::WriteUser(conn, {id, name, QString(), top ? QString() : grade, top}, Passwords::Hash(password));
 }
 
 void AppFixture::loginAs(const QString &id, const QString &grade, const QString &name) {

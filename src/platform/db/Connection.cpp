@@ -66,15 +66,8 @@ void Connection::connect() {
 void Connection::disconnect() noexcept {
     if (!m_attachment) return;
     for (Query *q : m_queries->queries) q->releaseStatement();
-    if (m_transaction) {
-        try {
-            fb::Status st;
-            m_transaction->rollback(&st);
-        } catch (const FbException &) {
-            m_transaction->release();   // the link is gone; drop the handle
-        }
-        m_transaction = nullptr;
-    }
+    fb::abandon(m_transaction);
+    m_transaction = nullptr;
     try {
         fb::Status st;
         m_attachment->detach(&st);
@@ -148,9 +141,7 @@ void Connection::executeRaw(const QString &sql) {
             own = nullptr;
         }
     } catch (const FbException &e) {
-        if (own) {
-            try { fb::Status st; own->rollback(&st); } catch (const FbException &) { own->release(); }
-        }
+        fb::abandon(own);
         fb::rethrow(e, sql.left(200));
     }
 }

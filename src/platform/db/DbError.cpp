@@ -31,4 +31,9 @@ bool DbError::isConnectionLost() const {
     }
 }
 
+QString errorText(const std::exception &e) {
+    if (const auto *db = dynamic_cast<const DbError *>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
 } // namespace qz::db

@@ -27,4 +27,8 @@ private:
     QString m_context;
 };
 
+// The text to show for any exception a database action raised: the server's
+// message for a DbError, the exception's own text otherwise.
+QString errorText(const std::exception &e);
+
 } // namespace qz::db

@@ -44,6 +44,16 @@ void rethrow(const Firebird::FbException &e, const QString &context) {
     throw DbError(Cp949::decode(buf, qsizetype(strlen(buf))), sqlcode, gds, context);
 }
 
+void abandon(Firebird::ITransaction *tra) noexcept {
+    if (!tra) return;
+    try {
+        Status st;
+        tra->rollback(&st);
+    } catch (const Firebird::FbException &) {
+        tra->release();
+    }
+}
+
 Xpb::Xpb(unsigned kind) : m_b(util()->getXpbBuilder(&m_status, kind, nullptr, 0)) {}
 Xpb::~Xpb() { m_b->dispose(); }
 Xpb &Xpb::tag(unsigned char t) { m_b->insertTag(&m_status, t); return *this; }

@@ -22,6 +22,10 @@ public:
 // Converts a caught FbException into our DbError and throws it.
 [[noreturn]] void rethrow(const Firebird::FbException &e, const QString &context);
 
+// Rolls a transaction back when the link allows, else only drops the handle:
+// used where the error that got us here is the one to report.
+void abandon(Firebird::ITransaction *tra) noexcept;
+
 // A tiny parameter-block builder (DPB, TPB, BPB) over the library's own.
 class Xpb {
 public:

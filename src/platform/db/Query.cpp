@@ -516,15 +516,11 @@ void Query::open() {
         }
     } catch (const FbException &e) {
         close();
-        if (autoTx && tra) {
-            try { fb::Status st; tra->rollback(&st); } catch (const FbException &) { tra->release(); }
-        }
+        if (autoTx) fb::abandon(tra);
         fb::rethrow(e, m_sql.left(200));
     } catch (...) {
         close();
-        if (autoTx && tra) {
-            try { fb::Status st; tra->rollback(&st); } catch (const FbException &) { tra->release(); }
-        }
+        if (autoTx) fb::abandon(tra);
         throw;
     }
     m_open = true;
