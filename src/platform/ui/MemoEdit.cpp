@@ -33,7 +33,7 @@ MemoEdit::MemoEdit(QWidget *parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
-    connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::contentsChanged);
+    connect(document(), &QTextDocument::contentsChanged, this, &MemoEdit::contentsChanged);
     fitWidth();
 }
 
@@ -126,6 +126,7 @@ void MemoEdit::setText(const QString &text) {
     if (plain == toPlainText()) return;
     m_fixing = true;
     setPlainText(plain);
+    m_previous = plain;
     m_fixing = false;
 }
 
@@ -168,16 +169,29 @@ void MemoEdit::setCaretColumn(int column) {
     setTextCursor(c);
 }
 
-void MemoEdit::contentsChanged(int position, int, int added) {
+void MemoEdit::contentsChanged() {
     if (m_fixing) return;
     const QString plain = toPlainText();
-    if (fits(plain)) return;
+    if (fits(plain)) {
+        m_previous = plain;
+        return;
+    }
+    // What was just put in is what differs from the text before (the document's
+    // own change range spans the whole block after an input-method commit).
+    const int oldSize = int(m_previous.size());
+    const int newSize = int(plain.size());
+    int prefix = 0;
+    while (prefix < oldSize && prefix < newSize && m_previous.at(prefix) == plain.at(prefix)) ++prefix;
+    int suffix = 0;
+    while (suffix < oldSize - prefix && suffix < newSize - prefix
+           && m_previous.at(oldSize - 1 - suffix) == plain.at(newSize - 1 - suffix))
+        ++suffix;
+    const int begin = prefix;
+    const int end = newSize - suffix;
+
     m_fixing = true;
-    // What was just put in is taken back from its end until the memo fits again:
-    // a typed character is refused, a paste or an input-method commit is cut.
-    const int docLength = int(plain.size());
-    const int begin = std::clamp(position, 0, docLength);
-    const int end = std::clamp(position + added, begin, docLength);
+    // It is taken back from its end until the memo fits again: a typed character
+    // is refused, a paste or an input-method commit is cut.
     int keep = end - begin;
     while (keep > 0) {
         --keep;
@@ -197,6 +211,7 @@ void MemoEdit::contentsChanged(int position, int, int added) {
         caret.setPosition(std::min(begin + keep, int(toPlainText().size())));
         setTextCursor(caret);
     }
+    m_previous = toPlainText();
     m_fixing = false;
 }
 

@@ -60,7 +60,7 @@ private:
     };
     static std::vector<Line> layout(const QString &plain, int bytesPerLine);
     std::vector<Line> currentLayout() const;
-    void contentsChanged(int position, int removed, int added);
+    void contentsChanged();
     void leave(bool forward);
     void fitWidth();
 
@@ -68,6 +68,7 @@ private:
     int m_lineBytes = 50;
     int m_maxBytes = 150;
     bool m_fixing = false;
+    QString m_previous;   // the text before the latest change
     QPointer<QWidget> m_back;
     QPointer<QWidget> m_forward;
 };
