@@ -1,6 +1,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/Guarded.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -313,7 +314,13 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
     });
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid() {
+    // A window's queries are members, gone before its child widgets: nothing may
+    // read the query from here on.
+    disconnect(m_model, nullptr, this, nullptr);
+    if (QItemSelectionModel *selection = m_view->selectionModel()) disconnect(selection, nullptr, this, nullptr);
+    m_model->setQuery(nullptr);
+}
 
 void DataGrid::setColumns(const QList<GridColumn> &columns) {
     m_model->setColumns(columns);
@@ -357,7 +364,8 @@ void DataGrid::titleClicked(int column) {
     if (!m_sortByTitle || column < 0 || column >= m_model->columnCount()) return;
     if (!m_model->column(column).sortable || m_model->rowCount() == 0) return;
     const bool again = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder;
-    m_model->sort(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // A window that sorts by a new statement may meet a database error here.
+    runReported(this, [&] { m_model->sort(column, again ? Qt::DescendingOrder : Qt::AscendingOrder); });
 }
 
 void DataGrid::reload(const std::function<void()> &reopen) {

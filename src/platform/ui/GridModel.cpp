@@ -21,7 +21,9 @@ GridColumn makeColumn(const QString &field, const QString &title, ColumnType typ
     return c;
 }
 
-bool isNumeric(ColumnType t) { return t == ColumnType::Money || t == ColumnType::Integer || t == ColumnType::Tick; }
+bool isNumeric(const GridColumn &c) {
+    return !c.display && (c.type == ColumnType::Money || c.type == ColumnType::Integer || c.type == ColumnType::Tick);
+}
 
 qint64 numericValue(const qz::db::Field &f, ColumnType t) {
     return t == ColumnType::Money ? f.asMoney() : f.asInt();
@@ -201,13 +203,14 @@ void GridModel::applySort() {
     }
     const int f = m_fieldIndex[size_t(m_sortColumn)];
     if (f < 0 || !m_query) return;
-    const ColumnType type = m_columns[m_sortColumn].type;
+    const GridColumn &column = m_columns[m_sortColumn];
+    const ColumnType type = column.type;
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
     const size_t n = size_t(m_query->rowCount());
 
     // The keys are read once per row; comparing then touches no query storage.
     std::vector<char> isNull(n, 0);
-    if (isNumeric(type)) {
+    if (isNumeric(column)) {
         std::vector<qint64> keys(n, 0);
         for (const int qr : m_rows) {
             const qz::db::Field v = m_query->at(qr, f);
@@ -223,8 +226,8 @@ void GridModel::applySort() {
         std::vector<QString> keys(n);
         for (const int qr : m_rows) {
             const qz::db::Field v = m_query->at(qr, f);
-            isNull[size_t(qr)] = v.isNull();
-            keys[size_t(qr)] = v.asText();
+            isNull[size_t(qr)] = v.isNull() && !column.display;
+            keys[size_t(qr)] = column.display ? column.display(v) : v.asText();
         }
         auto less = [&](int a, int b) {
             if (isNull[size_t(a)] != isNull[size_t(b)]) return isNull[size_t(a)] > isNull[size_t(b)];
@@ -453,6 +456,7 @@ QString GridModel::displayText(int row, int column) const {
     const int f = m_fieldIndex[size_t(column)];
     if (f < 0) return QString();
     const qz::db::Field v = m_query->at(m_rows[size_t(row)], f);
+    if (m_columns[column].display) return m_columns[column].display(v);
     switch (m_columns[column].type) {
     case ColumnType::Text:
     case ColumnType::Date: return v.asText();

@@ -38,6 +38,9 @@ struct GridColumn {
     Qt::Alignment footerAlignment;   // none given: the column's own
     bool sortable = true;
     bool hidden = false;
+    // Shows the field through this function instead of by its type (a mask, a
+    // word for an empty flag); the column then sorts by what it shows.
+    std::function<QString(const qz::db::Field &)> display;
 
     static GridColumn text(const QString &field, const QString &title, int width = 80);
     static GridColumn money(const QString &field, const QString &title, int width = 90);
@@ -56,6 +59,10 @@ struct GridColumn {
     GridColumn &align(Qt::Alignment a) { alignment = a; return *this; }
     GridColumn &noSort() { sortable = false; return *this; }
     GridColumn &hide() { hidden = true; return *this; }
+    GridColumn &shownAs(std::function<QString(const qz::db::Field &)> f) {
+        display = std::move(f);
+        return *this;
+    }
 
     Qt::Alignment effectiveAlignment() const;
     Qt::Alignment effectiveFooterAlignment() const;
@@ -89,6 +96,8 @@ private:
 //
 // The query belongs to the window. Reopen it through refresh(), or call reload()
 // right after reopening it, so that the model never reads rows that went away.
+// A query that goes away before the model must be detached first (setQuery(nullptr));
+// a DataGrid does that itself when it is destroyed.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
