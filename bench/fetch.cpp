@@ -1,6 +1,7 @@
 // Fetch speed of the data layer against a bare client-library fetch loop over
 // the same query on the same database, measured side by side in one run.
 
+#include "Measure.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
@@ -19,14 +20,6 @@
 using namespace qz::db;
 
 namespace {
-
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 const QString kQuery = QStringLiteral(
     "select * from CarMile where StartDay>=:D1 and StartDay<=:D2 order by StartDay, ID");
@@ -157,7 +150,7 @@ int main(int argc, char **argv) {
     out << QString::asprintf("time ratio layer/bare: %.2f (goal: at most 1.30)\n", layerBest / bareBest);
     out << QString::asprintf("rows held by the data layer: %.1f MB (%.0f bytes a row)\n", held / 1048576.0,
                              double(held) / rows);
-    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", peakKb() / 1024);
+    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", qz::bench::peakKb() / 1024);
     out << "checksum " << sum << "\n";
     return layerBest / bareBest <= 1.30 ? 0 : 2;
 }

@@ -5,6 +5,7 @@
 // of each is compared.
 
 #include "DispatchRows.h"
+#include "Measure.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -24,14 +25,6 @@
 using qz::ui::GridColumn;
 
 namespace {
-
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 const QString kYear = QStringLiteral(
     "select * from CarMile where StartDay>=:D1 and StartDay<=:D2 order by StartDay, ID");
@@ -76,15 +69,20 @@ double bareRound(qz::db::Connection &conn, int *rows) {
 
 // The same fetch shown: model loaded with its sums and sort state, the grid
 // painted on the screen with its footer, the current row set.
-double gridRound(qz::db::Connection &conn, qz::ui::DataGrid &grid, QString *footer, qsizetype *held) {
+double gridRound(qz::db::Connection &conn, qz::ui::DataGrid &grid, QString *footer, qsizetype *held, double *own) {
     QElapsedTimer t;
     t.start();
     qz::db::Query q(conn, kYear);
     bindYear(q);
     grid.setQuery(&q);
-    grid.reload([&] { q.open(); });
+    qint64 fetched = 0;
+    grid.reload([&] {
+        q.open();
+        fetched = t.nsecsElapsed();
+    });
     const QPixmap shot = grid.grab();   // paints every visible cell and the footer
     const double ns = double(t.nsecsElapsed());
+    *own = ns - double(fetched);
     *footer = grid.footerText(8);
     *held = q.memoryUsage();
     grid.setQuery(nullptr);
@@ -134,25 +132,48 @@ int main(int argc, char **argv) {
     int n = 0;
     QString footer;
     qsizetype held = 0;
+    double own = 0;
     bareRound(conn, &n);
-    gridRound(conn, grid, &footer, &held);
+    gridRound(conn, grid, &footer, &held, &own);
 
-    std::vector<double> bare, shown;
+    std::vector<double> bare, shown, owns;
     for (int round = 0; round < 5; ++round) {
         int fetched = 0;
         bare.push_back(bareRound(conn, &fetched));
-        shown.push_back(gridRound(conn, grid, &footer, &held));
+        shown.push_back(gridRound(conn, grid, &footer, &held, &own));
+        owns.push_back(own);
         if (fetched != rows) {
             out << "row count mismatch: " << fetched << " of " << rows << "\n";
             return 1;
         }
     }
+    // A title click on a text column and on an amount column, over the whole result.
+    double sortText = 0, sortMoney = 0;
+    {
+        qz::db::Query q(conn, kYear);
+        bindYear(q);
+        grid.setQuery(&q);
+        grid.reload([&] { q.open(); });
+        QElapsedTimer s;
+        s.start();
+        grid.model()->sort(1, Qt::AscendingOrder);
+        sortText = double(s.nsecsElapsed());
+        s.restart();
+        grid.model()->sort(8, Qt::DescendingOrder);
+        sortMoney = double(s.nsecsElapsed());
+        grid.model()->sort(-1);
+        grid.setQuery(nullptr);
+    }
+
     const double ratio = median(shown) / median(bare);
     out << QString::asprintf("bare fetch of %d rows (median of 5): %8.1f ms\n", rows, median(bare) / 1e6);
     out << QString::asprintf("shown in the grid with footers     : %8.1f ms\n", median(shown) / 1e6);
+    out << QString::asprintf("of which the grid's own work (rows, sums, first paint): %.1f ms\n", median(owns) / 1e6);
     out << QString::asprintf("time ratio grid/bare fetch: %.2f (goal: at most 1.50)\n", ratio);
+    out << QString::asprintf("sorting all rows by a title click: text %.1f ms, amount %.1f ms\n", sortText / 1e6,
+                             sortMoney / 1e6);
     out << QString::asprintf("rows held by the query: %.1f MB; footer sum of 청구금액 %s\n", held / 1048576.0,
                              qPrintable(footer));
-    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", peakKb() / 1024);
+    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", qz::bench::peakKb() / 1024);
     return ratio <= 1.5 ? 0 : 2;
 }
