@@ -503,6 +503,32 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
     }
 }
 
+void GridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const {
+    const bool styled = m_style && index.isValid() && index.model() == this && readable(index.row())
+                        && index.column() < columnCount();
+    const CellStyle style = styled ? styleOf(index.row(), index.column()) : CellStyle();
+    for (QModelRoleData &rd : roleDataSpan) {
+        switch (rd.role()) {
+        case Qt::ForegroundRole:
+            rd.setData(style.text.isValid() ? QVariant(QBrush(style.text)) : QVariant());
+            break;
+        case Qt::BackgroundRole:
+            rd.setData(style.background.isValid() ? QVariant(QBrush(style.background)) : QVariant());
+            break;
+        case Qt::FontRole:
+            if (style.bold) {
+                QFont font;
+                font.setBold(true);
+                rd.setData(font);
+            } else {
+                rd.clearData();
+            }
+            break;
+        default: rd.setData(data(index, rd.role()));
+        }
+    }
+}
+
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() != m_tickColumn || !readable(index.row()))
         return false;

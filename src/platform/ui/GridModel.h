@@ -185,6 +185,8 @@ public:
 
     // ---- QAbstractItemModel ----
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // What a view asks for one cell at a time: the style rule runs once per cell.
+    void multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -6,6 +6,7 @@
 #include "support/Typing.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -166,6 +167,17 @@ TEST_F(EditForm, DateEditTakesStoredTextsAndTypedDates) {
 
     date->setDate(QDate(2025, 12, 31));
     EXPECT_EQ(date->text(), QStringLiteral("2025-12-31"));
+
+    // F4 opens a calendar on the field's date; choosing a day fills the field.
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_F4);
+    auto *calendar = date->findChild<QCalendarWidget *>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 12, 31));
+    emit calendar->activated(QDate(2026, 1, 2));
+    EXPECT_EQ(date->dateText(), QStringLiteral("2026-01-02"));
+    EXPECT_FALSE(calendar->isVisible());
 }
 
 TEST(ByteLimit, CountsCp949BytesForTypingPastingAndInputMethods) {

@@ -295,6 +295,13 @@ TEST_F(GridModelTest, StyleRuleColoursCellsAndFooters) {
     EXPECT_FALSE(fg(2, 2).isValid()) << "a negative receivable is not red";
     EXPECT_FALSE(fg(0, 1).isValid());
     EXPECT_EQ(model.data(model.index(2, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    // Views ask for several roles at once; the answer is the same.
+    QModelRoleData roles[] = {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::ForegroundRole),
+                              QModelRoleData(Qt::BackgroundRole)};
+    model.multiData(model.index(0, 2), roles);
+    EXPECT_EQ(roles[0].data().toString(), QStringLiteral("5,000"));
+    EXPECT_EQ(roles[1].data().value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(roles[2].data().isValid());
     EXPECT_EQ(model.footerStyle(4).text, QColor(128, 0, 0));
     EXPECT_TRUE(model.footerStyle(4).bold);
     EXPECT_FALSE(askedForFooter.empty());
