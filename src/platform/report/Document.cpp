@@ -39,4 +39,21 @@ int Page::detailCount(bool fillOnly) const {
     return n;
 }
 
+QString Document::describeTexts() const {
+    QString out;
+    for (const Page &page : pages) {
+        for (const PageItem &item : page.items) {
+            if (item.kind != PageItem::Kind::Text) continue;
+            QString text = item.text;
+            text.replace(u'\n', QStringLiteral("\\n"));
+            out += QStringLiteral("%1 %2 %3 %4: %5\n")
+                       .arg(page.number)
+                       .arg(item.rect.x(), 0, 'f', 1)
+                       .arg(item.rect.y(), 0, 'f', 1)
+                       .arg(item.name.isEmpty() ? QStringLiteral("-") : item.name, text);
+        }
+    }
+    return out;
+}
+
 } // namespace qz::report

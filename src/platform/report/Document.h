@@ -86,6 +86,10 @@ struct Document {
 
     int pageCount() const { return int(pages.size()); }
     bool isEmpty() const { return pages.empty(); }
+
+    // The text items one per line, "page x y name: text" with positions in millimetres to one
+    // decimal: what a form prints, to compare with an expected output kept beside a test.
+    QString describeTexts() const;
 };
 
 } // namespace qz::report

@@ -20,6 +20,7 @@ struct Pen {
 };
 
 class Band;
+class BandContext;
 
 // Something a band prints. Rectangles are millimetres from the band's top-left corner (the
 // left page margin, the band's top). Hooks change an item's text or visibility before its band
@@ -38,6 +39,9 @@ public:
     bool isVisible() const { return m_visible; }
     // Whether the item prints on detail bands that fill a page after the rows ran out.
     bool printsOnFill() const { return m_printOnFill; }
+    // Runs each time the item's band prints, after the band's own hook, before the item is
+    // placed: it may change the item (its text, colour, picture, visibility).
+    const std::function<void(BandContext &)> &printHook() const { return m_before; }
 
 protected:
     Item(Kind kind, const QRectF &rect, bool printOnFill) : m_kind(kind), m_rect(rect), m_printOnFill(printOnFill) {}
@@ -47,6 +51,7 @@ protected:
     QRectF m_rect;
     bool m_visible = true;
     bool m_printOnFill;
+    std::function<void(BandContext &)> m_before;
 };
 
 // The common setters, returning the concrete item so that declarations chain.
@@ -57,6 +62,10 @@ public:
     Self &setRect(const QRectF &rect) { m_rect = rect; return self(); }
     Self &setVisible(bool visible) { m_visible = visible; return self(); }
     Self &setPrintOnFill(bool on) { m_printOnFill = on; return self(); }
+    Self &beforePrint(std::function<void(Self &item, BandContext &ctx)> hook) {
+        m_before = [item = &self(), hook = std::move(hook)](BandContext &ctx) { hook(*item, ctx); };
+        return self();
+    }
 
 protected:
     using Item::Item;
@@ -90,6 +99,7 @@ public:
     Text &setWrapBytes(int width, int lines) { m_wrapWidth = width; m_wrapLines = lines; return *this; }
     // Receives the text about to print (after mask and cuts) and may replace it.
     Text &onPrint(std::function<void(QString &text)> hook) { m_onPrint = std::move(hook); return *this; }
+    const std::function<void(QString &)> &textHook() const { return m_onPrint; }
 
     Source source() const { return m_source; }
     const QString &text() const { return m_text; }   // caption, field name, sum name or page format
@@ -101,7 +111,6 @@ public:
     int cutBytes() const { return m_cutBytes; }
     int wrapWidth() const { return m_wrapWidth; }
     int wrapLines() const { return m_wrapLines; }
-    const std::function<void(QString &)> &printHook() const { return m_onPrint; }
 
 private:
     friend class Engine;

@@ -131,7 +131,7 @@ private:
     void newPage();
     void finishPage(bool lastOfReport);
 
-    Placed placeBody(Band *band, int level, bool fill = false);
+    Placed placeBody(Band *band, int level, bool fill = false, bool dataRow = false);
     double placeFixed(Band *band, int level, double top);
     void placeSummary();
     bool moveTrailingRows();
@@ -223,7 +223,8 @@ void Engine::runReport(Report &r, int index) {
         openGroups(0);
         QVariantList keys = groupKeys();
         for (;;) {
-            if (placeBody(detail, 0) != Placed::Skipped) accumulate();
+            // Sums take the row as it prints, so a detail band's running sum includes its own row.
+            if (placeBody(detail, 0, false, true) == Placed::Disabled) accumulate();
             m_lastRowPos = m_rows->position();
             m_rows->next();
             if (m_rows->eof()) break;
@@ -412,7 +413,7 @@ double Engine::placeFixed(Band *band, int level, double top) {
     return band->height();
 }
 
-Engine::Placed Engine::placeBody(Band *band, int level, bool fill) {
+Engine::Placed Engine::placeBody(Band *band, int level, bool fill, bool dataRow) {
     if (!band || !band->isEnabled()) return Placed::Disabled;
     if (!m_pageOpen) newPage();
     const bool detail = band->kind() == BandKind::Detail;
@@ -437,6 +438,7 @@ Engine::Placed Engine::placeBody(Band *band, int level, bool fill) {
         newPage();
         if (detail) m_rowsOnPage = 1;
     }
+    if (dataRow) accumulate();
     emitBand(*band, ctx, m_y);
     m_y += band->height();
     if (band->m_after) band->m_after(ctx);
@@ -509,7 +511,9 @@ void Engine::emitBand(Band &band, BandContext &ctx, double top) {
     const QPointF origin(m_r->page().margins.left(), top);
     for (const auto &itemPtr : band.m_items) {
         const Item &item = *itemPtr;
-        if (!item.isVisible() || (ctx.isFill() && !item.printsOnFill())) continue;
+        if (ctx.isFill() && !item.printsOnFill()) continue;
+        if (item.printHook()) item.printHook()(ctx);
+        if (!item.isVisible()) continue;
         switch (item.kind()) {
         case Item::Kind::Text: emitText(static_cast<const Text &>(item), origin, ctx); break;
         case Item::Kind::Line: {
@@ -571,7 +575,7 @@ void Engine::emitText(const Text &text, const QPointF &origin, const BandContext
     if (pageFormat.isEmpty()) {
         if (text.cutBytes() >= 0) s = cutBytes(s, text.cutBytes());
         if (text.wrapWidth() >= 0) s = wrapBytes(s, text.wrapWidth(), text.wrapLines());
-        if (text.printHook()) text.printHook()(s);
+        if (text.textHook()) text.textHook()(s);
         if (s.isEmpty()) return;
     }
 

@@ -217,6 +217,7 @@ TEST_F(ReportLayout, GroupFootersSumTheirRowsAndReadTheGroupsLastRow) {
     Report report;
     report.setRows(&rows);
     report.detail().setHeight(5).addField(QRectF(0, 0, 40, 5), QStringLiteral("EnterName")).setName(QStringLiteral("name"));
+    report.detail().addSum(QRectF(40, 0, 30, 5), QStringLiteral("ReqKeum"), QStringLiteral("#,0")).setName(QStringLiteral("running"));
     Group &group = report.addGroup(QStringLiteral("EnterName"));
     group.header().setHeight(5).setEnabled(false);
     Band &footer = group.footer().setHeight(6);
@@ -242,6 +243,9 @@ TEST_F(ReportLayout, GroupFootersSumTheirRowsAndReadTheGroupsLastRow) {
     EXPECT_EQ(textsNamed(page, u"subVat"), (QStringList{QStringLiteral("3,300"), QStringLiteral("500"), QStringLiteral("-150")}));
     EXPECT_EQ(hookSums, (QStringList{QStringLiteral("33000"), QStringLiteral("5000"), QStringLiteral("5501")}));
     EXPECT_EQ(page.find(u"totReq")->text, QStringLiteral("43,500.5"));
+    // A running sum in the detail band counts its own row.
+    EXPECT_EQ(textsNamed(page, u"running"), (QStringList{QStringLiteral("11,000"), QStringLiteral("33,000"), QStringLiteral("38,000"),
+                                                          QStringLiteral("35,000"), QStringLiteral("36,501"), QStringLiteral("43,501")}));
     EXPECT_EQ(page.find(u"count")->text, QStringLiteral("6"));
     // Each client's rows stand before its subtotal line.
     QList<BandKind> order;
@@ -393,7 +397,9 @@ TEST_F(ReportLayout, HooksFillLabelsSkipBandsAndReplaceTexts) {
         seenByHook << text;
         text += u'*';
     });
-    Text &vat = detail.addText(QRectF(40, 0, 20, 6)).setName(QStringLiteral("vat"));
+    Text &vat = detail.addText(QRectF(40, 0, 20, 6)).setName(QStringLiteral("vat")).beforePrint([](Text &item, BandContext &ctx) {
+        item.setColor(ctx.value(QStringLiteral("PayKeum")).toDouble() < 0 ? Qt::red : Qt::black);
+    });
     detail.beforePrint([&](BandContext &ctx) {
         if (ctx.value(QStringLiteral("JobSpot")).toString() == QStringLiteral("건너뛸 줄")) {
             ctx.skip();
@@ -418,6 +424,9 @@ TEST_F(ReportLayout, HooksFillLabelsSkipBandsAndReplaceTexts) {
     EXPECT_EQ(seenByHook, (QStringList{QStringLiteral("서울시 강남구 "), QStringLiteral("A가나다라마바")}));
     EXPECT_EQ(textsNamed(page, u"spot"), (QStringList{QStringLiteral("서울시 강남구 *"), QStringLiteral("A가나다라마바*")}));
     EXPECT_EQ(textsNamed(page, u"vat"), (QStringList{QStringLiteral("2"), QStringLiteral("-1")}));
+    const auto vats = page.findAll(u"vat");
+    EXPECT_EQ(vats[0]->color, QColor(Qt::black));
+    EXPECT_EQ(vats[1]->color, QColor(Qt::red));
     // A skipped row counts in no sum.
     EXPECT_EQ(page.find(u"pay")->text, QStringLiteral("0"));
     EXPECT_EQ(page.find(u"vatSum")->text, QStringLiteral("1"));
@@ -449,6 +458,20 @@ TEST_F(ReportLayout, LongTextsWrapIntoLinesInsideTheirBox) {
     // Centred vertically as a block.
     EXPECT_NEAR(three->blockTop - three->rect.top(), (30 - 3 * three->lineHeight) / 2, kEps);
     EXPECT_EQ(page.find(u"single")->lineHeight, 0.0);
+}
+
+TEST_F(ReportLayout, DescribesItsTextsForComparisonWithExpectedOutput) {
+    TableRows rows({QStringLiteral("name")});
+    rows.append({QStringLiteral("가나건설")});
+    Report report;
+    report.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(10, 20, 10, 10)));
+    report.pageHeader().setHeight(10).addText(QRectF(0, 0, 190, 10), QStringLiteral("제목")).setName(QStringLiteral("title"));
+    report.detail().setHeight(7.5).addField(QRectF(2.2, 0, 40, 7.5), QStringLiteral("name"));
+    report.detail().addText(QRectF(50, 0, 40, 7.5), QStringLiteral("첫 줄\r\n둘째 줄"));
+    report.setRows(&rows);
+    EXPECT_EQ(layout(report).describeTexts(), QStringLiteral("1 10.0 20.0 title: 제목\n"
+                                                            "1 12.2 30.0 -: 가나건설\n"
+                                                            "1 60.0 30.0 -: 첫 줄\\n둘째 줄\n"));
 }
 
 TEST_F(ReportLayout, AFormWithoutRowsPrintsItsDetailOnce) {
