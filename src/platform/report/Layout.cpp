@@ -106,7 +106,7 @@ public:
     int row() const { return m_detailCount; }
     int rowOnPage() const { return m_rowsOnPage; }
     int pageNumber() const { return m_pageIndex + 1; }
-    const RunningSum &sum(int level, const QString &name);
+    RunningSum sum(int level, const QString &name);
     qint64 count(int level) const { return m_counts[size_t(level)]; }
     void addToSum(const QString &name, const QVariant &value);
 
@@ -176,7 +176,7 @@ bool BandContext::atEnd() const { return m_engine->atEnd(); }
 int BandContext::row() const { return m_engine->row(); }
 int BandContext::rowOnPage() const { return m_engine->rowOnPage(); }
 int BandContext::pageNumber() const { return m_engine->pageNumber(); }
-const RunningSum &BandContext::sum(const QString &name) const { return m_engine->sum(m_level, name); }
+RunningSum BandContext::sum(const QString &name) const { return m_engine->sum(m_level, name); }
 qint64 BandContext::count() const { return m_engine->count(m_level); }
 void BandContext::addToSum(const QString &name, const QVariant &value) const { m_engine->addToSum(name, value); }
 
@@ -318,7 +318,7 @@ void Engine::addToSum(const QString &name, const QVariant &value) {
     for (auto &level : m_sums) level[size_t(slot)].add(value);
 }
 
-const RunningSum &Engine::sum(int level, const QString &name) {
+RunningSum Engine::sum(int level, const QString &name) {
     return m_sums[size_t(level)][size_t(sumSlot(name))];
 }
 

@@ -41,7 +41,7 @@ public:
 
     // Running sums and data-row counts of the band's scope: a group footer's group, the page
     // for page header and footer, the whole report elsewhere.
-    const RunningSum &sum(const QString &name) const;
+    RunningSum sum(const QString &name) const;
     qint64 count() const;
     // Adds a value a hook computed to a running sum (every scope), for sums that no field holds.
     void addToSum(const QString &name, const QVariant &value) const;
