@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 namespace qz::sheet {
@@ -27,6 +28,47 @@ uint8_t borderCode(Border b) {
 }
 
 QByteArray utf8(const QString &text) { return text.left(kMaxTextLength).toUtf8(); }
+
+// libxlsxwriter is loaded at run time, binding its own dependencies first. QuaZip (the
+// spreadsheet import, ZIP archives) exports a modified minizip under the same function
+// names as the system's minizip that libxlsxwriter calls; linked side by side in one
+// program, libxlsxwriter's calls would land in QuaZip's copy and crash.
+#define QZ_XLSX_FUNCTIONS(X)                                                                                    \
+    X(lxw_strerror) X(workbook_new) X(lxw_workbook_free) X(workbook_add_worksheet) X(workbook_add_format)      \
+    X(workbook_close) X(worksheet_write_string) X(worksheet_write_number) X(worksheet_write_blank)             \
+    X(worksheet_merge_range) X(worksheet_set_column) X(worksheet_set_row) X(format_set_num_format)            \
+    X(format_set_bold) X(format_set_font_size) X(format_set_font_name) X(format_set_align)                    \
+    X(format_set_text_wrap) X(format_set_top) X(format_set_bottom) X(format_set_left) X(format_set_right)     \
+    X(format_set_pattern) X(format_set_bg_color)
+
+struct XlsxApi {
+#define QZ_XLSX_POINTER(fn) decltype(&::fn) fn = nullptr;
+    QZ_XLSX_FUNCTIONS(QZ_XLSX_POINTER)
+#undef QZ_XLSX_POINTER
+    QString failure;   // why the library could not be used; empty when it can
+};
+
+XlsxApi loadXlsx() {
+    XlsxApi api;
+    void *lib = dlopen(QZ_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    if (!lib) {
+        api.failure = QString::fromLocal8Bit(dlerror());
+        return api;
+    }
+    // The library stays loaded for the life of the process.
+#define QZ_XLSX_RESOLVE(fn)                                                                                   \
+    api.fn = reinterpret_cast<decltype(&::fn)>(dlsym(lib, #fn));                                              \
+    if (!api.fn && api.failure.isEmpty()) api.failure = QStringLiteral("%1 lacks %2").arg(QStringLiteral(QZ_XLSXWRITER_SONAME), QStringLiteral(#fn));
+    QZ_XLSX_FUNCTIONS(QZ_XLSX_RESOLVE)
+#undef QZ_XLSX_RESOLVE
+    return api;
+}
+
+const XlsxApi &xlsx() {
+    static const XlsxApi api = loadXlsx();
+    if (!api.failure.isEmpty()) throw SheetError(QStringLiteral("libxlsxwriter cannot be used: ") + api.failure);
+    return api;
+}
 
 } // namespace
 
@@ -61,7 +103,7 @@ Sheet::Sheet(Workbook &book, lxw_worksheet *ws, const QString &name) : m_book(bo
 void Sheet::check(int error, const char *what) const {
     if (error != LXW_NO_ERROR)
         throw SheetError(QStringLiteral("%1 (%2): %3")
-                             .arg(QString::fromLatin1(what), m_name, QString::fromUtf8(lxw_strerror(lxw_error(error)))));
+                             .arg(QString::fromLatin1(what), m_name, QString::fromUtf8(xlsx().lxw_strerror(lxw_error(error)))));
 }
 
 lxw_format *Sheet::resolve(int col, const CellStyle &style) {
@@ -102,13 +144,14 @@ void Sheet::checkCell(int row, int col) const {
 
 void Sheet::writeText(int row, int col, const QString &text, const CellStyle &style) {
     checkCell(row, col);
-    lxw_format *f = resolve(col, style);
+    // An empty text is no cell at all unless it has a style of its own to show.
     if (text.isEmpty()) {
-        if (f) check(worksheet_write_blank(m_ws, lxw_row_t(row - 1), lxw_col_t(col - 1), f), "write blank");
+        if (!style.isDefault()) writeBlank(row, col, style);
         return;
     }
+    lxw_format *f = resolve(col, style);
     const QByteArray bytes = utf8(text);
-    check(worksheet_write_string(m_ws, lxw_row_t(row - 1), lxw_col_t(col - 1), bytes.constData(), f), "write text");
+    check(xlsx().worksheet_write_string(m_ws, lxw_row_t(row - 1), lxw_col_t(col - 1), bytes.constData(), f), "write text");
     measure(col, textWidth(text), style);
 }
 
@@ -116,7 +159,7 @@ void Sheet::writeNumber(int row, int col, double value, const CellStyle &style) 
     checkCell(row, col);
     if (!std::isfinite(value)) throw SheetError(QStringLiteral("a number that is not finite in sheet %1").arg(m_name));
     lxw_format *f = resolve(col, style);
-    check(worksheet_write_number(m_ws, lxw_row_t(row - 1), lxw_col_t(col - 1), value, f), "write number");
+    check(xlsx().worksheet_write_number(m_ws, lxw_row_t(row - 1), lxw_col_t(col - 1), value, f), "write number");
     const CellStyle &s = style.isDefault() && m_columnStyles.count(col) ? m_columnStyles.at(col) : style;
     measure(col, formatNumberForWidth(value, s.numberFormat).size(), style);
 }
@@ -124,7 +167,7 @@ void Sheet::writeNumber(int row, int col, double value, const CellStyle &style) 
 void Sheet::writeBlank(int row, int col, const CellStyle &style) {
     checkCell(row, col);
     lxw_format *f = resolve(col, style);
-    if (f) check(worksheet_write_blank(m_ws, lxw_row_t(row - 1), lxw_col_t(col - 1), f), "write blank");
+    if (f) check(xlsx().worksheet_write_blank(m_ws, lxw_row_t(row - 1), lxw_col_t(col - 1), f), "write blank");
 }
 
 void Sheet::mergeText(int firstRow, int firstCol, int lastRow, int lastCol, const QString &text,
@@ -134,7 +177,7 @@ void Sheet::mergeText(int firstRow, int firstCol, int lastRow, int lastCol, cons
     if (lastRow < firstRow || lastCol < firstCol)
         throw SheetError(QStringLiteral("an empty range to merge in sheet %1").arg(m_name));
     const QByteArray bytes = utf8(text);
-    check(worksheet_merge_range(m_ws, lxw_row_t(firstRow - 1), lxw_col_t(firstCol - 1), lxw_row_t(lastRow - 1),
+    check(xlsx().worksheet_merge_range(m_ws, lxw_row_t(firstRow - 1), lxw_col_t(firstCol - 1), lxw_row_t(lastRow - 1),
                                 lxw_col_t(lastCol - 1), bytes.constData(), resolve(firstCol, style)),
           "merge");
 }
@@ -143,7 +186,7 @@ void Sheet::setColumnStyle(int col, const CellStyle &style) {
     checkCell(1, col);
     m_columnStyles[col] = style;
     const auto w = m_columnWidths.find(col);
-    check(worksheet_set_column(m_ws, lxw_col_t(col - 1), lxw_col_t(col - 1),
+    check(xlsx().worksheet_set_column(m_ws, lxw_col_t(col - 1), lxw_col_t(col - 1),
                                w == m_columnWidths.end() ? LXW_DEF_COL_WIDTH : w->second, m_book.format(style)),
           "column style");
 }
@@ -153,14 +196,14 @@ void Sheet::setColumnWidth(int col, double width) {
     width = std::clamp(width, 0.0, kMaxWidth);
     m_columnWidths[col] = width;
     const auto s = m_columnStyles.find(col);
-    check(worksheet_set_column(m_ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width,
+    check(xlsx().worksheet_set_column(m_ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width,
                                s == m_columnStyles.end() ? nullptr : m_book.format(s->second)),
           "column width");
 }
 
 void Sheet::setRowHeight(int row, double points) {
     checkCell(row, 1);
-    check(worksheet_set_row(m_ws, lxw_row_t(row - 1), points, nullptr), "row height");
+    check(xlsx().worksheet_set_row(m_ws, lxw_row_t(row - 1), points, nullptr), "row height");
 }
 
 double Sheet::fittedWidth(int col) const {
@@ -183,12 +226,12 @@ void Sheet::fitColumns() {
 
 Workbook::Workbook(const QString &filePath) : m_path(filePath) {
     const QByteArray name = QFile::encodeName(filePath);
-    m_wb = workbook_new(name.constData());
+    m_wb = xlsx().workbook_new(name.constData());
     if (!m_wb) throw SheetError(QStringLiteral("cannot start a workbook for %1").arg(filePath));
 }
 
 Workbook::~Workbook() {
-    if (m_wb) lxw_workbook_free(m_wb);   // never closed: nothing was written
+    if (m_wb) xlsx().lxw_workbook_free(m_wb);   // never closed: nothing was written
 }
 
 QString Workbook::validSheetName(const QString &name) {
@@ -211,7 +254,7 @@ Sheet &Workbook::addSheet(const QString &name) {
          ++n)
         valid = validSheetName(name).left(31 - 4) + QStringLiteral("(%1)").arg(n);
     const QByteArray bytes = valid.toUtf8();
-    lxw_worksheet *ws = workbook_add_worksheet(m_wb, bytes.constData());
+    lxw_worksheet *ws = xlsx().workbook_add_worksheet(m_wb, bytes.constData());
     if (!ws) throw SheetError(QStringLiteral("cannot add the sheet %1").arg(valid));
     m_sheets.push_back(std::unique_ptr<Sheet>(new Sheet(*this, ws, valid)));
     return *m_sheets.back();
@@ -220,31 +263,31 @@ Sheet &Workbook::addSheet(const QString &name) {
 lxw_format *Workbook::format(const CellStyle &style) {
     for (const auto &[s, f] : m_formats)
         if (s == style) return f;
-    lxw_format *f = workbook_add_format(m_wb);
+    lxw_format *f = xlsx().workbook_add_format(m_wb);
     if (!f) throw SheetError(QStringLiteral("cannot add a cell format"));
-    if (!style.numberFormat.isEmpty()) format_set_num_format(f, style.numberFormat.toUtf8().constData());
-    if (style.bold) format_set_bold(f);
-    if (style.fontSize > 0) format_set_font_size(f, style.fontSize);
-    if (!style.fontName.isEmpty()) format_set_font_name(f, style.fontName.toUtf8().constData());
+    if (!style.numberFormat.isEmpty()) xlsx().format_set_num_format(f, style.numberFormat.toUtf8().constData());
+    if (style.bold) xlsx().format_set_bold(f);
+    if (style.fontSize > 0) xlsx().format_set_font_size(f, style.fontSize);
+    if (!style.fontName.isEmpty()) xlsx().format_set_font_name(f, style.fontName.toUtf8().constData());
     switch (style.align) {
     case HAlign::General: break;
-    case HAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
-    case HAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
-    case HAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+    case HAlign::Left: xlsx().format_set_align(f, LXW_ALIGN_LEFT); break;
+    case HAlign::Center: xlsx().format_set_align(f, LXW_ALIGN_CENTER); break;
+    case HAlign::Right: xlsx().format_set_align(f, LXW_ALIGN_RIGHT); break;
     }
     switch (style.valign) {
     case VAlign::Bottom: break;
-    case VAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
-    case VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+    case VAlign::Center: xlsx().format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+    case VAlign::Top: xlsx().format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
     }
-    if (style.wrap) format_set_text_wrap(f);
-    if (style.top != Border::None) format_set_top(f, borderCode(style.top));
-    if (style.bottom != Border::None) format_set_bottom(f, borderCode(style.bottom));
-    if (style.left != Border::None) format_set_left(f, borderCode(style.left));
-    if (style.right != Border::None) format_set_right(f, borderCode(style.right));
+    if (style.wrap) xlsx().format_set_text_wrap(f);
+    if (style.top != Border::None) xlsx().format_set_top(f, borderCode(style.top));
+    if (style.bottom != Border::None) xlsx().format_set_bottom(f, borderCode(style.bottom));
+    if (style.left != Border::None) xlsx().format_set_left(f, borderCode(style.left));
+    if (style.right != Border::None) xlsx().format_set_right(f, borderCode(style.right));
     if (style.fill >= 0) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, lxw_color_t(style.fill));
+        xlsx().format_set_pattern(f, LXW_PATTERN_SOLID);
+        xlsx().format_set_bg_color(f, lxw_color_t(style.fill));
     }
     m_formats.emplace_back(style, f);
     return f;
@@ -255,10 +298,10 @@ void Workbook::close() {
     if (m_sheets.empty()) addSheet(QStringLiteral("Sheet1"));
     lxw_workbook *wb = m_wb;
     m_wb = nullptr;
-    const lxw_error err = workbook_close(wb);   // frees the workbook in every case
+    const lxw_error err = xlsx().workbook_close(wb);   // frees the workbook in every case
     if (err != LXW_NO_ERROR) {
         QFile::remove(m_path);
-        throw SheetError(QStringLiteral("cannot write %1: %2").arg(m_path, QString::fromUtf8(lxw_strerror(err))));
+        throw SheetError(QStringLiteral("cannot write %1: %2").arg(m_path, QString::fromUtf8(xlsx().lxw_strerror(err))));
     }
 }
 

@@ -65,6 +65,7 @@ public:
 
     const QString &name() const { return m_name; }
 
+    // An empty text writes nothing, or a blank cell when it is given a style of its own.
     void writeText(int row, int col, const QString &text, const CellStyle &style = {});
     void writeNumber(int row, int col, double value, const CellStyle &style = {});
     // An empty cell that still shows its style (borders of an empty box).
