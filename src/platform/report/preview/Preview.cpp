@@ -99,6 +99,8 @@ void preview(const Document &doc, QWidget *parent) {
         return;
     }
     PreviewDialog dialog(doc, parent ? parent : QApplication::activeWindow());
+    // A page is read at a useful size only on the whole screen.
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
 }
 
