@@ -44,7 +44,7 @@ std::optional<qint64> parseWon(const QString &text) {
 
 bool isEmptyDateText(const QString &text) {
     for (const QChar c : text)
-        if (c != u' ' && c != u'-' && c != u'_') return false;
+        if (c != u' ' && c != u'-') return false;
     return true;
 }
 
