@@ -7,3 +7,5 @@ TFmFixPrint::TFmFixPrint(QWidget *parent) : QWidget(parent) {}
 TFmFixPrint::~TFmFixPrint() = default;
 
 void TFmFixPrint::ReopenGrid() {}
+
+void TFmFixPrint::RefreshCompanyList() {}

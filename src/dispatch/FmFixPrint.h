@@ -13,6 +13,8 @@ public:
     // When the grid's query is open it is closed and opened again, staying on the
     // row with the same ID; a closed grid stays closed.
     void ReopenGrid();
+    // The issuing-company list (the firm's own record and its extra company names) is read again.
+    void RefreshCompanyList();
 };
 
 extern QPointer<TFmFixPrint> FmFixPrint;
