@@ -1,9 +1,484 @@
 #include "dispatch/FmCarRun.h"
 
+#include "dispatch/CarMileRecord.h"
+#include "dispatch/DispatchEntry.h"
+#include "dispatch/FmFixPrint.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFront.h"
+#include "shell/DM.h"
+#include "shell/FmMain.h"
+#include "shell/LoginState.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
 QPointer<TFmCarRun> FmCarRun;
 
-TFmCarRun::TFmCarRun(QWidget *parent) : QWidget(parent) {}
+namespace {
 
-TFmCarRun::~TFmCarRun() = default;
+const QString kOpenFirst() { return QStringLiteral(" '검색'을 눌러 자료를 불러오세요."); }
 
-void TFmCarRun::ReloadDayList() {}
+QString listNotRead(const QString &done) {
+    return done + QStringLiteral(" 목록을 다시 불러오지 못했습니다.\r\"검색\"을 눌러 다시 자료를 불러오세요.");
+}
+
+QString searchLost() {
+    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
+}
+
+QList<GridColumn> dayListColumns() {
+    auto text = [](const char16_t *f, const char16_t *t, int w) {
+        return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
+    };
+    auto money = [](const char16_t *f, const char16_t *t) {
+        return GridColumn::money(QString::fromUtf16(f), QString::fromUtf16(t)).sum();
+    };
+    return {
+        GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자"), 100).footerLabel(QStringLiteral("합계")),
+        text(u"ENTERNAME", u"거래처명", 130), text(u"TON", u"톤수", 70), text(u"JOBTIME", u"작업시간", 60),
+        text(u"JOBSPOT", u"작업장소", 120), text(u"JOBDETAIL", u"작업내용", 130), text(u"CARNO", u"차량번호", 90),
+        text(u"WORKMAN", u"기사", 60), money(u"REQKEUM", u"청구금액"),
+        GridColumn::tick(QStringLiteral("CVAT"), QStringLiteral("부가세")), money(u"VATKEUM", u"세액"),
+        money(u"SUKEUM", u"수금액"), money(u"MISUKEUM", u"미수금"), money(u"PAYKEUM", u"지급금액"),
+        text(u"PAYYN", u"지급완료", 55).align(Qt::AlignCenter), money(u"REQFEE", u"수수료"),
+        GridColumn::date(QStringLiteral("MYUNGDAY"), QStringLiteral("명세서")),
+        GridColumn::date(QStringLiteral("TAXDAY"), QStringLiteral("계산서")), text(u"BALJUCH", u"협력사명", 90),
+        text(u"SMBIGO", u"비고", 90), text(u"BIGO", u"메모", 150),
+        GridColumn::date(QStringLiteral("SUDAY"), QStringLiteral("수금일자")),
+        GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일자")),
+    };
+}
+
+QPushButton *button(QWidget *parent, const char16_t *name, const char16_t *caption) {
+    auto *b = new QPushButton(QString::fromUtf16(caption), parent);
+    b->setObjectName(QString::fromUtf16(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool dayHasDispatches(const QString &day) {
+    qz::db::Query q(DM->AdoConnR, QStringLiteral("Select first 1 ID From CarMile where StartDay=:DAY"));
+    q.bind(QStringLiteral("DAY"), day);
+    q.open();
+    return !q.isEmpty();
+}
+
+} // namespace
+
+TFmCarRun::TFmCarRun(QWidget *parent)
+    : QWidget(parent), Panel3(new TDispatchEntry(EntryHost::DailyWindow, this)), QyCarMile(DM->AdoConnR),
+      QyTemp(Panel3->QyTemp) {
+    setObjectName(QStringLiteral("FmCarRun"));
+    setWindowTitle(QStringLiteral("일일배차"));
+    setFont(qz::ui::Fonts::gulimChe(12));
+    FmCarRun = this;
+
+    DeStartDay = Panel3->DeStartDay;
+    CbMiSaYong = Panel3->CbMiSaYong;
+    cbJobTime = Panel3->cbJobTime;
+
+    // Top bar
+    BtnSearch = button(this, u"BtnSearch", u"검 색(&F2)");
+    BtnPrint = button(this, u"BtnPrint", u"기간조회·인쇄(&P)");
+    btnSave = button(this, u"btnSave", u"거래처별배차현황(&B)");
+    btnAllSel = button(this, u"btnAllSel", u"전체선택");
+    btnAllCls = button(this, u"btnAllCls", u"선택해제");
+    BitBtn1 = button(this, u"BitBtn1", u"자료복사");
+    BtnClose = button(this, u"BtnClose", u"종  료(F12)");
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("차량 배차일"), this));
+    bar->addWidget(DeStartDay);
+    DeStartDay->setFixedWidth(100);
+    for (QPushButton *b : {BtnSearch, BtnPrint, btnSave, btnAllSel, btnAllCls, BitBtn1}) bar->addWidget(b);
+    bar->addWidget(CbMiSaYong);
+    bar->addStretch();
+    bar->addWidget(BtnClose);
+
+    BtnDel = button(this, u"BtnDel", u"삭 제(&D)");
+    Panel3->buttonColumn()->addWidget(BtnDel);
+    Panel3->buttonColumn()->addStretch();
+    Panel3->buttonColumn()->addWidget(new QLabel(QStringLiteral("자료선택: 더블클릭, 엔터키"), this));
+
+    GridCarFix = new qz::ui::DataGrid(this);
+    GridCarFix->setObjectName(QStringLiteral("GridCarFix"));
+    GridCarFix->setColumns(dayListColumns());
+    GridCarFix->setKeyField(QStringLiteral("ID"));
+    GridCarFix->setTickColumn(0);
+    GridCarFix->setFrozenColumns(7);
+    GridCarFix->setRowNumbersVisible(true);
+    GridCarFix->setQuery(&QyCarMile);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->addLayout(bar);
+    main->addWidget(Panel3);
+    main->addWidget(GridCarFix, 1);
+
+    // Copy panel, over the window while it is used.
+    PlJaeGyeYak = new QFrame(this);
+    PlJaeGyeYak->setObjectName(QStringLiteral("PlJaeGyeYak"));
+    PlJaeGyeYak->setFrameShape(QFrame::Panel);
+    PlJaeGyeYak->setFrameShadow(QFrame::Raised);
+    PlJaeGyeYak->setAutoFillBackground(true);
+    DeJaeGyeYak = new qz::ui::DateEdit(PlJaeGyeYak);
+    DeJaeGyeYak->setObjectName(QStringLiteral("DeJaeGyeYak"));
+    BtnJaeGyeYak = button(PlJaeGyeYak, u"BtnJaeGyeYak", u"복 사");
+    BtnClose2 = button(PlJaeGyeYak, u"BtnClose2", u"닫 기");
+    {
+        auto *lay = new QVBoxLayout(PlJaeGyeYak);
+        lay->addWidget(new QLabel(QStringLiteral("선택한 자료의 복사를 위해 배차일자를 선택하세요!"), PlJaeGyeYak));
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("배차일자"), PlJaeGyeYak));
+        row->addWidget(DeJaeGyeYak);
+        row->addWidget(BtnJaeGyeYak);
+        row->addWidget(BtnClose2);
+        lay->addLayout(row);
+    }
+    PlJaeGyeYak->adjustSize();
+    PlJaeGyeYak->hide();
+
+    // Progress of a delete or a copy.
+    PlDisplay_2 = new QFrame(this);
+    PlDisplay_2->setObjectName(QStringLiteral("PlDisplay_2"));
+    PlDisplay_2->setFrameShape(QFrame::Panel);
+    PlDisplay_2->setFrameShadow(QFrame::Raised);
+    PlDisplay_2->setAutoFillBackground(true);
+    LbDisplay = new QLabel(PlDisplay_2);
+    PbDisplay = new QProgressBar(PlDisplay_2);
+    {
+        auto *lay = new QVBoxLayout(PlDisplay_2);
+        lay->addWidget(LbDisplay);
+        lay->addWidget(PbDisplay);
+    }
+    PlDisplay_2->resize(420, 70);
+    PlDisplay_2->hide();
+
+    setTabOrder(DeStartDay, Panel3->EdEnterName);
+
+    connect(BtnSearch, &QPushButton::clicked, this, &TFmCarRun::BtnSearchClick);
+    connect(BtnPrint, &QPushButton::clicked, this, &TFmCarRun::BtnPrintClick);
+    connect(btnSave, &QPushButton::clicked, this, &TFmCarRun::btnSaveClick);
+    connect(btnAllSel, &QPushButton::clicked, this, &TFmCarRun::btnAllSelClick);
+    connect(btnAllCls, &QPushButton::clicked, this, &TFmCarRun::btnAllClsClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFmCarRun::BitBtn1Click);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    connect(BtnDel, &QPushButton::clicked, this, &TFmCarRun::BtnDelClick);
+    connect(BtnJaeGyeYak, &QPushButton::clicked, this, &TFmCarRun::BtnJaeGyeYakClick);
+    connect(BtnClose2, &QPushButton::clicked, this, &TFmCarRun::BtnClose2Click);
+    connect(Panel3->btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(true); });
+    connect(Panel3->BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(false); });
+    connect(GridCarFix, &qz::ui::DataGrid::rowChosen, this, &TFmCarRun::GridCarFixDblClick);
+    qz::ui::KeyNav::installCloseOnF12(this);
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
+    qz::ui::KeyNav::install(DeJaeGyeYak);
+
+    DeStartDay->setDate(QDate::currentDate());
+    // The columns are normally there since the start-up; an older database whose
+    // upgrade fails can still be looked at, but not written to.
+    m_writable = EnsureCarMileColumns(DM->AdoConnR, this);
+    if (!m_writable) {
+        for (QPushButton *b : {Panel3->btnASave, Panel3->BtnESave, BtnDel, BitBtn1}) b->setEnabled(false);
+        return;
+    }
+    qz::ui::runReported(this, [this] { Panel3->FillJobTimes(); });
+    // B reads only: no add, change, clear or delete; copying to another day stays open.
+    Panel3->ApplyGrade();
+    if (CurrentUserGrade == GradeB()) BtnDel->setEnabled(false);
+    ReconnectPending = false;
+    Panel3->edSeqNo->clear();
+}
+
+TFmCarRun::~TFmCarRun() {
+    // The grid must not read the query while both go away.
+    GridCarFix->setQuery(nullptr);
+}
+
+void TFmCarRun::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    m_opening = true;
+    BtnSearchClick();
+    m_opening = false;
+}
+
+bool TFmCarRun::worksHere() const {
+    // Focus moves only in the window the user works in (or is opening); a refresh
+    // asked for by another window must not pull the user over here.
+    if (m_opening) return true;
+    if (QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(const_cast<TFmCarRun *>(this)))
+        return sub->mdiArea() ? sub->mdiArea()->activeSubWindow() == sub : isActiveWindow();
+    return isActiveWindow();
+}
+
+void TFmCarRun::openDayList(const QString &day) {
+    const QString sql = QStringLiteral("Select * From CarMile Where StartDay=:DAY")
+                        + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
+                        + QStringLiteral(" Order By ID");
+    const bool newDay = day != m_searchedDay || !QyCarMile.isOpen();
+    GridCarFix->reload([&] {
+        QyCarMile.close();
+        QyCarMile.setSql(sql);
+        QyCarMile.bind(QStringLiteral("DAY"), day);
+        if (TDispatchEntry::SeesOnlyOwnRows()) QyCarMile.bind(QStringLiteral("USERNO"), CurrentUserId);
+        QyCarMile.open();
+    });
+    // Another day starts at its first row; the same day stays where it was.
+    if (newDay && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
+    m_searchedDay = day;
+}
+
+void TFmCarRun::afterListRead() {
+    if (!Panel3->HasUnsavedChanges()) GridCarFixDblClick();
+}
+
+void TFmCarRun::BtnSearchClick() {
+    if (!DeStartDay->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
+        DeStartDay->setFocus();
+        return;
+    }
+    const QString day = DeStartDay->dateText();
+    const qz::ui::SearchOutcome found =
+        qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost());
+    if (found.reconnected) ReconnectPending = true;
+    if (!found.ok) return;
+    afterListRead();
+    if (ReconnectPending) {
+        ReconnectPending = false;
+        DM->ChangedBy = QStringLiteral("CARRUN");
+        if (FmMain) FmMain->RefreshOpenWindows();
+    }
+    if (worksHere()) Panel3->EdEnterName->setFocus();
+}
+
+void TFmCarRun::ReloadDayList() {
+    if (m_searchedDay.isEmpty()) return;
+    const QString day = m_searchedDay;
+    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost()).ok) afterListRead();
+}
+
+void TFmCarRun::GridCarFixDblClick() {
+    const int row = GridCarFix->currentRow();
+    if (!QyCarMile.isOpen() || row < 0) return;
+    const int queryRow = GridCarFix->model()->queryRow(row);
+    Panel3->LoadRow(CarMileRowAt(QyCarMile, queryRow), QyCarMile.at(queryRow, QStringLiteral("ID")).asInt());
+}
+
+void TFmCarRun::btnASaveClick(bool adding) {
+    EntrySaveSteps steps;
+    steps.adding = adding;
+    steps.listOpen = QyCarMile.isOpen();
+    const int current = GridCarFix->currentRow();
+    steps.id = current >= 0 ? GridCarFix->model()->field(current, QStringLiteral("ID")).asInt() : -1;
+    steps.checkRow = [this, adding, current] {
+        if (adding) return true;
+        // A user who sees only his own rows changes only those.
+        if (TDispatchEntry::SeesOnlyOwnRows() && current >= 0
+            && GridCarFix->model()->field(current, QStringLiteral("USERNO")).asText().trimmed() != CurrentUserId) {
+            MessageBox::information(this, TDispatchEntry::OwnRowsMessage());
+            return false;
+        }
+        // The fields must hold the row the list stands on.
+        if (current < 0 || Panel3->LoadedId() != GridCarFix->model()->field(current, QStringLiteral("ID")).asInt()) {
+            MessageBox::information(this, QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 "
+                                                         "수정을 해주세요."));
+            return false;
+        }
+        return true;
+    };
+    steps.afterCommit = [this](qint64 key) {
+        const QString day = DeStartDay->dateText();
+        if (m_searchedDay != day) {
+            MessageBox::information(this, QStringLiteral("차량배차일 변경시에는 저장과 동시에 변경된 일자의 자료를 "
+                                                         "불러옵니다."));
+        }
+        openDayList(day);
+        GridCarFix->locateKey(QString::number(key));
+        if (FmFixPrint) FmFixPrint->ReopenGrid();
+    };
+    steps.afterCommitFailMessage = listNotRead(QStringLiteral("자료는 저장되었으나"));
+    steps.whenRollbackFails = [this] { BtnSearchClick(); };
+
+    if (Panel3->SaveEntry(steps) == EntrySaved::RowGone) {
+        // Deleted on another PC since the list was read: nothing was written.
+        MessageBox::information(this, TDispatchEntry::RowGoneMessage());
+        ReloadDayList();
+    }
+}
+
+QList<qint64> TFmCarRun::tickedIds() const {
+    QList<qint64> ids;
+    for (const QString &key : GridCarFix->model()->tickedKeys()) ids << key.toLongLong();
+    return ids;
+}
+
+void TFmCarRun::centre(QWidget *panel) {
+    panel->move((width() - panel->width()) / 2, (height() - panel->height()) / 2);
+    panel->raise();
+}
+
+void TFmCarRun::showProgress(const QString &text, int steps) {
+    LbDisplay->setText(text);
+    PbDisplay->setRange(0, steps);
+    PbDisplay->setValue(0);
+    centre(PlDisplay_2);
+    PlDisplay_2->show();
+    GridCarFix->setUpdatesEnabled(false);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFmCarRun::endProgress() {
+    GridCarFix->setUpdatesEnabled(true);
+    PlDisplay_2->hide();
+}
+
+void TFmCarRun::BtnDelClick() {
+    if (!QyCarMile.isOpen()) {
+        MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    const QList<qint64> ids = tickedIds();
+    if (ids.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("선택된 자료가 없습니다. 삭제할 자료를 체크표시 해주세요."));
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+
+    showProgress(QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."), int(ids.size()));
+    const bool deleted =
+        qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
+            .inTransaction(DM->AdoConnR)
+            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."),
+                               [this] { BtnSearchClick(); })
+            .onFailure([this] { endProgress(); })
+            .afterCommit(
+                [this] {
+                    endProgress();
+                    openDayList(m_searchedDay);
+                    if (FmFixPrint) FmFixPrint->ReopenGrid();
+                },
+                listNotRead(QStringLiteral("자료는 삭제되었으나")))
+            .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [this] { PbDisplay->setValue(PbDisplay->value() + 1); }); });
+    if (!deleted) return;
+    GridCarFix->model()->tickAll(false);
+    GridCarFixDblClick();
+    MessageBox::information(this, QStringLiteral("선택한 자료를 삭제하였습니다."));
+}
+
+void TFmCarRun::tickAllRows(bool ticked) {
+    if (!QyCarMile.isOpen()) {
+        MessageBox::information(this, kOpenFirst());
+        return;
+    }
+    if (GridCarFix->rowCount() == 0) {
+        MessageBox::information(this, ticked ? QStringLiteral("선택할 자료가 없습니다.") : QStringLiteral("해제할 자료가 없습니다."));
+        return;
+    }
+    GridCarFix->model()->tickAll(ticked);
+    Panel3->BtnClearClick();
+}
+
+void TFmCarRun::btnAllSelClick() { tickAllRows(true); }
+
+void TFmCarRun::btnAllClsClick() { tickAllRows(false); }
+
+void TFmCarRun::BitBtn1Click() {
+    if (!QyCarMile.isOpen()) {
+        MessageBox::information(this, kOpenFirst());
+        return;
+    }
+    if (GridCarFix->model()->tickedCount() == 0) {
+        MessageBox::information(this, QStringLiteral("선택된 자료가 없습니다. 복사할 자료를 선택(체크박스에 체크표시)해 주세요."));
+        return;
+    }
+    centre(PlJaeGyeYak);
+    DeJaeGyeYak->setDate(QDate::currentDate().addDays(1));
+    PlJaeGyeYak->show();
+    DeJaeGyeYak->setFocus();
+}
+
+void TFmCarRun::BtnClose2Click() { PlJaeGyeYak->hide(); }
+
+void TFmCarRun::BtnJaeGyeYakClick() {
+    if (GridCarFix->model()->tickedCount() == 0) {
+        MessageBox::information(this, QStringLiteral("선택된 자료가 없습니다. 복사할 자료를 선택(체크박스에 체크표시)해 주세요."));
+        return;
+    }
+    if (!DeJaeGyeYak->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("배차일자를 바르게 입력하세요"));
+        DeJaeGyeYak->setFocus();
+        return;
+    }
+    PlJaeGyeYak->hide();
+    const QString day = DeJaeGyeYak->dateText();
+
+    bool occupied = false;
+    if (!qz::ui::guarded(this, QString(), [&] { occupied = dayHasDispatches(day); })) return;
+    if (occupied
+        && !MessageBox::question(this, QStringLiteral("선택한 배차일자에 자료가 존재합니다. 추가하시겠습니까?"),
+                                 QStringLiteral("질문"), true))
+        return;
+
+    // The rows as the list shows them, found by their keys.
+    QList<CarMileRow> rows;
+    for (const QString &key : GridCarFix->model()->tickedKeys()) {
+        const int row = GridCarFix->model()->rowOfKey(key);
+        if (row >= 0) rows << CarMileRowAt(QyCarMile, GridCarFix->model()->queryRow(row));
+    }
+    showProgress(QStringLiteral("선택한 자료를 복사하는 중입니다. 잠시 대기하세요."), int(rows.size()));
+    const bool copied =
+        qz::ui::Guarded(this, QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"))
+            .inTransaction(DM->AdoConnR)
+            .onFailure([this] {
+                endProgress();
+                Panel3->ClearFields();
+            })
+            .afterCommit(
+                [this] {
+                    endProgress();
+                    openDayList(m_searchedDay);
+                    if (FmFixPrint) FmFixPrint->ReopenGrid();
+                },
+                listNotRead(QStringLiteral("자료는 복사되었으나")))
+            .run([&] {
+                for (const CarMileRow &r : rows) {
+                    CopyCarMile(DM->AdoConnR, r, day, CurrentUserId);
+                    PbDisplay->setValue(PbDisplay->value() + 1);
+                }
+            });
+    if (!copied) {
+        // As the message says: the list is read again.
+        ReloadDayList();
+        return;
+    }
+    Panel3->BtnClearClick();
+    MessageBox::information(this, QStringLiteral("선택한 자료를 해당 배차일자로 복사하였습니다."));
+}
+
+void TFmCarRun::BtnPrintClick() {
+    if (FmMain) FmMain->RxSpeedButton1Click();
+}
+
+void TFmCarRun::btnSaveClick() {
+    MessageBox::information(this, QStringLiteral("거래처별배차현황 출력은 준비 중입니다.\r다음 판에서 사용할 수 있습니다."));
+}
+
+bool TFmCarRun::RefillJobTime() { return Panel3->RefillJobTime(); }

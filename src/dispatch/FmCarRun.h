@@ -1,18 +1,113 @@
 #pragma once
 
+#include "platform/db/Query.h"
+#include "shell/WindowOpen.h"
+
 #include <QPointer>
 #include <QWidget>
 
-// The daily dispatch window ("일일배차"). Other dispatch windows reach it through FmCarRun.
-class TFmCarRun : public QWidget {
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class TDispatchEntry;
+
+namespace qz::ui {
+class DataGrid;
+class DateEdit;
+} // namespace qz::ui
+
+// The daily dispatch window ("일일배차"): the dispatch rows of one day, the entry
+// panel to add and change rows, delete and copy of ticked rows. Other dispatch
+// windows reach it through FmCarRun.
+//
+// Refreshes asked for by other windows (the main window's RefreshOpenWindows,
+// ReloadDayList after the editor saved or the statistics window's bulk actions)
+// re-read the day list and keep its current row; they load that row into the
+// entry fields only while the fields hold no unsaved changes, so that what the
+// user is typing is never overwritten. The same holds for the search itself.
+// Loading a row (double click, Enter), "화면지우기", delete, copy and tick all or
+// none replace the fields as they always did: the user asked for it.
+class TFmCarRun : public QWidget, public TSearchWindow {
     Q_OBJECT
 public:
     explicit TFmCarRun(QWidget *parent = nullptr);
     ~TFmCarRun() override;
 
-    // The day list is closed and opened again with its own statement and the
-    // current row loaded into the entry fields (after a change made elsewhere).
+    // The day list is closed and opened again with its own statement (the day last
+    // searched), stays on its current row, and that row is loaded into the entry
+    // fields unless they hold unsaved changes. A failure says that the list could
+    // not be read (never that the caller's work failed). Nothing happens before
+    // the first search.
     void ReloadDayList();
+
+    // Day search ("검 색(&F2)", F2, on show, and the main window's refresh).
+    void BtnSearchClick() override;
+    // Loads the list's current row into the entry fields.
+    void GridCarFixDblClick();
+    // "추가 저장(&S)" (adding) and "수정 저장(&A)".
+    void btnASaveClick(bool adding);
+    void BtnDelClick();
+    void btnAllSelClick();
+    void btnAllClsClick();
+    void BitBtn1Click();        // "자료복사": opens the copy panel
+    void BtnJaeGyeYakClick();   // "복 사"
+    void BtnClose2Click();      // "닫 기"
+    void BtnPrintClick();       // the statistics window
+    void btnSaveClick();        // the day sheet by client
+    // The work time list refills "작업시간" through this when it closes.
+    bool RefillJobTime();
+
+    const QString &SearchedDay() const { return m_searchedDay; }
+
+    TDispatchEntry *Panel3 = nullptr;
+    // Controls of the panel, under the names other windows know them by.
+    qz::ui::DateEdit *DeStartDay = nullptr;
+    QCheckBox *CbMiSaYong = nullptr;
+    QComboBox *cbJobTime = nullptr;
+
+    QPushButton *BtnSearch = nullptr;
+    QPushButton *BtnPrint = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnAllSel = nullptr;
+    QPushButton *btnAllCls = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BtnClose = nullptr;
+    QPushButton *BtnDel = nullptr;
+    qz::ui::DataGrid *GridCarFix = nullptr;
+
+    QFrame *PlJaeGyeYak = nullptr;
+    qz::ui::DateEdit *DeJaeGyeYak = nullptr;
+    QPushButton *BtnJaeGyeYak = nullptr;
+    QPushButton *BtnClose2 = nullptr;
+
+    QFrame *PlDisplay_2 = nullptr;
+    QLabel *LbDisplay = nullptr;
+    QProgressBar *PbDisplay = nullptr;
+
+    qz::db::Query QyCarMile;
+    qz::db::Query &QyTemp;
+    bool ReconnectPending = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void openDayList(const QString &day);
+    void afterListRead();
+    void tickAllRows(bool ticked);
+    void showProgress(const QString &text, int steps);
+    void endProgress();
+    void centre(QWidget *panel);
+    bool worksHere() const;
+    QList<qint64> tickedIds() const;
+
+    QString m_searchedDay;
+    bool m_shown = false;
+    bool m_opening = false;
+    bool m_writable = true;
 };
 
 extern QPointer<TFmCarRun> FmCarRun;

@@ -1,14 +1,168 @@
 #include "dispatch/FmCarRunEdit.h"
 
+#include "dispatch/CarMileRecord.h"
+#include "dispatch/DispatchEntry.h"
+#include "dispatch/FmCarRun.h"
+#include "dispatch/FmFixPrint.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/DM.h"
+#include "shell/FmMain.h"
+#include "shell/LoginState.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using qz::ui::MessageBox;
 
 QPointer<TFmCarRunEdit> FmCarRunEdit;
 
-TFmCarRunEdit::TFmCarRunEdit(QWidget *parent) : QDialog(parent) {
+TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
+    : QDialog(parent), Panel3(new TDispatchEntry(EntryHost::RecordEditor, this)), QyCarMile(DM->AdoConnR),
+      QyTemp(Panel3->QyTemp) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmCarRunEdit"));
+    setWindowTitle(QStringLiteral("배차 현황"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFont(qz::ui::Fonts::gulimChe(12));
+    FmCarRunEdit = this;
+
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->hide();
+    cbJobTime = Panel3->cbJobTime;
+    BtnESave = Panel3->BtnESave;
+    BtnClose = new QPushButton(QStringLiteral("종  료(F12)"), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->setAutoDefault(false);
+    Panel3->buttonColumn()->addWidget(BtnClose);
+    Panel3->buttonColumn()->addStretch();
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+    lay->addWidget(Panel3);
+    Panel3->setMinimumWidth(900);
+
+    connect(BtnESave, &QPushButton::clicked, this, &TFmCarRunEdit::BtnESaveClick);
+    connect(BtnClose, &QPushButton::clicked, this, &QDialog::close);
+    qz::ui::KeyNav::installCloseOnF12(this);
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
+    // Esc closes the pick lists only; a stray Esc must not drop the user's changes.
+    qz::ui::KeyNav::addEscapeHandler(this, [] { return true; });
+
+    qz::ui::runReported(this, [this] { Panel3->FillJobTimes(); });
+    Panel3->ApplyGrade();
+    ReconnectPending = false;
 }
 
 TFmCarRunEdit::~TFmCarRunEdit() = default;
+
+void TFmCarRunEdit::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    BtnSearchClick();
+}
+
+qint64 TFmCarRunEdit::rowId() const {
+    bool ok = false;
+    const qint64 id = Edit1->text().trimmed().toLongLong(&ok);
+    return ok ? id : -1;   // no row has a negative key
+}
+
+void TFmCarRunEdit::BtnSearchClick() {
+    const qint64 id = rowId();
+    const QString sql = QStringLiteral("Select * From CarMile Where ID=:ID")
+                        + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
+                        + QStringLiteral(" Order By CarNo");
+    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
+        this, DM->AdoConnR,
+        [&] {
+            QyCarMile.close();
+            if (QyCarMile.sql() != sql) QyCarMile.setSql(sql);
+            QyCarMile.bindInt(QStringLiteral("ID"), id);
+            if (TDispatchEntry::SeesOnlyOwnRows()) QyCarMile.bind(QStringLiteral("USERNO"), CurrentUserId);
+            QyCarMile.open();
+        },
+        QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."));
+    if (found.reconnected) ReconnectPending = true;
+    if (!found.ok) return;
+    // A row deleted meanwhile leaves the fields empty; a save then finds it gone.
+    if (!QyCarMile.isEmpty()) Panel3->LoadRow(CarMileRowAt(QyCarMile, 0), QyCarMile.field(QStringLiteral("ID")).asInt());
+    if (ReconnectPending) {
+        ReconnectPending = false;
+        DM->ChangedBy = QStringLiteral("CARRUN");
+        if (FmMain) FmMain->RefreshOpenWindows();
+    }
+    Panel3->EdEnterName->setFocus();
+}
+
+void TFmCarRunEdit::BtnESaveClick() {
+    const qint64 id = rowId();
+    // The row as it is now, whoever loaded or changed it since.
+    bool found = false;
+    QString owner;
+    if (!qz::ui::guarded(this, QString(), [&] {
+            QyTemp.close();
+            QyTemp.setSql(QStringLiteral("Select * From CarMile Where ID=:ID"));
+            QyTemp.bindInt(QStringLiteral("ID"), id);
+            QyTemp.open();
+            found = !QyTemp.isEmpty();
+            if (found) owner = QyTemp.field(QStringLiteral("USERNO")).asText().trimmed();
+            QyTemp.close();
+        }))
+        return;
+    if (!found) {
+        MessageBox::information(this, TDispatchEntry::RowGoneMessage());
+        return;
+    }
+
+    EntrySaveSteps steps;
+    steps.adding = false;
+    steps.id = id;
+    steps.listOpen = QyCarMile.isOpen();
+    // Checked against the row in the database: the editor may be given any ID.
+    steps.checkRow = [this, owner] {
+        if (TDispatchEntry::SeesOnlyOwnRows() && owner != CurrentUserId) {
+            MessageBox::information(this, TDispatchEntry::OwnRowsMessage());
+            return false;
+        }
+        return true;
+    };
+    steps.afterCommit = [this](qint64) {
+        QyCarMile.close();
+        QyCarMile.open();
+    };
+    steps.afterCommitFailMessage = QStringLiteral("자료는 저장되었으나 다시 불러오지 못했습니다.");
+    steps.whenRollbackFails = [this] { BtnSearchClick(); };
+
+    switch (Panel3->SaveEntry(steps)) {
+    case EntrySaved::Saved:
+        MessageBox::information(this, QStringLiteral("수정하였습니다."));
+        if (FmCarRun) FmCarRun->ReloadDayList();
+        close();
+        break;
+    case EntrySaved::RowGone:
+        MessageBox::information(this, TDispatchEntry::RowGoneMessage());
+        break;
+    case EntrySaved::Refused:
+    case EntrySaved::Failed:
+        break;
+    }
+}
+
+void TFmCarRunEdit::done(int result) {
+    // The statistics window stays on its row; its own failure is its to report.
+    if (FmFixPrint) qz::ui::runReported(this, [] { FmFixPrint->ReopenGrid(); });
+    QDialog::done(result);
+}
+
+bool TFmCarRunEdit::RefillJobTime() { return Panel3->RefillJobTime(); }

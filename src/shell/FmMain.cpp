@@ -1,5 +1,6 @@
 #include "shell/FmMain.h"
 
+#include "dispatch/FmCarRun.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
@@ -185,7 +186,7 @@ void TFmMain::RefreshOpenWindows() {
     } refreshed[] = {
         {u"CARADD", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarAdd")).data(); }},
         {u"CARADDCONSUL", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmAddConsul")).data(); }},
-        {u"CARRUN", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarRun")).data(); }},
+        {u"CARRUN", [] { return static_cast<QWidget *>(FmCarRun.data()); }},
         {u"CARFEE", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarFee")).data(); }},
         {u"CARBOHEOM", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmBoHeom")).data(); }},
     };

@@ -116,6 +116,9 @@ public:
     // another, except the one whose tag is DM->ChangedBy.
     void RefreshOpenWindows();
     void AddMdiTab(QWidget *window, const QString &caption = {}, const QIcon &image = {});
+    // The work time list, modally, for the dispatch windows' work time button
+    // (they set DM->OpenedFrom first).
+    void OpenCarGubun();
 
     void Timer1Timer();
     // The shut-down after the exit confirmation; false keeps the program open.

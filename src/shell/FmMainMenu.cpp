@@ -2,7 +2,9 @@
 
 #include "shell/FmMain.h"
 
+#include "dispatch/FmCarRun.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/WindowFront.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/DM.h"
 #include "shell/FmID.h"
@@ -12,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -237,7 +240,12 @@ void TFmMain::N37Click() {
 
 // Menu "차량 관리"
 
-void TFmMain::N6Click() { OpenPlaceholderA(QStringLiteral("TFmCarRun")); }
+void TFmMain::N6Click() {
+    OpenKindA<TFmCarRun>(FmCarRun, WindowPlace::Child, [](QWidget *parent) { return new TFmCarRun(parent); },
+                         [](TFmCarRun *w) {
+                             if (QMdiSubWindow *frame = qz::ui::mdiSubWindowOf(w)) frame->setWindowState(Qt::WindowMaximized);
+                         });
+}
 
 void TFmMain::N8Click() { OpenPlaceholderA(QStringLiteral("TFmCarOil")); }
 
@@ -339,6 +347,10 @@ void TFmMain::NBackupClick() {
 }
 
 void TFmMain::NCheckClick() { OpenPlaceholderB(QStringLiteral("TFmPack"), {}); }
+
+void TFmMain::OpenCarGubun() {
+    OpenPlaceholderB(QStringLiteral("TFmCarGubun"), {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
+}
 
 void TFmMain::N45Click() { OpenPlaceholderA(QStringLiteral("TfmCarMemo"), withoutTab()); }
 

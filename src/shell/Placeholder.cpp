@@ -32,6 +32,7 @@ constexpr Known kKnown[] = {
     {u"TFmOil", u"수리업체/주유소/연료단가 등록", WindowPlace::Modal},
     {u"TFmBaseSet", u"수리 내용 등록", WindowPlace::Window},
     {u"TFmCarFeeList", u"경비 항목 등록", WindowPlace::Modal},
+    {u"TFmCarGubun", u"작업시간 등록", WindowPlace::Modal},
     {u"TfmExcelDb", u"엑셀자료 DB변환", WindowPlace::Modal},
     {u"TFmBackup", u"자료  백업/복구", WindowPlace::Modal},
     {u"TFmPack", u"자료 검사/압축", WindowPlace::Modal},

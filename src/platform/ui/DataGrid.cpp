@@ -373,6 +373,14 @@ void DataGrid::reload(const std::function<void()> &reopen) {
     else m_model->reload();
 }
 
+void DataGrid::setFrozenColumns(int count) {
+    m_view->setFrozenColumns(count);
+    // The frozen part shares the selection and clears it when the model resets:
+    // the kept row must be put back after that, so this connection goes last.
+    disconnect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restoreCurrent);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restoreCurrent);
+}
+
 void DataGrid::rememberCurrent() {
     m_keptRow = currentRow();
     m_keptKey = m_keptRow >= 0 ? m_model->key(m_keptRow) : QString();

@@ -140,6 +140,7 @@ TEST_F(DataGridTest, DoubleClickAndEnterChooseTheRow) {
 
 TEST_F(DataGridTest, CurrentRowStaysOnItsKeyAcrossReloads) {
     for (const int id : {10, 20, 30, 40}) db.add({id, QStringLiteral("행%1").arg(id)});
+    grid.setFrozenColumns(2);   // its part of the view shares the selection
     reopen();
     EXPECT_EQ(currentId(), 10) << "a fresh list stands on its first row";
     EXPECT_EQ(query.recNo(), 0);

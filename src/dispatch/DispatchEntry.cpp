@@ -1,0 +1,645 @@
+#include "dispatch/DispatchEntry.h"
+
+#include "dispatch/ClientCheck.h"
+#include "platform/db/DbError.h"
+#include "platform/os/Profile.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MemoEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/PickList.h"
+#include "shell/DM.h"
+#include "shell/FmMain.h"
+#include "shell/LoginState.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+namespace {
+
+// Runs a function of the panel on an event of one of its controls (leaving a
+// field, a key the kit's navigation leaves alone).
+class EventHook : public QObject {
+public:
+    EventHook(QWidget *target, std::function<bool(QEvent *)> fn) : QObject(target), m_fn(std::move(fn)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return m_fn(event); }
+
+private:
+    std::function<bool(QEvent *)> m_fn;
+};
+
+void onLeave(QWidget *w, std::function<void()> fn) {
+    new EventHook(w, [fn = std::move(fn)](QEvent *e) {
+        if (e->type() == QEvent::FocusOut) fn();
+        return false;
+    });
+}
+
+// Fields set by the program are not the user's changes.
+class Loading {
+public:
+    explicit Loading(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~Loading() { m_flag = m_was; }
+
+private:
+    bool &m_flag;
+    bool m_was;
+};
+
+QString kelmIni() { return TDM::SettingsFile(QStringLiteral("KELM.INI")); }
+
+} // namespace
+
+QString TDispatchEntry::SaveFailedMessage() {
+    return QStringLiteral("등록이 안된 거래처명를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\r"
+                          "만약 등록이 안된 거래처인 경우 먼저 거래처 등록 메뉴에서 거래처를 등록하세요.");
+}
+
+QString TDispatchEntry::RowGoneMessage() {
+    return QStringLiteral("불러온자료가 다른 사용자에 의해 삭제되었거나 찾을 수 없습니다. 다시 자료를 불러오세요.");
+}
+
+QString TDispatchEntry::OwnRowsMessage() { return QStringLiteral("자신이 배차한 건에 대해서만 수정 할 수 있습니다."); }
+
+bool TDispatchEntry::SeesOnlyOwnRows() { return !SeeAllUsers && CurrentUserGrade != GradeA(); }
+
+TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
+    : QWidget(parent), QyTemp(DM->AdoConnR), m_host(host) {
+    setObjectName(QStringLiteral("Panel3"));
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    buildFields(grid);
+
+    m_buttons = new QVBoxLayout;
+    btnASave = new QPushButton(QStringLiteral("추가 저장(&S)"), this);
+    btnASave->setObjectName(QStringLiteral("btnASave"));
+    BtnESave = new QPushButton(QStringLiteral("수정 저장(&A)"), this);
+    BtnESave->setObjectName(QStringLiteral("BtnESave"));
+    BtnClear = new QPushButton(QStringLiteral("화면지우기(&E)"), this);
+    BtnClear->setObjectName(QStringLiteral("BtnClear"));
+    for (QPushButton *b : {btnASave, BtnESave, BtnClear}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+        m_buttons->addWidget(b);
+    }
+    if (m_host == EntryHost::RecordEditor) {
+        // The editor only changes the row it was opened for.
+        btnASave->hide();
+        BtnClear->hide();
+    }
+
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addLayout(grid, 1);
+    lay->addLayout(m_buttons);
+
+    buildLookups();
+    installKeys();
+    watchChanges();
+
+    onLeave(ceReqKeum, [this] { ceReqKeumExit(); });
+    onLeave(ceVat, [this] { ceVatExit(); });
+    onLeave(ceSuKeum, [this] { ceSuKeumExit(); });
+    connect(cbVat, &QCheckBox::clicked, this, &TDispatchEntry::cbVatClick);
+    connect(CbMiSaYong, &QCheckBox::clicked, this, &TDispatchEntry::CbMiSaYongClick);
+    connect(Sb_AsGoJang, &QToolButton::clicked, this, &TDispatchEntry::Sb_AsGoJangClick);
+    connect(BtnClear, &QPushButton::clicked, this, &TDispatchEntry::BtnClearClick);
+
+    CbMiSaYong->setChecked(qz::os::Profile::readString(kelmIni(), QStringLiteral("VESK"), QStringLiteral("MISAYOUG"),
+                                                       QStringLiteral("NO")) == QLatin1String("YES"));
+    if (m_host == EntryHost::RecordEditor) CbMiSaYong->hide();
+}
+
+TDispatchEntry::~TDispatchEntry() = default;
+
+void TDispatchEntry::buildFields(QGridLayout *grid) {
+    auto line = [this](const char16_t *name, int bytes) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromUtf16(name));
+        if (bytes > 0) qz::ui::limitBytes(e, bytes);
+        return e;
+    };
+    auto money = [this](const char16_t *name) {
+        auto *e = new qz::ui::MoneyEdit(this);
+        e->setObjectName(QString::fromUtf16(name));
+        e->setNegativeAllowed(true);
+        return e;
+    };
+    auto date = [this](const char16_t *name) {
+        auto *e = new qz::ui::DateEdit(this);
+        e->setObjectName(QString::fromUtf16(name));
+        return e;
+    };
+    auto place = [this, grid](int row, int col, const char16_t *label, QWidget *w, int span = 1) {
+        if (label) grid->addWidget(new QLabel(QString::fromUtf16(label), this), row, col * 2);
+        grid->addWidget(w, row, col * 2 + 1, 1, span);
+    };
+
+    // Created in the order Enter walks through them.
+    DeStartDay = date(u"DeStartDay");
+    CbMiSaYong = new QCheckBox(QStringLiteral("미사용 차량 표시 안함"), this);
+    CbMiSaYong->setObjectName(QStringLiteral("CbMiSaYong"));
+
+    EdEnterName = line(u"EdEnterName", 40);
+    edTon = line(u"edTon", 30);
+    cbJobTime = new QComboBox(this);
+    cbJobTime->setObjectName(QStringLiteral("cbJobTime"));
+    cbJobTime->setEditable(true);
+    cbJobTime->setInsertPolicy(QComboBox::NoInsert);
+    cbJobTime->setMaxVisibleItems(20);
+    qz::ui::limitBytes(cbJobTime->lineEdit(), 30);
+    Sb_AsGoJang = new QToolButton(this);
+    Sb_AsGoJang->setObjectName(QStringLiteral("Sb_AsGoJang"));
+    Sb_AsGoJang->setText(QStringLiteral("..."));
+    Sb_AsGoJang->setToolTip(QStringLiteral("작업시간 등록"));
+    Sb_AsGoJang->setFocusPolicy(Qt::NoFocus);
+    EdJobSpot = line(u"EdJobSpot", 30);
+    EdJobDetail = line(u"EdJobDetail", 100);
+    EdCarNo = line(u"EdCarNo", 30);
+    edWorkMan = line(u"edWorkMan", 30);
+
+    ceReqKeum = money(u"ceReqKeum");
+    cbVat = new QCheckBox(QStringLiteral("부 가 세"), this);
+    cbVat->setObjectName(QStringLiteral("cbVat"));
+    ceVat = money(u"ceVat");
+    ceSuKeum = money(u"ceSuKeum");
+    ceMisuKeum = money(u"ceMisuKeum");
+    ceMisuKeum->setReadOnly(true);
+    ceMisuKeum->setFocusPolicy(Qt::ClickFocus);   // computed: Enter passes it by
+    cePayKeum = money(u"cePayKeum");
+    cbPayKeumYN = new QComboBox(this);
+    cbPayKeumYN->setObjectName(QStringLiteral("cbPayKeumYN"));
+    cbPayKeumYN->addItems({PaidMark(), QString()});
+    cbPayKeumYN->setCurrentIndex(-1);
+    ceReqFee = money(u"ceReqFee");
+    deSuday = date(u"deSuday");
+    dePayDay = date(u"dePayDay");
+    edBalju = line(u"edBalju", 30);
+    deMyungDay = date(u"deMyungDay");
+    deTaxDay = date(u"deTaxDay");
+    edSmBigo = line(u"edSmBigo", 30);
+    MmSuri = new qz::ui::MemoEdit(this);
+    MmSuri->setObjectName(QStringLiteral("MmSuri"));
+    MmSuri->setFont(qz::ui::Fonts::gulimChe(12));
+    MmSuri->setLimits(3, 50, 150);
+
+    edSeqNo = line(u"edSeqNo", 0);
+    edEnterNameCode = line(u"edEnterNameCode", 0);
+    edWorkMan_1 = line(u"edWorkMan_1", 20);
+    ceCashKeum = money(u"ceCashKeum");
+    ceCashFee = money(u"ceCashFee");
+    ceUnpayKeum = money(u"ceUnpayKeum");
+    cbPayVat = new QCheckBox(QStringLiteral("Vat"), this);
+    cbPayVat->setObjectName(QStringLiteral("cbPayVat"));
+    for (QWidget *w : std::initializer_list<QWidget *>{edSeqNo, edEnterNameCode, edWorkMan_1, ceCashKeum, ceCashFee,
+                                                        ceUnpayKeum, cbPayVat})
+        w->hide();
+
+    auto *jobTime = new QHBoxLayout;
+    jobTime->setSpacing(1);
+    jobTime->addWidget(cbJobTime, 1);
+    jobTime->addWidget(Sb_AsGoJang);
+    auto *jobTimeBox = new QWidget(this);
+    jobTimeBox->setLayout(jobTime);
+    jobTime->setContentsMargins(0, 0, 0, 0);
+
+    int top = 0;
+    if (m_host == EntryHost::RecordEditor) {
+        place(0, 0, u"차량 배차일", DeStartDay);
+        top = 1;
+    }
+    place(top + 0, 0, u"거래처명", EdEnterName);
+    place(top + 1, 0, u"톤    수", edTon);
+    place(top + 2, 0, u"작업시간", jobTimeBox);
+    place(top + 3, 0, u"작업장소", EdJobSpot);
+    place(top + 4, 0, u"작업내용", EdJobDetail);
+    place(top + 5, 0, u"차량번호", EdCarNo);
+    place(top + 6, 0, u"기    사", edWorkMan);
+    place(top + 0, 1, u"청구금액", ceReqKeum);
+    place(top + 1, 1, nullptr, cbVat);
+    place(top + 2, 1, u"세    액", ceVat);
+    place(top + 3, 1, u"수 금 액", ceSuKeum);
+    place(top + 4, 1, u"미 수 금", ceMisuKeum);
+    place(top + 5, 1, u"지급금액", cePayKeum);
+    place(top + 6, 1, u"지급완료", cbPayKeumYN);
+    place(top + 0, 2, u"수 수 료", ceReqFee);
+    place(top + 1, 2, u"수금일자", deSuday);
+    place(top + 2, 2, u"지급일자", dePayDay);
+    place(top + 3, 2, u"협력사명", edBalju);
+    place(top + 4, 2, u"명세서", deMyungDay);
+    place(top + 5, 2, u"계산서", deTaxDay);
+    place(top + 6, 2, u"비고", edSmBigo);
+    place(top + 7, 0, u"메    모", MmSuri, 5);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(3, 2);
+    grid->setColumnStretch(5, 2);
+
+    // Enter and Tab walk the fields in this order.
+    QList<QWidget *> order{EdEnterName, edTon, cbJobTime, EdJobSpot, EdJobDetail,
+                           EdCarNo, edWorkMan, ceReqKeum, cbVat, ceVat, ceSuKeum, cePayKeum, cbPayKeumYN, ceReqFee,
+                           deSuday, dePayDay, edBalju, deMyungDay, deTaxDay, edSmBigo, MmSuri};
+    if (m_host == EntryHost::RecordEditor) order.prepend(DeStartDay);
+    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TDispatchEntry::buildLookups() {
+    ClientLookup = new qz::ui::PickList(EdEnterName, DM->AdoConnR, this);
+    ClientLookup->setSql(QStringLiteral("select CarNo,SaupJaNo,CustNo,Tel from Business where CarNo like :TEXT "
+                                        "escape '\\' Order by CarNo"));
+    ClientLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 180),
+                              GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 110)});
+    connect(ClientLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        EdEnterName->setText(row.text(QStringLiteral("CarNo")));
+        edEnterNameCode->setText(row.text(QStringLiteral("CustNo")));
+        edTon->setFocus();
+    });
+    connect(ClientLookup, &qz::ui::PickList::nothingFound, this, [this](const QString &typed) {
+        MessageBox::information(this, typed.isEmpty()
+                                          ? QStringLiteral("거래처명을 '기초자료->거래처등록' 에서 등록하여 사용하세요.")
+                                          : QStringLiteral("해당 거래처명을 찾을 수 없습니다. '거래처등록' 에서 등록후 사용하세요."));
+    });
+    QAction *clientButton =
+        EdEnterName->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    clientButton->setObjectName(QStringLiteral("EdEnterNameButton"));
+    connect(clientButton, &QAction::triggered, this, [this] { ClientLookup->search(); });
+
+    VehicleLookup = new qz::ui::PickList(EdCarNo, DM->AdoConnR, this);
+    VehicleLookup->setSql(QStringLiteral("select CarNo, CarName, Boss, WorkSpot, Tel,CarJu From Car Where "
+                                         "CarNo like :TEXT escape '\\' Order by CarNo"));
+    VehicleLookup->setBeforeSearch([this](qz::db::Query &q) {
+        // Vehicles marked as not in use stay out while the box is ticked.
+        QString sql = QStringLiteral("select CarNo, CarName, Boss, WorkSpot, Tel,CarJu From Car Where "
+                                     "CarNo like :TEXT escape '\\'");
+        if (CbMiSaYong->isChecked()) sql += QStringLiteral(" and ((CARSAYONG=:INUSE) OR (CARSAYONG IS NULL))");
+        sql += QStringLiteral(" Order by CarNo");
+        if (q.sql() != sql) q.setSql(sql);
+        if (CbMiSaYong->isChecked()) q.bind(QStringLiteral("INUSE"), QStringLiteral("사용"));
+        return true;
+    });
+    VehicleLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("차량번호"), 110),
+                               GridColumn::text(QStringLiteral("CARNAME"), QStringLiteral("차  명"), 100),
+                               GridColumn::text(QStringLiteral("CARJU"), QStringLiteral("기 사"), 70),
+                               GridColumn::text(QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), 100),
+                               GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 100)});
+    VehicleLookup->setFailMessage(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+    connect(VehicleLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        EdCarNo->setText(row.text(QStringLiteral("CarNo")));
+        const QString owner = row.text(QStringLiteral("CarJu")).trimmed();
+        if (owner.isEmpty()) {
+            edWorkMan->setFocus();
+            return;
+        }
+        edWorkMan->setText(owner);
+        ceReqKeum->setFocus();
+    });
+    connect(VehicleLookup, &qz::ui::PickList::nothingFound, this, [this] { edWorkMan->setFocus(); });
+
+    PartnerLookup = new qz::ui::PickList(edBalju, DM->AdoConnR, this);
+    PartnerLookup->setSql(QStringLiteral("select CarNo,SaupJaNo,CustNo,Tel from Baljucher where CarNo like :TEXT "
+                                         "escape '\\' Order by CarNo"));
+    PartnerLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("협력사명"), 180),
+                               GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 110)});
+    connect(PartnerLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        edBalju->setText(row.text(QStringLiteral("CarNo")));
+        deMyungDay->setFocus();
+    });
+    connect(PartnerLookup, &qz::ui::PickList::nothingFound, this, [this] { deMyungDay->setFocus(); });
+
+    // The operator list sits on an edit that is never shown; it is kept for the
+    // windows that may show it, with the same user filter as the dispatch lists.
+    OperatorLookup = new qz::ui::PickList(edWorkMan_1, DM->AdoConnR, this);
+    OperatorLookup->setSql(QStringLiteral("select Name,SCode from CONSULTANT where Name like :TEXT escape '\\'")
+                           + (SeesOnlyOwnRows() ? UserRowFilter() : QString()) + QStringLiteral(" Order by Name"));
+    OperatorLookup->setBeforeSearch([](qz::db::Query &q) {
+        if (SeesOnlyOwnRows()) q.bind(QStringLiteral("USERNO"), CurrentUserId);
+        return true;
+    });
+    OperatorLookup->setColumns({GridColumn::text(QStringLiteral("Name"), QStringLiteral("기사"), 90),
+                                GridColumn::text(QStringLiteral("SCode"), QStringLiteral("코드"), 50)});
+    connect(OperatorLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        edWorkMan_1->setText(row.text(QStringLiteral("Name")));
+        edWorkMan->setText(row.text(QStringLiteral("Name")));
+    });
+}
+
+void TDispatchEntry::installKeys() {
+    for (QWidget *w : std::initializer_list<QWidget *>{DeStartDay, edTon, EdJobSpot, EdJobDetail, edWorkMan, ceReqKeum,
+                                                        cbVat, ceVat, ceSuKeum, cePayKeum, cbPayKeumYN, ceReqFee,
+                                                        deSuday, dePayDay, deMyungDay, deTaxDay, edSmBigo})
+        qz::ui::KeyNav::install(w);
+
+    // "작업시간": Enter on an empty box opens its list; F1 opens it too.
+    qz::ui::KeyNavOptions jobKeys;
+    jobKeys.onEnter = [this] {
+        if (cbJobTime->view()->isVisible() || !cbJobTime->currentText().isEmpty()) return false;
+        cbJobTime->showPopup();
+        return true;
+    };
+    qz::ui::KeyNav::install(cbJobTime, jobKeys);
+    new EventHook(cbJobTime->lineEdit(), [this](QEvent *e) {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_F1 || (k->modifiers() & Qt::ShiftModifier)) return false;
+        cbJobTime->showPopup();
+        return true;
+    });
+
+    MmSuri->setLeaveTargets(edSmBigo, leaveForward());
+}
+
+QWidget *TDispatchEntry::leaveForward() const {
+    return m_host == EntryHost::RecordEditor ? BtnESave : btnASave;
+}
+
+void TDispatchEntry::watchChanges() {
+    auto changed = [this] { markDirty(); };
+    for (QLineEdit *e : {EdEnterName, edTon, EdJobSpot, EdJobDetail, EdCarNo, edWorkMan, edBalju, edSmBigo})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    for (qz::ui::MoneyEdit *e : {ceReqKeum, ceVat, ceSuKeum, cePayKeum, ceReqFee})
+        connect(e, &qz::ui::MoneyEdit::valueChanged, this, changed);
+    QList<qz::ui::DateEdit *> dates{deSuday, dePayDay, deMyungDay, deTaxDay};
+    // In the daily window the day edit is the day searched, not part of the row being typed.
+    if (m_host == EntryHost::RecordEditor) dates << DeStartDay;
+    for (qz::ui::DateEdit *e : dates) connect(e, &QLineEdit::textChanged, this, changed);
+    connect(cbJobTime, &QComboBox::currentTextChanged, this, changed);
+    connect(cbPayKeumYN, &QComboBox::currentIndexChanged, this, changed);
+    connect(cbVat, &QCheckBox::toggled, this, changed);
+    connect(MmSuri, &QPlainTextEdit::textChanged, this, changed);
+}
+
+void TDispatchEntry::markDirty() {
+    if (!m_loading) m_dirty = true;
+}
+
+qint64 TDispatchEntry::LoadedId() const {
+    bool ok = false;
+    const qint64 id = edSeqNo->text().trimmed().toLongLong(&ok);
+    return ok ? id : -1;
+}
+
+void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id) {
+    Loading loading(m_loading);
+    if (m_host == EntryHost::RecordEditor) DeStartDay->setDateText(r.StartDay);
+    edSeqNo->setText(QString::number(id));
+    EdCarNo->setText(r.CarNo);
+    EdEnterName->setText(r.EnterName);
+    edEnterNameCode->setText(r.CustCode);
+    edTon->setText(r.Ton);
+    cbJobTime->setEditText(r.JobTime);
+    EdJobSpot->setText(r.JobSpot);
+    EdJobDetail->setText(r.JobDetail);
+    ceCashKeum->setValue(r.CashKeum);
+    ceReqKeum->setValue(r.ReqKeum);
+    cePayKeum->setValue(r.PayKeum);
+    ceCashFee->setValue(r.CashFee);
+    ceReqFee->setValue(r.ReqFee);
+    deMyungDay->setDateText(r.MyungDay);
+    deTaxDay->setDateText(r.TaxDay);
+    edSmBigo->setText(r.SmBigo);
+    MmSuri->setText(r.Bigo);
+    edWorkMan->setText(r.WorkMan);
+    edBalju->setText(r.Baljuch);
+    cbVat->setChecked(r.CVat);
+    ceVat->setValue(r.VatKeum);
+    ceSuKeum->setValue(r.SuKeum);
+    ceMisuKeum->setValue(r.MisuKeum);
+    deSuday->setDateText(r.SuDay);
+    dePayDay->setDateText(r.PayDay);
+    cbPayKeumYN->setCurrentIndex(cbPayKeumYN->findText(r.PayYn.trimmed()));
+    setClean();
+}
+
+void TDispatchEntry::ClearFields() {
+    Loading loading(m_loading);
+    for (QLineEdit *e : {EdEnterName, edEnterNameCode, edSeqNo, edTon, EdJobSpot, EdJobDetail, EdCarNo, edWorkMan,
+                         edBalju, edSmBigo, edWorkMan_1})
+        e->clear();
+    cbJobTime->setEditText(QString());
+    for (qz::ui::MoneyEdit *e : {ceReqKeum, ceVat, ceSuKeum, ceMisuKeum, cePayKeum, ceReqFee, ceCashKeum, ceCashFee,
+                                 ceUnpayKeum})
+        e->setValue(0);
+    cbVat->setChecked(false);
+    cbPayVat->setChecked(false);
+    cbPayKeumYN->setCurrentIndex(-1);
+    for (qz::ui::DateEdit *e : {deSuday, dePayDay, deMyungDay, deTaxDay}) e->clearDate();
+    MmSuri->setText(QString());
+    setClean();
+}
+
+void TDispatchEntry::BtnClearClick() {
+    ClearFields();
+    EdEnterName->setFocus();
+}
+
+CarMileRow TDispatchEntry::EntryRow() const {
+    CarMileRow r;
+    r.StartDay = DeStartDay->dateText();
+    r.EnterName = EdEnterName->text();
+    r.CustCode = edEnterNameCode->text();
+    r.Ton = edTon->text();
+    r.JobTime = cbJobTime->currentText();
+    r.JobSpot = EdJobSpot->text();
+    r.JobDetail = EdJobDetail->text();
+    r.CarNo = EdCarNo->text();
+    r.CashKeum = ceCashKeum->value();
+    r.ReqKeum = ceReqKeum->value();
+    r.PayKeum = cePayKeum->value();
+    r.CashFee = ceCashFee->value();
+    r.ReqFee = ceReqFee->value();
+    r.Bigo = MmSuri->text();
+    r.UserNo = CurrentUserId;
+    r.WorkMan = edWorkMan->text();
+    r.Baljuch = edBalju->text();
+    r.CVat = cbVat->isChecked();
+    r.VatKeum = ceVat->value();
+    r.SuKeum = ceSuKeum->value();
+    r.MisuKeum = ceMisuKeum->value();
+    r.SuDay = deSuday->dateText();
+    r.PayDay = dePayDay->dateText();
+    r.UnpayKeum = ceUnpayKeum->value();
+    r.SmBigo = edSmBigo->text();
+    r.PayVat = cbPayVat->isChecked();
+    r.PayYn = cbPayKeumYN->currentIndex() < 0 ? QString() : cbPayKeumYN->currentText();
+    r.MyungDay = deMyungDay->dateText();
+    r.TaxDay = deTaxDay->dateText();
+    return r;
+}
+
+void TDispatchEntry::FillJobTimes() {
+    Loading loading(m_loading);
+    QyTemp.close();
+    QyTemp.setSql(QStringLiteral("Select Gubun From CarGubun"));
+    QyTemp.open();
+    cbJobTime->clear();
+    for (int r = 0; r < QyTemp.rowCount(); ++r) cbJobTime->addItem(QyTemp.at(r, 0).asText());
+    QyTemp.close();
+    // The daily window starts with an empty box, the editor on the first class.
+    cbJobTime->setCurrentIndex(m_host == EntryHost::RecordEditor && cbJobTime->count() > 0 ? 0 : -1);
+}
+
+bool TDispatchEntry::RefillJobTime() {
+    const QString chosen = cbJobTime->currentIndex() < 0 ? QString() : cbJobTime->itemText(cbJobTime->currentIndex());
+    const bool dirty = m_dirty;
+    try {
+        FillJobTimes();
+    } catch (const std::exception &) {
+        return false;   // the box keeps what it had
+    }
+    Loading loading(m_loading);
+    cbJobTime->setCurrentIndex(cbJobTime->findText(chosen));
+    m_dirty = dirty;
+    return true;
+}
+
+void TDispatchEntry::setReceivable(qint64 value) { ceMisuKeum->setValue(value); }
+
+void TDispatchEntry::ceReqKeumExit() {
+    const qint64 billed = ceReqKeum->value();
+    if (cbVat->isChecked()) ceVat->setValue(DispatchVat(billed));
+    const Receivable r = RecalcReceivable(billed, ceVat->value(), ceSuKeum->value());
+    ceSuKeum->setValue(r.collected);
+    setReceivable(r.receivable);
+}
+
+void TDispatchEntry::cbVatClick() {
+    const qint64 billed = ceReqKeum->value();
+    if (billed == 0) return;
+    ceVat->setValue(cbVat->isChecked() ? DispatchVat(billed) : 0);
+    setReceivable(billed + ceVat->value() - ceSuKeum->value());
+}
+
+void TDispatchEntry::ceVatExit() {
+    const qint64 billed = ceReqKeum->value();
+    if (billed != 0 && cbVat->isChecked() && ceVat->value() != DispatchVat(billed)) ceVat->setValue(DispatchVat(billed));
+    const Receivable r = RecalcReceivable(billed, ceVat->value(), ceSuKeum->value());
+    ceSuKeum->setValue(r.collected);
+    setReceivable(r.receivable);
+}
+
+void TDispatchEntry::ceSuKeumExit() {
+    const qint64 billed = ceReqKeum->value();
+    if (billed != 0) setReceivable(billed + ceVat->value() - ceSuKeum->value());
+}
+
+EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
+    auto refuse = [this](const QString &message, QWidget *focus) {
+        MessageBox::information(this, message);
+        if (focus) focus->setFocus();
+        return EntrySaved::Refused;
+    };
+    if (!DeStartDay->isValidDate()) return refuse(QStringLiteral("배차일자를 바르게 입력하세요"), DeStartDay);
+    const struct {
+        qz::ui::DateEdit *edit;
+        const char16_t *message;
+    } dates[] = {
+        {deSuday, u"수금일자를 바르게 입력하세요"},
+        {dePayDay, u"지급일자를 바르게 입력하세요"},
+        {deMyungDay, u"거래명세서 발행일자를 바르게 입력하세요"},
+        {deTaxDay, u"세금계산서 발행일자를 바르게 입력하세요"},
+    };
+    for (const auto &d : dates)
+        if (!d.edit->isEmpty() && !d.edit->isValidDate()) return refuse(QString::fromUtf16(d.message), d.edit);
+    if (!steps.listOpen)
+        return refuse(QStringLiteral("작업영역을 설정하지 않았습니다. 먼저 작업일을 설정하고 검색/등록(F2) 버튼을\r"
+                                     "눌러 자료 불러오기를 하세요"),
+                      nullptr);
+    const QString client = EdEnterName->text().trimmed();
+    if (client.isEmpty()) return refuse(QStringLiteral("거래처명을 반드시 입력하세요."), EdEnterName);
+
+    std::optional<QString> code;
+    if (!qz::ui::guarded(this, QString(), [&] { code = RegisteredClientCode(DM->AdoConnR, client); }))
+        return EntrySaved::Failed;
+    if (!code) return refuse(QStringLiteral("등록되지 않은 거래처입니다. 거래처등록에서 등록하여 사용하세요"), EdEnterName);
+    {
+        Loading loading(m_loading);
+        edEnterNameCode->setText(*code);
+    }
+    if (steps.checkRow && !steps.checkRow()) return EntrySaved::Refused;
+
+    CarMileRow row = EntryRow();
+    row.CustCode = *code;
+    ApplyDispatchMoneyRules(row);
+    qint64 key = steps.id;
+    bool gone = false;
+    const bool written =
+        qz::ui::Guarded(this, SaveFailedMessage())
+            .inTransaction(DM->AdoConnR)
+            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."),
+                               steps.whenRollbackFails)
+            .afterCommit(
+                [&] {
+                    if (gone) return;
+                    {
+                        // The fields show what was stored.
+                        Loading loading(m_loading);
+                        ceVat->setValue(row.VatKeum);
+                        ceSuKeum->setValue(row.SuKeum);
+                        ceMisuKeum->setValue(row.MisuKeum);
+                        edSeqNo->setText(QString::number(key));
+                    }
+                    setClean();
+                    if (steps.afterCommit) steps.afterCommit(key);
+                },
+                steps.afterCommitFailMessage)
+            .run([&] {
+                if (steps.adding) key = InsertCarMile(DM->AdoConnR, row);
+                else gone = !UpdateCarMile(DM->AdoConnR, steps.id, row);
+            });
+    if (!written) return EntrySaved::Failed;
+    return gone ? EntrySaved::RowGone : EntrySaved::Saved;
+}
+
+void TDispatchEntry::Sb_AsGoJangClick() {
+    try {
+        QyTemp.close();
+        QyTemp.setSql(QStringLiteral("select comname from comuser"));
+        QyTemp.open();
+        QyTemp.close();
+    } catch (const std::exception &) {
+        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
+                                                     "재접속 하신후 다시 불러오세요."));
+        return;
+    }
+    DM->OpenedFrom = m_host == EntryHost::RecordEditor ? QStringLiteral("FMCARRUNEDIT") : QStringLiteral("FMCARRUN");
+    if (FmMain) FmMain->OpenCarGubun();
+}
+
+void TDispatchEntry::CbMiSaYongClick() {
+    qz::os::Profile::writeString(kelmIni(), QStringLiteral("VESK"), QStringLiteral("MISAYOUG"),
+                                 CbMiSaYong->isChecked() ? QStringLiteral("YES") : QStringLiteral("NO"));
+}
+
+void TDispatchEntry::ApplyGrade() {
+    if (CurrentUserGrade != GradeB()) return;
+    BtnESave->setEnabled(false);
+    if (m_host == EntryHost::DailyWindow) {
+        btnASave->setEnabled(false);
+        BtnClear->setEnabled(false);
+    }
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "dispatch/CarMileRecord.h"
+#include "platform/db/Query.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace qz::ui {
+class DateEdit;
+class MemoEdit;
+class MoneyEdit;
+class PickList;
+} // namespace qz::ui
+
+// The window that holds an entry panel: the daily dispatch window, or the
+// single record editor (which shows the day among the fields and only changes rows).
+enum class EntryHost { DailyWindow, RecordEditor };
+
+// What a save came to.
+enum class EntrySaved {
+    Refused,   // a check said no (its message was shown); nothing written
+    Saved,     // committed
+    RowGone,   // the row to change is no longer in the database; nothing written
+    Failed,    // an error (shown); rolled back
+};
+
+// The parts of a save that differ between the windows.
+struct EntrySaveSteps {
+    bool adding = false;    // "추가 저장(&S)" inserts; otherwise row `id` is changed
+    qint64 id = 0;
+    bool listOpen = true;   // the window's list (or loaded row) is open
+    // The window's own checks after the client check (own rows, loaded row); false ends the save.
+    std::function<bool()> checkRow;
+    // After the commit: reload the window's list (positioned on the key), refresh other windows.
+    // Its failure is reported with afterCommitFailMessage, never as a failed save.
+    std::function<void(qint64 key)> afterCommit;
+    QString afterCommitFailMessage;
+    // When the rollback itself fails (the connection is taken as lost), after the message.
+    std::function<void()> whenRollbackFails;
+};
+
+// The entry panel ("Panel3") of the dispatch windows: the fields of one dispatch
+// row with their amount rules, the pick lists of clients, vehicles, partner firms
+// and operators, the memo, and the checks and writing of a save. The daily
+// dispatch window and the single record editor each hold one, so a row is typed,
+// checked and written the same way in both.
+//
+// Unsaved changes: the panel knows whether the user changed a field since the row
+// was loaded, the fields were cleared, or saved. Windows reload their lists when
+// other windows ask them to; such a reload loads the current row into the fields
+// only while they hold no unsaved changes (see TFmCarRun).
+class TDispatchEntry : public QWidget {
+    Q_OBJECT
+public:
+    TDispatchEntry(EntryHost host, QWidget *parent);
+    ~TDispatchEntry() override;
+
+    EntryHost host() const { return m_host; }
+
+    // "차량 배차일". The daily window puts it into its top bar (the searched day);
+    // the editor shows it among the fields (the row's day).
+    qz::ui::DateEdit *DeStartDay = nullptr;
+    // "미사용 차량 표시 안함": the vehicle list leaves out vehicles not in use.
+    QCheckBox *CbMiSaYong = nullptr;
+
+    QLineEdit *EdEnterName = nullptr;   // with a button that opens ClientLookup
+    QLineEdit *edTon = nullptr;
+    QComboBox *cbJobTime = nullptr;
+    QToolButton *Sb_AsGoJang = nullptr;
+    QLineEdit *EdJobSpot = nullptr;
+    QLineEdit *EdJobDetail = nullptr;
+    QLineEdit *EdCarNo = nullptr;
+    QLineEdit *edWorkMan = nullptr;
+    qz::ui::MoneyEdit *ceReqKeum = nullptr;
+    QCheckBox *cbVat = nullptr;
+    qz::ui::MoneyEdit *ceVat = nullptr;
+    qz::ui::MoneyEdit *ceSuKeum = nullptr;
+    qz::ui::MoneyEdit *ceMisuKeum = nullptr;   // computed, read-only
+    qz::ui::MoneyEdit *cePayKeum = nullptr;
+    QComboBox *cbPayKeumYN = nullptr;          // "완료" or the empty item
+    qz::ui::MoneyEdit *ceReqFee = nullptr;
+    qz::ui::DateEdit *deSuday = nullptr;
+    qz::ui::DateEdit *dePayDay = nullptr;
+    QLineEdit *edBalju = nullptr;
+    qz::ui::DateEdit *deMyungDay = nullptr;
+    qz::ui::DateEdit *deTaxDay = nullptr;
+    QLineEdit *edSmBigo = nullptr;
+    qz::ui::MemoEdit *MmSuri = nullptr;
+
+    // Hidden: the loaded row's ID, the chosen client's code, amounts carried from
+    // the loaded row (cash sales and commission) or always 0, the payable-VAT box,
+    // and the operator edit whose list is never shown.
+    QLineEdit *edSeqNo = nullptr;
+    QLineEdit *edEnterNameCode = nullptr;
+    qz::ui::MoneyEdit *ceCashKeum = nullptr;
+    qz::ui::MoneyEdit *ceCashFee = nullptr;
+    qz::ui::MoneyEdit *ceUnpayKeum = nullptr;
+    QCheckBox *cbPayVat = nullptr;
+    QLineEdit *edWorkMan_1 = nullptr;
+
+    QPushButton *btnASave = nullptr;   // "추가 저장(&S)" (daily window only)
+    QPushButton *BtnESave = nullptr;   // "수정 저장(&A)"
+    QPushButton *BtnClear = nullptr;   // "화면지우기(&E)" (daily window only)
+
+    qz::ui::PickList *ClientLookup = nullptr;
+    qz::ui::PickList *VehicleLookup = nullptr;
+    qz::ui::PickList *PartnerLookup = nullptr;
+    qz::ui::PickList *OperatorLookup = nullptr;
+
+    // The work query of the window that holds the panel.
+    qz::db::Query QyTemp;
+
+    // Where a window adds buttons of its own, under the panel's.
+    QVBoxLayout *buttonColumn() const { return m_buttons; }
+
+    // A row into the fields (the editor also takes its day). Computes nothing.
+    void LoadRow(const CarMileRow &row, qint64 id);
+    // Every field empty, amounts 0, no loaded row. The day stays.
+    void ClearFields();
+    // "화면지우기(&E)": the fields cleared, the focus to "거래처명".
+    void BtnClearClick();
+    bool HasUnsavedChanges() const { return m_dirty; }
+    // The loaded row's ID, or -1 when none is loaded.
+    qint64 LoadedId() const;
+    // The fields as a row to write (before the money rules and the client check).
+    CarMileRow EntryRow() const;
+
+    // The work time classes into "작업시간", in the database's order.
+    void FillJobTimes();
+    // Again, keeping the chosen class when it is still there (the work time list
+    // calls it when it closes). False when the list could not be read.
+    bool RefillJobTime();
+
+    // Amount events (the money rules of the dispatch record).
+    void ceReqKeumExit();   // leaving "청구금액" (Enter leaves it too)
+    void cbVatClick();      // the user ticks or unticks "부 가 세"
+    void ceVatExit();       // leaving "세    액"
+    void ceSuKeumExit();    // leaving "수 금 액"
+
+    // Checks the fields and writes the row in one transaction (see EntrySaveSteps).
+    EntrySaved SaveEntry(const EntrySaveSteps &steps);
+
+    // The work time button: checks the connection, then opens the work time list.
+    void Sb_AsGoJangClick();
+    // Each click of "미사용 차량 표시 안함" is kept in KELM.INI.
+    void CbMiSaYongClick();
+
+    // Grade "B급 사용자" reads only.
+    void ApplyGrade();
+
+    // The user filter of the dispatch lists for users who see only their own rows.
+    static bool SeesOnlyOwnRows();
+
+    static QString SaveFailedMessage();
+    static QString RowGoneMessage();
+    static QString OwnRowsMessage();
+
+private:
+    void buildFields(QGridLayout *grid);
+    void buildLookups();
+    void installKeys();
+    void watchChanges();
+    void markDirty();
+    void setClean() { m_dirty = false; }
+    void setReceivable(qint64 value);
+    QWidget *leaveForward() const;
+
+    EntryHost m_host;
+    QVBoxLayout *m_buttons = nullptr;
+    bool m_loading = false;   // fields set by the program, not typed
+    bool m_dirty = false;
+};

@@ -1,0 +1,683 @@
+#include "DispatchFixture.h"
+
+#include "dispatch/FmCarRun.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MemoEdit.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/PickList.h"
+#include "shell/DM.h"
+#include "shell/LoginState.h"
+#include "platform/db/Formats.h"
+#include "platform/os/Profile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+
+using qz::test::kDay;
+using qz::test::kOtherDay;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kSaveFailed = TDispatchEntry::SaveFailedMessage();
+const QString kDayChanged = QStringLiteral("차량배차일 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.");
+const QString kDeleteQuestion = QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?");
+const QString kDeleted = QStringLiteral("선택한 자료를 삭제하였습니다.");
+const QString kCopyQuestion = QStringLiteral("선택한 배차일자에 자료가 존재합니다. 추가하시겠습니까?");
+const QString kCopied = QStringLiteral("선택한 자료를 해당 배차일자로 복사하였습니다.");
+
+// The daily dispatch window over a fresh database, opened on kDay.
+class FmCarRunTest : public qz::test::DispatchFixture {
+protected:
+    void SetUp() override {
+        app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
+        makeClient(QStringLiteral("대한건설"), QStringLiteral("2026-01-02-00001"), QStringLiteral("02-111-2222"));
+    }
+    void TearDown() override {
+        delete w.data();
+        DispatchFixture::TearDown();
+    }
+
+    void open(const QString &day = kDay) {
+        w = new TFmCarRun;
+        w->resize(1300, 800);
+        w->DeStartDay->setDateText(day);
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        e = w->Panel3;
+    }
+
+    // The fields of a new dispatch for the registered client, typed as the user types them.
+    void typeDispatch(qint64 billed) {
+        type(e->EdEnterName, QStringLiteral("대한건설"));
+        type(e->edTon, QStringLiteral("25톤"));
+        type(e->cbJobTime->lineEdit(), QStringLiteral("1일"));
+        type(e->EdJobSpot, QStringLiteral("판교 현장"));
+        type(e->EdJobDetail, QStringLiteral("철골 양중"));
+        type(e->EdCarNo, QStringLiteral("경기12가3456"));
+        type(e->edWorkMan, QStringLiteral("홍길동"));
+        enter(e->ceReqKeum, QString::number(billed));
+    }
+
+    QPointer<TFmCarRun> w;
+    TDispatchEntry *e = nullptr;
+};
+
+TEST_F(FmCarRunTest, OpensOnItsDayWithItsListAndEmptyFieldsOnAnEmptyDay) {
+    makeDispatch(kOtherDay, QStringLiteral("대한건설"), 1000);
+    open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("일일배차"));
+    EXPECT_EQ(w->GridCarFix->rowCount(), 0);
+    EXPECT_EQ(w->SearchedDay(), kDay);
+    EXPECT_TRUE(e->EdEnterName->text().isEmpty());
+    EXPECT_EQ(e->LoadedId(), -1);
+    EXPECT_TRUE(e->EdEnterName->hasFocus());
+    EXPECT_TRUE(shown().isEmpty());
+
+    // A new window starts on today.
+    TFmCarRun today;
+    EXPECT_EQ(today.DeStartDay->date(), QDate::currentDate());
+}
+
+TEST_F(FmCarRunTest, EnteringADispatchStoresEveryFieldAndListsIt) {
+    makePartner(QStringLiteral("협력중기"), QStringLiteral("P-1"));
+    const qint64 earlier = makeDispatch(kDay, QStringLiteral("대한건설"), 100);
+    open();
+    ASSERT_EQ(e->LoadedId(), earlier);   // the first row is loaded
+    click(e->BtnClear);
+    typeDispatch(450000);
+    toggle(e->cbVat);
+    enter(e->cePayKeum, QStringLiteral("400000"));
+    e->cbPayKeumYN->setCurrentIndex(0);
+    enter(e->ceReqFee, QStringLiteral("50000"));
+    type(e->deSuday, QStringLiteral("20260315"));
+    type(e->edBalju, QStringLiteral("협력중기"));
+    type(e->deMyungDay, QStringLiteral("20260312"));
+    type(e->edSmBigo, QStringLiteral("비고 O'Neil"));
+    type(e->MmSuri, QStringLiteral("첫 줄"));
+    QTest::keyClick(e->MmSuri, Qt::Key_Return);
+    qz::test::typeText(e->MmSuri, QStringLiteral("둘째 줄"));
+    e->edEnterNameCode->setText(QStringLiteral("엉뚱한코드"));   // only the registered code is stored
+
+    EXPECT_EQ(e->ceVat->value(), 45000);
+    EXPECT_EQ(e->ceMisuKeum->value(), 495000);
+    click(e->btnASave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+
+    const QList<qint64> ids = idsOn(kDay);
+    ASSERT_EQ(ids.size(), 2);
+    const qint64 id = ids.last();
+    const CarMileRow r = *dbRow(id);
+    EXPECT_EQ(r.StartDay, kDay);
+    EXPECT_EQ(r.EnterName, QStringLiteral("대한건설"));
+    EXPECT_EQ(r.CustCode, QStringLiteral("2026-01-02-00001"));
+    EXPECT_EQ(r.Ton, QStringLiteral("25톤"));
+    EXPECT_EQ(r.JobTime, QStringLiteral("1일"));
+    EXPECT_EQ(r.JobSpot, QStringLiteral("판교 현장"));
+    EXPECT_EQ(r.JobDetail, QStringLiteral("철골 양중"));
+    EXPECT_EQ(r.CarNo, QStringLiteral("경기12가3456"));
+    EXPECT_EQ(r.WorkMan, QStringLiteral("홍길동"));
+    EXPECT_EQ(r.ReqKeum, 450000);
+    EXPECT_TRUE(r.CVat);
+    EXPECT_EQ(r.VatKeum, 45000);
+    EXPECT_EQ(r.SuKeum, 0);
+    EXPECT_EQ(r.MisuKeum, 495000);
+    EXPECT_EQ(r.PayKeum, 400000);
+    EXPECT_EQ(r.PayYn, PaidMark());
+    EXPECT_EQ(r.ReqFee, 50000);
+    EXPECT_EQ(r.SuDay, QStringLiteral("2026-03-15"));
+    EXPECT_EQ(r.PayDay, EmptyPayDate());
+    EXPECT_EQ(r.Baljuch, QStringLiteral("협력중기"));
+    EXPECT_EQ(r.MyungDay, QStringLiteral("2026-03-12"));
+    EXPECT_EQ(r.TaxDay, QString());
+    EXPECT_EQ(r.SmBigo, QStringLiteral("비고 O'Neil"));
+    EXPECT_EQ(r.Bigo, QStringLiteral("첫 줄\r\n둘째 줄"));
+    EXPECT_EQ(r.UserNo, QStringLiteral("KIM"));
+    EXPECT_EQ(r.CashKeum, 0);
+    EXPECT_FALSE(r.PayVat);
+
+    // The list is read again and stands on the new row; the fields keep their values.
+    EXPECT_EQ(gridIds(w->GridCarFix), ids);
+    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(id));
+    EXPECT_EQ(e->LoadedId(), id);
+    EXPECT_EQ(e->edEnterNameCode->text(), QStringLiteral("2026-01-02-00001"));
+    EXPECT_EQ(e->EdJobDetail->text(), QStringLiteral("철골 양중"));
+    EXPECT_EQ(w->GridCarFix->footerText(8), QStringLiteral("450,100"));
+    EXPECT_EQ(w->GridCarFix->footerText(0), QStringLiteral("합계"));
+    EXPECT_FALSE(e->HasUnsavedChanges());
+}
+
+TEST_F(FmCarRunTest, AmountEventsKeepVatAndReceivable) {
+    open();
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        qint64 vat, collected, receivable;
+    };
+    auto leave = [](QWidget *edit, const QString &text) { enter(edit, text); };
+    const Step steps[] = {
+        {"billed -15, VAT charged", [&] { leave(e->ceReqKeum, QStringLiteral("-15")); toggle(e->cbVat); }, -2, 0, -17},
+        {"a VAT typed while charged is put back", [&] { leave(e->ceVat, QStringLiteral("-1")); }, -2, 0, -17},
+        {"VAT no longer charged", [&] { toggle(e->cbVat); }, 0, 0, -15},
+        {"billed 100,000 charged again", [&] { toggle(e->cbVat); leave(e->ceReqKeum, QStringLiteral("100000")); }, 10000, 0, 110000},
+        {"part collected", [&] { leave(e->ceSuKeum, QStringLiteral("50000")); }, 10000, 50000, 60000},
+        {"billed 15 with the collection", [&] { leave(e->ceReqKeum, QStringLiteral("15")); }, 2, 50000, -49983},
+        {"billed 0: nothing to charge", [&] { leave(e->ceReqKeum, QStringLiteral("0")); }, 0, 0, 0},
+        {"the box with 0 billed changes nothing", [&] { toggle(e->cbVat); }, 0, 0, 0},
+        {"a collection with 0 billed stays until the VAT is left", [&] { leave(e->ceSuKeum, QStringLiteral("5000")); }, 0, 5000, 0},
+        {"leaving the VAT drops it", [&] { e->ceVat->setFocus(); e->cePayKeum->setFocus(); }, 0, 0, 0},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_EQ(e->ceVat->value(), s.vat) << s.what;
+        EXPECT_EQ(e->ceSuKeum->value(), s.collected) << s.what;
+        EXPECT_EQ(e->ceMisuKeum->value(), s.receivable) << s.what;
+    }
+}
+
+TEST_F(FmCarRunTest, AmountsTypedWithoutLeavingTheFieldAreRecomputedAtSave) {
+    open();
+    typeDispatch(1000);
+    toggle(e->cbVat);
+    type(e->ceReqKeum, QStringLiteral("-15"));   // still in the field
+    ASSERT_EQ(e->ceVat->value(), 100);
+    w->btnASaveClick(true);   // saved while the focus is still there
+    ASSERT_EQ(idsOn(kDay).size(), 1);
+    const CarMileRow r = *dbRow(idsOn(kDay).first());
+    EXPECT_EQ(r.ReqKeum, -15);
+    EXPECT_EQ(r.VatKeum, -2);
+    EXPECT_EQ(r.MisuKeum, -17);
+    EXPECT_EQ(e->ceVat->value(), -2);   // the fields show what was stored
+    EXPECT_EQ(e->ceMisuKeum->value(), -17);
+}
+
+TEST_F(FmCarRunTest, SaveChecksRefuseWithTheirMessages) {
+    makeClient(QStringLiteral("O'Neil건설"), QStringLiteral("2026-01-02-00002"));
+    open();
+    struct Case {
+        const char *what;
+        std::function<void()> fill;
+        QString message;
+        QWidget *focus;
+        QPushButton *button = nullptr;
+    };
+    const Case cases[] = {
+        {"no client", [] {}, QStringLiteral("거래처명을 반드시 입력하세요."), e->EdEnterName},
+        {"unregistered client", [&] { type(e->EdEnterName, QStringLiteral("없는건설")); },
+         QStringLiteral("등록되지 않은 거래처입니다. 거래처등록에서 등록하여 사용하세요"), e->EdEnterName},
+        {"bad collection date", [&] { type(e->EdEnterName, QStringLiteral("대한건설")); type(e->deSuday, QStringLiteral("20261399")); },
+         QStringLiteral("수금일자를 바르게 입력하세요"), e->deSuday},
+        {"half a payment date", [&] { type(e->EdEnterName, QStringLiteral("대한건설")); type(e->dePayDay, QStringLiteral("2026")); },
+         QStringLiteral("지급일자를 바르게 입력하세요"), e->dePayDay},
+        {"bad statement date", [&] { type(e->EdEnterName, QStringLiteral("대한건설")); type(e->deMyungDay, QStringLiteral("20260230")); },
+         QStringLiteral("거래명세서 발행일자를 바르게 입력하세요"), e->deMyungDay},
+        {"bad day", [&] { type(e->EdEnterName, QStringLiteral("대한건설")); type(w->DeStartDay, QStringLiteral("2026")); },
+         QStringLiteral("배차일자를 바르게 입력하세요"), w->DeStartDay},
+        {"change with no row loaded", [&] { type(e->EdEnterName, QStringLiteral("대한건설")); },
+         QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 수정을 해주세요."), nullptr, e->BtnESave},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        e->BtnClearClick();
+        w->DeStartDay->setDateText(kDay);
+        c.fill();
+        MessageBox::Script::clear();
+        click(c.button ? c.button : e->btnASave);
+        EXPECT_EQ(shown(), QStringList{c.message});
+        if (c.focus) EXPECT_TRUE(c.focus->hasFocus());
+        EXPECT_TRUE(idsOn(kDay).isEmpty());
+    }
+
+    // A name with an apostrophe is registered like any other.
+    e->BtnClearClick();
+    MessageBox::Script::clear();
+    type(e->EdEnterName, QStringLiteral("O'Neil건설"));
+    click(e->btnASave);
+    EXPECT_TRUE(shown().isEmpty());
+    ASSERT_EQ(idsOn(kDay).size(), 1);
+    EXPECT_EQ(dbRow(idsOn(kDay).first())->CustCode, QStringLiteral("2026-01-02-00002"));
+}
+
+TEST_F(FmCarRunTest, ChangingALoadedRowAndAddingItAgain) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 b = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    // Cash amounts have no field; they travel with the loaded row.
+    exec(QStringLiteral("update CarMile set CashKeum=7, CashFee=3 where ID=%1").arg(b));
+    open();
+    loadRow(w->GridCarFix, b);
+    ASSERT_EQ(e->LoadedId(), b);
+    ASSERT_EQ(e->ceReqKeum->value(), 2000);
+    enter(e->ceReqKeum, QStringLiteral("3000"));
+    type(e->EdJobSpot, QStringLiteral("수원 현장"));
+    click(e->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(idsOn(kDay), (QList<qint64>{a, b}));
+    CarMileRow changed = *dbRow(b);
+    EXPECT_EQ(changed.ReqKeum, 3000);
+    EXPECT_EQ(changed.VatKeum, 300);
+    EXPECT_EQ(changed.JobSpot, QStringLiteral("수원 현장"));
+    EXPECT_EQ(changed.CashKeum, 7);
+    EXPECT_EQ(dbRow(a)->ReqKeum, 1000);
+    EXPECT_EQ(w->GridCarFix->model()->field(w->GridCarFix->currentRow(), QStringLiteral("REQKEUM")).asMoney(), 3000);
+
+    // "추가 저장" with a row loaded makes a second row with the same values.
+    click(e->btnASave);
+    const QList<qint64> ids = idsOn(kDay);
+    ASSERT_EQ(ids.size(), 3);
+    const CarMileRow again = *dbRow(ids.last());
+    EXPECT_EQ(again.ReqKeum, 3000);
+    EXPECT_EQ(again.JobSpot, QStringLiteral("수원 현장"));
+    EXPECT_EQ(again.CashKeum, 7);
+    EXPECT_EQ(again.CashFee, 3);
+    EXPECT_EQ(e->LoadedId(), ids.last());
+
+    // The fields must hold the row the list stands on.
+    w->GridCarFix->locateKey(QString::number(a));
+    MessageBox::Script::clear();
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 수정을 해주세요.")});
+    EXPECT_EQ(dbRow(a)->ReqKeum, 1000);
+}
+
+TEST_F(FmCarRunTest, SavingOnAnotherDayMovesTheListThere) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    makeDispatch(kOtherDay, QStringLiteral("대한건설"), 5);
+    open();
+    ASSERT_EQ(e->LoadedId(), id);
+    type(w->DeStartDay, QStringLiteral("20260311"));
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{kDayChanged});
+    EXPECT_EQ(dbRow(id)->StartDay, kOtherDay);
+    EXPECT_EQ(w->SearchedDay(), kOtherDay);
+    EXPECT_EQ(gridIds(w->GridCarFix), idsOn(kOtherDay));
+    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(id));
+    EXPECT_TRUE(idsOn(kDay).isEmpty());
+}
+
+TEST_F(FmCarRunTest, DeletingTickedRowsInOneGo) {
+    QList<qint64> ids;
+    for (int i = 0; i < 5; ++i) ids << makeDispatch(kDay, QStringLiteral("대한건설"), 1000 * (i + 1));
+    open();
+
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("선택된 자료가 없습니다. 삭제할 자료를 체크표시 해주세요.")});
+
+    for (int i : {0, 2, 4}) tick(w->GridCarFix, ids[i]);
+    MessageBox::Script::clear();
+    MessageBox::Script::queueNo();
+    click(w->BtnDel);
+    EXPECT_EQ(idsOn(kDay).size(), 5);
+
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    ASSERT_EQ(MessageBox::Script::shown().size(), 2);
+    EXPECT_EQ(MessageBox::Script::shown()[0].caption, QStringLiteral("질문"));
+    EXPECT_EQ(shown(), (QStringList{kDeleteQuestion, kDeleted}));
+    EXPECT_EQ(idsOn(kDay), (QList<qint64>{ids[1], ids[3]}));
+    EXPECT_EQ(gridIds(w->GridCarFix), (QList<qint64>{ids[1], ids[3]}));
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
+    EXPECT_FALSE(w->PlDisplay_2->isVisible());
+    EXPECT_EQ(e->LoadedId(), w->GridCarFix->currentKey().toLongLong());
+    EXPECT_EQ(w->GridCarFix->footerText(8), QStringLiteral("6,000"));
+}
+
+TEST_F(FmCarRunTest, TickAllAndNone) {
+    open();
+    click(w->btnAllSel);
+    click(w->btnAllCls);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("선택할 자료가 없습니다."), QStringLiteral("해제할 자료가 없습니다.")}));
+
+    for (int i = 0; i < 3; ++i) makeDispatch(kDay, QStringLiteral("대한건설"), 100);
+    click(w->BtnSearch);
+    ASSERT_FALSE(e->EdEnterName->text().isEmpty());
+    click(w->btnAllSel);
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 3);
+    EXPECT_TRUE(e->EdEnterName->text().isEmpty());   // the fields are cleared
+    EXPECT_EQ(e->LoadedId(), -1);
+    click(w->btnAllCls);
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
+}
+
+TEST_F(FmCarRunTest, TicksStayOnTheirRowsWhenRowsAppearBeforeThem) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1, QStringLiteral("KIM"), 1000);
+    const qint64 b = makeDispatch(kDay, QStringLiteral("대한건설"), 2, QStringLiteral("KIM"), 1001);
+    const qint64 c = makeDispatch(kDay, QStringLiteral("대한건설"), 3, QStringLiteral("KIM"), 1002);
+    open();
+    tick(w->GridCarFix, b);
+    tick(w->GridCarFix, c);
+    w->GridCarFix->locateKey(QString::number(b));
+
+    // Another PC adds two rows that sort before them.
+    const qint64 x = makeDispatch(kDay, QStringLiteral("대한건설"), 4, QStringLiteral("KIM"), 10);
+    const qint64 y = makeDispatch(kDay, QStringLiteral("대한건설"), 5, QStringLiteral("KIM"), 11);
+    w->ReloadDayList();
+    EXPECT_EQ(gridIds(w->GridCarFix), (QList<qint64>{x, y, a, b, c}));
+    EXPECT_EQ(tickedIds(w->GridCarFix), (QList<qint64>{b, c}));
+    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(b));
+
+    // And an action on the ticked rows acts on those.
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(idsOn(kDay), (QList<qint64>{x, y, a}));
+}
+
+TEST_F(FmCarRunTest, CopyingTickedRowsToAnotherDay) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 b = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    const qint64 c = makeDispatch(kDay, QStringLiteral("대한건설"), 3000);
+    // A collected and paid row with its statement and invoice dates.
+    exec(QStringLiteral("update CarMile set SuKeum=1100, MisuKeum=0, SuDay='2026-03-12', PayDay='2026-03-13', "
+                        "PayYN=:P1, MyungDay='2026-03-14', TaxDay='2026-03-15', UserNo='LEE' where ID=%1")
+             .arg(a),
+         {PaidMark()});
+    const QString tomorrow = qz::db::dateText(QDate::currentDate().addDays(1));
+    makeDispatch(tomorrow, QStringLiteral("대한건설"), 1);
+    open();
+
+    click(w->BitBtn1);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("선택된 자료가 없습니다. 복사할 자료를 선택(체크박스에 체크표시)해 주세요.")});
+    for (qint64 id : {a, b, c}) tick(w->GridCarFix, id);
+    type(e->EdJobSpot, QStringLiteral("입력 중"));
+    MessageBox::Script::clear();
+    click(w->BitBtn1);
+    ASSERT_TRUE(w->PlJaeGyeYak->isVisible());
+    EXPECT_EQ(w->DeJaeGyeYak->dateText(), tomorrow);
+    EXPECT_TRUE(w->DeJaeGyeYak->hasFocus());
+
+    // The day has rows: the question's default is No, and No copies nothing.
+    click(w->BtnJaeGyeYak);
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    EXPECT_EQ(MessageBox::Script::shown()[0].text, kCopyQuestion);
+    EXPECT_EQ(MessageBox::Script::shown()[0].answer, QMessageBox::No);
+    EXPECT_EQ(idsOn(tomorrow).size(), 1);
+    MessageBox::Script::clear();   // that unanswered question was the point
+
+    click(w->BitBtn1);
+    type(w->DeJaeGyeYak, QStringLiteral("2026"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("배차일자를 바르게 입력하세요")});
+    EXPECT_TRUE(w->PlJaeGyeYak->isVisible());
+    click(w->BtnClose2);
+    EXPECT_FALSE(w->PlJaeGyeYak->isVisible());
+
+    // Copied by another user than the rows' creators.
+    CurrentUserId = QStringLiteral("PARK");
+    MessageBox::Script::clear();
+    click(w->BitBtn1);
+    MessageBox::Script::queueYes();
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), (QStringList{kCopyQuestion, kCopied}));
+    const QList<qint64> copies = idsOn(tomorrow).mid(1);
+    ASSERT_EQ(copies.size(), 3);
+    const CarMileRow first = *dbRow(copies[0]);
+    EXPECT_EQ(first.ReqKeum, 1000);
+    EXPECT_EQ(first.SuKeum, 1100);
+    EXPECT_EQ(first.SuDay, QStringLiteral("2026-03-12"));
+    EXPECT_EQ(first.PayDay, QStringLiteral("2026-03-13"));
+    EXPECT_EQ(first.PayYn, PaidMark());
+    EXPECT_EQ(first.MyungDay, QString());
+    EXPECT_EQ(first.TaxDay, QString());
+    EXPECT_EQ(app.count(QStringLiteral("CarMile"), QStringLiteral("StartDay='%1' and MyungDay is null and TaxDay is null "
+                                                                   "and UserNo='PARK'").arg(tomorrow)),
+              3);
+    EXPECT_EQ(dbRow(copies[2])->ReqKeum, 3000);
+
+    // The searched day's list is as it was, and the fields are empty.
+    EXPECT_EQ(w->SearchedDay(), kDay);
+    EXPECT_EQ(gridIds(w->GridCarFix), (QList<qint64>{a, b, c}));
+    EXPECT_TRUE(e->EdJobSpot->text().isEmpty());
+    EXPECT_FALSE(w->PlDisplay_2->isVisible());
+
+    // A day without rows asks nothing.
+    MessageBox::Script::clear();
+    click(w->BitBtn1);
+    type(w->DeJaeGyeYak, QStringLiteral("20270101"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), QStringList{kCopied});
+    EXPECT_EQ(idsOn(QStringLiteral("2027-01-01")).size(), 3);
+}
+
+TEST_F(FmCarRunTest, MemoKeepsThreeLinesOfFiftyBytes) {
+    open();
+    typeDispatch(1000);
+    // 30 syllables: 60 bytes, more than a line holds.
+    const QString syllables = QStringLiteral("가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노");
+    type(e->MmSuri, syllables);
+    EXPECT_EQ(e->MmSuri->displayLines(), (QStringList{syllables.left(25), syllables.mid(25)}));
+    QTest::keyClick(e->MmSuri, Qt::Key_Return);
+    qz::test::typeText(e->MmSuri, syllables + syllables);   // the third line fills, the rest is refused
+    EXPECT_EQ(e->MmSuri->displayLineCount(), 3);
+    for (const QString &line : e->MmSuri->displayLines())
+        EXPECT_LE(qz::ui::MemoEdit::storedBytes(line), 50) << line.toStdString();
+    EXPECT_LE(qz::ui::MemoEdit::storedBytes(e->MmSuri->text()), 150);
+
+    // Enter on the third line goes to the save button instead of adding a line.
+    QTest::keyClick(e->MmSuri, Qt::Key_Return);
+    EXPECT_TRUE(e->btnASave->hasFocus());
+    EXPECT_EQ(e->MmSuri->displayLineCount(), 3);
+
+    click(e->btnASave);
+    ASSERT_EQ(idsOn(kDay).size(), 1);
+    const QString stored = dbRow(idsOn(kDay).first())->Bigo;
+    EXPECT_EQ(stored, e->MmSuri->text());
+    EXPECT_TRUE(stored.startsWith(syllables + QStringLiteral("\r\n")));
+    EXPECT_LE(qz::ui::MemoEdit::storedBytes(stored), 150);
+}
+
+TEST_F(FmCarRunTest, PickListsFindLatinDigitsAndKoreanAndFillTheFields) {
+    makeClient(QStringLiteral("ABC중기"), QStringLiteral("C-2"));
+    makeClient(QStringLiteral("제일2호"), QStringLiteral("C-3"));
+    makeVehicle(QStringLiteral("서울99바1234"), QStringLiteral("김기사"));
+    makeVehicle(QStringLiteral("서울99바5678"), QString());
+    makeVehicle(QStringLiteral("서울99바9999"), QStringLiteral("박기사"), QStringLiteral("미사용"));
+    makePartner(QStringLiteral("협력중기"), QStringLiteral("P-1"));
+    open();
+
+    struct Case {
+        QString typed;
+        QStringList listed;
+    };
+    const Case clients[] = {
+        {QStringLiteral("bc"), {}},   // LIKE is exact about letter case
+        {QStringLiteral("BC"), {QStringLiteral("ABC중기")}},
+        {QStringLiteral("2"), {QStringLiteral("제일2호")}},
+        {QStringLiteral("건설"), {QStringLiteral("대한건설")}},
+    };
+    for (const Case &c : clients) {
+        MessageBox::Script::clear();
+        enter(e->EdEnterName, c.typed);
+        QStringList listed;
+        auto *grid = e->ClientLookup->grid();
+        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->model()->field(r, QStringLiteral("CarNo")).asText();
+        EXPECT_EQ(listed, c.listed) << c.typed.toStdString();
+        EXPECT_EQ(e->ClientLookup->isOpen(), !c.listed.isEmpty());
+        if (c.listed.isEmpty())
+            EXPECT_EQ(shown(), QStringList{QStringLiteral("해당 거래처명을 찾을 수 없습니다. '거래처등록' 에서 등록후 사용하세요.")});
+    }
+    // Enter in the list takes the row.
+    QTest::keyClick(e->ClientLookup->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(e->EdEnterName->text(), QStringLiteral("대한건설"));
+    EXPECT_EQ(e->edEnterNameCode->text(), QStringLiteral("2026-01-02-00001"));
+    EXPECT_TRUE(e->edTon->hasFocus());
+
+    // Vehicles: the operator comes along; vehicles not in use stay out while the box is ticked.
+    e->CbMiSaYong->setChecked(false);
+    enter(e->EdCarNo, QStringLiteral("99바"));
+    EXPECT_EQ(e->VehicleLookup->grid()->rowCount(), 3);
+    QTest::keyClick(e->VehicleLookup->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(e->EdCarNo->text(), QStringLiteral("서울99바1234"));
+    EXPECT_EQ(e->edWorkMan->text(), QStringLiteral("김기사"));
+    EXPECT_TRUE(e->ceReqKeum->hasFocus());
+    toggle(e->CbMiSaYong);
+    EXPECT_EQ(qz::os::Profile::readString(app.file(QStringLiteral("KELM.INI")), QStringLiteral("VESK"), QStringLiteral("MISAYOUG")),
+              QStringLiteral("YES"));
+    enter(e->EdCarNo, QStringLiteral("99바"));
+    EXPECT_EQ(e->VehicleLookup->grid()->rowCount(), 2);
+    QTest::keyClick(e->VehicleLookup->grid()->view(), Qt::Key_Down);
+    QTest::keyClick(e->VehicleLookup->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(e->EdCarNo->text(), QStringLiteral("서울99바5678"));
+    EXPECT_TRUE(e->edWorkMan->hasFocus());   // no operator registered for it
+
+    enter(e->edBalju, QStringLiteral("중기"));
+    QTest::keyClick(e->PartnerLookup->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(e->edBalju->text(), QStringLiteral("협력중기"));
+    EXPECT_TRUE(e->deMyungDay->hasFocus());
+
+    // Esc closes an open list.
+    enter(e->EdEnterName, QString());
+    ASSERT_TRUE(e->ClientLookup->isOpen());
+    QTest::keyClick(e->ClientLookup->grid()->view(), Qt::Key_Escape);
+    EXPECT_FALSE(e->ClientLookup->isOpen());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(FmCarRunTest, RefreshesFromOtherWindowsKeepWhatIsBeingTyped) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    open();
+    ASSERT_EQ(e->LoadedId(), a);
+
+    // Fields without changes follow the row as others change it.
+    exec(QStringLiteral("update CarMile set ReqKeum=7000 where ID=%1").arg(a));
+    w->ReloadDayList();
+    EXPECT_EQ(e->ceReqKeum->value(), 7000);
+
+    // The user is typing: a refresh reads the list but leaves the fields alone.
+    type(e->EdJobSpot, QStringLiteral("타이핑 중"));
+    exec(QStringLiteral("update CarMile set ReqKeum=8000 where ID=%1").arg(a));
+    const qint64 b = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    w->ReloadDayList();
+    w->BtnSearchClick();   // what the main window's refresh runs
+    EXPECT_EQ(gridIds(w->GridCarFix), (QList<qint64>{a, b}));
+    EXPECT_EQ(e->EdJobSpot->text(), QStringLiteral("타이핑 중"));
+    EXPECT_EQ(e->ceReqKeum->value(), 7000);
+    EXPECT_EQ(e->LoadedId(), a);
+    EXPECT_TRUE(e->HasUnsavedChanges());
+
+    // Loading a row is the user's choice and replaces them.
+    loadRow(w->GridCarFix, a);
+    EXPECT_EQ(e->ceReqKeum->value(), 8000);
+    EXPECT_FALSE(e->HasUnsavedChanges());
+}
+
+TEST_F(FmCarRunTest, ListReadFailingAfterACommitNeverSaysTheWorkFailed) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 b = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    open();
+    // While the column is there the list cannot be read ("select *" takes a column
+    // that fails), and writes still go through.
+    auto breakList = [&] { conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE ADD BROKEN COMPUTED BY (1/0)")); };
+    auto mendList = [&] {
+        conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP BROKEN"));
+        w->ReloadDayList();
+        MessageBox::Script::clear();
+    };
+    const QString notRead = QStringLiteral(" 목록을 다시 불러오지 못했습니다.\r\"검색\"을 눌러 다시 자료를 불러오세요.");
+
+    breakList();
+    click(e->btnASave);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("자료는 저장되었으나") + notRead});
+    EXPECT_EQ(idsOn(kDay).size(), 3);
+
+    mendList();
+    tick(w->GridCarFix, a);
+    breakList();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), (QStringList{kDeleteQuestion, QStringLiteral("자료는 삭제되었으나") + notRead, kDeleted}));
+    EXPECT_FALSE(dbRow(a));
+
+    mendList();
+    tick(w->GridCarFix, b);
+    breakList();
+    click(w->BitBtn1);
+    type(w->DeJaeGyeYak, QStringLiteral("20270101"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("자료는 복사되었으나") + notRead, kCopied}));
+    EXPECT_EQ(idsOn(QStringLiteral("2027-01-01")).size(), 1);
+    conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP BROKEN"));
+}
+
+TEST_F(FmCarRunTest, ChangingARowDeletedOnAnotherPcWritesNothingAndSaysSo) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    open();
+    exec(QStringLiteral("delete from CarMile where ID=%1").arg(a));
+    enter(e->ceReqKeum, QStringLiteral("5000"));
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{TDispatchEntry::RowGoneMessage()});
+    EXPECT_TRUE(idsOn(kDay).isEmpty());
+    EXPECT_EQ(w->GridCarFix->rowCount(), 0);
+}
+
+TEST_F(FmCarRunTest, GradeBReadsAndCopiesOnly) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    app.loginAs(QStringLiteral("BEE"), GradeB());
+    open();
+    EXPECT_EQ(gridIds(w->GridCarFix), QList<qint64>{a});   // sees every user's rows
+    for (QPushButton *b : {e->btnASave, e->BtnESave, e->BtnClear, w->BtnDel}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QPushButton *b : {w->BitBtn1, w->BtnSearch, w->btnAllSel, w->btnAllCls}) EXPECT_TRUE(b->isEnabled());
+
+    tick(w->GridCarFix, a);
+    click(w->BitBtn1);
+    type(w->DeJaeGyeYak, QStringLiteral("20270101"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), QStringList{kCopied});
+    ASSERT_EQ(idsOn(QStringLiteral("2027-01-01")).size(), 1);
+    EXPECT_EQ(dbRow(idsOn(QStringLiteral("2027-01-01")).first())->UserNo, QStringLiteral("BEE"));
+}
+
+TEST_F(FmCarRunTest, GradeCSeesAndChangesOnlyHisOwnRows) {
+    makeDispatch(kDay, QStringLiteral("대한건설"), 1000, QStringLiteral("KIM"));
+    const qint64 own = makeDispatch(kDay, QStringLiteral("대한건설"), 2000, QStringLiteral("CEE"));
+    app.loginAs(QStringLiteral("CEE"), GradeC());
+    open();
+    EXPECT_EQ(gridIds(w->GridCarFix), QList<qint64>{own});
+    ASSERT_EQ(e->LoadedId(), own);
+    enter(e->ceReqKeum, QStringLiteral("2500"));
+    click(e->BtnESave);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(dbRow(own)->ReqKeum, 2500);
+
+    click(e->btnASave);
+    const QList<qint64> ids = idsOn(kDay);
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_EQ(dbRow(ids.last())->UserNo, QStringLiteral("CEE"));
+    EXPECT_EQ(gridIds(w->GridCarFix), (QList<qint64>{own, ids.last()}));
+}
+
+TEST_F(FmCarRunTest, KeysMoveThroughTheFieldsAndSearch) {
+    makeWorkTime(QStringLiteral("1일"));
+    makeWorkTime(QStringLiteral("반일"));
+    open();
+    EXPECT_EQ(w->cbJobTime->count(), 2);
+    EXPECT_TRUE(w->cbJobTime->currentText().isEmpty());
+
+    e->edTon->setFocus();
+    QTest::keyClick(e->edTon, Qt::Key_Return);
+    EXPECT_TRUE(e->cbJobTime->hasFocus());
+    QTest::keyClick(e->cbJobTime, Qt::Key_Up);
+    EXPECT_TRUE(e->edTon->hasFocus());
+
+    // Enter through the amounts passes the computed receivable by.
+    e->ceSuKeum->setFocus();
+    QTest::keyClick(e->ceSuKeum, Qt::Key_Return);
+    EXPECT_TRUE(e->cePayKeum->hasFocus());
+
+    // F2 searches the day typed.
+    const qint64 id = makeDispatch(kOtherDay, QStringLiteral("대한건설"), 1);
+    type(w->DeStartDay, QStringLiteral("20260311"));
+    QTest::keyClick(w->DeStartDay, Qt::Key_F2);
+    EXPECT_EQ(gridIds(w->GridCarFix), QList<qint64>{id});
+    EXPECT_EQ(e->LoadedId(), id);
+    EXPECT_TRUE(e->EdEnterName->hasFocus());
+
+    type(w->DeStartDay, QStringLiteral("2026"));
+    MessageBox::Script::clear();
+    click(w->BtnSearch);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("날짜를 바르게 입력하세요")});
+    EXPECT_TRUE(w->DeStartDay->hasFocus());
+}
+
+} // namespace
