@@ -1,6 +1,10 @@
 #include "DispatchFixture.h"
 
 #include "dispatch/FmCarRun.h"
+#include "dispatch/FmCarRunEdit.h"
+#include "shell/FmMain.h"
+#include "shell/Placeholder.h"
+#include "platform/ui/MdiTabBar.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
@@ -13,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QTimer>
+#include <QToolButton>
 
 using qz::test::kDay;
 using qz::test::kOtherDay;
@@ -678,6 +684,90 @@ TEST_F(FmCarRunTest, KeysMoveThroughTheFieldsAndSearch) {
     click(w->BtnSearch);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("날짜를 바르게 입력하세요")});
     EXPECT_TRUE(w->DeStartDay->hasFocus());
+}
+
+} // namespace
+
+namespace {
+
+// The daily window as the main window opens it, with the windows it opens in turn.
+class FmCarRunInMainTest : public qz::test::DispatchFixture {
+protected:
+    void SetUp() override {
+        app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
+        main = new TFmMain;
+        main->resize(1400, 800);
+        main->show();
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        main->N6Click();
+        ASSERT_FALSE(FmCarRun.isNull());
+    }
+    void TearDown() override {
+        delete main.data();
+        DispatchFixture::TearDown();
+    }
+
+    // Clicks a button that opens a modal window; notes which one came up and closes it.
+    QString modalOpenedBy(const std::function<void()> &click) {
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            if (auto *m = qobject_cast<TFmPlaceholder *>(QApplication::activeModalWidget())) {
+                seen = m->className();
+                m->close();
+            }
+        });
+        click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return seen;
+    }
+
+    QPointer<TFmMain> main;
+};
+
+TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
+    QTest::mouseClick(FmCarRun->BtnPrint, Qt::LeftButton);
+    QPointer<TFmPlaceholder> stats = TFmPlaceholder::Ref(QStringLiteral("TFmFixPrint"));
+    ASSERT_FALSE(stats.isNull());
+    EXPECT_EQ(stats->RgPrintItemIndex(), 0);
+    EXPECT_GE(main->MDITab->tabIndexOf(stats), 0);
+
+    EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));
+    EXPECT_EQ(DM->OpenedFrom, QStringLiteral("FMCARRUN"));
+
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1);
+    auto *editor = new TFmCarRunEdit(main);
+    editor->Edit1->setText(QString::number(id));
+    editor->show();
+    EXPECT_EQ(modalOpenedBy([editor] { editor->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));
+    EXPECT_EQ(DM->OpenedFrom, QStringLiteral("FMCARRUNEDIT"));
+    editor->close();
+
+    // Without the connection nothing opens.
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
+    DM->AdoConnR.disconnect();
+    DM->OpenedFrom.clear();
+    EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QString());
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.")});
+    EXPECT_TRUE(DM->OpenedFrom.isEmpty());
+
+    // The day sheet by client is not there yet, and says so.
+    MessageBox::Script::clear();
+    QTest::mouseClick(FmCarRun->btnSave, Qt::LeftButton);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains(QStringLiteral("준비 중")));
+}
+
+TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
+    main->sbCarFeeClick();
+    QPointer<TFmPlaceholder> fee = TFmPlaceholder::Ref(QStringLiteral("TFmCarFee"));
+    DM->AdoConnR.disconnect();   // it comes back on the next search
+    QTest::mouseClick(FmCarRun->BtnSearch, Qt::LeftButton);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(DM->AdoConnR.isConnected());
+    EXPECT_EQ(DM->ChangedBy, QStringLiteral("CARRUN"));
+    EXPECT_EQ(fee->searchCount(), 1);
+    EXPECT_FALSE(FmCarRun->ReconnectPending);
 }
 
 } // namespace

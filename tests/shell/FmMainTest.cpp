@@ -1,6 +1,9 @@
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
+#include "dispatch/CarMileRecord.h"
+#include "dispatch/FmCarRun.h"
+#include "platform/ui/DataGrid.h"
 #include "shell/DM.h"
 #include "shell/FmMain.h"
 #include "shell/Placeholder.h"
@@ -216,7 +219,7 @@ TEST_F(FmMainTest, OpeningAMinimisedWindowRestoresItWithoutASecondTab) {
     makeMain();
     showMain();
     main->N6Click();
-    QPointer<TFmPlaceholder> run = ref(u"TFmCarRun");
+    QPointer<TFmCarRun> run = FmCarRun;
     ASSERT_FALSE(run.isNull());
     QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(run);
     ASSERT_NE(sub, nullptr);
@@ -224,7 +227,7 @@ TEST_F(FmMainTest, OpeningAMinimisedWindowRestoresItWithoutASecondTab) {
     ASSERT_TRUE(sub->isMinimized());
 
     main->SbCarRunClick();
-    EXPECT_EQ(ref(u"TFmCarRun").data(), run.data());
+    EXPECT_EQ(FmCarRun.data(), run.data());
     EXPECT_FALSE(sub->isMinimized());
     EXPECT_EQ(main->MDITab->count(), 1);
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
@@ -234,14 +237,14 @@ TEST_F(FmMainTest, OpeningAnOpenWindowBringsItForwardWithItsOneTab) {
     makeMain();
     showMain();
     main->N6Click();
-    QPointer<TFmPlaceholder> run = ref(u"TFmCarRun");
+    QPointer<TFmCarRun> run = FmCarRun;
     main->t1Click();
     QPointer<TFmPlaceholder> acc = ref(u"TFmCarAcc");
     ASSERT_FALSE(acc.isNull());
     ASSERT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(acc));
 
     main->N6Click();
-    EXPECT_EQ(ref(u"TFmCarRun").data(), run.data());
+    EXPECT_EQ(FmCarRun.data(), run.data());
     EXPECT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(run));
     EXPECT_EQ(main->MDITab->count(), 2);
     EXPECT_EQ(main->MDITab->currentIndex(), main->MDITab->tabIndexOf(run));
@@ -251,18 +254,18 @@ TEST_F(FmMainTest, ClosingAWorkWindowFreesItAndItsTab) {
     makeMain();
     showMain();
     main->N6Click();
-    QPointer<TFmPlaceholder> run = ref(u"TFmCarRun");
+    QPointer<TFmCarRun> run = FmCarRun;
     QPointer<QMdiSubWindow> sub = qz::ui::mdiSubWindowOf(run);
     QTest::mouseClick(run->BtnClose, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(ref(u"TFmCarRun").isNull());
+    EXPECT_TRUE(FmCarRun.isNull());
     EXPECT_TRUE(sub.isNull());
     EXPECT_EQ(main->MDITab->count(), 0);
     EXPECT_FALSE(main->ChildWindowsOpen());
 
     // And it opens anew.
     main->N6Click();
-    EXPECT_FALSE(ref(u"TFmCarRun").isNull());
+    EXPECT_FALSE(FmCarRun.isNull());
     EXPECT_EQ(main->MDITab->count(), 1);
 }
 
@@ -285,17 +288,24 @@ TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
         main->sbCarFeeClick();
         main->N13Click();
         main->N9Click();   // not one of the five
+        // The daily window's search shows itself in its list: a row added meanwhile.
+        CarMileRow row;
+        row.StartDay = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        row.EnterName = QStringLiteral("대한건설");
+        row.UserNo = QStringLiteral("KIM");
+        InsertCarMile(DM->AdoConnR, row);
+        ASSERT_EQ(FmCarRun->GridCarFix->rowCount(), 0);   // the frame is hidden: nothing searched yet
         DM->ChangedBy = QString::fromLatin1(c.changedBy);
         main->RefreshOpenWindows();
         EXPECT_EQ(ref(u"TFmCarAdd")->searchCount(), c.carAdd);
         EXPECT_EQ(ref(u"TFmAddConsul")->searchCount(), c.consul);
-        EXPECT_EQ(ref(u"TFmCarRun")->searchCount(), c.carRun);
+        EXPECT_EQ(FmCarRun->GridCarFix->rowCount() > 0, c.carRun == 1);
         EXPECT_EQ(ref(u"TFmCarFee")->searchCount(), c.carFee);
         EXPECT_EQ(ref(u"TFmBoHeom")->searchCount(), c.boHeom);
         EXPECT_EQ(ref(u"TFmCarFix")->searchCount(), 0);
         main->MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(ref(u"TFmCarRun").isNull());
+        ASSERT_TRUE(FmCarRun.isNull());
     }
     // Closed windows are simply left out.
     DM->ChangedBy = QStringLiteral("CARRUN");

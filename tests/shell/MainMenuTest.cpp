@@ -1,3 +1,4 @@
+#include "dispatch/FmCarRun.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
@@ -109,6 +110,7 @@ protected:
     void closeAllWorkWindows() {
         for (const QString &cls : TFmPlaceholder::KnownClasses()) delete TFmPlaceholder::Ref(cls).data();
         delete FmID.data();
+        delete FmCarRun.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -210,7 +212,6 @@ const OpenCase kOpens[] = {
     {"N3", "TFmOil", Opens::Modal, true},
     {"N16", "TFmBaseSet", Opens::Window, true},
     {"N37", "TFmCarFeeList", Opens::Modal, true},
-    {"N6", "TFmCarRun", Opens::Child, true},
     {"N8", "TFmCarOil", Opens::Child, true},
     {"N9", "TFmCarFix", Opens::Child, true},
     {"N29", "TFmCarFee", Opens::Child, true},
@@ -244,7 +245,6 @@ const OpenCase kOpens[] = {
     {"sbBusiness", "TFmBusiness", Opens::Child, true},
     {"RxSbCarAdd", "TFmCarAdd", Opens::Child, true},
     {"sbBaljucher", "TFmBaljucher", Opens::Child, true},
-    {"SbCarRun", "TFmCarRun", Opens::Child, true},
     {"RxSpeedButton1", "TFmFixPrint", Opens::Child, true},
     {"RxSpeedButton6", "TFmTotalBiz", Opens::Modal, false},
     {"RxSpeedButton5", "TFmTotalBizSupp", Opens::Modal, false},
@@ -388,9 +388,13 @@ TEST_F(MainMenuTest, DailyDispatchFromMenuThenSpeedBarIsOneWindowOneTab) {
     login(GradeC());
     makeMain();
     choose(QStringLiteral("N6"));
-    QPointer<TFmPlaceholder> run = TFmPlaceholder::Ref(QStringLiteral("TFmCarRun"));
+    QPointer<TFmCarRun> run = FmCarRun;
+    ASSERT_FALSE(run.isNull());
+    EXPECT_EQ(run->windowTitle(), QStringLiteral("일일배차"));
+    EXPECT_TRUE(qz::ui::mdiSubWindowOf(run)->isMaximized());
+    EXPECT_EQ(main->MDITab->tabText(main->MDITab->tabIndexOf(run)), QStringLiteral("일일배차"));
     choose(QStringLiteral("SbCarRun"));
-    EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmCarRun")).data(), run.data());
+    EXPECT_EQ(FmCarRun.data(), run.data());
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(main->MDITab->count(), 1);
 }

@@ -1,0 +1,189 @@
+#include "DispatchFixture.h"
+
+#include "dispatch/FmCarRun.h"
+#include "dispatch/FmCarRunEdit.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MoneyEdit.h"
+#include "shell/LoginState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+using qz::test::kDay;
+using qz::test::kOtherDay;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kChanged = QStringLiteral("수정하였습니다.");
+
+// The record editor as the statistics window opens it, over a fresh database.
+class FmCarRunEditTest : public qz::test::DispatchFixture {
+protected:
+    void SetUp() override {
+        app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
+        makeClient(QStringLiteral("대한건설"), QStringLiteral("2026-01-02-00001"));
+        makeWorkTime(QStringLiteral("1일"));
+        makeWorkTime(QStringLiteral("반일"));
+    }
+    void TearDown() override {
+        delete ed.data();
+        delete daily.data();
+        DispatchFixture::TearDown();
+    }
+
+    void openEditor(qint64 id) {
+        ed = new TFmCarRunEdit;
+        ed->Edit1->setText(QString::number(id));
+        ed->show();
+        QApplication::setActiveWindow(ed);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ed));
+        e = ed->Panel3;
+    }
+    void openDaily(const QString &day) {
+        daily = new TFmCarRun;
+        daily->DeStartDay->setDateText(day);
+        daily->show();
+    }
+
+    QPointer<TFmCarRunEdit> ed;
+    QPointer<TFmCarRun> daily;
+    TDispatchEntry *e = nullptr;
+};
+
+TEST_F(FmCarRunEditTest, LoadsTheRowWithItsDayIntoTheSharedFields) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    exec(QStringLiteral("update CarMile set JobTime='반일', PayYN=:P1, SuDay='2026-03-20', Bigo=:P2 where ID=%1").arg(id),
+         {PaidMark(), QStringLiteral("첫 줄\r\n둘째 줄")});
+    openEditor(id);
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral("배차 현황"));
+    EXPECT_EQ(e->host(), EntryHost::RecordEditor);
+    EXPECT_EQ(e->DeStartDay->dateText(), kDay);
+    EXPECT_EQ(e->EdEnterName->text(), QStringLiteral("대한건설"));
+    EXPECT_EQ(e->ceReqKeum->value(), 1000);
+    EXPECT_EQ(e->ceVat->value(), 100);
+    EXPECT_TRUE(e->cbVat->isChecked());
+    EXPECT_EQ(e->cbJobTime->currentText(), QStringLiteral("반일"));
+    EXPECT_EQ(e->cbPayKeumYN->currentText(), PaidMark());
+    EXPECT_EQ(e->deSuday->dateText(), QStringLiteral("2026-03-20"));
+    EXPECT_TRUE(e->dePayDay->isEmpty());
+    EXPECT_EQ(e->LoadedId(), id);
+    EXPECT_TRUE(e->EdEnterName->hasFocus());
+    // Only the change button: the editor adds no rows.
+    EXPECT_TRUE(e->BtnESave->isVisible());
+    EXPECT_FALSE(e->btnASave->isVisible());
+    EXPECT_FALSE(e->BtnClear->isVisible());
+    EXPECT_FALSE(e->CbMiSaYong->isVisible());
+    EXPECT_TRUE(shown().isEmpty());
+
+    // The same amount rules as the daily window.
+    enter(e->ceReqKeum, QStringLiteral("-15"));
+    EXPECT_EQ(e->ceVat->value(), -2);
+    EXPECT_EQ(e->ceMisuKeum->value(), -17);
+
+    // Esc does not throw the changes away; F12 closes.
+    QTest::keyClick(e->edTon, Qt::Key_Escape);
+    EXPECT_TRUE(ed->isVisible());
+    QTest::keyClick(e->edTon, Qt::Key_F12);
+    EXPECT_FALSE(ed->isVisible());
+    EXPECT_EQ(dbRow(id)->ReqKeum, 1000);
+}
+
+TEST_F(FmCarRunEditTest, SavingMovesTheRowToAnotherDayAndTheDailyListFollows) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 stays = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    openDaily(kDay);
+    ASSERT_EQ(gridIds(daily->GridCarFix), (QList<qint64>{id, stays}));
+
+    openEditor(id);
+    type(e->DeStartDay, QStringLiteral("20260311"));
+    type(e->EdJobSpot, QStringLiteral("수원 현장"));
+    enter(e->ceReqKeum, QStringLiteral("3000"));
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{kChanged});   // and no day-change message
+    const CarMileRow r = *dbRow(id);
+    EXPECT_EQ(r.StartDay, kOtherDay);
+    EXPECT_EQ(r.JobSpot, QStringLiteral("수원 현장"));
+    EXPECT_EQ(r.ReqKeum, 3000);
+    EXPECT_EQ(r.VatKeum, 300);
+    EXPECT_EQ(r.MisuKeum, 3300);
+    EXPECT_EQ(r.UserNo, QStringLiteral("KIM"));
+    EXPECT_EQ(idsOn(kOtherDay), QList<qint64>{id});
+    EXPECT_FALSE(ed->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmCarRunEdit.isNull());
+
+    // The daily window read its own day again.
+    EXPECT_EQ(daily->SearchedDay(), kDay);
+    EXPECT_EQ(gridIds(daily->GridCarFix), QList<qint64>{stays});
+    EXPECT_EQ(daily->Panel3->LoadedId(), stays);
+}
+
+TEST_F(FmCarRunEditTest, ADailyWindowBeingTypedInKeepsItsFields) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    openDaily(kDay);
+    type(daily->Panel3->EdJobDetail, QStringLiteral("입력 중인 내용"));
+
+    openEditor(id);
+    enter(e->ceReqKeum, QStringLiteral("5000"));
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{kChanged});
+    EXPECT_EQ(daily->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 5000);
+    EXPECT_EQ(daily->Panel3->EdJobDetail->text(), QStringLiteral("입력 중인 내용"));
+    EXPECT_EQ(daily->Panel3->ceReqKeum->value(), 1000);
+}
+
+TEST_F(FmCarRunEditTest, ARowDeletedMeanwhileIsNotWritten) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    openEditor(id);
+    exec(QStringLiteral("delete from CarMile where ID=%1").arg(id));
+    enter(e->ceReqKeum, QStringLiteral("5000"));
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{TDispatchEntry::RowGoneMessage()});
+    EXPECT_EQ(app.count(QStringLiteral("CarMile")), 0);
+    EXPECT_TRUE(ed->isVisible());
+
+    // Gone before the editor opened: the fields stay empty and a save finds nothing.
+    delete ed.data();
+    MessageBox::Script::clear();
+    openEditor(id);
+    EXPECT_TRUE(e->EdEnterName->text().isEmpty());
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{TDispatchEntry::RowGoneMessage()});
+    EXPECT_EQ(app.count(QStringLiteral("CarMile")), 0);
+}
+
+TEST_F(FmCarRunEditTest, GradesDecideWhoMaySave) {
+    const qint64 kims = makeDispatch(kDay, QStringLiteral("대한건설"), 1000, QStringLiteral("KIM"));
+
+    // B sees the row but cannot save it.
+    app.loginAs(QStringLiteral("BEE"), GradeB());
+    openEditor(kims);
+    EXPECT_EQ(e->ceReqKeum->value(), 1000);
+    EXPECT_FALSE(e->BtnESave->isEnabled());
+    delete ed.data();
+
+    // C neither sees nor changes another user's row, whatever ID he is given.
+    app.loginAs(QStringLiteral("CEE"), GradeC());
+    openEditor(kims);
+    EXPECT_TRUE(e->EdEnterName->text().isEmpty());
+    EXPECT_TRUE(e->BtnESave->isEnabled());
+    type(e->DeStartDay, QStringLiteral("20260310"));
+    type(e->EdEnterName, QStringLiteral("대한건설"));
+    enter(e->ceReqKeum, QStringLiteral("9"));
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{TDispatchEntry::OwnRowsMessage()});
+    EXPECT_EQ(dbRow(kims)->ReqKeum, 1000);
+    delete ed.data();
+
+    // His own row he changes.
+    MessageBox::Script::clear();
+    const qint64 own = makeDispatch(kDay, QStringLiteral("대한건설"), 2000, QStringLiteral("CEE"));
+    openEditor(own);
+    enter(e->ceReqKeum, QStringLiteral("2500"));
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{kChanged});
+    EXPECT_EQ(dbRow(own)->ReqKeum, 2500);
+}
+
+} // namespace
