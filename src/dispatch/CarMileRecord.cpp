@@ -268,5 +268,19 @@ bool EnsureCarMileColumns(Connection &conn, QWidget *parent) {
             return false;
         }
     }
+    EnsureCarMileIndexes(conn);
     return true;
+}
+
+void EnsureCarMileIndexes(Connection &conn) {
+    try {
+        Query q(conn, QStringLiteral("select RDB$INDEX_NAME from RDB$INDICES where RDB$INDEX_NAME='CARMILE_DAYLIST'"));
+        q.open();
+        if (!q.isEmpty()) return;
+        Transaction t(conn);
+        conn.executeRaw(QStringLiteral("CREATE INDEX CARMILE_DAYLIST ON CARMILE (STARTDAY, ID)"));
+        t.commit();
+    } catch (const std::exception &) {
+        // Rolled back; the lists work without it, only slower on a large table.
+    }
 }

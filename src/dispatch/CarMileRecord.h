@@ -89,4 +89,10 @@ int DeleteCarMileRows(qz::db::Connection &conn, const QList<qint64> &ids, const 
 // Adds the newer CARMILE columns (SMBIGO, PAYVAT, PAYYN, MYUNGDAY, TAXDAY) that an
 // older database lacks, each probed on its own. A failed step is rolled back and
 // reported; false then means the caller should not go on.
+// Ends with EnsureCarMileIndexes.
 bool EnsureCarMileColumns(qz::db::Connection &conn, QWidget *parent);
+
+// The index the day list needs (day, then key), added to a database that lacks
+// it. Only speed depends on it: a failure (another PC holding the table) is left
+// for the next start.
+void EnsureCarMileIndexes(qz::db::Connection &conn);

@@ -147,6 +147,18 @@ TEST_F(CarMileDb, UpgradeAddsWhatEachStartingSchemaLacks) {
     EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
 }
 
+TEST_F(CarMileDb, UpgradeAddsTheDayListIndexOnce) {
+    const QString where = QStringLiteral("RDB$INDEX_NAME='CARMILE_DAYLIST'");
+    ASSERT_EQ(db.count(QStringLiteral("RDB$INDICES"), where), 1);   // a new database has it
+    db.conn().executeRaw(QStringLiteral("DROP INDEX CARMILE_DAYLIST"));
+    EXPECT_TRUE(EnsureCarMileColumns(db.conn(), nullptr));
+    EXPECT_EQ(db.count(QStringLiteral("RDB$INDEX_SEGMENTS"), where), 2);
+    EnsureCarMileIndexes(db.conn());   // present: nothing to do, nothing said
+    EXPECT_EQ(db.count(QStringLiteral("RDB$INDICES"), where), 1);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+    EXPECT_FALSE(db.conn().inTransaction());
+}
+
 TEST_F(CarMileDb, FailedUpgradeStepIsReportedAndKeepsEarlierSteps) {
     drop({QStringLiteral("SMBIGO"), QStringLiteral("PAYYN")});
     db.conn().executeRaw(QStringLiteral("DROP DOMAIN VARCH4"));   // the PAYYN step cannot succeed now

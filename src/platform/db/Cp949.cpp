@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace qz::db {
 namespace {
@@ -25,6 +26,43 @@ struct Converters {
 Converters &converters() {
     thread_local Converters c;
     return c;
+}
+
+// CP949 to UTF-16 by table, built once from iconv itself so that both agree:
+// every lead/trail pair, and any single byte above 0x7F that stands alone.
+// Decoding is the hot path of every list; iconv costs a call per value.
+struct DecodeTable {
+    std::vector<char16_t> pairs = std::vector<char16_t>(128 * 256, 0);   // [(lead - 0x80) << 8 | trail]
+    char16_t singles[128] = {};                                          // [byte - 0x80]
+
+    DecodeTable() {
+        iconv_t cd = iconv_open("UTF-16LE", "CP949");
+        if (cd == (iconv_t)-1) return;
+        auto one = [cd](const unsigned char *bytes, size_t n) -> char16_t {
+            char in[2] = {char(bytes[0]), n > 1 ? char(bytes[1]) : '\0'};
+            char16_t out[2] = {0, 0};
+            char *src = in;
+            char *dst = reinterpret_cast<char *>(out);
+            size_t inLeft = n, outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &src, &inLeft, &dst, &outLeft) == (size_t)-1 || inLeft != 0 || outLeft != 2) return 0;
+            return out[0];
+        };
+        for (int lead = 0x80; lead <= 0xFF; ++lead) {
+            const unsigned char b = static_cast<unsigned char>(lead);
+            singles[lead - 0x80] = one(&b, 1);
+            for (int trail = 0; trail <= 0xFF; ++trail) {
+                const unsigned char pair[2] = {b, static_cast<unsigned char>(trail)};
+                pairs[size_t((lead - 0x80) << 8 | trail)] = one(pair, 2);
+            }
+        }
+        iconv_close(cd);
+    }
+};
+
+const DecodeTable &decodeTable() {
+    static const DecodeTable table;
+    return table;
 }
 
 bool isAscii(const char *p, qsizetype n) {
@@ -92,31 +130,30 @@ QString Cp949::decode(const char *data, qsizetype size) {
     if (size <= 0) return QString();
     if (isAscii(data, size)) return QString::fromLatin1(data, size);
 
-    iconv_t cd = converters().fromCp949;
-    QString result;
-    result.resize(size);  // CP949 never yields more UTF-16 units than bytes
-    char *in = const_cast<char *>(data);
-    size_t inLeft = size_t(size);
-    char *dst = reinterpret_cast<char *>(result.data());
-    size_t outLeft = size_t(size) * 2;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
-        if (r != (size_t)-1) break;
-        if (errno == EILSEQ || errno == EINVAL) {
-            // Keep the rest readable: one replacement character per bad byte.
-            if (outLeft < 2) break;
-            const char16_t rep = 0xFFFD;
-            memcpy(dst, &rep, 2);
-            dst += 2;
-            outLeft -= 2;
-            ++in;
-            --inLeft;
+    const DecodeTable &table = decodeTable();
+    const auto *in = reinterpret_cast<const unsigned char *>(data);
+    QString result(size, Qt::Uninitialized);   // CP949 never yields more UTF-16 units than bytes
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    char16_t *const start = out;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = in[i];
+        if (b < 0x80) {
+            *out++ = b;
+            ++i;
             continue;
         }
-        break;
+        const char16_t pair = i + 1 < size ? table.pairs[size_t((b - 0x80) << 8 | in[i + 1])] : 0;
+        if (pair) {
+            *out++ = pair;
+            i += 2;
+            continue;
+        }
+        // Keep the rest readable: one replacement character per bad byte.
+        const char16_t single = table.singles[b - 0x80];
+        *out++ = single ? single : char16_t(0xFFFD);
+        ++i;
     }
-    result.resize((dst - reinterpret_cast<char *>(result.data())) / 2);
+    result.truncate(out - start);
     return result;
 }
 

@@ -49,6 +49,28 @@ TEST(Cp949Codec, EncodesSyllablesAsTwoBytesAndRefusesWhatItCannotHold) {
     EXPECT_TRUE(Cp949::isValid(QByteArray("\xb0\xa1 ok")));
 }
 
+TEST(Cp949Codec, DecodesEveryCharacterItEncodesAndMarksBadBytes) {
+    int encodable = 0;
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        const QString text = QString::fromUcs4(&c, 1) + QStringLiteral("a");
+        QByteArray bytes;
+        if (!Cp949::tryEncode(text, bytes)) continue;
+        ++encodable;
+        ASSERT_EQ(Cp949::decode(bytes), text) << std::hex << unsigned(c);
+    }
+    EXPECT_GT(encodable, 17000);   // the Hangul syllables alone are 11,172
+
+    const struct { QByteArray bytes; QString text; } bad[] = {
+        {QByteArray("\xff\xff"), QStringLiteral("\uFFFD\uFFFD")},
+        {QByteArray("A\xb0"), QStringLiteral("A\uFFFD")},                        // cut after a lead byte
+        {QByteArray("A\xb0\xa1\x80" "B"), QStringLiteral("A가\uFFFDB")},
+        {QByteArray("\xb0 \xb0\xa1"), QStringLiteral("\uFFFD 가")},              // a lead byte before a blank
+        {QByteArray("\xb0" "A"), QStringLiteral("캚")},                            // A is a trail byte too
+    };
+    for (const auto &b : bad) EXPECT_EQ(Cp949::decode(b.bytes), b.text) << b.bytes.toHex().toStdString();
+}
+
 TEST(NamedParams, MarkersOutsideLiteralsAndCommentsOnly) {
     struct Case { const char16_t *sql; const char16_t *expected; std::vector<QString> names; };
     const Case cases[] = {
