@@ -55,11 +55,6 @@ double windowRound(TFmCarRun &w, qint64 *decoded) {
     return double(t.nsecsElapsed());
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -122,10 +117,10 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
-    const double ratio = median(shown) / median(bare);
-    out << QString::asprintf("bare fetch of the day's 200 rows (median of 5): %7.2f ms\n", median(bare) / 1e6);
+    const double ratio = qz::bench::median(shown) / qz::bench::median(bare);
+    out << QString::asprintf("bare fetch of the day's 200 rows (median of 5): %7.2f ms\n", qz::bench::median(bare) / 1e6);
     out << QString::asprintf("the window's day search with every shown text : %7.2f ms (%lld characters)\n",
-                             median(shown) / 1e6, decoded);
+                             qz::bench::median(shown) / 1e6, decoded);
     out << QString::asprintf("time ratio window/bare fetch: %.2f (goal: at most 1.50)\n", ratio);
     out << QString::asprintf("footer sum of 청구금액: %s\n", qPrintable(w->GridCarFix->footerText(8)));
     out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", qz::bench::peakKb() / 1024);

@@ -7,6 +7,7 @@
 #include "DispatchRows.h"
 #include "Measure.h"
 
+#include "dispatch/FmCarRun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
@@ -31,29 +32,6 @@ const QString kYear = QStringLiteral(
 
 void bindYear(qz::db::Query &q) {
     q.bind(QStringLiteral("D1"), QStringLiteral("2025-01-01")).bind(QStringLiteral("D2"), QStringLiteral("2025-12-31"));
-}
-
-QList<GridColumn> dispatchColumns() {
-    auto text = [](const char16_t *f, const char16_t *t, int w) {
-        return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
-    };
-    auto money = [](const char16_t *f, const char16_t *t) {
-        return GridColumn::money(QString::fromUtf16(f), QString::fromUtf16(t)).sum();
-    };
-    return {
-        GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")).footerLabel(QStringLiteral("합계")),
-        text(u"ENTERNAME", u"거래처명", 130), text(u"TON", u"톤수", 80), text(u"JOBTIME", u"작업시간", 60),
-        text(u"JOBSPOT", u"작업장소", 150), text(u"JOBDETAIL", u"작업내용", 150), text(u"CARNO", u"차량번호", 90),
-        text(u"WORKMAN", u"기사", 60), money(u"REQKEUM", u"청구금액"),
-        GridColumn::tick(QStringLiteral("CVAT"), QStringLiteral("부가세")), money(u"VATKEUM", u"세액"),
-        money(u"SUKEUM", u"수금액"), money(u"MISUKEUM", u"미수금"), money(u"PAYKEUM", u"지급금액"),
-        text(u"PAYYN", u"지급완료", 50).align(Qt::AlignCenter), money(u"REQFEE", u"수수료"),
-        GridColumn::date(QStringLiteral("MYUNGDAY"), QStringLiteral("명세서")),
-        GridColumn::date(QStringLiteral("TAXDAY"), QStringLiteral("계산서")), text(u"BALJUCH", u"협력사명", 90),
-        text(u"SMBIGO", u"비고", 90), text(u"BIGO", u"메모", 150),
-        GridColumn::date(QStringLiteral("SUDAY"), QStringLiteral("수금일자")),
-        GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일자")),
-    };
 }
 
 // The bare fetch: the year's rows into the query's storage.
@@ -89,11 +67,6 @@ double gridRound(qz::db::Connection &conn, qz::ui::DataGrid &grid, QString *foot
     return ns;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -114,7 +87,7 @@ int main(int argc, char **argv) {
     out << "filled " << rows << " dispatch rows in " << t.elapsed() << " ms\n" << Qt::flush;
 
     qz::ui::DataGrid grid;
-    grid.setColumns(dispatchColumns());
+    grid.setColumns(TFmCarRun::DayListColumns());
     grid.setKeyField(QStringLiteral("ID"));
     grid.setTickColumn(0);
     grid.setFrozenColumns(7);
@@ -165,10 +138,10 @@ int main(int argc, char **argv) {
         grid.setQuery(nullptr);
     }
 
-    const double ratio = median(shown) / median(bare);
-    out << QString::asprintf("bare fetch of %d rows (median of 5): %8.1f ms\n", rows, median(bare) / 1e6);
-    out << QString::asprintf("shown in the grid with footers     : %8.1f ms\n", median(shown) / 1e6);
-    out << QString::asprintf("of which the grid's own work (rows, sums, first paint): %.1f ms\n", median(owns) / 1e6);
+    const double ratio = qz::bench::median(shown) / qz::bench::median(bare);
+    out << QString::asprintf("bare fetch of %d rows (median of 5): %8.1f ms\n", rows, qz::bench::median(bare) / 1e6);
+    out << QString::asprintf("shown in the grid with footers     : %8.1f ms\n", qz::bench::median(shown) / 1e6);
+    out << QString::asprintf("of which the grid's own work (rows, sums, first paint): %.1f ms\n", qz::bench::median(owns) / 1e6);
     out << QString::asprintf("time ratio grid/bare fetch: %.2f (goal: at most 1.50)\n", ratio);
     out << QString::asprintf("sorting all rows by a title click: text %.1f ms, amount %.1f ms\n", sortText / 1e6,
                              sortMoney / 1e6);

@@ -43,7 +43,23 @@ QString searchLost() {
     return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
 }
 
-QList<GridColumn> dayListColumns() {
+QPushButton *button(QWidget *parent, const char16_t *name, const char16_t *caption) {
+    auto *b = new QPushButton(QString::fromUtf16(caption), parent);
+    b->setObjectName(QString::fromUtf16(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool dayHasDispatches(const QString &day) {
+    qz::db::Query q(DM->AdoConnR, QStringLiteral("Select first 1 ID From CarMile where StartDay=:DAY"));
+    q.bind(QStringLiteral("DAY"), day);
+    q.open();
+    return !q.isEmpty();
+}
+
+} // namespace
+
+QList<GridColumn> TFmCarRun::DayListColumns() {
     auto text = [](const char16_t *f, const char16_t *t, int w) {
         return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
     };
@@ -65,22 +81,6 @@ QList<GridColumn> dayListColumns() {
         GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일자")),
     };
 }
-
-QPushButton *button(QWidget *parent, const char16_t *name, const char16_t *caption) {
-    auto *b = new QPushButton(QString::fromUtf16(caption), parent);
-    b->setObjectName(QString::fromUtf16(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-bool dayHasDispatches(const QString &day) {
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("Select first 1 ID From CarMile where StartDay=:DAY"));
-    q.bind(QStringLiteral("DAY"), day);
-    q.open();
-    return !q.isEmpty();
-}
-
-} // namespace
 
 TFmCarRun::TFmCarRun(QWidget *parent)
     : QWidget(parent), Panel3(new TDispatchEntry(EntryHost::DailyWindow, this)), QyCarMile(DM->AdoConnR),
@@ -118,7 +118,7 @@ TFmCarRun::TFmCarRun(QWidget *parent)
 
     GridCarFix = new qz::ui::DataGrid(this);
     GridCarFix->setObjectName(QStringLiteral("GridCarFix"));
-    GridCarFix->setColumns(dayListColumns());
+    GridCarFix->setColumns(DayListColumns());
     GridCarFix->setKeyField(QStringLiteral("ID"));
     GridCarFix->setTickColumn(0);
     GridCarFix->setFrozenColumns(7);
@@ -245,6 +245,11 @@ void TFmCarRun::openDayList(const QString &day) {
     m_searchedDay = day;
 }
 
+void TFmCarRun::rereadAfterWrite(const QString &day) {
+    openDayList(day);
+    if (FmFixPrint) FmFixPrint->ReopenGrid();
+}
+
 void TFmCarRun::afterListRead() {
     if (!Panel3->HasUnsavedChanges()) GridCarFixDblClick();
 }
@@ -252,7 +257,7 @@ void TFmCarRun::afterListRead() {
 void TFmCarRun::BtnSearchClick() {
     if (!DeStartDay->isValidDate()) {
         MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
-        DeStartDay->setFocus();
+        if (worksHere()) DeStartDay->setFocus();
         return;
     }
     const QString day = DeStartDay->dateText();
@@ -310,9 +315,8 @@ void TFmCarRun::btnASaveClick(bool adding) {
             MessageBox::information(this, QStringLiteral("차량배차일 변경시에는 저장과 동시에 변경된 일자의 자료를 "
                                                          "불러옵니다."));
         }
-        openDayList(day);
+        rereadAfterWrite(day);
         GridCarFix->locateKey(QString::number(key));
-        if (FmFixPrint) FmFixPrint->ReopenGrid();
     };
     steps.afterCommitFailMessage = listNotRead(QStringLiteral("자료는 저장되었으나"));
     steps.whenRollbackFails = [this] { BtnSearchClick(); };
@@ -372,8 +376,7 @@ void TFmCarRun::BtnDelClick() {
             .afterCommit(
                 [this] {
                     endProgress();
-                    openDayList(m_searchedDay);
-                    if (FmFixPrint) FmFixPrint->ReopenGrid();
+                    rereadAfterWrite(m_searchedDay);
                 },
                 listNotRead(QStringLiteral("자료는 삭제되었으나")))
             .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [this] { PbDisplay->setValue(PbDisplay->value() + 1); }); });
@@ -454,8 +457,7 @@ void TFmCarRun::BtnJaeGyeYakClick() {
             .afterCommit(
                 [this] {
                     endProgress();
-                    openDayList(m_searchedDay);
-                    if (FmFixPrint) FmFixPrint->ReopenGrid();
+                    rereadAfterWrite(m_searchedDay);
                 },
                 listNotRead(QStringLiteral("자료는 복사되었으나")))
             .run([&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/ui/GridModel.h"
 #include "shell/WindowOpen.h"
 
 #include <QPointer>
@@ -61,6 +62,8 @@ public:
     bool RefillJobTime();
 
     const QString &SearchedDay() const { return m_searchedDay; }
+    // The columns of the day list (GridCarFix), with their footers.
+    static QList<qz::ui::GridColumn> DayListColumns();
 
     TDispatchEntry *Panel3 = nullptr;
     // Controls of the panel, under the names other windows know them by.
@@ -96,6 +99,8 @@ protected:
 
 private:
     void openDayList(const QString &day);
+    // After a committed write: the list read again, and the statistics window's grid.
+    void rereadAfterWrite(const QString &day);
     void afterListRead();
     void tickAllRows(bool ticked);
     void showProgress(const QString &text, int steps);
