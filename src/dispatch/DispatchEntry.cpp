@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -208,6 +209,9 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
     MmSuri->setObjectName(QStringLiteral("MmSuri"));
     MmSuri->setFont(qz::ui::Fonts::gulimChe(12));
     MmSuri->setLimits(3, 50, 150);
+    // Three lines high: what it holds is what it shows.
+    MmSuri->setFixedHeight(MmSuri->fontMetrics().lineSpacing() * 3
+                           + int(MmSuri->document()->documentMargin() * 2) + MmSuri->frameWidth() * 2 + 2);
 
     edSeqNo = line(u"edSeqNo", 0);
     edEnterNameCode = line(u"edEnterNameCode", 0);
