@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <QHash>
 #include <algorithm>
+#include <deque>
 
 namespace qz::report {
 
@@ -21,25 +23,39 @@ QPen penFor(const PageItem &item, double dotsPerMm) {
     return pen;
 }
 
-// Metrics on the device being painted, kept for the fonts of one page.
+// Metrics of one font on the device being painted. Widths are kept: forms print the same
+// dates, names and amounts row after row, and measuring shapes the text as drawing does.
+struct FontMetrics {
+    QFont font;
+    QFontMetricsF fm;
+    QHash<QString, double> widths;
+
+    double advance(const QString &text) {
+        auto it = widths.constFind(text);
+        if (it == widths.constEnd()) it = widths.insert(text, fm.horizontalAdvance(text));
+        return *it;
+    }
+};
+
+// Metrics on the device being painted, kept for the fonts of a job.
 class DeviceMetrics {
 public:
     explicit DeviceMetrics(const QPaintDevice *device) : m_device(device) {}
-    const QFontMetricsF &of(const QFont &font) {
-        for (const auto &[f, metrics] : m_cache)
-            if (f == font) return metrics;
-        m_cache.emplace_back(font, QFontMetricsF(font, m_device));
-        return m_cache.back().second;
+    FontMetrics &of(const QFont &font) {
+        for (FontMetrics &f : m_cache)
+            if (f.font == font) return f;
+        m_cache.push_back({font, QFontMetricsF(font, m_device), {}});
+        return m_cache.back();
     }
 
 private:
     const QPaintDevice *m_device;
-    std::vector<std::pair<QFont, QFontMetricsF>> m_cache;
+    std::deque<FontMetrics> m_cache;
 };
 
 // Words are drawn one by one at their place on the line: PDF readers then find the word gaps
 // even in fonts whose space glyph the PDF writer maps to no character.
-void drawWords(QPainter &p, const QFontMetricsF &fm, const QPointF &baseline, const QString &line) {
+void drawWords(QPainter &p, FontMetrics &fm, const QPointF &baseline, const QString &line) {
     if (!line.contains(u' ')) {
         p.drawText(baseline, line);
         return;
@@ -48,13 +64,14 @@ void drawWords(QPainter &p, const QFontMetricsF &fm, const QPointF &baseline, co
     while (start < line.size()) {
         qsizetype end = line.indexOf(u' ', start);
         if (end < 0) end = line.size();
-        if (end > start) p.drawText(baseline + QPointF(fm.horizontalAdvance(line.left(start)), 0), line.mid(start, end - start));
+        if (end > start) p.drawText(baseline + QPointF(fm.advance(line.left(start)), 0), line.mid(start, end - start));
         start = end + 1;
     }
 }
 
 void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double k) {
-    const QFontMetricsF &fm = metrics.of(item.font);
+    FontMetrics &font = metrics.of(item.font);
+    const QFontMetricsF &fm = font.fm;
     const QRectF box = scaled(item.rect, k);
     const QStringList lines = item.lineHeight > 0 ? item.lines() : QStringList{item.text};
     const double slotHeight = item.lineHeight > 0 ? item.lineHeight * k : box.height();
@@ -68,7 +85,7 @@ void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double
     std::vector<Placed> placed;
     bool overflow = top + slotHeight * double(lines.size()) > box.bottom() + 0.5 || fm.height() > slotHeight + 0.5;
     for (const QString &line : lines) {
-        const double width = fm.horizontalAdvance(line);
+        const double width = font.advance(line);
         overflow = overflow || width > box.width() + 0.5;
         double x = box.left();
         if (a & Qt::AlignRight) x = box.right() - width;
@@ -86,14 +103,11 @@ void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double
         p.save();
         p.setClipRect(box, Qt::IntersectClip);
     }
-    for (const Placed &at : placed) drawWords(p, fm, at.baseline, *at.text);
+    for (const Placed &at : placed) drawWords(p, font, at.baseline, *at.text);
     if (overflow) p.restore();
 }
 
-} // namespace
-
-void paintPage(QPainter &p, const Page &page, double k) {
-    DeviceMetrics metrics(p.device());
+void paintPageWith(QPainter &p, DeviceMetrics &metrics, const Page &page, double k) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -130,6 +144,13 @@ void paintPage(QPainter &p, const Page &page, double k) {
     p.restore();
 }
 
+} // namespace
+
+void paintPage(QPainter &p, const Page &page, double k) {
+    DeviceMetrics metrics(p.device());
+    paintPageWith(p, metrics, page, k);
+}
+
 void preparePagedDevice(QPagedPaintDevice &device, const Document &doc) {
     if (doc.pages.empty()) return;
     device.setPageLayout(doc.pages.front().pageLayout());
@@ -137,6 +158,7 @@ void preparePagedDevice(QPagedPaintDevice &device, const Document &doc) {
 
 void paintPages(QPainter &p, QPagedPaintDevice &device, const Document &doc) {
     const double k = device.logicalDpiX() / 25.4;
+    DeviceMetrics metrics(p.device());
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         const Page &page = doc.pages[i];
         if (i > 0) {
@@ -145,7 +167,7 @@ void paintPages(QPainter &p, QPagedPaintDevice &device, const Document &doc) {
                 device.setPageLayout(page.pageLayout());
             device.newPage();
         }
-        paintPage(p, page, k);
+        paintPageWith(p, metrics, page, k);
     }
 }
 
