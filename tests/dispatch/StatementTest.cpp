@@ -13,6 +13,7 @@
 #include "support/TempDb.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -435,6 +436,35 @@ TEST_F(Statements, LongTextsAreCutAtTheirByteLimits) {
         EXPECT_EQ(textsNamed(doc, field), QStringList{c.printed});
     }
     EXPECT_EQ(ChooseStatementForm(StatementOf::SearchResult, StatementParty::Tonnage, StatementLayout::A), F::KiMyeongSeton);
+}
+
+TEST_F(Statements, NumbersThatAreNeverCutPrintWholeInASmallerSizeWhenTheirCellIsNarrow) {
+    Dispatch wide;
+    wide.carNo = QStringLiteral("경기서울12가3456");
+    wide.req = 1234567890;
+    wide.vat = 123456789;
+    makeDispatch(wide);
+    Dispatch narrow;
+    narrow.carNo = QStringLiteral("12가3456");   // a short number and a small amount keep the form's size
+    makeDispatch(narrow);
+    const Document doc = statementOf(StatementOf::SearchResult, inputs());
+    const Page &page = doc.pages[0];
+    const auto carNos = page.findAll(u"CarNo");
+    const auto amounts = page.findAll(u"QrLbMoney");
+    ASSERT_EQ(carNos.size(), 2u);
+    ASSERT_EQ(amounts.size(), 2u);
+    EXPECT_EQ(carNos[0]->text, QStringLiteral("경기서울12가3456"));
+    EXPECT_EQ(amounts[0]->text, QStringLiteral("1,234,567,890"));
+    for (const PageItem *item : {carNos[0], amounts[0], page.find(u"QrLBHapMoney")}) {
+        EXPECT_LT(item->font.pointSizeF(), 9.0) << item->text.toStdString();
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(qRound(1200 / 0.0254));
+        device.setDotsPerMeterY(qRound(1200 / 0.0254));
+        EXPECT_LE(QFontMetricsF(item->font, &device).horizontalAdvance(item->text) / (1200 / 25.4), item->rect.width())
+            << item->text.toStdString();
+    }
+    EXPECT_EQ(carNos[1]->font.pointSizeF(), 9.0);
+    EXPECT_EQ(amounts[1]->font.pointSizeF(), 9.0);
 }
 
 TEST_F(Statements, RemarksOptionHidesOnlyOnExactYes) {
