@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <span>
+#include <vector>
 
 using namespace qz::report;
 
@@ -32,29 +33,31 @@ struct StatementColumn {
 
 using C = StatementColumn;
 
-const StatementColumn kAForm[] = {
+// The A and tonnage forms differ only in their second and third columns.
+std::vector<StatementColumn> withSharedTail(std::initializer_list<StatementColumn> head) {
+    std::vector<StatementColumn> columns(head);
+    columns.insert(columns.end(), {
+        {u"작업장소", C::Text, 90, u"JobSpot", 14},
+        {u"작업내용", C::Text, 90, u"JobDetail", 14},
+        {u"차량번호", C::Text, 77, u"CarNo", -1, false},
+        {u"공급가액", C::Supply, 81},
+        {u"세액", C::Vat, 76},
+        {u"비고", C::Text, 65, u"SmBigo", 10, false},
+    });
+    return columns;
+}
+
+const std::vector<StatementColumn> kAForm = withSharedTail({
     {u"월일", C::Date, 37},
     {u"톤수", C::Text, 76, u"Ton", 12},
     {u"작업시간", C::Text, 80, u"JobTime", 13},
-    {u"작업장소", C::Text, 90, u"JobSpot", 14},
-    {u"작업내용", C::Text, 90, u"JobDetail", 14},
-    {u"차량번호", C::Text, 77, u"CarNo", -1, false},
-    {u"공급가액", C::Supply, 81},
-    {u"세액", C::Vat, 76},
-    {u"비고", C::Text, 65, u"SmBigo", 10, false},
-};
+});
 
-const StatementColumn kTonnageForm[] = {
+const std::vector<StatementColumn> kTonnageForm = withSharedTail({
     {u"월일", C::Date, 37},
     {u"거래처명", C::Text, 90, u"EnterName", 14},
     {u"작업시간", C::Text, 65, u"JobTime", 10},
-    {u"작업장소", C::Text, 90, u"JobSpot", 14},
-    {u"작업내용", C::Text, 90, u"JobDetail", 14},
-    {u"차량번호", C::Text, 77, u"CarNo", -1, false},
-    {u"공급가액", C::Supply, 81},
-    {u"세액", C::Vat, 76},
-    {u"비고", C::Text, 65, u"SmBigo", 10, false},
-};
+});
 
 const StatementColumn kBForm[] = {
     {u"월일", C::Date, 37},
