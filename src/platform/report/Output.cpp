@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
-#include <QHash>
 #include <algorithm>
 #include <deque>
 
@@ -23,17 +25,46 @@ QPen penFor(const PageItem &item, double dotsPerMm) {
     return pen;
 }
 
-// Metrics of one font on the device being painted. Widths are kept: forms print the same
-// dates, names and amounts row after row, and measuring shapes the text as drawing does.
+// A line of text shaped once for the device: its advance and, word by word, the glyphs to draw.
+// Words are drawn apart so that PDF readers find the gaps even in fonts whose space glyph the
+// PDF writer maps to no character.
+struct ShapedLine {
+    double advance = 0;
+    double ascent = 0;
+    QList<QGlyphRun> words;   // positioned from the line's top-left corner
+};
+
+// Metrics of one font on the device being painted. Shaped lines are kept: forms print the
+// same dates, names and amounts row after row, and shaping is most of the cost of a text.
 struct FontMetrics {
     QFont font;
     QFontMetricsF fm;
-    QHash<QString, double> widths;
+    const QPaintDevice *device;
+    QHash<QString, ShapedLine> lines;
 
-    double advance(const QString &text) {
-        auto it = widths.constFind(text);
-        if (it == widths.constEnd()) it = widths.insert(text, fm.horizontalAdvance(text));
-        return *it;
+    const ShapedLine &shaped(const QString &text) {
+        auto it = lines.constFind(text);
+        if (it != lines.constEnd()) return *it;
+        QTextLayout layout(text, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        ShapedLine out;
+        if (line.isValid()) {
+            out.advance = line.horizontalAdvance();
+            out.ascent = line.ascent();
+            qsizetype start = 0;
+            while (start < text.size()) {
+                qsizetype end = text.indexOf(u' ', start);
+                if (end < 0) end = text.size();
+                if (end > start) out.words += line.glyphRuns(int(start), int(end - start));
+                start = end + 1;
+            }
+        }
+        return *lines.insert(text, std::move(out));
     }
 };
 
@@ -44,7 +75,7 @@ public:
     FontMetrics &of(const QFont &font) {
         for (FontMetrics &f : m_cache)
             if (f.font == font) return f;
-        m_cache.push_back({font, QFontMetricsF(font, m_device), {}});
+        m_cache.push_back({font, QFontMetricsF(font, m_device), m_device, {}});
         return m_cache.back();
     }
 
@@ -52,22 +83,6 @@ private:
     const QPaintDevice *m_device;
     std::deque<FontMetrics> m_cache;
 };
-
-// Words are drawn one by one at their place on the line: PDF readers then find the word gaps
-// even in fonts whose space glyph the PDF writer maps to no character.
-void drawWords(QPainter &p, FontMetrics &fm, const QPointF &baseline, const QString &line) {
-    if (!line.contains(u' ')) {
-        p.drawText(baseline, line);
-        return;
-    }
-    qsizetype start = 0;
-    while (start < line.size()) {
-        qsizetype end = line.indexOf(u' ', start);
-        if (end < 0) end = line.size();
-        if (end > start) p.drawText(baseline + QPointF(fm.advance(line.left(start)), 0), line.mid(start, end - start));
-        start = end + 1;
-    }
-}
 
 void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double k) {
     FontMetrics &font = metrics.of(item.font);
@@ -80,12 +95,13 @@ void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double
 
     struct Placed {
         QPointF baseline;
-        const QString *text;
+        ShapedLine line;   // a copy: shaping the next line may move the kept ones
     };
     std::vector<Placed> placed;
     bool overflow = top + slotHeight * double(lines.size()) > box.bottom() + 0.5 || fm.height() > slotHeight + 0.5;
     for (const QString &line : lines) {
-        const double width = font.advance(line);
+        const ShapedLine &shaped = font.shaped(line);
+        const double width = shaped.advance;
         overflow = overflow || width > box.width() + 0.5;
         double x = box.left();
         if (a & Qt::AlignRight) x = box.right() - width;
@@ -94,16 +110,16 @@ void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double
         if (a & Qt::AlignTop) y = top + fm.ascent();
         else if (a & Qt::AlignBottom) y = top + slotHeight - fm.descent();
         else y = top + (slotHeight - fm.height()) / 2 + fm.ascent();
-        placed.push_back({QPointF(x, y), &line});
+        placed.push_back({QPointF(x, y), shaped});
         top += slotHeight;
     }
-    p.setFont(item.font);
     p.setPen(item.color);
     if (overflow) {
         p.save();
         p.setClipRect(box, Qt::IntersectClip);
     }
-    for (const Placed &at : placed) drawWords(p, font, at.baseline, *at.text);
+    for (const Placed &at : placed)
+        for (const QGlyphRun &word : at.line.words) p.drawGlyphRun(at.baseline - QPointF(0, at.line.ascent), word);
     if (overflow) p.restore();
 }
 
