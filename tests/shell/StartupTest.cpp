@@ -92,9 +92,12 @@ TEST_F(Startup, MissingSovelIniEndsBeforeAnyWindow) {
 }
 
 TEST_F(Startup, ServerThatDoesNotAnswerEndsWithThePortMessage) {
+    // The start-up always probes port 3050. The test server listens on 127.0.0.1 only,
+    // so on 127.0.0.2 the port is closed and the probe is refused at once.
+    if (TDM::ProbeServerPort(QStringLiteral("127.0.0.2"), QStringLiteral("3050"), 500))
+        GTEST_SKIP() << "something listens on 127.0.0.2:3050 on this machine";
     qz::test::ProgramFolder folder;
-    // A documentation address: nothing answers there.
-    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("192.0.2.1"));
+    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("127.0.0.2"));
     ShownWindows seen;
     EXPECT_FALSE(RunStartup());
     EXPECT_EQ(MessageBox::Script::shownTexts(),
