@@ -85,7 +85,7 @@ TEST_F(Startup, MissingSovelIniEndsBeforeAnyWindow) {
     EXPECT_FALSE(RunStartup());
     EXPECT_EQ(MessageBox::Script::shownTexts(),
               QStringList{QStringLiteral("SOVEL.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다.")});
-    EXPECT_EQ(MessageBox::Script::shown().first().caption, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(MessageBox::Script::shown().first().caption, QStringLiteral("QINT reze"));
     EXPECT_EQ(DM, nullptr);
     EXPECT_TRUE(FmMain.isNull());
     EXPECT_TRUE(seen.shown.isEmpty());
