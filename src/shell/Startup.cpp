@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QScreen>
 
 using qz::ui::MessageBox;
@@ -98,6 +100,17 @@ void SetUpApplication() {
     // The window system shows exactly the captions the windows set: no application
     // name is appended to them (that is what an application display name would do).
     MessageBox::setDefaultCaption(QString::fromUtf8(AppTitle));
+    // The speed bar's glyphs come from this freedesktop icon theme (Debian package
+    // tango-icon-theme); without it the buttons show their captions alone.
+    // Desktop platforms look for themes in the data folders' "icons"; others (the
+    // offscreen one) do not, so those folders are named here.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList dataIcons = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                            QStandardPaths::LocateDirectory);
+    for (const QString &dir : dataIcons)
+        if (!paths.contains(dir)) paths.append(dir);
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QStringLiteral("Tango"));
 }
 
 void OpenConnection() {

@@ -264,6 +264,9 @@ TEST_F(MainMenuTest, MenuAndSpeedBarAreAsListedWithAndWithoutVehicleManagement) 
                 EXPECT_EQ(b->width(), r.width);
                 EXPECT_EQ(b->height(), r.height);
                 EXPECT_EQ(b->isVisible(), expectedVisible(r.vis, on));
+                // A glyph of the icon theme over the caption.
+                EXPECT_FALSE(b->icon().isNull());
+                EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
             }
             delete main;
         }

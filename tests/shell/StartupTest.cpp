@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +90,25 @@ TEST_F(Startup, MissingSovelIniEndsBeforeAnyWindow) {
     EXPECT_EQ(DM, nullptr);
     EXPECT_TRUE(FmMain.isNull());
     EXPECT_TRUE(seen.shown.isEmpty());
+}
+
+TEST_F(Startup, SplashIsAPictureWithTheWaitingTextOverIt) {
+    TFmLoGo splash;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_EQ(splash.size(), QSize(394, 331));
+    EXPECT_EQ(splash.Image1->geometry(), splash.rect());
+    EXPECT_EQ(splash.Image1->pixmap().size(), QSize(394, 331));
+    EXPECT_EQ(splash.LbCompany->text(), QStringLiteral("서버와 연결중이니 잠시만 기다려 주세요."));
+    EXPECT_EQ(splash.LbCompany->alignment(), Qt::AlignCenter);
+    // The text is drawn over the picture, not under it.
+    const QList<QObject *> order = splash.children();
+    EXPECT_GT(order.indexOf(splash.LbCompany), order.indexOf(splash.Image1));
+    // What is painted is the picture: away from the text it shows through unchanged.
+    const QImage shown = splash.grab().toImage();
+    const QImage picture = splash.Image1->pixmap().toImage();
+    EXPECT_EQ(shown.pixelColor(197, 40), picture.pixelColor(197, 40));
+    EXPECT_EQ(shown.pixelColor(100, 300), picture.pixelColor(100, 300));
 }
 
 TEST_F(Startup, ServerThatDoesNotAnswerEndsWithThePortMessage) {
