@@ -5,6 +5,7 @@
 #include "shell/FmMain.h"
 #include "shell/LoginState.h"
 #include "shell/Startup.h"
+#include "support/TestServer.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
@@ -176,8 +177,7 @@ TEST_F(Startup, GoodLoginShowsTheMainWindowMaximised) {
 // The server PC: SERVERNAME "localhost" in any case, blanks around it. Needs the
 // server the test script starts, since the connection goes through it.
 TEST_F(Startup, LocalhostInAnyCaseMeansNoSplashNoProbeAndTheServer) {
-    const QString password = qEnvironmentVariable("QZ_TEST_SERVER_PASSWORD");
-    if (password.isEmpty()) GTEST_SKIP() << "no Firebird server started for this run";
+    QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     qz::test::ProgramFolder folder;
     // The server runs as its own user and must reach the file.
     QFile::setPermissions(folder.dir(), QFileDevice::Permissions(0x7777));

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "support/TestServer.h"
 #include "support/TempDb.h"
 
 #include <QDir>
@@ -541,8 +542,7 @@ TEST(ServerConnection, ConnectToAServerThatDoesNotAnswerTimesOut) {
 
 // Runs only where the test script started a server (it exports the password).
 TEST(ServerConnection, OpensADatabaseThroughTheServer) {
-    const QString password = qEnvironmentVariable("QZ_TEST_SERVER_PASSWORD");
-    if (password.isEmpty()) GTEST_SKIP() << "no Firebird server started for this run";
+    QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qz-server-XXXXXX"));
     QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
     ConnectionParams p;
