@@ -1,6 +1,7 @@
 // Fetch speed of the data layer against a bare client-library fetch loop over
 // the same query on the same database, measured side by side in one run.
 
+#include "Measure.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
@@ -20,14 +21,6 @@
 using namespace qz::db;
 
 namespace {
-
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 const QString kQuery = QStringLiteral(
     "select * from CarMile where StartDay>=:D1 and StartDay<=:D2 order by StartDay, ID");
@@ -217,7 +210,7 @@ int main(int argc, char **argv) {
                              "fetch and texts / bare: %.2f\n", median(text) / 1e6, rt);
     out << QString::asprintf("rows held by the data layer: %.1f MB (%.0f bytes a row)\n", last.held / 1048576.0,
                              double(last.held) / rows);
-    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", peakKb() / 1024);
+    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", qz::bench::peakKb() / 1024);
     out << "checksum " << last.sum << " " << last.textChars << "\n";
     return r <= 1.30 ? 0 : 2;
 }

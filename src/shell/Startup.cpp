@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "shell/DM.h"
+#include "dispatch/CarMileRecord.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -86,6 +87,10 @@ bool RunStartup() {
         freeModuleAndMain();
         return false;
     }
+
+    // Older databases get the newer dispatch columns before any window reads them;
+    // a failure was reported, and the daily dispatch window tries again when it opens.
+    EnsureCarMileColumns(DM->AdoConnR, nullptr);
 
     RunStartupAlarms();
 

@@ -80,6 +80,9 @@ public:
     int fieldCount() const { return int(m_cols.size()); }
     QString fieldName(int col) const;
     int fieldIndex(const QString &name) const;   // -1 when absent
+    // Integer and fixed-point columns (NUMERIC, DECIMAL, the money domains): values that
+    // are exact numbers. Floating-point, text and date columns are not.
+    bool isExactNumeric(int col) const { return m_cols.at(size_t(col)).kind == Kind::Int; }
     Field field(const QString &name) const;      // throws DbError when absent
     Field field(int col) const { return Field(this, m_row, col); }
     Field at(int row, int col) const { return Field(this, row, col); }

@@ -1,0 +1,108 @@
+#include "common/DateSerialKey.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+constexpr int kLastSerial = 99999;
+// Two PCs rarely add more than a handful of rows in the same instant; the bound only
+// keeps a fault elsewhere from looping for ever.
+constexpr int kAttempts = 200;
+
+QString checkedName(const QString &name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!plain.match(name).hasMatch())
+        throw qz::db::DbError(QStringLiteral("일련번호를 만들 테이블이나 항목 이름이 올바르지 않습니다: %1").arg(name), 0, 0,
+                              QStringLiteral("date serial key"));
+    return name.toUpper();
+}
+
+QString dateText(const QDate &date) {
+    if (!date.isValid())
+        throw qz::db::DbError(QStringLiteral("일련번호를 만들 날짜가 올바르지 않습니다."), 0, 0, QStringLiteral("date serial key"));
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Largest serial stored under the date, 0 when none.
+int lastSerial(qz::db::Connection &conn, const QString &table, const QString &column, const QString &day) {
+    qz::db::Query q(conn, QStringLiteral("select max(%1) from %2 where %1 >= :lo and %1 <= :hi").arg(column, table));
+    q.bind(QStringLiteral("lo"), day + QStringLiteral("-00001"));
+    q.bind(QStringLiteral("hi"), day + QStringLiteral("-99999"));
+    q.open();
+    const QString max = q.isEmpty() ? QString() : q.field(0).asText().trimmed();
+    if (max.isEmpty()) return 0;
+    return max.mid(11, 5).toInt();   // characters 12 to 16: the serial
+}
+
+QString keyOf(const QString &day, int serial) {
+    if (serial > kLastSerial)
+        throw qz::db::DbError(QStringLiteral("%1 에 쓸 수 있는 일련번호(99999)를 모두 사용하였습니다.").arg(day), 0, 0,
+                              QStringLiteral("date serial key"));
+    return day + QLatin1Char('-') + QStringLiteral("%1").arg(serial, 5, 10, QLatin1Char('0'));
+}
+
+// Names of the unique indexes (and the key constraints built on them) that hold
+// exactly the key column: the names a duplicate key's error message quotes.
+QStringList keyIndexNames(qz::db::Connection &conn, const QString &table, const QString &column) {
+    qz::db::Query q(conn, QStringLiteral(
+        "select trim(i.RDB$INDEX_NAME), trim(coalesce(c.RDB$CONSTRAINT_NAME, '')) "
+        "from RDB$INDICES i "
+        "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "left join RDB$RELATION_CONSTRAINTS c on c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "where i.RDB$RELATION_NAME = :t and i.RDB$UNIQUE_FLAG = 1 and i.RDB$SEGMENT_COUNT = 1 "
+        "and trim(s.RDB$FIELD_NAME) = :c"));
+    q.bind(QStringLiteral("t"), table).bind(QStringLiteral("c"), column);
+    q.open();
+    QStringList names;
+    for (int r = 0; r < q.rowCount(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            const QString n = q.at(r, c).asText().trimmed();
+            if (!n.isEmpty()) names << n;
+        }
+    return names;
+}
+
+bool isKeyClash(const qz::db::DbError &e, const QStringList &keyIndexes) {
+    if (!e.isUniqueViolation()) return false;
+    return std::any_of(keyIndexes.begin(), keyIndexes.end(), [&](const QString &n) {
+        return e.message().contains(QLatin1Char('"') + n + QLatin1Char('"'), Qt::CaseInsensitive);
+    });
+}
+
+} // namespace
+
+QString DateSerialKey(const QDate &date, int serial) { return keyOf(dateText(date), serial); }
+
+QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
+                          const QDate &date) {
+    const QString day = dateText(date);
+    return keyOf(day, lastSerial(conn, checkedName(table), checkedName(keyColumn), day) + 1);
+}
+
+QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
+                               const QDate &date, const std::function<void(const QString &key)> &write) {
+    const QString t = checkedName(table), c = checkedName(keyColumn), day = dateText(date);
+    const QStringList keyIndexes = keyIndexNames(conn, t, c);
+    if (keyIndexes.isEmpty())
+        throw qz::db::DbError(QStringLiteral("%1.%2 에 고유 색인이 없어 일련번호가 겹칠 수 있습니다.").arg(t, c), 0, 0,
+                              QStringLiteral("date serial key"));
+
+    int serial = lastSerial(conn, t, c, day) + 1;
+    for (int attempt = 1;; ++attempt) {
+        const QString key = keyOf(day, serial);
+        try {
+            write(key);
+            return key;
+        } catch (const qz::db::DbError &e) {
+            if (!isKeyClash(e, keyIndexes) || attempt >= kAttempts) throw;
+        }
+        // A row added by another PC and not yet committed stays out of sight, so the
+        // stored maximum alone could give the same key again.
+        serial = std::max(serial + 1, lastSerial(conn, t, c, day) + 1);
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+// Keys made of a date and a serial number of that date, "YYYY-MM-DD-NNNNN": clients,
+// partner firms, further company names and part suppliers take the day they were
+// added, ledger rows their work date. The first key of a day ends in "-00001".
+//
+// Table and column names come from the program's code, never from what a user typed
+// (they are checked to be plain names); the date travels as a bound parameter.
+
+// The key of a date and a serial (1 to 99999).
+QString DateSerialKey(const QDate &date, int serial);
+
+// The next key of the date in table.keyColumn: the largest serial stored under that
+// date plus one, or "-00001" when the date has none. Keys of other dates do not count;
+// gaps are not filled. It only reads, inside the connection's open transaction if one
+// is open, so two PCs asking at the same moment get the same answer: a window that
+// adds a row uses WriteWithDateSerialKey instead.
+QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
+                          const QDate &date);
+
+// Writes one row under the next free key of the date. `write(key)` runs the caller's
+// INSERT (or the UPDATE that gives a row its new key) with that key bound as a
+// parameter. When another PC stored the same key first (committed or not yet), the
+// write fails on the key column's unique index and the next serial is tried, so
+// neither PC ends with a duplicate key or loses its row; any other error (a duplicate
+// name, a value too long) is thrown as it came. Returns the key written.
+//
+// Run it inside the caller's Transaction: a failed attempt is undone by the server on
+// its own and the transaction goes on. The key column must carry a unique index or
+// key constraint (db/schema.sql has one for every such table); without one the call
+// refuses with a DbError before writing anything.
+QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
+                               const QDate &date, const std::function<void(const QString &key)> &write);

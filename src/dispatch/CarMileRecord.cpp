@@ -1,0 +1,272 @@
+#include "dispatch/CarMileRecord.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Formats.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QStringList>
+
+using qz::db::Connection;
+using qz::db::Query;
+using qz::db::Transaction;
+
+qint64 DispatchVat(qint64 amount) {
+    // Integer form of "x * 0.1 +/- 0.5, truncated": exact for every amount.
+    if (amount > 0) return (amount + 5) / 10;
+    return (amount - 5) / 10;
+}
+
+NetAndTax SplitGross(qint64 gross) {
+    // (gross / 1.1 + 0.5) truncated toward zero, done in integers: (10*gross + 5.5) / 11.
+    const qint64 scaled = gross * 20 + 11;   // 2 * (10 * gross + 5.5)
+    const qint64 net = scaled / 22;          // C++ division truncates toward zero
+    return {net, gross - net};
+}
+
+Receivable RecalcReceivable(qint64 billed, qint64 vat, qint64 collected) {
+    if (collected == 0) return {0, billed + vat};
+    if (billed != 0) return {collected, billed + vat - collected};
+    return {0, 0};
+}
+
+bool IsEmptyDispatchDate(const QString &stored) { return qz::db::isEmptyDateText(stored); }
+
+namespace {
+
+QString text(const Query &q, int row, const char *name) {
+    const int col = q.fieldIndex(QString::fromLatin1(name));
+    return col < 0 ? QString() : q.at(row, col).asText();
+}
+
+qint64 money(const Query &q, int row, const char *name) {
+    const int col = q.fieldIndex(QString::fromLatin1(name));
+    return col < 0 ? 0 : q.at(row, col).asMoney();
+}
+
+// A trimmed text; the memo keeps its inner line breaks.
+QString trimmed(const QString &s) { return s.trimmed(); }
+
+void bindCommon(Query &q, const CarMileRow &r) {
+    q.bind(QStringLiteral("StartDay"), trimmed(r.StartDay));
+    q.bind(QStringLiteral("CarNo"), trimmed(r.CarNo));
+    q.bind(QStringLiteral("EnterName"), trimmed(r.EnterName));
+    q.bind(QStringLiteral("CustCode"), trimmed(r.CustCode));
+    q.bind(QStringLiteral("Ton"), trimmed(r.Ton));
+    q.bind(QStringLiteral("JobTime"), trimmed(r.JobTime));
+    q.bind(QStringLiteral("JobSpot"), trimmed(r.JobSpot));
+    q.bind(QStringLiteral("JobDetail"), trimmed(r.JobDetail));
+    q.bindMoney(QStringLiteral("CashKeum"), r.CashKeum);
+    q.bindMoney(QStringLiteral("ReqKeum"), r.ReqKeum);
+    q.bindInt(QStringLiteral("PayVat"), r.PayVat ? 1 : 0);
+    q.bindInt(QStringLiteral("CVat"), r.CVat ? 1 : 0);
+    q.bindMoney(QStringLiteral("VatKeum"), r.VatKeum);
+    q.bindMoney(QStringLiteral("SuKeum"), r.SuKeum);
+    q.bindMoney(QStringLiteral("MisuKeum"), r.MisuKeum);
+    q.bindMoney(QStringLiteral("PayKeum"), r.PayKeum);
+    q.bindMoney(QStringLiteral("UnpayKeum"), r.UnpayKeum);
+    q.bind(QStringLiteral("SuDay"), IsEmptyDispatchDate(r.SuDay) ? EmptyPayDate() : trimmed(r.SuDay));
+    q.bind(QStringLiteral("PayDay"), IsEmptyDispatchDate(r.PayDay) ? EmptyPayDate() : trimmed(r.PayDay));
+    q.bindMoney(QStringLiteral("ReqFee"), r.ReqFee);
+    q.bindMoney(QStringLiteral("CashFee"), r.CashFee);
+    q.bind(QStringLiteral("SmBigo"), trimmed(r.SmBigo));
+    q.bind(QStringLiteral("Bigo"), trimmed(r.Bigo));
+    q.bind(QStringLiteral("WorkMan"), trimmed(r.WorkMan));
+    q.bind(QStringLiteral("Baljuch"), trimmed(r.Baljuch));
+    q.bind(QStringLiteral("PayYN"), trimmed(r.PayYn));
+}
+
+QString entryDate(const QString &d) { return IsEmptyDispatchDate(d) ? QString() : d.trimmed(); }
+
+int forEachId(Connection &conn, const QString &sql, const QList<qint64> &ids,
+              const std::function<void(Query &)> &bindExtra, const std::function<void()> &step) {
+    Query q(conn, sql);
+    if (bindExtra) bindExtra(q);
+    int changed = 0;
+    for (const qint64 id : ids) {
+        q.bindInt(QStringLiteral("ID"), id);
+        changed += int(q.exec());
+        if (step) step();
+    }
+    return changed;
+}
+
+} // namespace
+
+CarMileRow CarMileRowAt(const Query &q, int row) {
+    CarMileRow r;
+    r.StartDay = text(q, row, "STARTDAY");
+    r.EnterName = text(q, row, "ENTERNAME");
+    r.CustCode = text(q, row, "CUSTCODE");
+    r.Ton = text(q, row, "TON");
+    r.JobTime = text(q, row, "JOBTIME");
+    r.JobSpot = text(q, row, "JOBSPOT");
+    r.JobDetail = text(q, row, "JOBDETAIL");
+    r.CarNo = text(q, row, "CARNO");
+    r.CashKeum = money(q, row, "CASHKEUM");
+    r.ReqKeum = money(q, row, "REQKEUM");
+    r.PayKeum = money(q, row, "PAYKEUM");
+    r.CashFee = money(q, row, "CASHFEE");
+    r.ReqFee = money(q, row, "REQFEE");
+    r.Bigo = text(q, row, "BIGO");
+    r.UserNo = text(q, row, "USERNO");
+    r.WorkMan = text(q, row, "WORKMAN");
+    r.Baljuch = text(q, row, "BALJUCH");
+    r.CVat = money(q, row, "CVAT") == 1;
+    r.VatKeum = money(q, row, "VATKEUM");
+    r.SuKeum = money(q, row, "SUKEUM");
+    r.MisuKeum = money(q, row, "MISUKEUM");
+    r.SuDay = text(q, row, "SUDAY");
+    r.PayDay = text(q, row, "PAYDAY");
+    r.UnpayKeum = money(q, row, "UNPAYKEUM");
+    r.SmBigo = text(q, row, "SMBIGO");
+    r.PayVat = money(q, row, "PAYVAT") == 1;
+    r.PayYn = text(q, row, "PAYYN");
+    r.MyungDay = text(q, row, "MYUNGDAY");
+    r.TaxDay = text(q, row, "TAXDAY");
+    return r;
+}
+
+void ApplyDispatchMoneyRules(CarMileRow &row) {
+    if (row.CVat) row.VatKeum = DispatchVat(row.ReqKeum);
+    const Receivable r = RecalcReceivable(row.ReqKeum, row.VatKeum, row.SuKeum);
+    row.SuKeum = r.collected;
+    row.MisuKeum = r.receivable;
+}
+
+qint64 InsertCarMile(Connection &conn, const CarMileRow &row) {
+    Query q(conn, QStringLiteral(
+        "Insert Into CarMile (StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,ReqKeum,"
+        "PAYVAT,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,MyungDay,TaxDay,"
+        "SmBigo,Bigo,WorkMan,Baljuch,PayYN,userno) values(:StartDay,:CarNo,:EnterName,:CustCode,:Ton,:JobTime,"
+        ":JobSpot,:JobDetail,:CashKeum,:ReqKeum,:PayVat,:CVat,:VatKeum,:SuKeum,:MisuKeum,:PayKeum,:UnpayKeum,"
+        ":SuDay,:PayDay,:ReqFee,:CashFee,:MyungDay,:TaxDay,:SmBigo,:Bigo,:WorkMan,:Baljuch,:PayYN,:UserNo"
+        ") returning ID"));
+    bindCommon(q, row);
+    q.bind(QStringLiteral("MyungDay"), entryDate(row.MyungDay));
+    q.bind(QStringLiteral("TaxDay"), entryDate(row.TaxDay));
+    q.bind(QStringLiteral("UserNo"), row.UserNo.trimmed());
+    q.exec();
+    return q.field(QStringLiteral("ID")).asInt();
+}
+
+bool UpdateCarMile(Connection &conn, qint64 id, const CarMileRow &row) {
+    Query q(conn, QStringLiteral(
+        "update CarMile Set StartDay=:StartDay,CarNo=:CarNo,EnterName=:EnterName,CustCode=:CustCode,"
+        "JobTime=:JobTime,Ton=:Ton,JobSpot=:JobSpot,JobDetail=:JobDetail,CashKeum=:CashKeum,ReqKeum=:ReqKeum,"
+        "CVAT=:CVat,VatKeum=:VatKeum,SuKeum=:SuKeum,MisuKeum=:MisuKeum,PayKeum=:PayKeum,UnPayKeum=:UnpayKeum,"
+        "SuDay=:SuDay,PayDay=:PayDay,CashFee=:CashFee,PAYVAT=:PayVat,ReqFee=:ReqFee,MyungDay=:MyungDay,"
+        "TaxDay=:TaxDay,SmBigo=:SmBigo,Bigo=:Bigo,WorkMan=:WorkMan,PayYN=:PayYN,Baljuch=:Baljuch where ID=:ID"));
+    bindCommon(q, row);
+    q.bind(QStringLiteral("MyungDay"), entryDate(row.MyungDay));
+    q.bind(QStringLiteral("TaxDay"), entryDate(row.TaxDay));
+    q.bindInt(QStringLiteral("ID"), id);
+    return q.exec() > 0;
+}
+
+bool DeleteCarMile(Connection &conn, qint64 id) {
+    Query q(conn, QStringLiteral("delete from CarMile where ID=:ID"));
+    q.bindInt(QStringLiteral("ID"), id);
+    return q.exec() > 0;
+}
+
+qint64 CopyCarMile(Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo) {
+    Query q(conn, QStringLiteral(
+        "Insert Into CarMile (StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,ReqKeum,"
+        "PAYVAT,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,SmBigo,Bigo,WorkMan,"
+        "Baljuch,PayYN,userno) values(:StartDay,:CarNo,:EnterName,:CustCode,:Ton,:JobTime,:JobSpot,:JobDetail,"
+        ":CashKeum,:ReqKeum,:PayVat,:CVat,:VatKeum,:SuKeum,:MisuKeum,:PayKeum,:UnpayKeum,:SuDay,:PayDay,:ReqFee,"
+        ":CashFee,:SmBigo,:Bigo,:WorkMan,:Baljuch,:PayYN,:UserNo) returning ID"));
+    CarMileRow r = source;
+    r.StartDay = day;
+    bindCommon(q, r);
+    // A copy carries the stored collection and payment dates exactly as they were.
+    q.bind(QStringLiteral("SuDay"), source.SuDay.trimmed());
+    q.bind(QStringLiteral("PayDay"), source.PayDay.trimmed());
+    q.bind(QStringLiteral("UserNo"), userNo.trimmed());
+    q.exec();
+    return q.field(QStringLiteral("ID")).asInt();
+}
+
+int MarkCarMileCollected(Connection &conn, const QList<qint64> &ids, const QString &day,
+                         const std::function<void()> &step) {
+    return forEachId(conn,
+                     QStringLiteral("update CarMile set SuKeum=ReqKeum+VatKeum, MisuKeum=0, SuDay=:DAY where ID=:ID"),
+                     ids, [&](Query &q) { q.bind(QStringLiteral("DAY"), day); }, step);
+}
+
+int MarkCarMilePaid(Connection &conn, const QList<qint64> &ids, const QString &day,
+                    const std::function<void()> &step) {
+    return forEachId(conn, QStringLiteral("update CarMile set PayDay=:DAY, PayYN=:MARK where ID=:ID"), ids,
+                     [&](Query &q) {
+                         q.bind(QStringLiteral("DAY"), day);
+                         q.bind(QStringLiteral("MARK"), PaidMark());
+                     },
+                     step);
+}
+
+int DeleteCarMileRows(Connection &conn, const QList<qint64> &ids, const std::function<void()> &step) {
+    return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step);
+}
+
+namespace {
+
+struct UpgradeStep {
+    QStringList columns;      // added together in one transaction
+    QStringList statements;
+    QString failMessage;
+};
+
+bool columnExists(Connection &conn, const QString &column) {
+    try {
+        Query q(conn, QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
+                                     "upper(RDB$RELATION_NAME)='CARMILE' and upper(RDB$FIELD_NAME)=:F "));
+        q.bind(QStringLiteral("F"), column);
+        q.open();
+        return !q.isEmpty();
+    } catch (const std::exception &) {
+        // A probe that cannot run says nothing about the column; the windows' own
+        // queries will report a lost connection.
+        return true;
+    }
+}
+
+} // namespace
+
+bool EnsureCarMileColumns(Connection &conn, QWidget *parent) {
+    const QString fieldFail = QStringLiteral(" 필드 생성중에 에러가 발생하였습니다.");
+    const UpgradeStep steps[] = {
+        {{QStringLiteral("SMBIGO")}, {QStringLiteral("ALTER TABLE CARMILE ADD SMBIGO VARCH30")},
+         QStringLiteral("SMBIGO") + fieldFail},
+        {{QStringLiteral("PAYVAT")}, {QStringLiteral("ALTER TABLE CARMILE ADD PAYVAT \"SMALLINT\"")},
+         QStringLiteral("저장중에 에러가 발생하였습니다.")},
+        {{QStringLiteral("PAYYN")}, {QStringLiteral("ALTER TABLE CARMILE ADD PAYYN VARCH4")},
+         QStringLiteral("CarMile테이블의 PayYN") + fieldFail},
+        {{QStringLiteral("MYUNGDAY"), QStringLiteral("TAXDAY")},
+         {QStringLiteral("ALTER TABLE CARMILE ADD MYUNGDAY VARCH10"), QStringLiteral("ALTER TABLE CARMILE ADD TAXDAY VARCH10")},
+         QStringLiteral("MYUNGDAY, TAXDAY") + fieldFail},
+    };
+    for (const UpgradeStep &s : steps) {
+        QStringList missing;
+        for (int i = 0; i < s.columns.size(); ++i)
+            if (!columnExists(conn, s.columns[i])) missing << s.statements[i];
+        if (missing.isEmpty()) continue;
+        try {
+            Transaction t(conn);
+            for (const QString &sql : missing) conn.executeRaw(sql);
+            t.commit();
+        } catch (const std::exception &) {
+            if (conn.inTransaction()) {
+                try {
+                    conn.rollback();
+                } catch (const std::exception &) {
+                    // The message below is all the user can act on.
+                }
+            }
+            qz::ui::MessageBox::error(parent, s.failMessage);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace qz::db {
+class Connection;
+class Query;
+} // namespace qz::db
+
+// The dispatch record (table CARMILE): the money rules that every writer keeps
+// and the statements that write rows. Windows, bulk actions and the spreadsheet
+// import all go through here so that a row is never written two ways.
+
+// VAT of an amount: 10 %, half away from zero (15 -> 2, -15 -> -2).
+qint64 DispatchVat(qint64 amount);
+
+// An amount that includes tax, split into net and tax (net rounded half up toward zero).
+struct NetAndTax {
+    qint64 net = 0;
+    qint64 tax = 0;
+};
+NetAndTax SplitGross(qint64 gross);
+
+// The receivable of billed amount R, VAT V and collected S: R + V when nothing was
+// collected; R + V - S otherwise; with nothing billed a collection makes no sense
+// and both the collected amount and the receivable become 0.
+struct Receivable {
+    qint64 collected = 0;
+    qint64 receivable = 0;
+};
+Receivable RecalcReceivable(qint64 billed, qint64 vat, qint64 collected);
+
+// Empty collection and payment dates are stored as this text; empty statement and
+// tax-invoice dates as an empty text (NULL in copied rows).
+inline QString EmptyPayDate() { return QStringLiteral("-  -"); }
+// True for every stored form of "no date": NULL, "", "-  -", "    -  -  ".
+bool IsEmptyDispatchDate(const QString &stored);
+
+inline QString PaidMark() { return QStringLiteral("완료"); }
+
+// One CARMILE row as the program writes it (every column but ID).
+struct CarMileRow {
+    QString StartDay, EnterName, CustCode, Ton, JobTime, JobSpot, JobDetail, CarNo;
+    qint64 CashKeum = 0, ReqKeum = 0, PayKeum = 0, CashFee = 0, ReqFee = 0;
+    QString Bigo, UserNo, WorkMan, Baljuch;
+    bool CVat = false;
+    qint64 VatKeum = 0, SuKeum = 0, MisuKeum = 0;
+    QString SuDay, PayDay;   // "-  -" when empty
+    qint64 UnpayKeum = 0;
+    QString SmBigo;
+    bool PayVat = false;
+    QString PayYn;           // "완료" or empty
+    QString MyungDay, TaxDay;
+};
+
+// The row at `row` of a query over CARMILE (columns by name; missing newer columns read empty).
+CarMileRow CarMileRowAt(const qz::db::Query &q, int row);
+
+// The derived amounts of a row, as the entry fields keep them: VAT of the billed
+// amount while VAT is charged, then the receivable. Run before every save so that
+// a value typed without leaving its field cannot be stored stale.
+void ApplyDispatchMoneyRules(CarMileRow &row);
+
+// Writers. Each runs inside the caller's transaction (or commits by itself when none is open).
+// The insert returns the key the database assigned.
+qint64 InsertCarMile(qz::db::Connection &conn, const CarMileRow &row);
+// Every column but ID and USERNO; false when no row has that key any more.
+bool UpdateCarMile(qz::db::Connection &conn, qint64 id, const CarMileRow &row);
+bool DeleteCarMile(qz::db::Connection &conn, qint64 id);
+// The same dispatch on another day under a new key, created by `userNo`; the
+// statement and tax-invoice dates are not carried over (left NULL).
+qint64 CopyCarMile(qz::db::Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo);
+
+// Bulk marks of the statistics window, one statement per key, all in the caller's
+// transaction; `step` (when given) is called after each row. Return the rows changed.
+// Collected: SUKEUM = REQKEUM + VATKEUM, MISUKEUM = 0, SUDAY = day.
+int MarkCarMileCollected(qz::db::Connection &conn, const QList<qint64> &ids, const QString &day,
+                         const std::function<void()> &step = {});
+// Paid: PAYDAY = day, PAYYN = "완료".
+int MarkCarMilePaid(qz::db::Connection &conn, const QList<qint64> &ids, const QString &day,
+                    const std::function<void()> &step = {});
+int DeleteCarMileRows(qz::db::Connection &conn, const QList<qint64> &ids, const std::function<void()> &step = {});
+
+// Adds the newer CARMILE columns (SMBIGO, PAYVAT, PAYYN, MYUNGDAY, TAXDAY) that an
+// older database lacks, each probed on its own. A failed step is rolled back and
+// reported; false then means the caller should not go on.
+bool EnsureCarMileColumns(qz::db::Connection &conn, QWidget *parent);

@@ -1,0 +1,657 @@
+#include "platform/report/Layout.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/TextCuts.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QTextLayout>
+#include <cmath>
+
+namespace qz::report {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+// Fonts are measured on a 1200 dpi device, where hinting no longer moves anything.
+constexpr double kRefDpi = 1200;
+constexpr double kRefDotsPerMm = kRefDpi / 25.4;
+constexpr double kScreenDpi = 96;
+
+const QImage &referenceDevice() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(kRefDpi / 0.0254);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    return device;
+}
+
+QString valueText(const QVariant &value, const QString &mask) {
+    if (value.isNull()) return QString();
+    if (!mask.isEmpty()) return formatMask(value, mask);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::fabs(d) < 9e15) return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    default: return value.toString();
+    }
+}
+
+bool hasLineBreak(const QString &text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+QStringList paragraphs(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.split(u'\n');
+}
+
+void wrapParagraph(const QString &para, const QFont &font, double widthMm, QStringList &out) {
+    if (para.isEmpty()) {
+        out << para;
+        return;
+    }
+    QTextLayout layout(para, font, &referenceDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(widthMm * kRefDotsPerMm);
+        QString piece = para.mid(line.textStart(), line.textLength());
+        while (piece.size() > 1 && piece.back().isSpace()) piece.chop(1);
+        out << piece;
+    }
+    layout.endLayout();
+}
+
+// A default QFont asks the application for its font, which costs more than the rest of an
+// item: new items are copies of one blank item instead.
+PageItem blankItem(PageItem::Kind kind) {
+    static const PageItem blank;
+    PageItem item = blank;
+    item.kind = kind;
+    return item;
+}
+
+void shift(PageItem &item, double dy) {
+    item.rect.translate(0, dy);
+    item.line.translate(0, dy);
+    item.blockTop += dy;
+    if (item.clip.isValid()) item.clip.translate(0, dy);
+}
+
+} // namespace
+
+class Engine {
+public:
+    Document run(const QList<Report *> &reports, const QString &title);
+
+    // Services for band hooks.
+    Report &report() const { return *m_r; }
+    QVariant value(const QString &field);
+    bool atEnd() const { return !m_rows || m_rows->eof(); }
+    int row() const { return m_detailCount; }
+    int rowOnPage() const { return m_rowsOnPage; }
+    int pageNumber() const { return m_pageIndex + 1; }
+    RunningSum sum(int level, const QString &name);
+    qint64 count(int level) const { return m_counts[size_t(level)]; }
+    void addToSum(const QString &name, const QVariant &value);
+
+private:
+    enum class Placed { Printed, Skipped, Disabled };
+
+    void runReport(Report &r, int index);
+    void prepare(Report &r);
+    void prepareBand(Band *band);
+    int sumSlot(const QString &name);
+    int pageLevel() const { return m_levels - 1; }
+    void resetLevel(int level);
+    void accumulate();
+    QVariantList groupKeys() const;
+    void openGroups(int from);
+    void closeGroups(int from);
+
+    Page &page() { return m_doc.pages[size_t(m_pageIndex)]; }
+    double contentBottom() const;
+    double footerTop() const;
+    bool hasBody() { return m_pageOpen && int(page().bands.size()) > m_bodyStart; }
+    void newPage();
+    void finishPage(bool lastOfReport);
+
+    Placed placeBody(Band *band, int level, bool fill = false, bool dataRow = false);
+    double placeFixed(Band *band, int level, double top);
+    void placeSummary();
+    bool moveTrailingRows();
+    void emitBand(Band &band, BandContext &ctx, double top);
+    void emitText(const Text &text, const QPointF &origin, const BandContext &ctx);
+    void emitPicture(const Picture &picture, const QPointF &origin);
+    void emitLine(const QLineF &line, const Pen &pen, const QString &name);
+    double lineHeight(const QFont &font);
+    void resolvePageNumbers();
+
+    Document m_doc;
+    int m_pageIndex = -1;
+    bool m_pageOpen = false;
+    bool m_firstPageOfReport = false;
+    double m_y = 0;
+    int m_bodyStart = 0;                 // first body band of the current page
+    std::vector<int> m_bandItemStart;    // per band of the current page: its first item
+
+    Report *m_r = nullptr;
+    int m_reportIndex = 0;
+    RowSource *m_rows = nullptr;
+    int m_levels = 2;                    // report, groups..., page
+    QHash<QString, int> m_sumSlots;
+    std::vector<int> m_sumField;
+    std::vector<std::function<QVariant(const RowSource &)>> m_sumValue;
+    std::vector<std::vector<RunningSum>> m_sums;   // [level][slot]
+    std::vector<qint64> m_counts;                  // [level]
+    std::vector<int> m_groupFields;
+    QHash<QString, int> m_fieldCache;
+    int m_detailCount = 0;
+    int m_rowsOnPage = 0;
+    int m_lastRowPos = -1;
+    QHash<QString, double> m_lineHeights;
+    size_t m_itemsPerPage = 256;
+};
+
+// ---- BandContext ----
+
+Report &BandContext::report() const { return m_engine->report(); }
+QVariant BandContext::value(const QString &field) const { return m_engine->value(field); }
+bool BandContext::atEnd() const { return m_engine->atEnd(); }
+int BandContext::row() const { return m_engine->row(); }
+int BandContext::rowOnPage() const { return m_engine->rowOnPage(); }
+int BandContext::pageNumber() const { return m_engine->pageNumber(); }
+RunningSum BandContext::sum(const QString &name) const { return m_engine->sum(m_level, name); }
+qint64 BandContext::count() const { return m_engine->count(m_level); }
+void BandContext::addToSum(const QString &name, const QVariant &value) const { m_engine->addToSum(name, value); }
+
+// ---- Engine: reports and rows ----
+
+Document Engine::run(const QList<Report *> &reports, const QString &title) {
+    m_doc.title = title.isEmpty() && !reports.isEmpty() ? reports.first()->title() : title;
+    for (int i = 0; i < reports.size(); ++i) {
+        Report &r = *reports[i];
+        if (m_pageOpen && r.startOnNewPage()) finishPage(true);
+        runReport(r, i);
+    }
+    if (m_pageOpen) finishPage(true);
+    resolvePageNumbers();
+    return std::move(m_doc);
+}
+
+void Engine::runReport(Report &r, int index) {
+    m_r = &r;
+    m_reportIndex = index;
+    m_rows = r.rows();
+    if (r.m_onStart) r.m_onStart(r);
+    prepare(r);
+    if (m_rows) m_rows->first();
+    m_detailCount = 0;
+    m_lastRowPos = -1;
+
+    const bool hasRows = !m_rows || !m_rows->eof();
+    if (!hasRows && !r.printIfEmpty()) return;
+
+    if (!m_pageOpen) {
+        m_firstPageOfReport = true;
+        newPage();
+    } else {
+        // Joined onto the previous report's page: the title is the first thing of the body.
+        m_rowsOnPage = 0;
+        placeBody(r.m_titleBand.get(), 0);
+    }
+
+    Band *detail = r.m_detail.get();
+    if (!m_rows) {
+        placeBody(detail, 0);
+    } else if (!m_rows->eof()) {
+        openGroups(0);
+        QVariantList keys = groupKeys();
+        for (;;) {
+            // Sums take the row as it prints, so a detail band's running sum includes its own row.
+            if (placeBody(detail, 0, false, true) == Placed::Disabled) accumulate();
+            m_lastRowPos = m_rows->position();
+            m_rows->next();
+            if (m_rows->eof()) break;
+            if (m_groupFields.empty()) continue;
+            const QVariantList next = groupKeys();
+            int changed = 0;
+            while (changed < next.size() && next[changed] == keys[changed]) ++changed;
+            if (changed < next.size()) {
+                closeGroups(changed);
+                keys = next;
+                openGroups(changed);
+            }
+        }
+        closeGroups(0);
+    }
+
+    if (detail && detail->isEnabled()) {
+        while (m_detailCount < r.minimumRows())
+            if (placeBody(detail, 0, true) != Placed::Printed) break;
+        if (r.rowsPerPage() > 0 && r.fillLastPage()) {
+            const bool freshPage = m_rowsOnPage == 0 && m_detailCount > 0;
+            while (!freshPage && m_rowsOnPage < r.rowsPerPage())
+                if (placeBody(detail, 0, true) != Placed::Printed) break;
+        }
+    }
+    placeSummary();
+}
+
+void Engine::prepare(Report &r) {
+    m_levels = int(r.m_groups.size()) + 2;
+    m_sumSlots.clear();
+    m_sumField.clear();
+    m_sumValue.clear();
+    m_fieldCache.clear();
+    for (auto &[name, fn] : r.m_computedSums) m_sumValue[size_t(sumSlot(name))] = fn;
+
+    Band *fixed[] = {r.m_titleBand.get(), r.m_pageHeader.get(), r.m_columnHeader.get(),
+                     r.m_detail.get(), r.m_summary.get(), r.m_pageFooter.get()};
+    for (Band *band : fixed) prepareBand(band);
+    m_groupFields.clear();
+    for (const auto &group : r.m_groups) {
+        prepareBand(group->headerIfAny());
+        prepareBand(group->footerIfAny());
+        m_groupFields.push_back(m_rows && !group->keyFunction() ? m_rows->fieldIndex(group->field()) : -1);
+    }
+    m_sums.assign(size_t(m_levels), std::vector<RunningSum>(m_sumField.size()));
+    m_counts.assign(size_t(m_levels), 0);
+}
+
+void Engine::prepareBand(Band *band) {
+    if (!band) return;
+    for (const auto &item : band->m_items) {
+        if (item->kind() != Item::Kind::Text) continue;
+        const Text &text = static_cast<const Text &>(*item);
+        if (text.source() == Text::Source::Field) text.m_index = m_rows ? m_rows->fieldIndex(text.text()) : -1;
+        else if (text.source() == Text::Source::Sum) text.m_index = sumSlot(text.text());
+    }
+}
+
+int Engine::sumSlot(const QString &name) {
+    const QString key = name.toUpper();
+    auto it = m_sumSlots.constFind(key);
+    if (it != m_sumSlots.constEnd()) return *it;
+    const int slot = int(m_sumField.size());
+    m_sumSlots.insert(key, slot);
+    m_sumField.push_back(m_rows ? m_rows->fieldIndex(name) : -1);
+    m_sumValue.emplace_back();
+    for (auto &level : m_sums) level.resize(m_sumField.size());
+    return slot;
+}
+
+void Engine::resetLevel(int level) {
+    for (RunningSum &s : m_sums[size_t(level)]) s.reset();
+    m_counts[size_t(level)] = 0;
+}
+
+void Engine::accumulate() {
+    if (!m_rows) return;
+    for (size_t slot = 0; slot < m_sumField.size(); ++slot) {
+        QVariant v;
+        if (m_sumValue[slot]) v = m_sumValue[slot](*m_rows);
+        else if (m_sumField[slot] >= 0) v = m_rows->value(m_sumField[slot]);
+        else continue;
+        for (auto &level : m_sums) level[slot].add(v);
+    }
+    for (qint64 &c : m_counts) ++c;
+}
+
+void Engine::addToSum(const QString &name, const QVariant &value) {
+    const int slot = sumSlot(name);
+    for (auto &level : m_sums) level[size_t(slot)].add(value);
+}
+
+RunningSum Engine::sum(int level, const QString &name) {
+    return m_sums[size_t(level)][size_t(sumSlot(name))];
+}
+
+QVariant Engine::value(const QString &field) {
+    if (!m_rows) return QVariant();
+    auto it = m_fieldCache.constFind(field);
+    if (it == m_fieldCache.constEnd()) it = m_fieldCache.insert(field, m_rows->fieldIndex(field));
+    return m_rows->value(*it);
+}
+
+QVariantList Engine::groupKeys() const {
+    QVariantList keys;
+    for (size_t g = 0; g < m_groupFields.size(); ++g) {
+        const auto &fn = m_r->m_groups[g]->keyFunction();
+        keys << (fn ? fn(*m_rows) : m_rows->value(m_groupFields[g]));
+    }
+    return keys;
+}
+
+void Engine::openGroups(int from) {
+    for (int g = from; g < int(m_r->m_groups.size()); ++g) {
+        resetLevel(g + 1);
+        placeBody(m_r->m_groups[size_t(g)]->headerIfAny(), g + 1);
+    }
+}
+
+void Engine::closeGroups(int from) {
+    // Footers read the group's last row where the source can go back to it.
+    const int here = m_rows->position();
+    const bool seek = here >= 0 && m_lastRowPos >= 0;
+    if (seek) m_rows->setPosition(m_lastRowPos);
+    for (int g = int(m_r->m_groups.size()) - 1; g >= from; --g) {
+        placeBody(m_r->m_groups[size_t(g)]->footerIfAny(), g + 1);
+        resetLevel(g + 1);
+    }
+    if (seek) m_rows->setPosition(here);
+}
+
+// ---- Engine: pages ----
+
+double Engine::contentBottom() const {
+    return m_r->page().paperMm().height() - m_r->page().margins.bottom();
+}
+
+double Engine::footerTop() const {
+    const Band *footer = m_r->m_pageFooter.get();
+    return contentBottom() - (footer && footer->isEnabled() ? footer->height() : 0);
+}
+
+void Engine::newPage() {
+    if (m_pageOpen) finishPage(false);
+    Page p;
+    p.size = m_r->page().paperMm();
+    p.orientation = m_r->page().orientation;
+    p.number = int(m_doc.pages.size()) + 1;
+    p.report = m_reportIndex;
+    // Items hold fonts, which copy rather than move: room for a page's worth spares the copies.
+    p.items.reserve(m_itemsPerPage);
+    m_doc.pages.push_back(std::move(p));
+    m_pageIndex = int(m_doc.pages.size()) - 1;
+    m_pageOpen = true;
+    m_bandItemStart.clear();
+    m_rowsOnPage = 0;
+    resetLevel(pageLevel());
+    m_y = m_r->page().margins.top();
+
+    const bool first = m_firstPageOfReport;
+    m_firstPageOfReport = false;
+    if (!first || m_r->pageHeaderOnFirstPage()) m_y += placeFixed(m_r->m_pageHeader.get(), pageLevel(), m_y);
+    if (first) m_y += placeFixed(m_r->m_titleBand.get(), 0, m_y);
+    m_y += placeFixed(m_r->m_columnHeader.get(), 0, m_y);
+    m_bodyStart = int(page().bands.size());
+}
+
+void Engine::finishPage(bool lastOfReport) {
+    Band *footer = m_r->m_pageFooter.get();
+    if (footer && (!lastOfReport || m_r->pageFooterOnLastPage()))
+        placeFixed(footer, pageLevel(), contentBottom() - footer->height());
+    m_pageOpen = false;
+    m_itemsPerPage = std::max(m_itemsPerPage, page().items.size() + page().items.size() / 8);
+}
+
+// ---- Engine: bands ----
+
+double Engine::placeFixed(Band *band, int level, double top) {
+    if (!band || !band->isEnabled()) return 0;
+    BandContext ctx(this, band, level, false);
+    if (band->m_before) band->m_before(ctx);
+    if (ctx.skipped()) return 0;
+    emitBand(*band, ctx, top);
+    if (band->m_after) band->m_after(ctx);
+    return band->height();
+}
+
+Engine::Placed Engine::placeBody(Band *band, int level, bool fill, bool dataRow) {
+    if (!band || !band->isEnabled()) return Placed::Disabled;
+    if (!m_pageOpen) newPage();
+    const bool detail = band->kind() == BandKind::Detail;
+    const int perPage = m_r->rowsPerPage();
+    if (detail && perPage > 0 && m_rowsOnPage >= perPage) newPage();
+    else if (m_y + band->height() > footerTop() + kEps && hasBody()) newPage();
+    if (detail) {
+        ++m_detailCount;
+        ++m_rowsOnPage;
+    }
+    BandContext ctx(this, band, level, fill);
+    if (band->m_before) band->m_before(ctx);
+    if (ctx.skipped()) {
+        if (detail) {
+            --m_detailCount;
+            --m_rowsOnPage;
+        }
+        return Placed::Skipped;
+    }
+    if (m_y + band->height() > footerTop() + kEps && hasBody()) {
+        // A hook made the band taller than the room left.
+        newPage();
+        if (detail) m_rowsOnPage = 1;
+    }
+    if (dataRow) accumulate();
+    emitBand(*band, ctx, m_y);
+    m_y += band->height();
+    if (band->m_after) band->m_after(ctx);
+    return Placed::Printed;
+}
+
+void Engine::placeSummary() {
+    Band *summary = m_r->m_summary.get();
+    if (!summary || !summary->isEnabled()) return;
+    if (!m_pageOpen) newPage();
+    // The last page carries no footer when the form says so: its room is free for the totals.
+    auto limit = [this] { return m_r->pageFooterOnLastPage() ? footerTop() : contentBottom(); };
+    if (m_y + summary->height() > limit() + kEps && hasBody()) {
+        if (m_r->keepSummaryWith() <= 0 || !moveTrailingRows()) newPage();
+    }
+    BandContext ctx(this, summary, 0, false);
+    if (summary->m_before) summary->m_before(ctx);
+    if (ctx.skipped()) return;
+    const double top = m_r->summaryAtBottom() ? std::max(m_y, limit() - summary->height()) : m_y;
+    emitBand(*summary, ctx, top);
+    m_y = top + summary->height();
+    if (summary->m_after) summary->m_after(ctx);
+}
+
+bool Engine::moveTrailingRows() {
+    std::vector<PlacedBand> &bands = page().bands;
+    int from = int(bands.size());
+    int rows = 0;
+    while (from > m_bodyStart && rows < m_r->keepSummaryWith()) {
+        --from;
+        if (bands[size_t(from)].kind == BandKind::Detail) ++rows;
+    }
+    while (from > m_bodyStart && bands[size_t(from) - 1].kind == BandKind::GroupHeader) --from;
+    // Moving everything would only leave an empty page behind.
+    if (from <= m_bodyStart || rows == 0) return false;
+
+    std::vector<PageItem> &items = page().items;
+    const int firstItem = m_bandItemStart[size_t(from)];
+    std::vector<PageItem> movedItems(std::make_move_iterator(items.begin() + firstItem), std::make_move_iterator(items.end()));
+    items.erase(items.begin() + firstItem, items.end());
+    std::vector<PlacedBand> movedBands(bands.begin() + from, bands.end());
+    std::vector<int> movedStarts(m_bandItemStart.begin() + from, m_bandItemStart.end());
+    bands.erase(bands.begin() + from, bands.end());
+    m_bandItemStart.resize(size_t(from));
+
+    const double oldTop = movedBands.front().top;
+    newPage();
+    const double dy = m_y - oldTop;
+    std::vector<PageItem> &target = page().items;
+    const int base = int(target.size());
+    for (PageItem &item : movedItems) {
+        shift(item, dy);
+        target.push_back(std::move(item));
+    }
+    for (size_t i = 0; i < movedBands.size(); ++i) {
+        PlacedBand b = movedBands[i];
+        b.top += dy;
+        page().bands.push_back(b);
+        m_bandItemStart.push_back(base + movedStarts[i] - firstItem);
+    }
+    m_y = movedBands.back().top + movedBands.back().height + dy;
+    m_rowsOnPage = rows;
+    return true;
+}
+
+void Engine::emitBand(Band &band, BandContext &ctx, double top) {
+    const bool detail = band.kind() == BandKind::Detail;
+    page().bands.push_back(PlacedBand{band.kind(), top, band.height(), detail ? m_detailCount : 0, ctx.isFill(), m_reportIndex});
+    m_bandItemStart.push_back(int(page().items.size()));
+    const QPointF origin(m_r->page().margins.left(), top);
+    for (const auto &itemPtr : band.m_items) {
+        const Item &item = *itemPtr;
+        if (ctx.isFill() && !item.printsOnFill()) continue;
+        if (item.printHook()) item.printHook()(ctx);
+        if (!item.isVisible()) continue;
+        switch (item.kind()) {
+        case Item::Kind::Text: emitText(static_cast<const Text &>(item), origin, ctx); break;
+        case Item::Kind::Line: {
+            const Line &line = static_cast<const Line &>(item);
+            emitLine(line.line().translated(origin), line.pen(), line.name());
+            break;
+        }
+        case Item::Kind::Box: {
+            const Box &box = static_cast<const Box &>(item);
+            PageItem out = blankItem(PageItem::Kind::Rect);
+            out.name = box.name();
+            out.rect = box.rect().translated(origin);
+            out.penWidth = box.pen().width;
+            out.penStyle = box.pen().style;
+            out.color = box.pen().color;
+            out.fill = box.fill();
+            page().items.push_back(std::move(out));
+            break;
+        }
+        case Item::Kind::Grid: {
+            const Grid &grid = static_cast<const Grid &>(item);
+            if (grid.xs().isEmpty() || grid.ys().isEmpty()) break;
+            const double x1 = grid.xs().first(), x2 = grid.xs().last();
+            const double y1 = grid.ys().first(), y2 = grid.ys().last();
+            for (double x : grid.xs()) emitLine(QLineF(x, y1, x, y2).translated(origin), grid.pen(), grid.name());
+            for (double y : grid.ys()) emitLine(QLineF(x1, y, x2, y).translated(origin), grid.pen(), grid.name());
+            break;
+        }
+        case Item::Kind::Picture: emitPicture(static_cast<const Picture &>(item), origin); break;
+        }
+    }
+}
+
+void Engine::emitLine(const QLineF &line, const Pen &pen, const QString &name) {
+    PageItem out = blankItem(PageItem::Kind::Line);
+    out.name = name;
+    out.line = line;
+    out.rect = QRectF(line.p1(), line.p2()).normalized();
+    out.penWidth = pen.width;
+    out.penStyle = pen.style;
+    out.color = pen.color;
+    page().items.push_back(std::move(out));
+}
+
+void Engine::emitText(const Text &text, const QPointF &origin, const BandContext &ctx) {
+    QString s;
+    QString pageFormat;
+    switch (text.source()) {
+    case Text::Source::Caption: s = text.text(); break;
+    case Text::Source::Field: s = m_rows ? valueText(m_rows->value(text.m_index), text.mask()) : QString(); break;
+    case Text::Source::Sum: {
+        const RunningSum &sum = m_sums[size_t(ctx.m_level)][size_t(text.m_index)];
+        s = valueText(sum.value(), text.mask());
+        break;
+    }
+    case Text::Source::Count: s = valueText(QVariant(count(ctx.m_level)), text.mask()); break;
+    case Text::Source::PageNumber: pageFormat = text.text(); s = pageFormat; break;
+    }
+    if (pageFormat.isEmpty()) {
+        if (text.cutBytes() >= 0) s = cutBytes(s, text.cutBytes());
+        if (text.wrapWidth() >= 0) s = wrapBytes(s, text.wrapWidth(), text.wrapLines());
+        if (text.textHook()) text.textHook()(s);
+        if (s.isEmpty()) return;
+    }
+
+    PageItem out = blankItem(PageItem::Kind::Text);
+    out.name = text.name();
+    out.rect = text.rect().translated(origin);
+    out.font = text.font();
+    out.color = text.color();
+    out.alignment = text.alignment();
+    out.pageFormat = pageFormat;
+    if (text.wordWrap() || hasLineBreak(s)) {
+        QStringList lines;
+        for (const QString &para : paragraphs(s)) {
+            if (text.wordWrap()) wrapParagraph(para, out.font, out.rect.width(), lines);
+            else lines << para;
+        }
+        if (lines.size() > 1) {
+            out.lineHeight = lineHeight(out.font);
+            const double block = out.lineHeight * double(lines.size());
+            double top = out.rect.top();
+            if (out.alignment & Qt::AlignBottom) top = out.rect.bottom() - block;
+            else if (out.alignment & Qt::AlignVCenter) top = out.rect.top() + (out.rect.height() - block) / 2;
+            // A block taller than its box starts at the box's top and is cut at its foot.
+            out.blockTop = std::max(top, out.rect.top());
+        }
+        s = lines.join(u'\n');
+    }
+    out.text = s;
+    page().items.push_back(std::move(out));
+}
+
+void Engine::emitPicture(const Picture &picture, const QPointF &origin) {
+    const QImage &image = picture.image();
+    if (image.isNull()) return;
+    const QRectF box = picture.rect().translated(origin);
+    PageItem out = blankItem(PageItem::Kind::Image);
+    out.name = picture.name();
+    out.image = image;
+    QSizeF size = box.size();
+    switch (picture.mode()) {
+    case Picture::Mode::Stretch: break;
+    case Picture::Mode::Center: size = QSizeF(image.size()) * (25.4 / kScreenDpi); break;
+    case Picture::Mode::Fit: size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio); break;
+    }
+    out.rect = QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
+    if (!box.contains(out.rect)) out.clip = box;
+    page().items.push_back(std::move(out));
+}
+
+double Engine::lineHeight(const QFont &font) {
+    const QString key = font.key();
+    auto it = m_lineHeights.constFind(key);
+    if (it != m_lineHeights.constEnd()) return *it;
+    const double mm = QFontMetricsF(font, &referenceDevice()).lineSpacing() / kRefDotsPerMm;
+    m_lineHeights.insert(key, mm);
+    return mm;
+}
+
+void Engine::resolvePageNumbers() {
+    const QString total = QString::number(m_doc.pages.size());
+    for (Page &p : m_doc.pages) {
+        const QString number = QString::number(p.number);
+        for (PageItem &item : p.items) {
+            if (item.pageFormat.isEmpty()) continue;
+            item.text = item.pageFormat;
+            item.text.replace(QStringLiteral("%1"), number);
+            item.text.replace(QStringLiteral("%2"), total);
+        }
+    }
+}
+
+Document layout(Report &report) { return layout(QList<Report *>{&report}); }
+
+Document layout(const QList<Report *> &reports, const QString &title) {
+    Engine engine;
+    return engine.run(reports, title);
+}
+
+} // namespace qz::report

@@ -1,0 +1,208 @@
+#include "platform/report/Output.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+namespace qz::report {
+
+namespace {
+
+QRectF scaled(const QRectF &r, double k) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); }
+
+QPen penFor(const PageItem &item, double dotsPerMm) {
+    // A hairline on a screen-sized picture still shows as one dot.
+    QPen pen(item.color, std::max(item.penWidth * dotsPerMm, 1.0), item.penStyle, Qt::SquareCap, Qt::MiterJoin);
+    return pen;
+}
+
+// Metrics on the device being painted, kept for the fonts of one page.
+class DeviceMetrics {
+public:
+    explicit DeviceMetrics(const QPaintDevice *device) : m_device(device) {}
+    const QFontMetricsF &of(const QFont &font) {
+        for (const auto &[f, metrics] : m_cache)
+            if (f == font) return metrics;
+        m_cache.emplace_back(font, QFontMetricsF(font, m_device));
+        return m_cache.back().second;
+    }
+
+private:
+    const QPaintDevice *m_device;
+    std::vector<std::pair<QFont, QFontMetricsF>> m_cache;
+};
+
+// Words are drawn one by one at their place on the line: PDF readers then find the word gaps
+// even in fonts whose space glyph the PDF writer maps to no character.
+void drawWords(QPainter &p, const QFontMetricsF &fm, const QPointF &baseline, const QString &line) {
+    if (!line.contains(u' ')) {
+        p.drawText(baseline, line);
+        return;
+    }
+    qsizetype start = 0;
+    while (start < line.size()) {
+        qsizetype end = line.indexOf(u' ', start);
+        if (end < 0) end = line.size();
+        if (end > start) p.drawText(baseline + QPointF(fm.horizontalAdvance(line.left(start)), 0), line.mid(start, end - start));
+        start = end + 1;
+    }
+}
+
+void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double k) {
+    const QFontMetricsF &fm = metrics.of(item.font);
+    const QRectF box = scaled(item.rect, k);
+    const QStringList lines = item.lineHeight > 0 ? item.lines() : QStringList{item.text};
+    const double slotHeight = item.lineHeight > 0 ? item.lineHeight * k : box.height();
+    double top = item.lineHeight > 0 ? item.blockTop * k : box.top();
+    const Qt::Alignment a = item.alignment;
+
+    struct Placed {
+        QPointF baseline;
+        const QString *text;
+    };
+    std::vector<Placed> placed;
+    bool overflow = top + slotHeight * double(lines.size()) > box.bottom() + 0.5 || fm.height() > slotHeight + 0.5;
+    for (const QString &line : lines) {
+        const double width = fm.horizontalAdvance(line);
+        overflow = overflow || width > box.width() + 0.5;
+        double x = box.left();
+        if (a & Qt::AlignRight) x = box.right() - width;
+        else if (a & Qt::AlignHCenter) x = box.left() + (box.width() - width) / 2;
+        double y;
+        if (a & Qt::AlignTop) y = top + fm.ascent();
+        else if (a & Qt::AlignBottom) y = top + slotHeight - fm.descent();
+        else y = top + (slotHeight - fm.height()) / 2 + fm.ascent();
+        placed.push_back({QPointF(x, y), &line});
+        top += slotHeight;
+    }
+    p.setFont(item.font);
+    p.setPen(item.color);
+    if (overflow) {
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+    }
+    for (const Placed &at : placed) drawWords(p, fm, at.baseline, *at.text);
+    if (overflow) p.restore();
+}
+
+} // namespace
+
+void paintPage(QPainter &p, const Page &page, double k) {
+    DeviceMetrics metrics(p.device());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PageItem &item : page.items) {
+        switch (item.kind) {
+        case PageItem::Kind::Text:
+            paintText(p, metrics, item, k);
+            break;
+        case PageItem::Kind::Line:
+            p.setPen(penFor(item, k));
+            p.drawLine(QLineF(item.line.p1() * k, item.line.p2() * k));
+            break;
+        case PageItem::Kind::Rect: {
+            const QRectF r = scaled(item.rect, k);
+            if (item.fill.isValid()) p.fillRect(r, item.fill);
+            if (item.penWidth > 0) {
+                p.setPen(penFor(item, k));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            break;
+        }
+        case PageItem::Kind::Image:
+            if (item.clip.isValid()) {
+                p.save();
+                p.setClipRect(scaled(item.clip, k), Qt::IntersectClip);
+            }
+            p.drawImage(scaled(item.rect, k), item.image);
+            if (item.clip.isValid()) p.restore();
+            break;
+        }
+    }
+    p.restore();
+}
+
+void preparePagedDevice(QPagedPaintDevice &device, const Document &doc) {
+    if (doc.pages.empty()) return;
+    device.setPageLayout(doc.pages.front().pageLayout());
+}
+
+void paintPages(QPainter &p, QPagedPaintDevice &device, const Document &doc) {
+    const double k = device.logicalDpiX() / 25.4;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        const Page &page = doc.pages[i];
+        if (i > 0) {
+            const Page &before = doc.pages[i - 1];
+            if (before.orientation != page.orientation || before.size != page.size)
+                device.setPageLayout(page.pageLayout());
+            device.newPage();
+        }
+        paintPage(p, page, k);
+    }
+}
+
+bool writePdf(const Document &doc, const QString &path, QString *error) {
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("QINT reze"));
+    preparePagedDevice(writer, doc);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error) *error = QStringLiteral("PDF 화일을 만들 수 없습니다.\r%1").arg(path);
+        return false;
+    }
+    paintPages(painter, writer, doc);
+    painter.end();
+    // The writer reports no write errors of its own; an empty file is one.
+    if (QFileInfo(path).size() == 0) {
+        if (error) *error = QStringLiteral("PDF 화일을 저장하지 못했습니다.\r%1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QImage renderPage(const Page &page, double dpi) {
+    const double k = dpi / 25.4;
+    const QSizeF mm = page.sizeMm();
+    QImage image(qRound(mm.width() * k), qRound(mm.height() * k), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, page, k);
+    return image;
+}
+
+QString jpegPageFileName(const QString &base, int pageNumber) {
+    return base + QStringLiteral("%1").arg(pageNumber, 5, 10, QLatin1Char('0')) + QStringLiteral(".JPG");
+}
+
+JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOptions &options) {
+    JpegResult result;
+    for (const Page &page : doc.pages) {
+        QImage image = renderPage(page, options.dpi);
+        if (options.reduceTo256Colors) image = image.convertToFormat(QImage::Format_Indexed8);
+        const QString file = jpegPageFileName(base, page.number);
+        QImageWriter writer(file, "jpeg");
+        if (options.quality >= 0) writer.setQuality(options.quality);
+        if (!writer.write(image)) {
+            result.ok = false;
+            result.failedFile = file;
+            return result;
+        }
+        ++result.pagesWritten;
+    }
+    return result;
+}
+
+} // namespace qz::report

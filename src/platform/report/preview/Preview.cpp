@@ -1,0 +1,155 @@
+#include "platform/report/preview/Preview.h"
+
+#include "platform/report/Layout.h"
+#include "platform/report/Output.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
+
+namespace qz::report {
+
+namespace {
+
+struct ScriptState {
+    bool active = false;
+    QList<Document> previewed;
+    QList<Document> printed;
+};
+
+ScriptState &script() {
+    static ScriptState state;
+    return state;
+}
+
+PreviewDialog::FileNameHook &fileNameHook() {
+    static PreviewDialog::FileNameHook hook;
+    return hook;
+}
+
+QString suggestedPdfPath(const QString &title) {
+    QString name = title.trimmed();
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : name)
+        if (forbidden.contains(c)) c = u'_';
+    if (name.isEmpty()) name = QStringLiteral("report");
+    return QDir::home().filePath(name + QStringLiteral(".pdf"));
+}
+
+void setUpPrinter(QPrinter &printer, const Document &doc) {
+    printer.setFullPage(true);
+    printer.setDocName(doc.title);
+    preparePagedDevice(printer, doc);
+}
+
+} // namespace
+
+PreviewDialog::PreviewDialog(Document doc, QWidget *parent) : QPrintPreviewDialog(parent), m_doc(std::move(doc)) {
+    setWindowTitle(m_doc.title);
+    setUpPrinter(*printer(), m_doc);
+    connect(this, &QPrintPreviewDialog::paintRequested, this, &PreviewDialog::paintDocument);
+
+    m_savePdf = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("PDF로 저장"), this);
+    m_savePdf->setObjectName(QStringLiteral("savePdf"));
+    m_savePdf->setToolTip(QStringLiteral("PDF로 저장"));
+    connect(m_savePdf, &QAction::triggered, this, [this] { savePdf(); });
+    if (QToolBar *bar = findChild<QToolBar *>()) {
+        bar->addSeparator();
+        bar->addAction(m_savePdf);
+    } else {
+        addAction(m_savePdf);
+    }
+}
+
+void PreviewDialog::paintDocument(QPrinter *target) {
+    setUpPrinter(*target, m_doc);
+    QPainter painter(target);
+    paintPages(painter, *target, m_doc);
+}
+
+bool PreviewDialog::savePdf() {
+    const QString suggested = suggestedPdfPath(m_doc.title);
+    QString path = fileNameHook()
+                       ? fileNameHook()(this, suggested)
+                       : QFileDialog::getSaveFileName(this, QStringLiteral("PDF로 저장"), suggested,
+                                                      QStringLiteral("PDF 화일 (*.pdf)"));
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    QString error;
+    if (!writePdf(m_doc, path, &error)) {
+        qz::ui::MessageBox::error(this, error);
+        return false;
+    }
+    return true;
+}
+
+void PreviewDialog::setFileNameHook(FileNameHook hook) { fileNameHook() = std::move(hook); }
+
+void preview(const Document &doc, QWidget *parent) {
+    if (script().active) {
+        script().previewed.append(doc);
+        return;
+    }
+    PreviewDialog dialog(doc, parent ? parent : QApplication::activeWindow());
+    // A page is read at a useful size only on the whole screen.
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.exec();
+}
+
+void preview(Report &report, QWidget *parent) { preview(layout(report), parent); }
+
+void preview(const QList<Report *> &reports, QWidget *parent) { preview(layout(reports), parent); }
+
+bool print(const Document &doc, QPrinter &printer) {
+    if (script().active) {
+        script().printed.append(doc);
+        return true;
+    }
+    setUpPrinter(printer, doc);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    paintPages(painter, printer, doc);
+    return painter.end();
+}
+
+bool printWithDialog(const Document &doc, QWidget *parent) {
+    if (script().active) {
+        script().printed.append(doc);
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, doc);
+    QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
+    dialog.setWindowTitle(doc.title);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    return print(doc, printer);
+}
+
+PreviewScript::PreviewScript() {
+    clear();
+    script().active = true;
+}
+
+PreviewScript::~PreviewScript() {
+    script().active = false;
+    clear();
+}
+
+bool PreviewScript::active() { return script().active; }
+const QList<Document> &PreviewScript::previewed() { return script().previewed; }
+const QList<Document> &PreviewScript::printed() { return script().printed; }
+
+void PreviewScript::clear() {
+    script().previewed.clear();
+    script().printed.clear();
+}
+
+} // namespace qz::report

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/report/Document.h"
+
+#include <QList>
+#include <QPrintPreviewDialog>
+#include <functional>
+
+class QAction;
+class QPrinter;
+
+namespace qz::report {
+
+class Report;
+
+// The modal print preview of a laid-out job. The user pages, zooms and prints from its
+// toolbar, and saves the pages as a PDF with "PDF로 저장" under a name of his choosing.
+class PreviewDialog : public QPrintPreviewDialog {
+    Q_OBJECT
+public:
+    explicit PreviewDialog(Document doc, QWidget *parent = nullptr);
+
+    const Document &document() const { return m_doc; }
+    QAction *savePdfAction() const { return m_savePdf; }
+
+    // Asks for a file name and writes the PDF. False when the user cancelled, or after the
+    // error message when the file could not be written.
+    bool savePdf();
+
+    // Answers the file dialog instead of the user (tests): receives the suggested path and
+    // returns the chosen one, empty for Cancel. An empty hook restores the real dialog.
+    using FileNameHook = std::function<QString(QWidget *parent, const QString &suggested)>;
+    static void setFileNameHook(FileNameHook hook);
+
+private:
+    void paintDocument(QPrinter *printer);
+
+    Document m_doc;
+    QAction *m_savePdf = nullptr;
+};
+
+// Shows the preview modally and returns when it is closed.
+void preview(const Document &doc, QWidget *parent = nullptr);
+// Lays the report out and previews it.
+void preview(Report &report, QWidget *parent = nullptr);
+void preview(const QList<Report *> &reports, QWidget *parent = nullptr);
+
+// Prints on the given printer, page by page at the pages' own paper and orientation.
+bool print(const Document &doc, QPrinter &printer);
+// Asks for the printer first; false when the user cancelled.
+bool printWithDialog(const Document &doc, QWidget *parent = nullptr);
+
+// Tests switch previews and printing to a record: preview() and the print functions return at
+// once and keep the documents they were given. An instance begins it and ends it when it goes
+// out of scope.
+class PreviewScript {
+public:
+    PreviewScript();
+    ~PreviewScript();
+    PreviewScript(const PreviewScript &) = delete;
+    PreviewScript &operator=(const PreviewScript &) = delete;
+
+    static bool active();
+    static const QList<Document> &previewed();
+    static const QList<Document> &printed();
+    static void clear();
+};
+
+} // namespace qz::report

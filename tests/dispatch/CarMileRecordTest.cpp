@@ -1,0 +1,234 @@
+#include "dispatch/CarMileRecord.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MessageBox.h"
+#include "support/TempDb.h"
+
+#include <gtest/gtest.h>
+
+using qz::db::Query;
+using qz::test::TempDb;
+using qz::ui::MessageBox;
+
+namespace {
+
+TEST(DispatchMoney, VatRoundsHalfAwayFromZero) {
+    const struct { qint64 amount, vat; } cases[] = {
+        {0, 0}, {15, 2}, {14, 1}, {-15, -2}, {-14, -1}, {5, 1}, {-5, -1}, {4, 0}, {-4, 0},
+        {100000, 10000}, {123456789, 12345679}, {-123456785, -12345679}, {999999999999999LL, 100000000000000LL},
+    };
+    for (const auto &c : cases) EXPECT_EQ(DispatchVat(c.amount), c.vat) << c.amount;
+}
+
+TEST(DispatchMoney, GrossSplitsIntoNetAndTax) {
+    const struct { qint64 gross, net, tax; } cases[] = {
+        {0, 0, 0}, {11, 10, 1}, {110000, 100000, 10000}, {1, 1, 0}, {16, 15, 1}, {17, 15, 2},
+        {-11, -9, -2}, {-110, -99, -11}, {33, 30, 3},
+    };
+    for (const auto &c : cases) {
+        const NetAndTax s = SplitGross(c.gross);
+        EXPECT_EQ(s.net, c.net) << c.gross;
+        EXPECT_EQ(s.tax, c.tax) << c.gross;
+        EXPECT_EQ(s.net + s.tax, c.gross);
+    }
+}
+
+TEST(DispatchMoney, ReceivableFollowsBilledVatAndCollected) {
+    const struct { qint64 billed, vat, collected, wantCollected, wantReceivable; } cases[] = {
+        {15, 2, 0, 0, 17},           // nothing collected
+        {-15, -2, 0, 0, -17},        // a negative bill stays negative
+        {100000, 10000, 50000, 50000, 60000},
+        {100000, 10000, 110000, 110000, 0},
+        {100000, 10000, 120000, 120000, -10000},
+        {0, 0, 5000, 0, 0},          // nothing billed: a collection is dropped
+        {0, 0, 0, 0, 0},
+        {-1000, -100, 500, 500, -1600},
+    };
+    for (const auto &c : cases) {
+        const Receivable r = RecalcReceivable(c.billed, c.vat, c.collected);
+        EXPECT_EQ(r.collected, c.wantCollected) << c.billed << "/" << c.collected;
+        EXPECT_EQ(r.receivable, c.wantReceivable) << c.billed << "/" << c.collected;
+    }
+}
+
+TEST(DispatchMoney, SaveRulesReplaceStaleVatOnlyWhileCharged) {
+    CarMileRow r;
+    r.ReqKeum = -15;
+    r.CVat = true;
+    r.VatKeum = -1;   // typed, field not left
+    ApplyDispatchMoneyRules(r);
+    EXPECT_EQ(r.VatKeum, -2);
+    EXPECT_EQ(r.MisuKeum, -17);
+
+    CarMileRow free;
+    free.ReqKeum = 1000;
+    free.CVat = false;
+    free.VatKeum = 33;   // typed freely when VAT is not charged
+    free.SuKeum = 500;
+    ApplyDispatchMoneyRules(free);
+    EXPECT_EQ(free.VatKeum, 33);
+    EXPECT_EQ(free.MisuKeum, 533);
+}
+
+TEST(DispatchDates, EveryEmptyFormReadsEmpty) {
+    for (const char *s : {"", "-  -", "    -  -  ", "  "}) EXPECT_TRUE(IsEmptyDispatchDate(QString::fromLatin1(s))) << s;
+    EXPECT_FALSE(IsEmptyDispatchDate(QStringLiteral("2026-12-12")));
+}
+
+class CarMileDb : public ::testing::Test {
+protected:
+    TempDb db;
+    MessageBox::Script script;
+
+    bool hasColumn(const QString &c) {
+        return db.count(QStringLiteral("RDB$RELATION_FIELDS"),
+                        QStringLiteral("RDB$RELATION_NAME='CARMILE' and RDB$FIELD_NAME='%1'").arg(c)) == 1;
+    }
+    void drop(const QStringList &cols) {
+        for (const QString &c : cols) db.conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP ") + c);
+    }
+    static CarMileRow sample() {
+        CarMileRow r;
+        r.StartDay = QStringLiteral("2026-12-12");
+        r.EnterName = QStringLiteral("대한건설 O'Neil");
+        r.CustCode = QStringLiteral("2026-01-02-00001");
+        r.Ton = QStringLiteral("25톤");
+        r.JobTime = QStringLiteral("1일");
+        r.JobSpot = QStringLiteral("판교 현장");
+        r.JobDetail = QStringLiteral("철골 양중");
+        r.CarNo = QStringLiteral("경기12가3456");
+        r.CashKeum = 7;
+        r.ReqKeum = 450000;
+        r.PayKeum = 400000;
+        r.CashFee = 3;
+        r.ReqFee = 50000;
+        r.Bigo = QStringLiteral("첫 줄\r\n둘째 줄");
+        r.UserNo = QStringLiteral("KIM");
+        r.WorkMan = QStringLiteral("홍길동");
+        r.Baljuch = QStringLiteral("협력중기");
+        r.CVat = true;
+        r.SuKeum = 0;
+        r.SmBigo = QStringLiteral("비고");
+        r.PayYn = PaidMark();
+        r.MyungDay = QStringLiteral("2026-12-13");
+        ApplyDispatchMoneyRules(r);
+        return r;
+    }
+    CarMileRow load(qint64 id) {
+        Query q(db.conn(), QStringLiteral("select * from CarMile where ID=:ID"));
+        q.bindInt(QStringLiteral("ID"), id);
+        q.open();
+        EXPECT_EQ(q.rowCount(), 1);
+        return CarMileRowAt(q, 0);
+    }
+};
+
+TEST_F(CarMileDb, UpgradeAddsWhatEachStartingSchemaLacks) {
+    const QStringList all = {QStringLiteral("SMBIGO"), QStringLiteral("PAYVAT"), QStringLiteral("PAYYN"),
+                             QStringLiteral("MYUNGDAY"), QStringLiteral("TAXDAY")};
+    const QList<QStringList> starts = {
+        {},                                       // a current database: nothing to add
+        all,                                      // an old one: all five
+        {QStringLiteral("TAXDAY")},               // the statement date without the invoice date
+        {QStringLiteral("SMBIGO"), QStringLiteral("MYUNGDAY")},
+    };
+    for (const QStringList &missing : starts) {
+        TempDb fresh;
+        for (const QString &c : missing) fresh.conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP ") + c);
+        EXPECT_TRUE(EnsureCarMileColumns(fresh.conn(), nullptr)) << missing.join(u',').toStdString();
+        for (const QString &c : all)
+            EXPECT_EQ(fresh.count(QStringLiteral("RDB$RELATION_FIELDS"),
+                                  QStringLiteral("RDB$RELATION_NAME='CARMILE' and RDB$FIELD_NAME='%1'").arg(c)),
+                      1)
+                << c.toStdString() << " after starting without " << missing.join(u',').toStdString();
+        EXPECT_FALSE(fresh.conn().inTransaction());
+    }
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+}
+
+TEST_F(CarMileDb, FailedUpgradeStepIsReportedAndKeepsEarlierSteps) {
+    drop({QStringLiteral("SMBIGO"), QStringLiteral("PAYYN")});
+    db.conn().executeRaw(QStringLiteral("DROP DOMAIN VARCH4"));   // the PAYYN step cannot succeed now
+    EXPECT_FALSE(EnsureCarMileColumns(db.conn(), nullptr));
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              QStringList{QStringLiteral("CarMile테이블의 PayYN 필드 생성중에 에러가 발생하였습니다.")});
+    EXPECT_TRUE(hasColumn(QStringLiteral("SMBIGO")));
+    EXPECT_FALSE(hasColumn(QStringLiteral("PAYYN")));
+    EXPECT_FALSE(db.conn().inTransaction());
+}
+
+TEST_F(CarMileDb, RowsRoundTripThroughEveryWriter) {
+    const CarMileRow row = sample();
+    const qint64 id = InsertCarMile(db.conn(), row);
+    ASSERT_GT(id, 0);
+    CarMileRow back = load(id);
+    EXPECT_EQ(back.EnterName, row.EnterName);
+    EXPECT_EQ(back.Bigo, row.Bigo);
+    EXPECT_EQ(back.VatKeum, 45000);
+    EXPECT_EQ(back.MisuKeum, 495000);
+    EXPECT_EQ(back.CashKeum, 7);
+    EXPECT_EQ(back.SuDay, EmptyPayDate());   // an empty collection date is stored as "-  -"
+    EXPECT_EQ(back.TaxDay, QString());
+    EXPECT_EQ(back.UserNo, QStringLiteral("KIM"));
+
+    back.UserNo = QStringLiteral("OTHER");   // the creator never changes
+    back.SuKeum = 200000;
+    ApplyDispatchMoneyRules(back);
+    ASSERT_TRUE(UpdateCarMile(db.conn(), id, back));
+    const CarMileRow changed = load(id);
+    EXPECT_EQ(changed.UserNo, QStringLiteral("KIM"));
+    EXPECT_EQ(changed.MisuKeum, 295000);
+    EXPECT_EQ(changed.SuDay, EmptyPayDate());
+
+    const qint64 copy = CopyCarMile(db.conn(), changed, QStringLiteral("2026-12-14"), QStringLiteral("LEE"));
+    EXPECT_NE(copy, id);
+    Query q(db.conn(), QStringLiteral("select * from CarMile where ID=:ID"));
+    q.bindInt(QStringLiteral("ID"), copy);
+    q.open();
+    EXPECT_TRUE(q.field(QStringLiteral("MYUNGDAY")).isNull());
+    EXPECT_TRUE(q.field(QStringLiteral("TAXDAY")).isNull());
+    const CarMileRow c = CarMileRowAt(q, 0);
+    EXPECT_EQ(c.StartDay, QStringLiteral("2026-12-14"));
+    EXPECT_EQ(c.UserNo, QStringLiteral("LEE"));
+    EXPECT_EQ(c.SuKeum, 200000);
+    EXPECT_EQ(c.PayYn, PaidMark());
+
+    EXPECT_TRUE(DeleteCarMile(db.conn(), id));
+    EXPECT_FALSE(DeleteCarMile(db.conn(), id));
+    EXPECT_FALSE(UpdateCarMile(db.conn(), id, back));
+    EXPECT_EQ(db.count(QStringLiteral("CarMile")), 1);
+}
+
+TEST_F(CarMileDb, BulkMarksSetTheCollectedAndPaidState) {
+    CarMileRow r = sample();
+    r.PayYn.clear();
+    const qint64 a = InsertCarMile(db.conn(), r);
+    const qint64 b = InsertCarMile(db.conn(), r);
+    const qint64 untouched = InsertCarMile(db.conn(), r);
+    int steps = 0;
+    EXPECT_EQ(MarkCarMileCollected(db.conn(), {a, b}, QStringLiteral("2026-12-20"), [&] { ++steps; }), 2);
+    EXPECT_EQ(MarkCarMilePaid(db.conn(), {b}, QStringLiteral("2026-12-21")), 1);
+    EXPECT_EQ(steps, 2);
+    const CarMileRow ra = load(a), rb = load(b), ru = load(untouched);
+    EXPECT_EQ(ra.SuKeum, 495000);
+    EXPECT_EQ(ra.MisuKeum, 0);
+    EXPECT_EQ(ra.SuDay, QStringLiteral("2026-12-20"));
+    EXPECT_EQ(ra.PayYn, QString());
+    EXPECT_EQ(rb.PayDay, QStringLiteral("2026-12-21"));
+    EXPECT_EQ(rb.PayYn, PaidMark());
+    EXPECT_EQ(ru.MisuKeum, 495000);
+    EXPECT_EQ(DeleteCarMileRows(db.conn(), {a, b, 999999}), 2);
+    EXPECT_EQ(db.count(QStringLiteral("CarMile")), 1);
+}
+
+TEST_F(CarMileDb, TooLongOperatorNameIsRefusedAndLeavesNothing) {
+    CarMileRow r = sample();
+    r.WorkMan = QStringLiteral("가나다라마바사아자차카");   // 22 bytes; the column holds 20
+    qz::db::Transaction t(db.conn());
+    EXPECT_THROW(InsertCarMile(db.conn(), r), qz::db::DbError);
+    t.rollback();
+    EXPECT_EQ(db.count(QStringLiteral("CarMile")), 0);
+}
+
+} // namespace

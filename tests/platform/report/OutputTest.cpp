@@ -1,0 +1,139 @@
+#include "PdfTools.h"
+
+#include "platform/report/Layout.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Fonts.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qz::report;
+using qz::test::pdfText;
+using qz::test::popplerOutput;
+
+namespace {
+
+class ReportOutput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qz::ui::Fonts::installKoreanSubstitutes(); }
+
+    // Two portrait pages of a statement-like list, then one landscape page.
+    Document sample() {
+        rows.setFields({QStringLiteral("EnterName"), QStringLiteral("JobSpot"), QStringLiteral("ReqKeum")});
+        for (int i = 0; i < 30; ++i)
+            rows.append({i % 2 ? QStringLiteral("다라중기") : QStringLiteral("가나건설"), QStringLiteral("서울시 강남구 역삼동"), 11000.0 * (i + 1)});
+        statement.setTitle(QStringLiteral("기간별 거래명세서"));
+        statement.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(6, 23, 6, 10)));
+        statement.titleBand().setHeight(30).addText(QRectF(0, 0, 198, 12), QStringLiteral("거래명세서"))
+            .setFont(reportFont(QStringLiteral("굴림"), 22, true)).setAlignment(Qt::AlignCenter);
+        Band &detail = statement.detail().setHeight(8);
+        detail.addField(QRectF(0, 0, 40, 8), QStringLiteral("EnterName")).setFont(reportFont(QStringLiteral("굴림체"), 9));
+        detail.addField(QRectF(40, 0, 60, 8), QStringLiteral("JobSpot")).setFont(reportFont(QStringLiteral("돋움"), 9));
+        detail.addField(QRectF(100, 0, 40, 8), QStringLiteral("ReqKeum"), QStringLiteral("#,0")).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        detail.addGrid({0, 40, 100, 140}, {0, 8});
+        statement.pageFooter().setHeight(8).addPageNumber(QRectF(0, 0, 198, 8), QStringLiteral("%1 / %2쪽")).setAlignment(Qt::AlignCenter);
+        statement.setRows(&rows);
+
+        list.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+        list.detail().setHeight(10).addText(QRectF(0, 0, 100, 10), QStringLiteral("차량 등록 현황"));
+        return layout({&statement, &list});
+    }
+
+    TableRows rows;
+    Report statement, list;
+};
+
+TEST_F(ReportOutput, PdfKeepsKoreanTextSearchableWithEmbeddedFonts) {
+    QTemporaryDir dir;
+    const Document doc = sample();
+    ASSERT_EQ(doc.pageCount(), 3);
+    const QString path = dir.filePath(QStringLiteral("명세서.pdf"));
+    QString error;
+    ASSERT_TRUE(writePdf(doc, path, &error)) << qPrintable(error);
+
+    const QString text = pdfText(path);
+    for (const char16_t *word : {u"거래명세서", u"가나건설", u"다라중기", u"서울시 강남구 역삼동", u"330,000", u"1 / 3쪽",
+                                 u"2 / 3쪽", u"차량 등록 현황"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(word))) << qPrintable(QString::fromUtf16(word));
+
+    // Every font in the file is embedded (a subset), so the text shows and copies anywhere.
+    const QStringList fonts = popplerOutput(QStringLiteral("pdffonts"), {path}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString &line : fonts) {
+        EXPECT_TRUE(line.contains(QStringLiteral("Nanum"))) << qPrintable(line);
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+yes\\s+")))) << qPrintable(line);
+    }
+
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                                  QStringLiteral("3"), path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +기간별 거래명세서")))) << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))) << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +3 size: +84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))) << qPrintable(info);
+}
+
+TEST_F(ReportOutput, PdfThatCannotBeWrittenSaysSo) {
+    QTemporaryDir dir;
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("없는폴더/명세서.pdf"));
+    EXPECT_FALSE(writePdf(sample(), path, &error));
+    EXPECT_TRUE(error.contains(path)) << qPrintable(error);
+}
+
+TEST_F(ReportOutput, JpegPagesAreNumberedAndReplaceFilesOfTheSameName) {
+    QTemporaryDir dir;
+    const Document doc = sample();
+    const QString base = dir.filePath(QStringLiteral("가나건설"));
+    // Left from an earlier, longer export: page 2 is replaced, page 9 stays.
+    for (const QString &old : {jpegPageFileName(base, 2), jpegPageFileName(base, 9)}) {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    const JpegResult result = writeJpegPages(doc, base);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.pagesWritten, 3);
+    const QSize sizes[] = {{794, 1123}, {794, 1123}, {1123, 794}};
+    for (int page = 1; page <= 3; ++page) {
+        const QString file = dir.filePath(QStringLiteral("가나건설0000%1.JPG").arg(page));
+        QImageReader reader(file);
+        EXPECT_EQ(reader.format(), QByteArray("jpeg")) << qPrintable(file);
+        EXPECT_EQ(reader.size(), sizes[page - 1]) << qPrintable(file);
+    }
+    EXPECT_TRUE(QFile::exists(jpegPageFileName(base, 9)));
+    EXPECT_EQ(jpegPageFileName(QStringLiteral("x"), 123456), QStringLiteral("x123456.JPG"));
+}
+
+TEST_F(ReportOutput, JpegExportStopsAtAPageThatCannotBeWritten) {
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("다라중기"));
+    ASSERT_TRUE(QDir().mkpath(jpegPageFileName(base, 2)));   // a folder where page 2 would go
+    const JpegResult result = writeJpegPages(sample(), base);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.pagesWritten, 1);
+    EXPECT_EQ(result.failedFile, jpegPageFileName(base, 2));
+    EXPECT_TRUE(QFile::exists(jpegPageFileName(base, 1)));
+    EXPECT_FALSE(QFile::exists(jpegPageFileName(base, 3)));
+}
+
+TEST_F(ReportOutput, PagePicturesDrawItemsWhereTheyWereLaidOut) {
+    Report report;
+    report.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+    QImage seal(40, 40, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    Band &band = report.titleBand().setHeight(100);
+    band.addPicture(QRectF(50, 20, 30, 30), Picture::Mode::Fit).setImage(seal);
+    band.addBox(QRectF(100, 20, 30, 30), Pen{0, Qt::black}, Qt::blue);
+    const QImage page = renderPage(layout(report).pages[0], 96);
+    const double k = 96 / 25.4;
+    EXPECT_EQ(page.pixelColor(int(75 * k), int(45 * k)), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(int(125 * k), int(45 * k)), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(int(95 * k), int(45 * k)), QColor(Qt::white));
+}
+
+} // namespace

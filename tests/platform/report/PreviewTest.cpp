@@ -1,0 +1,118 @@
+#include "PdfTools.h"
+
+#include "platform/report/Layout.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace qz::report;
+using qz::test::pdfText;
+using qz::test::popplerOutput;
+using qz::ui::MessageBox;
+
+namespace {
+
+class ReportPreview : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qz::ui::Fonts::installKoreanSubstitutes(); }
+
+    void SetUp() override {
+        report.setTitle(QStringLiteral("거래처별 배차 현황"));
+        report.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(10, 12, 10, 10)));
+        report.pageHeader().setHeight(15).addText(QRectF(0, 0, 277, 10), QStringLiteral("거래처별 배차 현황")).setAlignment(Qt::AlignCenter);
+        report.detail().setHeight(8).addField(QRectF(0, 0, 60, 8), QStringLiteral("EnterName"));
+        report.pageFooter().setHeight(8).addPageNumber(QRectF(0, 0, 277, 8)).setAlignment(Qt::AlignCenter);
+        rows.setFields({QStringLiteral("EnterName")});
+        for (int i = 0; i < 30; ++i) rows.append({QStringLiteral("마바산업%1").arg(i)});
+        report.setRows(&rows);
+    }
+    void TearDown() override { PreviewDialog::setFileNameHook({}); }
+
+    Report report;
+    TableRows rows;
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportPreview, SavesThePagesAsPdfUnderTheChosenName) {
+    PreviewDialog dialog(layout(report));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("거래처별 배차 현황"));
+    QToolBar *bar = dialog.findChild<QToolBar *>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->actions().contains(dialog.savePdfAction()));
+    EXPECT_EQ(dialog.savePdfAction()->text(), QStringLiteral("PDF로 저장"));
+
+    QString suggested;
+    const QString chosen = dir.filePath(QStringLiteral("배차현황"));
+    PreviewDialog::setFileNameHook([&](QWidget *, const QString &s) {
+        suggested = s;
+        return chosen;
+    });
+    dialog.savePdfAction()->trigger();
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral("거래처별 배차 현황.pdf"))) << qPrintable(suggested);
+    const QString written = chosen + QStringLiteral(".pdf");
+    ASSERT_TRUE(QFile::exists(written));
+    const QString text = pdfText(written);
+    EXPECT_TRUE(text.contains(QStringLiteral("마바산업0"))) << qPrintable(text.left(300));
+    EXPECT_TRUE(text.contains(QStringLiteral("마바산업29")));
+}
+
+TEST_F(ReportPreview, CancelledOrFailedSaveWritesNothing) {
+    MessageBox::Script messages;
+    PreviewDialog dialog(layout(report));
+    PreviewDialog::setFileNameHook([](QWidget *, const QString &) { return QString(); });
+    EXPECT_FALSE(dialog.savePdf());
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+
+    const QString bad = dir.filePath(QStringLiteral("없는폴더/현황.pdf"));
+    PreviewDialog::setFileNameHook([&](QWidget *, const QString &) { return bad; });
+    EXPECT_FALSE(dialog.savePdf());
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    EXPECT_EQ(MessageBox::Script::shown().first().kind, MessageBox::Kind::Error);
+    EXPECT_TRUE(MessageBox::Script::shown().first().text.contains(bad));
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+TEST_F(ReportPreview, PreviewShowsEveryPage) {
+    const Document doc = layout(report);
+    ASSERT_EQ(doc.pageCount(), 2);
+    PreviewDialog dialog(doc);
+    dialog.show();
+    QPrintPreviewWidget *widget = dialog.findChild<QPrintPreviewWidget *>();
+    ASSERT_TRUE(widget);
+    widget->updatePreview();
+    EXPECT_EQ(widget->pageCount(), 2);
+    EXPECT_EQ(dialog.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    dialog.close();
+}
+
+TEST_F(ReportPreview, PrintingDrawsThePagesOnThePrinter) {
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(print(layout(report), printer));
+    EXPECT_TRUE(popplerOutput(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("마바산업15")));
+}
+
+TEST_F(ReportPreview, ScriptRecordsPreviewsAndPrintsInsteadOfShowingThem) {
+    PreviewScript script;
+    preview(report);
+    EXPECT_TRUE(printWithDialog(layout(report)));
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    EXPECT_EQ(PreviewScript::previewed().first().pageCount(), 2);
+    EXPECT_EQ(PreviewScript::previewed().first().pages[0].find(u"")->text, QStringLiteral("거래처별 배차 현황"));
+    EXPECT_EQ(PreviewScript::printed().size(), 1);
+}
+
+} // namespace
