@@ -55,6 +55,16 @@ void drawCrane(QPainter &p, QPointF base, double scale, const QColor &colour) {
     p.restore();
 }
 
+void text(QPainter &p, const char *family, int pixels, bool bold, const QColor &colour, const QRectF &box, int flags,
+          const QString &line) {
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(box, flags, line);
+}
+
 QImage drawSplash() {
     QImage img(394, 331, QImage::Format_RGB32);
     QPainter p(&img);
@@ -65,16 +75,10 @@ QImage drawSplash() {
     sky.setColorAt(1, QColor(20, 16, 8));
     p.fillRect(img.rect(), sky);
     // The name at the top; the middle stays dark for the yellow waiting text.
-    QFont title(QStringLiteral("NanumSquare"), 30, QFont::Bold);
-    title.setPixelSize(40);
-    p.setFont(title);
-    p.setPen(QColor(235, 240, 255));
-    p.drawText(QRectF(0, 22, 394, 50), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("QINT reze"));
-    QFont sub(QStringLiteral("NanumGothic"));
-    sub.setPixelSize(14);
-    p.setFont(sub);
-    p.setPen(QColor(140, 170, 220));
-    p.drawText(QRectF(0, 72, 394, 22), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("건설장비 · 기사 배차 관리"));
+    text(p, "NanumSquare", 40, true, QColor(235, 240, 255), QRectF(0, 22, 394, 50), Qt::AlignCenter,
+         QStringLiteral("QINT reze"));
+    text(p, "NanumGothic", 14, false, QColor(140, 170, 220), QRectF(0, 72, 394, 22), Qt::AlignCenter,
+         QStringLiteral("건설장비 · 기사 배차 관리"));
     p.setPen(QPen(QColor(230, 180, 30), 2));
     p.drawLine(QPointF(120, 102), QPointF(274, 102));
     // A crane at work along the bottom, and the ground line.
@@ -101,22 +105,12 @@ QImage drawTitle() {
     p.setPen(QPen(QColor(235, 185, 40), 2));
     p.drawLine(QPointF(24, 272), QPointF(size.width() - 24, 272));
 
-    QFont title(QStringLiteral("NanumSquare"), 30, QFont::Bold);
-    title.setPixelSize(58);
-    p.setFont(title);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(34, 60, 360, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QINT reze"));
-    QFont sub(QStringLiteral("NanumGothic"), 12, QFont::Bold);
-    sub.setPixelSize(20);
-    p.setFont(sub);
-    p.setPen(QColor(170, 195, 240));
-    p.drawText(QRectF(38, 132, 360, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("건설장비 · 기사 배차 관리"));
-    QFont small(QStringLiteral("NanumGothic"));
-    small.setPixelSize(14);
-    p.setFont(small);
-    p.setPen(QColor(150, 165, 200));
-    p.drawText(QRectF(38, 170, 360, 60), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("일일 배차 · 수금 · 지급 · 거래명세서\n차량 · 정비 · 연료 · 부품"));
+    text(p, "NanumSquare", 58, true, Qt::white, QRectF(34, 60, 360, 70), Qt::AlignLeft | Qt::AlignVCenter,
+         QStringLiteral("QINT reze"));
+    text(p, "NanumGothic", 20, true, QColor(170, 195, 240), QRectF(38, 132, 360, 30), Qt::AlignLeft | Qt::AlignVCenter,
+         QStringLiteral("건설장비 · 기사 배차 관리"));
+    text(p, "NanumGothic", 14, false, QColor(150, 165, 200), QRectF(38, 170, 360, 60), Qt::AlignLeft | Qt::AlignTop,
+         QStringLiteral("일일 배차 · 수금 · 지급 · 거래명세서\n차량 · 정비 · 연료 · 부품"));
     return img;
 }
 

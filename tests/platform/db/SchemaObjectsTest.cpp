@@ -14,17 +14,29 @@ using qz::test::TempDb;
 
 namespace {
 
+// One statement of a trigger's story, and whether the database refuses it.
+struct Step {
+    const char *what;
+    const char16_t *sql;
+    bool refused;
+};
+
 class SchemaObjects : public ::testing::Test {
 protected:
     void exec(const QString &sql) { db.conn().executeRaw(sql); }
 
-    // Runs a statement and says whether the database refused it, with the refusal's text.
-    std::optional<QString> refusal(const QString &sql) {
-        try {
-            db.conn().executeRaw(sql);
-            return std::nullopt;
-        } catch (const DbError &e) {
-            return e.message();
+    // Runs the statements in order; each refused one must be refused with the text.
+    void expectSteps(std::initializer_list<Step> steps, const QString &refusalText) {
+        for (const Step &s : steps) {
+            SCOPED_TRACE(s.what);
+            std::optional<QString> refused;
+            try {
+                db.conn().executeRaw(QString::fromUtf16(s.sql));
+            } catch (const DbError &e) {
+                refused = e.message();
+            }
+            EXPECT_EQ(refused.has_value(), s.refused) << (refused ? refused->toStdString() : "");
+            if (refused) EXPECT_TRUE(refused->contains(refusalText)) << refused->toStdString();
         }
     }
 
@@ -171,27 +183,18 @@ TEST_F(SchemaObjects, MaxMileIsTheHighestMileageOfRepairsAndFillingsAsSevenDigit
 TEST_F(SchemaObjects, InsuranceContractMustNameARegisteredVehicle) {
     exec(QStringLiteral("insert into CAR (CARNO) values ('11가1111')"));
     exec(QStringLiteral("insert into CAR (CARNO) values ('22나2222')"));
-    const QString notRegistered = QStringLiteral("Vehicle number is not registered");
-    const struct {
-        const char *what;
-        const char16_t *sql;
-        bool refused;
-    } steps[] = {
-        {"insert, unregistered", u"insert into BOHEOM (ADDNO, CARNO) values (1, '99하9999')", true},
-        {"insert, registered", u"insert into BOHEOM (ADDNO, CARNO) values (1, '11가1111')", false},
-        {"change to unregistered", u"update BOHEOM set CARNO='99하9999' where ADDNO=1", true},
-        {"change to registered", u"update BOHEOM set CARNO='22나2222' where ADDNO=1", false},
-        // The register renumbers the vehicle; the contract keeps the old number and stays saveable.
-        {"vehicle renumbered", u"update CAR set CARNO='33다3333' where CARNO='22나2222'", false},
-        {"other column of that contract", u"update BOHEOM set INSUCOMPANY='한빛화재' where ADDNO=1", false},
-        {"same number set again", u"update BOHEOM set CARNO='22나2222' where ADDNO=1", false},
-    };
-    for (const auto &s : steps) {
-        SCOPED_TRACE(s.what);
-        const auto refused = refusal(QString::fromUtf16(s.sql));
-        EXPECT_EQ(refused.has_value(), s.refused) << (refused ? refused->toStdString() : "");
-        if (refused) EXPECT_TRUE(refused->contains(notRegistered)) << refused->toStdString();
-    }
+    expectSteps(
+        {
+            {"insert, unregistered", u"insert into BOHEOM (ADDNO, CARNO) values (1, '99하9999')", true},
+            {"insert, registered", u"insert into BOHEOM (ADDNO, CARNO) values (1, '11가1111')", false},
+            {"change to unregistered", u"update BOHEOM set CARNO='99하9999' where ADDNO=1", true},
+            {"change to registered", u"update BOHEOM set CARNO='22나2222' where ADDNO=1", false},
+            // The register renumbers the vehicle; the contract keeps the old number and stays saveable.
+            {"vehicle renumbered", u"update CAR set CARNO='33다3333' where CARNO='22나2222'", false},
+            {"other column of that contract", u"update BOHEOM set INSUCOMPANY='한빛화재' where ADDNO=1", false},
+            {"same number set again", u"update BOHEOM set CARNO='22나2222' where ADDNO=1", false},
+        },
+        QStringLiteral("Vehicle number is not registered"));
     EXPECT_EQ(db.scalar(QStringLiteral("select CARNO from BOHEOM where ADDNO=1")), QStringLiteral("22나2222"));
     EXPECT_EQ(db.scalar(QStringLiteral("select INSUCOMPANY from BOHEOM where ADDNO=1")), QStringLiteral("한빛화재"));
 
@@ -205,25 +208,16 @@ TEST_F(SchemaObjects, InsuranceContractMustNameARegisteredVehicle) {
 TEST_F(SchemaObjects, AlarmRuleMustNameAnAlarmOfTheCatalogue) {
     exec(QStringLiteral("insert into ALARM (ALARMNAME) values ('엔진오일')"));
     exec(QStringLiteral("insert into ALARM (ALARMNAME) values ('타이어')"));
-    const QString notInCatalogue = QStringLiteral("Alarm name is not in the alarm catalogue");
-    const struct {
-        const char *what;
-        const char16_t *sql;
-        bool refused;
-    } steps[] = {
-        {"insert, unknown name", u"insert into CARALARM (CARNO, ALARMNAME) values ('11가1111', '없는알람')", true},
-        {"insert, known name", u"insert into CARALARM (CARNO, ALARMNAME) values ('11가1111', '엔진오일')", false},
-        {"rename to unknown", u"update CARALARM set ALARMNAME='없는알람' where CARNO='11가1111'", true},
-        {"rename to known", u"update CARALARM set ALARMNAME='타이어' where CARNO='11가1111'", false},
-        // The catalogue entry is renamed; the rule keeps its name and stays saveable.
-        {"catalogue renamed", u"update ALARM set ALARMNAME='타이어 교체' where ALARMNAME='타이어'", false},
-        {"other column of that rule", u"update CARALARM set RUNVALUE='0050000', ALARMFREE=1 where CARNO='11가1111'", false},
-    };
-    for (const auto &s : steps) {
-        SCOPED_TRACE(s.what);
-        const auto refused = refusal(QString::fromUtf16(s.sql));
-        EXPECT_EQ(refused.has_value(), s.refused) << (refused ? refused->toStdString() : "");
-        if (refused) EXPECT_TRUE(refused->contains(notInCatalogue)) << refused->toStdString();
-    }
+    expectSteps(
+        {
+            {"insert, unknown name", u"insert into CARALARM (CARNO, ALARMNAME) values ('11가1111', '없는알람')", true},
+            {"insert, known name", u"insert into CARALARM (CARNO, ALARMNAME) values ('11가1111', '엔진오일')", false},
+            {"rename to unknown", u"update CARALARM set ALARMNAME='없는알람' where CARNO='11가1111'", true},
+            {"rename to known", u"update CARALARM set ALARMNAME='타이어' where CARNO='11가1111'", false},
+            // The catalogue entry is renamed; the rule keeps its name and stays saveable.
+            {"catalogue renamed", u"update ALARM set ALARMNAME='타이어 교체' where ALARMNAME='타이어'", false},
+            {"other column of that rule", u"update CARALARM set RUNVALUE='0050000', ALARMFREE=1 where CARNO='11가1111'", false},
+        },
+        QStringLiteral("Alarm name is not in the alarm catalogue"));
     EXPECT_EQ(db.scalar(QStringLiteral("select ALARMNAME || '/' || RUNVALUE from CARALARM")), QStringLiteral("타이어/0050000"));
 }
