@@ -26,8 +26,9 @@ struct ConnectionParams {
 
 // The one database connection. Character set NONE (text is CP949 bytes), read
 // committed, and every statement commits by itself unless an explicit
-// transaction is open (one that only reads runs read-only); at most one
-// explicit transaction at a time.
+// transaction is open; at most one explicit transaction at a time. Outside it, a
+// SELECT that locks no rows runs in a read-only transaction: a SELECT from a
+// procedure that writes belongs inside an explicit transaction.
 class Connection {
 public:
     Connection();
