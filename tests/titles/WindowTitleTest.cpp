@@ -34,7 +34,7 @@ namespace {
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name) {
     xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(r);
     return a;
 }
@@ -72,8 +72,7 @@ protected:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
             poll.stop();
-            QTest::qWaitForWindowExposed(box);
-            seen = systemTitle(box);
+            seen = QTest::qWaitForWindowExposed(box) ? systemTitle(box) : std::string("<not shown>");
             box->button(press)->click();
         });
         poll.start();
@@ -138,8 +137,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "The window titles need Xvfb (Debian package xvfb), which did not start.\n");
         return 1;
     }
-    const std::string display = ":" + std::string(buf, size_t(n)).substr(0, std::string(buf, size_t(n)).find('\n'));
-    setenv("DISPLAY", display.c_str(), 1);
+    const QByteArray display = QByteArray(":") + QByteArray(buf, n).trimmed();
+    setenv("DISPLAY", display.constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     int rc = 1;

@@ -36,7 +36,9 @@ protected:
                 refused = e.message();
             }
             EXPECT_EQ(refused.has_value(), s.refused) << (refused ? refused->toStdString() : "");
-            if (refused) EXPECT_TRUE(refused->contains(refusalText)) << refused->toStdString();
+            if (refused) {
+                EXPECT_TRUE(refused->contains(refusalText)) << refused->toStdString();
+            }
         }
     }
 
@@ -79,7 +81,9 @@ TEST_F(SchemaObjects, StrlenCountsBytes) {
         q.open();
         ASSERT_EQ(q.rowCount(), 1);
         EXPECT_EQ(q.field(0).isNull(), !c.bytes);
-        if (c.bytes) EXPECT_EQ(q.field(0).asInt(), *c.bytes);
+        if (c.bytes) {
+            EXPECT_EQ(q.field(0).asInt(), *c.bytes);
+        }
     }
 }
 
@@ -116,7 +120,9 @@ TEST_F(SchemaObjects, SubstrTakesFromPositionThroughPosition) {
         q.open();
         ASSERT_EQ(q.rowCount(), 1);
         EXPECT_EQ(q.field(0).isNull(), !c.bytes);
-        if (c.bytes) EXPECT_EQ(q.field(0).asBytes(), *c.bytes);
+        if (c.bytes) {
+            EXPECT_EQ(q.field(0).asBytes(), *c.bytes);
+        }
     }
 
     // As the parts register numbers its parts: digit tests at fixed positions.
