@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 
@@ -30,11 +31,7 @@ Receivable RecalcReceivable(qint64 billed, qint64 vat, qint64 collected) {
     return {0, 0};
 }
 
-bool IsEmptyDispatchDate(const QString &stored) {
-    for (const QChar c : stored)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('-')) return false;
-    return true;
-}
+bool IsEmptyDispatchDate(const QString &stored) { return qz::db::isEmptyDateText(stored); }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "shell/FmID.h"
 
 #include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
@@ -13,20 +14,17 @@
 #include "shell/Passwords.h"
 #include "shell/UserAccounts.h"
 
-#include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,48 +36,6 @@ using qz::db::Query;
 using qz::ui::MessageBox;
 
 QPointer<TFmID> FmID;
-
-// The rows of QyUserId as the grid shows them. The password column never shows
-// what PASS holds.
-class UserIdModel : public QAbstractTableModel {
-public:
-    explicit UserIdModel(Query &q, QObject *parent) : QAbstractTableModel(parent), m_q(q) {}
-
-    void reset(const std::function<void()> &change) {
-        beginResetModel();
-        change();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() || !m_q.isOpen() ? 0 : m_q.rowCount();
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(std::size(kColumns)); }
-
-    QVariant data(const QModelIndex &index, int role) const override {
-        if (!index.isValid() || role != Qt::DisplayRole) return {};
-        if (index.column() == kPassColumn) return TFmID::passwordMask();
-        return m_q.at(index.row(), QString::fromLatin1(kColumns[index.column()].field)).asText();
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
-        return QString::fromUtf16(kColumns[section].title);
-    }
-
-private:
-    struct Column {
-        const char *field;
-        const char16_t *title;
-    };
-    static constexpr Column kColumns[] = {
-        {"ID", u"관리자 ID"}, {"PASS", u"암호"},   {"USERNAME", u"관리자명"},
-        {"DEPARTMENT", u"부서명"}, {"GUBUN", u"구분"}, {"HIMASTER", u"최고관리자"},
-    };
-    static constexpr int kPassColumn = 1;
-
-    Query &m_q;
-};
 
 namespace {
 
@@ -168,18 +124,25 @@ TFmID::TFmID(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(new QLabel(QStringLiteral("선택 : 더블클릭, 엔터키"), this));
 
-    m_model = new UserIdModel(QyUserId, this);
-    Grid_UserId = new QTableView(this);
+    using qz::ui::GridColumn;
+    Grid_UserId = new qz::ui::DataGrid(this);
     Grid_UserId->setObjectName(QStringLiteral("Grid_UserId"));
-    Grid_UserId->setModel(m_model);
-    Grid_UserId->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid_UserId->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid_UserId->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_UserId->verticalHeader()->hide();
-    Grid_UserId->horizontalHeader()->setStretchLastSection(true);
+    // The password column never shows what PASS holds.
+    Grid_UserId->setColumns({
+        GridColumn::text(QStringLiteral("ID"), QStringLiteral("관리자 ID"), 90),
+        GridColumn::text(QStringLiteral("PASS"), QStringLiteral("암호"), 140).shownAs([](const qz::db::Field &) {
+            return passwordMask();
+        }),
+        GridColumn::text(QStringLiteral("USERNAME"), QStringLiteral("관리자명"), 100),
+        GridColumn::text(QStringLiteral("DEPARTMENT"), QStringLiteral("부서명"), 100),
+        GridColumn::text(QStringLiteral("GUBUN"), QStringLiteral("구분"), 90),
+        GridColumn::text(QStringLiteral("HIMASTER"), QStringLiteral("최고관리자"), 90),
+    });
+    Grid_UserId->setKeyField(QStringLiteral("ID"));
+    Grid_UserId->setSortingByTitle(false);
+    Grid_UserId->setQuery(&QyUserId);
+    Grid_UserId->view()->horizontalHeader()->setStretchLastSection(true);
     Grid_UserId->setMinimumHeight(180);
-    const int widths[] = {90, 140, 100, 100, 90};
-    for (int c = 0; c < int(std::size(widths)); ++c) Grid_UserId->setColumnWidth(c, widths[c]);
 
     auto *top = new QHBoxLayout;
     top->addLayout(fields, 1);
@@ -204,7 +167,8 @@ TFmID::TFmID(QWidget *parent)
     connect(Rg_UserItems, &QButtonGroup::idToggled, this, [this](int item, bool on) {
         if (on && item == GradeItemC) Rg_UserClick();
     });
-    connect(Grid_UserId, &QTableView::doubleClicked, this, [this](const QModelIndex &) { Grid_UserIdDblClick(); });
+    // A double click or Enter in the grid loads the row.
+    connect(Grid_UserId, &qz::ui::DataGrid::rowChosen, this, &TFmID::Grid_UserIdDblClick);
 
     qz::ui::KeyNavOptions idKeys;
     idKeys.upMovesBack = false;
@@ -212,15 +176,13 @@ TFmID::TFmID(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(Ed_PassWord1), static_cast<QWidget *>(Ed_PassWord2),
                        static_cast<QWidget *>(Ed_UserName), static_cast<QWidget *>(CBox_DePartMent)})
         qz::ui::KeyNav::install(w);
-    Grid_UserId->installEventFilter(this);
 
     try {
-        m_model->reset([this] { QyUserId.open(); });
+        Grid_UserId->reload([this] { QyUserId.open(); });
     } catch (const std::exception &e) {
         // The window still opens, with an empty list.
         MessageBox::error(this, qz::db::errorText(e));
     }
-    syncGridRow();
     Ed_Id->setFocus();
     FmID = this;
 }
@@ -254,39 +216,28 @@ void TFmID::Btn_InsertClick() {
     Ed_Id->setFocus();
 }
 
-void TFmID::syncGridRow() {
-    if (!QyUserId.isOpen() || QyUserId.isEmpty()) return;
-    Grid_UserId->setCurrentIndex(m_model->index(QyUserId.recNo(), 0));
-}
-
 void TFmID::reloadList(const QString &locateId) {
-    m_model->reset([this] {
+    Grid_UserId->reload([this] {
         QyUserId.close();
         QyUserId.open();
     });
-    locateRow(locateId);
-}
-
-void TFmID::locateRow(const QString &id) {
-    if (QyUserId.isOpen()) QyUserId.locate(QStringLiteral("ID"), id);
-    syncGridRow();
+    Grid_UserId->locateKey(locateId);
 }
 
 void TFmID::Grid_UserIdDblClick() {
-    const QModelIndex cur = Grid_UserId->currentIndex();
-    if (!cur.isValid() || !QyUserId.isOpen() || cur.row() >= QyUserId.rowCount()) return;
-    const int row = cur.row();
-    QyUserId.setRecNo(row);
-    m_loadedId = QyUserId.at(row, QStringLiteral("ID")).asText().trimmed();
+    const int row = Grid_UserId->currentRow();
+    if (row < 0) return;
+    const auto text = [&](const QString &field) { return Grid_UserId->model()->field(row, field).asText(); };
+    m_loadedId = text(QStringLiteral("ID")).trimmed();
     Ed_Id->setText(m_loadedId);
     // PASS holds only a hash: the fields stay empty, and an update that leaves
     // them empty keeps the stored password.
     Ed_PassWord1->clear();
     Ed_PassWord2->clear();
-    Ed_UserName->setText(QyUserId.at(row, QStringLiteral("USERNAME")).asText());
-    CBox_DePartMent->setEditText(QyUserId.at(row, QStringLiteral("DEPARTMENT")).asText());
-    const QString gubun = QyUserId.at(row, QStringLiteral("GUBUN")).asText().trimmed();
-    if (IsTopAdministrator(QyUserId.at(row, QStringLiteral("HIMASTER")).asText())) setGradeItem(GradeItemTop);
+    Ed_UserName->setText(text(QStringLiteral("USERNAME")));
+    CBox_DePartMent->setEditText(text(QStringLiteral("DEPARTMENT")));
+    const QString gubun = text(QStringLiteral("GUBUN")).trimmed();
+    if (IsTopAdministrator(text(QStringLiteral("HIMASTER")))) setGradeItem(GradeItemTop);
     else if (gubun == GradeA()) setGradeItem(GradeItemA);
     else if (gubun == GradeB()) setGradeItem(GradeItemB);
     else setGradeItem(GradeItemC);   // refused by Rg_UserClick, which proposes A
@@ -421,7 +372,7 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
     } catch (const std::exception &e) {
         // The transaction has rolled back: nothing was written.
         const auto *db = dynamic_cast<const DbError *>(&e);
-        locateRow(id);
+        Grid_UserId->locateKey(id);
         MessageBox::information(this, db && db->isUniqueViolation() ? kDuplicateId() : qz::db::errorText(e));
         clearEdits();
         Ed_Id->setFocus();
@@ -440,14 +391,13 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
 void TFmID::Btn_DelClick() {
     if (!connectionOk()) return;
     if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
-    const QModelIndex cur = Grid_UserId->currentIndex();
-    if (!QyUserId.isOpen() || QyUserId.isEmpty() || !cur.isValid()) {
+    const int row = Grid_UserId->currentRow();
+    if (row < 0) {
         MessageBox::information(this, QStringLiteral("삭제할  자료가 없습니다."));
         return;
     }
-    const int row = cur.row();
-    const QString id = QyUserId.at(row, QStringLiteral("ID")).asText().trimmed();
-    const bool top = IsTopAdministrator(QyUserId.at(row, QStringLiteral("HIMASTER")).asText());
+    const QString id = Grid_UserId->currentKey();
+    const bool top = IsTopAdministrator(Grid_UserId->model()->field(row, QStringLiteral("HIMASTER")).asText());
     try {
         if (top && lastTopAdministrator()) {
             MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 하므로 삭제할 수 없습니다."));
@@ -472,29 +422,16 @@ void TFmID::Btn_DelClick() {
 
     try {
         // The grid stays where the deleted row was.
-        m_model->reset([this] {
+        Grid_UserId->reload([this] {
             QyUserId.close();
             QyUserId.open();
         });
-        if (!QyUserId.isEmpty()) QyUserId.setRecNo(std::min(row, QyUserId.rowCount() - 1));
-        syncGridRow();
     } catch (const std::exception &e) {
         MessageBox::error(this, qz::db::errorText(e));
     }
 }
 
 void TFmID::closeEvent(QCloseEvent *event) {
-    m_model->reset([this] { QyUserId.close(); });
+    Grid_UserId->reload([this] { QyUserId.close(); });
     QDialog::closeEvent(event);
-}
-
-bool TFmID::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Grid_UserId && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Grid_UserIdDblClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

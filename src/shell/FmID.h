@@ -11,8 +11,10 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
-class UserIdModel;
+
+namespace qz::ui {
+class DataGrid;
+}
 
 // The user IDs (table USERID): add, change and delete users and their grades.
 // Only the top administrator opens it. At least one top administrator always
@@ -38,7 +40,7 @@ public:
     QPushButton *Btn_Del = nullptr;
     QPushButton *Btn_Insert = nullptr;
     QPushButton *Btn_Close = nullptr;
-    QTableView *Grid_UserId = nullptr;
+    qz::ui::DataGrid *Grid_UserId = nullptr;
 
     // Both save buttons: "추가 저장(&S)" inserts, "수정 저장(&A)" updates the loaded row.
     void Btn_SaveClick(QAbstractButton *sender);
@@ -57,21 +59,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool connectionOk();
     bool lastTopAdministrator();
     bool referenced(const QString &id, bool deleting);
     void reloadList(const QString &locateId);
-    void locateRow(const QString &id);
-    void syncGridRow();
     void clearEdits();
 
     qz::db::Query QyUserId;
     qz::db::Query QyTemp;
     qz::db::Query QyDBCheck;
-    UserIdModel *m_model = nullptr;
     QString m_loadedId;
 };
 

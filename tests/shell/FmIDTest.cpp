@@ -1,6 +1,7 @@
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/DM.h"
 #include "shell/FmID.h"
@@ -71,31 +72,31 @@ protected:
     }
 
     int gridRowOf(const QString &id) {
-        const QAbstractItemModel *m = w->Grid_UserId->model();
+        const QAbstractItemModel *m = w->Grid_UserId->view()->model();
         for (int r = 0; r < m->rowCount(); ++r)
             if (m->index(r, 0).data().toString() == id) return r;
         return -1;
     }
 
     QString currentGridId() {
-        const QModelIndex cur = w->Grid_UserId->currentIndex();
-        return cur.isValid() ? w->Grid_UserId->model()->index(cur.row(), 0).data().toString() : QString();
+        const QModelIndex cur = w->Grid_UserId->view()->currentIndex();
+        return cur.isValid() ? w->Grid_UserId->view()->model()->index(cur.row(), 0).data().toString() : QString();
     }
 
     void selectRow(const QString &id) {
         const int r = gridRowOf(id);
         ASSERT_GE(r, 0) << id.toStdString();
-        const QModelIndex idx = w->Grid_UserId->model()->index(r, 0);
-        w->Grid_UserId->scrollTo(idx);
-        QTest::mouseClick(w->Grid_UserId->viewport(), Qt::LeftButton, {}, w->Grid_UserId->visualRect(idx).center());
+        const QModelIndex idx = w->Grid_UserId->view()->model()->index(r, 0);
+        w->Grid_UserId->view()->scrollTo(idx);
+        QTest::mouseClick(w->Grid_UserId->view()->viewport(), Qt::LeftButton, {}, w->Grid_UserId->view()->visualRect(idx).center());
         ASSERT_EQ(currentGridId(), id);
     }
 
     // Selects the row and takes it into the fields with Enter, as the user does.
     void loadRow(const QString &id) {
         selectRow(id);
-        w->Grid_UserId->setFocus();
-        QTest::keyClick(w->Grid_UserId, Qt::Key_Return);
+        w->Grid_UserId->view()->setFocus();
+        QTest::keyClick(w->Grid_UserId->view(), Qt::Key_Return);
         ASSERT_EQ(w->Ed_Id->text(), id);
     }
 
@@ -175,7 +176,7 @@ TEST_F(FmIDTest, InsertStoresTheIdUpperCasedAndOnlyAHashOfThePassword) {
 TEST_F(FmIDTest, PasswordColumnShowsOnlyTheMask) {
     app.addUser(QStringLiteral("KIM"), QStringLiteral("secret"), GradeA());
     open();
-    const QAbstractItemModel *m = w->Grid_UserId->model();
+    const QAbstractItemModel *m = w->Grid_UserId->view()->model();
     ASSERT_EQ(m->rowCount(), 2);
     ASSERT_EQ(m->columnCount(), 6);
     const QStringList titles = {QStringLiteral("관리자 ID"), QStringLiteral("암호"), QStringLiteral("관리자명"),
@@ -188,9 +189,9 @@ TEST_F(FmIDTest, PasswordColumnShowsOnlyTheMask) {
     EXPECT_TRUE(Passwords::IsHash(row(QStringLiteral("KIM"))->pass));
 
     // F12 used to reveal the passwords; now nothing does.
-    w->Grid_UserId->setFocus();
-    QTest::keyClick(w->Grid_UserId, Qt::Key_F12);
-    QTest::keyClick(w->Grid_UserId, Qt::Key_F12);
+    w->Grid_UserId->view()->setFocus();
+    QTest::keyClick(w->Grid_UserId->view(), Qt::Key_F12);
+    QTest::keyClick(w->Grid_UserId->view(), Qt::Key_F12);
     EXPECT_EQ(m->index(gridRowOf(QStringLiteral("KIM")), 1).data().toString(), TFmID::passwordMask());
 
     // Loading a row puts no password into the fields.
@@ -423,7 +424,9 @@ TEST_F(FmIDTest, ReferencedIdCannotBeRenamedButItsPasswordCanChange) {
     EXPECT_EQ(currentGridId(), QStringLiteral("LEE2"));
 }
 
-TEST_F(FmIDTest, DeleteRefusesAnIdThatEachTableCarries) {
+// One user whom every table carries: each refusal names the first table that still
+// does, so taking the rows away one table at a time walks the order of the check.
+TEST_F(FmIDTest, ReferenceCheckLooksIntoTheTablesInOrder) {
     struct Case {
         const char *table;
         QString insert, place;
@@ -438,19 +441,35 @@ TEST_F(FmIDTest, DeleteRefusesAnIdThatEachTableCarries) {
     };
     // An insurance contract needs a registered vehicle; this one belongs to MASTER.
     exec(QStringLiteral("insert into Car (CARNO, USERNO) values ('22나2222', :U)"), QStringLiteral("MASTER"));
-    for (const Case &c : cases) app.addUser(QString::fromLatin1(c.table).toUpper(), QStringLiteral("a"), GradeA());
-    for (const Case &c : cases) exec(c.insert, QString::fromLatin1(c.table).toUpper());
+    app.addUser(QStringLiteral("KIM"), QStringLiteral("a"), GradeA());
+    // Inserted last table first, so that the order of the rows says nothing.
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) exec(c->insert, QStringLiteral("KIM"));
     open();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);
-        selectRow(QString::fromLatin1(c.table).toUpper());
+        loadRow(QStringLiteral("KIM"));
+        type(w->Ed_Id, QStringLiteral("PARK"));
+        click(w->BtnESave);
+        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{renameRefused(c.place)});
+        MessageBox::Script::clear();
+
+        selectRow(QStringLiteral("KIM"));
         MessageBox::Script::queueYes();
         click(w->Btn_Del);
         EXPECT_EQ(MessageBox::Script::shownTexts(),
                   (QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), deleteRefused(c.place)}));
         MessageBox::Script::clear();
-        EXPECT_TRUE(row(QString::fromLatin1(c.table).toUpper()));
+        EXPECT_TRUE(row(QStringLiteral("KIM")));
+        EXPECT_FALSE(row(QStringLiteral("PARK")));
+
+        exec(QStringLiteral("delete from %1 where USERNO=:U").arg(QLatin1String(c.table)), QStringLiteral("KIM"));
     }
+    // No table carries it any more.
+    selectRow(QStringLiteral("KIM"));
+    MessageBox::Script::queueYes();
+    click(w->Btn_Del);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")});
+    EXPECT_FALSE(row(QStringLiteral("KIM")));
 }
 
 TEST_F(FmIDTest, DeleteAsksFirstAndRemovesTheSelectedRow) {
@@ -468,7 +487,7 @@ TEST_F(FmIDTest, DeleteAsksFirstAndRemovesTheSelectedRow) {
                                                              QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")}));
     EXPECT_FALSE(row(QStringLiteral("KIM")));
     EXPECT_EQ(gridRowOf(QStringLiteral("KIM")), -1);
-    EXPECT_EQ(w->Grid_UserId->model()->rowCount(), 2);
+    EXPECT_EQ(w->Grid_UserId->view()->model()->rowCount(), 2);
     EXPECT_EQ(currentGridId(), QStringLiteral("LEE"));   // the row that took its place
     EXPECT_EQ(MessageBox::Script::shownTexts().size(), 2);
 }
@@ -503,10 +522,10 @@ TEST_F(FmIDTest, GradeCIsNeverSet) {
 
     // Loading a C-grade row proposes A; double click loads as Enter does.
     const int r = gridRowOf(QStringLiteral("CUSER"));
-    const QRect cell = w->Grid_UserId->visualRect(w->Grid_UserId->model()->index(r, 0));
+    const QRect cell = w->Grid_UserId->view()->visualRect(w->Grid_UserId->view()->model()->index(r, 0));
     // A double click arrives as a click followed by the double-click event.
-    QTest::mouseClick(w->Grid_UserId->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(w->Grid_UserId->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseClick(w->Grid_UserId->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w->Grid_UserId->view()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(w->Ed_Id->text(), QStringLiteral("CUSER"));
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNoC});
     EXPECT_EQ(w->gradeItem(), int(TFmID::GradeItemA));
@@ -552,8 +571,8 @@ TEST_F(FmIDTest, KeysMoveThroughTheFieldsAndEnterInTheGridLoads) {
     EXPECT_EQ(w->Ed_Id->text(), QStringLiteral("가나다라마바사아자차"));
 
     selectRow(QStringLiteral("MASTER"));
-    w->Grid_UserId->setFocus();
-    QTest::keyClick(w->Grid_UserId, Qt::Key_Enter, Qt::KeypadModifier);
+    w->Grid_UserId->view()->setFocus();
+    QTest::keyClick(w->Grid_UserId->view(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(w->Ed_Id->text(), QStringLiteral("MASTER"));
     EXPECT_EQ(w->Ed_UserName->text(), QStringLiteral("관리자"));
     EXPECT_EQ(w->gradeItem(), int(TFmID::GradeItemTop));

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -159,6 +160,25 @@ TEST_F(FmMainTest, BackgroundPictureIsCentredOnTheFrameColourOrLeftOut) {
     }
     EXPECT_EQ(pixel(QPoint(2, 2)), standard);
     EXPECT_EQ(pixel(centre), standard);
+}
+
+// The title picture the program comes with (scripts/run puts it into the program
+// folder): a GIF, drawn centred with the frame's colour around it.
+TEST_F(FmMainTest, TheProgramsOwnTitlePictureIsShownCentred) {
+    const QString shipped = QStringLiteral(QZ_TITLE_PICTURE);
+    QImage picture;
+    ASSERT_TRUE(picture.load(shipped, "GIF"));
+    ASSERT_TRUE(QFile::copy(shipped, app.file(QStringLiteral("VESKTITLE.gif"))));
+    makeMain();
+    showMain();
+    const QImage shown = main->MdiArea->viewport()->grab().toImage();
+    const BackgroundLayout lay = ComputeBackground(shown.size(), picture.size());
+    ASSERT_GE(lay.origin.x(), 0);   // smaller than the workspace of a 1024 x 700 frame
+    ASSERT_GE(lay.origin.y(), 0);
+    for (const QPoint at : {QPoint(10, 10), QPoint(picture.width() / 2, picture.height() / 2),
+                            QPoint(picture.width() - 10, picture.height() - 10)})
+        EXPECT_EQ(shown.pixelColor(lay.origin + at), picture.pixelColor(at));
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(155, 155, 155));
 }
 
 TEST_F(FmMainTest, F12WithAChildOpenDoesNothingInTheFrame) {

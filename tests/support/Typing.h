@@ -14,4 +14,11 @@ inline void typeText(QWidget *w, const QString &text) {
     }
 }
 
+// A double click as the user makes it: a click, then the double-click event
+// (item views take a double click only on the item the press was on).
+inline void doubleClick(QWidget *w, QPoint pos) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
+}
+
 } // namespace qz::test

@@ -6,12 +6,39 @@
 
 namespace qz::ui {
 
+namespace {
+
+// What CP949 cannot hold at all is refused when the text is saved; here it counts two.
+qsizetype bytesOf(const QString &text) {
+    const qsizetype exact = qz::db::Cp949::byteLength(text);
+    if (exact >= 0) return exact;
+    qsizetype n = 0;
+    for (const QChar c : text) n += c.unicode() < 0x80 ? 1 : 2;
+    return n;
+}
+
+} // namespace
+
+ByteLimitValidator::ByteLimitValidator(int maxBytes, QObject *parent) : QValidator(parent), m_max(maxBytes) {}
+
+QValidator::State ByteLimitValidator::validate(QString &input, int &pos) const {
+    if (bytesOf(input) <= m_max) return Acceptable;
+    // What was just put in ends at the caret: take characters back from there.
+    int caret = std::clamp(pos, 0, int(input.size()));
+    while (caret > 0 && bytesOf(input) > m_max) {
+        const int n = caret >= 2 && input.at(caret - 1).isLowSurrogate() && input.at(caret - 2).isHighSurrogate() ? 2 : 1;
+        input.remove(caret - n, n);
+        caret -= n;
+    }
+    // Text that was too long before the change (set by the program) is cut at its end.
+    while (!input.isEmpty() && bytesOf(input) > m_max) input.chop(1);
+    pos = std::min(caret, int(input.size()));
+    return Acceptable;
+}
+
 void limitBytes(QLineEdit *edit, int maxBytes) {
     edit->setMaxLength(maxBytes);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxBytes](const QString &text) {
-        const qsizetype bytes = qz::db::Cp949::byteLength(text);
-        if (bytes > maxBytes) edit->setText(qz::db::Cp949::leftBytes(text, maxBytes));
-    });
+    edit->setValidator(new ByteLimitValidator(maxBytes, edit));
 }
 
 } // namespace qz::ui

@@ -14,6 +14,10 @@ struct KeyNavOptions {
     // When set and it returns true, Enter is taken by it instead of moving on
     // (the password field logs in once both fields are filled).
     std::function<bool()> onEnter;
+    // Likewise for Up and Down (a pick list under the edit takes them while it is
+    // open). When one returns false the key does what the flags above say.
+    std::function<bool()> onUp;
+    std::function<bool()> onDown;
 };
 
 // Keyboard habits of the entry windows: Enter and Down move to the next control in
@@ -29,6 +33,12 @@ public:
     static void installCloseOnF12(QWidget *window);
     // F2 anywhere in the window runs its search.
     static void installSearchOnF2(QWidget *window, std::function<void()> search);
+    // Esc anywhere in the window runs every handler added for it (pick lists, side
+    // panels); a handler returns true when it closed something. When none did, a
+    // dialog is rejected as Esc would do without them.
+    static void addEscapeHandler(QWidget *window, std::function<bool()> handler);
+    // Runs the Esc handlers of the window as the key does; true when one closed something.
+    static bool escape(QWidget *window);
 
     // Moves the focus as Tab / Shift+Tab would from `from`, within its window.
     static bool moveFocus(QWidget *from, bool forward);

@@ -14,6 +14,12 @@ QMdiSubWindow *mdiSubWindowOf(QWidget *widget) {
     return nullptr;
 }
 
+QWidget *formOf(QWidget *widget) {
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget())) return w;
+    return nullptr;
+}
+
 void bringToFront(QWidget *window) {
     if (!window) return;
     QWidget *top = window->window();

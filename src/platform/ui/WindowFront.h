@@ -14,6 +14,10 @@ void bringToFront(QWidget *window);
 // The MDI child window that holds `widget` (or is it), or null for top-level windows.
 QMdiSubWindow *mdiSubWindowOf(QWidget *widget);
 
+// The form a widget sits on: the widget an MDI child window holds, or the
+// top-level window. Pop-up lists and window-wide keys belong to it.
+QWidget *formOf(QWidget *widget);
+
 // Closes the window the widget belongs to: its MDI child window when it has one,
 // so that the frame goes away with the form.
 bool closeWindowOf(QWidget *widget);

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using qz::ui::KeyNav;
 
@@ -121,6 +123,58 @@ TEST_F(KeyNavTest, OnEnterTakesEnterOnlyWhenItSaysSo) {
     EXPECT_EQ(logins, 1);
     EXPECT_TRUE(edits[1]->hasFocus());
     EXPECT_EQ(returned.count(), 0);
+}
+
+TEST_F(KeyNavTest, UpAndDownHooksTakeTheKeyOnlyWhenTheySaySo) {
+    bool listOpen = false;
+    int intoList = 0;
+    KeyNav::Options lookup;
+    lookup.onUp = lookup.onDown = [&] {
+        if (!listOpen) return false;
+        ++intoList;
+        return true;
+    };
+    KeyNav::install(edits[1], lookup);
+    KeyNav::Options idField;
+    idField.upMovesBack = false;
+    idField.onUp = [&] { return listOpen; };
+    KeyNav::install(edits[0], idField);
+
+    edits[1]->setFocus();
+    QTest::keyClick(edits[1], Qt::Key_Down);
+    EXPECT_TRUE(edits[2]->hasFocus()) << "a declining hook leaves the usual move";
+    edits[1]->setFocus();
+    listOpen = true;
+    QTest::keyClick(edits[1], Qt::Key_Down);
+    QTest::keyClick(edits[1], Qt::Key_Up);
+    EXPECT_TRUE(edits[1]->hasFocus());
+    EXPECT_EQ(intoList, 2);
+
+    // With moving switched off, a declining hook leaves the key to the control.
+    listOpen = false;
+    edits[0]->setFocus();
+    QTest::keyClick(edits[0], Qt::Key_Up);
+    EXPECT_TRUE(edits[0]->hasFocus());
+}
+
+TEST_F(KeyNavTest, EscRunsEveryHandlerOfTheWindowAndElseClosesADialog) {
+    std::vector<int> ran;
+    bool firstOpen = true;
+    KeyNav::addEscapeHandler(form.get(), [&] {
+        ran.push_back(1);
+        return std::exchange(firstOpen, false);
+    });
+    KeyNav::addEscapeHandler(form.get(), [&] {
+        ran.push_back(2);
+        return false;
+    });
+    QTest::keyClick(edits[0], Qt::Key_Escape);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(form->isVisible()) << "something was closed, so the dialog stays";
+
+    QTest::keyClick(edits[0], Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible()) << "nothing left to close: Esc closes the dialog as usual";
+    EXPECT_FALSE(KeyNav::escape(nullptr));
 }
 
 TEST_F(KeyNavTest, EditableComboBoxMovesOnAlthoughItsLineEditGetsTheKeys) {

@@ -1,0 +1,47 @@
+#include "common/GridExcel.h"
+
+#include "platform/ui/DataGrid.h"
+
+#include <QHeaderView>
+
+#include <vector>
+
+namespace {
+
+class GridRows : public ExcelRows {
+public:
+    explicit GridRows(const qz::ui::DataGrid &grid) : m_model(*grid.model()) {
+        const QHeaderView *header = grid.view()->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!grid.isColumnHidden(logical)) m_columns.push_back(logical);
+        }
+    }
+
+    int rowCount() const override { return m_model.rowCount(); }
+    int columnCount() const override { return int(m_columns.size()); }
+    QString title(int col) const override { return column(col).title; }
+
+    bool isNumber(int col) const override {
+        const qz::ui::GridColumn &c = column(col);
+        return !c.display && c.type != qz::ui::ColumnType::Text && c.type != qz::ui::ColumnType::Date;
+    }
+
+    QVariant value(int row, int col) const override {
+        const int logical = m_columns[size_t(col)];
+        if (!isNumber(col)) return m_model.displayText(row, logical);
+        const qz::db::Field f = m_model.cell(row, logical);
+        if (f.isNull()) return {};
+        return column(col).type == qz::ui::ColumnType::Money ? f.asMoney() : f.asInt();
+    }
+
+private:
+    const qz::ui::GridColumn &column(int col) const { return m_model.column(m_columns[size_t(col)]); }
+
+    const qz::ui::GridModel &m_model;
+    std::vector<int> m_columns;
+};
+
+} // namespace
+
+std::unique_ptr<ExcelRows> ExcelRowsOfGrid(const qz::ui::DataGrid &grid) { return std::make_unique<GridRows>(grid); }

@@ -1,0 +1,63 @@
+#include "platform/db/Formats.h"
+
+namespace qz::db {
+
+QString formatWon(qint64 won) {
+    // Unsigned magnitude so that the smallest qint64 formats too.
+    const bool negative = won < 0;
+    quint64 magnitude = negative ? quint64(0) - quint64(won) : quint64(won);
+    char16_t buf[32];
+    int pos = 32;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) buf[--pos] = u',';
+        buf[--pos] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude != 0);
+    if (negative) buf[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buf + pos), 32 - pos);
+}
+
+std::optional<qint64> parseWon(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    qsizetype i = 0;
+    bool negative = false;
+    if (t.at(0) == u'-' || t.at(0) == u'+') {
+        negative = t.at(0) == u'-';
+        ++i;
+    }
+    quint64 value = 0;
+    int digits = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == u',') continue;
+        if (c < u'0' || c > u'9') return std::nullopt;
+        // 18 digits always fit a qint64; amounts never come near that.
+        if (++digits > 18) return std::nullopt;
+        value = value * 10 + quint64(c.unicode() - u'0');
+    }
+    if (digits == 0) return std::nullopt;
+    return negative ? -qint64(value) : qint64(value);
+}
+
+bool isEmptyDateText(const QString &text) {
+    for (const QChar c : text)
+        if (c != u' ' && c != u'-') return false;
+    return true;
+}
+
+QDate parseDateText(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.size() != 10 || t.at(4) != u'-' || t.at(7) != u'-') return QDate();
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t.at(i) < u'0' || t.at(i) > u'9') return QDate();
+    return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+}
+
+QString dateText(const QDate &date) {
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+} // namespace qz::db

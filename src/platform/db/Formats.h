@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace qz::db {
+
+// Whole won as the program shows amounts ("#,0"): "1,234,567", "-15", "0".
+QString formatWon(qint64 won);
+
+// An amount as the user types or pastes it: blanks around it and thousands
+// separators are allowed ("1,234", " -15 "). No value for empty or other text.
+std::optional<qint64> parseWon(const QString &text);
+
+// Dates are stored as "YYYY-MM-DD" text. An empty text, blanks, and the text an
+// empty masked date field leaves behind ("-  -", or "--") all mean "no date".
+bool isEmptyDateText(const QString &text);
+
+// The date a "YYYY-MM-DD" text names; an invalid QDate for empty or malformed text.
+QDate parseDateText(const QString &text);
+
+// "YYYY-MM-DD", or an empty text for an invalid date.
+QString dateText(const QDate &date);
+
+} // namespace qz::db

@@ -1,0 +1,429 @@
+#include "platform/ui/DataGrid.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Guarded.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace qz::ui {
+
+namespace {
+
+// Flag columns draw their check box in the middle of the cell, with no text.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        const auto *model = qobject_cast<const GridModel *>(index.model());
+        if (!model || index.column() == model->tickColumn() || model->column(index.column()).type != ColumnType::Tick) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const bool checked = opt.checkState == Qt::Checked;
+        const bool hasCheck = opt.features & QStyleOptionViewItem::HasCheckIndicator;
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (!hasCheck) return;
+        QStyleOptionViewItem box = opt;
+        const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, widget);
+        const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &opt, widget);
+        box.rect = QRect(opt.rect.x() + (opt.rect.width() - w) / 2, opt.rect.y() + (opt.rect.height() - h) / 2, w, h);
+        box.state = (opt.state & ~(QStyle::State_On | QStyle::State_Off)) | (checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+};
+
+void setUpTable(QTableView *t) {
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setWordWrap(false);
+    t->setTextElideMode(Qt::ElideRight);
+    t->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    t->setItemDelegate(new GridDelegate(t));
+    t->horizontalHeader()->setHighlightSections(false);
+    t->horizontalHeader()->setSectionsClickable(true);
+    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    QHeaderView *rows = t->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(t->fontMetrics().height() + 2);
+    rows->setDefaultSectionSize(t->fontMetrics().height() + 6);
+    rows->hide();
+}
+
+} // namespace
+
+// The strip under the table: one cell per shown column, at the column's place.
+class GridFooter : public QWidget {
+public:
+    GridFooter(GridView *view, GridModel *model, QWidget *parent) : QWidget(parent), m_view(view), m_model(model) {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        const QHeaderView *header = m_view->horizontalHeader();
+        const QWidget *vp = m_view->viewport();
+        const int left = vp->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
+        const int right = left + vp->width();
+        const int frozenCount = m_view->frozenColumns();
+        const int frozenRight = left + m_view->frozenWidth();
+        const QPen gridPen(palette().color(QPalette::Mid));
+
+        auto paintCell = [&](int logical, int cellX, int clipLeft) {
+            const int w = header->sectionSize(logical);
+            if (w <= 0 || cellX + w <= clipLeft || cellX >= right) return;
+            const QRect cell(cellX, 0, w, height() - 1);
+            p.save();
+            p.setClipRect(QRect(QPoint(clipLeft, 0), QPoint(right - 1, height())));
+            const CellStyle style = m_model->footerStyle(logical);
+            if (style.background.isValid()) p.fillRect(cell, style.background);
+            p.setPen(gridPen);
+            p.drawRect(cell);
+            const QString text = m_model->footerText(logical);
+            if (!text.isEmpty()) {
+                QFont f = font();
+                if (style.bold) f.setBold(true);
+                p.setFont(f);
+                p.setPen(style.text.isValid() ? style.text : palette().color(QPalette::WindowText));
+                p.drawText(cell.adjusted(3, 0, -3, 0), int(m_model->column(logical).effectiveFooterAlignment()),
+                           fontMetrics().elidedText(text, Qt::ElideRight, w - 6));
+            }
+            p.restore();
+        };
+
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (header->isSectionHidden(logical) || logical >= m_model->columnCount()) continue;
+            if (logical < frozenCount && m_view->frozenView()) continue;
+            paintCell(logical, left + header->sectionViewportPosition(logical), frozenCount > 0 ? frozenRight : left);
+        }
+        if (const QTableView *frozen = m_view->frozenView(); frozen && frozenCount > 0) {
+            for (int logical = 0; logical < frozenCount && logical < m_model->columnCount(); ++logical) {
+                if (frozen->isColumnHidden(logical)) continue;
+                paintCell(logical, left + frozen->columnViewportPosition(logical), left);
+            }
+        }
+    }
+
+private:
+    GridView *m_view;
+    GridModel *m_model;
+};
+
+// ---- GridView ----
+
+GridView::GridView(QWidget *parent) : QTableView(parent) { setUpTable(this); }
+
+void GridView::setModel(QAbstractItemModel *model) {
+    QTableView::setModel(model);
+    if (m_frozen) {
+        m_frozen->setModel(model);
+        m_frozen->setSelectionModel(selectionModel());
+        updateFrozenColumns();
+    }
+}
+
+void GridView::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (currentIndex().isValid()) emit enterPressed();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::setFrozenColumns(int count) {
+    m_frozenCount = std::max(0, count);
+    if (m_frozenCount > 0 && !m_frozen) setUpFrozen();
+    updateFrozenColumns();
+}
+
+void GridView::setUpFrozen() {
+    m_frozen = new QTableView(this);
+    setUpTable(m_frozen);
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setFrameStyle(QFrame::NoFrame);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->setFont(font());
+    viewport()->stackUnder(m_frozen);
+    if (model()) {
+        m_frozen->setModel(model());
+        m_frozen->setSelectionModel(selectionModel());
+    }
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (logical < m_frozenCount) {
+            m_frozen->setColumnWidth(logical, size);
+            updateFrozenGeometry();
+        }
+    });
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(m_frozen, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
+    connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, horizontalHeader(), &QHeaderView::sectionClicked);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_frozen->horizontalHeader(),
+            [this](int section, Qt::SortOrder order) {
+                m_frozen->horizontalHeader()->setSortIndicatorShown(horizontalHeader()->isSortIndicatorShown());
+                m_frozen->horizontalHeader()->setSortIndicator(section, order);
+            });
+}
+
+int GridView::frozenWidth() const {
+    if (!m_frozen || m_frozenCount == 0) return 0;
+    int w = 0;
+    for (int c = 0; c < m_frozenCount && c < horizontalHeader()->count(); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
+}
+
+void GridView::updateFrozenColumns() {
+    if (!m_frozen) return;
+    const int count = model() ? model()->columnCount() : 0;
+    for (int c = 0; c < count; ++c) {
+        m_frozen->setColumnHidden(c, c >= m_frozenCount || isColumnHidden(c));
+        if (c < m_frozenCount) m_frozen->setColumnWidth(c, columnWidth(c));
+    }
+    m_frozen->horizontalHeader()->setSortIndicatorShown(horizontalHeader()->isSortIndicatorShown());
+    m_frozen->horizontalHeader()->setSortIndicator(horizontalHeader()->sortIndicatorSection(),
+                                                   horizontalHeader()->sortIndicatorOrder());
+    m_frozen->setVisible(m_frozenCount > 0);
+    updateFrozenGeometry();
+}
+
+void GridView::updateFrozenGeometry() {
+    if (!m_frozen || m_frozenCount == 0) return;
+    m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_frozen->setGeometry(viewport()->x(), horizontalHeader()->y(), frozenWidth(),
+                          viewport()->height() + horizontalHeader()->height());
+}
+
+void GridView::resizeEvent(QResizeEvent *event) {
+    QTableView::resizeEvent(event);
+    updateFrozenGeometry();
+}
+
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    updateFrozenGeometry();
+}
+
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
+    const int fw = frozenWidth();
+    if (fw > 0 && cursorAction == MoveLeft && current.column() >= m_frozenCount && visualRect(current).left() < fw)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(current).left() - fw);
+    return current;
+}
+
+void GridView::scrollTo(const QModelIndex &index, ScrollHint hint) {
+    if (!m_frozen || m_frozenCount == 0 || !index.isValid() || index.column() >= m_frozenCount) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    // A frozen cell is always in view sideways; only the row has to come into view.
+    const int keep = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(keep);
+}
+
+// ---- DataGrid ----
+
+DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_model = new GridModel(this);
+    m_view = new GridView(this);
+    m_view->setFrameStyle(QFrame::NoFrame);
+    m_view->setModel(m_model);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_footer = new GridFooter(m_view, m_model, this);
+    m_footer->hide();
+    // The table's own scroll bar would sit between the rows and the footer.
+    m_hbar = new QScrollBar(Qt::Horizontal, this);
+    m_hbar->hide();
+    setFocusProxy(m_view);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+    layout->addWidget(m_hbar);
+
+    QScrollBar *inner = m_view->horizontalScrollBar();
+    connect(inner, &QScrollBar::rangeChanged, this, &DataGrid::syncScrollBar);
+    connect(inner, &QScrollBar::valueChanged, m_hbar, &QScrollBar::setValue);
+    connect(m_hbar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    connect(inner, &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+
+    QHeaderView *header = m_view->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        m_footer->update();
+        syncScrollBar();
+    });
+    connect(header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::geometriesChanged, this, [this] {
+        m_footer->update();
+        syncScrollBar();
+    });
+    connect(header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+
+    connect(m_model, &GridModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::layoutChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::rememberCurrent);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restoreCurrent);
+    connect(m_model, &GridModel::sortChanged, this, [this](int column, Qt::SortOrder order) {
+        QHeaderView *h = m_view->horizontalHeader();
+        h->setSortIndicatorShown(column >= 0);
+        if (column >= 0) h->setSortIndicator(column, order);
+        if (QTableView *frozen = m_view->frozenView()) frozen->horizontalHeader()->setSortIndicatorShown(column >= 0);
+    });
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                const int row = current.isValid() ? current.row() : -1;
+                const int qr = m_model->queryRow(row);
+                // The query's own cursor follows, so code that reads the query sees the current row.
+                if (qr >= 0 && m_model->query()) m_model->query()->setRecNo(qr);
+                emit currentRowChanged(row);
+            });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid()) emit rowChosen(index.row());
+    });
+    connect(m_view, &GridView::enterPressed, this, [this] {
+        const int row = currentRow();
+        if (row >= 0) emit rowChosen(row);
+    });
+}
+
+DataGrid::~DataGrid() {
+    // A window's queries are members, gone before its child widgets: nothing may
+    // read the query from here on.
+    disconnect(m_model, nullptr, this, nullptr);
+    if (QItemSelectionModel *selection = m_view->selectionModel()) disconnect(selection, nullptr, this, nullptr);
+    m_model->setQuery(nullptr);
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns) {
+    m_model->setColumns(columns);
+    bool footer = false;
+    for (int c = 0; c < columns.size(); ++c) {
+        m_view->setColumnWidth(c, columns[c].width);
+        m_view->setColumnHidden(c, columns[c].hidden);
+        footer = footer || columns[c].footer != FooterKind::None;
+    }
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    setFooterVisible(footer);
+    m_view->setFrozenColumns(m_view->frozenColumns());
+}
+
+void DataGrid::setColumnHidden(int column, bool hidden) {
+    m_view->setColumnHidden(column, hidden);
+    m_view->setFrozenColumns(m_view->frozenColumns());
+    m_footer->update();
+}
+
+bool DataGrid::isColumnHidden(int column) const { return m_view->isColumnHidden(column); }
+
+void DataGrid::setFooterVisible(bool visible) { m_footer->setVisible(visible); }
+
+bool DataGrid::isFooterVisible() const { return !m_footer->isHidden(); }
+
+void DataGrid::setRowNumbersVisible(bool visible) { m_view->verticalHeader()->setVisible(visible); }
+
+void DataGrid::setSortingByTitle(bool enabled) { m_sortByTitle = enabled; }
+
+void DataGrid::syncScrollBar() {
+    const QScrollBar *inner = m_view->horizontalScrollBar();
+    m_hbar->setRange(inner->minimum(), inner->maximum());
+    m_hbar->setPageStep(inner->pageStep());
+    m_hbar->setSingleStep(inner->singleStep());
+    m_hbar->setValue(inner->value());
+    m_hbar->setVisible(inner->maximum() > inner->minimum());
+}
+
+void DataGrid::titleClicked(int column) {
+    if (!m_sortByTitle || column < 0 || column >= m_model->columnCount()) return;
+    if (!m_model->column(column).sortable || m_model->rowCount() == 0) return;
+    const bool again = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder;
+    // A window that sorts by a new statement may meet a database error here.
+    runReported(this, [&] { m_model->sort(column, again ? Qt::DescendingOrder : Qt::AscendingOrder); });
+}
+
+void DataGrid::reload(const std::function<void()> &reopen) {
+    if (reopen) m_model->refresh(reopen);
+    else m_model->reload();
+}
+
+void DataGrid::rememberCurrent() {
+    m_keptRow = currentRow();
+    m_keptKey = m_keptRow >= 0 ? m_model->key(m_keptRow) : QString();
+}
+
+void DataGrid::restoreCurrent() {
+    const int rows = m_model->rowCount();
+    int row = -1;
+    if (!m_keptKey.isEmpty() && !m_model->keyField().isEmpty()) row = m_model->rowOfKey(m_keptKey);
+    if (row < 0 && m_keptRow >= 0) row = std::min(m_keptRow, rows - 1);
+    if (row < 0 && rows > 0) row = 0;
+    m_keptKey.clear();
+    m_keptRow = -1;
+    if (row >= 0) setCurrentRow(row);
+    m_view->setFrozenColumns(m_view->frozenColumns());
+    m_footer->update();
+}
+
+int DataGrid::currentRow() const {
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() && i.row() < m_model->rowCount() ? i.row() : -1;
+}
+
+QString DataGrid::currentKey() const {
+    const int row = currentRow();
+    return row >= 0 ? m_model->key(row) : QString();
+}
+
+void DataGrid::setCurrentRow(int row) {
+    if (row < 0 || row >= m_model->rowCount()) return;
+    int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
+    if (column < 0 || m_view->isColumnHidden(column)) {
+        column = 0;
+        while (column < m_model->columnCount() - 1 && m_view->isColumnHidden(column)) ++column;
+    }
+    const QModelIndex i = m_model->index(row, column);
+    m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(i);
+}
+
+bool DataGrid::locateKey(const QString &key) {
+    const int row = m_model->rowOfKey(key);
+    if (row < 0) return false;
+    setCurrentRow(row);
+    return true;
+}
+
+qz::db::Field DataGrid::currentField(const QString &name) const {
+    const int row = currentRow();
+    if (row < 0) throw qz::db::DbError(QStringLiteral("선택된 자료가 없습니다."), 0, 0, QStringLiteral("grid"));
+    return m_model->field(row, name);
+}
+
+} // namespace qz::ui

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/ui/GridModel.h"
+
+#include <QFrame>
+#include <QTableView>
+
+#include <functional>
+
+class QScrollBar;
+
+namespace qz::ui {
+
+class GridFooter;
+
+// The table part of a DataGrid. Enter on a row is reported like a double click,
+// and the first columns can stay in place while the rest scroll sideways.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget *parent = nullptr);
+
+    void setFrozenColumns(int count);
+    int frozenColumns() const { return m_frozenCount; }
+    // Width the frozen columns take at the left of the viewport (0 when none).
+    int frozenWidth() const;
+    QTableView *frozenView() const { return m_frozen; }
+
+    void setModel(QAbstractItemModel *model) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+signals:
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    void setUpFrozen();
+    void updateFrozenColumns();
+    void updateFrozenGeometry();
+
+    QTableView *m_frozen = nullptr;
+    int m_frozenCount = 0;
+};
+
+// A grid over a query: the table with sortable titles, optional row numbers and
+// row check boxes, and a footer strip under it whose cells line up with the
+// columns (sums, counts, texts). Every window's list is one of these.
+//
+//   GridCarFix = new qz::ui::DataGrid(this);
+//   GridCarFix->setColumns({
+//       GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")).footerLabel(QStringLiteral("합계")),
+//       GridColumn::text(QStringLiteral("ENTERNAME"), QStringLiteral("거래처명"), 140),
+//       GridColumn::money(QStringLiteral("REQKEUM"), QStringLiteral("청구금액")).sum(),
+//       GridColumn::tick(QStringLiteral("CVAT"), QStringLiteral("부가세")),
+//   });
+//   GridCarFix->setKeyField(QStringLiteral("ID"));
+//   GridCarFix->setTickColumn(0);
+//   GridCarFix->setQuery(&QyCarMile);
+//   GridCarFix->reload([&] { QyCarMile.close(); QyCarMile.open(); });
+class DataGrid : public QFrame {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    GridView *view() const { return m_view; }
+    GridModel *model() const { return m_model; }
+
+    // Columns with their widths and hidden flags; the sort marker is cleared.
+    void setColumns(const QList<GridColumn> &columns);
+    void setKeyField(const QString &field) { m_model->setKeyField(field); }
+    void setQuery(qz::db::Query *query) { m_model->setQuery(query); }
+    void setTickColumn(int column) { m_model->setTickColumn(column); }
+    void setStyleRule(GridModel::StyleRule rule) { m_model->setStyleRule(std::move(rule)); }
+    void setColumnHidden(int column, bool hidden);
+    bool isColumnHidden(int column) const;
+
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const;
+    void setRowNumbersVisible(bool visible);
+    void setFrozenColumns(int count) { m_view->setFrozenColumns(count); }
+    // Titles can be clicked to sort (on by default); a title whose column is not
+    // sortable ignores the click.
+    void setSortingByTitle(bool enabled);
+
+    // Reopens the query through `reopen` (or only re-reads it when none is given).
+    // The current row stays on the same key when that row is still there, else at
+    // the same position; exceptions of `reopen` pass on to the caller.
+    void reload(const std::function<void()> &reopen = {});
+
+    int currentRow() const;                   // -1 when there is none
+    bool hasCurrentRow() const { return currentRow() >= 0; }
+    QString currentKey() const;
+    void setCurrentRow(int row);
+    bool locateKey(const QString &key);       // false (and nothing moves) when absent
+    // A field of the current row; throws qz::db::DbError when there is none.
+    qz::db::Field currentField(const QString &name) const;
+    int rowCount() const { return m_model->rowCount(); }
+
+    // The footer as drawn, for tests and exports.
+    QString footerText(int column) const { return m_model->footerText(column); }
+
+signals:
+    // A double click on a row, or Enter in the grid while a row is current.
+    void rowChosen(int row);
+    void currentRowChanged(int row);
+
+private:
+    void rememberCurrent();
+    void restoreCurrent();
+    void syncScrollBar();
+    void titleClicked(int column);
+
+    GridModel *m_model = nullptr;
+    GridView *m_view = nullptr;
+    GridFooter *m_footer = nullptr;
+    QScrollBar *m_hbar = nullptr;
+    bool m_sortByTitle = true;
+    QString m_keptKey;
+    int m_keptRow = -1;
+};
+
+} // namespace qz::ui

@@ -1,0 +1,337 @@
+#include "platform/db/Formats.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MemoEdit.h"
+#include "platform/ui/MoneyEdit.h"
+#include "support/Typing.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using qz::ui::DateEdit;
+using qz::ui::MemoEdit;
+using qz::ui::MoneyEdit;
+
+namespace {
+
+// Commits text as a Korean input method does at the end of a syllable.
+void commitText(QWidget *w, const QString &text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w, &e);
+}
+
+void paste(QWidget *w, const QString &text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+QString syllables(int n) {
+    static const QString pool = QStringLiteral("가나다라마바사아자차카타파하");
+    QString s;
+    for (int i = 0; i < n; ++i) s += pool.at(i % pool.size());
+    return s;
+}
+
+// Entry widgets on a shown form, so that focus moves as it does for the user.
+class EditForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto *layout = new QVBoxLayout(&form);
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(money), static_cast<QWidget *>(date),
+                           static_cast<QWidget *>(memo), static_cast<QWidget *>(save)})
+            layout->addWidget(w);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    QWidget form;
+    QLineEdit *before = new QLineEdit;
+    MoneyEdit *money = new MoneyEdit;
+    DateEdit *date = new DateEdit;
+    MemoEdit *memo = new MemoEdit;
+    QPushButton *save = new QPushButton(QStringLiteral("추가 저장(&S)"));
+};
+
+} // namespace
+
+TEST(Formats, WholeWonAndDateTexts) {
+    const std::pair<qint64, const char16_t *> shown[] = {
+        {0, u"0"}, {5, u"5"}, {999, u"999"}, {1000, u"1,000"}, {-15, u"-15"}, {-1000, u"-1,000"},
+        {1234567, u"1,234,567"}, {-100000000, u"-100,000,000"}, {std::numeric_limits<qint64>::min(), u"-9,223,372,036,854,775,808"},
+    };
+    for (const auto &[won, text] : shown) EXPECT_EQ(qz::db::formatWon(won), QString::fromUtf16(text));
+
+    const std::pair<const char16_t *, std::optional<qint64>> read[] = {
+        {u"1,234", 1234}, {u" -15 ", -15}, {u"+7", 7}, {u"0", 0}, {u"1,234,567", 1234567},
+        {u"", std::nullopt}, {u"-", std::nullopt}, {u"abc", std::nullopt}, {u"1.5", std::nullopt}, {u"1 000", std::nullopt},
+    };
+    for (const auto &[text, won] : read) EXPECT_EQ(qz::db::parseWon(QString::fromUtf16(text)), won) << QString::fromUtf16(text).toStdString();
+
+    for (const char16_t *empty : {u"", u"-  -", u"    -  -  ", u"--", u"  "})
+        EXPECT_TRUE(qz::db::isEmptyDateText(QString::fromUtf16(empty)));
+    EXPECT_FALSE(qz::db::isEmptyDateText(QStringLiteral("2024-03-05")));
+    EXPECT_EQ(qz::db::parseDateText(QStringLiteral(" 2024-03-05 ")), QDate(2024, 3, 5));
+    EXPECT_FALSE(qz::db::parseDateText(QStringLiteral("2024-02-30")).isValid());
+    EXPECT_FALSE(qz::db::parseDateText(QStringLiteral("2024-3-5")).isValid());
+    EXPECT_FALSE(qz::db::parseDateText(QStringLiteral("-  -")).isValid());
+    EXPECT_EQ(qz::db::dateText(QDate(2024, 2, 29)), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(qz::db::dateText(QDate()), QString());
+}
+
+TEST_F(EditForm, MoneyEditReadsWholeWonAndShowsThousands) {
+    QSignalSpy changed(money, &MoneyEdit::valueChanged);
+    money->setFocus();
+    money->selectAll();
+    qz::test::typeText(money, QStringLiteral("-15000"));
+    EXPECT_EQ(money->value(), 15000) << "no minus sign unless asked for";
+    before->setFocus();
+    EXPECT_EQ(money->text(), QStringLiteral("15,000"));
+
+    money->setNegativeAllowed(true);
+    money->setFocus();
+    EXPECT_EQ(money->text(), QStringLiteral("15000")) << "plain digits while editing";
+    money->selectAll();
+    qz::test::typeText(money, QStringLiteral("-1234567"));
+    EXPECT_EQ(money->value(), -1234567);
+    before->setFocus();
+    EXPECT_EQ(money->text(), QStringLiteral("-1,234,567"));
+    EXPECT_EQ(changed.last().at(0).toLongLong(), -1234567);
+
+    money->setFocus();
+    money->selectAll();
+    paste(money, QStringLiteral("2,500,000"));
+    EXPECT_EQ(money->value(), 2500000);
+    money->selectAll();
+    qz::test::typeText(money, QStringLiteral("12a3"));
+    EXPECT_EQ(money->value(), 123) << "letters are refused";
+    money->clear();
+    EXPECT_EQ(money->value(), 0) << "an empty field counts 0";
+
+    before->setFocus();
+    money->setValue(987654321);
+    EXPECT_EQ(money->text(), QStringLiteral("987,654,321"));
+    money->setNegativeAllowed(false);
+    money->setValue(-5);
+    EXPECT_EQ(money->value(), 0);
+}
+
+TEST_F(EditForm, DateEditTakesStoredTextsAndTypedDates) {
+    struct Case {
+        QString stored;
+        bool empty;
+        QDate date;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2024-03-05"), false, QDate(2024, 3, 5)},
+        {QStringLiteral("-  -"), true, QDate()},
+        {QString(), true, QDate()},
+        {QStringLiteral("    -  -  "), true, QDate()},
+        {QStringLiteral("2024-02-30"), false, QDate()},
+    };
+    for (const Case &c : cases) {
+        date->setDateText(c.stored);
+        EXPECT_EQ(date->isEmpty(), c.empty) << c.stored.toStdString();
+        EXPECT_EQ(date->date(), c.date) << c.stored.toStdString();
+        EXPECT_EQ(date->isValidDate(), c.date.isValid());
+        EXPECT_EQ(date->dateText(), qz::db::dateText(c.date));
+    }
+
+    QSignalSpy changed(date, &DateEdit::dateChanged);
+    date->clearDate();
+    date->setFocus();
+    date->home(false);
+    qz::test::typeText(date, QStringLiteral("20240229"));
+    EXPECT_EQ(date->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(date->dateText(), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(changed.last().at(0).toDate(), QDate(2024, 2, 29));
+
+    date->clearDate();
+    date->home(false);
+    qz::test::typeText(date, QStringLiteral("202403"));
+    EXPECT_FALSE(date->isEmpty());
+    EXPECT_FALSE(date->isValidDate()) << "a half-typed date is no date";
+    EXPECT_EQ(date->dateText(), QString());
+
+    date->setDate(QDate(2025, 12, 31));
+    EXPECT_EQ(date->text(), QStringLiteral("2025-12-31"));
+
+    // F4 opens a calendar on the field's date; choosing a day fills the field.
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_F4);
+    auto *calendar = date->findChild<QCalendarWidget *>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 12, 31));
+    emit calendar->activated(QDate(2026, 1, 2));
+    EXPECT_EQ(date->dateText(), QStringLiteral("2026-01-02"));
+    EXPECT_FALSE(calendar->isVisible());
+}
+
+TEST(ByteLimit, CountsCp949BytesForTypingPastingAndInputMethods) {
+    QLineEdit edit;
+    qz::ui::limitBytes(&edit, 10);
+    edit.show();
+    edit.setFocus();
+
+    qz::test::typeText(&edit, QStringLiteral("가나다라마바"));
+    EXPECT_EQ(edit.text(), QStringLiteral("가나다라마")) << "the sixth syllable would be byte 11 and 12";
+    edit.clear();
+    qz::test::typeText(&edit, QStringLiteral("abcdefghijk"));
+    EXPECT_EQ(edit.text(), QStringLiteral("abcdefghij"));
+    edit.clear();
+    qz::test::typeText(&edit, QStringLiteral("abcdefghi가"));
+    EXPECT_EQ(edit.text(), QStringLiteral("abcdefghi")) << "a syllable never takes the last single byte";
+
+    // A paste keeps what fits; the text after the caret stays.
+    edit.setText(QStringLiteral("ab"));
+    edit.setCursorPosition(1);
+    paste(&edit, QStringLiteral("가나다라마"));
+    EXPECT_EQ(edit.text(), QStringLiteral("a가나다라b"));
+    EXPECT_EQ(edit.cursorPosition(), 5);
+
+    // An input method commits whole syllables; what does not fit is dropped.
+    edit.setText(QStringLiteral("가나다라"));
+    edit.setCursorPosition(2);
+    commitText(&edit, QStringLiteral("한국어"));
+    EXPECT_EQ(edit.text(), QStringLiteral("가나한다라"));
+}
+
+TEST_F(EditForm, MemoKeepsThreeLinesOfFiftyBytes) {
+    memo->setFocus();
+    // 25 syllables fill a line; the 26th wraps.
+    qz::test::typeText(memo, syllables(26));
+    EXPECT_EQ(memo->displayLines(), (QStringList{syllables(25), syllables(26).right(1)}));
+    memo->clear();
+
+    // A syllable is never split: after one Latin letter a line holds 24 of them.
+    qz::test::typeText(memo, QStringLiteral("a") + syllables(25));
+    EXPECT_EQ(memo->displayLines(), (QStringList{QStringLiteral("a") + syllables(24), syllables(25).right(1)}));
+    memo->clear();
+
+    // Three full lines of Korean: more typing is refused, anywhere.
+    qz::test::typeText(memo, syllables(80));
+    EXPECT_EQ(memo->toPlainText(), syllables(75));
+    EXPECT_EQ(memo->displayLineCount(), 3);
+    QTextCursor c = memo->textCursor();
+    c.setPosition(3);
+    memo->setTextCursor(c);
+    qz::test::typeText(memo, QStringLiteral("한"));
+    EXPECT_EQ(memo->toPlainText(), syllables(75));
+    commitText(memo, QStringLiteral("한국"));
+    EXPECT_EQ(memo->toPlainText(), syllables(75));
+    memo->clear();
+
+    // A paste keeps what fits, and the text after the caret stays.
+    memo->setPlainText(QStringLiteral("앞") + syllables(3) + QStringLiteral("뒤"));
+    c = memo->textCursor();
+    c.setPosition(1);
+    memo->setTextCursor(c);
+    paste(memo, syllables(100));
+    EXPECT_EQ(memo->displayLineCount(), 3);
+    EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("앞")));
+    EXPECT_TRUE(memo->toPlainText().endsWith(syllables(3) + QStringLiteral("뒤")));
+    EXPECT_EQ(memo->toPlainText().size(), 75);
+
+    // An input method commit is cut the same way.
+    memo->setPlainText(syllables(74));
+    c.setPosition(74);
+    memo->setTextCursor(c);
+    commitText(memo, QStringLiteral("한국어"));
+    EXPECT_EQ(memo->toPlainText(), syllables(74) + QStringLiteral("한"));
+}
+
+TEST_F(EditForm, MemoLineBreaksAndTheColumnSize) {
+    // Breaks are stored as CR LF and count two bytes: the memo stops at the column's 150.
+    memo->setFocus();
+    qz::test::typeText(memo, QString(50, u'x'));
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->displayLineCount(), 2) << "a full line and a break make no empty line between";
+    qz::test::typeText(memo, QString(50, u'y'));
+    QTest::keyClick(memo, Qt::Key_Return);
+    qz::test::typeText(memo, QString(50, u'z'));
+    EXPECT_EQ(memo->text(), QString(50, u'x') + QStringLiteral("\r\n") + QString(50, u'y') + QStringLiteral("\r\n")
+                                + QString(46, u'z'));
+    EXPECT_EQ(MemoEdit::storedBytes(memo->text()), 150);
+
+    // A text from the database is cut to three lines; the fourth is dropped.
+    memo->setText(QStringLiteral("첫째\r\n둘째\r\n셋째\r\n넷째"));
+    EXPECT_EQ(memo->text(), QStringLiteral("첫째\r\n둘째\r\n셋째"));
+    memo->setText(syllables(90));
+    EXPECT_EQ(memo->toPlainText(), syllables(75));
+
+    // Other columns, other limits (the repair text holds 154 bytes).
+    memo->setLimits(3, 50, 154);
+    memo->setText(QString(50, u'a') + QStringLiteral("\n") + QString(50, u'b') + QStringLiteral("\n") + QString(60, u'c'));
+    EXPECT_EQ(MemoEdit::storedBytes(memo->text()), 154);
+    EXPECT_TRUE(memo->fits(memo->toPlainText()));
+}
+
+TEST_F(EditForm, MemoKeysMoveBetweenLinesAndFields) {
+    memo->setLeaveTargets(date, save);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), date) << "Up on the first line goes back";
+
+    memo->setFocus();
+    qz::test::typeText(memo, QStringLiteral("첫줄"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    qz::test::typeText(memo, QStringLiteral("둘째줄"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    qz::test::typeText(memo, QStringLiteral("셋"));
+    EXPECT_EQ(memo->text(), QStringLiteral("첫줄\r\n둘째줄\r\n셋"));
+    EXPECT_EQ(memo->caretLine(), 2);
+
+    // On the last line Enter leaves for the save button instead of adding a line.
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), save);
+    EXPECT_EQ(memo->displayLineCount(), 3);
+
+    // With three lines, Enter on the first line moves down rather than breaking.
+    memo->setFocus();
+    memo->setCaretLine(0);
+    memo->setCaretColumn(1);
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->caretLine(), 1);
+    EXPECT_EQ(memo->caretColumn(), 1);
+    EXPECT_EQ(memo->text(), QStringLiteral("첫줄\r\n둘째줄\r\n셋"));
+    QTest::keyClick(memo, Qt::Key_Up);
+    EXPECT_EQ(memo->caretLine(), 0);
+    QTest::keyClick(memo, Qt::Key_Down);
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(memo->caretLine(), 2);
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), save);
+
+    // Column helpers clamp to what exists.
+    memo->setCaretLine(9);
+    EXPECT_EQ(memo->caretLine(), 2);
+    memo->setCaretColumn(99);
+    EXPECT_EQ(memo->caretColumn(), 1);
+}
+
+TEST_F(EditForm, MemoWrapsOnScreenWhereItCountsBytes) {
+    memo->setLimits(4, 50, 400);
+    memo->setText(syllables(25) + QStringLiteral("끝\n") + QString(50, u'x') + QStringLiteral("y"));
+    QApplication::processEvents();
+    const QTextBlock first = memo->document()->firstBlock();
+    ASSERT_NE(first.layout(), nullptr);
+    ASSERT_EQ(first.layout()->lineCount(), 2);
+    EXPECT_EQ(first.layout()->lineAt(0).textLength(), 25);
+    const QTextBlock second = first.next();
+    ASSERT_EQ(second.layout()->lineCount(), 2);
+    EXPECT_EQ(second.layout()->lineAt(0).textLength(), 50);
+    EXPECT_EQ(memo->displayLineCount(), 4);
+}

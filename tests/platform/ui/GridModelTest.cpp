@@ -1,0 +1,350 @@
+#include "platform/db/DbError.h"
+#include "platform/db/Formats.h"
+#include "platform/ui/GridModel.h"
+#include "KitDb.h"
+
+#include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using qz::test::KitDb;
+using qz::test::KitRow;
+using qz::ui::CellStyle;
+using qz::ui::ColumnType;
+using qz::ui::GridColumn;
+using qz::ui::GridModel;
+
+namespace {
+
+// Failures the model tester reports as warnings, collected while it watches.
+QStringList g_testerFailures;
+
+void collectTesterFailures(QtMsgType type, const QMessageLogContext &context, const QString &msg) {
+    if (type != QtDebugMsg && context.category && QLatin1String(context.category) == QLatin1String("qt.modeltest"))
+        g_testerFailures.append(msg);
+}
+
+class GridModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model.setColumns({
+            GridColumn::integer(QStringLiteral("ID"), QStringLiteral("번호")).count(),
+            GridColumn::text(QStringLiteral("NAME"), QStringLiteral("이름"), 120),
+            GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("금액")).sum(),
+            GridColumn::integer(QStringLiteral("QTY"), QStringLiteral("수량")).sum(),
+            GridColumn::date(QStringLiteral("WORKDAY"), QStringLiteral("일자")).footerLabel(QStringLiteral("합계")),
+            GridColumn::tick(QStringLiteral("FLAG"), QStringLiteral("부가세")),
+        });
+        model.setKeyField(QStringLiteral("ID"));
+        model.setQuery(&query);
+    }
+
+    void addRows(std::initializer_list<KitRow> rows) {
+        for (const KitRow &r : rows) db.add(r);
+    }
+    void reopen() {
+        model.refresh([this] {
+            query.close();
+            query.open();
+        });
+    }
+    int rowOfId(int id) { return model.rowOfKey(QString::number(id)); }
+    QList<int> shownIds() {
+        QList<int> ids;
+        for (int r = 0; r < model.rowCount(); ++r) ids.append(model.key(r).toInt());
+        return ids;
+    }
+    QList<int> tickedIds() {
+        QList<int> ids;
+        for (const QString &k : model.tickedKeys()) ids.append(k.toInt());
+        return ids;
+    }
+
+    KitDb db;
+    qz::db::Query query{db.conn(), qz::test::allRowsSql()};
+    GridModel model;
+};
+
+} // namespace
+
+TEST_F(GridModelTest, PassesTheModelTesterThroughLoadsSortsTicksAndReloads) {
+    g_testerFailures.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectTesterFailures);
+    {
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        model.setTickColumn(1);
+        model.setStyleRule([this](int row, int) {
+            CellStyle s;
+            if (row >= 0 && model.field(row, QStringLiteral("AMOUNT")).asMoney() > 0) s.text = Qt::red;
+            return s;
+        });
+        addRows({{1, QStringLiteral("가"), 100}, {2, QStringLiteral("나"), -5}, {3, QStringLiteral("다"), std::nullopt}});
+        reopen();
+        model.setTicked(0, true);
+        model.sort(2, Qt::DescendingOrder);
+        model.sort(1, Qt::AscendingOrder);
+        db.add({0, QStringLiteral("라"), 7});
+        reopen();
+        model.tickAll(true);
+        model.setData(model.index(1, 1), int(Qt::Unchecked), Qt::CheckStateRole);
+        model.sort(-1);
+        model.setRowFilter([](const qz::db::Query &q, int row) { return q.at(row, QStringLiteral("ID")).asInt() != 2; });
+        model.reload();
+        model.clear();
+        reopen();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_testerFailures.isEmpty()) << qPrintable(g_testerFailures.join(u'\n'));
+}
+
+TEST_F(GridModelTest, ShowsEachTypeAsItsColumnSays) {
+    addRows({{7, QStringLiteral("대한건설"), 1234567, 42, QStringLiteral("2024-03-05"), 1},
+             {8, QStringLiteral("삼우"), std::nullopt, 0, QStringLiteral("-  -"), 0},
+             {9, QStringLiteral("음수"), -15, -3, QString(), 0}});
+    reopen();
+    ASSERT_EQ(model.rowCount(), 3);
+    auto text = [this](int row, int col) { return model.data(model.index(row, col)).toString(); };
+    EXPECT_EQ(text(0, 0), QStringLiteral("7"));
+    EXPECT_EQ(text(0, 1), QStringLiteral("대한건설"));
+    EXPECT_EQ(text(0, 2), QStringLiteral("1,234,567"));
+    EXPECT_EQ(text(0, 3), QStringLiteral("42"));
+    EXPECT_EQ(text(0, 4), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(text(0, 5), QString());
+    EXPECT_EQ(model.data(model.index(0, 5), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(model.data(model.index(1, 5), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(text(1, 2), QString()) << "NULL money shows nothing, not 0";
+    EXPECT_EQ(text(1, 4), QStringLiteral("-  -")) << "stored date texts show as stored";
+    EXPECT_EQ(text(2, 2), QStringLiteral("-15"));
+
+    const auto align = [this](int col) { return model.data(model.index(0, col), Qt::TextAlignmentRole).value<Qt::Alignment>(); };
+    EXPECT_TRUE(align(2) & Qt::AlignRight);
+    EXPECT_TRUE(align(1) & Qt::AlignLeft);
+    EXPECT_TRUE(align(5) & Qt::AlignHCenter);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("금액"));
+    EXPECT_EQ(model.headerData(0, Qt::Vertical).toInt(), 1) << "row numbers";
+    EXPECT_FALSE(model.flags(model.index(0, 5)) & Qt::ItemIsUserCheckable) << "a flag column is read-only";
+}
+
+TEST_F(GridModelTest, FootersSumTheWholeResult) {
+    for (int i = 1; i <= 300; ++i) db.add({i, QStringLiteral("행%1").arg(i), (i % 7 == 0) ? std::optional<qint64>() : qint64(i * 1000 - 500), i - 150});
+    reopen();
+    qint64 amount = 0, qty = 0;
+    for (int i = 1; i <= 300; ++i) {
+        if (i % 7 != 0) amount += i * 1000 - 500;
+        qty += i - 150;
+    }
+    EXPECT_EQ(model.footerSum(2), amount);
+    EXPECT_EQ(model.footerText(2), qz::db::formatWon(amount));
+    EXPECT_EQ(model.footerSum(3), qty);
+    EXPECT_EQ(model.footerText(3), QString::number(qty));
+    EXPECT_EQ(model.footerText(0), QStringLiteral("300")) << "count footer";
+    EXPECT_EQ(model.footerText(4), QStringLiteral("합계"));
+    EXPECT_EQ(model.footerText(1), QString());
+
+    // A window writes a footer text of its own (a total from another query).
+    QSignalSpy footers(&model, &GridModel::footersChanged);
+    model.setFooterText(4, QStringLiteral("1,000"));
+    EXPECT_EQ(model.footerText(4), QStringLiteral("1,000"));
+    EXPECT_EQ(footers.count(), 1);
+
+    // Sums follow a reload and a filter; sorting does not change them.
+    db.remove(1);
+    reopen();
+    EXPECT_EQ(model.footerSum(2), amount - 500);
+    model.sort(2, Qt::DescendingOrder);
+    EXPECT_EQ(model.footerSum(2), amount - 500);
+    model.setRowFilter([](const qz::db::Query &q, int row) { return q.at(row, QStringLiteral("ID")).asInt() <= 3; });
+    model.reload();
+    EXPECT_EQ(model.footerSum(2), 1500 + 2500);
+    EXPECT_EQ(model.footerText(0), QStringLiteral("2"));
+}
+
+TEST_F(GridModelTest, SortsStablyByTypedValue) {
+    addRows({{1, QStringLiteral("나"), 100, 1, QStringLiteral("2024-03-05")},
+             {2, QStringLiteral("가"), 9, 2, QStringLiteral("2023-12-31")},
+             {3, QStringLiteral("B"), -5, 1, QStringLiteral("-  -")},
+             {4, QStringLiteral("a"), std::nullopt, 3, QString()},
+             {5, QStringLiteral("다"), 10, 1, QStringLiteral("2024-03-05")},
+             {6, QStringLiteral("가"), 100, 2, QStringLiteral("2024-01-10")}});
+    reopen();
+
+    struct Case {
+        int column;
+        Qt::SortOrder order;
+        QList<int> ids;
+    };
+    const Case cases[] = {
+        // Money by value (not text: "9" < "10" < "100"), NULL first, equal values in query order.
+        {2, Qt::AscendingOrder, {4, 3, 2, 5, 1, 6}},
+        {2, Qt::DescendingOrder, {1, 6, 5, 2, 3, 4}},
+        // Text by its text; Latin before Hangul, upper before lower case.
+        {1, Qt::AscendingOrder, {3, 4, 2, 6, 1, 5}},
+        // Date texts: empty and the old empty text before every date.
+        {4, Qt::AscendingOrder, {4, 3, 2, 6, 1, 5}},
+        // Whole numbers; ties keep query order.
+        {3, Qt::AscendingOrder, {1, 3, 5, 2, 6, 4}},
+        // Back to the query's own order.
+        {-1, Qt::AscendingOrder, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case &c : cases) {
+        model.sort(-1);
+        model.sort(c.column, c.order);
+        EXPECT_EQ(shownIds(), c.ids) << "column " << c.column << " order " << int(c.order);
+        EXPECT_EQ(model.sortColumn(), c.column);
+    }
+
+    // Stable on the shown order: by name, then by amount keeps names in order within an amount.
+    model.sort(-1);
+    model.sort(1, Qt::AscendingOrder);
+    model.sort(2, Qt::AscendingOrder);
+    EXPECT_EQ(shownIds(), (QList<int>{4, 3, 2, 5, 6, 1}));
+
+    // A row the view holds on to stays on its row.
+    model.sort(-1);
+    const QPersistentModelIndex held = model.index(rowOfId(5), 1);
+    model.sort(2, Qt::DescendingOrder);
+    EXPECT_EQ(model.key(held.row()), QStringLiteral("5"));
+
+    // A column marked unsortable ignores the request.
+    QList<GridColumn> cols = model.columns();
+    cols[1].sortable = false;
+    model.setColumns(cols);
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(model.sortColumn(), -1);
+}
+
+TEST_F(GridModelTest, TicksStayOnTheirRowsAcrossReloads) {
+    model.setTickColumn(1);
+    addRows({{10, QStringLiteral("가")}, {20, QStringLiteral("나")}, {30, QStringLiteral("다")}, {40, QStringLiteral("라")}});
+    reopen();
+    QSignalSpy ticks(&model, &GridModel::ticksChanged);
+    model.setTicked(rowOfId(20), true);
+    model.setData(model.index(rowOfId(40), 1), int(Qt::Checked), Qt::CheckStateRole);
+    EXPECT_EQ(tickedIds(), (QList<int>{20, 40}));
+    EXPECT_EQ(ticks.count(), 2);
+
+    // Rows inserted before them (another PC saved on the same day) shift every row down.
+    addRows({{1, QStringLiteral("새1")}, {2, QStringLiteral("새2")}, {25, QStringLiteral("새3")}});
+    reopen();
+    EXPECT_EQ(tickedIds(), (QList<int>{20, 40}));
+    for (const int row : model.tickedRows()) {
+        const int id = model.key(row).toInt();
+        EXPECT_TRUE(id == 20 || id == 40) << "a tick moved to row " << row << " (id " << id << ")";
+        EXPECT_EQ(model.data(model.index(row, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+    EXPECT_FALSE(model.isTicked(rowOfId(10)));
+    EXPECT_FALSE(model.isTicked(rowOfId(25)));
+
+    // Sorting moves the rows, and the ticks with them.
+    model.sort(1, Qt::DescendingOrder);
+    EXPECT_TRUE(model.isTicked(rowOfId(20)));
+    EXPECT_TRUE(model.isTicked(rowOfId(40)));
+
+    // A ticked row deleted elsewhere loses its tick; the rest stay.
+    ticks.clear();
+    db.remove(40);
+    reopen();
+    EXPECT_EQ(tickedIds(), (QList<int>{20}));
+    EXPECT_EQ(model.tickedCount(), 1);
+    EXPECT_EQ(ticks.count(), 1);
+
+    model.tickAll(true);
+    EXPECT_EQ(model.tickedCount(), model.rowCount());
+    model.tickAll(false);
+    EXPECT_EQ(model.tickedCount(), 0);
+    EXPECT_TRUE(model.tickedKeys().isEmpty());
+}
+
+TEST_F(GridModelTest, WithoutAKeyAReloadClearsTheTicks) {
+    GridModel plain;
+    plain.setColumns({GridColumn::text(QStringLiteral("NAME"), QStringLiteral("이름"))});
+    plain.setQuery(&query);
+    plain.setTickColumn(0);
+    addRows({{1, QStringLiteral("가")}, {2, QStringLiteral("나")}});
+    plain.refresh([this] { query.open(); });
+    plain.setTicked(1, true);
+    EXPECT_EQ(plain.tickedCount(), 1);
+    addRows({{0, QStringLiteral("앞")}});
+    plain.refresh([this] { query.open(); });
+    EXPECT_EQ(plain.tickedCount(), 0) << "a tick by position would now name another row";
+}
+
+TEST_F(GridModelTest, StyleRuleColoursCellsAndFooters) {
+    addRows({{1, QStringLiteral("미수"), 5000}, {2, QStringLiteral("영"), 0}, {3, QStringLiteral("음수"), -100}});
+    reopen();
+    std::vector<int> askedForFooter;
+    model.setStyleRule([this, &askedForFooter](int row, int column) {
+        CellStyle s;
+        if (row == GridModel::FooterRow) {
+            askedForFooter.push_back(column);
+            if (column == 4) {
+                s.text = QColor(128, 0, 0);
+                s.bold = true;
+            }
+            return s;
+        }
+        if (column == 2 && model.cell(row, column).asMoney() > 0) s.text = Qt::red;
+        if (column == 1 && row == 2) s.background = Qt::yellow;
+        return s;
+    });
+    auto fg = [this](int row, int col) { return model.data(model.index(row, col), Qt::ForegroundRole); };
+    EXPECT_EQ(fg(0, 2).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(fg(1, 2).isValid()) << "zero is not red";
+    EXPECT_FALSE(fg(2, 2).isValid()) << "a negative receivable is not red";
+    EXPECT_FALSE(fg(0, 1).isValid());
+    EXPECT_EQ(model.data(model.index(2, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    // Views ask for several roles at once; the answer is the same.
+    QModelRoleData roles[] = {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::ForegroundRole),
+                              QModelRoleData(Qt::BackgroundRole)};
+    model.multiData(model.index(0, 2), roles);
+    EXPECT_EQ(roles[0].data().toString(), QStringLiteral("5,000"));
+    EXPECT_EQ(roles[1].data().value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(roles[2].data().isValid());
+    EXPECT_EQ(model.footerStyle(4).text, QColor(128, 0, 0));
+    EXPECT_TRUE(model.footerStyle(4).bold);
+    EXPECT_FALSE(askedForFooter.empty());
+
+    // A rule that throws draws the cell plainly instead of ending the program.
+    model.setStyleRule([](int, int) -> CellStyle { throw qz::db::DbError(QStringLiteral("boom")); });
+    EXPECT_FALSE(fg(0, 2).isValid());
+}
+
+TEST_F(GridModelTest, ReadsNothingFromAQueryClosedBehindItsBack) {
+    addRows({{1, QStringLiteral("가"), 10}, {2, QStringLiteral("나"), 20}});
+    reopen();
+    query.close();
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QString());
+    EXPECT_EQ(model.key(1), QString());
+    EXPECT_THROW(model.field(0, QStringLiteral("NAME")), qz::db::DbError);
+
+    // A reopen that fails leaves the model consistent with what the query holds, and the error passes on.
+    EXPECT_THROW(model.refresh([this] {
+        query.setSql(QStringLiteral("select * from no_such_table"));
+        query.open();
+    }),
+                 qz::db::DbError);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.footerSum(2), 0);
+}
+
+TEST_F(GridModelTest, LocatesRowsAndReadsAnyField) {
+    addRows({{1, QStringLiteral("대한건설"), 10}, {2, QStringLiteral("삼우건설"), 20}, {3, QStringLiteral("대한중기"), 30}});
+    reopen();
+    EXPECT_EQ(model.rowOfKey(QStringLiteral(" 2 ")), 1);
+    EXPECT_EQ(model.rowOfKey(QStringLiteral("99")), -1);
+    const auto contains = [this](const QString &part) {
+        return [this, part](int row) { return model.field(row, QStringLiteral("NAME")).asText().contains(part); };
+    };
+    EXPECT_EQ(model.findRow(contains(QStringLiteral("대한"))), 0);
+    EXPECT_EQ(model.findRow(contains(QStringLiteral("대한")), 1), 2);
+    EXPECT_EQ(model.findRow(contains(QStringLiteral("없음"))), -1);
+    EXPECT_EQ(model.field(2, QStringLiteral("qty")).asInt(), 0);
+    EXPECT_EQ(model.cell(1, 2).asMoney(), 20);
+    const qz::ui::RowValues values = model.rowValues(0);
+    EXPECT_EQ(values.text(QStringLiteral("name")), QStringLiteral("대한건설"));
+    EXPECT_EQ(values.text(QStringLiteral("AMOUNT")), QStringLiteral("10"));
+    EXPECT_EQ(model.columnOf(QStringLiteral("amount")), 2);
+    EXPECT_EQ(model.queryRow(model.rowOfQueryRow(2)), 2);
+}

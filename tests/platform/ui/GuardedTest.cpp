@@ -1,0 +1,241 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Cp949.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
+#include "KitDb.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ibase.h>
+
+using qz::test::KitDb;
+using qz::ui::Guarded;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("등록이 안된 거래처명를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.");
+const QString kNetworkLost = QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오.");
+const QString kSearchLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
+
+class GuardedTest : public ::testing::Test {
+protected:
+    void insert(int id, const QString &name = QStringLiteral("행")) {
+        qz::db::Query q(db.conn(), QStringLiteral("insert into kit_rows (id, name, amount, qty) values (:id, :n, 0, 0)"));
+        q.bindInt(QStringLiteral("id"), id).bind(QStringLiteral("n"), name);
+        q.exec();
+    }
+    // Ends the connection's attachment from outside, as a server restart or a
+    // pulled cable would: its next statement fails with a lost connection.
+    void cutConnection() {
+        qz::db::Query me(db.conn(), QStringLiteral("select current_connection from rdb$database"));
+        me.open();
+        const qint64 id = me.field(0).asInt();
+        qz::db::Connection admin;
+        admin.setParams(db.db.params());
+        admin.connect();
+        qz::db::Query kill(admin, QStringLiteral("delete from mon$attachments where mon$attachment_id=:id"));
+        kill.bindInt(QStringLiteral("id"), id);
+        kill.exec();
+    }
+    QStringList shown() { return MessageBox::Script::shownTexts(); }
+
+    KitDb db;
+    MessageBox::Script script;
+    QWidget window;
+};
+
+} // namespace
+
+TEST_F(GuardedTest, AnyErrorBecomesTheCallersMessageAndTheWorkIsRolledBack) {
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+        QString callerMessage;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"database error", [] { throw qz::db::DbError(QStringLiteral("violation of PRIMARY KEY"), -803, isc_unique_key_violation); },
+         kSaveFailed, kSaveFailed},
+        {"database error, no caller text", [] { throw qz::db::DbError(QStringLiteral("violation of PRIMARY KEY")); }, QString(),
+         QStringLiteral("violation of PRIMARY KEY")},
+        {"std exception", [] { throw std::runtime_error("disk full"); }, QString(), QStringLiteral("disk full")},
+        {"anything else", [] { throw 42; }, QString(), QStringLiteral("알 수 없는 오류가 발생하였습니다.")},
+        {"text CP949 cannot hold", [] { qz::db::Cp949::encode(QStringLiteral("현장😀")); }, kSaveFailed, QString()},
+    };
+    int id = 1;
+    for (const Case &c : cases) {
+        script.clear();
+        bool cleaned = false;
+        const bool ok = Guarded(&window, c.callerMessage)
+                            .inTransaction(db.conn())
+                            .onFailure([&] { cleaned = true; })
+                            .run([&] {
+                                insert(id++);
+                                insert(id++);
+                                c.fail();
+                            });
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_TRUE(cleaned) << c.what;
+        EXPECT_EQ(db.count(), 0) << c.what << ": nothing of the action stays";
+        EXPECT_FALSE(db.conn().inTransaction()) << c.what;
+        ASSERT_EQ(shown().size(), 1) << c.what;
+        if (!c.expected.isEmpty()) EXPECT_EQ(shown().at(0), c.expected) << c.what;
+        else EXPECT_TRUE(shown().at(0).contains(QStringLiteral("😀"))) << "the refusal names the character";
+    }
+}
+
+TEST_F(GuardedTest, CommitsWhatItStartedAndLeavesAnOuterTransactionAlone) {
+    EXPECT_TRUE(Guarded(&window).inTransaction(db.conn()).run([&] { insert(1); }));
+    EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_EQ(db.count(), 1);
+
+    // The action may commit by itself; nothing is committed twice.
+    EXPECT_TRUE(Guarded(&window).inTransaction(db.conn()).run([&] {
+        insert(2);
+        db.conn().commit();
+    }));
+    EXPECT_EQ(db.count(), 2);
+
+    // Joined to a transaction its caller owns: neither committed nor rolled back here.
+    db.conn().startTransaction();
+    EXPECT_TRUE(Guarded(&window).inTransaction(db.conn()).run([&] { insert(3); }));
+    EXPECT_TRUE(db.conn().inTransaction());
+    EXPECT_FALSE(Guarded(&window, kSaveFailed).inTransaction(db.conn()).run([&] { throw std::runtime_error("x"); }));
+    EXPECT_TRUE(db.conn().inTransaction());
+    db.conn().rollback();
+    EXPECT_EQ(db.count(), 2);
+
+    // Watching only: a transaction the action opened and left behind is rolled back.
+    EXPECT_FALSE(Guarded(&window).watching(db.conn()).run([&] {
+        db.conn().startTransaction();
+        insert(4);
+        throw std::runtime_error("x");
+    }));
+    EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_EQ(db.count(), 2);
+}
+
+TEST_F(GuardedTest, AFailureAfterTheCommitIsNotReportedAsAFailedSave) {
+    bool refreshed = false;
+    const bool ok = Guarded(&window, kSaveFailed)
+                        .inTransaction(db.conn())
+                        .afterCommit(
+                            [&] {
+                                refreshed = true;
+                                throw qz::db::DbError(QStringLiteral("목록을 다시 불러오지 못했습니다."));
+                            },
+                            QStringLiteral("저장되었으나 목록을 다시 불러오지 못했습니다. 검색을 눌러 주십시오."))
+                        .run([&] { insert(1); });
+    EXPECT_TRUE(ok) << "the save went through";
+    EXPECT_TRUE(refreshed);
+    EXPECT_EQ(db.count(), 1);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("저장되었으나 목록을 다시 불러오지 못했습니다. 검색을 눌러 주십시오.")});
+}
+
+TEST_F(GuardedTest, ALostConnectionShowsTheRetryMessageAndSearchesAgain) {
+    insert(1);
+    int searches = 0;
+    const bool ok = Guarded(&window, kSaveFailed)
+                        .inTransaction(db.conn())
+                        .whenRollbackFails(kNetworkLost, [&] { ++searches; })
+                        .run([&] {
+                            insert(2);
+                            cutConnection();
+                            insert(3);
+                        });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(shown(), QStringList{kNetworkLost});
+    EXPECT_EQ(searches, 1);
+    EXPECT_FALSE(db.conn().inTransaction());
+
+    db.conn().reconnect();
+    EXPECT_EQ(db.count(), 1) << "the cut transaction left nothing behind";
+}
+
+TEST_F(GuardedTest, NoExceptionReachesTheEventLoop) {
+    QPushButton button(QStringLiteral("삭 제(&D)"), &window);
+    int runs = 0;
+    QObject::connect(&button, &QPushButton::clicked, &window, [&] {
+        qz::ui::guarded(&window, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."), [&] {
+            ++runs;
+            qz::db::Query q(db.conn(), QStringLiteral("delete from no_such_table"));
+            q.exec();
+        });
+    });
+    window.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(shown(), QStringList(2, QStringLiteral("자료를 삭제시 오류가 발생하였습니다.")));
+
+    // Hooks of the caller are guarded as well.
+    EXPECT_FALSE(qz::ui::runReported(&window, [] { throw std::logic_error("hook"); }));
+    EXPECT_EQ(shown().last(), QStringLiteral("hook"));
+}
+
+TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
+    insert(1);
+    int runs = 0;
+    auto count = [&] {
+        qz::db::Query q(db.conn(), QStringLiteral("select count(*) from kit_rows"));
+        q.open();
+    };
+    auto search = [&] {
+        ++runs;
+        count();
+    };
+
+    // The connection went away since the last search: one reconnect and the search goes through.
+    cutConnection();
+    qz::ui::SearchOutcome out = qz::ui::searchWithReconnect(&window, db.conn(), search, kSearchLost);
+    EXPECT_TRUE(out.ok);
+    EXPECT_TRUE(out.reconnected);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(shown().isEmpty());
+
+    // An error that a reconnect cannot mend is shown at once, without reconnecting.
+    runs = 0;
+    out = qz::ui::searchWithReconnect(&window, db.conn(), [&] {
+        ++runs;
+        qz::db::Query q(db.conn(), QStringLiteral("select * from no_such_table"));
+        q.open();
+    }, kSearchLost);
+    EXPECT_FALSE(out.ok);
+    EXPECT_FALSE(out.reconnected);
+    EXPECT_EQ(runs, 1);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().at(0).contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive));
+    script.clear();
+
+    // A search that keeps losing the connection stops after the bound.
+    runs = 0;
+    out = qz::ui::searchWithReconnect(&window, db.conn(), [&] {
+        ++runs;
+        cutConnection();
+        count();
+    }, kSearchLost, 2);
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.reconnected);
+    EXPECT_EQ(runs, 3) << "the first run and two reconnects";
+    EXPECT_EQ(shown(), QStringList{kSearchLost});
+
+    // A server that cannot be reached: the message, and the search is not run again.
+    script.clear();
+    db.conn().disconnect();
+    qz::db::ConnectionParams unreachable = db.db.params();
+    unreachable.database = db.db.dir() + QStringLiteral("/missing.fdb");
+    db.conn().setParams(unreachable);
+    runs = 0;
+    out = qz::ui::searchWithReconnect(&window, db.conn(), search, kSearchLost);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(shown(), QStringList{kSearchLost});
+    db.conn().setParams(db.db.params());
+    db.conn().connect();
+}
