@@ -4,6 +4,8 @@
 //
 //   statement [--rows N] [--keep FILE.pdf]
 
+#include "Measure.h"
+
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "platform/db/Connection.h"
@@ -27,6 +29,7 @@
 
 using namespace qz::db;
 using namespace qz::report;
+using qz::bench::median;
 
 namespace {
 
@@ -103,11 +106,6 @@ void bareDraw(const std::vector<std::vector<BareText>> &pages, const QString &pa
             p.drawText(QRectF(t.rect.x() * k, t.rect.y() * k, t.rect.width() * k, t.rect.height() * k), int(t.alignment), t.text);
         }
     }
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
