@@ -1,0 +1,263 @@
+#include "registers/FmUserList.h"
+
+#include "common/DateSerialKey.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "registers/FmUser.h"
+#include "registers/SealPicture.h"
+#include "shell/DM.h"
+#include "shell/LoginState.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+QPointer<TFmUserList> FmUserList;
+
+namespace {
+
+const QString kNetworkSave() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."); }
+const QString kNetworkDelete() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."); }
+
+} // namespace
+
+TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
+    : QDialog(parent), Fields(this, false), m_owner(owner),
+      QyUserList(DM->AdoConnR, QStringLiteral("SELECT * FROM CarUserList Order by SangHo")) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmUserList"));
+    setWindowTitle(QStringLiteral("상호(회사명) 추가등록"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFont(qz::ui::Fonts::gulim(12));
+
+    gridUserList = new qz::ui::DataGrid(this);
+    gridUserList->setObjectName(QStringLiteral("gridUserList"));
+    gridUserList->setColumns({
+        GridColumn::text(QStringLiteral("SANGHO"), QStringLiteral("상 호"), 120),
+        GridColumn::text(QStringLiteral("SAUPNO"), QStringLiteral("사업자등록번호"), 100),
+        GridColumn::text(QStringLiteral("DAEPYO"), QStringLiteral("대 표"), 70),
+        GridColumn::text(QStringLiteral("BEONINNO"), QStringLiteral("법인등록번호"), 100),
+        GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 90),
+        GridColumn::text(QStringLiteral("FAX"), QStringLiteral("팩스번호"), 90),
+        GridColumn::text(QStringLiteral("ZIPCODE"), QStringLiteral("우편번호"), 60),
+        GridColumn::text(QStringLiteral("JUSO1"), QStringLiteral("주 소"), 180),
+        GridColumn::text(QStringLiteral("UPTAE"), QStringLiteral("업 태"), 80),
+        GridColumn::text(QStringLiteral("JONGMOK"), QStringLiteral("종 목"), 80),
+        GridColumn::text(QStringLiteral("JUSO2"), QStringLiteral("은행계좌정보"), 150),
+        GridColumn::text(QStringLiteral("SEQNO"), QStringLiteral("일련번호"), 110),
+        GridColumn::text(QStringLiteral("STAMP"), QStringLiteral("직 인"), 50).noSort().shownAs([](const qz::db::Field &f) {
+            return f.isNull() ? QString() : QStringLiteral("있음");
+        }),
+    });
+    gridUserList->setKeyField(QStringLiteral("SEQNO"));
+    gridUserList->setQuery(&QyUserList);
+    gridUserList->setMinimumHeight(160);
+
+    Seal = new TSealBox(QStringLiteral("btnCut"), this);
+    CodeEdit = new QLineEdit(this);
+    CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
+    CodeEdit->setReadOnly(true);
+    CodeEdit->hide();
+
+    BtnASave = new QPushButton(QStringLiteral("추가 저장(&S)"), this);
+    BtnASave->setObjectName(QStringLiteral("BtnASave"));
+    BtnESave = new QPushButton(QStringLiteral("수정 저장(&A)"), this);
+    BtnESave->setObjectName(QStringLiteral("BtnESave"));
+    BtnClear = new QPushButton(QStringLiteral("화면지우기(&C)"), this);
+    BtnClear->setObjectName(QStringLiteral("BtnClear"));
+    BtnDel = new QPushButton(QStringLiteral("삭제(&D)"), this);
+    BtnDel->setObjectName(QStringLiteral("BtnDel"));
+    BtnPicture = new QPushButton(QStringLiteral("선택한 상호로 변경하기"), this);
+    BtnPicture->setObjectName(QStringLiteral("BtnPicture"));
+    btnClose = new QPushButton(QStringLiteral("종료(F12)"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {BtnASave, BtnESave, BtnClear, BtnDel, BtnPicture, btnClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+
+    auto *entry = new QHBoxLayout;
+    entry->addLayout(Fields.layout(), 1);
+    entry->addWidget(Seal, 0, Qt::AlignTop);
+    entry->addLayout(buttons);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(gridUserList, 1);
+    lay->addLayout(entry);
+    resize(860, 640);
+
+    connect(gridUserList, &qz::ui::DataGrid::rowChosen, this, &TFmUserList::gridUserListDblClick);
+    connect(BtnASave, &QPushButton::clicked, this, [this] { BtnASaveClick(BtnASave); });
+    connect(BtnESave, &QPushButton::clicked, this, [this] { BtnASaveClick(BtnESave); });
+    connect(BtnClear, &QPushButton::clicked, this, &TFmUserList::BtnClearClick);
+    connect(BtnDel, &QPushButton::clicked, this, &TFmUserList::BtnDelClick);
+    connect(BtnPicture, &QPushButton::clicked, this, &TFmUserList::BtnPictureClick);
+    connect(btnClose, &QPushButton::clicked, this, &TFmUserList::close);
+    // Reports open the firm's record again when they need it.
+    connect(this, &QDialog::finished, this, [] {
+        if (DM) DM->QyUser.close();
+    });
+    qz::ui::KeyNav::installCloseOnF12(this);
+
+    if (CurrentUserGrade == GradeB())
+        for (QPushButton *b : {BtnASave, BtnESave, BtnClear, BtnDel, BtnPicture}) b->setEnabled(false);
+
+    qz::ui::guarded(this, QString(), [this] { gridUserList->reload([this] { QyUserList.open(); }); });
+    Fields.EdSangHo->setFocus();
+    FmUserList = this;
+}
+
+TFmUserList::~TFmUserList() { gridUserList->setQuery(nullptr); }
+
+void TFmUserList::reloadList(const QString &locateKey) {
+    gridUserList->reload([this] {
+        QyUserList.close();
+        QyUserList.open();
+    });
+    if (!locateKey.isEmpty()) gridUserList->locateKey(locateKey);
+}
+
+void TFmUserList::gridUserListDblClick() {
+    const int row = gridUserList->currentRow();
+    if (row < 0) return;
+    const int queryRow = gridUserList->model()->queryRow(row);
+    CodeEdit->setText(QyUserList.at(queryRow, QStringLiteral("SEQNO")).asText().trimmed());
+    Fields.load(QyUserList, queryRow);
+    const qz::db::Field stamp = QyUserList.at(queryRow, QStringLiteral("STAMP"));
+    Seal->setData(stamp.isNull() ? QByteArray() : stamp.asBytes());
+}
+
+void TFmUserList::BtnClearClick() {
+    Fields.clear();
+    CodeEdit->clear();
+    Seal->clear();
+    Fields.EdSangHo->setFocus();
+}
+
+bool TFmUserList::saupNoTaken(const QString &saupNo, const QString &exceptKey, QString *stored) {
+    // Letter case does not make another number.
+    qz::db::Query q(DM->AdoConnR, QStringLiteral("select first 1 SaupNo from CarUserList "
+                                                 "where upper(SaupNo)=upper(:SAUPNO) and SeqNo<>:SEQNO"));
+    q.bind(QStringLiteral("SAUPNO"), saupNo).bind(QStringLiteral("SEQNO"), exceptKey);
+    q.open();
+    if (q.isEmpty()) return false;
+    if (stored) *stored = q.field(0).asText().trimmed();
+    return true;
+}
+
+void TFmUserList::BtnASaveClick(QAbstractButton *sender) {
+    const bool adding = sender == BtnASave;
+    if (!Fields.check(this)) return;
+    const QString loadedKey = CodeEdit->text().trimmed();
+    if (!adding && loadedKey.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
+        return;
+    }
+    const QString saupNo = Fields.EdNum->text().trimmed();
+
+    QString refusal, savedKey;
+    const bool ran = qz::ui::Guarded(this, QStringLiteral("자료를 저장 중 오류가 발생하였습니다."))
+                         .inTransaction(DM->AdoConnR)
+                         .whenRollbackFails(kNetworkSave())
+                         .run([&] {
+                             QString stored;
+                             if (saupNoTaken(saupNo, adding ? QString() : loadedKey, &stored)) {
+                                 refusal = adding ? QStringLiteral("동일한 사업자등록번호가 이미 등록되어 있습니다.\r\r사업자번호:") + stored
+                                                  : QStringLiteral("동일한 사업자등록번호가 존재합니다.");
+                                 return;
+                             }
+                             const auto write = [&](const QString &key, const QString &sql) {
+                                 qz::db::Query q(DM->AdoConnR, sql);
+                                 Fields.bindTo(q);
+                                 q.bind(QStringLiteral("SeqNo"), key);
+                                 if (Seal->isEmpty()) q.bindNull(QStringLiteral("STAMP"));
+                                 else q.bindBlob(QStringLiteral("STAMP"), Seal->data());
+                                 return q.exec();
+                             };
+                             if (adding) {
+                                 savedKey = WriteWithDateSerialKey(
+                                     DM->AdoConnR, QStringLiteral("CarUserList"), QStringLiteral("SEQNO"), QDate::currentDate(),
+                                     [&](const QString &key) {
+                                         write(key, QStringLiteral("Insert into CarUserList values (:SangHo, :SaUpNo, :BeonInNo, "
+                                                                   ":DaePyo, :Tel, :Fax, :ZipCode, :Juso1, :Juso2, :UpTae, "
+                                                                   ":JongMok, :SeqNo, :STAMP)"));
+                                     });
+                                 return;
+                             }
+                             // The row loaded into the fields, whichever row the list shows as current.
+                             if (write(loadedKey, QStringLiteral("Update CarUserList Set SangHo=:SangHo, SaupNo=:SaUpNo, "
+                                                                 "BeonInNo=:BeonInNo,DaePyo=:DaePyo, Tel=:Tel, Fax=:Fax, "
+                                                                 "ZipCode=:ZipCode,Juso1=:Juso1, Juso2=:Juso2, UpTae=:UpTae, "
+                                                                 "JongMok=:JongMok, STAMP=:STAMP where SeqNo=:SeqNo")) == 0) {
+                                 refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
+                                 return;
+                             }
+                             savedKey = loadedKey;
+                         });
+    if (!ran) return;
+    if (!refusal.isEmpty()) {
+        MessageBox::information(this, refusal);
+        return;
+    }
+    CodeEdit->setText(savedKey);
+    qz::ui::runReported(this, [&] { reloadList(savedKey); });
+}
+
+void TFmUserList::BtnDelClick() {
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 사업자를 삭제하시겠습니까?"), QStringLiteral("질문"))) return;
+    if (gridUserList->rowCount() == 0) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const QString key = gridUserList->currentKey();
+    const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
+                                        "화면을 최근 자료로 갱신 하겠습니다.");
+    bool missing = false;
+    const bool ran = qz::ui::Guarded(this, gone)
+                         .inTransaction(DM->AdoConnR)
+                         .whenRollbackFails(kNetworkDelete())
+                         .onFailure([this] { qz::ui::runReported(this, [this] { reloadList({}); }); })
+                         .run([&] {
+                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CarUserList where SeqNo=:SEQNO"));
+                             q.bind(QStringLiteral("SEQNO"), key);
+                             missing = q.exec() == 0;
+                         });
+    if (!ran) return;
+    if (missing) MessageBox::information(this, gone);
+    qz::ui::runReported(this, [this] {
+        reloadList({});   // stays at the deleted row's place
+        Fields.clear();
+        Seal->clear();
+        CodeEdit->clear();
+        if (gridUserList->hasCurrentRow()) gridUserListDblClick();
+    });
+}
+
+void TFmUserList::BtnPictureClick() {
+    if (gridUserList->rowCount() == 0) {
+        MessageBox::information(this, QStringLiteral("자료가 없어 선택할 수 없습니다. 상호를 추가하여 주세요."));
+        return;
+    }
+    if (Fields.EdSangHo->text().trimmed().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("상호목록에서 더블클릭하여 상호를 선택해주세요"));
+        return;
+    }
+    if (m_owner) {
+        Fields.copyTo(m_owner->Fields);
+        // A name without a seal leaves the main record's seal as it is.
+        if (!Seal->isEmpty()) m_owner->Seal->setData(Seal->data());
+    }
+    close();
+}
