@@ -1,6 +1,5 @@
 #include "registers/FirmRegister.h"
 
-#include "common/DateSerialKey.h"
 #include "common/ExcelExport.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -9,15 +8,15 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/KeyedRows.h"
+#include "registers/RegisterWindow.h"
 #include "shell/DM.h"
 #include "shell/LoginState.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,9 +52,6 @@ const FirmField kFields[] = {
 
 QString col(const FirmField &f) { return QString::fromUtf16(f.column); }
 
-const QString kNetworkSave() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."); }
-const QString kNetworkDelete() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."); }
-
 } // namespace
 
 TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent)
@@ -70,12 +66,7 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
     EdSearUpChe = new QLineEdit(this);
     EdSearUpChe->setObjectName(QStringLiteral("EdSearUpChe"));
     EdSearUpChe->setMaxLength(30);
-    const auto button = [this](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
     AddBtn = button(QStringLiteral("AddBtn"), QStringLiteral("추가저장(&S)"));
     SaveBtn = button(QStringLiteral("SaveBtn"), QStringLiteral("수정저장(&A)"));
     DelBtn = button(QStringLiteral("DelBtn"), QStringLiteral("삭제(&D)"));
@@ -181,7 +172,7 @@ void TFmFirmRegister::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_shownOnce) return;
     m_shownOnce = true;
-    if (QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(this)) sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
+    MaximiseInWorkspace(this);
     qz::ui::guarded(this, QString(), [this] { GridUpChe->reload([this] { QyUKoGaek.open(); }); });
     KeraeEdit->setFocus();
 }
@@ -241,57 +232,35 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
             return;
     }
 
-    const auto bindFields = [this](qz::db::Query &q) {
+    KeyedRowSave save;
+    save.table = m_texts.table;
+    save.keyColumn = QStringLiteral("CUSTNO");
+    QStringList columns, params, sets;
+    for (const FirmField &f : kFields) {
+        columns << col(f);
+        params << QLatin1Char(':') + col(f);
+        sets << col(f) + QStringLiteral("=:") + col(f);
+    }
+    save.insertSql = QStringLiteral("insert into %1 (CUSTNO, %2) values (:CUSTNO, %3)")
+                         .arg(m_texts.table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    save.updateSql = QStringLiteral("update %1 set %2 where CUSTNO=:CUSTNO").arg(m_texts.table, sets.join(QStringLiteral(", ")));
+    save.failMessage = msg(QStringLiteral("중복된 %1명이 존재하거나 자료저장 중 오류가 발생하였습니다."));
+    if (adding) {
+        // A change does not look at the other names; the database's unique key still holds.
+        save.check = [&] {
+            qz::db::Query same(DM->AdoConnR, QStringLiteral("Select CarNo From ") + m_texts.table + QStringLiteral(" Where CarNo=:CARNO"));
+            same.bind(QStringLiteral("CARNO"), name);
+            same.open();
+            return same.isEmpty() ? QString()
+                                  : msg(QStringLiteral("동일한 %1명이 이미 등록되어 있습니다.\r\r%1명:")) + same.field(0).asText();
+        };
+    }
+    save.bind = [this](qz::db::Query &q) {
         for (const FirmField &f : kFields) q.bind(col(f), (this->*f.edit)->text().trimmed());
     };
-    QString refusal, savedKey;
-    const bool ran =
-        qz::ui::Guarded(this, msg(QStringLiteral("중복된 %1명이 존재하거나 자료저장 중 오류가 발생하였습니다.")))
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(kNetworkSave())
-            .run([&] {
-                if (adding) {
-                    qz::db::Query same(DM->AdoConnR, QStringLiteral("Select CarNo From ") + m_texts.table
-                                                         + QStringLiteral(" Where CarNo=:CARNO"));
-                    same.bind(QStringLiteral("CARNO"), name);
-                    same.open();
-                    if (!same.isEmpty()) {
-                        refusal = msg(QStringLiteral("동일한 %1명이 이미 등록되어 있습니다.\r\r%1명:")) + same.field(0).asText();
-                        return;
-                    }
-                    savedKey = WriteWithDateSerialKey(
-                        DM->AdoConnR, m_texts.table, QStringLiteral("CUSTNO"), QDate::currentDate(), [&](const QString &key) {
-                            qz::db::Query q(DM->AdoConnR,
-                                            QStringLiteral("insert into ") + m_texts.table
-                                                + QStringLiteral(" (CUSTNO, CARNO, TEL, FAX, NAME, SAUPJANO, EMAIL, UPTE, JONGMOK, "
-                                                                 "ETCTEL, ADDR, MANAGER, COMMENT) values (:CUSTNO, :CARNO, :TEL, "
-                                                                 ":FAX, :NAME, :SAUPJANO, :EMAIL, :UPTE, :JONGMOK, :ETCTEL, :ADDR, "
-                                                                 ":MANAGER, :COMMENT)"));
-                            q.bind(QStringLiteral("CUSTNO"), key);
-                            bindFields(q);
-                            q.exec();
-                        });
-                    return;
-                }
-                // The row loaded into the fields, whichever row the list shows as current.
-                qz::db::Query q(DM->AdoConnR, QStringLiteral("update ") + m_texts.table
-                                                  + QStringLiteral(" set CARNO=:CARNO, TEL=:TEL, FAX=:FAX, NAME=:NAME, "
-                                                                   "SAUPJANO=:SAUPJANO, EMAIL=:EMAIL, UPTE=:UPTE, JONGMOK=:JONGMOK, "
-                                                                   "ETCTEL=:ETCTEL, ADDR=:ADDR, MANAGER=:MANAGER, COMMENT=:COMMENT "
-                                                                   "where CUSTNO=:CUSTNO"));
-                bindFields(q);
-                q.bind(QStringLiteral("CUSTNO"), loadedKey);
-                if (q.exec() == 0) {
-                    refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
-                    return;
-                }
-                savedKey = loadedKey;
-            });
-    if (!ran) return;
-    if (!refusal.isEmpty()) {
-        MessageBox::information(this, refusal);
-        return;
-    }
+    // Changing writes the row loaded into the fields, whichever row the list shows as current.
+    const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
+    if (savedKey.isEmpty()) return;
     CodeEdit->setText(savedKey);
     qz::ui::runReported(this, [&] {
         reloadList();
@@ -305,22 +274,8 @@ void TFmFirmRegister::DelBtnClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    const QString key = GridUpChe->currentKey();
-    const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
-                                        "화면을 최근 자료로 갱신 하겠습니다.");
-    bool missing = false;
-    const bool ran = qz::ui::Guarded(this, gone)
-                         .inTransaction(DM->AdoConnR)
-                         .whenRollbackFails(kNetworkDelete())
-                         .onFailure([this] { qz::ui::runReported(this, [this] { reloadList(); }); })
-                         .run([&] {
-                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from ") + m_texts.table
-                                                               + QStringLiteral(" where CUSTNO=:CUSTNO"));
-                             q.bind(QStringLiteral("CUSTNO"), key);
-                             missing = q.exec() == 0;
-                         });
-    if (!ran) return;
-    if (missing) MessageBox::information(this, gone);
+    if (!DeleteKeyedRow(this, m_texts.table, QStringLiteral("CUSTNO"), GridUpChe->currentKey(), [this] { reloadList(); }))
+        return;
     qz::ui::runReported(this, [this] {
         reloadList();   // stays at the deleted row's place: the next row, or the new last one
         if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();

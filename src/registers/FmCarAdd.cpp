@@ -14,6 +14,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmPrCarAdd.h"
+#include "registers/RegisterWindow.h"
 #include "shell/DM.h"
 #include "shell/FmMain.h"
 #include "shell/LoginState.h"
@@ -29,7 +30,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -152,12 +152,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     setWindowTitle(QStringLiteral("차량등록"));
     setFont(qz::ui::Fonts::gulim(12));
 
-    const auto button = [this](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
     BtnASave2 = button(QStringLiteral("BtnASave2"), QStringLiteral("추가저장(&S)"));
     BtnESave2 = button(QStringLiteral("BtnESave2"), QStringLiteral("수정저장(&A)"));
     BtnDel2 = button(QStringLiteral("BtnDel2"), QStringLiteral("삭 제(&D)"));
@@ -330,9 +325,8 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
         qz::ui::KeyNavOptions keys;
         keys.upMovesBack = i > 0;
         QWidget *w = order[i];
-        if (auto *rb = qobject_cast<QRadioButton *>(w)) {
+        if (qobject_cast<QRadioButton *>(w)) {
             // Up and Down leave the group instead of switching its item.
-            Q_UNUSED(rb);
             for (QAbstractButton *item : RgCarSaYongItems->buttons()) qz::ui::KeyNav::install(item, keys);
         } else {
             qz::ui::KeyNav::install(w, keys);
@@ -378,7 +372,7 @@ void TFmCarAdd::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_shownOnce) return;
     m_shownOnce = true;
-    if (QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(this)) sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
+    MaximiseInWorkspace(this);
 }
 
 int TFmCarAdd::inUseItem() const { return RgCarSaYongItems->checkedId(); }

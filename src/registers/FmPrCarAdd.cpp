@@ -83,9 +83,9 @@ TFmPrCarAdd::~TFmPrCarAdd() = default;
 
 void TFmPrCarAdd::QuickRep1BeforePrint() {
     DM->ReportStartHook();
-    // The firm's name from its own record; the query is left closed as it was found.
-    const bool wasOpen = DM->QyUser.isOpen();
-    if (!wasOpen) DM->QyUser.open();
+    // The firm's name as stored now; the query is left closed for the next report.
+    DM->QyUser.close();
+    DM->QyUser.open();
     QrLbUser->setText(DM->QyUser.isEmpty() ? QString() : DM->QyUser.field(QStringLiteral("SANGHO")).asText().trimmed());
-    if (!wasOpen) DM->QyUser.close();
+    DM->QyUser.close();
 }

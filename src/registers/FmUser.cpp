@@ -6,6 +6,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmUserList.h"
+#include "registers/RegisterWindow.h"
 #include "registers/SealPicture.h"
 #include "shell/DM.h"
 #include "shell/LoginState.h"
@@ -50,17 +51,13 @@ TFmUser::TFmUser(QWidget *parent)
     pageLay->addWidget(new QLabel(QStringLiteral("다음 단계 :  Enter키. 하향 화살표키(↓),  이전단계 : 상 화살표키(↑)"), page),
                        1, 0, 1, 2);
 
-    SaveButton = new QPushButton(QStringLiteral("저 장(&S)"), this);
-    SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    BitBtn1 = new QPushButton(QStringLiteral("종료(F12)"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    btnAdd = new QPushButton(QStringLiteral("상호추가"), this);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    SaveButton = NamedButton(this, QStringLiteral("SaveButton"), QStringLiteral("저 장(&S)"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("종료(F12)"));
+    btnAdd = NamedButton(this, QStringLiteral("btnAdd"), QStringLiteral("상호추가"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnAdd);
     buttons->addStretch();
     for (QPushButton *b : {SaveButton, BitBtn1}) buttons->addWidget(b);
-    for (QPushButton *b : {SaveButton, BitBtn1, btnAdd}) b->setAutoDefault(false);
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(PageControl1);
@@ -116,7 +113,10 @@ void TFmUser::SaveButtonClick() {
                 bindSeal(q, Seal);
                 q.exec();
             });
-    if (saved) MessageBox::information(this, QStringLiteral("자료를 저장 하였습니다."));
+    if (!saved) return;
+    // Reports read the firm's name anew.
+    DM->QyUser.close();
+    MessageBox::information(this, QStringLiteral("자료를 저장 하였습니다."));
 }
 
 void TFmUser::btnAddClick() {

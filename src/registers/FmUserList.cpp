@@ -1,17 +1,17 @@
 #include "registers/FmUserList.h"
 
-#include "common/DateSerialKey.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmUser.h"
+#include "registers/KeyedRows.h"
+#include "registers/RegisterWindow.h"
 #include "registers/SealPicture.h"
 #include "shell/DM.h"
 #include "shell/LoginState.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,13 +23,6 @@ using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
 QPointer<TFmUserList> FmUserList;
-
-namespace {
-
-const QString kNetworkSave() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."); }
-const QString kNetworkDelete() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."); }
-
-} // namespace
 
 TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
     : QDialog(parent), Fields(this, false), m_owner(owner),
@@ -70,23 +63,14 @@ TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
     CodeEdit->setReadOnly(true);
     CodeEdit->hide();
 
-    BtnASave = new QPushButton(QStringLiteral("추가 저장(&S)"), this);
-    BtnASave->setObjectName(QStringLiteral("BtnASave"));
-    BtnESave = new QPushButton(QStringLiteral("수정 저장(&A)"), this);
-    BtnESave->setObjectName(QStringLiteral("BtnESave"));
-    BtnClear = new QPushButton(QStringLiteral("화면지우기(&C)"), this);
-    BtnClear->setObjectName(QStringLiteral("BtnClear"));
-    BtnDel = new QPushButton(QStringLiteral("삭제(&D)"), this);
-    BtnDel->setObjectName(QStringLiteral("BtnDel"));
-    BtnPicture = new QPushButton(QStringLiteral("선택한 상호로 변경하기"), this);
-    BtnPicture->setObjectName(QStringLiteral("BtnPicture"));
-    btnClose = new QPushButton(QStringLiteral("종료(F12)"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    BtnASave = NamedButton(this, QStringLiteral("BtnASave"), QStringLiteral("추가 저장(&S)"));
+    BtnESave = NamedButton(this, QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
+    BtnClear = NamedButton(this, QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&C)"));
+    BtnDel = NamedButton(this, QStringLiteral("BtnDel"), QStringLiteral("삭제(&D)"));
+    BtnPicture = NamedButton(this, QStringLiteral("BtnPicture"), QStringLiteral("선택한 상호로 변경하기"));
+    btnClose = NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("종료(F12)"));
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {BtnASave, BtnESave, BtnClear, BtnDel, BtnPicture, btnClose}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    for (QPushButton *b : {BtnASave, BtnESave, BtnClear, BtnDel, BtnPicture, btnClose}) buttons->addWidget(b);
     buttons->addStretch();
 
     auto *entry = new QHBoxLayout;
@@ -167,50 +151,29 @@ void TFmUserList::BtnASaveClick(QAbstractButton *sender) {
     }
     const QString saupNo = Fields.EdNum->text().trimmed();
 
-    QString refusal, savedKey;
-    const bool ran = qz::ui::Guarded(this, QStringLiteral("자료를 저장 중 오류가 발생하였습니다."))
-                         .inTransaction(DM->AdoConnR)
-                         .whenRollbackFails(kNetworkSave())
-                         .run([&] {
-                             QString stored;
-                             if (saupNoTaken(saupNo, adding ? QString() : loadedKey, &stored)) {
-                                 refusal = adding ? QStringLiteral("동일한 사업자등록번호가 이미 등록되어 있습니다.\r\r사업자번호:") + stored
-                                                  : QStringLiteral("동일한 사업자등록번호가 존재합니다.");
-                                 return;
-                             }
-                             const auto write = [&](const QString &key, const QString &sql) {
-                                 qz::db::Query q(DM->AdoConnR, sql);
-                                 Fields.bindTo(q);
-                                 q.bind(QStringLiteral("SeqNo"), key);
-                                 if (Seal->isEmpty()) q.bindNull(QStringLiteral("STAMP"));
-                                 else q.bindBlob(QStringLiteral("STAMP"), Seal->data());
-                                 return q.exec();
-                             };
-                             if (adding) {
-                                 savedKey = WriteWithDateSerialKey(
-                                     DM->AdoConnR, QStringLiteral("CarUserList"), QStringLiteral("SEQNO"), QDate::currentDate(),
-                                     [&](const QString &key) {
-                                         write(key, QStringLiteral("Insert into CarUserList values (:SangHo, :SaUpNo, :BeonInNo, "
-                                                                   ":DaePyo, :Tel, :Fax, :ZipCode, :Juso1, :Juso2, :UpTae, "
-                                                                   ":JongMok, :SeqNo, :STAMP)"));
-                                     });
-                                 return;
-                             }
-                             // The row loaded into the fields, whichever row the list shows as current.
-                             if (write(loadedKey, QStringLiteral("Update CarUserList Set SangHo=:SangHo, SaupNo=:SaUpNo, "
-                                                                 "BeonInNo=:BeonInNo,DaePyo=:DaePyo, Tel=:Tel, Fax=:Fax, "
-                                                                 "ZipCode=:ZipCode,Juso1=:Juso1, Juso2=:Juso2, UpTae=:UpTae, "
-                                                                 "JongMok=:JongMok, STAMP=:STAMP where SeqNo=:SeqNo")) == 0) {
-                                 refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
-                                 return;
-                             }
-                             savedKey = loadedKey;
-                         });
-    if (!ran) return;
-    if (!refusal.isEmpty()) {
-        MessageBox::information(this, refusal);
-        return;
-    }
+    KeyedRowSave save;
+    save.table = QStringLiteral("CarUserList");
+    save.keyColumn = QStringLiteral("SeqNo");
+    save.insertSql = QStringLiteral("Insert into CarUserList values (:SangHo, :SaUpNo, :BeonInNo, :DaePyo, :Tel, :Fax, "
+                                    ":ZipCode, :Juso1, :Juso2, :UpTae, :JongMok, :SeqNo, :STAMP)");
+    save.updateSql = QStringLiteral("Update CarUserList Set SangHo=:SangHo, SaupNo=:SaUpNo, BeonInNo=:BeonInNo,DaePyo=:DaePyo, "
+                                    "Tel=:Tel, Fax=:Fax, ZipCode=:ZipCode,Juso1=:Juso1, Juso2=:Juso2, UpTae=:UpTae, "
+                                    "JongMok=:JongMok, STAMP=:STAMP where SeqNo=:SeqNo");
+    save.failMessage = QStringLiteral("자료를 저장 중 오류가 발생하였습니다.");
+    save.check = [&] {
+        QString stored;
+        if (!saupNoTaken(saupNo, adding ? QString() : loadedKey, &stored)) return QString();
+        return adding ? QStringLiteral("동일한 사업자등록번호가 이미 등록되어 있습니다.\r\r사업자번호:") + stored
+                      : QStringLiteral("동일한 사업자등록번호가 존재합니다.");
+    };
+    save.bind = [this](qz::db::Query &q) {
+        Fields.bindTo(q);
+        if (Seal->isEmpty()) q.bindNull(QStringLiteral("STAMP"));
+        else q.bindBlob(QStringLiteral("STAMP"), Seal->data());
+    };
+    // Changing writes the row loaded into the fields, whichever row the list shows as current.
+    const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
+    if (savedKey.isEmpty()) return;
     CodeEdit->setText(savedKey);
     qz::ui::runReported(this, [&] { reloadList(savedKey); });
 }
@@ -221,21 +184,9 @@ void TFmUserList::BtnDelClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    const QString key = gridUserList->currentKey();
-    const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
-                                        "화면을 최근 자료로 갱신 하겠습니다.");
-    bool missing = false;
-    const bool ran = qz::ui::Guarded(this, gone)
-                         .inTransaction(DM->AdoConnR)
-                         .whenRollbackFails(kNetworkDelete())
-                         .onFailure([this] { qz::ui::runReported(this, [this] { reloadList({}); }); })
-                         .run([&] {
-                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CarUserList where SeqNo=:SEQNO"));
-                             q.bind(QStringLiteral("SEQNO"), key);
-                             missing = q.exec() == 0;
-                         });
-    if (!ran) return;
-    if (missing) MessageBox::information(this, gone);
+    if (!DeleteKeyedRow(this, QStringLiteral("CarUserList"), QStringLiteral("SeqNo"), gridUserList->currentKey(),
+                        [this] { reloadList({}); }))
+        return;
     qz::ui::runReported(this, [this] {
         reloadList({});   // stays at the deleted row's place
         Fields.clear();

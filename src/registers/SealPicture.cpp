@@ -3,6 +3,7 @@
 #include "platform/os/Profile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "registers/RegisterWindow.h"
 #include "shell/DM.h"
 
 #include <QBuffer>
@@ -61,12 +62,8 @@ TSealBox::TSealBox(const QString &removeButtonName, QWidget *parent) : QFrame(pa
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setFrameShape(QFrame::Box);
     Image1->setMinimumSize(110, 110);
-    BtnOpen = new QPushButton(QStringLiteral("열기"), this);
-    BtnOpen->setObjectName(QStringLiteral("BtnOpen"));
-    BtnOpen->setAutoDefault(false);
-    BtnRemove = new QPushButton(QStringLiteral("삭제"), this);
-    BtnRemove->setObjectName(removeButtonName);
-    BtnRemove->setAutoDefault(false);
+    BtnOpen = NamedButton(this, QStringLiteral("BtnOpen"), QStringLiteral("열기"));
+    BtnRemove = NamedButton(this, removeButtonName, QStringLiteral("삭제"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BtnOpen);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,9 @@ TEST_F(FmUserTest, AnyPictureIsStoredAsJpegOrPngAndReadsBack) {
         const Stored s = stored(QStringLiteral("CarUser"));
         ASSERT_FALSE(s.stampNull);
         EXPECT_EQ(formatOf(s.stamp), c.stored);
-        if (c.asIs) EXPECT_EQ(s.stamp, fileBytes(path));
+        if (c.asIs) {
+            EXPECT_EQ(s.stamp, fileBytes(path));
+        }
         const QImage back = QImage::fromData(s.stamp);
         ASSERT_FALSE(back.isNull());
         EXPECT_EQ(back.size(), QSize(60, 40));
@@ -319,6 +322,29 @@ TEST_F(FmUserTest, ClosesByF12WithTheStatisticsWindowOpen) {
     EXPECT_TRUE(FmUser.isNull());
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
     FmFixPrint = nullptr;
+}
+
+TEST_F(FmUserTest, FurtherNamesOpenOnlyWithTheConnection) {
+    TFmUser *w = openUser();
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            opened = m->windowTitle();
+            m->close();
+        }
+    });
+    click(w->btnAdd);
+    EXPECT_EQ(opened, QStringLiteral("상호(회사명) 추가등록"));
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+
+    // Lost: said so, nothing opens, and no reconnect is tried.
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
+    DM->AdoConnR.disconnect();
+    click(w->btnAdd);
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.")});
+    EXPECT_TRUE(FmUserList.isNull());
+    EXPECT_FALSE(DM->AdoConnR.isConnected());
 }
 
 TEST_F(FmUserTest, FurtherNamesAreKeyedByDayAndUniqueByNumber) {
