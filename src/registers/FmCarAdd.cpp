@@ -342,7 +342,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
                                                                QStringLiteral("VESK"), QStringLiteral("CARMANAGE"),
                                                                QStringLiteral("NO")) == QLatin1String("YES");
     GbCheck->setVisible(m_vehicleManagement);
-    if (!m_vehicleManagement) PCJeWon->setFixedHeight(106);
+    PCJeWon->setFixedHeight(m_vehicleManagement ? 210 : 106);
     BtnPicture->hide();
     SbYeonBi->hide();
     PCJeWon->setTabVisible(1, false);
