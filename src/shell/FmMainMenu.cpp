@@ -4,6 +4,10 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "registers/FmBaljucher.h"
+#include "registers/FmBusiness.h"
+#include "registers/FmCarAdd.h"
+#include "registers/FmUser.h"
 #include "shell/DM.h"
 #include "shell/FmID.h"
 #include "shell/LoginState.h"
@@ -199,11 +203,11 @@ void TFmMain::NBaseClick() {
     OpenPlaceholderB(QStringLiteral("TFMOption"), {});
 }
 
-void TFmMain::N2Click() { OpenPlaceholderB(QStringLiteral("TFmUser"), {}); }
+void TFmMain::N2Click() { OpenKindB(FmUser, KindBOptions{}); }
 
 void TFmMain::N17Click() { OpenPlaceholderA(QStringLiteral("TFmAddConsul")); }
 
-void TFmMain::N38Click() { OpenPlaceholderA(QStringLiteral("TFmBusiness")); }
+void TFmMain::N38Click() { OpenKindA(FmBusiness, WindowPlace::Child); }
 
 void TFmMain::N15Click() {
     if (!ProbeConnection()) return;
@@ -352,9 +356,9 @@ void TFmMain::N45Click() { OpenPlaceholderA(QStringLiteral("TfmCarMemo"), withou
 
 void TFmMain::sbBusinessClick() { N38Click(); }
 
-void TFmMain::RxSbCarAddClick() { OpenPlaceholderA(QStringLiteral("TFmCarAdd")); }
+void TFmMain::RxSbCarAddClick() { OpenKindA(FmCarAdd, WindowPlace::Child); }
 
-void TFmMain::sbBaljucherClick() { OpenPlaceholderA(QStringLiteral("TFmBaljucher")); }
+void TFmMain::sbBaljucherClick() { OpenKindA(FmBaljucher, WindowPlace::Child); }
 
 void TFmMain::SbCarRunClick() { N6Click(); }
 

@@ -1,6 +1,8 @@
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/FmCarAdd.h"
 #include "shell/DM.h"
 #include "shell/FmMain.h"
 #include "shell/Placeholder.h"
@@ -297,9 +299,13 @@ TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
         {"CARFIX", 1, 1, 1, 1, 1},   // the other tags refresh all five
     };
     makeMain();
+    int vehicles = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.changedBy);
         main->RxSbCarAddClick();
+        // The vehicle register is built: a refresh shows a vehicle added behind its back.
+        app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('R%1')").arg(++vehicles));
+        const int listed = FmCarAdd->GridCar->rowCount();
         main->SbOilClick();
         main->N6Click();
         main->sbCarFeeClick();
@@ -307,7 +313,7 @@ TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
         main->N9Click();   // not one of the five
         DM->ChangedBy = QString::fromLatin1(c.changedBy);
         main->RefreshOpenWindows();
-        EXPECT_EQ(ref(u"TFmCarAdd")->searchCount(), c.carAdd);
+        EXPECT_EQ(FmCarAdd->GridCar->rowCount() - listed, c.carAdd);
         EXPECT_EQ(ref(u"TFmAddConsul")->searchCount(), c.consul);
         EXPECT_EQ(ref(u"TFmCarRun")->searchCount(), c.carRun);
         EXPECT_EQ(ref(u"TFmCarFee")->searchCount(), c.carFee);

@@ -1,6 +1,10 @@
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/FmBaljucher.h"
+#include "registers/FmBusiness.h"
+#include "registers/FmCarAdd.h"
+#include "registers/FmUser.h"
 #include "shell/DM.h"
 #include "shell/FmID.h"
 #include "shell/FmMain.h"
@@ -29,6 +33,16 @@ const QString kOptionsOpenWindows =
     QStringLiteral("작업창이 열려 있어서 옵션 설정 메뉴로 들어갈 수 없습니다. \r이미 열려있는 작업창을 모두 닫아 주세요");
 const QString kIdGrade = QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다.");
 const QString kConnectionLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
+
+// The open window of a class: the built windows by their global reference, the others' placeholders.
+QWidget *workWindow(const QString &cls) {
+    if (cls == QLatin1String("TFmBusiness")) return FmBusiness;
+    if (cls == QLatin1String("TFmBaljucher")) return FmBaljucher;
+    if (cls == QLatin1String("TFmCarAdd")) return FmCarAdd;
+    if (cls == QLatin1String("TFmUser")) return FmUser;
+    if (cls == QLatin1String("TFmID")) return FmID;
+    return TFmPlaceholder::Ref(cls);
+}
 
 // Modal dialogs opened while it lives: each is recorded as it comes up and then
 // closed, as the user would close it.
@@ -108,7 +122,10 @@ protected:
 
     void closeAllWorkWindows() {
         for (const QString &cls : TFmPlaceholder::KnownClasses()) delete TFmPlaceholder::Ref(cls).data();
-        delete FmID.data();
+        for (QWidget *w : {static_cast<QWidget *>(FmID.data()), static_cast<QWidget *>(FmUser.data()),
+                           static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
+                           static_cast<QWidget *>(FmCarAdd.data())})
+            delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -359,14 +376,18 @@ TEST_F(MainMenuTest, EveryEntryOpensItsWindowTheWayListed) {
             ASSERT_EQ(watcher.classes(), QStringList{cls});
             EXPECT_EQ(watcher.seen.first().tab, c.tab);
             // The dialog freed itself and its tab went with it.
-            EXPECT_TRUE(cls == QLatin1String("TFmID") ? FmID.isNull() : TFmPlaceholder::Ref(cls).isNull());
+            EXPECT_EQ(workWindow(cls), nullptr);
             EXPECT_EQ(main->MDITab->count(), 0);
         } else {
             choose(QString::fromLatin1(c.entry));
-            TFmPlaceholder *w = TFmPlaceholder::Ref(cls);
+            QWidget *w = workWindow(cls);
             ASSERT_NE(w, nullptr);
-            EXPECT_EQ(w->className(), cls);
-            EXPECT_TRUE(w->LbNote->text().contains(TFmPlaceholder::PreparingNote()));
+            if (auto *ph = qobject_cast<TFmPlaceholder *>(w)) {
+                EXPECT_EQ(ph->className(), cls);
+                EXPECT_TRUE(ph->LbNote->text().contains(TFmPlaceholder::PreparingNote()));
+            } else {
+                EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), cls);
+            }
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, c.opens == Opens::Child);
             EXPECT_EQ(w->isWindow(), c.opens == Opens::Window);

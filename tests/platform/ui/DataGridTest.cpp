@@ -213,3 +213,17 @@ TEST_F(DataGridTest, FrozenColumnsStayWhileTheRestScrolls) {
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 19);
 }
+
+TEST_F(DataGridTest, FrozenColumnsKeepTheCurrentRowAcrossAReload) {
+    for (int i = 1; i <= 5; ++i) db.add({i, QStringLiteral("행%1").arg(i), i});
+    grid.setFrozenColumns(2);
+    reopen();
+    EXPECT_EQ(grid.currentRow(), 0);
+    grid.setCurrentRow(3);
+    reopen();
+    EXPECT_EQ(currentId(), 4);
+    // The current row gone: the row now in its place.
+    db.remove(4);
+    reopen();
+    EXPECT_EQ(currentId(), 5);
+}
