@@ -19,7 +19,7 @@ inline long peakKb() {
     return 0;
 }
 
-// The middle of the rounds' times (the upper middle of an even count).
+// The middle one of the rounds' times.
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];

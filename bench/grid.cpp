@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <vector>
 
+using qz::bench::median;
 using qz::ui::GridColumn;
 
 namespace {

@@ -232,7 +232,9 @@ TEST_F(FmCarRunTest, SaveChecksRefuseWithTheirMessages) {
         MessageBox::Script::clear();
         click(c.button ? c.button : e->btnASave);
         EXPECT_EQ(shown(), QStringList{c.message});
-        if (c.focus) EXPECT_TRUE(c.focus->hasFocus());
+        if (c.focus) {
+            EXPECT_TRUE(c.focus->hasFocus());
+        }
         EXPECT_TRUE(idsOn(kDay).isEmpty());
     }
 
@@ -500,8 +502,9 @@ TEST_F(FmCarRunTest, PickListsFindLatinDigitsAndKoreanAndFillTheFields) {
         for (int r = 0; r < grid->rowCount(); ++r) listed << grid->model()->field(r, QStringLiteral("CarNo")).asText();
         EXPECT_EQ(listed, c.listed) << c.typed.toStdString();
         EXPECT_EQ(e->ClientLookup->isOpen(), !c.listed.isEmpty());
-        if (c.listed.isEmpty())
+        if (c.listed.isEmpty()) {
             EXPECT_EQ(shown(), QStringList{QStringLiteral("해당 거래처명을 찾을 수 없습니다. '거래처등록' 에서 등록후 사용하세요.")});
+        }
     }
     // Enter in the list takes the row.
     QTest::keyClick(e->ClientLookup->grid()->view(), Qt::Key_Return);

@@ -140,7 +140,6 @@ TEST_F(DataGridTest, DoubleClickAndEnterChooseTheRow) {
 
 TEST_F(DataGridTest, CurrentRowStaysOnItsKeyAcrossReloads) {
     for (const int id : {10, 20, 30, 40}) db.add({id, QStringLiteral("행%1").arg(id)});
-    grid.setFrozenColumns(2);   // its part of the view shares the selection
     reopen();
     EXPECT_EQ(currentId(), 10) << "a fresh list stands on its first row";
     EXPECT_EQ(query.recNo(), 0);
@@ -213,4 +212,18 @@ TEST_F(DataGridTest, FrozenColumnsStayWhileTheRestScrolls) {
     qz::test::doubleClick(frozen->viewport(), frozen->visualRect(i).center());
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 19);
+}
+
+TEST_F(DataGridTest, FrozenColumnsKeepTheCurrentRowAcrossAReload) {
+    for (int i = 1; i <= 5; ++i) db.add({i, QStringLiteral("행%1").arg(i), i});
+    grid.setFrozenColumns(2);
+    reopen();
+    EXPECT_EQ(grid.currentRow(), 0);
+    grid.setCurrentRow(3);
+    reopen();
+    EXPECT_EQ(currentId(), 4);
+    // The current row gone: the row now in its place.
+    db.remove(4);
+    reopen();
+    EXPECT_EQ(currentId(), 5);
 }
