@@ -11,6 +11,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/RegisterWindow.h"
 #include "shell/DM.h"
 #include "shell/FmMain.h"
 #include "shell/LoginState.h"
@@ -44,10 +45,7 @@ QString searchLost() {
 }
 
 QPushButton *button(QWidget *parent, const char16_t *name, const char16_t *caption) {
-    auto *b = new QPushButton(QString::fromUtf16(caption), parent);
-    b->setObjectName(QString::fromUtf16(name));
-    b->setAutoDefault(false);
-    return b;
+    return NamedButton(parent, QString::fromUtf16(name), QString::fromUtf16(caption));
 }
 
 bool dayHasDispatches(const QString &day) {
@@ -214,6 +212,7 @@ void TFmCarRun::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_shown) return;
     m_shown = true;
+    MaximiseInWorkspace(this);
     m_opening = true;
     BtnSearchClick();
     m_opening = false;

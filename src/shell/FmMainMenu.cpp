@@ -4,7 +4,6 @@
 
 #include "dispatch/FmCarRun.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/WindowFront.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
@@ -19,7 +18,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -250,12 +248,7 @@ void TFmMain::N37Click() {
 
 // Menu "차량 관리"
 
-void TFmMain::N6Click() {
-    OpenKindA<TFmCarRun>(FmCarRun, WindowPlace::Child, [](QWidget *parent) { return new TFmCarRun(parent); },
-                         [](TFmCarRun *w) {
-                             if (QMdiSubWindow *frame = qz::ui::mdiSubWindowOf(w)) frame->setWindowState(Qt::WindowMaximized);
-                         });
-}
+void TFmMain::N6Click() { OpenKindA(FmCarRun, WindowPlace::Child); }
 
 void TFmMain::N8Click() { OpenPlaceholderA(QStringLiteral("TFmCarOil")); }
 
