@@ -832,29 +832,21 @@ void TFmFixPrint::GridCarFixDblClick() {
     FmCarRunEdit->exec();
 }
 
-void TFmFixPrint::btnAllSelClick() {
-    if (!qyTourSearch.isOpen()) {
-        MessageBox::information(this, QStringLiteral(" '검색하기'를 눌러 자료를 불러오세요."));
-        return;
-    }
-    if (qyTourSearch.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("선택할 자료가 없습니다."));
-        return;
-    }
-    GridCarFix->model()->tickAll(true);
-    GridCarFix->setCurrentRow(GridCarFix->rowCount() - 1);
-}
+void TFmFixPrint::btnAllSelClick() { TickAllRows(true, QStringLiteral("선택할 자료가 없습니다.")); }
 
-void TFmFixPrint::btnAllClsClick() {
+void TFmFixPrint::btnAllClsClick() { TickAllRows(false, QStringLiteral("해제할 자료가 없습니다.")); }
+
+void TFmFixPrint::TickAllRows(bool ticked, const QString &nothingThere) {
     if (!qyTourSearch.isOpen()) {
         MessageBox::information(this, QStringLiteral(" '검색하기'를 눌러 자료를 불러오세요."));
         return;
     }
     if (qyTourSearch.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("해제할 자료가 없습니다."));
+        MessageBox::information(this, nothingThere);
         return;
     }
-    GridCarFix->model()->tickAll(false);
+    GridCarFix->model()->tickAll(ticked);
+    // As after walking the list from the first row to the last.
     GridCarFix->setCurrentRow(GridCarFix->rowCount() - 1);
 }
 

@@ -172,7 +172,10 @@ private:
     void ShowTotalReceivable();
     void ReadCompanyList(const QString &keepSaupNo);
 
+    void TickAllRows(bool ticked, const QString &nothingThere);
+
     enum class Bulk { Collect, Pay, Delete };
+    void RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &badDate);
     bool OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day, const QString &nothingTicked);
     void RunBulk(Bulk action, const QString &day);
     void ShowProgress(const QString &text, int maximum);

@@ -59,22 +59,18 @@ void TFmFixPrint::btnPayClick() {
                   QStringLiteral("선택된 자료가 없습니다. 지급처리할 자료를 선택(체크박스에 체크표시)해 주세요."));
 }
 
-void TFmFixPrint::btnApp_SuKeumClick() {
-    if (!deSuday->isValidDate()) {
-        MessageBox::information(this, QStringLiteral("수금일을 바르게 입력하세요"));
-        deSuday->setFocus();
-        return;
-    }
-    RunBulk(Bulk::Collect, deSuday->dateText());
-}
+void TFmFixPrint::btnApp_SuKeumClick() { RunMarking(Bulk::Collect, deSuday, QStringLiteral("수금일을 바르게 입력하세요")); }
 
-void TFmFixPrint::btnApp_payClick() {
-    if (!dePayDay->isValidDate()) {
-        MessageBox::information(this, QStringLiteral("지급일자를 바르게 입력하세요"));
-        dePayDay->setFocus();
+void TFmFixPrint::btnApp_payClick() { RunMarking(Bulk::Pay, dePayDay, QStringLiteral("지급일자를 바르게 입력하세요")); }
+
+void TFmFixPrint::RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &badDate) {
+    // A whole date: "2024-3-5" is refused.
+    if (!day->isValidDate()) {
+        MessageBox::information(this, badDate);
+        day->setFocus();
         return;
     }
-    RunBulk(Bulk::Pay, dePayDay->dateText());
+    RunBulk(action, day->dateText());
 }
 
 void TFmFixPrint::BtnDel2Click() {
