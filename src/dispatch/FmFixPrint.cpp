@@ -305,11 +305,11 @@ void TFmFixPrint::BuildInputs() {
 void TFmFixPrint::BuildGrid() {
     const auto text = [](const char *f, const QString &t, int w) { return GridColumn::text(QString::fromLatin1(f), t, w); };
     const auto money = [](const char *f, const QString &t) { return GridColumn::money(QString::fromLatin1(f), t).sum(); };
-    const auto day = [](const char *f, const QString &t) { return GridColumn::date(QString::fromLatin1(f), t); };
+    const auto day = [](const char *f, const QString &t, int w = 82) { return GridColumn::date(QString::fromLatin1(f), t, w); };
     GridCarFix = new DataGrid(this);
     GridCarFix->setObjectName(QStringLiteral("GridCarFix"));
     GridCarFix->setColumns({
-        day("STARTDAY", QStringLiteral("배차일자")).footerLabel(QStringLiteral("합계")),
+        day("STARTDAY", QStringLiteral("배차일자"), 106).footerLabel(QStringLiteral("합계")),   // with the row's tick box
         text("ENTERNAME", QStringLiteral("거래처명"), 130),
         text("TON", QStringLiteral("톤수"), 70),
         text("JOBTIME", QStringLiteral("작업시간"), 60),
