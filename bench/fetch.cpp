@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <sys/resource.h>
@@ -66,11 +67,12 @@ void fill(Connection &conn, int rows) {
     conn.commit();
 }
 
-// The bare loop: prepare, open a cursor and fetch every row into the client's buffer.
+// The bare loop: prepare, open a cursor and fetch every row into the client's buffer,
+// in the same kind of transaction the data layer uses for a statement that only reads.
 long bareFetch(Connection &conn) {
     using namespace Firebird;
     fb::Status st;
-    ITransaction *tra = conn.startAutoTransaction();
+    ITransaction *tra = conn.startAutoTransaction(true);
     const QByteArray sql = QByteArrayLiteral(
         "select * from CarMile where StartDay>=? and StartDay<=? order by StartDay, ID");
     IStatement *stmt = conn.attachment()->prepare(&st, tra, unsigned(sql.size()), sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
@@ -97,7 +99,19 @@ long bareFetch(Connection &conn) {
     return n;
 }
 
-long layerFetch(Connection &conn, qint64 *sum, qsizetype *held) {
+struct LayerRun {
+    long rows = 0;
+    double fetchNs = 0;   // open: every row fetched into the layer, the amounts read once
+    double textNs = 0;    // then every text column of every row read as QString once
+    qint64 sum = 0;
+    qsizetype held = 0;
+    qsizetype textChars = 0;
+};
+
+LayerRun layerFetch(Connection &conn) {
+    LayerRun run;
+    QElapsedTimer t;
+    t.start();
     Query q(conn, kQuery);
     q.bind(QStringLiteral("D1"), QStringLiteral("2025-01-01")).bind(QStringLiteral("D2"), QStringLiteral("2025-12-31"));
     q.open();
@@ -105,9 +119,33 @@ long layerFetch(Connection &conn, qint64 *sum, qsizetype *held) {
     const int req = q.fieldIndex(QStringLiteral("REQKEUM"));
     qint64 s = 0;
     for (int r = 0; r < q.rowCount(); ++r) s += q.at(r, req).asMoney();
-    *sum = s;
-    *held = q.memoryUsage();
-    return q.rowCount();
+    run.fetchNs = double(t.nsecsElapsed());
+
+    // What a grid that sorts or filters by its text columns does.
+    std::vector<int> textCols;
+    for (int c = 0; c < q.fieldCount(); ++c) {
+        for (int r = 0; r < q.rowCount(); ++r) {
+            if (q.at(r, c).isNull()) continue;
+            if (q.at(r, c).asVariant().typeId() == QMetaType::QString) textCols.push_back(c);
+            break;
+        }
+    }
+    t.restart();
+    qsizetype chars = 0;
+    for (int r = 0; r < q.rowCount(); ++r)
+        for (int c : textCols) chars += q.at(r, c).asText().size();
+    run.textNs = double(t.nsecsElapsed());
+    run.textChars = chars;
+    run.rows = q.rowCount();
+    run.sum = s;
+    run.held = q.memoryUsage();
+    return run;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace
@@ -115,6 +153,7 @@ long layerFetch(Connection &conn, qint64 *sum, qsizetype *held) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 200000;
+    const int rounds = std::max(5, argc > 2 ? atoi(argv[2]) : 7);
     QTextStream out(stdout);
     QTemporaryDir dir;
     ConnectionParams p;
@@ -127,30 +166,51 @@ int main(int argc, char **argv) {
     fill(conn, rows);
     out << "filled " << rows << " dispatch rows in " << t.elapsed() << " ms\n" << Qt::flush;
 
-    // Warm the page cache for both, then alternate to even out drift.
+    // Warm the page cache for both, then alternate which goes first to even out drift.
     bareFetch(conn);
-    double bareBest = 1e18, layerBest = 1e18;
-    qint64 sum = 0;
-    qsizetype held = 0;
-    for (int round = 0; round < 3; ++round) {
-        t.restart();
-        const long nb = bareFetch(conn);
-        bareBest = std::min(bareBest, double(t.nsecsElapsed()));
-        t.restart();
-        const long nl = layerFetch(conn, &sum, &held);
-        layerBest = std::min(layerBest, double(t.nsecsElapsed()));
-        if (nb != rows || nl != rows) {
-            out << "row count mismatch: " << nb << " / " << nl << "\n";
+    layerFetch(conn);
+    std::vector<double> bare, layer, text, ratio, textRatio;
+    LayerRun last;
+    for (int round = 0; round < rounds; ++round) {
+        double b = 0;
+        LayerRun l;
+        auto runBare = [&] {
+            t.restart();
+            const long n = bareFetch(conn);
+            b = double(t.nsecsElapsed());
+            return n;
+        };
+        long nb = 0;
+        if (round % 2 == 0) {
+            nb = runBare();
+            l = layerFetch(conn);
+        } else {
+            l = layerFetch(conn);
+            nb = runBare();
+        }
+        if (nb != rows || l.rows != rows) {
+            out << "row count mismatch: " << nb << " / " << l.rows << "\n";
             return 1;
         }
+        bare.push_back(b);
+        layer.push_back(l.fetchNs);
+        text.push_back(l.textNs);
+        ratio.push_back(l.fetchNs / b);
+        textRatio.push_back((l.fetchNs + l.textNs) / b);
+        out << QString::asprintf("round %d: bare %.0f ms, data layer %.0f ms (%.2f), texts read %.0f ms\n", round + 1, b / 1e6,
+                                 l.fetchNs / 1e6, l.fetchNs / b, l.textNs / 1e6)
+            << Qt::flush;
+        last = l;
     }
-    const double bareRate = rows / (bareBest / 1e9), layerRate = rows / (layerBest / 1e9);
-    out << QString::asprintf("bare client loop : %10.0f rows/s\n", bareRate);
-    out << QString::asprintf("data layer       : %10.0f rows/s\n", layerRate);
-    out << QString::asprintf("time ratio layer/bare: %.2f (goal: at most 1.30)\n", layerBest / bareBest);
-    out << QString::asprintf("rows held by the data layer: %.1f MB (%.0f bytes a row)\n", held / 1048576.0,
-                             double(held) / rows);
+    const double r = median(ratio), rt = median(textRatio);
+    out << QString::asprintf("bare client loop : %10.0f rows/s\n", rows / (median(bare) / 1e9));
+    out << QString::asprintf("data layer       : %10.0f rows/s\n", rows / (median(layer) / 1e9));
+    out << QString::asprintf("time ratio layer/bare, median of %d rounds: %.2f (goal: at most 1.30)\n", rounds, r);
+    out << QString::asprintf("every text column of every row read as QString once: %.0f ms; "
+                             "fetch and texts / bare: %.2f\n", median(text) / 1e6, rt);
+    out << QString::asprintf("rows held by the data layer: %.1f MB (%.0f bytes a row)\n", last.held / 1048576.0,
+                             double(last.held) / rows);
     out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", qz::bench::peakKb() / 1024);
-    out << "checksum " << sum << "\n";
-    return layerBest / bareBest <= 1.30 ? 0 : 2;
+    out << "checksum " << last.sum << " " << last.textChars << "\n";
+    return r <= 1.30 ? 0 : 2;
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <vector>
 
+using qz::bench::median;
 using qz::ui::GridColumn;
 
 namespace {
@@ -87,11 +88,6 @@ double gridRound(qz::db::Connection &conn, qz::ui::DataGrid &grid, QString *foot
     *held = q.memoryUsage();
     grid.setQuery(nullptr);
     return ns;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

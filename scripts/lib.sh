@@ -8,8 +8,8 @@ if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 
 QZ_PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  libxlsxwriter-dev libquazip1-qt6-dev libsodium-dev fonts-nanum libgtest-dev xvfb
-  poppler-utils)
+  libxlsxwriter-dev libquazip1-qt6-dev libsodium-dev fonts-nanum tango-icon-theme libgtest-dev xvfb
+  libxcb1-dev poppler-utils)
 
 # Installs the Debian packages that are not installed yet.
 qz_install() {

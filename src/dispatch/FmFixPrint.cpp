@@ -11,6 +11,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/RegisterWindow.h"
 #include "shell/DM.h"
 #include "shell/FmMain.h"
 
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,10 +56,7 @@ void paintEdit(QLineEdit *edit, bool enabled, const QColor &colour = Qt::white) 
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+    return NamedButton(parent, QString::fromLatin1(name), caption);
 }
 
 QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &text, const QString &tip) {
@@ -554,7 +551,7 @@ void TFmFixPrint::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_shownOnce) return;
     m_shownOnce = true;
-    if (QMdiSubWindow *frame = qz::ui::mdiSubWindowOf(this)) frame->showMaximized();
+    MaximiseInWorkspace(this);
 }
 
 // ---- inputs ----

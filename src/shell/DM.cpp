@@ -1,5 +1,6 @@
 #include "shell/DM.h"
 
+#include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
 
 #include <QCoreApplication>
@@ -114,7 +115,15 @@ bool TDM::ProbeServerPort(const QString &host, const QString &port, int waitMs) 
     return connected;
 }
 
+void TDM::CloseConnectionForGood() noexcept {
+    m_closedForGood = true;
+    AdoConnR.disconnect();   // rolls the open transaction back first
+}
+
 void TDM::AdoConnRBeforeConnect(qz::db::Connection &conn) {
+    if (m_closedForGood)
+        throw qz::db::DbError(QStringLiteral("프로그램을 끝내는 중이라 데이터베이스에 연결하지 않습니다."), 0, 0,
+                              QStringLiteral("connect"));
     qz::db::ConnectionParams p;
     p.host = ReadServerName().trimmed();
     p.port = 3050;

@@ -51,8 +51,15 @@ public:
     // Fills the database path and host from SOVEL.INI before every connect.
     void AdoConnRBeforeConnect(qz::db::Connection &conn);
 
+    // The program is ending on a signal: the open transaction is rolled back, the
+    // connection closed, and no window can open it again (a connect raises).
+    void CloseConnectionForGood() noexcept;
+    bool ConnectionClosedForGood() const { return m_closedForGood; }
+
 private:
     void DataModuleCreate();
+
+    bool m_closedForGood = false;
 };
 
 // The one data module (created by the start-up before the main window).

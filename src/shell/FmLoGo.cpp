@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+static void initShellResources() { Q_INIT_RESOURCE(shell); }
+
 QPointer<TFmLoGo> FmLoGo;
 
 TFmLoGo::TFmLoGo(QWidget *parent)
@@ -17,6 +19,13 @@ TFmLoGo::TFmLoGo(QWidget *parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
 
+    initShellResources();
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(rect());
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/shell/splash.png")));
+
     LbCompany = new QLabel(QStringLiteral("서버와 연결중이니 잠시만 기다려 주세요."), this);
     LbCompany->setObjectName(QStringLiteral("LbCompany"));
     LbCompany->setFont(qz::ui::Fonts::gulim(17, true));
@@ -26,6 +35,7 @@ TFmLoGo::TFmLoGo(QWidget *parent)
     LbCompany->setPalette(lp);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(LbCompany);
+    LbCompany->raise();
 
     if (QScreen *s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
     FmLoGo = this;

@@ -11,7 +11,8 @@ public:
     explicit TFmLoGo(QWidget *parent = nullptr);
     ~TFmLoGo() override;
 
-    QLabel *LbCompany;
+    QLabel *Image1;      // the picture that fills the window
+    QLabel *LbCompany;   // the waiting text, centred over it
 };
 
 extern QPointer<TFmLoGo> FmLoGo;

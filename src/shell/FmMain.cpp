@@ -7,6 +7,7 @@
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/FmCarAdd.h"
 #include "shell/DM.h"
 #include "shell/Placeholder.h"
 
@@ -183,7 +184,7 @@ void TFmMain::RefreshOpenWindows() {
         const char16_t *tag;
         std::function<QWidget *()> window;
     } refreshed[] = {
-        {u"CARADD", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarAdd")).data(); }},
+        {u"CARADD", [] { return static_cast<QWidget *>(FmCarAdd.data()); }},
         {u"CARADDCONSUL", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmAddConsul")).data(); }},
         {u"CARRUN", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarRun")).data(); }},
         {u"CARFEE", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarFee")).data(); }},

@@ -5,12 +5,17 @@
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "registers/FmBaljucher.h"
+#include "registers/FmBusiness.h"
+#include "registers/FmCarAdd.h"
+#include "registers/FmUser.h"
 #include "shell/DM.h"
 #include "shell/FmID.h"
 #include "shell/LoginState.h"
 #include "shell/Placeholder.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +25,8 @@ using qz::ui::MessageBox;
 using Reuse = KindBOptions::Reuse;
 
 namespace {
+
+constexpr int kGlyphSize = 20;
 
 enum class Vis {
     Shown,
@@ -141,12 +148,15 @@ void TFmMain::BuildMenu() {
 
 void TFmMain::BuildSpeedBar() {
     const QFont captionFont = qz::ui::Fonts::gulim(12, true);
-    const auto button = [&](const char16_t *name, const char16_t *caption, void (TFmMain::*handler)(), int left,
-                            int width, int height, Vis vis) {
+    // Glyphs are icons of the desktop's icon theme, by their standard names.
+    const auto button = [&](const char16_t *name, const char16_t *caption, const char *glyph, void (TFmMain::*handler)(),
+                            int left, int width, int height, Vis vis) {
         auto *b = new QToolButton(SpeedBar1);
         b->setObjectName(QString::fromUtf16(name));
         b->setText(QString::fromUtf16(caption));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(glyph)));
+        b->setIconSize(QSize(kGlyphSize, kGlyphSize));
+        b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(captionFont);
@@ -157,25 +167,25 @@ void TFmMain::BuildSpeedBar() {
         return b;
     };
 
-    sbBusiness = button(u"sbBusiness", u"거래처 등록", &TFmMain::sbBusinessClick, 4, 81, 40, Vis::Shown);
-    RxSbCarAdd = button(u"RxSbCarAdd", u"차량 등록", &TFmMain::RxSbCarAddClick, 92, 70, 40, Vis::Shown);
-    sbBaljucher = button(u"sbBaljucher", u"협력사 등록", &TFmMain::sbBaljucherClick, 170, 81, 40, Vis::Shown);
-    SbCarRun = button(u"SbCarRun", u"일일 배차", &TFmMain::SbCarRunClick, 257, 77, 40, Vis::Shown);
-    RxSpeedButton1 = button(u"RxSpeedButton1", u"배차 통계", &TFmMain::RxSpeedButton1Click, 335, 78, 44, Vis::Shown);
-    RxSpeedButton6 = button(u"RxSpeedButton6", u"수금 현황", &TFmMain::RxSpeedButton6Click, 417, 73, 40, Vis::Shown);
-    RxSpeedButton5 = button(u"RxSpeedButton5", u"지급 현황", &TFmMain::RxSpeedButton5Click, 496, 79, 40, Vis::Shown);
-    RxSpeedButton7 = button(u"RxSpeedButton7", u"엑셀업로드", &TFmMain::RxSpeedButton7Click, 577, 85, 40, Vis::Shown);
-    SbFix = button(u"SbFix", u"정비 현황", &TFmMain::SbFixClick, 665, 73, 40, Vis::Switch);
-    SbCarOil = button(u"SbCarOil", u"연료 현황", &TFmMain::SbCarOilClick, 742, 72, 40, Vis::Switch);
-    sbCarFee = button(u"sbCarFee", u"기타 경비", &TFmMain::sbCarFeeClick, 819, 71, 40, Vis::Switch);
-    SpBoHeom = button(u"SpBoHeom", u"차량 보험", &TFmMain::SpBoHeomClick, 895, 72, 40, Vis::Switch);
-    sbCarFind = button(u"sbCarFind", u"차량 통계", &TFmMain::sbCarFindClick, 973, 80, 40, Vis::Switch);
+    sbBusiness = button(u"sbBusiness", u"거래처 등록", "x-office-address-book", &TFmMain::sbBusinessClick, 4, 81, 40, Vis::Shown);
+    RxSbCarAdd = button(u"RxSbCarAdd", u"차량 등록", "document-properties", &TFmMain::RxSbCarAddClick, 92, 70, 40, Vis::Shown);
+    sbBaljucher = button(u"sbBaljucher", u"협력사 등록", "system-users", &TFmMain::sbBaljucherClick, 170, 81, 40, Vis::Shown);
+    SbCarRun = button(u"SbCarRun", u"일일 배차", "x-office-calendar", &TFmMain::SbCarRunClick, 257, 77, 40, Vis::Shown);
+    RxSpeedButton1 = button(u"RxSpeedButton1", u"배차 통계", "x-office-presentation", &TFmMain::RxSpeedButton1Click, 335, 78, 44, Vis::Shown);
+    RxSpeedButton6 = button(u"RxSpeedButton6", u"수금 현황", "go-down", &TFmMain::RxSpeedButton6Click, 417, 73, 40, Vis::Shown);
+    RxSpeedButton5 = button(u"RxSpeedButton5", u"지급 현황", "go-up", &TFmMain::RxSpeedButton5Click, 496, 79, 40, Vis::Shown);
+    RxSpeedButton7 = button(u"RxSpeedButton7", u"엑셀업로드", "x-office-spreadsheet", &TFmMain::RxSpeedButton7Click, 577, 85, 40, Vis::Shown);
+    SbFix = button(u"SbFix", u"정비 현황", "preferences-system", &TFmMain::SbFixClick, 665, 73, 40, Vis::Switch);
+    SbCarOil = button(u"SbCarOil", u"연료 현황", "battery", &TFmMain::SbCarOilClick, 742, 72, 40, Vis::Switch);
+    sbCarFee = button(u"sbCarFee", u"기타 경비", "accessories-calculator", &TFmMain::sbCarFeeClick, 819, 71, 40, Vis::Switch);
+    SpBoHeom = button(u"SpBoHeom", u"차량 보험", "system-lock-screen", &TFmMain::SpBoHeomClick, 895, 72, 40, Vis::Switch);
+    sbCarFind = button(u"sbCarFind", u"차량 통계", "utilities-system-monitor", &TFmMain::sbCarFindClick, 973, 80, 40, Vis::Switch);
     // Its left edge follows the vehicle-management switch.
-    RxSpClose = button(u"RxSpClose", u"종료(F12)", &TFmMain::RxSpCloseClick, 0, 77, 43, Vis::Shown);
-    RxSpeedButton3 = button(u"RxSpeedButton3", u"지급현황(협력사)", &TFmMain::RxSpeedButton3Click, 1169, 121, 40, Vis::Hidden);
-    RxSpeedButton4 = button(u"RxSpeedButton4", u"지급 현황", &TFmMain::RxSpeedButton4Click, 1291, 63, 40, Vis::Hidden);
-    RxSpeedButton2 = button(u"RxSpeedButton2", u"상황판", &TFmMain::RxSpeedButton2Click, 1355, 62, 40, Vis::Hidden);
-    SbOil = button(u"SbOil", u"기사 등록", &TFmMain::SbOilClick, 1420, 81, 40, Vis::Hidden);
+    RxSpClose = button(u"RxSpClose", u"종료(F12)", "system-log-out", &TFmMain::RxSpCloseClick, 0, 77, 43, Vis::Shown);
+    RxSpeedButton3 = button(u"RxSpeedButton3", u"지급현황(협력사)", "go-up", &TFmMain::RxSpeedButton3Click, 1169, 121, 40, Vis::Hidden);
+    RxSpeedButton4 = button(u"RxSpeedButton4", u"지급 현황", "go-up", &TFmMain::RxSpeedButton4Click, 1291, 63, 40, Vis::Hidden);
+    RxSpeedButton2 = button(u"RxSpeedButton2", u"상황판", "accessories-text-editor", &TFmMain::RxSpeedButton2Click, 1355, 62, 40, Vis::Hidden);
+    SbOil = button(u"SbOil", u"기사 등록", "contact-new", &TFmMain::SbOilClick, 1420, 81, 40, Vis::Hidden);
 }
 
 // Menu "기초자료"
@@ -194,11 +204,11 @@ void TFmMain::NBaseClick() {
     OpenPlaceholderB(QStringLiteral("TFMOption"), {});
 }
 
-void TFmMain::N2Click() { OpenPlaceholderB(QStringLiteral("TFmUser"), {}); }
+void TFmMain::N2Click() { OpenKindB(FmUser, KindBOptions{}); }
 
 void TFmMain::N17Click() { OpenPlaceholderA(QStringLiteral("TFmAddConsul")); }
 
-void TFmMain::N38Click() { OpenPlaceholderA(QStringLiteral("TFmBusiness")); }
+void TFmMain::N38Click() { OpenKindA(FmBusiness, WindowPlace::Child); }
 
 void TFmMain::N15Click() {
     if (!ProbeConnection()) return;
@@ -347,9 +357,9 @@ void TFmMain::N45Click() { OpenPlaceholderA(QStringLiteral("TfmCarMemo"), withou
 
 void TFmMain::sbBusinessClick() { N38Click(); }
 
-void TFmMain::RxSbCarAddClick() { OpenPlaceholderA(QStringLiteral("TFmCarAdd")); }
+void TFmMain::RxSbCarAddClick() { OpenKindA(FmCarAdd, WindowPlace::Child); }
 
-void TFmMain::sbBaljucherClick() { OpenPlaceholderA(QStringLiteral("TFmBaljucher")); }
+void TFmMain::sbBaljucherClick() { OpenKindA(FmBaljucher, WindowPlace::Child); }
 
 void TFmMain::SbCarRunClick() { N6Click(); }
 

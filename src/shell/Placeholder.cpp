@@ -62,6 +62,8 @@ constexpr Known kKnown[] = {
     {u"TFmCarFeeCalc", u"차량 통계", WindowPlace::Modal},
     {u"TFmAlArmAdd", u"알람 목록 등록", WindowPlace::Modal},
     {u"TFmCarAlarm", u"차량별 알람 목록 등록", WindowPlace::Child},
+    {u"TFmThumbs", u"사진관리", WindowPlace::Modal},
+    {u"TFmPrGumsaCheck", u"검사 현황", WindowPlace::Modal},
     // Parts store
     {u"TFmPumMok", u"품목 등록", WindowPlace::Child},
     {u"TFmUpChe", u"부품매입처 등록", WindowPlace::Child},

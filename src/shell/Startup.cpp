@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/os/SingleInstanceGuard.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QScreen>
 
 using qz::ui::MessageBox;
@@ -62,7 +65,7 @@ bool RunStartup() {
     }
 
     try {
-        if (!DM->AdoConnR.isConnected()) DM->AdoConnR.connect();
+        OpenConnection();
     } catch (const qz::db::DbError &e) {
         if (!serverPc) closeSplash();
         MessageBox::information(nullptr, QStringLiteral("서버 IP : ") + serverName.trimmed() + QStringLiteral("\r\r")
@@ -97,9 +100,40 @@ bool RunStartup() {
     return true;
 }
 
-int RunProgram(QApplication &app) {
-    QApplication::setApplicationDisplayName(QString::fromUtf8(AppTitle));
+void SetUpApplication() {
     qz::ui::Fonts::installKoreanSubstitutes();
+    // The window system shows exactly the captions the windows set: no application
+    // name is appended to them (that is what an application display name would do).
+    MessageBox::setDefaultCaption(QString::fromUtf8(AppTitle));
+    // The speed bar's glyphs come from this freedesktop icon theme (Debian package
+    // tango-icon-theme); without it the buttons show their captions alone.
+    // Desktop platforms look for themes in the data folders' "icons"; others (the
+    // offscreen one) do not, so those folders are named here.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList dataIcons = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                            QStandardPaths::LocateDirectory);
+    for (const QString &dir : dataIcons)
+        if (!paths.contains(dir)) paths.append(dir);
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QStringLiteral("Tango"));
+}
+
+void OpenConnection() {
+    struct PutBackOurHandlers {
+        ~PutBackOurHandlers() { qz::os::TerminationSignals::reinstall(); }
+    } afterwards;
+    if (!DM->AdoConnR.isConnected()) DM->AdoConnR.connect();
+}
+
+void EndOnSignal(int) {
+    if (DM) DM->CloseConnectionForGood();
+    // Leaves every running event loop, modal ones included; loops started after
+    // this return at once, until the application's own loop would start again.
+    QCoreApplication::exit(0);
+}
+
+int RunProgram(QApplication &app) {
+    SetUpApplication();
 
     qz::os::SingleInstanceGuard guard(QStringLiteral("qintreze"));
     if (!guard.isFirst()) {
@@ -110,11 +144,16 @@ int RunProgram(QApplication &app) {
         if (FmMain) qz::ui::bringToFront(FmMain);
     });
 
-    if (!RunStartup()) return 0;
-    const int rc = app.exec();
+    qz::os::TerminationSignals endSignals;
+    endSignals.install();
+    QObject::connect(&endSignals, &qz::os::TerminationSignals::terminationRequested, &EndOnSignal);
+
+    int rc = 0;
+    // A signal taken during the start-up ends it too: the loop is not entered then.
+    if (RunStartup() && !qz::os::TerminationSignals::received()) rc = app.exec();
     freeModuleAndMain();
     ClearLoginState();
-    return rc;
+    return qz::os::TerminationSignals::received() ? 0 : rc;
 }
 
 const char *const AppTitle = "QINT reze";

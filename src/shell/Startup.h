@@ -2,6 +2,14 @@
 
 class QApplication;
 
+// What the whole program shares before any window exists: the Korean fonts, the
+// caption of message boxes and the icon theme. The test programs call it too.
+void SetUpApplication();
+
+// Opens the data module's connection. The database client library takes SIGINT
+// and SIGTERM for itself on its first attachment; ours are put back right after.
+void OpenConnection();
+
 // The program's entry sequence up to the main window's message loop.
 // Returns true when the main window is shown and the loop is to run; false when
 // the program ends (every failure has already shown its one message).
@@ -9,5 +17,10 @@ bool RunStartup();
 
 // main(): the single-instance guard, the start-up, the message loop and the end.
 int RunProgram(QApplication &app);
+
+// SIGTERM, SIGINT or SIGHUP: the open transaction is rolled back, the connection
+// closed for good and every event loop left, so that the program ends through
+// RunProgram's own end (exit code 0) without asking anything.
+void EndOnSignal(int signalNumber);
 
 extern const char *const AppTitle;   // "QINT reze"

@@ -54,9 +54,11 @@ int main(int argc, char **argv) {
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("만들 데이터베이스 파일 (예: DATA/tarvo.fdb)"));
     const QCommandLineOption idOpt(QStringLiteral("admin-id"), QStringLiteral("최고관리자 ID"), QStringLiteral("ID"));
     const QCommandLineOption nameOpt(QStringLiteral("admin-name"), QStringLiteral("최고관리자 이름"), QStringLiteral("NAME"));
-    const QCommandLineOption pwOpt(QStringLiteral("admin-password"), QStringLiteral("최고관리자 암호 (스크립트용)"), QStringLiteral("PASSWORD"));
-    const QCommandLineOption pwStdin(QStringLiteral("admin-password-stdin"), QStringLiteral("암호를 표준 입력의 첫 줄에서 읽습니다."));
-    parser.addOptions({idOpt, nameOpt, pwOpt, pwStdin});
+    // The password is never an argument: arguments are seen by every user of the
+    // machine (ps) and kept in shell histories.
+    const QCommandLineOption pwStdin(QStringLiteral("admin-password-stdin"),
+                                     QStringLiteral("암호를 표준 입력의 첫 줄에서 읽습니다 (스크립트용)."));
+    parser.addOptions({idOpt, nameOpt, pwStdin});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -70,9 +72,7 @@ int main(int argc, char **argv) {
     QString id = parser.isSet(idOpt) ? parser.value(idOpt) : prompt(QStringLiteral("최고관리자 ID: "), true);
     QString name = parser.isSet(nameOpt) ? parser.value(nameOpt) : prompt(QStringLiteral("최고관리자 이름: "), true);
     QString password;
-    if (parser.isSet(pwOpt)) {
-        password = parser.value(pwOpt);
-    } else if (parser.isSet(pwStdin)) {
+    if (parser.isSet(pwStdin)) {
         std::string line;
         std::getline(std::cin, line);
         password = QString::fromStdString(line);

@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "support/TempDb.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,8 +155,7 @@ class TwoPcs : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (GetParam()) {
-            const QString password = qEnvironmentVariable("QZ_TEST_SERVER_PASSWORD");
-            if (password.isEmpty()) GTEST_SKIP() << "no Firebird server started for this run";
+            QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
             serverDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qz-serial-XXXXXX"));
             QFile::setPermissions(serverDir->path(), QFileDevice::Permissions(0x7777));
             qz::db::ConnectionParams p;

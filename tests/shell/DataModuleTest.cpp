@@ -54,10 +54,10 @@ TEST(DataModuleSettings, PathsComeFromSovelIniWhateverTheLetterCase) {
     dm.AdoConnR.connect();   // the fresh database is there
     EXPECT_TRUE(dm.AdoConnR.isConnected());
 
-    folder.setIni(QStringLiteral("sovel.ini"), QStringLiteral("SOVEL"), QStringLiteral("servername"), QStringLiteral(" 10.0.0.5 "));
+    folder.setIni(QStringLiteral("sovel.ini"), QStringLiteral("SOVEL"), QStringLiteral("servername"), QStringLiteral(" 127.0.0.9 "));
     folder.setIni(QStringLiteral("sovel.ini"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), QStringLiteral("/srv/qz"));
     dm.AdoConnRBeforeConnect(dm.AdoConnR);
-    EXPECT_EQ(qz::db::Connection::connectString(dm.AdoConnR.params()), QStringLiteral("10.0.0.5/3050:/srv/qz/tarvo.fdb"));
+    EXPECT_EQ(qz::db::Connection::connectString(dm.AdoConnR.params()), QStringLiteral("127.0.0.9/3050:/srv/qz/tarvo.fdb"));
     EXPECT_FALSE(dm.AdoConnR.params().password.isEmpty());   // a default, never empty
 }
 

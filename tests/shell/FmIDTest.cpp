@@ -424,7 +424,9 @@ TEST_F(FmIDTest, ReferencedIdCannotBeRenamedButItsPasswordCanChange) {
     EXPECT_EQ(currentGridId(), QStringLiteral("LEE2"));
 }
 
-TEST_F(FmIDTest, DeleteRefusesAnIdThatEachTableCarries) {
+// One user whom every table carries: each refusal names the first table that still
+// does, so taking the rows away one table at a time walks the order of the check.
+TEST_F(FmIDTest, ReferenceCheckLooksIntoTheTablesInOrder) {
     struct Case {
         const char *table;
         QString insert, place;
@@ -439,19 +441,35 @@ TEST_F(FmIDTest, DeleteRefusesAnIdThatEachTableCarries) {
     };
     // An insurance contract needs a registered vehicle; this one belongs to MASTER.
     exec(QStringLiteral("insert into Car (CARNO, USERNO) values ('22나2222', :U)"), QStringLiteral("MASTER"));
-    for (const Case &c : cases) app.addUser(QString::fromLatin1(c.table).toUpper(), QStringLiteral("a"), GradeA());
-    for (const Case &c : cases) exec(c.insert, QString::fromLatin1(c.table).toUpper());
+    app.addUser(QStringLiteral("KIM"), QStringLiteral("a"), GradeA());
+    // Inserted last table first, so that the order of the rows says nothing.
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) exec(c->insert, QStringLiteral("KIM"));
     open();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);
-        selectRow(QString::fromLatin1(c.table).toUpper());
+        loadRow(QStringLiteral("KIM"));
+        type(w->Ed_Id, QStringLiteral("PARK"));
+        click(w->BtnESave);
+        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{renameRefused(c.place)});
+        MessageBox::Script::clear();
+
+        selectRow(QStringLiteral("KIM"));
         MessageBox::Script::queueYes();
         click(w->Btn_Del);
         EXPECT_EQ(MessageBox::Script::shownTexts(),
                   (QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), deleteRefused(c.place)}));
         MessageBox::Script::clear();
-        EXPECT_TRUE(row(QString::fromLatin1(c.table).toUpper()));
+        EXPECT_TRUE(row(QStringLiteral("KIM")));
+        EXPECT_FALSE(row(QStringLiteral("PARK")));
+
+        exec(QStringLiteral("delete from %1 where USERNO=:U").arg(QLatin1String(c.table)), QStringLiteral("KIM"));
     }
+    // No table carries it any more.
+    selectRow(QStringLiteral("KIM"));
+    MessageBox::Script::queueYes();
+    click(w->Btn_Del);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")});
+    EXPECT_FALSE(row(QStringLiteral("KIM")));
 }
 
 TEST_F(FmIDTest, DeleteAsksFirstAndRemovesTheSelectedRow) {

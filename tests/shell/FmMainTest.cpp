@@ -1,6 +1,8 @@
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/FmCarAdd.h"
 #include "shell/DM.h"
 #include "shell/FmMain.h"
 #include "shell/Placeholder.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +164,25 @@ TEST_F(FmMainTest, BackgroundPictureIsCentredOnTheFrameColourOrLeftOut) {
     EXPECT_EQ(pixel(centre), standard);
 }
 
+// The title picture the program comes with (scripts/run puts it into the program
+// folder): a GIF, drawn centred with the frame's colour around it.
+TEST_F(FmMainTest, TheProgramsOwnTitlePictureIsShownCentred) {
+    const QString shipped = QStringLiteral(QZ_TITLE_PICTURE);
+    QImage picture;
+    ASSERT_TRUE(picture.load(shipped, "GIF"));
+    ASSERT_TRUE(QFile::copy(shipped, app.file(QStringLiteral("VESKTITLE.gif"))));
+    makeMain();
+    showMain();
+    const QImage shown = main->MdiArea->viewport()->grab().toImage();
+    const BackgroundLayout lay = ComputeBackground(shown.size(), picture.size());
+    ASSERT_GE(lay.origin.x(), 0);   // smaller than the workspace of a 1024 x 700 frame
+    ASSERT_GE(lay.origin.y(), 0);
+    for (const QPoint at : {QPoint(10, 10), QPoint(picture.width() / 2, picture.height() / 2),
+                            QPoint(picture.width() - 10, picture.height() - 10)})
+        EXPECT_EQ(shown.pixelColor(lay.origin + at), picture.pixelColor(at));
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(155, 155, 155));
+}
+
 TEST_F(FmMainTest, F12WithAChildOpenDoesNothingInTheFrame) {
     makeMain();
     showMain();
@@ -277,9 +299,13 @@ TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
         {"CARFIX", 1, 1, 1, 1, 1},   // the other tags refresh all five
     };
     makeMain();
+    int vehicles = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.changedBy);
         main->RxSbCarAddClick();
+        // The vehicle register is built: a refresh shows a vehicle added behind its back.
+        app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('R%1')").arg(++vehicles));
+        const int listed = FmCarAdd->GridCar->rowCount();
         main->SbOilClick();
         main->N6Click();
         main->sbCarFeeClick();
@@ -287,7 +313,7 @@ TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
         main->N9Click();   // not one of the five
         DM->ChangedBy = QString::fromLatin1(c.changedBy);
         main->RefreshOpenWindows();
-        EXPECT_EQ(ref(u"TFmCarAdd")->searchCount(), c.carAdd);
+        EXPECT_EQ(FmCarAdd->GridCar->rowCount() - listed, c.carAdd);
         EXPECT_EQ(ref(u"TFmAddConsul")->searchCount(), c.consul);
         EXPECT_EQ(ref(u"TFmCarRun")->searchCount(), c.carRun);
         EXPECT_EQ(ref(u"TFmCarFee")->searchCount(), c.carFee);

@@ -3,6 +3,10 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/FmBaljucher.h"
+#include "registers/FmBusiness.h"
+#include "registers/FmCarAdd.h"
+#include "registers/FmUser.h"
 #include "shell/DM.h"
 #include "shell/FmID.h"
 #include "shell/FmMain.h"
@@ -31,6 +35,16 @@ const QString kOptionsOpenWindows =
     QStringLiteral("작업창이 열려 있어서 옵션 설정 메뉴로 들어갈 수 없습니다. \r이미 열려있는 작업창을 모두 닫아 주세요");
 const QString kIdGrade = QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다.");
 const QString kConnectionLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
+
+// The open window of a class: the built windows by their global reference, the others' placeholders.
+QWidget *workWindow(const QString &cls) {
+    if (cls == QLatin1String("TFmBusiness")) return FmBusiness;
+    if (cls == QLatin1String("TFmBaljucher")) return FmBaljucher;
+    if (cls == QLatin1String("TFmCarAdd")) return FmCarAdd;
+    if (cls == QLatin1String("TFmUser")) return FmUser;
+    if (cls == QLatin1String("TFmID")) return FmID;
+    return TFmPlaceholder::Ref(cls);
+}
 
 // Modal dialogs opened while it lives: each is recorded as it comes up and then
 // closed, as the user would close it.
@@ -110,7 +124,10 @@ protected:
 
     void closeAllWorkWindows() {
         for (const QString &cls : TFmPlaceholder::KnownClasses()) delete TFmPlaceholder::Ref(cls).data();
-        delete FmID.data();
+        for (QWidget *w : {static_cast<QWidget *>(FmID.data()), static_cast<QWidget *>(FmUser.data()),
+                           static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
+                           static_cast<QWidget *>(FmCarAdd.data())})
+            delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -121,72 +138,158 @@ protected:
 
 enum class Vis { Shown, Hidden, Switch };
 
-struct VisCase {
+// The whole menu as the user knows it, in order: the menu bar's entries, and under
+// each menu its items and separators (caption null).
+struct MenuRow {
+    const char *menu;   // object name of the menu the entry is in; null: the menu bar
     const char *name;
+    const char16_t *caption;
     Vis vis;
 };
 
-// Every menu, item and speed button with its visibility.
-const VisCase kVisibility[] = {
-    {"MnBase", Vis::Shown},      {"NBase", Vis::Shown},      {"N2", Vis::Shown},       {"N17", Vis::Hidden},
-    {"N38", Vis::Shown},         {"N15", Vis::Shown},        {"N4", Vis::Hidden},      {"N5", Vis::Hidden},
-    {"N10", Vis::Hidden},        {"N11", Vis::Hidden},       {"N18", Vis::Switch},     {"N3", Vis::Switch},
-    {"N16", Vis::Switch},        {"N37", Vis::Switch},       {"MnCar", Vis::Shown},    {"N6", Vis::Shown},
-    {"N8", Vis::Hidden},         {"N9", Vis::Hidden},        {"N29", Vis::Hidden},     {"N43", Vis::Hidden},
-    {"N32", Vis::Hidden},        {"N36", Vis::Hidden},       {"N42", Vis::Hidden},     {"N44", Vis::Hidden},
-    {"t1", Vis::Shown},          {"N46", Vis::Shown},        {"MnBoHeom", Vis::Hidden}, {"MnParts", Vis::Switch},
-    {"MnExpiry", Vis::Switch},   {"N47", Vis::Shown},        {"MnResults", Vis::Hidden}, {"MnSystem", Vis::Shown},
-    {"NBackup", Vis::Shown},     {"NCheck", Vis::Hidden},    {"N45", Vis::Hidden},
-    {"sbBusiness", Vis::Shown},  {"RxSbCarAdd", Vis::Shown}, {"sbBaljucher", Vis::Shown}, {"SbCarRun", Vis::Shown},
-    {"RxSpeedButton1", Vis::Shown}, {"RxSpeedButton6", Vis::Shown}, {"RxSpeedButton5", Vis::Shown},
-    {"RxSpeedButton7", Vis::Shown}, {"SbFix", Vis::Switch},  {"SbCarOil", Vis::Switch}, {"sbCarFee", Vis::Switch},
-    {"SpBoHeom", Vis::Switch},   {"sbCarFind", Vis::Switch}, {"RxSpClose", Vis::Shown},
-    {"RxSpeedButton3", Vis::Hidden}, {"RxSpeedButton4", Vis::Hidden}, {"RxSpeedButton2", Vis::Hidden},
-    {"SbOil", Vis::Hidden},
+const MenuRow kMenu[] = {
+    {nullptr, "MnBase", u"기초자료", Vis::Shown},
+    {"MnBase", "NBase", u"옵션 설정", Vis::Shown},
+    {"MnBase", "N2", u"회사 등록", Vis::Shown},
+    {"MnBase", "N17", u"기사 등록", Vis::Hidden},
+    {"MnBase", "N38", u"거래처 등록", Vis::Shown},
+    {"MnBase", "N15", u"관리자 등록", Vis::Shown},
+    {"MnBase", "N4", nullptr, Vis::Hidden},
+    {"MnBase", "N5", u"차량 등록", Vis::Hidden},
+    {"MnBase", "N10", u"알람 등록", Vis::Hidden},
+    {"MnBase", "N11", u"차량별 알람 등록", Vis::Hidden},
+    {"MnBase", "N18", nullptr, Vis::Switch},
+    {"MnBase", "N3", u"수리점/주유소/연료 등록", Vis::Switch},
+    {"MnBase", "N16", u"수리 내용 등록", Vis::Switch},
+    {"MnBase", "N37", u"경비 항목 등록", Vis::Switch},
+    {nullptr, "MnCar", u"차량 관리", Vis::Shown},
+    {"MnCar", "N6", u"일일 배차", Vis::Shown},
+    {"MnCar", "N8", u"연료 현황", Vis::Hidden},
+    {"MnCar", "N9", u"정비 현황", Vis::Hidden},
+    {"MnCar", "N29", u"공제 현황", Vis::Hidden},
+    {"MnCar", "N43", u"지급 현황", Vis::Hidden},
+    {"MnCar", "N32", u"수입지출현황(전체차량)", Vis::Hidden},
+    {"MnCar", "N36", u"수입지출현황(차량별)", Vis::Hidden},
+    {"MnCar", "N42", u"차량별 세부 공제내역서", Vis::Hidden},
+    {"MnCar", "N44", u"차량 발송용 공제내역서", Vis::Hidden},
+    {"MnCar", "t1", u"수금관리(일괄)", Vis::Shown},
+    {"MnCar", "N46", u"지급관리(일괄)", Vis::Shown},
+    {nullptr, "MnBoHeom", u"보험 관리", Vis::Hidden},
+    {"MnBoHeom", "N13", u"차량 보험", Vis::Shown},
+    {"MnBoHeom", "N33", u"보험 가입 현황", Vis::Shown},
+    {nullptr, "MnParts", u"부품 관리", Vis::Switch},
+    {"MnParts", "N20", u"부품 등록", Vis::Shown},
+    {"MnParts", "N21", u"부품 매입처 등록", Vis::Shown},
+    {"MnParts", "N22", u"부품 매입", Vis::Shown},
+    {"MnParts", "N25", u"부품 출고", Vis::Shown},
+    {"MnParts", "N23", u"부품별 재고 현황", Vis::Shown},
+    {"MnParts", "N24", u"매입 현황", Vis::Shown},
+    {"MnParts", "N26", u"출고 현황", Vis::Shown},
+    {"MnParts", "N35", u"부품별 매입/출고 현황", Vis::Shown},
+    {nullptr, "MnExpiry", u"만기일 관리", Vis::Switch},
+    {"MnExpiry", "N28", u"검사 만기 현황", Vis::Shown},
+    {"MnExpiry", "N30", u"보험 만기 현황", Vis::Shown},
+    {"MnExpiry", "N31", u"보험 분납 현황", Vis::Shown},
+    {"MnExpiry", "N34", u"보험 납부일 조회", Vis::Shown},
+    {nullptr, "N47", u"엑셀업로드", Vis::Shown},
+    {nullptr, "MnResults", u"실적 현황", Vis::Hidden},
+    {"MnResults", "N40", u"개인별 실적현황", Vis::Shown},
+    {"MnResults", "N41", u"실적 현황 종합", Vis::Shown},
+    {nullptr, "MnSystem", u"시스템정보", Vis::Shown},
+    {"MnSystem", "NBackup", u"자료 백업/복구", Vis::Shown},
+    {"MnSystem", "NCheck", u"자료 검사/압축", Vis::Hidden},
+    {nullptr, "N45", u"상황판", Vis::Hidden},
 };
 
-TEST_F(MainMenuTest, VisibilityOfEveryEntryBySwitchForEveryGrade) {
+// The speed bar left to right: left edge (with vehicle management off and on), width, height.
+struct SpeedRow {
+    const char *name;
+    const char16_t *caption;
+    int leftOff, leftOn, width, height;
+    Vis vis;
+};
+
+const SpeedRow kSpeedBar[] = {
+    {"sbBusiness", u"거래처 등록", 4, 4, 81, 40, Vis::Shown},
+    {"RxSbCarAdd", u"차량 등록", 92, 92, 70, 40, Vis::Shown},
+    {"sbBaljucher", u"협력사 등록", 170, 170, 81, 40, Vis::Shown},
+    {"SbCarRun", u"일일 배차", 257, 257, 77, 40, Vis::Shown},
+    {"RxSpeedButton1", u"배차 통계", 335, 335, 78, 44, Vis::Shown},
+    {"RxSpeedButton6", u"수금 현황", 417, 417, 73, 40, Vis::Shown},
+    {"RxSpeedButton5", u"지급 현황", 496, 496, 79, 40, Vis::Shown},
+    {"RxSpeedButton7", u"엑셀업로드", 577, 577, 85, 40, Vis::Shown},
+    {"SbFix", u"정비 현황", 665, 665, 73, 40, Vis::Switch},
+    {"SbCarOil", u"연료 현황", 742, 742, 72, 40, Vis::Switch},
+    {"sbCarFee", u"기타 경비", 819, 819, 71, 40, Vis::Switch},
+    {"SpBoHeom", u"차량 보험", 895, 895, 72, 40, Vis::Switch},
+    {"sbCarFind", u"차량 통계", 973, 973, 80, 40, Vis::Switch},
+    // Right of "엑셀업로드" + 3 when off, of "차량 통계" + 2 when on.
+    {"RxSpClose", u"종료(F12)", 665, 1055, 77, 43, Vis::Shown},
+    {"RxSpeedButton3", u"지급현황(협력사)", 1169, 1169, 121, 40, Vis::Hidden},
+    {"RxSpeedButton4", u"지급 현황", 1291, 1291, 63, 40, Vis::Hidden},
+    {"RxSpeedButton2", u"상황판", 1355, 1355, 62, 40, Vis::Hidden},
+    {"SbOil", u"기사 등록", 1420, 1420, 81, 40, Vis::Hidden},
+};
+
+bool expectedVisible(Vis vis, bool on) { return vis == Vis::Shown || (vis == Vis::Switch && on); }
+
+// One line per entry, so that a difference shows exactly which entry and what.
+QStringList describeMenu(const QList<QAction *> &actions, const QString &menu) {
+    QStringList lines;
+    for (QAction *a : actions) {
+        const QString caption = a->isSeparator() ? QStringLiteral("-") : a->text();
+        lines << menu + QLatin1Char('/') + a->objectName() + QLatin1Char(' ') + caption + QLatin1Char(' ')
+                     + (a->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        if (QMenu *sub = a->menu()) lines << describeMenu(sub->actions(), a->objectName());
+    }
+    return lines;
+}
+
+QStringList expectedMenu(bool on) {
+    QStringList lines;
+    const auto add = [&](const MenuRow &r) {
+        lines << QString::fromLatin1(r.menu ? r.menu : "MainMenu1") + QLatin1Char('/') + QString::fromLatin1(r.name)
+                     + QLatin1Char(' ') + (r.caption ? QString::fromUtf16(r.caption) : QStringLiteral("-")) + QLatin1Char(' ')
+                     + (expectedVisible(r.vis, on) ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    };
+    for (const MenuRow &top : kMenu) {
+        if (top.menu) continue;
+        add(top);
+        for (const MenuRow &r : kMenu)
+            if (r.menu && qstrcmp(r.menu, top.name) == 0) add(r);
+    }
+    return lines;
+}
+
+TEST_F(MainMenuTest, MenuAndSpeedBarAreAsListedWithAndWithoutVehicleManagement) {
     const QString grades[] = {QStringLiteral("HI"), GradeA(), GradeB(), GradeC()};
     for (const QString &grade : grades) {
         login(grade);
         for (const bool on : {false, true}) {
-            SCOPED_TRACE(grade.toStdString() + (on ? " on" : " off"));
+            SCOPED_TRACE(grade.toStdString() + (on ? ", vehicle management on" : ", vehicle management off"));
             makeMain(on);
-            for (const VisCase &c : kVisibility) {
-                SCOPED_TRACE(c.name);
-                const QString name = QString::fromLatin1(c.name);
-                bool visible = false;
-                if (auto *b = main->findChild<QToolButton *>(name)) {
-                    visible = b->isVisible();
-                } else if (auto *a = main->findChild<QAction *>(name)) {
-                    visible = a->isVisible();
-                } else {
-                    ADD_FAILURE() << "missing";
-                    continue;
-                }
-                const bool expected = c.vis == Vis::Shown || (c.vis == Vis::Switch && on);
-                EXPECT_EQ(visible, expected);
+            EXPECT_EQ(describeMenu(main->menuBar()->actions(), QStringLiteral("MainMenu1")).join(u'\n').toStdString(),
+                      expectedMenu(on).join(u'\n').toStdString());
+
+            const QList<QToolButton *> buttons = main->SpeedBar1->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(buttons.size(), int(std::size(kSpeedBar)));
+            for (int i = 0; i < buttons.size(); ++i) {
+                const SpeedRow &r = kSpeedBar[i];
+                const QToolButton *b = buttons[i];
+                SCOPED_TRACE(r.name);
+                EXPECT_EQ(b->objectName(), QString::fromLatin1(r.name));
+                EXPECT_EQ(b->text(), QString::fromUtf16(r.caption));
+                EXPECT_EQ(b->x(), on ? r.leftOn : r.leftOff);
+                EXPECT_EQ(b->width(), r.width);
+                EXPECT_EQ(b->height(), r.height);
+                EXPECT_EQ(b->isVisible(), expectedVisible(r.vis, on));
+                // A glyph of the icon theme over the caption.
+                EXPECT_FALSE(b->icon().isNull());
+                EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
             }
             delete main;
         }
     }
-}
-
-TEST_F(MainMenuTest, MenuCaptionsInOrder) {
-    login(QStringLiteral("HI"));
-    makeMain();
-    QStringList top;
-    for (QAction *a : main->menuBar()->actions()) top.append(a->text());
-    EXPECT_EQ(top, (QStringList{QStringLiteral("기초자료"), QStringLiteral("차량 관리"), QStringLiteral("보험 관리"),
-                                QStringLiteral("부품 관리"), QStringLiteral("만기일 관리"), QStringLiteral("엑셀업로드"),
-                                QStringLiteral("실적 현황"), QStringLiteral("시스템정보"), QStringLiteral("상황판")}));
-    QStringList base;
-    for (QAction *a : main->MnBase->actions()) base.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(base, (QStringList{QStringLiteral("옵션 설정"), QStringLiteral("회사 등록"), QStringLiteral("기사 등록"),
-                                 QStringLiteral("거래처 등록"), QStringLiteral("관리자 등록"), QStringLiteral("-"),
-                                 QStringLiteral("차량 등록"), QStringLiteral("알람 등록"), QStringLiteral("차량별 알람 등록"),
-                                 QStringLiteral("-"), QStringLiteral("수리점/주유소/연료 등록"), QStringLiteral("수리 내용 등록"),
-                                 QStringLiteral("경비 항목 등록")}));
 }
 
 enum class Opens { Child, Window, Modal };
@@ -274,14 +377,18 @@ TEST_F(MainMenuTest, EveryEntryOpensItsWindowTheWayListed) {
             ASSERT_EQ(watcher.classes(), QStringList{cls});
             EXPECT_EQ(watcher.seen.first().tab, c.tab);
             // The dialog freed itself and its tab went with it.
-            EXPECT_TRUE(cls == QLatin1String("TFmID") ? FmID.isNull() : TFmPlaceholder::Ref(cls).isNull());
+            EXPECT_EQ(workWindow(cls), nullptr);
             EXPECT_EQ(main->MDITab->count(), 0);
         } else {
             choose(QString::fromLatin1(c.entry));
-            TFmPlaceholder *w = TFmPlaceholder::Ref(cls);
+            QWidget *w = workWindow(cls);
             ASSERT_NE(w, nullptr);
-            EXPECT_EQ(w->className(), cls);
-            EXPECT_TRUE(w->LbNote->text().contains(TFmPlaceholder::PreparingNote()));
+            if (auto *ph = qobject_cast<TFmPlaceholder *>(w)) {
+                EXPECT_EQ(ph->className(), cls);
+                EXPECT_TRUE(ph->LbNote->text().contains(TFmPlaceholder::PreparingNote()));
+            } else {
+                EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), cls);
+            }
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, c.opens == Opens::Child);
             EXPECT_EQ(w->isWindow(), c.opens == Opens::Window);

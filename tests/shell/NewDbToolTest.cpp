@@ -73,6 +73,14 @@ TEST(NewDbTool, RefusesBadInputAndLeavesNoFile) {
         EXPECT_FALSE(QFile::exists(file));
     }
 
+    // A password on the command line is not taken at all.
+    const ToolRun onCommandLine = runTool({file, QStringLiteral("--admin-id"), QStringLiteral("lee"), QStringLiteral("--admin-name"),
+                                           QStringLiteral("x"), QStringLiteral("--admin-password"), QStringLiteral("secret")},
+                                          "");
+    EXPECT_NE(onCommandLine.code, 0);
+    EXPECT_TRUE(onCommandLine.err.contains(QStringLiteral("admin-password"))) << onCommandLine.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+
     QFile existing(file);
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();

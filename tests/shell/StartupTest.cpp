@@ -5,10 +5,12 @@
 #include "shell/FmMain.h"
 #include "shell/LoginState.h"
 #include "shell/Startup.h"
+#include "support/TestServer.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -85,16 +87,38 @@ TEST_F(Startup, MissingSovelIniEndsBeforeAnyWindow) {
     EXPECT_FALSE(RunStartup());
     EXPECT_EQ(MessageBox::Script::shownTexts(),
               QStringList{QStringLiteral("SOVEL.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다.")});
-    EXPECT_EQ(MessageBox::Script::shown().first().caption, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(MessageBox::Script::shown().first().caption, QStringLiteral("QINT reze"));
     EXPECT_EQ(DM, nullptr);
     EXPECT_TRUE(FmMain.isNull());
     EXPECT_TRUE(seen.shown.isEmpty());
 }
 
+TEST_F(Startup, SplashIsAPictureWithTheWaitingTextOverIt) {
+    TFmLoGo splash;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_EQ(splash.size(), QSize(394, 331));
+    EXPECT_EQ(splash.Image1->geometry(), splash.rect());
+    EXPECT_EQ(splash.Image1->pixmap().size(), QSize(394, 331));
+    EXPECT_EQ(splash.LbCompany->text(), QStringLiteral("서버와 연결중이니 잠시만 기다려 주세요."));
+    EXPECT_EQ(splash.LbCompany->alignment(), Qt::AlignCenter);
+    // The text is drawn over the picture, not under it.
+    const QList<QObject *> order = splash.children();
+    EXPECT_GT(order.indexOf(splash.LbCompany), order.indexOf(splash.Image1));
+    // What is painted is the picture: away from the text it shows through unchanged.
+    const QImage shown = splash.grab().toImage();
+    const QImage picture = splash.Image1->pixmap().toImage();
+    EXPECT_EQ(shown.pixelColor(197, 40), picture.pixelColor(197, 40));
+    EXPECT_EQ(shown.pixelColor(100, 300), picture.pixelColor(100, 300));
+}
+
 TEST_F(Startup, ServerThatDoesNotAnswerEndsWithThePortMessage) {
+    // The start-up always probes port 3050. The test server listens on 127.0.0.1 only,
+    // so on 127.0.0.2 the port is closed and the probe is refused at once.
+    if (TDM::ProbeServerPort(QStringLiteral("127.0.0.2"), QStringLiteral("3050"), 500))
+        GTEST_SKIP() << "something listens on 127.0.0.2:3050 on this machine";
     qz::test::ProgramFolder folder;
-    // A documentation address: nothing answers there.
-    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("192.0.2.1"));
+    folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("127.0.0.2"));
     ShownWindows seen;
     EXPECT_FALSE(RunStartup());
     EXPECT_EQ(MessageBox::Script::shownTexts(),
@@ -153,8 +177,7 @@ TEST_F(Startup, GoodLoginShowsTheMainWindowMaximised) {
 // The server PC: SERVERNAME "localhost" in any case, blanks around it. Needs the
 // server the test script starts, since the connection goes through it.
 TEST_F(Startup, LocalhostInAnyCaseMeansNoSplashNoProbeAndTheServer) {
-    const QString password = qEnvironmentVariable("QZ_TEST_SERVER_PASSWORD");
-    if (password.isEmpty()) GTEST_SKIP() << "no Firebird server started for this run";
+    QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     qz::test::ProgramFolder folder;
     // The server runs as its own user and must reach the file.
     QFile::setPermissions(folder.dir(), QFileDevice::Permissions(0x7777));

@@ -24,13 +24,19 @@ QByteArray pathBytes(const QString &s) {
 }
 
 // Read committed seeing the latest committed version, and no waiting on a locked
-// row: the office gets an error to retry instead of a frozen window.
-ITransaction *beginTransaction(IAttachment *att) {
+// row: the office gets an error to retry instead of a frozen window. A read-only
+// one costs the server nothing to keep and holds back no garbage collection.
+ITransaction *beginTransaction(IAttachment *att, bool readOnly = false) {
     fb::Xpb tpb(IXpbBuilder::TPB);
-    tpb.tag(isc_tpb_write).tag(isc_tpb_read_committed)
+    tpb.tag(readOnly ? isc_tpb_read : isc_tpb_write).tag(isc_tpb_read_committed)
         .tag(isc_tpb_rec_version).tag(isc_tpb_nowait);
     fb::Status st;
     return att->startTransaction(&st, tpb.length(), tpb.buffer());
+}
+
+void addConnectTimeout(fb::Xpb &dpb, const ConnectionParams &p) {
+    if (!p.host.trimmed().isEmpty() && p.connectTimeoutSeconds > 0)
+        dpb.integer(isc_dpb_connect_timeout, p.connectTimeoutSeconds);
 }
 
 } // namespace
@@ -54,6 +60,7 @@ void Connection::connect() {
             .string(isc_dpb_password, m_params.password.toUtf8())
             .string(isc_dpb_lc_ctype, QByteArrayLiteral("NONE"))
             .integer(isc_dpb_sql_dialect, 3);
+        addConnectTimeout(dpb, m_params);
         fb::Status st;
         const QByteArray target = pathBytes(connectString(m_params));
         m_attachment = fb::provider()->attachDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
@@ -122,9 +129,9 @@ void Connection::rollback() {
     }
 }
 
-ITransaction *Connection::startAutoTransaction() {
+ITransaction *Connection::startAutoTransaction(bool readOnly) {
     requireConnected();
-    return beginTransaction(m_attachment);
+    return beginTransaction(m_attachment, readOnly);
 }
 
 void Connection::executeRaw(const QString &sql) {
@@ -157,10 +164,16 @@ void Connection::createDatabase(const ConnectionParams &p, bool forcedWrites) {
             .integer(isc_dpb_set_db_sql_dialect, 3)
             .integer(isc_dpb_page_size, 16384)
             .integer(isc_dpb_force_write, forcedWrites ? 1 : 0);
+        addConnectTimeout(dpb, p);
         fb::Status st;
         const QByteArray target = pathBytes(connectString(p));
         IAttachment *att = fb::provider()->createDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
-        att->detach(&st);
+        try {
+            att->detach(&st);   // releases the handle on success
+        } catch (const FbException &) {
+            att->release();
+            throw;
+        }
     } catch (const FbException &e) {
         fb::rethrow(e, QStringLiteral("create database"));
     }
@@ -191,9 +204,17 @@ void Transaction::commit() {
     m_done = true;
 }
 
-void Transaction::rollback() {
+bool Transaction::rollback() noexcept {
     m_done = true;
-    if (m_owns) m_conn.rollback();
+    if (!m_owns) return true;
+    try {
+        m_conn.rollback();
+        return true;
+    } catch (const std::exception &e) {
+        m_rollbackFailed = true;
+        m_rollbackError = errorText(e);
+        return false;
+    }
 }
 
 } // namespace qz::db

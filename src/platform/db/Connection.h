@@ -19,11 +19,16 @@ struct ConnectionParams {
     QString database;   // path of the database file as the engine (or the server) sees it
     QString user;
     QString password;
+    // How long a connect to a server may take before it fails. Without it a server
+    // that does not answer keeps the window frozen for minutes.
+    int connectTimeoutSeconds = 5;
 };
 
 // The one database connection. Character set NONE (text is CP949 bytes), read
 // committed, and every statement commits by itself unless an explicit
-// transaction is open; at most one explicit transaction at a time.
+// transaction is open; at most one explicit transaction at a time. Outside it, a
+// SELECT that locks no rows runs in a read-only transaction: a SELECT from a
+// procedure that writes belongs inside an explicit transaction.
 class Connection {
 public:
     Connection();
@@ -58,7 +63,8 @@ public:
     // Used by Query.
     Firebird::IAttachment *attachment() const { return m_attachment; }
     Firebird::ITransaction *transaction() const { return m_transaction; }
-    Firebird::ITransaction *startAutoTransaction();
+    // A transaction of its own for one statement outside the explicit one.
+    Firebird::ITransaction *startAutoTransaction(bool readOnly = false);
     unsigned generation() const { return m_generation; }
     void registerQuery(Query *q);
     void unregisterQuery(Query *q);
@@ -85,13 +91,21 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     void commit();
-    void rollback();
+    // Rolls back what this guard started; a joined guard leaves the transaction
+    // alone. Never throws: false when the rollback itself failed (most often the
+    // connection is gone), and rollbackError() says why. Either way the connection
+    // holds no transaction afterwards, and the server discards the unfinished one.
+    bool rollback() noexcept;
+    bool rollbackFailed() const { return m_rollbackFailed; }
+    QString rollbackError() const { return m_rollbackError; }
     bool owns() const { return m_owns; }
 
 private:
     Connection &m_conn;
     bool m_owns = false;
     bool m_done = false;
+    bool m_rollbackFailed = false;
+    QString m_rollbackError;
 };
 
 } // namespace qz::db

@@ -5,6 +5,7 @@
 
 #include <firebird/Interface.h>
 #include <QString>
+#include <memory>
 
 namespace qz::db::fb {
 
@@ -25,6 +26,16 @@ public:
 // Rolls a transaction back when the link allows, else only drops the handle:
 // used where the error that got us here is the one to report.
 void abandon(Firebird::ITransaction *tra) noexcept;
+
+// Holds an interface until it is handed on or the scope ends, so that an error
+// between getting it and using it up does not leak it. For a blob, release()
+// also cancels it when it was not closed.
+struct Releaser {
+    template <class T>
+    void operator()(T *p) const noexcept { p->release(); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, Releaser>;
 
 // A tiny parameter-block builder (DPB, TPB, BPB) over the library's own.
 class Xpb {

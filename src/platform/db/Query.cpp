@@ -6,8 +6,10 @@
 #include "platform/db/SqlScan.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ibase.h>
 
@@ -19,6 +21,10 @@ struct Query::Impl {
     IStatement *stmt = nullptr;
     unsigned generation = 0;
     unsigned stmtType = 0;
+    // From the text: a SELECT (or WITH ... SELECT) that locks no rows, and an
+    // UPDATE or DELETE (whose RETURNING hands back a row of NULLs when nothing matched).
+    bool textOnlyReads = false;
+    bool updatesOrDeletes = false;
     IMessageMetadata *outMeta = nullptr;
     std::vector<unsigned char> outBuf;
 };
@@ -241,6 +247,12 @@ void Query::setSql(const QString &sql) {
     close();
     releaseStatement();
     m_sql = sql;
+    static const QRegularExpression firstWord(QStringLiteral("^\\s*(\\w+)"));
+    static const QRegularExpression locks(QStringLiteral("\\bWITH\\s+LOCK\\b|\\bFOR\\s+UPDATE\\b"));
+    const QString code = scan::codeOnly(sql);
+    const QString verb = firstWord.match(code).captured(1);
+    d->textOnlyReads = (verb == QLatin1String("SELECT") || verb == QLatin1String("WITH")) && !locks.match(code).hasMatch();
+    d->updatesOrDeletes = verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE");
     const QString converted = convertNamedParams(sql, m_positional);
     m_sqlBytes = Cp949::encode(converted);
     m_params.clear();
@@ -257,8 +269,14 @@ Query::Param &Query::param(const QString &name) {
 }
 
 Query &Query::bind(const QString &name, const QString &text) {
+    QByteArray bytes = Cp949::encode(text);   // refuses what CP949 cannot hold, before anything is sent
+    // Cutting it would store a different text than the user typed.
+    if (bytes.size() > MaxTextParamBytes)
+        throw DbError(QStringLiteral("매개변수 :%1 의 글이 너무 깁니다 (%2바이트, 최대 %3바이트).")
+                          .arg(name.toUpper()).arg(bytes.size()).arg(MaxTextParamBytes),
+                      0, 0, m_sql.left(200));
     Param &p = param(name);
-    p.bytes = Cp949::encode(text);   // refuses what CP949 cannot hold, before anything is sent
+    p.bytes = std::move(bytes);
     p.kind = PKind::Text;
     return *this;
 }
@@ -325,36 +343,53 @@ QStringList Query::paramNames() const {
 
 void Query::close() {
     m_open = false;
-    m_data.clear();
-    m_data.shrink_to_fit();
+    m_rows.clear();
     m_rowOffsets.clear();
     m_rowOffsets.shrink_to_fit();
     m_cachedRow = -1;
     m_row = 0;
 }
 
+namespace {
+
+// Bytes a column's value takes in a packed row (after its null byte); a BLOB's
+// contents come on top of its length.
+size_t packedSize(unsigned type, unsigned length) {
+    switch (type) {
+    case SQL_TEXT: case SQL_VARYING: return 2 + size_t(length);
+    case SQL_TYPE_DATE: case SQL_TYPE_TIME: return 4;
+    case SQL_BLOB: return 4;
+    case SQL_BOOLEAN: return 1;
+    default: return 8;
+    }
+}
+
+} // namespace
+
 void Query::prepare(void *traPtr) {
     auto *tra = static_cast<ITransaction *>(traPtr);
     if (d->stmt && d->generation == m_conn.generation()) return;
-    if (d->stmt) releaseStatement();
+    releaseStatement();
     fb::Status st;
-    d->stmt = m_conn.attachment()->prepare(&st, tra, unsigned(m_sqlBytes.size()), m_sqlBytes.constData(), 3,
-                                           IStatement::PREPARE_PREFETCH_METADATA);
-    d->generation = m_conn.generation();
-    d->stmtType = d->stmt->getType(&st);
-    d->outMeta = d->stmt->getOutputMetadata(&st);
+    // Held locally until everything is read, so that a failure half-way leaves
+    // neither a statement that looks prepared nor a leaked handle.
+    fb::Owned<IStatement> stmt(m_conn.attachment()->prepare(&st, tra, unsigned(m_sqlBytes.size()), m_sqlBytes.constData(),
+                                                            3, IStatement::PREPARE_PREFETCH_METADATA));
+    const unsigned stmtType = stmt->getType(&st);
+    fb::Owned<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
 
-    m_cols.clear();
-    const unsigned count = d->outMeta->getCount(&st);
+    std::vector<Column> cols;
+    size_t maxRow = 0;
+    const unsigned count = outMeta->getCount(&st);
     for (unsigned i = 0; i < count; ++i) {
         Column c;
-        const char *alias = d->outMeta->getAlias(&st, i);
+        const char *alias = outMeta->getAlias(&st, i);
         c.name = QString::fromLatin1(alias ? alias : "").toUpper();
-        c.type = d->outMeta->getType(&st, i);
-        c.scale = short(d->outMeta->getScale(&st, i));
-        c.offset = d->outMeta->getOffset(&st, i);
-        c.nullOffset = d->outMeta->getNullOffset(&st, i);
-        c.length = d->outMeta->getLength(&st, i);
+        c.type = outMeta->getType(&st, i);
+        c.scale = short(outMeta->getScale(&st, i));
+        c.offset = outMeta->getOffset(&st, i);
+        c.nullOffset = outMeta->getNullOffset(&st, i);
+        c.length = outMeta->getLength(&st, i);
         switch (c.type) {
         case SQL_TEXT: c.kind = Kind::Text; c.fixedChar = true; break;
         case SQL_VARYING: c.kind = Kind::Text; break;
@@ -365,14 +400,24 @@ void Query::prepare(void *traPtr) {
         case SQL_TIMESTAMP: c.kind = Kind::Timestamp; break;
         case SQL_BLOB:
             c.kind = Kind::Blob;
-            c.blobText = d->outMeta->getSubType(&st, i) == 1;
+            c.blobText = outMeta->getSubType(&st, i) == 1;
             break;
         case SQL_BOOLEAN: c.kind = Kind::Bool; break;
-        default: c.kind = Kind::Text; break;
+        default:
+            // Read as empty text it would pass for a value; better to say so at once.
+            throw DbError(QStringLiteral("항목 %1 의 자료 형식(%2)은 읽을 수 없습니다.").arg(c.name).arg(c.type), 0, 0,
+                          m_sql.left(200));
         }
-        m_cols.push_back(c);
+        maxRow += 1 + packedSize(c.type, c.length);
+        cols.push_back(std::move(c));
     }
-    d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
+    d->outBuf.assign(outMeta->getMessageLength(&st), 0);
+    m_cols = std::move(cols);
+    m_maxRowBytes = maxRow;
+    d->stmtType = stmtType;
+    d->outMeta = outMeta.release();
+    d->stmt = stmt.release();
+    d->generation = m_conn.generation();
 }
 
 namespace {
@@ -388,7 +433,7 @@ struct InputMessage {
 ISC_QUAD writeBlob(IAttachment *att, ITransaction *tra, const QByteArray &bytes) {
     fb::Status st;
     ISC_QUAD id{};
-    IBlob *blob = att->createBlob(&st, tra, &id, 0, nullptr);
+    fb::Owned<IBlob> blob(att->createBlob(&st, tra, &id, 0, nullptr));
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -397,9 +442,28 @@ ISC_QUAD writeBlob(IAttachment *att, ITransaction *tra, const QByteArray &bytes)
         p += chunk;
         left -= chunk;
     }
-    blob->close(&st);
+    blob->close(&st);   // releases the handle on success
+    (void)blob.release();
     return id;
 }
+
+QByteArray readBlob(IAttachment *att, ITransaction *tra, ISC_QUAD id) {
+    fb::Status st;
+    fb::Owned<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
+    QByteArray bytes;
+    char chunk[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(chunk, got);
+        else break;
+    }
+    blob->close(&st);
+    (void)blob.release();
+    return bytes;
+}
+
+
 
 } // namespace
 
@@ -428,13 +492,28 @@ void Query::open() {
     ITransaction *tra = m_conn.transaction();
     const bool autoTx = tra == nullptr;
     try {
-        if (autoTx) tra = m_conn.startAutoTransaction();
-        prepare(tra);
+        if (autoTx) {
+            // A statement that only reads runs read-only. The server's word on the kind
+            // comes with the prepare; a read-only transaction prepares anything, and is
+            // swapped when the statement turns out to write.
+            const bool prepared = d->stmt && d->generation == m_conn.generation();
+            const auto onlyReads = [this] { return d->textOnlyReads && d->stmtType == isc_info_sql_stmt_select; };
+            tra = m_conn.startAutoTransaction(prepared ? onlyReads() : d->textOnlyReads);
+            prepare(tra);
+            if (!prepared && d->textOnlyReads && !onlyReads()) {
+                fb::Status st;
+                tra->commit(&st);
+                tra = nullptr;
+                tra = m_conn.startAutoTransaction(false);
+            }
+        } else {
+            prepare(tra);
+        }
 
         InputMessage in;
         if (!values.empty()) {
             fb::Status st;
-            IMetadataBuilder *b = fb::master()->getMetadataBuilder(&st, unsigned(values.size()));
+            fb::Owned<IMetadataBuilder> b(fb::master()->getMetadataBuilder(&st, unsigned(values.size())));
             std::vector<ISC_QUAD> blobIds(values.size());
             for (size_t i = 0; i < values.size(); ++i) {
                 const Param &p = *values[i];
@@ -466,7 +545,6 @@ void Query::open() {
                 }
             }
             in.meta = b->getMetadata(&st);
-            b->release();
             in.buf.assign(in.meta->getMessageLength(&st), 0);
             unsigned char *base = in.buf.data();
             for (size_t i = 0; i < values.size(); ++i) {
@@ -507,8 +585,10 @@ void Query::open() {
             const bool returns = !m_cols.empty();
             d->stmt->execute(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr,
                              returns ? d->outMeta : nullptr, returns ? d->outBuf.data() : nullptr);
-            if (returns) packRow(d->outBuf.data(), tra);
             m_affected = qint64(d->stmt->getAffectedRecords(&st));
+            // An UPDATE or DELETE ... RETURNING that matched nothing still hands back one row of NULLs.
+            const bool matchedNothing = m_affected == 0 && d->updatesOrDeletes;
+            if (returns && !matchedNothing) packRow(d->outBuf.data(), tra);
         }
         if (autoTx) {
             tra->commit(&st);
@@ -527,69 +607,89 @@ void Query::open() {
     m_row = 0;
 }
 
+char *Query::RowStore::reserve(size_t at, size_t more) {
+    if (at + more > m_capacity) {
+        size_t cap = std::max<size_t>(m_capacity ? m_capacity * 2 : 64 * 1024, at + more);
+        // realloc lets a large block grow in place or by remapping its pages, without a copy.
+        char *p = static_cast<char *>(std::realloc(m_data, cap));
+        if (!p) throw std::bad_alloc();
+        m_data = p;
+        m_capacity = cap;
+    }
+    return m_data;
+}
+
+void Query::RowStore::clear() noexcept {
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+}
+
+namespace {
+
+template <typename T>
+char *putWide(char *w, T v) {
+    const qint64 x = qint64(v);
+    std::memcpy(w, &x, 8);
+    return w + 8;
+}
+
+} // namespace
+
 // Rows are packed one after another: per column a null byte, then the value
-// (text: 2-byte length and bytes; BLOB: 4-byte length and bytes; numbers: 8 bytes).
+// (text: 2-byte length and bytes; BLOB: 4-byte length and bytes; integers and
+// floating point widened to 8 bytes; dates and times as the client gives them).
+// Each value is copied straight from the fetch buffer at its column's offset.
 void Query::packRow(const unsigned char *buf, void *traPtr) {
-    m_rowOffsets.push_back(qsizetype(m_data.size()));
+    const size_t start = m_rows.size();
+    char *base = m_rows.reserve(start, m_maxRowBytes);
+    char *w = base + start;
     for (const Column &c : m_cols) {
-        const short nullInd = readAt<short>(reinterpret_cast<const char *>(buf + c.nullOffset));
-        if (nullInd != 0) {
-            m_data.push_back(1);
+        if (readAt<short>(reinterpret_cast<const char *>(buf + c.nullOffset)) != 0) {
+            *w++ = 1;
             continue;
         }
-        m_data.push_back(0);
-        const unsigned char *v = buf + c.offset;
-        auto append = [this](const void *p, size_t n) {
-            const auto *b = static_cast<const char *>(p);
-            m_data.insert(m_data.end(), b, b + n);
-        };
+        *w++ = 0;
+        const char *v = reinterpret_cast<const char *>(buf + c.offset);
         switch (c.type) {
+        case SQL_VARYING: {
+            const size_t n = 2 + readAt<quint16>(v);
+            std::memcpy(w, v, n);
+            w += n;
+            break;
+        }
         case SQL_TEXT: {
             quint16 len = quint16(c.length);
             while (len > 0 && v[len - 1] == ' ') --len;   // CHAR results come padded
-            append(&len, 2);
-            append(v, len);
+            std::memcpy(w, &len, 2);
+            std::memcpy(w + 2, v, len);
+            w += 2 + len;
             break;
         }
-        case SQL_VARYING: {
-            const quint16 len = readAt<quint16>(reinterpret_cast<const char *>(v));
-            append(&len, 2);
-            append(v + 2, len);
-            break;
-        }
-        case SQL_SHORT: { const qint64 x = readAt<qint16>(reinterpret_cast<const char *>(v)); append(&x, 8); break; }
-        case SQL_LONG: { const qint64 x = readAt<qint32>(reinterpret_cast<const char *>(v)); append(&x, 8); break; }
-        case SQL_INT64: append(v, 8); break;
-        case SQL_FLOAT: { const double x = readAt<float>(reinterpret_cast<const char *>(v)); append(&x, 8); break; }
-        case SQL_DOUBLE: case SQL_D_FLOAT: append(v, 8); break;
-        case SQL_TYPE_DATE: case SQL_TYPE_TIME: append(v, 4); break;
-        case SQL_TIMESTAMP: append(v, 8); break;
-        case SQL_BOOLEAN: append(v, 1); break;
+        case SQL_SHORT: w = putWide(w, readAt<qint16>(v)); break;
+        case SQL_LONG: w = putWide(w, readAt<qint32>(v)); break;
+        case SQL_INT64: std::memcpy(w, v, 8); w += 8; break;
+        case SQL_FLOAT: { const double x = readAt<float>(v); std::memcpy(w, &x, 8); w += 8; break; }
+        case SQL_DOUBLE: case SQL_D_FLOAT: std::memcpy(w, v, 8); w += 8; break;
+        case SQL_TYPE_DATE: case SQL_TYPE_TIME: std::memcpy(w, v, 4); w += 4; break;
+        case SQL_TIMESTAMP: std::memcpy(w, v, 8); w += 8; break;
+        case SQL_BOOLEAN: *w++ = *v; break;
         case SQL_BLOB: {
-            ISC_QUAD id = readAt<ISC_QUAD>(reinterpret_cast<const char *>(v));
-            fb::Status st;
-            IBlob *blob = m_conn.attachment()->openBlob(&st, static_cast<ITransaction *>(traPtr), &id, 0, nullptr);
-            QByteArray bytes;
-            char chunk[32768];
-            for (;;) {
-                unsigned got = 0;
-                const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
-                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(chunk, got);
-                else break;
-            }
-            blob->close(&st);
+            const QByteArray bytes = readBlob(m_conn.attachment(), static_cast<ITransaction *>(traPtr), readAt<ISC_QUAD>(v));
             const quint32 len = quint32(bytes.size());
-            append(&len, 4);
-            append(bytes.constData(), size_t(len));
-            break;
-        }
-        default: {
-            const quint16 len = 0;
-            append(&len, 2);
+            // The contents come on top of the row's reserve: make room, and mind the block moving.
+            const size_t at = size_t(w - base);
+            base = m_rows.reserve(at, m_maxRowBytes + len);
+            w = base + at;
+            std::memcpy(w, &len, 4);
+            std::memcpy(w + 4, bytes.constData(), len);
+            w += 4 + len;
             break;
         }
         }
     }
+    m_rows.setSize(size_t(w - base));
+    m_rowOffsets.push_back(qsizetype(start));
 }
 
 const char *Query::cell(int row, int col) const {
@@ -598,8 +698,9 @@ const char *Query::cell(int row, int col) const {
     if (m_cachedRow != row) {
         m_cachedCells.resize(m_cols.size());
         qsizetype pos = m_rowOffsets[size_t(row)];
+        const char *data = m_rows.data();
         for (size_t i = 0; i < m_cols.size(); ++i) {
-            if (m_data[size_t(pos)] == 1) {
+            if (data[pos] == 1) {
                 m_cachedCells[i] = -1;
                 pos += 1;
                 continue;
@@ -607,8 +708,8 @@ const char *Query::cell(int row, int col) const {
             ++pos;
             m_cachedCells[i] = pos;
             switch (m_cols[i].kind) {
-            case Kind::Text: pos += 2 + readAt<quint16>(&m_data[size_t(pos)]); break;
-            case Kind::Blob: pos += 4 + qsizetype(readAt<quint32>(&m_data[size_t(pos)])); break;
+            case Kind::Text: pos += 2 + readAt<quint16>(data + pos); break;
+            case Kind::Blob: pos += 4 + qsizetype(readAt<quint32>(data + pos)); break;
             case Kind::Int: case Kind::Double: case Kind::Timestamp: pos += 8; break;
             case Kind::Date: case Kind::Time: pos += 4; break;
             case Kind::Bool: pos += 1; break;
@@ -617,7 +718,7 @@ const char *Query::cell(int row, int col) const {
         m_cachedRow = row;
     }
     const qsizetype off = m_cachedCells[size_t(col)];
-    return off < 0 ? nullptr : &m_data[size_t(off)];
+    return off < 0 ? nullptr : m_rows.data() + off;
 }
 
 void Query::setRecNo(int row) { m_row = std::clamp(row, 0, rowCount()); }

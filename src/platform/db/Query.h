@@ -90,8 +90,12 @@ public:
 
     // Bytes held for the fetched rows.
     qsizetype memoryUsage() const {
-        return qsizetype(m_data.capacity() + m_rowOffsets.capacity() * sizeof(qsizetype));
+        return qsizetype(m_rows.capacity() + m_rowOffsets.capacity() * sizeof(qsizetype));
     }
+
+    // The longest text a parameter can carry (the protocol's limit for a VARCHAR);
+    // longer texts are refused by bind(). Memos that may be longer go in a BLOB.
+    static constexpr qsizetype MaxTextParamBytes = 32765;
 
     // Dropped by the connection before it detaches.
     void releaseStatement() noexcept;
@@ -106,6 +110,25 @@ private:
         bool fixedChar = false;
         bool blobText = false;
         unsigned type = 0, offset = 0, nullOffset = 0, length = 0;
+    };
+    // The packed rows, in one block that grows by doubling: no allocation per row.
+    class RowStore {
+    public:
+        RowStore() = default;
+        RowStore(const RowStore &) = delete;
+        RowStore &operator=(const RowStore &) = delete;
+        ~RowStore() { clear(); }
+        // Room for `more` bytes past `at` (an offset); returns the block's start.
+        char *reserve(size_t at, size_t more);
+        void clear() noexcept;
+        char *data() const { return m_data; }
+        size_t size() const { return m_size; }
+        void setSize(size_t n) { m_size = n; }
+        size_t capacity() const { return m_capacity; }
+
+    private:
+        char *m_data = nullptr;
+        size_t m_size = 0, m_capacity = 0;
     };
     enum class PKind : unsigned char { Unset, Null, Text, Int, Double, Blob };
     struct Param {
@@ -130,7 +153,8 @@ private:
     std::vector<QString> m_positional;      // parameter name of each marker, upper case
     std::vector<Param> m_params;
     std::vector<Column> m_cols;
-    std::vector<char> m_data;               // packed rows
+    RowStore m_rows;                        // packed rows
+    size_t m_maxRowBytes = 0;               // a row's packed size at most, BLOB contents aside
     std::vector<qsizetype> m_rowOffsets;
     mutable int m_cachedRow = -1;
     mutable std::vector<qsizetype> m_cachedCells;

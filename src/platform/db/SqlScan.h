@@ -44,4 +44,27 @@ inline qsizetype pastBlockComment(const QString &s, qsizetype i) {
     return j < 0 ? s.size() : j + 2;
 }
 
+// The text with every quoted literal or name and every comment turned into one
+// blank, upper-cased: what is left are the statement's own words.
+inline QString codeOnly(const QString &s) {
+    QString out;
+    out.reserve(s.size());
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        if (isQuote(s.at(i))) {
+            i = pastQuoted(s, i);
+        } else if (startsLineComment(s, i)) {
+            i = lineCommentEnd(s, i);
+        } else if (startsBlockComment(s, i)) {
+            i = pastBlockComment(s, i);
+        } else {
+            out += s.at(i).toUpper();
+            ++i;
+            continue;
+        }
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
 } // namespace qz::db::scan

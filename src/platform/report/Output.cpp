@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <deque>
 
 namespace qz::report {
 
@@ -21,40 +25,68 @@ QPen penFor(const PageItem &item, double dotsPerMm) {
     return pen;
 }
 
-// Metrics on the device being painted, kept for the fonts of one page.
+// A line of text shaped once for the device: its advance and, word by word, the glyphs to draw.
+// Words are drawn apart so that PDF readers find the gaps even in fonts whose space glyph the
+// PDF writer maps to no character.
+struct ShapedLine {
+    double advance = 0;
+    double ascent = 0;
+    QList<QGlyphRun> words;   // positioned from the line's top-left corner
+};
+
+// Metrics of one font on the device being painted. Shaped lines are kept: forms print the
+// same dates, names and amounts row after row, and shaping is most of the cost of a text.
+struct FontMetrics {
+    QFont font;
+    QFontMetricsF fm;
+    const QPaintDevice *device;
+    QHash<QString, ShapedLine> lines;
+
+    const ShapedLine &shaped(const QString &text) {
+        auto it = lines.constFind(text);
+        if (it != lines.constEnd()) return *it;
+        QTextLayout layout(text, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        ShapedLine out;
+        if (line.isValid()) {
+            out.advance = line.horizontalAdvance();
+            out.ascent = line.ascent();
+            qsizetype start = 0;
+            while (start < text.size()) {
+                qsizetype end = text.indexOf(u' ', start);
+                if (end < 0) end = text.size();
+                if (end > start) out.words += line.glyphRuns(int(start), int(end - start));
+                start = end + 1;
+            }
+        }
+        return *lines.insert(text, std::move(out));
+    }
+};
+
+// Metrics on the device being painted, kept for the fonts of a job.
 class DeviceMetrics {
 public:
     explicit DeviceMetrics(const QPaintDevice *device) : m_device(device) {}
-    const QFontMetricsF &of(const QFont &font) {
-        for (const auto &[f, metrics] : m_cache)
-            if (f == font) return metrics;
-        m_cache.emplace_back(font, QFontMetricsF(font, m_device));
-        return m_cache.back().second;
+    FontMetrics &of(const QFont &font) {
+        for (FontMetrics &f : m_cache)
+            if (f.font == font) return f;
+        m_cache.push_back({font, QFontMetricsF(font, m_device), m_device, {}});
+        return m_cache.back();
     }
 
 private:
     const QPaintDevice *m_device;
-    std::vector<std::pair<QFont, QFontMetricsF>> m_cache;
+    std::deque<FontMetrics> m_cache;
 };
 
-// Words are drawn one by one at their place on the line: PDF readers then find the word gaps
-// even in fonts whose space glyph the PDF writer maps to no character.
-void drawWords(QPainter &p, const QFontMetricsF &fm, const QPointF &baseline, const QString &line) {
-    if (!line.contains(u' ')) {
-        p.drawText(baseline, line);
-        return;
-    }
-    qsizetype start = 0;
-    while (start < line.size()) {
-        qsizetype end = line.indexOf(u' ', start);
-        if (end < 0) end = line.size();
-        if (end > start) p.drawText(baseline + QPointF(fm.horizontalAdvance(line.left(start)), 0), line.mid(start, end - start));
-        start = end + 1;
-    }
-}
-
 void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double k) {
-    const QFontMetricsF &fm = metrics.of(item.font);
+    FontMetrics &font = metrics.of(item.font);
+    const QFontMetricsF &fm = font.fm;
     const QRectF box = scaled(item.rect, k);
     const QStringList lines = item.lineHeight > 0 ? item.lines() : QStringList{item.text};
     const double slotHeight = item.lineHeight > 0 ? item.lineHeight * k : box.height();
@@ -63,12 +95,13 @@ void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double
 
     struct Placed {
         QPointF baseline;
-        const QString *text;
+        ShapedLine line;   // a copy: shaping the next line may move the kept ones
     };
     std::vector<Placed> placed;
     bool overflow = top + slotHeight * double(lines.size()) > box.bottom() + 0.5 || fm.height() > slotHeight + 0.5;
     for (const QString &line : lines) {
-        const double width = fm.horizontalAdvance(line);
+        const ShapedLine &shaped = font.shaped(line);
+        const double width = shaped.advance;
         overflow = overflow || width > box.width() + 0.5;
         double x = box.left();
         if (a & Qt::AlignRight) x = box.right() - width;
@@ -77,23 +110,20 @@ void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double
         if (a & Qt::AlignTop) y = top + fm.ascent();
         else if (a & Qt::AlignBottom) y = top + slotHeight - fm.descent();
         else y = top + (slotHeight - fm.height()) / 2 + fm.ascent();
-        placed.push_back({QPointF(x, y), &line});
+        placed.push_back({QPointF(x, y), shaped});
         top += slotHeight;
     }
-    p.setFont(item.font);
     p.setPen(item.color);
     if (overflow) {
         p.save();
         p.setClipRect(box, Qt::IntersectClip);
     }
-    for (const Placed &at : placed) drawWords(p, fm, at.baseline, *at.text);
+    for (const Placed &at : placed)
+        for (const QGlyphRun &word : at.line.words) p.drawGlyphRun(at.baseline - QPointF(0, at.line.ascent), word);
     if (overflow) p.restore();
 }
 
-} // namespace
-
-void paintPage(QPainter &p, const Page &page, double k) {
-    DeviceMetrics metrics(p.device());
+void paintPageWith(QPainter &p, DeviceMetrics &metrics, const Page &page, double k) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -130,6 +160,13 @@ void paintPage(QPainter &p, const Page &page, double k) {
     p.restore();
 }
 
+} // namespace
+
+void paintPage(QPainter &p, const Page &page, double k) {
+    DeviceMetrics metrics(p.device());
+    paintPageWith(p, metrics, page, k);
+}
+
 void preparePagedDevice(QPagedPaintDevice &device, const Document &doc) {
     if (doc.pages.empty()) return;
     device.setPageLayout(doc.pages.front().pageLayout());
@@ -137,6 +174,7 @@ void preparePagedDevice(QPagedPaintDevice &device, const Document &doc) {
 
 void paintPages(QPainter &p, QPagedPaintDevice &device, const Document &doc) {
     const double k = device.logicalDpiX() / 25.4;
+    DeviceMetrics metrics(p.device());
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         const Page &page = doc.pages[i];
         if (i > 0) {
@@ -145,7 +183,7 @@ void paintPages(QPainter &p, QPagedPaintDevice &device, const Document &doc) {
                 device.setPageLayout(page.pageLayout());
             device.newPage();
         }
-        paintPage(p, page, k);
+        paintPageWith(p, metrics, page, k);
     }
 }
 

@@ -372,6 +372,14 @@ void DataGrid::titleClicked(int column) {
     runReported(this, [&] { m_model->sort(column, again ? Qt::DescendingOrder : Qt::AscendingOrder); });
 }
 
+void DataGrid::setFrozenColumns(int count) {
+    m_view->setFrozenColumns(count);
+    // The frozen part shares the selection and clears its current index when the model
+    // resets; the current row is put back after that, so this connection must come last.
+    disconnect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restoreCurrent);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restoreCurrent);
+}
+
 void DataGrid::reload(const std::function<void()> &reopen) {
     if (reopen) m_model->refresh(reopen);
     else m_model->reload();

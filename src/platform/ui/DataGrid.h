@@ -83,7 +83,7 @@ public:
     void setFooterVisible(bool visible);
     bool isFooterVisible() const;
     void setRowNumbersVisible(bool visible);
-    void setFrozenColumns(int count) { m_view->setFrozenColumns(count); }
+    void setFrozenColumns(int count);
     // Titles can be clicked to sort (on by default); a title whose column is not
     // sortable ignores the click.
     void setSortingByTitle(bool enabled);

@@ -20,6 +20,11 @@ ScriptState &state() {
     return s;
 }
 
+QString &defaultCaptionText() {
+    static QString caption;
+    return caption;
+}
+
 QMessageBox::StandardButton defaultOf(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def) {
     if (def != QMessageBox::NoButton && buttons.testFlag(def)) return def;
     for (int bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1)
@@ -44,7 +49,7 @@ QMessageBox::StandardButton present(QWidget *parent, MessageBox::Kind kind, QMes
                                     const QString &text, const QString &caption,
                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def) {
     Q_ASSERT_X(QThread::currentThread() == qApp->thread(), "MessageBox", "message boxes belong to the GUI thread");
-    const QString title = caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    const QString title = caption.isEmpty() ? MessageBox::defaultCaption() : caption;
     ScriptState &s = state();
     const bool asks = kind == MessageBox::Kind::Question || kind == MessageBox::Kind::Choose;
 
@@ -81,6 +86,13 @@ QMessageBox::StandardButton present(QWidget *parent, MessageBox::Kind kind, QMes
 }
 
 } // namespace
+
+void MessageBox::setDefaultCaption(const QString &caption) { defaultCaptionText() = caption; }
+
+QString MessageBox::defaultCaption() {
+    const QString &caption = defaultCaptionText();
+    return caption.isEmpty() ? QCoreApplication::applicationName() : caption;
+}
 
 QString MessageBox::displayText(const QString &text) {
     QString t = text;

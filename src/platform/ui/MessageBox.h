@@ -23,7 +23,7 @@ public:
         QMessageBox::StandardButton answer;  // QMessageBox::Ok for information and error boxes
     };
 
-    // An empty caption means the application's title.
+    // An empty caption means the program's title (defaultCaption()).
     static void information(QWidget *parent, const QString &text, const QString &caption = {});
     static void error(QWidget *parent, const QString &text, const QString &caption = {});
     // Yes/No; true for Yes. Escape answers No.
@@ -63,6 +63,11 @@ public:
         // buttons) and took the box's default button. A test should expect zero.
         static int unscriptedQuestions();
     };
+
+    // The caption of boxes that name none. The window system is given captions
+    // exactly as they are: nothing is added to them.
+    static void setDefaultCaption(const QString &caption);
+    static QString defaultCaption();   // the application's name until one is set
 
     // Box texts use "\r" as a line break, as the messages were written for Windows.
     static QString displayText(const QString &text);

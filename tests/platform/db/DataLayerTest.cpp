@@ -3,12 +3,16 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "support/TestServer.h"
 #include "support/TempDb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 using namespace qz::db;
 using qz::test::TempDb;
@@ -47,6 +51,84 @@ TEST(Cp949Codec, EncodesSyllablesAsTwoBytesAndRefusesWhatItCannotHold) {
     }
     EXPECT_FALSE(Cp949::isValid(QByteArray("\xff\xff")));
     EXPECT_TRUE(Cp949::isValid(QByteArray("\xb0\xa1 ok")));
+}
+
+TEST(Cp949Codec, RefusalNamesTheCharacterEvenWhenItCannotBePrinted) {
+    struct Case {
+        QString text;
+        QString named;
+    };
+    const Case cases[] = {
+        {QStringLiteral("차량😀"), QStringLiteral("'😀'")},
+        {QStringLiteral("가\u0E01나"), QStringLiteral("'\u0E01'")},
+        {QStringLiteral("가") + QChar(0xD83D) + QStringLiteral("나"), QStringLiteral("'U+D83D'")},   // half a pair
+        {QStringLiteral("끝") + QChar(0xD83D), QStringLiteral("'U+D83D'")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        try {
+            Cp949::encode(c.text);
+            ADD_FAILURE() << "expected a refusal";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("저장할 수 없는 문자")));
+        }
+        QByteArray out;
+        EXPECT_FALSE(Cp949::tryEncode(c.text, out));
+        EXPECT_TRUE(out.isEmpty());
+    }
+}
+
+// Decoding runs on a table of its own; it must give what the system converter
+// gives for every one- and two-byte sequence, and account for every byte.
+TEST(Cp949Codec, DecodingAgreesWithTheSystemConverterOnEverySequence) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP949");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    // The converter's own answer, with a U+FFFD for each byte it refuses.
+    auto reference = [cd](const QByteArray &bytes) {
+        QString out;
+        qsizetype i = 0;
+        while (i < bytes.size()) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            char16_t buf[8];
+            char *in = const_cast<char *>(bytes.constData() + i);
+            size_t inLeft = size_t(bytes.size() - i);
+            char *dst = reinterpret_cast<char *>(buf);
+            size_t outLeft = sizeof buf;
+            // One character at a time: stop after the first unit.
+            const size_t before = inLeft;
+            iconv(cd, &in, &inLeft, &dst, &outLeft);
+            const size_t used = before - inLeft;
+            if (dst != reinterpret_cast<char *>(buf)) {
+                const qsizetype units = (dst - reinterpret_cast<char *>(buf)) / 2;
+                out += QString::fromUtf16(buf, units);
+                i += qsizetype(used);
+            } else {
+                out += QChar(0xFFFD);
+                ++i;
+            }
+        }
+        return out;
+    };
+    int mismatches = 0;
+    for (int a = 0; a < 256; ++a) {
+        for (int b = -1; b < 256; ++b) {
+            QByteArray bytes(1, char(a));
+            if (b >= 0) bytes.append(char(b));
+            const QString got = Cp949::decode(bytes);
+            const QString want = reference(bytes);
+            if (got != want && ++mismatches <= 5)
+                ADD_FAILURE() << "bytes " << bytes.toHex().constData() << ": " << got.toStdString() << " vs "
+                              << want.toStdString();
+            const bool valid = !want.contains(QChar(0xFFFD));
+            EXPECT_EQ(Cp949::isValid(bytes), valid) << bytes.toHex().constData();
+        }
+    }
+    iconv_close(cd);
+    EXPECT_EQ(mismatches, 0);
+    // A lead byte cut off at the end, and a lead byte with a trail byte that does not fit.
+    EXPECT_EQ(Cp949::decode(QByteArray("\xb0\xa1\xb0")), QStringLiteral("가") + QChar(0xFFFD));
+    EXPECT_EQ(Cp949::decode(QByteArray("\xb0\x20x")), QString(QChar(0xFFFD)) + QStringLiteral(" x"));
 }
 
 TEST(NamedParams, MarkersOutsideLiteralsAndCommentsOnly) {
@@ -124,6 +206,143 @@ TEST_F(DataLayer, ReturningGivesTheAssignedKeys) {
     const qint64 second = ins.field(QStringLiteral("ID")).asInt();
     EXPECT_GT(first, 0);
     EXPECT_EQ(second, first + 1);
+}
+
+TEST_F(DataLayer, UpdateOrDeleteReturningThatMatchesNothingGivesNoRow) {
+    Query ins(db.conn(), QStringLiteral("insert into qz_probe (s) values ('a') returning id"));
+    ins.exec();
+    const qint64 id = ins.field(QStringLiteral("ID")).asInt();
+    struct Case {
+        const char16_t *sql;
+        qint64 key;
+        int rows;
+    };
+    const Case cases[] = {
+        {u"update qz_probe set s='b' where id=:k returning id, s", id + 100, 0},
+        {u"delete from qz_probe where id=:k returning id, s", id + 100, 0},
+        {u"update qz_probe set s='b' where id=:k returning id, s", id, 1},
+        {u"delete from qz_probe where id=:k returning id, s", id, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.sql).toStdString() + " key " + std::to_string(c.key));
+        Query q(db.conn(), QString::fromUtf16(c.sql));
+        EXPECT_EQ(q.bindInt(QStringLiteral("k"), c.key).exec(), c.rows);
+        ASSERT_EQ(q.rowCount(), c.rows);
+        if (c.rows) {
+            EXPECT_EQ(q.field(QStringLiteral("ID")).asInt(), id);
+            EXPECT_EQ(q.field(QStringLiteral("S")).asText(), QStringLiteral("b"));
+        }
+    }
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(DataLayer, TooLongTextParameterIsRefusedNotCut) {
+    const QString longest(Query::MaxTextParamBytes, QLatin1Char('x'));
+    Query ins(db.conn(), QStringLiteral("insert into qz_probe (memo) values (:t)"));
+    ins.bind(QStringLiteral("t"), longest).exec();
+    EXPECT_EQ(db.scalar(QStringLiteral("select octet_length(memo) from qz_probe")).toInt(), Query::MaxTextParamBytes);
+
+    struct Case {
+        const char *what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"one byte over", longest + QLatin1Char('x')},
+        {"half the characters, but two bytes each", QString(Query::MaxTextParamBytes / 2 + 1, QChar(0xAC00))},
+        {"past what a length of two bytes holds", QString(70000, QLatin1Char('y'))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Query q(db.conn(), QStringLiteral("insert into qz_probe (memo) values (:memo)"));
+        try {
+            q.bind(QStringLiteral("memo"), c.text);
+            ADD_FAILURE() << "a too long text was taken";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral(":MEMO"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("너무 깁니다"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(q.paramNames(), QStringList{QStringLiteral("MEMO")});
+        EXPECT_THROW(q.exec(), DbError);   // the refused value was never bound
+    }
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(DataLayer, AColumnTypeTheLayerCannotReadIsAnError) {
+    db.conn().executeRaw(QStringLiteral("create table qz_arr (id integer, a integer[3])"));
+    db.conn().executeRaw(QStringLiteral("insert into qz_arr (id) values (1)"));
+    Query q(db.conn(), QStringLiteral("select id, a from qz_arr"));
+    for (int attempt = 0; attempt < 2; ++attempt) {   // a failed prepare leaves nothing half-done behind
+        SCOPED_TRACE(attempt);
+        try {
+            q.open();
+            ADD_FAILURE() << "an array column read as something";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("항목 A "))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(q.isOpen());
+        EXPECT_EQ(q.rowCount(), 0);
+    }
+    q.setSql(QStringLiteral("select id from qz_arr"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("ID")).asInt(), 1);
+}
+
+TEST_F(DataLayer, StatementsOutsideATransactionThatOnlyReadRunReadOnly) {
+    const QString readOnlyNow =
+        QStringLiteral("select mon$read_only from mon$transactions where mon$transaction_id = current_transaction");
+    Query q(db.conn(), readOnlyNow);
+    q.open();
+    EXPECT_EQ(q.field(0).asInt(), 1);
+    q.open();   // prepared already: still read-only
+    EXPECT_EQ(q.field(0).asInt(), 1);
+
+    // Statements that write get a transaction that may write, also when they return rows.
+    Query ins(db.conn(), QStringLiteral("insert into qz_probe (s) values ('w') returning id"));
+    ins.exec();
+    ins.exec();
+    EXPECT_EQ(rows(), 2);
+    Query locked(db.conn(), QStringLiteral("select s from qz_probe with lock"));
+    locked.open();
+    EXPECT_EQ(locked.rowCount(), 2);
+
+    // Inside an explicit transaction everything runs in it.
+    Transaction tx(db.conn());
+    q.open();
+    EXPECT_EQ(q.field(0).asInt(), 0);
+    tx.commit();
+}
+
+TEST_F(DataLayer, TheGuardReportsARollbackThatFailed) {
+    {
+        Transaction tx(db.conn());
+        Query q(db.conn(), QStringLiteral("insert into qz_probe (s) values ('undone')"));
+        q.exec();
+        EXPECT_TRUE(tx.rollback());
+        EXPECT_FALSE(tx.rollbackFailed());
+        EXPECT_TRUE(tx.rollbackError().isEmpty());
+    }
+    EXPECT_EQ(rows(), 0);
+
+    // The server drops this connection while a transaction is open.
+    const qint64 me = db.scalar(QStringLiteral("select current_connection from rdb$database")).toLongLong();
+    Connection admin;
+    admin.setParams(db.params());
+    admin.connect();
+    {
+        Transaction tx(db.conn());
+        Query q(db.conn(), QStringLiteral("insert into qz_probe (s) values ('lost')"));
+        q.exec();
+        Query kill(admin, QStringLiteral("delete from mon$attachments where mon$attachment_id = :id"));
+        kill.bindInt(QStringLiteral("id"), me).exec();
+
+        EXPECT_FALSE(tx.rollback());
+        EXPECT_TRUE(tx.rollbackFailed());
+        EXPECT_FALSE(tx.rollbackError().isEmpty());
+        EXPECT_FALSE(db.conn().inTransaction());
+    }
+    Query count(admin, QStringLiteral("select count(*) from qz_probe"));
+    count.open();
+    EXPECT_EQ(count.field(0).asInt(), 0);   // nothing of the lost transaction was kept
 }
 
 TEST_F(DataLayer, ExceptionInsideATransactionRollsEverythingBack) {
@@ -294,10 +513,36 @@ TEST(Schema, SplitsStatementsAcrossTermChangesLiteralsAndComments) {
     EXPECT_EQ(s[3], QStringLiteral("insert into a values ('it''s;')"));
 }
 
+// A server that accepts the connection but never answers: the connect gives up
+// after the timeout instead of freezing the window for minutes.
+TEST(ServerConnection, ConnectToAServerThatDoesNotAnswerTimesOut) {
+    QTcpServer silent;   // listens, never speaks: the handshake completes and nothing follows
+    ASSERT_TRUE(silent.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+    ConnectionParams p;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = silent.serverPort();
+    p.database = QStringLiteral("/nowhere/tarvo.fdb");
+    p.user = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("unused");
+    EXPECT_GE(p.connectTimeoutSeconds, 1);
+    EXPECT_LE(p.connectTimeoutSeconds, 10);
+    for (const int seconds : {p.connectTimeoutSeconds, 1}) {
+        SCOPED_TRACE(seconds);
+        p.connectTimeoutSeconds = seconds;
+        Connection conn;
+        conn.setParams(p);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_THROW(conn.connect(), DbError);
+        EXPECT_FALSE(conn.isConnected());
+        EXPECT_GE(t.elapsed(), seconds * 1000 - 200);
+        EXPECT_LT(t.elapsed(), seconds * 1000 + 5000);
+    }
+}
+
 // Runs only where the test script started a server (it exports the password).
 TEST(ServerConnection, OpensADatabaseThroughTheServer) {
-    const QString password = qEnvironmentVariable("QZ_TEST_SERVER_PASSWORD");
-    if (password.isEmpty()) GTEST_SKIP() << "no Firebird server started for this run";
+    QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qz-server-XXXXXX"));
     QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
     ConnectionParams p;

@@ -77,6 +77,28 @@ TEST_F(ReportOutput, PdfKeepsKoreanTextSearchableWithEmbeddedFonts) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +3 size: +84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))) << qPrintable(info);
 }
 
+TEST_F(ReportOutput, PdfKeepsEveryLineOfATextAndTheSameTextsAcrossPages) {
+    // Lines are shaped once and kept: a text of several lines, and texts repeated on every
+    // page, each print where they stand.
+    Report report;
+    report.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+    TableRows lines{{QStringLiteral("Memo")}};
+    for (int i = 0; i < 60; ++i) lines.append({QStringLiteral("첫째 줄 %1\n둘째 줄\n셋째 줄 끝").arg(i % 3)});
+    report.setRows(&lines);
+    report.detail().setHeight(20).addField(QRectF(0, 0, 100, 20), QStringLiteral("Memo")).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const Document doc = layout(report);
+    ASSERT_GT(doc.pageCount(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("memo.pdf"));
+    ASSERT_TRUE(writePdf(doc, path));
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QStringLiteral("첫째 줄 2")), 20);
+    EXPECT_EQ(text.count(QStringLiteral("둘째 줄")), 60);
+    EXPECT_EQ(text.count(QStringLiteral("셋째 줄 끝")), 60);
+    const QString last = popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(doc.pageCount()), path, QStringLiteral("-")});
+    EXPECT_TRUE(last.contains(QStringLiteral("첫째 줄 2\n둘째 줄\n셋째 줄 끝"))) << qPrintable(last);
+}
+
 TEST_F(ReportOutput, PdfThatCannotBeWrittenSaysSo) {
     QTemporaryDir dir;
     QString error;

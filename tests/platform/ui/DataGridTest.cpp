@@ -226,3 +226,17 @@ TEST_F(DataGridTest, FrozenColumnsFollowAScrollMadeRightAfterAReload) {
     EXPECT_GT(grid.view()->verticalScrollBar()->value(), 0);
     EXPECT_EQ(frozen->verticalScrollBar()->value(), grid.view()->verticalScrollBar()->value());
 }
+
+TEST_F(DataGridTest, FrozenColumnsKeepTheCurrentRowAcrossAReload) {
+    for (int i = 1; i <= 5; ++i) db.add({i, QStringLiteral("행%1").arg(i), i});
+    grid.setFrozenColumns(2);
+    reopen();
+    EXPECT_EQ(grid.currentRow(), 0);
+    grid.setCurrentRow(3);
+    reopen();
+    EXPECT_EQ(currentId(), 4);
+    // The current row gone: the row now in its place.
+    db.remove(4);
+    reopen();
+    EXPECT_EQ(currentId(), 5);
+}

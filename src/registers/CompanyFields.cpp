@@ -1,0 +1,116 @@
+#include "registers/CompanyFields.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+using qz::ui::MessageBox;
+
+namespace {
+
+struct FieldDef {
+    QLineEdit *CompanyFields::*edit;
+    const char16_t *objectName;
+    const char16_t *column;     // also the parameter's name
+    const char16_t *label;      // the further names' label
+    const char16_t *wideLabel;  // the own-firm window's label
+    int bytes;
+};
+
+// In the order Enter walks them; grid rows follow it.
+const FieldDef kFields[] = {
+    {&CompanyFields::EdSangHo, u"EdSangHo", u"SangHo", u"상     호", u"상       호", 30},
+    {&CompanyFields::EdNum, u"EdNum", u"SaUpNo", u"사업자등록번호", u"사업자등록번호", 15},
+    {&CompanyFields::EdName, u"EdName", u"DaePyo", u"대     표", u"대      표", 20},
+    {&CompanyFields::EdBeobInNo, u"EdBeobInNo", u"BeonInNo", u"법인등록번호", u"법인등록번호", 20},
+    {&CompanyFields::EdTel, u"EdTel", u"Tel", u"전화번호", u"전화번호", 22},
+    {&CompanyFields::EdFax, u"EdFax", u"Fax", u"팩스번호", u"팩스번호", 20},
+    {&CompanyFields::EdZip, u"EdZip", u"ZipCode", u"우편번호", u"우편번호", 7},
+    {&CompanyFields::EdJuso1, u"EdJuso1", u"Juso1", u"주     소", u"주   소", 100},
+    {&CompanyFields::EdUpTae, u"EdUpTae", u"UpTae", u"업     태", u"업   태", 30},
+    {&CompanyFields::EdJongMok, u"EdJongMok", u"JongMok", u"종     목", u"종   목", 30},
+    {&CompanyFields::EdJuSo2, u"EdJuSo2", u"Juso2", u"은행계좌정보", u"은행계좌정보", 100},
+};
+
+QString columnText(const qz::db::Query &query, int row, const char16_t *column) {
+    return query.at(row, QString::fromUtf16(column)).asText();
+}
+
+} // namespace
+
+CompanyFields::CompanyFields(QWidget *parent, bool wideLabels) {
+    m_layout = new QGridLayout;
+    int row = 0;
+    for (const FieldDef &f : kFields) {
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(QString::fromUtf16(f.objectName));
+        qz::ui::limitBytes(edit, f.bytes);
+        this->*f.edit = edit;
+        m_layout->addWidget(new QLabel(QString::fromUtf16(wideLabels ? f.wideLabel : f.label), parent), row, 0);
+        m_layout->addWidget(edit, row, 1);
+        ++row;
+    }
+    // limitBytes installed a validator; the postcode takes digits and one hyphen
+    // (its byte count is its length).
+    EdZip->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}|\\d{3}-\\d{0,3}")), EdZip));
+    EdZip->setMaxLength(7);
+    EdZip->setPlaceholderText(QStringLiteral("12345"));
+
+    const QList<QLineEdit *> order = inOrder();
+    for (QLineEdit *edit : order) {
+        qz::ui::KeyNavOptions keys;
+        keys.upMovesBack = edit != EdSangHo;
+        qz::ui::KeyNav::install(edit, keys);
+    }
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QList<QLineEdit *> CompanyFields::inOrder() const {
+    QList<QLineEdit *> edits;
+    for (const FieldDef &f : kFields) edits.append(this->*f.edit);
+    return edits;
+}
+
+void CompanyFields::clear() {
+    for (QLineEdit *edit : inOrder()) edit->clear();
+}
+
+void CompanyFields::load(const qz::db::Query &query, int row) {
+    for (const FieldDef &f : kFields) (this->*f.edit)->setText(columnText(query, row, f.column));
+    // Older records hold an empty postcode as the bare hyphen of its input mask.
+    if (EdZip->text().trimmed() == QLatin1String("-")) EdZip->clear();
+}
+
+void CompanyFields::bindTo(qz::db::Query &query) const {
+    for (const FieldDef &f : kFields) query.bind(QString::fromUtf16(f.column), (this->*f.edit)->text().trimmed());
+}
+
+void CompanyFields::copyTo(CompanyFields &other) const {
+    for (const FieldDef &f : kFields) (other.*f.edit)->setText((this->*f.edit)->text());
+}
+
+bool CompanyFields::isValidPostcode(const QString &text) {
+    static const QRegularExpression valid(QStringLiteral("^(\\d{5}|\\d{3}-\\d{3})?$"));
+    return valid.match(text.trimmed()).hasMatch();
+}
+
+bool CompanyFields::check(QWidget *parent) const {
+    const auto refuse = [parent](QLineEdit *edit, const QString &message) {
+        MessageBox::information(parent, message);
+        edit->setFocus();
+        return false;
+    };
+    if (EdSangHo->text().trimmed().isEmpty()) return refuse(EdSangHo, QStringLiteral("상호명이 누락이 되어 있습니다."));
+    if (EdNum->text().trimmed().isEmpty())
+        return refuse(EdNum, QStringLiteral("사업자등록번호까지 넣어야 저장이 됩니다."));
+    if (!isValidPostcode(EdZip->text()))
+        return refuse(EdZip, QStringLiteral("우편번호를 바르게 입력하세요.\r\r(예: 12345 또는 123-456)"));
+    return true;
+}

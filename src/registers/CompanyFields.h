@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+
+namespace qz::db {
+class Query;
+}
+
+// The eleven entry fields of a company record, shared by the own-firm window
+// (CarUser) and the further company names (CarUserList): same columns, limits
+// and checks. The statements of both windows bind them by these parameter names:
+// :SangHo, :SaUpNo, :BeonInNo, :DaePyo, :Tel, :Fax, :ZipCode, :Juso1, :Juso2,
+// :UpTae, :JongMok.
+class CompanyFields {
+public:
+    // Makes the fields and their labels on `parent`; wideLabels spaces the labels
+    // out as the own-firm window does.
+    CompanyFields(QWidget *parent, bool wideLabels);
+
+    QLineEdit *EdSangHo = nullptr;     // SANGHO, trade name
+    QLineEdit *EdNum = nullptr;        // SAUPNO, business registration number
+    QLineEdit *EdBeobInNo = nullptr;   // BEONINNO, corporate registration number
+    QLineEdit *EdName = nullptr;       // DAEPYO, representative
+    QLineEdit *EdTel = nullptr;
+    QLineEdit *EdFax = nullptr;
+    QLineEdit *EdZip = nullptr;        // ZIPCODE: five digits, or the older three-hyphen-three
+    QLineEdit *EdJuso1 = nullptr;      // address
+    QLineEdit *EdJuSo2 = nullptr;      // bank account line
+    QLineEdit *EdUpTae = nullptr;
+    QLineEdit *EdJongMok = nullptr;
+
+    QGridLayout *layout() const { return m_layout; }
+    // In the order Enter and Down walk them.
+    QList<QLineEdit *> inOrder() const;
+
+    void clear();
+    // The columns of a row of CarUser or CarUserList.
+    void load(const qz::db::Query &query, int row);
+    // The trimmed texts as the statement's parameters.
+    void bindTo(qz::db::Query &query) const;
+    // Every text, untrimmed, into the same fields of another window.
+    void copyTo(CompanyFields &other) const;
+
+    // The checks before a save, with their messages; false (focus on the field) when one fails.
+    bool check(QWidget *parent) const;
+
+    // Whether a postcode as typed may be stored: empty, "12345" or "123-456".
+    static bool isValidPostcode(const QString &text);
+
+private:
+    QGridLayout *m_layout = nullptr;
+};

@@ -1,0 +1,138 @@
+#include "registers/FmUser.h"
+
+#include "dispatch/FmFixPrint.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "registers/FmUserList.h"
+#include "registers/RegisterWindow.h"
+#include "registers/SealPicture.h"
+#include "shell/DM.h"
+#include "shell/LoginState.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using qz::ui::MessageBox;
+
+QPointer<TFmUser> FmUser;
+
+namespace {
+
+void bindSeal(qz::db::Query &q, const TSealBox *seal) {
+    if (seal->isEmpty()) q.bindNull(QStringLiteral("STAMP"));
+    else q.bindBlob(QStringLiteral("STAMP"), seal->data());
+}
+
+} // namespace
+
+TFmUser::TFmUser(QWidget *parent)
+    : QDialog(parent), Fields(this, true), QyCarUser(DM->AdoConnR, QStringLiteral("select * from CarUser")) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmUser"));
+    setWindowTitle(QStringLiteral("사용자 기초 자료"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setModal(true);
+    setFont(qz::ui::Fonts::gulim(12));
+
+    PageControl1 = new QTabWidget(this);
+    auto *page = new QWidget(PageControl1);
+    PageControl1->addTab(page, QStringLiteral("사용자 내역"));
+    Seal = new TSealBox(QStringLiteral("BtnDel"), page);
+    auto *pageLay = new QGridLayout(page);
+    pageLay->addLayout(Fields.layout(), 0, 0);
+    pageLay->addWidget(Seal, 0, 1, Qt::AlignTop);
+    pageLay->addWidget(new QLabel(QStringLiteral("다음 단계 :  Enter키. 하향 화살표키(↓),  이전단계 : 상 화살표키(↑)"), page),
+                       1, 0, 1, 2);
+
+    SaveButton = NamedButton(this, QStringLiteral("SaveButton"), QStringLiteral("저 장(&S)"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("종료(F12)"));
+    btnAdd = NamedButton(this, QStringLiteral("btnAdd"), QStringLiteral("상호추가"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnAdd);
+    buttons->addStretch();
+    for (QPushButton *b : {SaveButton, BitBtn1}) buttons->addWidget(b);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(PageControl1);
+    lay->addLayout(buttons);
+    resize(620, 430);
+
+    connect(SaveButton, &QPushButton::clicked, this, &TFmUser::SaveButtonClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFmUser::close);
+    connect(btnAdd, &QPushButton::clicked, this, &TFmUser::btnAddClick);
+    connect(Seal, &TSealBox::removed, this, [this] {
+        MessageBox::information(this, QStringLiteral("아래 저장버튼을 눌러야 사진 삭제된것이 적용됩니다."));
+    });
+    // However the dialog ends (its button, F12, Esc, the title bar).
+    connect(this, &QDialog::finished, this, &TFmUser::FormCloseQuery);
+    qz::ui::KeyNav::installCloseOnF12(this);
+
+    if (CurrentUserGrade == GradeB())
+        for (QPushButton *b : {SaveButton, Seal->BtnOpen, Seal->BtnRemove}) b->setEnabled(false);
+
+    qz::ui::guarded(this, QString(), [this] { loadRecord(); });
+    Fields.EdSangHo->setFocus();
+    FmUser = this;
+}
+
+TFmUser::~TFmUser() = default;
+
+void TFmUser::loadRecord() {
+    QyCarUser.close();
+    QyCarUser.open();
+    if (QyCarUser.isEmpty()) return;
+    Fields.load(QyCarUser, 0);
+    const qz::db::Field stamp = QyCarUser.at(0, QStringLiteral("STAMP"));
+    Seal->setData(stamp.isNull() ? QByteArray() : stamp.asBytes());
+}
+
+void TFmUser::SaveButtonClick() {
+    if (!Fields.check(this)) return;
+    const bool saved =
+        qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
+            .inTransaction(DM->AdoConnR)
+            .run([this] {
+                qz::db::Query probe(DM->AdoConnR, QStringLiteral("select * from CarUser"));
+                probe.open();
+                // The one row is written whole: the update has no WHERE.
+                qz::db::Query q(DM->AdoConnR,
+                                probe.isEmpty()
+                                    ? QStringLiteral("Insert into CarUser values (:SangHo, :SaUpNo, :BeonInNo, :DaePyo, :Tel, "
+                                                     ":Fax, :ZipCode, :Juso1, :Juso2, :UpTae, :JongMok, :STAMP)")
+                                    : QStringLiteral("Update CarUser Set SangHo=:SangHo, SaupNo=:SaUpNo, BeonInNo=:BeonInNo,"
+                                                     "DaePyo=:DaePyo, Tel=:Tel, Fax=:Fax, ZipCode=:ZipCode,Juso1=:Juso1, "
+                                                     "Juso2=:Juso2, UpTae=:UpTae, JongMok=:JongMok, STAMP=:STAMP"));
+                Fields.bindTo(q);
+                bindSeal(q, Seal);
+                q.exec();
+            });
+    if (!saved) return;
+    // Reports read the firm's name anew.
+    DM->QyUser.close();
+    MessageBox::information(this, QStringLiteral("자료를 저장 하였습니다."));
+}
+
+void TFmUser::btnAddClick() {
+    try {
+        qz::db::Query check(DM->AdoConnR, QStringLiteral("select comname from comuser"));
+        check.open();
+    } catch (const std::exception &) {
+        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요."));
+        return;
+    }
+    auto *list = new TFmUserList(this, this);
+    list->exec();
+}
+
+void TFmUser::FormCloseQuery() {
+    QyCarUser.close();
+    // The statistics window offers the issuing company among these records.
+    if (FmFixPrint) qz::ui::runReported(this, [] { FmFixPrint->RefreshCompanyList(); });
+}

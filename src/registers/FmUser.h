@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/Query.h"
+#include "registers/CompanyFields.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+class QTabWidget;
+class TSealBox;
+
+// The firm's own record (table CarUser, one row): trade name, numbers, contact
+// data, bank account line and seal. Reports print the trade name; statements and
+// tax invoices the whole supplier block and the seal. "상호추가" keeps the further
+// company names the firm also issues documents under.
+class TFmUser : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFmUser(QWidget *parent = nullptr);
+    ~TFmUser() override;
+
+    QTabWidget *PageControl1 = nullptr;
+    CompanyFields Fields;
+    TSealBox *Seal = nullptr;
+    QPushButton *SaveButton = nullptr;
+    QPushButton *BitBtn1 = nullptr;   // "종료(F12)"
+    QPushButton *btnAdd = nullptr;    // "상호추가"
+
+    void SaveButtonClick();
+    void btnAddClick();
+    // The window ends: the statistics window reads its issuer list again.
+    void FormCloseQuery();
+
+private:
+    void loadRecord();
+
+    qz::db::Query QyCarUser;
+};
+
+extern QPointer<TFmUser> FmUser;

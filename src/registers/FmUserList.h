@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/Query.h"
+#include "registers/CompanyFields.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QAbstractButton;
+class QLineEdit;
+class QPushButton;
+class TFmUser;
+class TSealBox;
+
+namespace qz::ui {
+class DataGrid;
+}
+
+// Further company names the firm issues documents under (table CarUserList),
+// each with its own seal; opened from the own-firm window, into which a chosen
+// name can be copied to become the main record.
+class TFmUserList : public QDialog {
+    Q_OBJECT
+public:
+    // `owner` is the own-firm window that "선택한 상호로 변경하기" fills.
+    TFmUserList(TFmUser *owner, QWidget *parent = nullptr);
+    ~TFmUserList() override;
+
+    qz::ui::DataGrid *gridUserList = nullptr;
+    CompanyFields Fields;
+    TSealBox *Seal = nullptr;
+    QLineEdit *CodeEdit = nullptr;   // hidden: SEQNO of the row loaded into the fields
+    QPushButton *BtnASave = nullptr;
+    QPushButton *BtnESave = nullptr;
+    QPushButton *BtnClear = nullptr;
+    QPushButton *BtnDel = nullptr;
+    QPushButton *BtnPicture = nullptr;
+    QPushButton *btnClose = nullptr;
+
+    void gridUserListDblClick();
+    // Both save buttons: "추가 저장(&S)" adds, "수정 저장(&A)" writes the loaded row.
+    void BtnASaveClick(QAbstractButton *sender);
+    void BtnDelClick();
+    void BtnClearClick();
+    void BtnPictureClick();
+
+private:
+    void reloadList(const QString &locateKey);
+    bool saupNoTaken(const QString &saupNo, const QString &exceptKey, QString *stored);
+
+    QPointer<TFmUser> m_owner;
+    qz::db::Query QyUserList;
+};
+
+extern QPointer<TFmUserList> FmUserList;

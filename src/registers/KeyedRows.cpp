@@ -1,0 +1,63 @@
+#include "registers/KeyedRows.h"
+
+#include "common/DateSerialKey.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/DM.h"
+
+#include <QDate>
+
+using qz::ui::MessageBox;
+
+QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey) {
+    QString refusal, savedKey;
+    const auto write = [&](const QString &sql, const QString &key) {
+        qz::db::Query q(DM->AdoConnR, sql);
+        save.bind(q);
+        q.bind(save.keyColumn, key);
+        return q.exec();
+    };
+    const bool ran = qz::ui::Guarded(parent, save.failMessage)
+                         .inTransaction(DM->AdoConnR)
+                         .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."))
+                         .run([&] {
+                             if (save.check) refusal = save.check();
+                             if (!refusal.isEmpty()) return;
+                             if (loadedKey.isEmpty()) {
+                                 savedKey = WriteWithDateSerialKey(DM->AdoConnR, save.table, save.keyColumn, QDate::currentDate(),
+                                                                   [&](const QString &key) { write(save.insertSql, key); });
+                             } else if (write(save.updateSql, loadedKey) == 0) {
+                                 refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
+                             } else {
+                                 savedKey = loadedKey;
+                             }
+                         });
+    if (!ran) return {};
+    if (!refusal.isEmpty()) {
+        MessageBox::information(parent, refusal);
+        return {};
+    }
+    return savedKey;
+}
+
+bool DeleteKeyedRow(QWidget *parent, const QString &table, const QString &keyColumn, const QString &key,
+                    const std::function<void()> &reload) {
+    const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
+                                        "화면을 최근 자료로 갱신 하겠습니다.");
+    bool missing = false;
+    const bool ran = qz::ui::Guarded(parent, gone)
+                         .inTransaction(DM->AdoConnR)
+                         .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."))
+                         .onFailure([&] { qz::ui::runReported(parent, reload); })
+                         .run([&] {
+                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from %1 where %2=:KEY").arg(table, keyColumn));
+                             q.bind(QStringLiteral("KEY"), key);
+                             missing = q.exec() == 0;
+                         });
+    if (ran && missing) {
+        MessageBox::information(parent, gone);
+        qz::ui::runReported(parent, reload);
+    }
+    return ran && !missing;
+}
