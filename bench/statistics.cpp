@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <vector>
 
+using qz::bench::median;
+
 namespace {
 
 const QDate kFirstDay(2016, 1, 1);
@@ -42,11 +44,6 @@ const int kDays = 3653;   // 2016-01-01 .. 2025-12-31
 const QString kYearFirst = QStringLiteral("2025-01-01"), kYearLast = QStringLiteral("2025-12-31");
 // About 10,000 rows: the first two months of the year.
 const QString kBulkFirst = QStringLiteral("2025-01-01"), kBulkLast = QStringLiteral("2025-03-02");
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 qz::db::ConnectionParams embedded(const QString &file) {
     qz::db::ConnectionParams p;
