@@ -79,10 +79,12 @@ void bindCommon(Query &q, const CarMileRow &r) {
 
 QString entryDate(const QString &d) { return IsEmptyDispatchDate(d) ? QString() : d.trimmed(); }
 
-int forEachId(Connection &conn, const QString &sql, const QList<qint64> &ids,
-              const std::function<void(Query &)> &bindExtra, const std::function<void()> &step) {
+int forEachId(Connection &conn, QString sql, const QList<qint64> &ids, const std::function<void(Query &)> &bindExtra,
+              const std::function<void()> &step, const QString &ownerId) {
+    if (!ownerId.isEmpty()) sql += QStringLiteral(" and userno=:USERNO");
     Query q(conn, sql);
     if (bindExtra) bindExtra(q);
+    if (!ownerId.isEmpty()) q.bind(QStringLiteral("USERNO"), ownerId);
     int changed = 0;
     for (const qint64 id : ids) {
         q.bindInt(QStringLiteral("ID"), id);
@@ -190,24 +192,29 @@ qint64 CopyCarMile(Connection &conn, const CarMileRow &source, const QString &da
 }
 
 int MarkCarMileCollected(Connection &conn, const QList<qint64> &ids, const QString &day,
-                         const std::function<void()> &step) {
+                         const std::function<void()> &step, const QString &ownerId) {
     return forEachId(conn,
-                     QStringLiteral("update CarMile set SuKeum=ReqKeum+VatKeum, MisuKeum=0, SuDay=:DAY where ID=:ID"),
-                     ids, [&](Query &q) { q.bind(QStringLiteral("DAY"), day); }, step);
+                     QStringLiteral("update CarMile set SuKeum=ReqKeum+VatKeum, MisuKeum=0, SuDay=:DAY "
+                                    "where ID=:ID and MisuKeum<>0"),
+                     ids, [&](Query &q) { q.bind(QStringLiteral("DAY"), day); }, step, ownerId);
 }
 
 int MarkCarMilePaid(Connection &conn, const QList<qint64> &ids, const QString &day,
-                    const std::function<void()> &step) {
-    return forEachId(conn, QStringLiteral("update CarMile set PayDay=:DAY, PayYN=:MARK where ID=:ID"), ids,
+                    const std::function<void()> &step, const QString &ownerId) {
+    return forEachId(conn,
+                     QStringLiteral("update CarMile set PayDay=:DAY, PayYN=:MARK "
+                                    "where ID=:ID and ((PayYN<>:MARK) or (PayYN is null))"),
+                     ids,
                      [&](Query &q) {
                          q.bind(QStringLiteral("DAY"), day);
                          q.bind(QStringLiteral("MARK"), PaidMark());
                      },
-                     step);
+                     step, ownerId);
 }
 
-int DeleteCarMileRows(Connection &conn, const QList<qint64> &ids, const std::function<void()> &step) {
-    return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step);
+int DeleteCarMileRows(Connection &conn, const QList<qint64> &ids, const std::function<void()> &step,
+                      const QString &ownerId) {
+    return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step, ownerId);
 }
 
 namespace {

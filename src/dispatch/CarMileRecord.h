@@ -77,14 +77,18 @@ bool DeleteCarMile(qz::db::Connection &conn, qint64 id);
 qint64 CopyCarMile(qz::db::Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo);
 
 // Bulk marks of the statistics window, one statement per key, all in the caller's
-// transaction; `step` (when given) is called after each row. Return the rows changed.
-// Collected: SUKEUM = REQKEUM + VATKEUM, MISUKEUM = 0, SUDAY = day.
+// transaction; `step` (when given) is called after each key. `ownerId`, when not
+// empty, limits them to the rows that user created. Return the rows changed; a key
+// whose row is gone (or not the owner's) changes nothing.
+// Collected: SUKEUM = REQKEUM + VATKEUM, MISUKEUM = 0, SUDAY = day, on rows that
+// still have a receivable; a row collected meanwhile keeps its date.
 int MarkCarMileCollected(qz::db::Connection &conn, const QList<qint64> &ids, const QString &day,
-                         const std::function<void()> &step = {});
-// Paid: PAYDAY = day, PAYYN = "완료".
+                         const std::function<void()> &step = {}, const QString &ownerId = {});
+// Paid: PAYDAY = day, PAYYN = "완료", on rows not marked paid yet (NULL counts as unpaid).
 int MarkCarMilePaid(qz::db::Connection &conn, const QList<qint64> &ids, const QString &day,
-                    const std::function<void()> &step = {});
-int DeleteCarMileRows(qz::db::Connection &conn, const QList<qint64> &ids, const std::function<void()> &step = {});
+                    const std::function<void()> &step = {}, const QString &ownerId = {});
+int DeleteCarMileRows(qz::db::Connection &conn, const QList<qint64> &ids, const std::function<void()> &step = {},
+                      const QString &ownerId = {});
 
 // Adds the newer CARMILE columns (SMBIGO, PAYVAT, PAYYN, MYUNGDAY, TAXDAY) that an
 // older database lacks, each probed on its own. A failed step is rolled back and

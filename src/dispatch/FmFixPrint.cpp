@@ -1,11 +1,862 @@
 #include "dispatch/FmFixPrint.h"
 
+#include "dispatch/FmCarRunEdit.h"
+#include "platform/db/Formats.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PickList.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/WindowFront.h"
+#include "registers/RegisterWindow.h"
+#include "shell/DM.h"
+#include "shell/FmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using qz::ui::DataGrid;
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+using qz::ui::PickList;
+using qz::ui::RadioGroup;
+
 QPointer<TFmFixPrint> FmFixPrint;
 
-TFmFixPrint::TFmFixPrint(QWidget *parent) : QWidget(parent) {}
+namespace {
 
-TFmFixPrint::~TFmFixPrint() = default;
+const QColor kOneCarColour(0xD6, 0xFA, 0xE4);   // the light green of an edit that waits for input
+const QColor kSortTitle(128, 0, 128);
+const QColor kTotalReceivable(128, 0, 0);
 
-void TFmFixPrint::ReopenGrid() {}
+void paintEdit(QLineEdit *edit, bool enabled, const QColor &colour = Qt::white) {
+    edit->setEnabled(enabled);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, enabled ? colour : edit->palette().color(QPalette::Window));
+    edit->setPalette(p);
+}
 
-void TFmFixPrint::RefreshCompanyList() {}
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption) {
+    return NamedButton(parent, QString::fromLatin1(name), caption);
+}
+
+QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &text, const QString &tip) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, int width) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFixedWidth(width);
+    return e;
+}
+
+QFrame *makePanel(QWidget *parent, const char *name) {
+    auto *f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    f->setLineWidth(2);
+    f->setAutoFillBackground(true);
+    f->hide();
+    return f;
+}
+
+// A floating panel in the middle of the window.
+void centre(QWidget *panel, QWidget *window) {
+    panel->adjustSize();
+    panel->move(std::max(0, (window->width() - panel->width()) / 2), std::max(0, (window->height() - panel->height()) / 2));
+}
+
+} // namespace
+
+TFmFixPrint::TFmFixPrint(QWidget *parent)
+    : QWidget(parent), qyTourSearch(DM->AdoConnR), QyTemp(DM->AdoConnR), qyCompany(DM->AdoConnR) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmFixPrint"));
+    setWindowTitle(QStringLiteral("배차통계"));
+    setFont(qz::ui::Fonts::gulim(12));
+    FmFixPrint = this;
+
+    BuildInputs();
+    BuildGrid();
+    BuildPanels();
+    BuildPickLists();
+    ConnectHandlers();
+
+    // Start: today's period, no issue date, every vehicle, no operator, VAT apart.
+    DeGiGan1->setDate(QDate::currentDate());
+    DeGiGan2->setDate(QDate::currentDate());
+    for (qz::ui::DateEdit *e : findChildren<qz::ui::DateEdit *>(QStringLiteral("DePeriod")))
+        e->setDate(QDate::currentDate());
+    deMyeongSe->clearDate();
+    CheckBox1->setChecked(false);
+    paintEdit(EdCarUser, false);
+    PageControl1->setCurrentIndex(0);
+    RgCar->setItemIndex(0);
+    EdCarNo->clear();
+    paintEdit(EdCarNo, false);
+    CbVat->setChecked(true);
+    ShowTotalReceivable();
+    if (DispatchReadOnly()) {
+        for (QPushButton *b : {btnSuKeum, btnPay, BtnDel2, btnApp_SuKeum, btnApp_pay}) b->setEnabled(false);
+    }
+    qz::ui::runReported(this, [this] { ReadCompanyList(QString()); });
+}
+
+TFmFixPrint::~TFmFixPrint() {
+    // The grids show the members' queries; they must let go first.
+    GridCarFix->setQuery(nullptr);
+}
+
+void TFmFixPrint::BuildInputs() {
+    // Period tabs; only the dispatch-date tab is ever shown.
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab:selected { background: aqua; }"));
+    const auto periodTab = [this](const QString &label, qz::ui::DateEdit *&first, qz::ui::DateEdit *&last) {
+        auto *page = new QWidget(PageControl1);
+        auto *l = new QHBoxLayout(page);
+        l->setContentsMargins(4, 4, 4, 4);
+        first = new qz::ui::DateEdit(page);
+        last = new qz::ui::DateEdit(page);
+        for (qz::ui::DateEdit *e : {first, last}) e->setFixedWidth(90);
+        l->addWidget(new QLabel(label, page));
+        l->addWidget(first);
+        l->addWidget(new QLabel(QStringLiteral("∼"), page));
+        l->addWidget(last);
+        l->addStretch();
+        return page;
+    };
+    PageControl1->addTab(periodTab(QStringLiteral("배차일자"), DeGiGan1, DeGiGan2), QStringLiteral("배차일자별 "));
+    DeGiGan1->setObjectName(QStringLiteral("DeGiGan1"));
+    DeGiGan2->setObjectName(QStringLiteral("DeGiGan2"));
+    qz::ui::DateEdit *pay1 = nullptr, *pay2 = nullptr, *req1 = nullptr, *req2 = nullptr;
+    PageControl1->addTab(periodTab(QStringLiteral("지급일자"), pay1, pay2), QStringLiteral("지급일자별 "));
+    PageControl1->addTab(periodTab(QStringLiteral("청구일자"), req1, req2), QStringLiteral("청구일자별 "));
+    for (qz::ui::DateEdit *e : {pay1, pay2, req1, req2}) e->setObjectName(QStringLiteral("DePeriod"));
+    PageControl1->setTabVisible(1, false);
+    PageControl1->setTabVisible(2, false);
+    PageControl1->setFixedHeight(64);
+
+    RgGubun = new RadioGroup(QString(), {QStringLiteral("전체"), QStringLiteral("수금"), QStringLiteral("미수"),
+                                         QStringLiteral("지급"), QStringLiteral("미지급")}, 5, this);
+    RgGubun->setObjectName(QStringLiteral("RgGubun"));
+    rgMyung = new RadioGroup(QString(), {QStringLiteral("전체"), QStringLiteral("명세서발행"), QStringLiteral("명세서미발행")}, 3, this);
+    rgMyung->setObjectName(QStringLiteral("rgMyung"));
+    rgTax = new RadioGroup(QString(), {QStringLiteral("전체"), QStringLiteral("계산서발행"), QStringLiteral("계산서미발행")}, 3, this);
+    rgTax->setObjectName(QStringLiteral("rgTax"));
+    RgCar = new RadioGroup(QString(), {QStringLiteral("전체 차량"), QStringLiteral("한대 차량")}, 2, this);
+    RgCar->setObjectName(QStringLiteral("RgCar"));
+    for (RadioGroup *g : {RgGubun, rgMyung, rgTax, RgCar}) g->setItemIndex(0);
+
+    EdCarNo = makeEdit(this, "EdCarNo", 110);
+    CheckBox1 = new QCheckBox(QStringLiteral("기사"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    EdCarUser = makeEdit(this, "EdCarUser", 90);
+    cbBiz = new QComboBox(this);
+    cbBiz->setObjectName(QStringLiteral("cbBiz"));
+    cbBiz->addItems({QStringLiteral("거래처"), QStringLiteral("협력사"), QStringLiteral("톤수")});
+    EdBusiness = makeEdit(this, "EdBusiness", 160);
+    EdJobSpot = makeEdit(this, "EdJobSpot", 150);
+    JobSpotPrt = makeToolButton(this, "JobSpotPrt", QStringLiteral("▤"), QStringLiteral("작업장소 거래명세서"));
+
+    RgPrint = new RadioGroup(QStringLiteral("검색 조건"),
+                             {QStringLiteral("차량 배차일보(배차일)"), QStringLiteral("차량 배차일보(차량번호)"),
+                              QStringLiteral("차량 배차일보(거래처명)"), QStringLiteral("경비 사용현황(사용일)"),
+                              QStringLiteral("경비 사용현황(차량번호)")}, 1, this);
+    RgPrint->setObjectName(QStringLiteral("RgPrint"));
+    RgPrint->hide();
+
+    deMyeongSe = new qz::ui::DateEdit(this);
+    deMyeongSe->setObjectName(QStringLiteral("deMyeongSe"));
+    deMyeongSe->setFixedWidth(90);
+    rgType = new RadioGroup(QString(), {QStringLiteral("A타입"), QStringLiteral("B타입")}, 2, this);
+    rgType->setObjectName(QStringLiteral("rgType"));
+    rgType->setItemIndex(0);
+    CbVat = new QCheckBox(QStringLiteral("Vat 별도"), this);
+    CbVat->setObjectName(QStringLiteral("CbVat"));
+    dbCompany = new QComboBox(this);
+    dbCompany->setObjectName(QStringLiteral("dbCompany"));
+    dbCompany->setMinimumWidth(170);
+    m_companies = new QStandardItemModel(0, 3, this);
+    m_companies->setHorizontalHeaderLabels({QStringLiteral("상호"), QStringLiteral("대표"), QStringLiteral("SAUPNO")});
+    dbCompany->setModel(m_companies);
+    dbCompany->setModelColumn(0);
+    auto *companyView = new QTableView(dbCompany);
+    companyView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    companyView->verticalHeader()->hide();
+    companyView->setMinimumWidth(260);
+    dbCompany->setView(companyView);
+    companyView->setColumnHidden(2, true);
+    companyView->setColumnWidth(0, 160);
+    SbJobTime = makeToolButton(this, "SbJobTime", QStringLiteral("…"), QStringLiteral("회사 등록"));
+
+    btnPreview = makeButton(this, "btnPreview", QStringLiteral("검색하기(&V)"));
+    BtnPrint = makeButton(this, "BtnPrint", QStringLiteral("인쇄미리보기(&P)"));
+    BtnExcel = makeButton(this, "BtnExcel", QStringLiteral("엑셀 변환"));
+    btnJobSpot = makeButton(this, "btnJobSpot", QStringLiteral("작업장소별 출력"));
+    btnBizAllMisu = makeButton(this, "btnBizAllMisu", QStringLiteral("거래처별 총미수금"));
+    BtnSearch = makeButton(this, "BtnSearch", QStringLiteral("차주 전송자료"));
+    BtnPicture = makeButton(this, "BtnPicture", QStringLiteral("거래명세서"));
+    btnTaxCal = makeButton(this, "btnTaxCal", QStringLiteral("세금계산서"));
+    btnMagam = makeButton(this, "btnMagam", QStringLiteral("선택자료 거래명세서"));
+    btnAllSel = makeButton(this, "btnAllSel", QStringLiteral("전체선택"));
+    btnAllCls = makeButton(this, "btnAllCls", QStringLiteral("선택해제"));
+    btnSuKeum = makeButton(this, "btnSuKeum", QStringLiteral("선택자료 수금처리"));
+    btnPay = makeButton(this, "btnPay", QStringLiteral("선택자료 지급처리"));
+    BtnDel2 = makeButton(this, "BtnDel2", QStringLiteral("선택삭제"));
+    BtnClose = makeButton(this, "BtnClose", QStringLiteral("종료(F12)"));
+    RxSpeedButton1 = makeToolButton(this, "RxSpeedButton1", QStringLiteral("JPG\n변환"), QStringLiteral("거래명세서 JPG 변환"));
+    RxSpeedButton2 = makeToolButton(this, "RxSpeedButton2", QStringLiteral("JPG"), QStringLiteral("거래명세서 JPG"));
+    RxSpeedButton3 = makeToolButton(this, "RxSpeedButton3", QStringLiteral("▦"), QStringLiteral("거래명세서 엑셀"));
+    RxSpeedButton4 = makeToolButton(this, "RxSpeedButton4", QStringLiteral("▦"), QStringLiteral("차주 전송자료 엑셀"));
+
+    // Rows of inputs above the grid.
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(PageControl1);
+    filters->addWidget(RgGubun);
+    filters->addWidget(rgMyung);
+    filters->addWidget(rgTax);
+    filters->addStretch();
+
+    auto *parties = new QHBoxLayout;
+    parties->addWidget(RgCar);
+    parties->addWidget(new QLabel(QStringLiteral("차량번호"), this));
+    parties->addWidget(EdCarNo);
+    parties->addSpacing(8);
+    parties->addWidget(CheckBox1);
+    parties->addWidget(EdCarUser);
+    parties->addSpacing(8);
+    parties->addWidget(cbBiz);
+    m_lbBusiness = new QLabel(QStringLiteral("거래처명"), this);
+    parties->addWidget(m_lbBusiness);
+    parties->addWidget(EdBusiness);
+    parties->addSpacing(8);
+    parties->addWidget(new QLabel(QStringLiteral("작업장소"), this));
+    parties->addWidget(EdJobSpot);
+    parties->addWidget(JobSpotPrt);
+    parties->addStretch();
+
+    auto *statement = new QHBoxLayout;
+    statement->addWidget(new QLabel(QStringLiteral("발행일자"), this));
+    statement->addWidget(deMyeongSe);
+    statement->addWidget(new QLabel(QStringLiteral("거래명세서양식"), this));
+    statement->addWidget(rgType);
+    statement->addWidget(CbVat);
+    statement->addWidget(new QLabel(QStringLiteral("공급자명"), this));
+    statement->addWidget(dbCompany);
+    statement->addWidget(SbJobTime);
+    statement->addSpacing(12);
+    statement->addWidget(BtnPicture);
+    statement->addWidget(RxSpeedButton3);
+    statement->addWidget(RxSpeedButton1);
+    statement->addWidget(RxSpeedButton2);
+    statement->addWidget(btnMagam);
+    statement->addWidget(btnTaxCal);
+    statement->addWidget(BtnSearch);
+    statement->addWidget(RxSpeedButton4);
+    statement->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnPreview, BtnPrint, BtnExcel, btnJobSpot, btnBizAllMisu}) buttons->addWidget(b);
+    buttons->addSpacing(12);
+    for (QPushButton *b : {btnAllSel, btnAllCls, btnSuKeum, btnPay, BtnDel2}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(new QLabel(QStringLiteral("취소: ESC키"), this));
+    buttons->addWidget(new QLabel(QStringLiteral("수정: 더블클릭, 엔터키"), this));
+    buttons->addWidget(BtnClose);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->setSpacing(3);
+    main->addLayout(filters);
+    main->addLayout(parties);
+    main->addLayout(statement);
+    main->addLayout(buttons);
+}
+
+void TFmFixPrint::BuildGrid() {
+    const auto text = [](const char *f, const QString &t, int w) { return GridColumn::text(QString::fromLatin1(f), t, w); };
+    const auto money = [](const char *f, const QString &t) { return GridColumn::money(QString::fromLatin1(f), t).sum(); };
+    const auto day = [](const char *f, const QString &t, int w = 82) { return GridColumn::date(QString::fromLatin1(f), t, w); };
+    GridCarFix = new DataGrid(this);
+    GridCarFix->setObjectName(QStringLiteral("GridCarFix"));
+    GridCarFix->setColumns({
+        day("STARTDAY", QStringLiteral("배차일자"), 106).footerLabel(QStringLiteral("합계")),   // with the row's tick box
+        text("ENTERNAME", QStringLiteral("거래처명"), 130),
+        text("TON", QStringLiteral("톤수"), 70),
+        text("JOBTIME", QStringLiteral("작업시간"), 60),
+        text("JOBSPOT", QStringLiteral("작업장소"), 130),
+        text("JOBDETAIL", QStringLiteral("작업내용"), 130).noSort(),
+        text("CARNO", QStringLiteral("차량번호"), 90),
+        text("WORKMAN", QStringLiteral("기사"), 60),
+        money("REQKEUM", QStringLiteral("청구금액")).noSort(),
+        GridColumn::tick(QStringLiteral("CVAT"), QStringLiteral("부가세")).noSort(),
+        money("VATKEUM", QStringLiteral("세액")).noSort(),
+        money("SUKEUM", QStringLiteral("수금액")).noSort(),
+        money("MISUKEUM", QStringLiteral("미수금")).noSort(),
+        money("PAYKEUM", QStringLiteral("지급금액")).noSort(),
+        text("PAYYN", QStringLiteral("지급완료"), 50).align(Qt::AlignCenter).noSort(),
+        money("REQFEE", QStringLiteral("수수료")).noSort(),
+        text("BALJUCH", QStringLiteral("협력사명"), 100),
+        day("MYUNGDAY", QStringLiteral("명세서")),
+        day("TAXDAY", QStringLiteral("계산서")),
+        text("SMBIGO", QStringLiteral("비고"), 90),
+        text("BIGO", QStringLiteral("메모"), 150).noSort(),
+        day("SUDAY", QStringLiteral("수금일자")),
+        day("PAYDAY", QStringLiteral("지급일자")),
+        // Filled by no row: the footer carries the searched client's receivable over all dates.
+        GridColumn::money(QStringLiteral("JANKEUM"), QStringLiteral("총미수금"), 100)
+            .noSort()
+            .footerLabel(QString(), Qt::AlignRight | Qt::AlignVCenter),
+    });
+    GridCarFix->setKeyField(QStringLiteral("ID"));
+    GridCarFix->setTickColumn(ColStartDay);
+    GridCarFix->setFrozenColumns(6);
+    GridCarFix->setRowNumbersVisible(true);
+    GridCarFix->setSortingByTitle(false);   // titles order by a new search, see GridCarFixTitleClick
+    GridCarFix->model()->setSortTitleColor(kSortTitle);
+    GridCarFix->setStyleRule([this](int row, int column) {
+        qz::ui::CellStyle s;
+        if (row == qz::ui::GridModel::FooterRow) {
+            if (column == ColJanKeum) {
+                s.text = kTotalReceivable;
+                s.bold = true;
+            }
+        } else if (column == ColMisuKeum && GridCarFix->model()->cell(row, column).asMoney() > 0) {
+            s.text = Qt::red;
+        }
+        return s;
+    });
+    GridCarFix->setQuery(&qyTourSearch);
+    GridCarFix->model()->setSortHandler([this](int, Qt::SortOrder) {
+        ShowPanel1(true);
+        BuildGridQuery();
+        ShowPanel1(false);
+    });
+    layout()->addWidget(GridCarFix);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(GridCarFix, 1);
+
+    PopupStartDay = new QMenu(this);
+    PopupStartDay->setObjectName(QStringLiteral("PopupStartDay"));
+    connect(PopupStartDay->addAction(QStringLiteral("오름차순")), &QAction::triggered, this, [this] { SortByStartDay(false); });
+    connect(PopupStartDay->addAction(QStringLiteral("내림차순")), &QAction::triggered, this, [this] { SortByStartDay(true); });
+    QList<QHeaderView *> headers = {GridCarFix->view()->horizontalHeader()};
+    if (QTableView *frozen = GridCarFix->view()->frozenView()) headers.append(frozen->horizontalHeader());
+    for (QHeaderView *h : headers) {
+        h->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(h, &QHeaderView::customContextMenuRequested, this, [this, h](const QPoint &pos) {
+            if (h->logicalIndexAt(pos) == ColStartDay) PopupStartDay->popup(h->mapToGlobal(pos));
+        });
+    }
+    // The frozen titles pass their clicks on to these.
+    connect(GridCarFix->view()->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFmFixPrint::GridCarFixTitleClick);
+}
+
+void TFmFixPrint::BuildPanels() {
+    Panel1 = new QLabel(QStringLiteral("자료를 불러들이는 중... 잠시만 기다리세요."), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setMinimumSize(360, 50);
+    Panel1->hide();
+
+    const auto datePanel = [this](const char *name, const QString &label, qz::ui::DateEdit *&edit, const char *editName,
+                                  QPushButton *&button, const char *buttonName, const QString &caption,
+                                  const QString &note) {
+        QFrame *panel = makePanel(this, name);
+        auto *l = new QGridLayout(panel);
+        edit = new qz::ui::DateEdit(panel);
+        edit->setObjectName(QString::fromLatin1(editName));
+        edit->setFixedWidth(90);
+        button = makeButton(panel, buttonName, caption);
+        l->addWidget(new QLabel(label, panel), 0, 0);
+        l->addWidget(edit, 0, 1);
+        l->addWidget(button, 0, 2);
+        l->addWidget(new QLabel(note, panel), 1, 0, 1, 3);
+        l->addWidget(new QLabel(QStringLiteral("취소: ESC키"), panel), 2, 0, 1, 3);
+        return panel;
+    };
+    plSuKeum = datePanel("plSuKeum", QStringLiteral("수금일"), deSuday, "deSuday", btnApp_SuKeum, "btnApp_SuKeum",
+                         QStringLiteral("수금처리"), QStringLiteral("※미수금이 있는 건만 수금처리됨"));
+    plPay = datePanel("plPay", QStringLiteral("지급일"), dePayDay, "dePayDay", btnApp_pay, "btnApp_pay",
+                      QStringLiteral("지급처리"), QStringLiteral("※미지급금이 있는 건만 지급처리됨"));
+
+    PlDisplay = makePanel(this, "PlDisplay");
+    auto *l = new QVBoxLayout(PlDisplay);
+    LbProcess = new QLabel(PlDisplay);
+    LbProcess->setObjectName(QStringLiteral("LbProcess"));
+    PbProce = new QProgressBar(PlDisplay);
+    PbProce->setObjectName(QStringLiteral("PbProce"));
+    PbProce->setMinimumWidth(360);
+    l->addWidget(LbProcess);
+    l->addWidget(PbProce);
+}
+
+void TFmFixPrint::BuildPickLists() {
+    // Lists of the values found in the period; each first checks the period.
+    const auto periodList = [this](QLineEdit *edit, DispatchPick column, const QString &field, const QString &title,
+                                   const QString &badDate, const std::function<void()> &before = {}) {
+        auto *list = new PickList(edit, DM->AdoConnR, this);
+        list->setSql(DispatchPickSql(column, QString(), QString()).sql);
+        list->setColumns({GridColumn::text(field, title, 160)});
+        list->setBeforeSearch([this, column, badDate, before](qz::db::Query &q) {
+            for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2}) {
+                if (!d->isValidDate()) {
+                    MessageBox::information(this, badDate);
+                    d->setFocus();
+                    return false;
+                }
+            }
+            if (before) before();
+            DispatchPickSql(column, DeGiGan1->dateText(), DeGiGan2->dateText()).applyTo(q);
+            return true;
+        });
+        return list;
+    };
+    GridCar = periodList(EdCarNo, DispatchPick::CarNo, QStringLiteral("CARNO"), QStringLiteral("차량번호"),
+                         QStringLiteral("차량번호 조회를 위해 배차일자를 바르게 입력하세요"));
+    GridRunUser = periodList(EdCarUser, DispatchPick::WorkMan, QStringLiteral("WORKMAN"), QStringLiteral("기사"),
+                             QStringLiteral("날짜를 바르게 입력하세요"));
+    GridJobSpot = periodList(EdJobSpot, DispatchPick::JobSpot, QStringLiteral("JOBSPOT"), QStringLiteral("작업장소"),
+                             QStringLiteral("작업장소의 조회를 위해 배차일자를 바르게 입력하세요"), [this] {
+                                 GridCar->close();
+                                 GridBusiness->close();
+                             });
+
+    // The party list: the client register, or the partner firms or tonnages of the period.
+    GridBusiness = new PickList(EdBusiness, DM->AdoConnR, this);
+    GridBusiness->setSql(ClientPickSql());
+    GridBusiness->setColumns({GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("거래처명"), 160)});
+    GridBusiness->setBeforeSearch([this](qz::db::Query &q) {
+        const PartyKind kind = SelectedParty();
+        if (kind == PartyKind::Client) {
+            GridBusiness->setColumns({GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("거래처명"), 160)});
+            q.setSql(ClientPickSql());
+            return true;
+        }
+        const bool partner = kind == PartyKind::Partner;
+        for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2}) {
+            if (!d->isValidDate()) {
+                MessageBox::information(this, partner ? QStringLiteral("협력사 조회를 위해 배차일자를 바르게 입력하세요")
+                                                      : QStringLiteral("톤수 조회를 위해 배차일자를 바르게 입력하세요"));
+                d->setFocus();
+                return false;
+            }
+        }
+        GridBusiness->setColumns({GridColumn::text(QStringLiteral("CARNO"),
+                                                   partner ? QStringLiteral("협력사명") : QStringLiteral("톤수"), 160)});
+        DispatchPickSql(partner ? DispatchPick::Baljuch : DispatchPick::Ton, DeGiGan1->dateText(), DeGiGan2->dateText())
+            .applyTo(q);
+        return true;
+    });
+
+    connect(GridCar, &PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        EdCarNo->setText(row.text(QStringLiteral("CARNO")));
+        if (CheckBox1->isChecked()) EdCarUser->setFocus();
+        else btnPreview->setFocus();
+    });
+    connect(GridRunUser, &PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        EdCarUser->setText(row.text(QStringLiteral("WORKMAN")));
+        btnPreview->setFocus();
+    });
+    connect(GridBusiness, &PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        EdBusiness->setText(row.text(QStringLiteral("CARNO")));
+        btnPreview->setFocus();
+    });
+    connect(GridJobSpot, &PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        EdJobSpot->setText(row.text(QStringLiteral("JOBSPOT")));
+        btnPreview->setFocus();
+    });
+}
+
+void TFmFixPrint::ConnectHandlers() {
+    connect(btnPreview, &QPushButton::clicked, this, &TFmFixPrint::btnPreviewClick);
+    connect(RgCar, &RadioGroup::itemChanged, this, &TFmFixPrint::RgCarClick);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TFmFixPrint::CheckBox1Click);
+    connect(RgPrint, &RadioGroup::itemChanged, this, &TFmFixPrint::RgPrintClick);
+    connect(GridCarFix, &DataGrid::rowChosen, this, &TFmFixPrint::GridCarFixDblClick);
+    connect(btnAllSel, &QPushButton::clicked, this, &TFmFixPrint::btnAllSelClick);
+    connect(btnAllCls, &QPushButton::clicked, this, &TFmFixPrint::btnAllClsClick);
+    connect(SbJobTime, &QToolButton::clicked, this, &TFmFixPrint::SbJobTimeClick);
+    connect(btnBizAllMisu, &QPushButton::clicked, this, &TFmFixPrint::btnBizAllMisuClick);
+    connect(btnSuKeum, &QPushButton::clicked, this, &TFmFixPrint::btnSuKeumClick);
+    connect(btnPay, &QPushButton::clicked, this, &TFmFixPrint::btnPayClick);
+    connect(btnApp_SuKeum, &QPushButton::clicked, this, &TFmFixPrint::btnApp_SuKeumClick);
+    connect(btnApp_pay, &QPushButton::clicked, this, &TFmFixPrint::btnApp_payClick);
+    connect(BtnDel2, &QPushButton::clicked, this, &TFmFixPrint::BtnDel2Click);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+
+    connect(BtnPicture, &QPushButton::clicked, this, [this] { PreviewStatementClick(StatementRows::SearchResult); });
+    connect(btnMagam, &QPushButton::clicked, this, [this] { PreviewStatementClick(StatementRows::CheckedRows); });
+    connect(JobSpotPrt, &QToolButton::clicked, this, [this] { PreviewStatementClick(StatementRows::JobSite); });
+    const std::pair<QAbstractButton *, QString> later[] = {
+        {BtnPrint, QStringLiteral("인쇄미리보기")},   {BtnExcel, QStringLiteral("엑셀 변환")},
+        {btnJobSpot, QStringLiteral("작업장소별 출력")}, {BtnSearch, QStringLiteral("차주 전송자료")},
+        {btnTaxCal, QStringLiteral("세금계산서")},    {RxSpeedButton1, QStringLiteral("거래명세서 JPG 변환")},
+        {RxSpeedButton2, QStringLiteral("거래명세서 JPG")}, {RxSpeedButton3, QStringLiteral("거래명세서 엑셀")},
+        {RxSpeedButton4, QStringLiteral("차주 전송자료 엑셀")},
+    };
+    for (const auto &[button, caption] : later)
+        connect(button, &QAbstractButton::clicked, this, [this, caption = caption] { OutputNotReady(caption); });
+
+    // Enter moves on in the date fields; the search edits search their lists.
+    for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2, deMyeongSe}) qz::ui::KeyNav::install(d);
+    // Enter in a panel's date runs its marking.
+    const auto enterRuns = [](std::function<void()> action) {
+        qz::ui::KeyNavOptions o;
+        o.onEnter = [action] {
+            action();
+            return true;
+        };
+        return o;
+    };
+    qz::ui::KeyNav::install(deSuday, enterRuns([this] { btnApp_SuKeumClick(); }));
+    qz::ui::KeyNav::install(dePayDay, enterRuns([this] { btnApp_payClick(); }));
+    qz::ui::KeyNav::installCloseOnF12(this);
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { btnPreviewClick(); });
+    qz::ui::KeyNav::addEscapeHandler(this, [this] {
+        const bool shown = plSuKeum->isVisible() || plPay->isVisible();
+        HideDatePanels();
+        return shown;
+    });
+}
+
+void TFmFixPrint::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    MaximiseInWorkspace(this);
+}
+
+// ---- inputs ----
+
+PartyKind TFmFixPrint::SelectedParty() const {
+    switch (cbBiz->currentIndex()) {
+    case 1: return PartyKind::Partner;
+    case 2: return PartyKind::Tonnage;
+    default: return PartyKind::Client;
+    }
+}
+
+QString TFmFixPrint::SelectedSaupNo() const {
+    const int row = dbCompany->currentIndex();
+    if (row < 0 || row >= m_companies->rowCount()) return QString();
+    return m_companies->item(row, 2)->text();
+}
+
+QDate TFmFixPrint::StatementIssueDate() const { return deMyeongSe->date(); }
+
+QList<qint64> TFmFixPrint::TickedIds() const {
+    QList<qint64> ids;
+    for (const QString &k : GridCarFix->model()->tickedKeys()) ids.append(k.toLongLong());
+    return ids;
+}
+
+DispatchFilter TFmFixPrint::CurrentFilter() const {
+    DispatchFilter f;
+    f.firstDay = DeGiGan1->dateText();
+    f.lastDay = DeGiGan2->dateText();
+    f.money = MoneyState(std::max(0, RgGubun->itemIndex()));
+    f.statement = IssueState(std::max(0, rgMyung->itemIndex()));
+    f.taxInvoice = IssueState(std::max(0, rgTax->itemIndex()));
+    f.party = SelectedParty();
+    f.partyText = EdBusiness->text().trimmed();
+    if (RgCar->itemIndex() == 1) f.carNo = EdCarNo->text().trimmed();
+    if (CheckBox1->isChecked()) f.workMan = EdCarUser->text().trimmed();
+    f.jobSpot = EdJobSpot->text().trimmed();
+    f.ownerId = DispatchRowOwner();
+    return f;
+}
+
+DispatchOrder TFmFixPrint::CurrentOrder() const {
+    DispatchOrder o;
+    const qz::ui::GridModel *m = GridCarFix->model();
+    if (m->sortColumn() >= 0) {
+        o.sortField = m->column(m->sortColumn()).field;
+        o.descending = m->sortOrder() == Qt::DescendingOrder;
+    }
+    o.printKind = std::max(0, RgPrint->itemIndex());
+    return o;
+}
+
+bool TFmFixPrint::CheckInputs() {
+    const auto refuse = [this](const QString &message, QWidget *focus) {
+        ShowPanel1(false);
+        MessageBox::information(this, message);
+        focus->setFocus();
+        return false;
+    };
+    for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2})
+        if (!d->isValidDate()) return refuse(QStringLiteral("날짜를 바르게 입력하세요"), d);
+    if (RgCar->itemIndex() == 1 && EdCarNo->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."),
+                      EdCarNo);
+    if (CheckBox1->isChecked() && EdCarUser->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."), EdCarUser);
+    return true;
+}
+
+void TFmFixPrint::ShowPanel1(bool shown) {
+    if (!shown) {
+        Panel1->hide();
+        return;
+    }
+    centre(Panel1, this);
+    Panel1->show();
+    Panel1->raise();
+    Panel1->repaint();
+}
+
+void TFmFixPrint::RgCarClick() {
+    EdCarNo->clear();
+    if (RgCar->itemIndex() == 1) {
+        paintEdit(EdCarNo, true, kOneCarColour);
+        EdCarNo->setFocus();
+    } else {
+        paintEdit(EdCarNo, false);
+        GridCar->close();
+    }
+}
+
+void TFmFixPrint::CheckBox1Click() {
+    if (CheckBox1->isChecked()) {
+        paintEdit(EdCarUser, true);
+        EdCarUser->setFocus();
+    } else {
+        paintEdit(EdCarUser, false);
+        EdCarUser->clear();
+        GridRunUser->close();
+    }
+}
+
+void TFmFixPrint::SetRgPrintItemIndex(int index) {
+    if (RgPrint->itemIndex() == index) RgPrintClick();   // chosen already: set up all the same
+    else RgPrint->setItemIndex(index);
+}
+
+void TFmFixPrint::RgPrintClick() {
+    for (PickList *l : {GridCar, GridRunUser, GridBusiness}) l->close();
+    const int kind = RgPrint->itemIndex();
+    const bool dispatchKinds = kind >= 0 && kind <= 2;
+    CheckBox1->setVisible(kind >= 0 && kind <= 4);
+    EdCarUser->setVisible(kind >= 0 && kind <= 4);
+    CheckBox1->setText(kind == 0 ? QStringLiteral("기사") : dispatchKinds ? QStringLiteral("담당자") : QStringLiteral("기타경비"));
+    if (kind == 1 || kind == 2) {
+        CheckBox1->setChecked(false);
+        CheckBox1Click();
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{EdBusiness, m_lbBusiness, BtnPicture, CbVat}) w->setEnabled(dispatchKinds);
+}
+
+// ---- issuing companies ----
+
+void TFmFixPrint::ReadCompanyList(const QString &keepSaupNo) {
+    const QString columns = QStringLiteral("select SANGHO,SAUPNO,DAEPYO from ");
+    qz::db::Query own(DM->AdoConnR, columns + QStringLiteral("CarUser"));
+    own.open();
+    const QString ownNo = own.isEmpty() ? QString() : own.field(QStringLiteral("SAUPNO")).asText().trimmed();
+
+    QString sql = columns + QStringLiteral("CarUserList order by Sangho,DaePyo");
+    if (!ownNo.isEmpty()) {
+        qz::db::Query listed(DM->AdoConnR, columns + QStringLiteral("CarUserList where SaupNo=:NO"));
+        listed.bind(QStringLiteral("NO"), ownNo);
+        listed.open();
+        // The own firm joins the extra names unless it is among them already.
+        if (listed.isEmpty())
+            sql = columns + QStringLiteral("(Select SANGHO,SAUPNO,DAEPYO From CarUserList UNION ALL "
+                                           "select Sangho,Saupno,Daepyo from CarUser) order by sangho,DaePyo");
+    }
+    qyCompany.close();
+    qyCompany.setSql(sql);
+    qyCompany.open();
+
+    m_companies->removeRows(0, m_companies->rowCount());
+    int keep = -1, ownRow = -1;
+    for (int r = 0; r < qyCompany.rowCount(); ++r) {
+        const QString no = qyCompany.at(r, QStringLiteral("SAUPNO")).asText();
+        m_companies->appendRow({new QStandardItem(qyCompany.at(r, QStringLiteral("SANGHO")).asText()),
+                                new QStandardItem(qyCompany.at(r, QStringLiteral("DAEPYO")).asText()),
+                                new QStandardItem(no)});
+        if (keep < 0 && !keepSaupNo.isEmpty() && no.trimmed() == keepSaupNo.trimmed()) keep = r;
+        if (ownRow < 0 && !ownNo.isEmpty() && no.trimmed() == ownNo) ownRow = r;
+    }
+    int chosen = keep >= 0 ? keep : ownRow;
+    if (chosen < 0 && m_companies->rowCount() > 0) chosen = 0;
+    dbCompany->setCurrentIndex(chosen);
+}
+
+void TFmFixPrint::RefreshCompanyList() {
+    const QString keep = SelectedSaupNo();
+    qz::ui::runReported(this, [&] { ReadCompanyList(keep); });
+}
+
+void TFmFixPrint::SbJobTimeClick() {
+    if (FmMain) FmMain->N2Click();
+    RefreshCompanyList();
+}
+
+void TFmFixPrint::btnBizAllMisuClick() {
+    if (FmMain) FmMain->RxSpeedButton6Click();
+}
+
+// ---- search and grid ----
+
+bool TFmFixPrint::BuildGridQuery() {
+    if (!CheckInputs()) {
+        GridCarFix->reload([this] { qyTourSearch.close(); });
+        ShowTotalReceivable();
+        return false;
+    }
+    const BoundSql s = DispatchGridSql(CurrentFilter(), CurrentOrder());
+    try {
+        GridCarFix->reload([&] {
+            qyTourSearch.close();
+            s.applyTo(qyTourSearch);
+            qyTourSearch.open();
+        });
+    } catch (...) {
+        ShowTotalReceivable();
+        throw;
+    }
+    ShowTotalReceivable();
+    return true;
+}
+
+bool TFmFixPrint::BuildOutputQuery(DispatchOutput output) {
+    QyTemp.close();
+    if (!CheckInputs()) return false;
+    const BoundSql s = DispatchOutputSql(CurrentFilter(), output, CurrentOrder());
+    const bool opened = qz::ui::guarded(this, QString(), [&] {
+        s.applyTo(QyTemp);
+        QyTemp.open();
+    });
+    if (!opened) {
+        ShowPanel1(false);
+        QyTemp.close();
+        return false;
+    }
+    if (QyTemp.isEmpty()) {
+        ShowPanel1(false);
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
+        QyTemp.close();
+        return false;
+    }
+    QyTemp.first();
+    return true;
+}
+
+void TFmFixPrint::btnPreviewClick() {
+    ShowPanel1(true);
+    // A new search is a new list: dispatch-date order and no ticks.
+    GridCarFix->model()->clearSortMarker();
+    GridCarFix->model()->tickAll(false);
+    qz::ui::guarded(this, QString(), [this] { BuildGridQuery(); });
+    ShowPanel1(false);
+}
+
+void TFmFixPrint::ReopenGrid() {
+    if (!qyTourSearch.isOpen()) return;
+    qz::ui::runReported(this, [this] {
+        GridCarFix->reload([this] {
+            qyTourSearch.close();
+            qyTourSearch.open();
+        });
+    });
+    ShowTotalReceivable();
+}
+
+void TFmFixPrint::ShowTotalReceivable() {
+    const QString client = EdBusiness->text().trimmed();
+    qz::ui::GridModel *m = GridCarFix->model();
+    if (client.isEmpty() || !qyTourSearch.isOpen()) {
+        m->setFooterText(ColJanKeum, QString());
+        GridCarFix->setColumnHidden(ColJanKeum, client.isEmpty());
+        return;
+    }
+    GridCarFix->setColumnHidden(ColJanKeum, false);
+    qint64 total = 0;
+    const bool read = qz::ui::runReported(this, [&] { total = ClientTotalReceivable(DM->AdoConnR, client); });
+    m->setFooterText(ColJanKeum, read ? qz::db::formatWon(total) : QString());
+}
+
+void TFmFixPrint::GridCarFixTitleClick(int column) {
+    if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty()) return;
+    if (column < 0 || column >= GridCarFix->model()->columnCount()) return;
+    if (!IsDispatchSortField(GridCarFix->model()->column(column).field)) return;
+    qz::ui::guarded(this, QString(), [&] { GridCarFix->model()->sort(column, Qt::AscendingOrder); });
+    ShowPanel1(false);
+}
+
+void TFmFixPrint::SortByStartDay(bool descending) {
+    if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty()) return;
+    qz::ui::guarded(this, QString(), [&] {
+        GridCarFix->model()->sort(ColStartDay, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    ShowPanel1(false);
+}
+
+void TFmFixPrint::GridCarFixDblClick() {
+    if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty() || !GridCarFix->hasCurrentRow()) return;
+    const QString id = GridCarFix->currentKey();
+    if (!FmCarRunEdit) FmCarRunEdit = new TFmCarRunEdit(this);
+    FmCarRunEdit->Edit1->setText(id);
+    FmCarRunEdit->exec();
+}
+
+void TFmFixPrint::btnAllSelClick() { TickAllRows(true, QStringLiteral("선택할 자료가 없습니다.")); }
+
+void TFmFixPrint::btnAllClsClick() { TickAllRows(false, QStringLiteral("해제할 자료가 없습니다.")); }
+
+void TFmFixPrint::TickAllRows(bool ticked, const QString &nothingThere) {
+    if (!qyTourSearch.isOpen()) {
+        MessageBox::information(this, QStringLiteral(" '검색하기'를 눌러 자료를 불러오세요."));
+        return;
+    }
+    if (qyTourSearch.isEmpty()) {
+        MessageBox::information(this, nothingThere);
+        return;
+    }
+    GridCarFix->model()->tickAll(ticked);
+    // As after walking the list from the first row to the last.
+    GridCarFix->setCurrentRow(GridCarFix->rowCount() - 1);
+}
+
+// ---- outputs of later work ----
+
+void TFmFixPrint::PreviewStatementClick(StatementRows rows) {
+    switch (rows) {
+    case StatementRows::SearchResult: OutputNotReady(QStringLiteral("거래명세서")); break;
+    case StatementRows::CheckedRows: OutputNotReady(QStringLiteral("선택자료 거래명세서")); break;
+    case StatementRows::JobSite: OutputNotReady(QStringLiteral("작업장소 거래명세서")); break;
+    }
+}
+
+void TFmFixPrint::OutputNotReady(const QString &caption) {
+    MessageBox::information(this, QStringLiteral("\"%1\" 출력은 준비중입니다.").arg(caption));
+}

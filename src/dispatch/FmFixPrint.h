@@ -1,9 +1,40 @@
 #pragma once
 
+#include "dispatch/DispatchSearch.h"
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
-// The dispatch statistics window ("배차통계"). Other dispatch windows reach it through FmFixPrint.
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QToolButton;
+
+namespace qz::ui {
+class DataGrid;
+class DateEdit;
+class PickList;
+class RadioGroup;
+} // namespace qz::ui
+
+// The dispatch statistics window ("배차통계"): searches the dispatch rows of any
+// period with its filters, totals them in the grid, marks the ticked rows collected
+// or paid or deletes them, and is where every period output starts. Other dispatch
+// windows and the output forms reach it through FmFixPrint.
+//
+// Outputs rebuild the output query before they read it:
+//   if (!FmFixPrint->BuildOutputQuery()) return;        // said why already
+//   ... read FmFixPrint->QyTemp (open on its first row) and the inputs below ...
 class TFmFixPrint : public QWidget {
     Q_OBJECT
 public:
@@ -11,10 +42,150 @@ public:
     ~TFmFixPrint() override;
 
     // When the grid's query is open it is closed and opened again, staying on the
-    // row with the same ID; a closed grid stays closed.
+    // row with the same ID; a closed grid stays closed. Errors are reported here.
     void ReopenGrid();
-    // The issuing-company list (the firm's own record and its extra company names) is read again.
+    // The issuing-company list (the firm's own record and its extra company names)
+    // is read again, keeping the chosen company.
     void RefreshCompanyList();
+
+    // Chooses the print kind (RgPrint) and sets the window up for it; the openers choose 0.
+    void SetRgPrintItemIndex(int index);
+
+    // Checks the inputs and opens the grid query. False (after the message) when an
+    // input is wrong; database errors pass on to the caller.
+    bool BuildGridQuery();
+    // Checks the inputs and rebuilds the output query QyTemp for `output`; true with
+    // QyTemp open on its first row when it found rows. Every failure (an input, no
+    // rows, a database error) has been told to the user when it returns false.
+    bool BuildOutputQuery(DispatchOutput output = DispatchOutput::Other);
+
+    // The conditions the inputs give (unchecked), with the user filter.
+    DispatchFilter CurrentFilter() const;
+    // The grid's order as the grid and the list sheets use it.
+    DispatchOrder CurrentOrder() const;
+    // The chosen party kind of cbBiz.
+    PartyKind SelectedParty() const;
+    // SAUPNO of the issuing company chosen in dbCompany; empty when the list is empty.
+    QString SelectedSaupNo() const;
+    // The statement issue date of deMyeongSe; an invalid date when it is left empty.
+    QDate StatementIssueDate() const;
+    // IDs of the ticked rows of the grid, in the grid's order.
+    QList<qint64> TickedIds() const;
+
+    // ---- search inputs ----
+    QTabWidget *PageControl1 = nullptr;
+    qz::ui::DateEdit *DeGiGan1 = nullptr;
+    qz::ui::DateEdit *DeGiGan2 = nullptr;
+    qz::ui::RadioGroup *RgGubun = nullptr;   // 전체, 수금, 미수, 지급, 미지급
+    qz::ui::RadioGroup *rgMyung = nullptr;   // 전체, 명세서발행, 명세서미발행
+    qz::ui::RadioGroup *rgTax = nullptr;     // 전체, 계산서발행, 계산서미발행
+    qz::ui::RadioGroup *RgCar = nullptr;     // 전체 차량, 한대 차량
+    QLineEdit *EdCarNo = nullptr;
+    QCheckBox *CheckBox1 = nullptr;          // 기사
+    QLineEdit *EdCarUser = nullptr;
+    QComboBox *cbBiz = nullptr;              // 거래처, 협력사, 톤수
+    QLineEdit *EdBusiness = nullptr;
+    QLineEdit *EdJobSpot = nullptr;
+    qz::ui::RadioGroup *RgPrint = nullptr;   // never shown; every opener selects item 0
+
+    // ---- inputs the statements read ----
+    qz::ui::DateEdit *deMyeongSe = nullptr;
+    qz::ui::RadioGroup *rgType = nullptr;    // A타입, B타입
+    QCheckBox *CbVat = nullptr;              // Vat 별도
+    QComboBox *dbCompany = nullptr;          // issuing company: 상호 / 대표, key SAUPNO
+
+    // ---- buttons ----
+    QPushButton *btnPreview = nullptr, *BtnPrint = nullptr, *BtnExcel = nullptr, *btnJobSpot = nullptr,
+                *btnBizAllMisu = nullptr, *BtnSearch = nullptr, *BtnPicture = nullptr, *btnTaxCal = nullptr,
+                *btnMagam = nullptr, *btnAllSel = nullptr, *btnAllCls = nullptr, *btnSuKeum = nullptr,
+                *btnPay = nullptr, *BtnDel2 = nullptr, *BtnClose = nullptr;
+    QToolButton *JobSpotPrt = nullptr, *RxSpeedButton1 = nullptr, *RxSpeedButton2 = nullptr,
+                *RxSpeedButton3 = nullptr, *RxSpeedButton4 = nullptr, *SbJobTime = nullptr;
+
+    // ---- the grid and its panels ----
+    qz::ui::DataGrid *GridCarFix = nullptr;
+    QMenu *PopupStartDay = nullptr;          // "오름차순", "내림차순" on the title "배차일자"
+    QLabel *Panel1 = nullptr;                // "자료를 불러들이는 중..."
+    QFrame *plSuKeum = nullptr;
+    qz::ui::DateEdit *deSuday = nullptr;
+    QPushButton *btnApp_SuKeum = nullptr;
+    QFrame *plPay = nullptr;
+    qz::ui::DateEdit *dePayDay = nullptr;
+    QPushButton *btnApp_pay = nullptr;
+    QFrame *PlDisplay = nullptr;
+    QLabel *LbProcess = nullptr;
+    QProgressBar *PbProce = nullptr;
+
+    // ---- pick lists ----
+    qz::ui::PickList *GridCar = nullptr;
+    qz::ui::PickList *GridRunUser = nullptr;
+    qz::ui::PickList *GridBusiness = nullptr;
+    qz::ui::PickList *GridJobSpot = nullptr;
+
+    // ---- datasets ----
+    qz::db::Query qyTourSearch;   // the grid's rows
+    qz::db::Query QyTemp;         // the output query
+    qz::db::Query qyCompany;      // the issuing companies
+
+    // Grid columns by their place.
+    enum GridColumnIndex { ColStartDay = 0, ColEnterName = 1, ColReqKeum = 8, ColVatKeum = 10, ColSuKeum = 11,
+                           ColMisuKeum = 12, ColPayKeum = 13, ColReqFee = 15, ColJanKeum = 23 };
+
+    // ---- handlers ----
+    void btnPreviewClick();
+    void RgCarClick();
+    void CheckBox1Click();
+    void RgPrintClick();
+    void GridCarFixDblClick();
+    void GridCarFixTitleClick(int column);
+    void SortByStartDay(bool descending);    // the title's pop-up menu
+    void btnAllSelClick();
+    void btnAllClsClick();
+    void SbJobTimeClick();
+    void btnBizAllMisuClick();
+    // Bulk collection, payment and delete of the ticked rows.
+    void btnSuKeumClick();
+    void btnPayClick();
+    void btnApp_SuKeumClick();
+    void btnApp_payClick();
+    void BtnDel2Click();
+
+    // Outputs built by later work; each says it is being prepared.
+    enum class StatementRows { SearchResult, CheckedRows, JobSite };
+    // "거래명세서", "선택자료 거래명세서" and the job-site statement.
+    void PreviewStatementClick(StatementRows rows);
+    void OutputNotReady(const QString &caption);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void BuildInputs();
+    void BuildGrid();
+    void BuildPanels();
+    void BuildPickLists();
+    void ConnectHandlers();
+
+    // Checks the inputs in the order the user is told about them.
+    bool CheckInputs();
+    void ShowPanel1(bool shown);
+    void ShowTotalReceivable();
+    void ReadCompanyList(const QString &keepSaupNo);
+
+    void TickAllRows(bool ticked, const QString &nothingThere);
+
+    enum class Bulk { Collect, Pay, Delete };
+    void RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &badDate);
+    bool OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day, const QString &nothingTicked);
+    void RunBulk(Bulk action, const QString &day);
+    void ShowProgress(const QString &text, int maximum);
+    void StepProgress();
+    void HideDatePanels();
+
+    QStandardItemModel *m_companies = nullptr;
+    QLabel *m_lbBusiness = nullptr;
+    bool m_shownOnce = false;
+    QElapsedTimer m_progressClock;
 };
 
 extern QPointer<TFmFixPrint> FmFixPrint;

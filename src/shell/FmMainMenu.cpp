@@ -3,6 +3,7 @@
 #include "shell/FmMain.h"
 
 #include "dispatch/FmCarRun.h"
+#include "dispatch/FmFixPrint.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmBaljucher.h"
@@ -369,7 +370,8 @@ void TFmMain::SbCarRunClick() { N6Click(); }
 
 void TFmMain::RxSpeedButton1Click() {
     // Only a new window starts at the first print kind; an open one keeps the user's choice.
-    OpenPlaceholderA(QStringLiteral("TFmFixPrint"), {}, [](TFmPlaceholder *w) { w->SetRgPrintItemIndex(0); });
+    OpenKindA<TFmFixPrint>(FmFixPrint, WindowPlace::Child, [](QWidget *parent) { return new TFmFixPrint(parent); },
+                           [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
 }
 
 void TFmMain::RxSpeedButton6Click() {

@@ -24,11 +24,7 @@ struct Known {
 constexpr Known kKnown[] = {
     // Registers and code lists
     {u"TFMOption", u"옵션 설정", WindowPlace::Modal},
-    {u"TFmUser", u"사용자 기초 자료", WindowPlace::Modal},
     {u"TFmAddConsul", u"기사 등록", WindowPlace::Child},
-    {u"TFmBusiness", u"거래처 등록", WindowPlace::Child},
-    {u"TFmBaljucher", u"협력사 등록", WindowPlace::Child},
-    {u"TFmCarAdd", u"차량등록", WindowPlace::Child},
     {u"TFmOil", u"수리업체/주유소/연료단가 등록", WindowPlace::Modal},
     {u"TFmBaseSet", u"수리 내용 등록", WindowPlace::Window},
     {u"TFmCarFeeList", u"경비 항목 등록", WindowPlace::Modal},
@@ -38,8 +34,6 @@ constexpr Known kKnown[] = {
     {u"TFmPack", u"자료 검사/압축", WindowPlace::Modal},
     {u"TfmCarMemo", u"상황판", WindowPlace::Window},
     // Dispatch and billing
-    {u"TFmCarRun", u"일일배차", WindowPlace::Child},
-    {u"TFmFixPrint", u"배차통계", WindowPlace::Child},
     {u"TfmCarBaeChaSt", u"일일 배차 현황", WindowPlace::Modal},
     {u"TFMMaeMonth", u"개인별 실적 현황", WindowPlace::Modal},
     // Receivables, payables and owner settlements

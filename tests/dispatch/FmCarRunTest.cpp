@@ -1,6 +1,8 @@
 #include "DispatchFixture.h"
 
 #include "dispatch/FmCarRun.h"
+#include "dispatch/FmFixPrint.h"
+#include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "shell/FmMain.h"
 #include "shell/Placeholder.h"
@@ -730,9 +732,9 @@ protected:
 
 TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
     QTest::mouseClick(FmCarRun->BtnPrint, Qt::LeftButton);
-    QPointer<TFmPlaceholder> stats = TFmPlaceholder::Ref(QStringLiteral("TFmFixPrint"));
+    QPointer<TFmFixPrint> stats = FmFixPrint;
     ASSERT_FALSE(stats.isNull());
-    EXPECT_EQ(stats->RgPrintItemIndex(), 0);
+    EXPECT_EQ(stats->RgPrint->itemIndex(), 0);
     EXPECT_GE(main->MDITab->tabIndexOf(stats), 0);
 
     EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));

@@ -1,5 +1,7 @@
 #include "dispatch/FmCarRun.h"
+#include "dispatch/FmFixPrint.h"
 #include "platform/ui/MdiTabBar.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmBaljucher.h"
@@ -350,7 +352,6 @@ const OpenCase kOpens[] = {
     {"RxSbCarAdd", "TFmCarAdd", Opens::Child, true},
     {"sbBaljucher", "TFmBaljucher", Opens::Child, true},
     {"SbCarRun", "TFmCarRun", Opens::Child, true},
-    {"RxSpeedButton1", "TFmFixPrint", Opens::Child, true},
     {"RxSpeedButton6", "TFmTotalBiz", Opens::Modal, false},
     {"RxSpeedButton5", "TFmTotalBizSupp", Opens::Modal, false},
     {"RxSpeedButton7", "TfmExcelDb", Opens::Modal, false},
@@ -512,15 +513,18 @@ TEST_F(MainMenuTest, StatisticsKeepsTheUsersPrintKindWhenOpenedAgain) {
     login(GradeB());
     makeMain();
     choose(QStringLiteral("RxSpeedButton1"));
-    QPointer<TFmPlaceholder> stats = TFmPlaceholder::Ref(QStringLiteral("TFmFixPrint"));
+    QPointer<TFmFixPrint> stats = FmFixPrint;
     ASSERT_FALSE(stats.isNull());
-    EXPECT_EQ(stats->RgPrintItemIndex(), 0);
-    stats->ChooseRgPrintItem(2);
+    EXPECT_TRUE(stats->isVisible());
+    ASSERT_NE(qz::ui::mdiSubWindowOf(stats), nullptr);
+    EXPECT_TRUE(qz::ui::mdiSubWindowOf(stats)->isMaximized());
+    EXPECT_EQ(main->MDITab->tabText(main->MDITab->tabIndexOf(stats)), QStringLiteral("배차통계"));
+    EXPECT_EQ(stats->RgPrint->itemIndex(), 0);
+    stats->SetRgPrintItemIndex(2);
 
     choose(QStringLiteral("RxSpeedButton1"));
-    EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmFixPrint")).data(), stats.data());
-    EXPECT_EQ(stats->RgPrintItemIndex(), 2);
-    EXPECT_EQ(stats->RgPrintSetCount(), 1);
+    EXPECT_EQ(FmFixPrint.data(), stats.data());
+    EXPECT_EQ(stats->RgPrint->itemIndex(), 2);
     EXPECT_EQ(main->MDITab->count(), 1);
 
     // The cost report selector is new each time and always starts at the first kind.

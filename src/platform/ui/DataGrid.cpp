@@ -178,6 +178,10 @@ void GridView::setUpFrozen() {
     });
     connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
+    // After a reload the frozen part learns its row range later than the table: a scroll made
+    // in between was cut to the old range, so it catches up once the range is there.
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+            [this] { m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
     connect(m_frozen, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
     connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, horizontalHeader(), &QHeaderView::sectionClicked);
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_frozen->horizontalHeader(),

@@ -214,6 +214,19 @@ TEST_F(DataGridTest, FrozenColumnsStayWhileTheRestScrolls) {
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 19);
 }
 
+TEST_F(DataGridTest, FrozenColumnsFollowAScrollMadeRightAfterAReload) {
+    grid.setFrozenColumns(2);
+    QApplication::processEvents();
+    for (int i = 1; i <= 40; ++i) db.add({i, QStringLiteral("행%1").arg(i), i});
+    // The frozen part learns its new row range only later; it must still end on the same rows.
+    reopen();
+    grid.setCurrentRow(39);
+    QApplication::processEvents();
+    QTableView *frozen = grid.view()->frozenView();
+    EXPECT_GT(grid.view()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), grid.view()->verticalScrollBar()->value());
+}
+
 TEST_F(DataGridTest, FrozenColumnsKeepTheCurrentRowAcrossAReload) {
     for (int i = 1; i <= 5; ++i) db.add({i, QStringLiteral("행%1").arg(i), i});
     grid.setFrozenColumns(2);

@@ -1,0 +1,197 @@
+#include "dispatch/DispatchSearch.h"
+
+#include "dispatch/CarMileRecord.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "shell/LoginState.h"
+
+void BoundSql::applyTo(qz::db::Query &q) const {
+    q.setSql(sql);
+    bindTo(q);
+}
+
+void BoundSql::bindTo(qz::db::Query &q) const {
+    for (const auto &[name, value] : params) q.bind(name, value);
+}
+
+QString BoundSql::param(const QString &name) const {
+    for (const auto &[n, value] : params)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) return value;
+    return QString();
+}
+
+QString DispatchRowOwner() {
+    if (SeeAllUsers || CurrentUserGrade == GradeA()) return QString();
+    return CurrentUserId;
+}
+
+bool DispatchReadOnly() { return CurrentUserGrade == GradeB(); }
+
+namespace {
+
+struct SortChoice {
+    const char *field;
+    const char *clause;
+};
+
+// The columns a title click orders by, with the order each gives.
+constexpr SortChoice kSorts[] = {
+    {"STARTDAY", " Order by STARTDAY, ID"},    {"ENTERNAME", " Order by ENTERNAME, STARTDAY"},
+    {"TON", " Order by TON, ID"},              {"JOBTIME", " Order by JOBTIME, ID"},
+    {"JOBSPOT", " Order by JOBSPOT, ID"},      {"CARNO", " Order by CARNO, STARTDAY"},
+    {"WORKMAN", " Order by WORKMAN, ID"},      {"BALJUCH", " Order by BALJUCH, ID"},
+    {"MYUNGDAY", " Order by MYUNGDAY, ID"},    {"TAXDAY", " Order by TAXDAY, ID"},
+    {"SMBIGO", " Order by SMBIGO, ID"},        {"SUDAY", " Order by SUDAY, ID"},
+    {"PAYDAY", " Order by PAYDAY, ID"},
+};
+
+const SortChoice *sortChoice(const QString &field) {
+    for (const SortChoice &s : kSorts)
+        if (field.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+// The never-shown print kinds 1 and 2 list by vehicle and by client.
+QString printKindOrder(int printKind) {
+    if (printKind == 1) return QStringLiteral(" Order by CarNo, StartDay");
+    if (printKind == 2) return QStringLiteral(" Order by EnterName, StartDay");
+    return QString();
+}
+
+// "Text is empty" as the stored columns mean it: NULL or an empty text.
+QString emptyText(const char *column) {
+    const QString c = QLatin1String(column);
+    return QStringLiteral("((%1='') or (%1 is null))").arg(c);
+}
+
+QString notEmptyText(const char *column) {
+    const QString c = QLatin1String(column);
+    return QStringLiteral("Not((%1 IS NULL) or (%1=''))").arg(c);
+}
+
+QString issueCondition(IssueState state, const char *column) {
+    switch (state) {
+    case IssueState::All: return QString();
+    case IssueState::Issued: return QStringLiteral(" and ") + notEmptyText(column) + u' ';
+    case IssueState::NotIssued: return QStringLiteral(" and ") + emptyText(column) + u' ';
+    }
+    return QString();
+}
+
+} // namespace
+
+QString DispatchOrderClause(const DispatchOrder &order) {
+    const QString kind = printKindOrder(order.printKind);
+    if (!kind.isEmpty()) return kind;
+    const SortChoice *s = sortChoice(order.sortField);
+    if (!s) return QStringLiteral(" Order by STARTDAY, ID");
+    if (order.descending && order.sortField.compare(QLatin1String("STARTDAY"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(" Order by STARTDAY DESC, ID");
+    return QString::fromLatin1(s->clause);
+}
+
+bool IsDispatchSortField(const QString &field) { return sortChoice(field) != nullptr; }
+
+BoundSql DispatchCondition(const DispatchFilter &f) {
+    BoundSql w;
+    w.sql = QStringLiteral(" StartDay>=:FIRSTDAY and StartDay<=:LASTDAY ");
+    w.params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
+
+    switch (f.money) {
+    case MoneyState::All: break;
+    case MoneyState::Collected: w.sql += QStringLiteral(" and SuKeum>0 "); break;
+    case MoneyState::Outstanding: w.sql += QStringLiteral(" and MisuKeum>0 "); break;
+    case MoneyState::Paid: w.sql += QStringLiteral(" and PayYN='") + PaidMark() + QStringLiteral("' "); break;
+    // Rows written before the payment mark existed hold NULL there: they are unpaid too.
+    case MoneyState::Unpaid:
+        w.sql += QStringLiteral(" and ((PayYN<>'") + PaidMark() + QStringLiteral("') or (PayYN is null)) ");
+        break;
+    }
+    w.sql += issueCondition(f.statement, "MYUNGDAY");
+    w.sql += issueCondition(f.taxInvoice, "TAXDAY");
+
+    const auto equal = [&w](const QString &column, const QString &param, const QString &value) {
+        const QString v = value.trimmed();
+        if (v.isEmpty()) return;
+        w.sql += QStringLiteral(" and ") + column + QStringLiteral("=:") + param + u' ';
+        w.params.append({param, v});
+    };
+    switch (f.party) {
+    case PartyKind::Client: equal(QStringLiteral("EnterName"), QStringLiteral("PARTY"), f.partyText); break;
+    case PartyKind::Partner: equal(QStringLiteral("Baljuch"), QStringLiteral("PARTY"), f.partyText); break;
+    case PartyKind::Tonnage: equal(QStringLiteral("Ton"), QStringLiteral("PARTY"), f.partyText); break;
+    }
+    equal(QStringLiteral("CarNo"), QStringLiteral("CARNO"), f.carNo);
+    equal(QStringLiteral("WorkMan"), QStringLiteral("WORKMAN"), f.workMan);
+    equal(QStringLiteral("JobSpot"), QStringLiteral("JOBSPOT"), f.jobSpot);
+
+    if (!f.ownerId.isEmpty()) {
+        w.sql += QStringLiteral(" and userno=:USERNO");
+        w.params.append({QStringLiteral("USERNO"), f.ownerId});
+    }
+    return w;
+}
+
+BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order) {
+    BoundSql s = DispatchCondition(filter);
+    s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(order);
+    return s;
+}
+
+BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, const DispatchOrder &gridOrder) {
+    BoundSql s = DispatchCondition(filter);
+    switch (output) {
+    case DispatchOutput::Print:
+        s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(gridOrder);
+        break;
+    case DispatchOutput::JobSpot:
+        s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + QStringLiteral(" and ") + notEmptyText("JobSpot")
+                + QStringLiteral(" Order by JobSpot, StartDay");
+        break;
+    case DispatchOutput::Yearly:
+        s.sql = QStringLiteral("Select left(StartDay,7) AS StartDay, EnterName,CarNo, SUM(ReqKeum) AS ReqKeum, "
+                               "SUM(PayKeum) AS PayKeum, Sum(CASE WHEN (CarNo='') or (CarNo is null) THEN 0 ELSE 1 END) "
+                               "AS CNT From CarMile Where ")
+                + s.sql + QStringLiteral(" group by left(StartDay,7), EnterName, CarNo");
+        break;
+    case DispatchOutput::Other: {
+        QString order = printKindOrder(gridOrder.printKind);
+        if (order.isEmpty()) order = QStringLiteral(" Order by StartDay, ID");
+        s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + order;
+        break;
+    }
+    }
+    return s;
+}
+
+BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QString &lastDay) {
+    QString col, alias;
+    switch (column) {
+    case DispatchPick::CarNo: col = QStringLiteral("CarNo"); break;
+    case DispatchPick::WorkMan: col = QStringLiteral("WorkMan"); break;
+    case DispatchPick::JobSpot: col = QStringLiteral("JobSpot"); break;
+    // Partner firms and tonnages share the party list, whose field is CarNo.
+    case DispatchPick::Baljuch: col = QStringLiteral("Baljuch"); alias = QStringLiteral(" as CarNo"); break;
+    case DispatchPick::Ton: col = QStringLiteral("Ton"); alias = QStringLiteral(" as CarNo"); break;
+    }
+    BoundSql s;
+    s.sql = QStringLiteral("select distinct(%1)%2 from CarMile where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  AND %1 "
+                           "Like :TEXT escape '\\' AND Not((%1 IS NULL) or (%1='')) Order by %1")
+                .arg(col, alias);
+    s.params = {{QStringLiteral("FIRSTDAY"), firstDay.trimmed()}, {QStringLiteral("LASTDAY"), lastDay.trimmed()}};
+    return s;
+}
+
+QString ClientPickSql() {
+    return QStringLiteral("Select CarNo,CustNo,Tel From Business Where CarNo Like :TEXT escape '\\' Order by CarNo");
+}
+
+qint64 ClientTotalReceivable(qz::db::Connection &conn, const QString &client) {
+    qz::db::Query q(conn, QStringLiteral("Select Sum(ReqKeum) as ReqKeumHap,Sum(VatKeum) as VatKeumHap,"
+                                         "Sum(SuKeum) as SuKeumHap from CarMile  where EnterName=:NAME"));
+    q.bind(QStringLiteral("NAME"), client.trimmed());
+    q.open();
+    if (q.isEmpty()) return 0;
+    return q.field(QStringLiteral("REQKEUMHAP")).asMoney() + q.field(QStringLiteral("VATKEUMHAP")).asMoney()
+           - q.field(QStringLiteral("SUKEUMHAP")).asMoney();
+}

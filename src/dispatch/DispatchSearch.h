@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace qz::db {
+class Connection;
+class Query;
+} // namespace qz::db
+
+// The period searches of the dispatch statistics window: the conditions its grid
+// query and its output query share, the orders, the pick lists of values found in
+// CARMILE, and the client's total receivable. Every value the user typed travels
+// as a bound parameter; the statements keep the shapes the office's reports rely on.
+
+// A statement and the texts bound to its parameters.
+struct BoundSql {
+    QString sql;
+    QList<std::pair<QString, QString>> params;   // parameter name, text
+
+    // Sets the statement on the query and binds every parameter.
+    void applyTo(qz::db::Query &q) const;
+    // Binds the parameters only (the query already holds the statement).
+    void bindTo(qz::db::Query &q) const;
+    QString param(const QString &name) const;    // empty when not bound
+};
+
+// "구분" of the window: collection and payment state.
+enum class MoneyState { All, Collected, Outstanding, Paid, Unpaid };
+// "명세서" and "계산서": whether the statement or the tax invoice was issued.
+enum class IssueState { All, Issued, NotIssued };
+// What the party text names: a client, a partner firm or a tonnage.
+enum class PartyKind { Client, Partner, Tonnage };
+
+struct DispatchFilter {
+    QString firstDay, lastDay;          // "YYYY-MM-DD", both ends included
+    MoneyState money = MoneyState::All;
+    IssueState statement = IssueState::All;
+    IssueState taxInvoice = IssueState::All;
+    PartyKind party = PartyKind::Client;
+    QString partyText;                  // empty: every party
+    QString carNo;                      // empty: every vehicle
+    QString workMan;                    // empty: every operator
+    QString jobSpot;                    // empty: every job site
+    QString ownerId;                    // only rows this user created; empty: every user's rows
+};
+
+// The rows a user may see in the dispatch lists: empty (every user's rows) for a
+// top administrator and grades A and B, else the user's own ID.
+QString DispatchRowOwner();
+// Users who only read dispatch rows (grade B).
+bool DispatchReadOnly();
+
+// The order the grid asked for: the field of the sorted column (empty for the
+// default), its direction, and the never-shown print kind (1 and 2 order by vehicle
+// and by client instead).
+struct DispatchOrder {
+    QString sortField;
+    bool descending = false;
+    int printKind = 0;
+};
+// " Order by ..." for the grid; fields that are not sortable give the default order.
+QString DispatchOrderClause(const DispatchOrder &order);
+// Whether a title click on this field orders the grid.
+bool IsDispatchSortField(const QString &field);
+
+// " StartDay>=... " and the other conditions, then the user filter, with their parameters.
+BoundSql DispatchCondition(const DispatchFilter &filter);
+
+// The grid query: every column of the rows found, in the grid's order.
+BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order);
+
+// Who rebuilds the output query, which decides its order.
+enum class DispatchOutput {
+    Print,      // the list sheets: the grid's order
+    JobSpot,    // the job-site sheet: rows with a job site, by site and day
+    Yearly,     // the yearly result export: sums per month, client and vehicle
+    Other,      // statements, pictures, spreadsheets, owner sheets, tax invoice: by day and ID
+};
+BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, const DispatchOrder &gridOrder);
+
+// Pick lists of the values a column holds in the period (vehicles, operators,
+// partner firms, tonnages, job sites) and of the client register. Each compares
+// :TEXT with "like :TEXT escape '\'"; the period is bound here, the pattern by the list.
+enum class DispatchPick { CarNo, WorkMan, Baljuch, Ton, JobSpot };
+BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QString &lastDay);
+QString ClientPickSql();
+
+// Billed amount and VAT less what was collected, over every dispatch of the client
+// (all dates, all users). 0 when the client has none.
+qint64 ClientTotalReceivable(qz::db::Connection &conn, const QString &client);

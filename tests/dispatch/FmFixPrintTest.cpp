@@ -1,0 +1,700 @@
+#include "dispatch/FmFixPrint.h"
+
+#include "dispatch/CarMileRecord.h"
+#include "dispatch/FmCarRunEdit.h"
+#include "dispatch/SeededDispatches.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PickList.h"
+#include "platform/ui/RadioGroup.h"
+#include "shell/DM.h"
+#include "shell/LoginState.h"
+#include "support/AppFixture.h"
+#include "support/Typing.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using qz::db::Query;
+using qz::test::Dispatch;
+using qz::test::makeDispatch;
+using qz::ui::DataGrid;
+using qz::ui::MessageBox;
+
+// Readable failures: texts as text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// The statistics window over a program folder whose database holds March 2024
+// dispatches of two clients by users A1 (grade A) and C1 (grade C).
+class FmFixPrintTest : public ::testing::Test {
+public:
+    void TearDown() override {
+        delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
+    }
+
+    qint64 add(const char16_t *tag, const char16_t *day, const std::function<void(Dispatch &)> &set = {}) {
+        Dispatch d;
+        d.tag = QString::fromUtf16(tag);
+        d.day = QString::fromUtf16(day);
+        if (set) set(d);
+        return makeDispatch(app.conn(), d);
+    }
+
+    void seed() {
+        ids[u"m01"_s] = add(u"m01", u"2024-03-01", [](Dispatch &d) {
+            d.billed = 100000;
+            d.collected = 110000;
+            d.paid = PaidMark();
+            d.payable = 90000;
+        });
+        ids[u"m02"_s] = add(u"m02", u"2024-03-05", [](Dispatch &d) {
+            d.billed = 200000;
+            d.collected = 50000;   // part of it
+            d.nullPaid = true;     // written before the payment mark existed
+        });
+        ids[u"m03"_s] = add(u"m03", u"2024-03-10", [](Dispatch &d) {
+            d.client = u"O'Neil 건설"_s;
+            d.billed = 300000;
+            d.user = u"C1"_s;
+        });
+        ids[u"m04"_s] = add(u"m04", u"2024-03-20", [](Dispatch &d) {
+            d.billed = -15;        // a negative receivable
+            d.car = u"서울34나5678"_s;
+        });
+        ids[u"old"_s] = add(u"old", u"2023-12-31", [](Dispatch &d) { d.billed = 1000; });
+    }
+
+    void login(const QString &grade, const QString &id = u"A1"_s) { app.loginAs(id, grade); }
+
+    void open() {
+        w = new TFmFixPrint;
+        w->resize(1600, 900);
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        MessageBox::Script::clear();
+    }
+
+    static void typeInto(QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->clear();
+        qz::test::typeText(edit, text);
+    }
+
+    // A date as the user types it into the masked field: the digits.
+    static void typeDate(qz::ui::DateEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->clear();
+        edit->setCursorPosition(0);
+        qz::test::typeText(edit, QString(text).remove(u'-'));
+    }
+
+    void period(const QString &first, const QString &last) {
+        typeDate(w->DeGiGan1, first);
+        typeDate(w->DeGiGan2, last);
+    }
+
+    void click(QAbstractButton *b) {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    void searchMarch() {
+        period(u"2024-03-01"_s, u"2024-03-31"_s);
+        click(w->btnPreview);
+    }
+
+    std::string shownTags() const {
+        QStringList tags;
+        for (int r = 0; r < w->GridCarFix->rowCount(); ++r)
+            tags.append(w->GridCarFix->model()->field(r, u"JOBDETAIL"_s).asText());
+        return tags.join(u' ').toStdString();
+    }
+
+    int rowOf(const QString &tag) const {
+        for (int r = 0; r < w->GridCarFix->rowCount(); ++r)
+            if (w->GridCarFix->model()->field(r, u"JOBDETAIL"_s).asText() == tag) return r;
+        return -1;
+    }
+
+    // Ticks rows as the user does: onto the row, then Space.
+    void tick(const QStringList &tags) {
+        w->GridCarFix->view()->setFocus();
+        for (const QString &t : tags) {
+            const int r = rowOf(t);
+            ASSERT_GE(r, 0) << t.toStdString();
+            w->GridCarFix->setCurrentRow(r);
+            QTest::keyClick(w->GridCarFix->view(), Qt::Key_Space);
+        }
+    }
+
+    CarMileRow row(const QString &tag) {
+        Query q(app.conn(), u"select * from CarMile where JobDetail=:T"_s);
+        q.bind(u"T"_s, tag);
+        q.open();
+        EXPECT_EQ(q.rowCount(), 1) << tag.toStdString();
+        return q.isEmpty() ? CarMileRow() : CarMileRowAt(q, 0);
+    }
+
+    QString payYn(const QString &tag) {
+        Query q(app.conn(), u"select coalesce(PayYN, 'NULL') from CarMile where JobDetail=:T"_s);
+        q.bind(u"T"_s, tag);
+        q.open();
+        return q.field(0).asText();
+    }
+
+    qz::test::AppFixture app;
+    MessageBox::Script script;
+    QPointer<TFmFixPrint> w;
+    QHash<QString, qint64> ids;
+};
+
+TEST_F(FmFixPrintTest, OpensWithTodayEveryVehicleAndVatApart) {
+    login(u"HI"_s);
+    open();
+    EXPECT_EQ(FmFixPrint.data(), w.data());
+    EXPECT_EQ(w->windowTitle(), u"배차통계"_s);
+    EXPECT_EQ(w->DeGiGan1->date(), QDate::currentDate());
+    EXPECT_EQ(w->DeGiGan2->date(), QDate::currentDate());
+    EXPECT_TRUE(w->deMyeongSe->isEmpty());
+    EXPECT_FALSE(w->EdCarNo->isEnabled());
+    EXPECT_FALSE(w->EdCarUser->isEnabled());
+    EXPECT_TRUE(w->CbVat->isChecked());
+    EXPECT_EQ(w->RgGubun->itemIndex(), 0);
+    EXPECT_EQ(w->rgType->itemIndex(), 0);
+    EXPECT_TRUE(w->PageControl1->isTabVisible(0));
+    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
+    EXPECT_FALSE(w->PageControl1->isTabVisible(2));
+    EXPECT_FALSE(w->qyTourSearch.isOpen());
+    EXPECT_TRUE(w->GridCarFix->isColumnHidden(TFmFixPrint::ColJanKeum));
+    EXPECT_FALSE(w->RgPrint->isVisible());
+    // Every output is there with its caption.
+    const std::pair<QAbstractButton *, const char16_t *> captions[] = {
+        {w->btnPreview, u"검색하기(&V)"}, {w->BtnPrint, u"인쇄미리보기(&P)"}, {w->BtnExcel, u"엑셀 변환"},
+        {w->btnJobSpot, u"작업장소별 출력"}, {w->btnBizAllMisu, u"거래처별 총미수금"}, {w->BtnSearch, u"차주 전송자료"},
+        {w->BtnPicture, u"거래명세서"}, {w->btnTaxCal, u"세금계산서"}, {w->btnMagam, u"선택자료 거래명세서"},
+        {w->btnAllSel, u"전체선택"}, {w->btnAllCls, u"선택해제"}, {w->btnSuKeum, u"선택자료 수금처리"},
+        {w->btnPay, u"선택자료 지급처리"}, {w->BtnDel2, u"선택삭제"}, {w->BtnClose, u"종료(F12)"},
+    };
+    for (const auto &[b, caption] : captions) {
+        EXPECT_EQ(b->text(), QString::fromUtf16(caption));
+        EXPECT_TRUE(b->isVisible());
+    }
+}
+
+TEST_F(FmFixPrintTest, SearchShowsRowsFootersAndTheClientsTotalReceivable) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+    EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
+    DataGrid *g = w->GridCarFix;
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColStartDay), u"합계"_s);
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColReqKeum), u"599,985"_s);
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColVatKeum), u"59,998"_s);
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColSuKeum), u"160,000"_s);
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColMisuKeum), u"499,983"_s);
+    // No client typed: the total-receivable column stays away.
+    EXPECT_TRUE(g->isColumnHidden(TFmFixPrint::ColJanKeum));
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColJanKeum), QString());
+
+    // Receivables above 0 are red; 0 and negative ones are not.
+    const QModelIndex red = g->model()->index(rowOf(u"m02"_s), TFmFixPrint::ColMisuKeum);
+    EXPECT_EQ(red.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    for (const char16_t *tag : {u"m01", u"m04"}) {
+        const QModelIndex plain = g->model()->index(rowOf(QString::fromUtf16(tag)), TFmFixPrint::ColMisuKeum);
+        EXPECT_NE(plain.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    }
+
+    // A client: its receivable over every date (the December row too) and every user.
+    typeInto(w->EdBusiness, u"대한건설"_s);
+    click(w->btnPreview);
+    EXPECT_EQ(shownTags(), "m01 m02 m04");
+    EXPECT_FALSE(g->isColumnHidden(TFmFixPrint::ColJanKeum));
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColJanKeum), u"171,083"_s);   // 0 + 170,000 - 17 + 1,100
+    EXPECT_TRUE(g->model()->footerStyle(TFmFixPrint::ColJanKeum).bold);
+    // The footers sum what is shown now.
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColReqKeum), u"299,985"_s);
+
+    // A partner's name in the party edit: the column stays, with that name's client total (none).
+    w->cbBiz->setCurrentIndex(1);
+    typeInto(w->EdBusiness, u"협력중기"_s);
+    click(w->btnPreview);
+    EXPECT_EQ(shownTags(), "");
+    EXPECT_FALSE(g->isColumnHidden(TFmFixPrint::ColJanKeum));
+    EXPECT_EQ(g->footerText(TFmFixPrint::ColJanKeum), u"0"_s);
+}
+
+TEST_F(FmFixPrintTest, FiltersReachTheGridThroughTheirControls) {
+    login(u"HI"_s);
+    seed();
+    open();
+    period(u"2024-03-01"_s, u"2024-03-31"_s);
+    const struct {
+        const char *name;
+        std::function<void(FmFixPrintTest &)> set;
+        const char *tags;
+    } cases[] = {
+        {"unpaid counts the NULL mark", [](FmFixPrintTest &t) { t.click(t.w->RgGubun->item(4)); }, "m02 m03 m04"},
+        {"paid", [](FmFixPrintTest &t) { t.click(t.w->RgGubun->item(3)); }, "m01"},
+        {"outstanding", [](FmFixPrintTest &t) { t.click(t.w->RgGubun->item(2)); }, "m02 m03"},
+        {"collected", [](FmFixPrintTest &t) { t.click(t.w->RgGubun->item(1)); }, "m01 m02"},
+        {"one vehicle",
+         [](FmFixPrintTest &t) {
+             t.click(t.w->RgGubun->item(0));
+             t.click(t.w->RgCar->item(1));
+             t.typeInto(t.w->EdCarNo, u"서울34나5678"_s);
+         },
+         "m04"},
+        {"client with an apostrophe",
+         [](FmFixPrintTest &t) {
+             t.click(t.w->RgCar->item(0));
+             t.typeInto(t.w->EdBusiness, u"O'Neil 건설"_s);
+         },
+         "m03"},
+        {"operator", [](FmFixPrintTest &t) {
+             t.w->EdBusiness->clear();
+             t.click(t.w->CheckBox1);
+             t.typeInto(t.w->EdCarUser, u"홍길동"_s);
+         },
+         "m01 m02 m03 m04"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*this);
+        click(w->btnPreview);
+        EXPECT_EQ(shownTags(), c.tags);
+    }
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+}
+
+TEST_F(FmFixPrintTest, WrongInputsAreToldAndCloseTheGrid) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    ASSERT_TRUE(w->qyTourSearch.isOpen());
+
+    typeDate(w->DeGiGan2, u"2024-02-30"_s);
+    click(w->btnPreview);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, u"날짜를 바르게 입력하세요"_s);
+    EXPECT_TRUE(w->DeGiGan2->hasFocus());
+    EXPECT_FALSE(w->qyTourSearch.isOpen());
+    EXPECT_EQ(w->GridCarFix->rowCount(), 0);
+
+    typeDate(w->DeGiGan2, u"2024-03-31"_s);
+    click(w->RgCar->item(1));
+    click(w->btnPreview);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text,
+              u"차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."_s);
+    EXPECT_TRUE(w->EdCarNo->hasFocus());
+
+    click(w->RgCar->item(0));
+    EXPECT_FALSE(w->EdCarNo->isEnabled());
+    click(w->CheckBox1);
+    EXPECT_TRUE(w->EdCarUser->isEnabled());
+    EXPECT_TRUE(w->EdCarUser->hasFocus());
+    click(w->btnPreview);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text,
+              u"기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."_s);
+    // The output query says the same and stays closed.
+    EXPECT_FALSE(w->BuildOutputQuery());
+    EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
+    EXPECT_FALSE(w->QyTemp.isOpen());
+
+    click(w->CheckBox1);
+    EXPECT_FALSE(w->EdCarUser->isEnabled());
+    EXPECT_TRUE(w->EdCarUser->text().isEmpty());
+    EXPECT_TRUE(w->BuildOutputQuery(DispatchOutput::Other));
+    EXPECT_EQ(w->QyTemp.rowCount(), 4);
+    typeDate(w->DeGiGan1, u"2025-01-01"_s);
+    EXPECT_FALSE(w->BuildOutputQuery());
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"등록된 자료가 없습니다."_s});
+    EXPECT_FALSE(w->QyTemp.isOpen());
+    EXPECT_FALSE(w->Panel1->isVisible());
+}
+
+TEST_F(FmFixPrintTest, TitleClicksOrderTheSearchAndANewSearchResetsIt) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    QHeaderView *titles = w->GridCarFix->view()->horizontalHeader();
+    const auto clickTitle = [&](int column) {
+        emit titles->sectionClicked(column);   // as the header reports a click on the title
+    };
+    clickTitle(6);   // 차량번호
+    EXPECT_EQ(shownTags(), "m01 m02 m03 m04");   // 경기... before 서울...
+    EXPECT_EQ(w->CurrentOrder().sortField, u"CARNO"_s);
+    EXPECT_TRUE(w->qyTourSearch.sql().endsWith(u" Order by CARNO, STARTDAY"_s));
+    EXPECT_EQ(w->GridCarFix->model()->headerData(6, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 0, 128));
+    clickTitle(1);   // 거래처명: "O'Neil" sorts before Korean names
+    EXPECT_EQ(shownTags(), "m03 m01 m02 m04");
+    clickTitle(8);   // 청구금액 orders nothing
+    EXPECT_EQ(shownTags(), "m03 m01 m02 m04");
+
+    w->SortByStartDay(true);   // "내림차순" of the first title's menu
+    EXPECT_EQ(shownTags(), "m04 m03 m02 m01");
+    EXPECT_TRUE(w->qyTourSearch.sql().endsWith(u" Order by STARTDAY DESC, ID"_s));
+
+    click(w->btnPreview);
+    EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
+    EXPECT_EQ(w->GridCarFix->model()->sortColumn(), -1);
+    EXPECT_FALSE(w->Panel1->isVisible());
+}
+
+TEST_F(FmFixPrintTest, PickListsOfThePeriodFillTheirEdits) {
+    login(u"HI"_s);
+    seed();
+    open();
+    period(u"2024-03-01"_s, u"2024-03-31"_s);
+
+    click(w->RgCar->item(1));
+    EXPECT_TRUE(w->EdCarNo->hasFocus());
+    qz::test::typeText(w->EdCarNo, u"서울"_s);
+    QTest::keyClick(w->EdCarNo, Qt::Key_Return);
+    ASSERT_TRUE(w->GridCar->isOpen());
+    EXPECT_EQ(w->GridCar->grid()->rowCount(), 1);
+    QTest::keyClick(w->GridCar->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->EdCarNo->text(), u"서울34나5678"_s);
+    EXPECT_TRUE(w->btnPreview->hasFocus());
+
+    // The party list: the client register for clients, the period's values for the others.
+    Query reg(app.conn(), u"insert into Business (CarNo, CustNo, Tel) values ('O''Neil 건설', '2024-01-01-00001', '')"_s);
+    reg.exec();
+    typeInto(w->EdBusiness, u"O'N"_s);
+    QTest::keyClick(w->EdBusiness, Qt::Key_Return);
+    ASSERT_TRUE(w->GridBusiness->isOpen());
+    EXPECT_EQ(w->GridBusiness->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"거래처명"_s);
+    QTest::keyClick(w->GridBusiness->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->EdBusiness->text(), u"O'Neil 건설"_s);
+
+    w->cbBiz->setCurrentIndex(2);
+    typeInto(w->EdBusiness, u"25"_s);
+    QTest::keyClick(w->EdBusiness, Qt::Key_Return);
+    ASSERT_TRUE(w->GridBusiness->isOpen());
+    EXPECT_EQ(w->GridBusiness->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"톤수"_s);
+    // Opening the job-site list closes the party list.
+    typeInto(w->EdJobSpot, u"판교"_s);
+    QTest::keyClick(w->EdJobSpot, Qt::Key_Return);
+    EXPECT_FALSE(w->GridBusiness->isOpen());
+    ASSERT_TRUE(w->GridJobSpot->isOpen());
+    QTest::keyClick(w->GridJobSpot->grid()->view(), Qt::Key_Escape);
+    EXPECT_FALSE(w->GridJobSpot->isOpen());
+    EXPECT_TRUE(w->EdJobSpot->hasFocus());
+
+    // A wrong period is told by the list that needs it.
+    typeDate(w->DeGiGan1, u"2024-13-01"_s);
+    typeInto(w->EdJobSpot, u"판교"_s);
+    QTest::keyClick(w->EdJobSpot, Qt::Key_Return);
+    EXPECT_FALSE(w->GridJobSpot->isOpen());
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"작업장소의 조회를 위해 배차일자를 바르게 입력하세요"_s});
+    EXPECT_TRUE(w->DeGiGan1->hasFocus());
+}
+
+TEST_F(FmFixPrintTest, IssuingCompanyListJoinsTheOwnFirmUnlessListed) {
+    login(u"HI"_s);
+    const auto exec = [&](const QString &sql) {
+        Query q(app.conn(), sql);
+        q.exec();
+    };
+    const auto names = [&] {
+        QStringList n;
+        for (int i = 0; i < w->dbCompany->count(); ++i) n.append(w->dbCompany->itemText(i));
+        return n.join(u'|').toStdString();
+    };
+    open();
+    EXPECT_EQ(w->dbCompany->count(), 0);
+    EXPECT_EQ(w->SelectedSaupNo(), QString());
+    delete w.data();
+
+    exec(u"insert into CarUserList (SangHo, SaupNo, DaePyo, SeqNo) values ('나중기', '222-22-22222', '김', '2024-01-01-00001')"_s);
+    exec(u"insert into CarUserList (SangHo, SaupNo, DaePyo, SeqNo) values ('가중기', '333-33-33333', '이', '2024-01-01-00002')"_s);
+    open();   // no own record: the extra names, the first chosen
+    EXPECT_EQ(names(), "가중기|나중기");
+    EXPECT_EQ(w->SelectedSaupNo(), u"333-33-33333"_s);
+    delete w.data();
+
+    exec(u"insert into CarUser (SangHo, SaupNo, DaePyo) values ('다중기', '111-11-11111', '박')"_s);
+    open();   // the own firm joins the list and is chosen
+    EXPECT_EQ(names(), "가중기|나중기|다중기");
+    EXPECT_EQ(w->SelectedSaupNo(), u"111-11-11111"_s);
+
+    // Another company chosen stays chosen when the list is read again.
+    w->dbCompany->setCurrentIndex(1);
+    exec(u"update CarUser set SaupNo='222-22-22222'"_s);
+    w->RefreshCompanyList();
+    EXPECT_EQ(names(), "가중기|나중기");   // the own number is among the extra names now
+    EXPECT_EQ(w->SelectedSaupNo(), u"222-22-22222"_s);
+}
+
+// Closes the modal dialog that comes up and notes what it held.
+class ModalWatcher {
+public:
+    ModalWatcher() {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
+            if (!editor) return;
+            ids.append(editor->Edit1->text());
+            editor->close();
+        });
+        m_timer.start();
+    }
+    QStringList ids;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
+    login(u"HI"_s);
+    seed();
+    open();
+    ModalWatcher watcher;
+    w->GridCarFixDblClick();   // nothing searched yet
+    EXPECT_TRUE(watcher.ids.isEmpty());
+
+    searchMarch();
+    w->GridCarFix->setCurrentRow(rowOf(u"m03"_s));
+    w->GridCarFix->view()->setFocus();
+    QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
+    ASSERT_EQ(watcher.ids, QStringList{QString::number(ids[u"m03"_s])});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmCarRunEdit.isNull());
+
+    const QModelIndex cell = w->GridCarFix->model()->index(rowOf(u"m02"_s), 8);
+    w->GridCarFix->view()->scrollTo(cell);
+    qz::test::doubleClick(w->GridCarFix->view()->viewport(), w->GridCarFix->view()->visualRect(cell).center());
+    EXPECT_EQ(watcher.ids.value(1), QString::number(ids[u"m02"_s]));
+}
+
+TEST_F(FmFixPrintTest, TickAllAndNoneTellWhenThereIsNothing) {
+    login(u"HI"_s);
+    seed();
+    open();
+    click(w->btnAllSel);
+    click(w->btnSuKeum);
+    click(w->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::takeShown().size(), 3);
+    period(u"2025-01-01"_s, u"2025-01-31"_s);
+    click(w->btnPreview);
+    click(w->btnAllSel);
+    click(w->btnAllCls);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{u"선택할 자료가 없습니다."_s, u"해제할 자료가 없습니다."_s}));
+    MessageBox::Script::clear();
+
+    searchMarch();
+    click(w->btnAllSel);
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 4);
+    EXPECT_EQ(w->GridCarFix->currentRow(), 3);
+    click(w->btnSuKeum);   // ticks present: the date panel opens with today
+    EXPECT_TRUE(w->plSuKeum->isVisible());
+    EXPECT_EQ(w->deSuday->date(), QDate::currentDate());
+    QTest::keyClick(w->deSuday, Qt::Key_Escape);
+    EXPECT_FALSE(w->plSuKeum->isVisible());
+    click(w->btnAllCls);
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
+    click(w->btnPay);
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              QStringList{u"선택된 자료가 없습니다. 지급처리할 자료를 선택(체크박스에 체크표시)해 주세요."_s});
+    EXPECT_FALSE(w->plPay->isVisible());
+}
+
+TEST_F(FmFixPrintTest, CollectionMarksTheTickedRowsEvenAfterRowsArriveBeforeThem) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    tick({u"m01"_s, u"m02"_s, u"m04"_s});
+    const CarMileRow fullBefore = row(u"m01"_s);
+
+    // Other PCs add rows that sort before the ticked ones; the grid is read again.
+    add(u"n01", u"2024-03-01");
+    add(u"n02", u"2024-03-02");
+    add(u"n03", u"2024-03-02");
+    w->ReopenGrid();
+    ASSERT_EQ(shownTags(), "m01 n01 n02 n03 m02 m03 m04");
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 3);
+
+    click(w->btnSuKeum);
+    typeDate(w->deSuday, u"2024-04-02"_s);
+    QTest::keyClick(w->deSuday, Qt::Key_Return);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"선택한 자료를 수금처리하였습니다."_s});
+    EXPECT_FALSE(w->plSuKeum->isVisible());
+    EXPECT_FALSE(w->PlDisplay->isVisible());
+    EXPECT_TRUE(w->GridCarFix->updatesEnabled());
+
+    // A partial collection becomes the whole billed amount with tax; a negative one is set the same way.
+    const CarMileRow m02 = row(u"m02"_s), m04 = row(u"m04"_s);
+    EXPECT_EQ(m02.SuKeum, 220000);
+    EXPECT_EQ(m02.MisuKeum, 0);
+    EXPECT_EQ(m02.SuDay, u"2024-04-02"_s);
+    EXPECT_EQ(m04.SuKeum, -17);
+    EXPECT_EQ(m04.MisuKeum, 0);
+    // A row collected in full keeps its date; rows not ticked are untouched.
+    EXPECT_EQ(row(u"m01"_s).SuDay, fullBefore.SuDay);
+    for (const char16_t *t : {u"n01", u"n02", u"n03", u"m03"}) {
+        EXPECT_NE(row(QString::fromUtf16(t)).MisuKeum, 0) << QString::fromUtf16(t).toStdString();
+        EXPECT_EQ(row(QString::fromUtf16(t)).SuDay, EmptyPayDate());
+    }
+    // The grid shows the new state and keeps its ticks.
+    EXPECT_EQ(w->GridCarFix->model()->field(rowOf(u"m02"_s), u"MISUKEUM"_s).asMoney(), 0);
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 3);
+}
+
+TEST_F(FmFixPrintTest, PaymentCountsANullMarkAsUnpaidAndKeepsPaidDates) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    const QString m01Paid = row(u"m01"_s).PayDay;
+    tick({u"m01"_s, u"m02"_s});
+    click(w->btnPay);
+    EXPECT_TRUE(w->plPay->isVisible());
+    typeDate(w->dePayDay, u"2024-3-5"_s);   // one-digit month and day: refused
+    click(w->btnApp_pay);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, u"지급일자를 바르게 입력하세요"_s);
+    EXPECT_EQ(payYn(u"m02"_s), u"NULL"_s);
+    typeDate(w->dePayDay, u"2024-04-05"_s);
+    click(w->btnApp_pay);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"선택한 자료를 지금처리하였습니다."_s});
+    EXPECT_EQ(payYn(u"m02"_s), PaidMark());
+    EXPECT_EQ(row(u"m02"_s).PayDay, u"2024-04-05"_s);
+    EXPECT_EQ(row(u"m02"_s).PayKeum, 80000);   // the amounts stay
+    EXPECT_EQ(row(u"m01"_s).PayDay, m01Paid);
+    EXPECT_EQ(payYn(u"m03"_s), QString());
+}
+
+TEST_F(FmFixPrintTest, AFailureInTheMiddleLeavesEveryRowAsItWas) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    // The third of four rows cannot be changed (another PC holds it, say).
+    app.conn().executeRaw(u"create exception E_HELD 'held elsewhere'"_s);
+    app.conn().executeRaw(QStringLiteral("create trigger T_HELD for CarMile before update or delete as begin "
+                                         "if (old.ID = %1) then exception E_HELD; end").arg(ids[u"m03"_s]));
+    click(w->btnAllSel);
+
+    const struct {
+        QAbstractButton *open;
+        qz::ui::DateEdit *day;
+        QAbstractButton *run;
+        const char16_t *failed;
+    } actions[] = {
+        {w->btnSuKeum, w->deSuday, w->btnApp_SuKeum, u"수금처리중 오류가 발생하였습니다. 다시 시도하세요."},
+        {w->btnPay, w->dePayDay, w->btnApp_pay, u"지급처리중 오류가 발생하였습니다. 다시 시도하세요."},
+        {w->BtnDel2, nullptr, nullptr, u"삭제처리중 오류가 발생하였습니다. 다시 시도하세요."},
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(QString::fromUtf16(a.failed).toStdString());
+        MessageBox::Script::clear();
+        if (!a.day) MessageBox::Script::queueYes();
+        click(a.open);
+        if (a.day) click(a.run);
+        QStringList told = MessageBox::Script::shownTexts();
+        if (!a.day) told.removeFirst();   // the delete's question
+        EXPECT_EQ(told, (QStringList{u"선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"_s, QString::fromUtf16(a.failed)}));
+        EXPECT_FALSE(DM->AdoConnR.inTransaction());
+        EXPECT_EQ(app.count(u"CarMile"_s), 5);
+        EXPECT_EQ(row(u"m02"_s).MisuKeum, 170000);
+        EXPECT_EQ(row(u"m02"_s).SuDay, u"2024-03-05"_s);
+        EXPECT_EQ(payYn(u"m02"_s), u"NULL"_s);
+        EXPECT_EQ(payYn(u"m04"_s), QString());
+        // The grid keeps its rows and ticks, and is usable again.
+        EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
+        EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 4);
+        EXPECT_FALSE(w->PlDisplay->isVisible());
+        EXPECT_TRUE(w->GridCarFix->updatesEnabled());
+    }
+}
+
+TEST_F(FmFixPrintTest, DeleteAsksThenRemovesTheTickedRows) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    tick({u"m02"_s, u"m04"_s});
+    MessageBox::Script::queueNo();
+    click(w->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).caption, u"질문"_s);
+    EXPECT_EQ(app.count(u"CarMile"_s), 5);
+
+    MessageBox::Script::queueYes();
+    click(w->BtnDel2);
+    const QList<MessageBox::Shown> shown = MessageBox::Script::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, u"지금 선택한 자료를 삭제하면 복구가 불가능합니다.\r\r정말로 삭제하시겠습니까?"_s);
+    EXPECT_EQ(shown[1].text, u"선택한 자료를 삭제하였습니다."_s);
+    EXPECT_EQ(app.count(u"CarMile"_s), 3);
+    EXPECT_EQ(shownTags(), "m01 m03");
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
+}
+
+TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
+    login(GradeB(), u"B1"_s);
+    seed();
+    open();
+    searchMarch();
+    EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
+    for (QPushButton *b : {w->btnSuKeum, w->btnPay, w->BtnDel2, w->btnApp_SuKeum, w->btnApp_pay})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->btnAllSel->isEnabled());
+    delete w.data();
+
+    login(GradeC(), u"C1"_s);
+    add(u"m05", u"2024-03-11", [](Dispatch &d) { d.user = u"C1"_s; });
+    open();
+    for (QPushButton *b : {w->btnSuKeum, w->btnPay, w->BtnDel2}) EXPECT_TRUE(b->isEnabled());
+    searchMarch();
+    EXPECT_EQ(shownTags(), "m03 m05");
+    click(w->btnAllSel);
+    // A row that stopped being his after the search is not his to delete.
+    Query other(app.conn(), u"update CarMile set UserNo='A1' where JobDetail='m03'"_s);
+    other.exec();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
+    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m05'"_s), 0);
+    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m03'"_s), 1);
+    EXPECT_EQ(shownTags(), "");
+}
+
+TEST_F(FmFixPrintTest, OutputsOfLaterWorkSayTheyAreBeingPrepared) {
+    login(u"HI"_s);
+    open();
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             w->BtnPrint, w->BtnExcel, w->btnJobSpot, w->BtnSearch, w->BtnPicture, w->btnTaxCal, w->btnMagam,
+             w->JobSpotPrt, w->RxSpeedButton1, w->RxSpeedButton2, w->RxSpeedButton3, w->RxSpeedButton4}) {
+        MessageBox::Script::clear();
+        b->click();
+        const QStringList shown = MessageBox::Script::shownTexts();
+        ASSERT_EQ(shown.size(), 1) << b->objectName().toStdString();
+        EXPECT_TRUE(shown[0].contains(u"준비중"_s)) << b->objectName().toStdString();
+    }
+}
+
+} // namespace
