@@ -512,9 +512,9 @@ void TFmFixPrint::ConnectHandlers() {
     connect(BtnDel2, &QPushButton::clicked, this, &TFmFixPrint::BtnDel2Click);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
 
-    connect(BtnPicture, &QPushButton::clicked, this, [this] { PreviewStatementClick(StatementRows::SearchResult); });
-    connect(btnMagam, &QPushButton::clicked, this, [this] { PreviewStatementClick(StatementRows::CheckedRows); });
-    connect(JobSpotPrt, &QToolButton::clicked, this, [this] { PreviewStatementClick(StatementRows::JobSite); });
+    connect(BtnPicture, &QPushButton::clicked, this, &TFmFixPrint::BtnPictureClick);
+    connect(btnMagam, &QPushButton::clicked, this, &TFmFixPrint::btnMagamClick);
+    connect(JobSpotPrt, &QToolButton::clicked, this, &TFmFixPrint::JobSpotPrtClick);
     const std::pair<QAbstractButton *, QString> later[] = {
         {BtnPrint, QStringLiteral("인쇄미리보기")},   {BtnExcel, QStringLiteral("엑셀 변환")},
         {btnJobSpot, QStringLiteral("작업장소별 출력")}, {BtnSearch, QStringLiteral("차주 전송자료")},
@@ -848,14 +848,6 @@ void TFmFixPrint::TickAllRows(bool ticked, const QString &nothingThere) {
 }
 
 // ---- outputs of later work ----
-
-void TFmFixPrint::PreviewStatementClick(StatementRows rows) {
-    switch (rows) {
-    case StatementRows::SearchResult: OutputNotReady(QStringLiteral("거래명세서")); break;
-    case StatementRows::CheckedRows: OutputNotReady(QStringLiteral("선택자료 거래명세서")); break;
-    case StatementRows::JobSite: OutputNotReady(QStringLiteral("작업장소 거래명세서")); break;
-    }
-}
 
 void TFmFixPrint::OutputNotReady(const QString &caption) {
     MessageBox::information(this, QStringLiteral("\"%1\" 출력은 준비중입니다.").arg(caption));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatch/DispatchSearch.h"
+#include "dispatch/Statement.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -150,10 +151,26 @@ public:
     void btnApp_payClick();
     void BtnDel2Click();
 
+    // Transaction statements in the print preview: of the search ("거래명세서"), of the
+    // ticked rows ("선택자료 거래명세서") and of the job site typed in EdJobSpot.
+    void BtnPictureClick();
+    void btnMagamClick();
+    void JobSpotPrtClick();
+
+    // Steps every statement output shares (preview, page pictures, spreadsheet). Each check
+    // tells the user and puts the focus on the input when it answers false.
+    bool StatementNameGiven();         // the party name of EdBusiness, as cbBiz names it
+    bool StatementIssueDateReady();    // a wrong date refused; an empty one becomes today
+    void ResetStatementIssueDate();    // afterwards: today's date does not stay in the field
+    // A search is loaded and a row is ticked; else the message (nothingTicked when none is).
+    bool TickedRowsReady(const QString &nothingTicked);
+    // The ticked rows in the grid's order with every column, for a statement. The grid
+    // ends on the last of them.
+    qz::report::TableRows TickedStatementRows();
+    // The statement inputs as the window holds them now (after the checks above).
+    StatementInputs CurrentStatementInputs() const;
+
     // Outputs built by later work; each says it is being prepared.
-    enum class StatementRows { SearchResult, CheckedRows, JobSite };
-    // "거래명세서", "선택자료 거래명세서" and the job-site statement.
-    void PreviewStatementClick(StatementRows rows);
     void OutputNotReady(const QString &caption);
 
 protected:
@@ -173,6 +190,8 @@ private:
     void ReadCompanyList(const QString &keepSaupNo);
 
     void TickAllRows(bool ticked, const QString &nothingThere);
+    // Previews the statement and resets the issue date when it was shown.
+    void ShowStatement(StatementOf of, qz::report::RowSource &rows);
 
     enum class Bulk { Collect, Pay, Delete };
     void RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &badDate);

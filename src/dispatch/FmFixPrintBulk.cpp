@@ -17,21 +17,20 @@
 
 using qz::ui::MessageBox;
 
-namespace {
-
-QString searchFirst() { return QStringLiteral(" '검색하기'를 눌러 자료를 불러오세요."); }
-
-} // namespace
-
-bool TFmFixPrint::OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day, const QString &nothingTicked) {
+bool TFmFixPrint::TickedRowsReady(const QString &nothingTicked) {
     if (!qyTourSearch.isOpen()) {
-        MessageBox::information(this, searchFirst());
+        MessageBox::information(this, QStringLiteral(" '검색하기'를 눌러 자료를 불러오세요."));
         return false;
     }
     if (GridCarFix->model()->tickedCount() == 0) {
         MessageBox::information(this, nothingTicked);
         return false;
     }
+    return true;
+}
+
+bool TFmFixPrint::OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day, const QString &nothingTicked) {
+    if (!TickedRowsReady(nothingTicked)) return false;
     HideDatePanels();
     day->setDate(QDate::currentDate());
     panel->adjustSize();
@@ -74,14 +73,7 @@ void TFmFixPrint::RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &
 }
 
 void TFmFixPrint::BtnDel2Click() {
-    if (!qyTourSearch.isOpen()) {
-        MessageBox::information(this, searchFirst());
-        return;
-    }
-    if (GridCarFix->model()->tickedCount() == 0) {
-        MessageBox::information(this, QStringLiteral("선택된 자료가 없습니다. 삭제할 자료를 선택해주세요."));
-        return;
-    }
+    if (!TickedRowsReady(QStringLiteral("선택된 자료가 없습니다. 삭제할 자료를 선택해주세요."))) return;
     if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제하면 복구가 불가능합니다.\r\r정말로 삭제하시겠습니까?"),
                               QStringLiteral("질문"), true))
         return;

@@ -687,8 +687,8 @@ TEST_F(FmFixPrintTest, OutputsOfLaterWorkSayTheyAreBeingPrepared) {
     login(u"HI"_s);
     open();
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             w->BtnPrint, w->BtnExcel, w->btnJobSpot, w->BtnSearch, w->BtnPicture, w->btnTaxCal, w->btnMagam,
-             w->JobSpotPrt, w->RxSpeedButton1, w->RxSpeedButton2, w->RxSpeedButton3, w->RxSpeedButton4}) {
+             w->BtnPrint, w->BtnExcel, w->btnJobSpot, w->BtnSearch, w->btnTaxCal, w->RxSpeedButton1,
+             w->RxSpeedButton2, w->RxSpeedButton3, w->RxSpeedButton4}) {
         MessageBox::Script::clear();
         b->click();
         const QStringList shown = MessageBox::Script::shownTexts();

@@ -1,0 +1,491 @@
+#include "DispatchFixture.h"
+#include "SeededDispatches.h"
+
+#include "dispatch/FmCarRun.h"
+#include "dispatch/FmCarRunEdit.h"
+#include "dispatch/FmFixPrint.h"
+#include "dispatch/Statement.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using qz::report::Document;
+using qz::report::Page;
+using qz::report::PageItem;
+using qz::report::PreviewDialog;
+using qz::report::PreviewScript;
+using qz::test::Dispatch;
+using qz::ui::MessageBox;
+
+namespace {
+
+QStringList textsNamed(const Document &doc, QStringView name) {
+    QStringList out;
+    for (const Page &page : doc.pages)
+        for (const PageItem *item : page.findAll(name)) out << item->text;
+    return out;
+}
+
+// Which of the statement layouts a document is, told by its column titles.
+std::string formOf(const Document &doc) {
+    if (doc.isEmpty()) return "none";
+    const Page &page = doc.pages[0];
+    const QStringList texts = page.texts();
+    if (texts.contains(u"장비명"_s)) return "B";
+    if (texts.contains(u"거래처명"_s)) return "tonnage";
+    const PageItem *ton = page.find(u"Ton");
+    return ton && ton->alignment == Qt::AlignCenter ? "job site" : "A";
+}
+
+QStringList list(std::initializer_list<const char16_t *> texts) {
+    QStringList out;
+    for (const char16_t *t : texts) out << QString::fromUtf16(t);
+    return out;
+}
+
+QString today() { return StatementDateText(QDate::currentDate()); }
+
+// The statistics window over March 2024 dispatches of two clients, two partner firms, two
+// tonnages and two job sites, with the own firm as the issuing company.
+class FmFixPrintStatementTest : public qz::test::DispatchFixture {
+public:
+    static void SetUpTestSuite() { qz::ui::Fonts::installKoreanSubstitutes(); }
+
+    void SetUp() override {
+        app.loginAs(u"A1"_s, u"HI"_s);
+        makeClient(u"대한건설"_s, u"2024-01-01-00001"_s);
+        makeClient(u"동해토건"_s, u"2024-01-01-00002"_s);
+        exec(u"insert into CarUser (SangHo, SaupNo, DaePyo) values ('대한중기(주)', '123-45-67890', '김대표')"_s);
+        ids[u"s1"_s] = add(u"s1", u"2024-03-02", u"대한건설", u"협력중기", u"25톤", u"판교 현장", 100000, 80000);
+        ids[u"s2"_s] = add(u"s2", u"2024-03-05", u"대한건설", u"한빛중기", u"50톤", u"수원 현장", 200000, 150000);
+        ids[u"s3"_s] = add(u"s3", u"2024-03-09", u"동해토건", u"협력중기", u"25톤", u"판교 현장", 300000, 250000);
+        ids[u"s4"_s] = add(u"s4", u"2024-03-15", u"대한건설", u"협력중기", u"25톤", u"판교 현장", 55000, 40000);
+        add(u"old", u"2024-02-20", u"대한건설", u"협력중기", u"25톤", u"판교 현장", 1000, 500);
+    }
+
+    void TearDown() override {
+        delete w.data();
+        delete daily.data();
+        DispatchFixture::TearDown();
+    }
+
+    qint64 add(const char16_t *tag, const char16_t *day, const char16_t *client, const char16_t *partner,
+               const char16_t *ton, const char16_t *spot, qint64 billed, qint64 payable) {
+        Dispatch d;
+        d.tag = QString::fromUtf16(tag);
+        d.day = QString::fromUtf16(day);
+        d.client = QString::fromUtf16(client);
+        d.partner = QString::fromUtf16(partner);
+        d.ton = QString::fromUtf16(ton);
+        d.spot = QString::fromUtf16(spot);
+        d.billed = billed;
+        d.payable = payable;
+        return qz::test::makeDispatch(conn(), d);
+    }
+
+    void open() {
+        w = new TFmFixPrint;
+        w->resize(1600, 900);
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        MessageBox::Script::clear();
+    }
+
+    // A date as the user types it into the masked field: the digits.
+    static void typeDate(qz::ui::DateEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->clear();
+        edit->setCursorPosition(0);
+        qz::test::typeText(edit, QString(text).remove(u'-'));
+    }
+
+    static void click(QAbstractButton *b) {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    void searchMarch() {
+        typeDate(w->DeGiGan1, u"2024-03-01"_s);
+        typeDate(w->DeGiGan2, u"2024-03-31"_s);
+        click(w->btnPreview);
+    }
+
+    // The party choice and its text as the user sets them.
+    void party(int kind, const QString &name) {
+        w->cbBiz->setCurrentIndex(kind);
+        type(w->EdBusiness, name);
+        if (name.isEmpty()) w->EdBusiness->clear();
+    }
+
+    int rowOf(const QString &tag) const {
+        return w->GridCarFix->model()->rowOfKey(QString::number(ids.value(tag)));
+    }
+    // Ticks rows as the user does: onto the row, then Space.
+    void tickRows(const QStringList &tags) {
+        w->GridCarFix->view()->setFocus();
+        for (const QString &t : tags) {
+            const int r = rowOf(t);
+            ASSERT_GE(r, 0) << t.toStdString();
+            w->GridCarFix->setCurrentRow(r);
+            QTest::keyClick(w->GridCarFix->view(), Qt::Key_Space);
+        }
+    }
+
+    // The one statement previewed since the last call; none when nothing was shown.
+    Document takePreview() {
+        const QList<Document> shown = PreviewScript::previewed();
+        EXPECT_LE(shown.size(), 1);
+        Document doc = shown.isEmpty() ? Document() : shown.last();
+        PreviewScript::clear();
+        return doc;
+    }
+
+    QPointer<TFmFixPrint> w;
+    QPointer<TFmCarRun> daily;
+    QHash<QString, qint64> ids;
+};
+
+TEST_F(FmFixPrintStatementTest, StatementOfTheSearchTakesFormAndAmountsFromTheChoices) {
+    open();
+    typeDate(w->DeGiGan1, u"2024-03-01"_s);
+    typeDate(w->DeGiGan2, u"2024-03-31"_s);
+    PreviewScript previews;
+    const struct {
+        const char *name;
+        int party;                 // cbBiz: 거래처, 협력사, 톤수
+        const char16_t *text;
+        int layout;                // rgType: A타입, B타입
+        bool vatApart;
+        const char *form;
+        QStringList days, supply, vat;
+        const char16_t *supplySum, *total;
+    } cases[] = {
+        {"client, A, VAT apart", 0, u"대한건설", 0, true, "A", list({u"03/02", u"03/05", u"03/15"}),
+         list({u"100,000", u"200,000", u"55,000"}), list({u"10,000", u"20,000", u"5,500"}), u"355,000", u"￦ 390,500"},
+        {"partner: payable amounts and their VAT", 1, u"협력중기", 0, true, "A", list({u"03/02", u"03/09", u"03/15"}),
+         list({u"80,000", u"250,000", u"40,000"}), list({u"8,000", u"25,000", u"4,000"}), u"370,000", u"￦ 407,000"},
+        {"tonnage with VAT included: split", 2, u"25톤", 0, false, "tonnage", list({u"03/02", u"03/09", u"03/15"}),
+         list({u"90,909", u"272,727", u"50,000"}), list({u"9,091", u"27,273", u"5,000"}), u"413,636", u"￦ 455,000"},
+        {"client, B", 0, u"대한건설", 1, true, "B", list({u"03/02", u"03/05", u"03/15"}),
+         list({u"100,000", u"200,000", u"55,000"}), list({u"10,000", u"20,000", u"5,500"}), u"355,000", u"￦ 390,500"},
+        {"tonnage, B", 2, u"50톤", 1, true, "B", list({u"03/05"}), list({u"200,000"}), list({u"20,000"}), u"200,000",
+         u"￦ 220,000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        party(c.party, QString::fromUtf16(c.text));
+        click(w->rgType->item(c.layout));
+        if (w->CbVat->isChecked() != c.vatApart) toggle(w->CbVat);
+        click(w->BtnPicture);
+        EXPECT_EQ(shown(), QStringList());
+        const Document doc = takePreview();
+        EXPECT_EQ(formOf(doc), c.form);
+        EXPECT_EQ(doc.pageCount(), 1);
+        EXPECT_EQ(textsNamed(doc, u"QrLbComPany"), QStringList{QString::fromUtf16(c.text) + u"    귀하"_s});
+        EXPECT_EQ(textsNamed(doc, u"QrlbDate"), c.days);
+        EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), c.supply);
+        EXPECT_EQ(textsNamed(doc, u"QrLBSeAek"), c.vat);
+        EXPECT_EQ(textsNamed(doc, u"QrLBHapMoney"), QStringList{QString::fromUtf16(c.supplySum)});
+        EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{QString::fromUtf16(c.total)});
+        EXPECT_EQ(textsNamed(doc, u"QrLBSangHo"), QStringList{u"대한중기(주)"_s});
+        EXPECT_EQ(textsNamed(doc, u"DateQrLB"), QStringList{today()});
+        // Nothing is recorded: the issue date is not kept and no row is marked.
+        EXPECT_TRUE(w->deMyeongSe->isEmpty());
+    }
+    EXPECT_EQ(app.count(u"CarMile"_s, u"MyungDay<>''"_s), 0);
+}
+
+TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
+    open();
+    searchMarch();
+    party(0, u"대한건설"_s);
+    PreviewScript previews;
+
+    typeDate(w->deMyeongSe, u"2024-13-45"_s);
+    click(w->BtnPicture);
+    EXPECT_EQ(shown(), QStringList{u"발행일자를 바르게 입력하세요"_s});
+    EXPECT_TRUE(w->deMyeongSe->hasFocus());
+    EXPECT_TRUE(takePreview().isEmpty());
+    MessageBox::Script::clear();
+
+    // Another day stays; today's date, typed or filled in, does not.
+    typeDate(w->deMyeongSe, u"2024-03-31"_s);
+    click(w->BtnPicture);
+    EXPECT_EQ(textsNamed(takePreview(), u"DateQrLB"), QStringList{u"2024년 03월 31일"_s});
+    EXPECT_EQ(w->deMyeongSe->dateText(), u"2024-03-31"_s);
+
+    typeDate(w->deMyeongSe, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    click(w->btnMagam);   // nothing ticked: refused before the date is looked at
+    EXPECT_EQ(w->deMyeongSe->date(), QDate::currentDate());
+    MessageBox::Script::clear();
+    click(w->BtnPicture);
+    EXPECT_EQ(textsNamed(takePreview(), u"DateQrLB"), QStringList{today()});
+    EXPECT_TRUE(w->deMyeongSe->isEmpty());
+
+    // A search that finds nothing: no statement, and the date the click filled in stays.
+    party(0, u"없는건설"_s);
+    click(w->BtnPicture);
+    EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
+    EXPECT_TRUE(takePreview().isEmpty());
+    EXPECT_EQ(w->deMyeongSe->date(), QDate::currentDate());
+    EXPECT_FALSE(w->QyTemp.isOpen());
+}
+
+TEST_F(FmFixPrintStatementTest, MissingInputsAreToldAndNothingIsShown) {
+    open();
+    PreviewScript previews;
+    const struct {
+        const char *name;
+        std::function<void(FmFixPrintStatementTest &)> set;
+        QAbstractButton *(*button)(TFmFixPrint *);
+        const char16_t *message;
+        QWidget *(*focus)(TFmFixPrint *);
+    } cases[] = {
+        {"ticked rows before any search", [](FmFixPrintStatementTest &) {}, [](TFmFixPrint *f) -> QAbstractButton * { return f->btnMagam; },
+         u" '검색하기'를 눌러 자료를 불러오세요.", nullptr},
+        {"client name", [](FmFixPrintStatementTest &t) { t.party(0, QString()); },
+         [](TFmFixPrint *f) -> QAbstractButton * { return f->BtnPicture; }, u"거래처명을 입력하세요",
+         [](TFmFixPrint *f) -> QWidget * { return f->EdBusiness; }},
+        {"partner name", [](FmFixPrintStatementTest &t) { t.party(1, u"   "_s); },
+         [](TFmFixPrint *f) -> QAbstractButton * { return f->BtnPicture; }, u"협력사명을 입력하세요",
+         [](TFmFixPrint *f) -> QWidget * { return f->EdBusiness; }},
+        {"tonnage", [](FmFixPrintStatementTest &t) { t.party(2, QString()); },
+         [](TFmFixPrint *f) -> QAbstractButton * { return f->BtnPicture; }, u"톤수를 입력하세요",
+         [](TFmFixPrint *f) -> QWidget * { return f->EdBusiness; }},
+        {"no ticked row",
+         [](FmFixPrintStatementTest &t) {
+             t.party(0, u"대한건설"_s);
+             t.searchMarch();
+         },
+         [](TFmFixPrint *f) -> QAbstractButton * { return f->btnMagam; },
+         u"선택된 자료가 없습니다. 거래명세서 출력할 자료를 체크해주세요.", nullptr},
+        {"ticked rows without a name",
+         [](FmFixPrintStatementTest &t) {
+             t.tickRows({u"s1"_s});
+             t.party(0, QString());
+         },
+         [](TFmFixPrint *f) -> QAbstractButton * { return f->btnMagam; }, u"거래처명을 입력하세요",
+         [](TFmFixPrint *f) -> QWidget * { return f->EdBusiness; }},
+        {"job site of a partner firm", [](FmFixPrintStatementTest &t) { t.party(1, u"협력중기"_s); },
+         [](TFmFixPrint *f) -> QAbstractButton * { return f->JobSpotPrt; },
+         u"거래처에서만 미리보기(출력)가 가능합니다. 위의 콤보박스를 클릭하여 거래처로 바꾸세요",
+         [](TFmFixPrint *f) -> QWidget * { return f->cbBiz; }},
+        {"no job site",
+         [](FmFixPrintStatementTest &t) {
+             t.party(0, u"대한건설"_s);
+             t.type(t.w->EdJobSpot, u"  "_s);
+         },
+         [](TFmFixPrint *f) -> QAbstractButton * { return f->JobSpotPrt; }, u"작업장소를 입력하세요",
+         [](TFmFixPrint *f) -> QWidget * { return f->EdJobSpot; }},
+        {"a search input the output query refuses",
+         [](FmFixPrintStatementTest &t) {
+             t.type(t.w->EdJobSpot, u"판교 현장"_s);
+             t.click(t.w->CheckBox1);   // an operator, left empty
+         },
+         [](TFmFixPrint *f) -> QAbstractButton * { return f->JobSpotPrt; },
+         u"기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요.", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*this);
+        MessageBox::Script::clear();
+        QAbstractButton *b = c.button(w);
+        ASSERT_TRUE(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(shown(), QStringList{QString::fromUtf16(c.message)});
+        if (c.focus) {
+            EXPECT_TRUE(c.focus(w)->hasFocus());
+        }
+        EXPECT_TRUE(takePreview().isEmpty());
+    }
+}
+
+TEST_F(FmFixPrintStatementTest, SealThatIsNoPictureStopsTheStatementWithItsMessage) {
+    qz::db::Query q(conn(), u"update CarUser set Stamp=:S"_s);
+    q.bindBlob(u"S"_s, QByteArray("not a picture"));
+    q.exec();
+    open();
+    searchMarch();
+    party(0, u"대한건설"_s);
+    PreviewScript previews;
+    click(w->BtnPicture);
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    EXPECT_EQ(MessageBox::Script::shown()[0].kind, MessageBox::Kind::Error);
+    EXPECT_TRUE(shown()[0].contains(u"대한중기(주)"_s));
+    EXPECT_TRUE(takePreview().isEmpty());
+}
+
+TEST_F(FmFixPrintStatementTest, TickedRowsStatementFollowsTheTicksThroughReorderAndReload) {
+    open();
+    searchMarch();
+    PreviewScript previews;
+    // Rows of two clients under the name typed: the name only heads the statement.
+    tickRows({u"s3"_s, u"s1"_s});
+    w->GridCarFix->setCurrentRow(0);
+    party(0, u"여러 거래처"_s);
+    click(w->btnMagam);
+    EXPECT_TRUE(shown().isEmpty());
+    Document doc = takePreview();
+    EXPECT_EQ(formOf(doc), "A");
+    EXPECT_EQ(textsNamed(doc, u"QrLbComPany"), QStringList{u"여러 거래처    귀하"_s});
+    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), list({u"03/02", u"03/09"}));
+    EXPECT_EQ(textsNamed(doc, u"JobDetail"), list({u"s1", u"s3"}));
+    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{u"￦ 440,000"_s});
+    // The grid ends on the last ticked row, as after walking the ticks.
+    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(ids[u"s3"_s]));
+
+    // The newest first (the search runs again with the inputs as they are), and rows from
+    // another PC that come before the ticked ones.
+    party(0, QString());
+    w->SortByStartDay(true);
+    add(u"n1", u"2024-03-20", u"대한건설", u"협력중기", u"25톤", u"판교 현장", 7000, 7000);
+    add(u"n2", u"2024-03-09", u"동해토건", u"협력중기", u"25톤", u"판교 현장", 9000, 9000);
+    w->ReopenGrid();
+    ASSERT_EQ(w->GridCarFix->rowCount(), 6);
+    ASSERT_EQ(w->GridCarFix->model()->tickedCount(), 2);
+
+    // The choices made now count, not those of the search that filled the grid.
+    party(1, u"협력중기"_s);
+    click(w->rgType->item(1));
+    toggle(w->CbVat);
+    click(w->btnMagam);
+    doc = takePreview();
+    EXPECT_EQ(formOf(doc), "B");
+    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), list({u"03/09", u"03/02"}));   // the grid's order
+    EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), list({u"227,273", u"72,727"}));
+    EXPECT_EQ(textsNamed(doc, u"QrLBSeAek"), list({u"22,727", u"7,273"}));
+    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{u"￦ 330,000"_s});
+    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(ids[u"s1"_s]));
+
+    // The tonnage form of the ticked rows.
+    party(2, u"25톤"_s);
+    click(w->rgType->item(0));
+    click(w->btnMagam);
+    doc = takePreview();
+    EXPECT_EQ(formOf(doc), "tonnage");
+    EXPECT_EQ(textsNamed(doc, u"EnterName"), list({u"동해토건", u"대한건설"}));
+}
+
+TEST_F(FmFixPrintStatementTest, JobSiteStatementListsTheSitesRowsWithClientAmounts) {
+    open();
+    typeDate(w->DeGiGan1, u"2024-03-01"_s);
+    typeDate(w->DeGiGan2, u"2024-03-31"_s);
+    PreviewScript previews;
+    // A tonnage choice is allowed and the B layout changes nothing; the party may be empty.
+    party(2, QString());
+    click(w->rgType->item(1));
+    type(w->EdJobSpot, u"판교 현장"_s);
+    click(w->JobSpotPrt);
+    EXPECT_TRUE(shown().isEmpty());
+    Document doc = takePreview();
+    EXPECT_EQ(formOf(doc), "job site");
+    EXPECT_EQ(textsNamed(doc, u"QrLbComPany"), QStringList{u"판교 현장    귀하"_s});
+    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), list({u"03/02", u"03/09", u"03/15"}));
+    EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), list({u"100,000", u"300,000", u"55,000"}));
+    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{u"￦ 500,500"_s});
+    EXPECT_TRUE(w->deMyeongSe->isEmpty());
+
+    // A client narrows the site's rows to his.
+    party(0, u"대한건설"_s);
+    click(w->JobSpotPrt);
+    doc = takePreview();
+    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), list({u"03/02", u"03/15"}));
+    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{u"￦ 170,500"_s});
+}
+
+TEST_F(FmFixPrintStatementTest, PreviewSavesTheStatementAsPdf) {
+    open();
+    searchMarch();
+    party(0, u"대한건설"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"명세서"_s);
+    QString suggested;
+    PreviewDialog::setFileNameHook([&](QWidget *, const QString &s) {
+        suggested = s;
+        return path;
+    });
+    bool reachable = false;
+    // The real preview comes up modally; the user saves from its tool bar and closes it.
+    std::function<void()> answer = [&] {
+        auto *dialog = qobject_cast<PreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        for (QToolBar *bar : dialog->findChildren<QToolBar *>())
+            if (bar->actions().contains(dialog->savePdfAction())) reachable = true;
+        dialog->savePdfAction()->trigger();
+        dialog->reject();
+    };
+    QTimer::singleShot(0, answer);
+    click(w->BtnPicture);
+    PreviewDialog::setFileNameHook({});
+    EXPECT_TRUE(reachable);
+    EXPECT_TRUE(suggested.endsWith(u".pdf"_s));
+    EXPECT_TRUE(shown().isEmpty());
+    ASSERT_TRUE(QFile::exists(path + u".pdf"_s));
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {path + u".pdf"_s, u"-"_s});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char16_t *word : {u"대한건설", u"대한중기(주)", u"￦ 390,500"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(word))) << QString::fromUtf16(word).toStdString();
+}
+
+// A change made in the record editor opened from the statistics grid shows in both windows.
+TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
+    daily = new TFmCarRun;
+    daily->DeStartDay->setDateText(u"2024-03-05"_s);
+    daily->show();
+    ASSERT_EQ(gridIds(daily->GridCarFix), QList<qint64>{ids[u"s2"_s]});
+    open();
+    searchMarch();
+    const int row = rowOf(u"s2"_s);
+    ASSERT_GE(row, 0);
+
+    QString editedId;
+    bool saved = false;
+    std::function<void()> answer = [&] {
+        auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
+        if (!editor) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        editedId = editor->Edit1->text();
+        EXPECT_EQ(editor->Panel3->ceReqKeum->value(), 200000);
+        enter(editor->Panel3->ceReqKeum, u"250000"_s);
+        EXPECT_EQ(editor->BtnESave->text(), u"수정 저장(&A)"_s);
+        click(editor->BtnESave);
+        saved = !editor->isVisible();
+        if (!saved) editor->close();
+    };
+    QTimer::singleShot(0, answer);
+    const QModelIndex cell = w->GridCarFix->model()->index(row, TFmFixPrint::ColReqKeum);
+    w->GridCarFix->view()->scrollTo(cell);
+    qz::test::doubleClick(w->GridCarFix->view()->viewport(), w->GridCarFix->view()->visualRect(cell).center());
+
+    EXPECT_EQ(editedId, QString::number(ids[u"s2"_s]));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(shown(), QStringList{u"수정하였습니다."_s});
+    EXPECT_EQ(dbRow(ids[u"s2"_s])->ReqKeum, 250000);
+    // The statistics grid stays on the row and shows the new amount and sums.
+    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(ids[u"s2"_s]));
+    EXPECT_EQ(w->GridCarFix->model()->field(rowOf(u"s2"_s), u"REQKEUM"_s).asMoney(), 250000);
+    EXPECT_EQ(w->GridCarFix->footerText(TFmFixPrint::ColReqKeum), u"705,000"_s);
+    // So does the daily list of that day.
+    EXPECT_EQ(daily->GridCarFix->model()->field(0, u"REQKEUM"_s).asMoney(), 250000);
+}
+
+} // namespace
