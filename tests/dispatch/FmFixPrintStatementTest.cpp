@@ -1,5 +1,6 @@
 #include "DispatchFixture.h"
 #include "SeededDispatches.h"
+#include "StatisticsWindow.h"
 
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmCarRunEdit.h"
@@ -26,16 +27,11 @@ using qz::report::PageItem;
 using qz::report::PreviewDialog;
 using qz::report::PreviewScript;
 using qz::test::Dispatch;
+using qz::test::typeDate;
+using qz::test::whenModal;
 using qz::ui::MessageBox;
 
 namespace {
-
-QStringList textsNamed(const Document &doc, QStringView name) {
-    QStringList out;
-    for (const Page &page : doc.pages)
-        for (const PageItem *item : page.findAll(name)) out << item->text;
-    return out;
-}
 
 // Which of the statement layouts a document is, told by its column titles.
 std::string formOf(const Document &doc) {
@@ -94,22 +90,7 @@ public:
         return qz::test::makeDispatch(conn(), d);
     }
 
-    void open() {
-        w = new TFmFixPrint;
-        w->resize(1600, 900);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        MessageBox::Script::clear();
-    }
-
-    // A date as the user types it into the masked field: the digits.
-    static void typeDate(qz::ui::DateEdit *edit, const QString &text) {
-        edit->setFocus();
-        edit->clear();
-        edit->setCursorPosition(0);
-        qz::test::typeText(edit, QString(text).remove(u'-'));
-    }
+    void open() { w = qz::test::openStatisticsWindow(); }
 
     static void click(QAbstractButton *b) {
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
@@ -129,19 +110,7 @@ public:
         if (name.isEmpty()) w->EdBusiness->clear();
     }
 
-    int rowOf(const QString &tag) const {
-        return w->GridCarFix->model()->rowOfKey(QString::number(ids.value(tag)));
-    }
-    // Ticks rows as the user does: onto the row, then Space.
-    void tickRows(const QStringList &tags) {
-        w->GridCarFix->view()->setFocus();
-        for (const QString &t : tags) {
-            const int r = rowOf(t);
-            ASSERT_GE(r, 0) << t.toStdString();
-            w->GridCarFix->setCurrentRow(r);
-            QTest::keyClick(w->GridCarFix->view(), Qt::Key_Space);
-        }
-    }
+    void tickRows(const QStringList &tags) { qz::test::tickTagged(w, tags); }
 
     // The one statement previewed since the last call; none when nothing was shown.
     Document takePreview() {
@@ -193,14 +162,14 @@ TEST_F(FmFixPrintStatementTest, StatementOfTheSearchTakesFormAndAmountsFromTheCh
         const Document doc = takePreview();
         EXPECT_EQ(formOf(doc), c.form);
         EXPECT_EQ(doc.pageCount(), 1);
-        EXPECT_EQ(textsNamed(doc, u"QrLbComPany"), QStringList{QString::fromUtf16(c.text) + u"    귀하"_s});
-        EXPECT_EQ(textsNamed(doc, u"QrlbDate"), c.days);
-        EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), c.supply);
-        EXPECT_EQ(textsNamed(doc, u"QrLBSeAek"), c.vat);
-        EXPECT_EQ(textsNamed(doc, u"QrLBHapMoney"), QStringList{QString::fromUtf16(c.supplySum)});
-        EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{QString::fromUtf16(c.total)});
-        EXPECT_EQ(textsNamed(doc, u"QrLBSangHo"), QStringList{u"대한중기(주)"_s});
-        EXPECT_EQ(textsNamed(doc, u"DateQrLB"), QStringList{today()});
+        EXPECT_EQ(doc.textsNamed(u"QrLbComPany"), QStringList{QString::fromUtf16(c.text) + u"    귀하"_s});
+        EXPECT_EQ(doc.textsNamed(u"QrlbDate"), c.days);
+        EXPECT_EQ(doc.textsNamed(u"QrLbMoney"), c.supply);
+        EXPECT_EQ(doc.textsNamed(u"QrLBSeAek"), c.vat);
+        EXPECT_EQ(doc.textsNamed(u"QrLBHapMoney"), QStringList{QString::fromUtf16(c.supplySum)});
+        EXPECT_EQ(doc.textsNamed(u"QrLbToTal"), QStringList{QString::fromUtf16(c.total)});
+        EXPECT_EQ(doc.textsNamed(u"QrLBSangHo"), QStringList{u"대한중기(주)"_s});
+        EXPECT_EQ(doc.textsNamed(u"DateQrLB"), QStringList{today()});
         // Nothing is recorded: the issue date is not kept and no row is marked.
         EXPECT_TRUE(w->deMyeongSe->isEmpty());
     }
@@ -223,7 +192,7 @@ TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
     // Another day stays; today's date, typed or filled in, does not.
     typeDate(w->deMyeongSe, u"2024-03-31"_s);
     click(w->BtnPicture);
-    EXPECT_EQ(textsNamed(takePreview(), u"DateQrLB"), QStringList{u"2024년 03월 31일"_s});
+    EXPECT_EQ(takePreview().textsNamed(u"DateQrLB"), QStringList{u"2024년 03월 31일"_s});
     EXPECT_EQ(w->deMyeongSe->dateText(), u"2024-03-31"_s);
 
     typeDate(w->deMyeongSe, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
@@ -231,7 +200,7 @@ TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
     EXPECT_EQ(w->deMyeongSe->date(), QDate::currentDate());
     MessageBox::Script::clear();
     click(w->BtnPicture);
-    EXPECT_EQ(textsNamed(takePreview(), u"DateQrLB"), QStringList{today()});
+    EXPECT_EQ(takePreview().textsNamed(u"DateQrLB"), QStringList{today()});
     EXPECT_TRUE(w->deMyeongSe->isEmpty());
 
     // A search that finds nothing: no statement, and the date the click filled in stays.
@@ -339,10 +308,10 @@ TEST_F(FmFixPrintStatementTest, TickedRowsStatementFollowsTheTicksThroughReorder
     EXPECT_TRUE(shown().isEmpty());
     Document doc = takePreview();
     EXPECT_EQ(formOf(doc), "A");
-    EXPECT_EQ(textsNamed(doc, u"QrLbComPany"), QStringList{u"여러 거래처    귀하"_s});
-    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), list({u"03/02", u"03/09"}));
-    EXPECT_EQ(textsNamed(doc, u"JobDetail"), list({u"s1", u"s3"}));
-    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{u"￦ 440,000"_s});
+    EXPECT_EQ(doc.textsNamed(u"QrLbComPany"), QStringList{u"여러 거래처    귀하"_s});
+    EXPECT_EQ(doc.textsNamed(u"QrlbDate"), list({u"03/02", u"03/09"}));
+    EXPECT_EQ(doc.textsNamed(u"JobDetail"), list({u"s1", u"s3"}));
+    EXPECT_EQ(doc.textsNamed(u"QrLbToTal"), QStringList{u"￦ 440,000"_s});
     // The grid ends on the last ticked row, as after walking the ticks.
     EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(ids[u"s3"_s]));
 
@@ -363,10 +332,10 @@ TEST_F(FmFixPrintStatementTest, TickedRowsStatementFollowsTheTicksThroughReorder
     click(w->btnMagam);
     doc = takePreview();
     EXPECT_EQ(formOf(doc), "B");
-    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), list({u"03/09", u"03/02"}));   // the grid's order
-    EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), list({u"227,273", u"72,727"}));
-    EXPECT_EQ(textsNamed(doc, u"QrLBSeAek"), list({u"22,727", u"7,273"}));
-    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{u"￦ 330,000"_s});
+    EXPECT_EQ(doc.textsNamed(u"QrlbDate"), list({u"03/09", u"03/02"}));   // the grid's order
+    EXPECT_EQ(doc.textsNamed(u"QrLbMoney"), list({u"227,273", u"72,727"}));
+    EXPECT_EQ(doc.textsNamed(u"QrLBSeAek"), list({u"22,727", u"7,273"}));
+    EXPECT_EQ(doc.textsNamed(u"QrLbToTal"), QStringList{u"￦ 330,000"_s});
     EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(ids[u"s1"_s]));
 
     // The tonnage form of the ticked rows.
@@ -375,7 +344,7 @@ TEST_F(FmFixPrintStatementTest, TickedRowsStatementFollowsTheTicksThroughReorder
     click(w->btnMagam);
     doc = takePreview();
     EXPECT_EQ(formOf(doc), "tonnage");
-    EXPECT_EQ(textsNamed(doc, u"EnterName"), list({u"동해토건", u"대한건설"}));
+    EXPECT_EQ(doc.textsNamed(u"EnterName"), list({u"동해토건", u"대한건설"}));
 }
 
 TEST_F(FmFixPrintStatementTest, JobSiteStatementListsTheSitesRowsWithClientAmounts) {
@@ -391,18 +360,18 @@ TEST_F(FmFixPrintStatementTest, JobSiteStatementListsTheSitesRowsWithClientAmoun
     EXPECT_TRUE(shown().isEmpty());
     Document doc = takePreview();
     EXPECT_EQ(formOf(doc), "job site");
-    EXPECT_EQ(textsNamed(doc, u"QrLbComPany"), QStringList{u"판교 현장    귀하"_s});
-    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), list({u"03/02", u"03/09", u"03/15"}));
-    EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), list({u"100,000", u"300,000", u"55,000"}));
-    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{u"￦ 500,500"_s});
+    EXPECT_EQ(doc.textsNamed(u"QrLbComPany"), QStringList{u"판교 현장    귀하"_s});
+    EXPECT_EQ(doc.textsNamed(u"QrlbDate"), list({u"03/02", u"03/09", u"03/15"}));
+    EXPECT_EQ(doc.textsNamed(u"QrLbMoney"), list({u"100,000", u"300,000", u"55,000"}));
+    EXPECT_EQ(doc.textsNamed(u"QrLbToTal"), QStringList{u"￦ 500,500"_s});
     EXPECT_TRUE(w->deMyeongSe->isEmpty());
 
     // A client narrows the site's rows to his.
     party(0, u"대한건설"_s);
     click(w->JobSpotPrt);
     doc = takePreview();
-    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), list({u"03/02", u"03/15"}));
-    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{u"￦ 170,500"_s});
+    EXPECT_EQ(doc.textsNamed(u"QrlbDate"), list({u"03/02", u"03/15"}));
+    EXPECT_EQ(doc.textsNamed(u"QrLbToTal"), QStringList{u"￦ 170,500"_s});
 }
 
 TEST_F(FmFixPrintStatementTest, PreviewSavesTheStatementAsPdf) {
@@ -418,18 +387,12 @@ TEST_F(FmFixPrintStatementTest, PreviewSavesTheStatementAsPdf) {
     });
     bool reachable = false;
     // The real preview comes up modally; the user saves from its tool bar and closes it.
-    std::function<void()> answer = [&] {
-        auto *dialog = qobject_cast<PreviewDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, answer);
-            return;
-        }
+    whenModal<PreviewDialog>([&](PreviewDialog *dialog) {
         for (QToolBar *bar : dialog->findChildren<QToolBar *>())
             if (bar->actions().contains(dialog->savePdfAction())) reachable = true;
         dialog->savePdfAction()->trigger();
         dialog->reject();
-    };
-    QTimer::singleShot(0, answer);
+    });
     click(w->BtnPicture);
     PreviewDialog::setFileNameHook({});
     EXPECT_TRUE(reachable);
@@ -452,17 +415,12 @@ TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
     ASSERT_EQ(gridIds(daily->GridCarFix), QList<qint64>{ids[u"s2"_s]});
     open();
     searchMarch();
-    const int row = rowOf(u"s2"_s);
+    const int row = qz::test::rowOfTag(w, u"s2"_s);
     ASSERT_GE(row, 0);
 
     QString editedId;
     bool saved = false;
-    std::function<void()> answer = [&] {
-        auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
-        if (!editor) {
-            QTimer::singleShot(10, answer);
-            return;
-        }
+    whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) {
         editedId = editor->Edit1->text();
         EXPECT_EQ(editor->Panel3->ceReqKeum->value(), 200000);
         enter(editor->Panel3->ceReqKeum, u"250000"_s);
@@ -470,8 +428,7 @@ TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
         click(editor->BtnESave);
         saved = !editor->isVisible();
         if (!saved) editor->close();
-    };
-    QTimer::singleShot(0, answer);
+    });
     const QModelIndex cell = w->GridCarFix->model()->index(row, TFmFixPrint::ColReqKeum);
     w->GridCarFix->view()->scrollTo(cell);
     qz::test::doubleClick(w->GridCarFix->view()->viewport(), w->GridCarFix->view()->visualRect(cell).center());
@@ -482,7 +439,7 @@ TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
     EXPECT_EQ(dbRow(ids[u"s2"_s])->ReqKeum, 250000);
     // The statistics grid stays on the row and shows the new amount and sums.
     EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(ids[u"s2"_s]));
-    EXPECT_EQ(w->GridCarFix->model()->field(rowOf(u"s2"_s), u"REQKEUM"_s).asMoney(), 250000);
+    EXPECT_EQ(w->GridCarFix->model()->field(qz::test::rowOfTag(w, u"s2"_s), u"REQKEUM"_s).asMoney(), 250000);
     EXPECT_EQ(w->GridCarFix->footerText(TFmFixPrint::ColReqKeum), u"705,000"_s);
     // So does the daily list of that day.
     EXPECT_EQ(daily->GridCarFix->model()->field(0, u"REQKEUM"_s).asMoney(), 250000);

@@ -3,6 +3,7 @@
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/SeededDispatches.h"
+#include "dispatch/StatisticsWindow.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -35,6 +36,7 @@ using namespace Qt::StringLiterals;
 using qz::db::Query;
 using qz::test::Dispatch;
 using qz::test::makeDispatch;
+using qz::test::typeDate;
 using qz::ui::DataGrid;
 using qz::ui::MessageBox;
 
@@ -87,27 +89,12 @@ public:
 
     void login(const QString &grade, const QString &id = u"A1"_s) { app.loginAs(id, grade); }
 
-    void open() {
-        w = new TFmFixPrint;
-        w->resize(1600, 900);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        MessageBox::Script::clear();
-    }
+    void open() { w = qz::test::openStatisticsWindow(); }
 
     static void typeInto(QLineEdit *edit, const QString &text) {
         edit->setFocus();
         edit->clear();
         qz::test::typeText(edit, text);
-    }
-
-    // A date as the user types it into the masked field: the digits.
-    static void typeDate(qz::ui::DateEdit *edit, const QString &text) {
-        edit->setFocus();
-        edit->clear();
-        edit->setCursorPosition(0);
-        qz::test::typeText(edit, QString(text).remove(u'-'));
     }
 
     void period(const QString &first, const QString &last) {
@@ -132,22 +119,8 @@ public:
         return tags.join(u' ').toStdString();
     }
 
-    int rowOf(const QString &tag) const {
-        for (int r = 0; r < w->GridCarFix->rowCount(); ++r)
-            if (w->GridCarFix->model()->field(r, u"JOBDETAIL"_s).asText() == tag) return r;
-        return -1;
-    }
-
-    // Ticks rows as the user does: onto the row, then Space.
-    void tick(const QStringList &tags) {
-        w->GridCarFix->view()->setFocus();
-        for (const QString &t : tags) {
-            const int r = rowOf(t);
-            ASSERT_GE(r, 0) << t.toStdString();
-            w->GridCarFix->setCurrentRow(r);
-            QTest::keyClick(w->GridCarFix->view(), Qt::Key_Space);
-        }
-    }
+    int rowOf(const QString &tag) const { return qz::test::rowOfTag(w, tag); }
+    void tick(const QStringList &tags) { qz::test::tickTagged(w, tags); }
 
     CarMileRow row(const QString &tag) {
         Query q(app.conn(), u"select * from CarMile where JobDetail=:T"_s);

@@ -27,19 +27,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QStringList textsNamed(const Document &doc, QStringView name) {
-    QStringList out;
-    for (const Page &page : doc.pages)
-        for (const PageItem *item : page.findAll(name)) out << item->text;
-    return out;
-}
-
-QStringList textsNamed(const Page &page, QStringView name) {
-    QStringList out;
-    for (const PageItem *item : page.findAll(name)) out << item->text;
-    return out;
-}
-
 const PlacedBand *bandOf(const Page &page, BandKind kind) {
     for (const PlacedBand &b : page.bands)
         if (b.kind == kind) return &b;
@@ -303,12 +290,12 @@ TEST_F(Statements, AmountsOfRowsAndTotalsByPartyAndVatMode) {
         in.layout = c.layout;
         in.vatSeparate = c.vatSeparate;
         const Document doc = statementOf(StatementOf::SearchResult, in);
-        EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), c.supply);
-        EXPECT_EQ(textsNamed(doc, u"QrLBSeAek"), c.vat);
-        EXPECT_EQ(textsNamed(doc, u"QrLBHapMoney"), QStringList{QString::fromUtf16(c.supplySum)});
-        EXPECT_EQ(textsNamed(doc, u"QrLBHapSeAek"), QStringList{QString::fromUtf16(c.vatSum)});
-        EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{QString::fromUtf16(c.grand)});
-        EXPECT_EQ(textsNamed(doc, u"QrlbDate"), QStringList(qsizetype(c.rows.size()), QStringLiteral("03/05")));
+        EXPECT_EQ(doc.textsNamed(u"QrLbMoney"), c.supply);
+        EXPECT_EQ(doc.textsNamed(u"QrLBSeAek"), c.vat);
+        EXPECT_EQ(doc.textsNamed(u"QrLBHapMoney"), QStringList{QString::fromUtf16(c.supplySum)});
+        EXPECT_EQ(doc.textsNamed(u"QrLBHapSeAek"), QStringList{QString::fromUtf16(c.vatSum)});
+        EXPECT_EQ(doc.textsNamed(u"QrLbToTal"), QStringList{QString::fromUtf16(c.grand)});
+        EXPECT_EQ(doc.textsNamed(u"QrlbDate"), QStringList(qsizetype(c.rows.size()), QStringLiteral("03/05")));
     }
 }
 
@@ -345,7 +332,7 @@ TEST_F(Statements, PagesFillRowsAndTotalsByRowCount) {
             EXPECT_EQ(bandOf(page, BandKind::PageFooter) != nullptr, !last);
             EXPECT_EQ(bandOf(page, BandKind::Summary) != nullptr, last);
             // One page number on every page: in the footer, or on the last page under the totals.
-            EXPECT_EQ(textsNamed(page, u"PageNo"), QStringList{QStringLiteral("- %1 -").arg(p + 1)});
+            EXPECT_EQ(page.textsNamed(u"PageNo"), QStringList{QStringLiteral("- %1 -").arg(p + 1)});
             for (const PlacedBand &b : page.bands) EXPECT_LE(b.top + b.height, 297.0 - 10.0 + 1e-6);
             // Rows print their dates and amounts; fill rows print only their rules.
             const int dataRows = page.detailCount() - page.detailCount(true);
@@ -354,9 +341,9 @@ TEST_F(Statements, PagesFillRowsAndTotalsByRowCount) {
             EXPECT_EQ(page.findAll(u"JobSpot").size(), size_t(dataRows));
         }
         const Page &last = doc.pages.back();
-        EXPECT_EQ(textsNamed(last, u"QrLBHapMoney"), QStringList{formatMask(supply, u"#,0")});
-        EXPECT_EQ(textsNamed(last, u"QrLBHapSeAek"), QStringList{formatMask(vat, u"#,0")});
-        EXPECT_EQ(textsNamed(doc, u"QrLbMoney").size(), c.rows);
+        EXPECT_EQ(last.textsNamed(u"QrLBHapMoney"), QStringList{formatMask(supply, u"#,0")});
+        EXPECT_EQ(last.textsNamed(u"QrLBHapSeAek"), QStringList{formatMask(vat, u"#,0")});
+        EXPECT_EQ(doc.textsNamed(u"QrLbMoney").size(), c.rows);
     }
 }
 
@@ -434,7 +421,7 @@ TEST_F(Statements, LongTextsAreCutAtTheirByteLimits) {
         in.party = c.party;
         in.layout = c.layout;
         const Document doc = statementOf(StatementOf::SearchResult, in);
-        EXPECT_EQ(textsNamed(doc, field), QStringList{c.printed});
+        EXPECT_EQ(doc.textsNamed(field), QStringList{c.printed});
     }
     EXPECT_EQ(ChooseStatementForm(StatementOf::SearchResult, StatementParty::Tonnage, StatementLayout::A), F::KiMyeongSeton);
 }
@@ -479,8 +466,8 @@ TEST_F(Statements, RemarksOptionHidesOnlyOnExactYes) {
         QFile::remove(folder.filePath(QStringLiteral("KELM.INI")));
         if (c.value) setIni(QStringLiteral("BIGOSHOW"), QString::fromLatin1(c.value));
         const Document doc = statementOf(StatementOf::SearchResult, inputs());
-        EXPECT_EQ(textsNamed(doc, u"SmBigo"), c.printed ? QStringList{QStringLiteral("야간")} : QStringList{});
-        EXPECT_EQ(textsNamed(doc, u"JobSpot"), QStringList{QStringLiteral("판교 현장")});
+        EXPECT_EQ(doc.textsNamed(u"SmBigo"), c.printed ? QStringList{QStringLiteral("야간")} : QStringList{});
+        EXPECT_EQ(doc.textsNamed(u"JobSpot"), QStringList{QStringLiteral("판교 현장")});
     }
 }
 
@@ -507,21 +494,21 @@ TEST_F(Statements, SupplierBlockComesFromOwnFirmOrFurtherName) {
         ASSERT_EQ(doc.pageCount(), 1);
         const Page &page = doc.pages[0];
         if (c.sangHo) {
-            EXPECT_EQ(textsNamed(page, u"QrLBSangHo"), QStringList{QString::fromUtf16(c.sangHo)});
-            EXPECT_EQ(textsNamed(page, u"QrLbNo"), QStringList{QString::fromLatin1(c.saupNo)});
-            EXPECT_EQ(textsNamed(page, u"QrLbName"), QStringList{QStringLiteral("김대표")});
-            EXPECT_EQ(textsNamed(page, u"QrLBJuSo"), QStringList{QStringLiteral("경기도 성남시 분당구 판교로 1")});
-            EXPECT_EQ(textsNamed(page, u"QrLbBank"), QStringList{QStringLiteral("국민은행 123-45-6789 대한중기")});
-            EXPECT_EQ(textsNamed(page, u"QrLBUpTae"), QStringList{QStringLiteral("건설업")});
-            EXPECT_EQ(textsNamed(page, u"QrLBJongMok"), QStringList{QStringLiteral("중기임대")});
+            EXPECT_EQ(page.textsNamed(u"QrLBSangHo"), QStringList{QString::fromUtf16(c.sangHo)});
+            EXPECT_EQ(page.textsNamed(u"QrLbNo"), QStringList{QString::fromLatin1(c.saupNo)});
+            EXPECT_EQ(page.textsNamed(u"QrLbName"), QStringList{QStringLiteral("김대표")});
+            EXPECT_EQ(page.textsNamed(u"QrLBJuSo"), QStringList{QStringLiteral("경기도 성남시 분당구 판교로 1")});
+            EXPECT_EQ(page.textsNamed(u"QrLbBank"), QStringList{QStringLiteral("국민은행 123-45-6789 대한중기")});
+            EXPECT_EQ(page.textsNamed(u"QrLBUpTae"), QStringList{QStringLiteral("건설업")});
+            EXPECT_EQ(page.textsNamed(u"QrLBJongMok"), QStringList{QStringLiteral("중기임대")});
         } else {
             for (const char16_t *name : {u"QrLbNo", u"QrLBSangHo", u"QrLbName", u"QrLBJuSo", u"QrLbBank", u"QrLBUpTae", u"QrLBJongMok"})
-                EXPECT_TRUE(textsNamed(page, QStringView(name)).isEmpty()) << QString::fromUtf16(name).toStdString();
+                EXPECT_TRUE(page.textsNamed(QStringView(name)).isEmpty()) << QString::fromUtf16(name).toStdString();
         }
         EXPECT_EQ(page.find(u"QRIJikIn"), nullptr);
-        EXPECT_EQ(textsNamed(page, u"DateQrLB"), QStringList{QStringLiteral("2024년 03월 05일")});
+        EXPECT_EQ(page.textsNamed(u"DateQrLB"), QStringList{QStringLiteral("2024년 03월 05일")});
         // The recipient line keeps the name as typed.
-        EXPECT_EQ(textsNamed(page, u"QrLbComPany"), QStringList{QStringLiteral("  한빛토건     귀하")});
+        EXPECT_EQ(page.textsNamed(u"QrLbComPany"), QStringList{QStringLiteral("  한빛토건     귀하")});
     }
 }
 
@@ -588,11 +575,11 @@ TEST_F(Statements, PreviewShowsTheChosenFormOfCheckedRows) {
     ASSERT_EQ(PreviewScript::previewed().size(), 1);
     const Document &doc = PreviewScript::previewed()[0];
     EXPECT_EQ(doc.title, QStringLiteral("기간별 거래명세서"));
-    EXPECT_EQ(textsNamed(doc, u"QrlbDate"), (QStringList{QStringLiteral("03/06"), QStringLiteral("03/07"), QStringLiteral("03/10")}));
-    EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), (QStringList{QStringLiteral("5,000"), QStringLiteral("4,000"), QStringLiteral("1,000")}));
-    EXPECT_EQ(textsNamed(doc, u"QrLBHapMoney"), QStringList{QStringLiteral("10,000")});
-    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{QStringLiteral("￦ 11,000")});
-    EXPECT_EQ(textsNamed(doc, u"QrLbComPany"), QStringList{QStringLiteral("여러 거래처    귀하")});
+    EXPECT_EQ(doc.textsNamed(u"QrlbDate"), (QStringList{QStringLiteral("03/06"), QStringLiteral("03/07"), QStringLiteral("03/10")}));
+    EXPECT_EQ(doc.textsNamed(u"QrLbMoney"), (QStringList{QStringLiteral("5,000"), QStringLiteral("4,000"), QStringLiteral("1,000")}));
+    EXPECT_EQ(doc.textsNamed(u"QrLBHapMoney"), QStringList{QStringLiteral("10,000")});
+    EXPECT_EQ(doc.textsNamed(u"QrLbToTal"), QStringList{QStringLiteral("￦ 11,000")});
+    EXPECT_EQ(doc.textsNamed(u"QrLbComPany"), QStringList{QStringLiteral("여러 거래처    귀하")});
     EXPECT_TRUE(doc.pages[0].find(u"QRIJikIn"));
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 }
@@ -609,9 +596,9 @@ TEST_F(Statements, JobSiteStatementNamesTheSiteAndPrintsClientAmounts) {
     in.layout = StatementLayout::B;   // has no effect on a job site
     in.business.clear();
     const Document doc = statementOf(StatementOf::JobSite, in);
-    EXPECT_EQ(textsNamed(doc, u"QrLbComPany"), QStringList{QStringLiteral("판교 현장    귀하")});
-    EXPECT_EQ(textsNamed(doc, u"QrLbMoney"), QStringList{QStringLiteral("30,000")});
-    EXPECT_EQ(textsNamed(doc, u"QrLbToTal"), QStringList{QStringLiteral("￦ 33,000")});
+    EXPECT_EQ(doc.textsNamed(u"QrLbComPany"), QStringList{QStringLiteral("판교 현장    귀하")});
+    EXPECT_EQ(doc.textsNamed(u"QrLbMoney"), QStringList{QStringLiteral("30,000")});
+    EXPECT_EQ(doc.textsNamed(u"QrLbToTal"), QStringList{QStringLiteral("￦ 33,000")});
     // The A form's columns, the tonnage centred.
     const PageItem *ton = doc.pages[0].find(u"Ton");
     ASSERT_TRUE(ton);
@@ -632,8 +619,8 @@ TEST_F(Statements, JoinedStatementsNumberPagesOnAndSumEachOnItsOwn) {
     FillStatementHeader(b, std::nullopt, 2, QDate(2024, 3, 5));
     const Document doc = layout({&a.QuickRep1(), &b.QuickRep1()});
     ASSERT_EQ(doc.pageCount(), 3);
-    EXPECT_EQ(textsNamed(doc, u"PageNo"), (QStringList{QStringLiteral("- 1 -"), QStringLiteral("- 2 -"), QStringLiteral("- 3 -")}));
-    EXPECT_EQ(textsNamed(doc, u"QrLBHapMoney"), (QStringList{QStringLiteral("351,000"), QStringLiteral("6,000")}));
+    EXPECT_EQ(doc.textsNamed(u"PageNo"), (QStringList{QStringLiteral("- 1 -"), QStringLiteral("- 2 -"), QStringLiteral("- 3 -")}));
+    EXPECT_EQ(doc.textsNamed(u"QrLBHapMoney"), (QStringList{QStringLiteral("351,000"), QStringLiteral("6,000")}));
     EXPECT_EQ(doc.pages[2].detailCount(true), 20);   // the second statement fills to 23 rows again
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace qz::test {
 
@@ -19,6 +24,24 @@ inline void typeText(QWidget *w, const QString &text) {
 inline void doubleClick(QWidget *w, QPoint pos) {
     QTest::mouseClick(w, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
+}
+
+// A date as the user types it into a masked date field: the digits from its start.
+inline void typeDate(QLineEdit *edit, const QString &text) {
+    edit->setFocus();
+    edit->clear();
+    edit->setCursorPosition(0);
+    typeText(edit, QString(text).remove(u'-'));
+}
+
+// Answers the modal window of type T that the next action brings up, from inside its event
+// loop, as the user would; gives up after about five seconds without one.
+template <class T>
+void whenModal(const std::function<void(T *)> &answer, int triesLeft = 500) {
+    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [answer, triesLeft] {
+        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) answer(modal);
+        else if (triesLeft > 0) whenModal<T>(answer, triesLeft - 1);
+    });
 }
 
 } // namespace qz::test

@@ -32,11 +32,23 @@ QStringList Page::texts() const {
     return out;
 }
 
+QStringList Page::textsNamed(QStringView name) const {
+    QStringList out;
+    for (const PageItem *item : findAll(name)) out << item->text;
+    return out;
+}
+
 int Page::detailCount(bool fillOnly) const {
     int n = 0;
     for (const PlacedBand &b : bands)
         if (b.kind == BandKind::Detail && (!fillOnly || b.fill)) ++n;
     return n;
+}
+
+QStringList Document::textsNamed(QStringView name) const {
+    QStringList out;
+    for (const Page &page : pages) out << page.textsNamed(name);
+    return out;
 }
 
 QString Document::describeTexts() const {

@@ -73,6 +73,8 @@ struct Page {
     std::vector<const PageItem *> findAll(QStringView name) const;
     // Texts of the text items in drawing order.
     QStringList texts() const;
+    // Texts of the items with this name (one per printed band), in drawing order.
+    QStringList textsNamed(QStringView name) const;
     int detailCount(bool fillOnly = false) const;
 };
 
@@ -90,6 +92,8 @@ struct Document {
     // The text items one per line, "page x y name: text" with positions in millimetres to one
     // decimal: what a form prints, to compare with an expected output kept beside a test.
     QString describeTexts() const;
+    // Texts of the items with this name on every page, in page order.
+    QStringList textsNamed(QStringView name) const;
 };
 
 } // namespace qz::report

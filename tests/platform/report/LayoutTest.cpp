@@ -28,12 +28,6 @@ std::vector<const PlacedBand *> bandsOf(const Page &page, BandKind kind) {
     return out;
 }
 
-QStringList textsNamed(const Page &page, QStringView name) {
-    QStringList out;
-    for (const PageItem *item : page.findAll(name)) out << item->text;
-    return out;
-}
-
 class ReportLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { qz::ui::Fonts::installKoreanSubstitutes(); }
@@ -121,14 +115,14 @@ TEST_F(ReportLayout, StatementFillsTo23RowsAndKeepsItsTotalsOnTheRightPage) {
             EXPECT_EQ(bandOf(page, BandKind::PageFooter) != nullptr, !last) << "page " << p + 1;
             EXPECT_EQ(bandOf(page, BandKind::Summary) != nullptr, last);
             // The page number stands in the footer or, on the last page, in the summary.
-            EXPECT_EQ(textsNamed(page, u"pageNo"), QStringList{QStringLiteral("- %1 -").arg(p + 1)});
+            EXPECT_EQ(page.textsNamed(u"pageNo"), QStringList{QStringLiteral("- %1 -").arg(p + 1)});
             for (const PlacedBand &b : page.bands) EXPECT_LE(b.top + b.height, 297.0 - 10.0 + kEps);
         }
         const Page &lastPage = doc.pages.back();
         EXPECT_EQ(lastPage.find(u"QrLBHapMoney")->text, formatMask(total, u"#,0"));
         // Rows carry their dates and amounts; fill rows print rules only.
         const Page &first = doc.pages.front();
-        const auto dates = textsNamed(first, u"QrlbDate");
+        const auto dates = first.textsNamed(u"QrlbDate");
         EXPECT_EQ(dates.size(), std::min(c.rows, first.detailCount()));
         if (c.rows > 0) {
             EXPECT_EQ(dates.first(), QStringLiteral("03/01"));
@@ -196,8 +190,8 @@ TEST_F(ReportLayout, RuledListPrintsTwentyRowsOnEveryPage) {
     }
     RuledList list(21);
     const Document doc = layout(list.report);
-    EXPECT_EQ(textsNamed(doc.pages[1], u"lblCnt"), QStringList{QStringLiteral("21")});
-    EXPECT_EQ(textsNamed(doc.pages[1], u"CarNo"), QStringList{QStringLiteral("서울12가1021")});
+    EXPECT_EQ(doc.pages[1].textsNamed(u"lblCnt"), QStringList{QStringLiteral("21")});
+    EXPECT_EQ(doc.pages[1].textsNamed(u"CarNo"), QStringList{QStringLiteral("서울12가1021")});
     // Ruled rows stand right under one another below the header.
     const auto rows = bandsOf(doc.pages[1], BandKind::Detail);
     EXPECT_NEAR(rows[0]->top, 30.0, kEps);
@@ -237,14 +231,14 @@ TEST_F(ReportLayout, GroupFootersSumTheirRowsAndReadTheGroupsLastRow) {
     const Page &page = doc.pages[0];
     EXPECT_EQ(bandsOf(page, BandKind::GroupFooter).size(), 3u);
     EXPECT_TRUE(bandsOf(page, BandKind::GroupHeader).empty());
-    EXPECT_EQ(textsNamed(page, u"groupName"),
+    EXPECT_EQ(page.textsNamed(u"groupName"),
               (QStringList{QStringLiteral("가나건설"), QStringLiteral("다라중기"), QStringLiteral("마바산업")}));
-    EXPECT_EQ(textsNamed(page, u"subReq"), (QStringList{QStringLiteral("33,000"), QStringLiteral("5,000"), QStringLiteral("5,501")}));
-    EXPECT_EQ(textsNamed(page, u"subVat"), (QStringList{QStringLiteral("3,300"), QStringLiteral("500"), QStringLiteral("-150")}));
+    EXPECT_EQ(page.textsNamed(u"subReq"), (QStringList{QStringLiteral("33,000"), QStringLiteral("5,000"), QStringLiteral("5,501")}));
+    EXPECT_EQ(page.textsNamed(u"subVat"), (QStringList{QStringLiteral("3,300"), QStringLiteral("500"), QStringLiteral("-150")}));
     EXPECT_EQ(hookSums, (QStringList{QStringLiteral("33000"), QStringLiteral("5000"), QStringLiteral("5501")}));
     EXPECT_EQ(page.find(u"totReq")->text, QStringLiteral("43,500.5"));
     // A running sum in the detail band counts its own row.
-    EXPECT_EQ(textsNamed(page, u"running"), (QStringList{QStringLiteral("11,000"), QStringLiteral("33,000"), QStringLiteral("38,000"),
+    EXPECT_EQ(page.textsNamed(u"running"), (QStringList{QStringLiteral("11,000"), QStringLiteral("33,000"), QStringLiteral("38,000"),
                                                           QStringLiteral("35,000"), QStringLiteral("36,501"), QStringLiteral("43,501")}));
     EXPECT_EQ(page.find(u"count")->text, QStringLiteral("6"));
     // Each client's rows stand before its subtotal line.
@@ -324,7 +318,7 @@ TEST_F(ReportLayout, SummaryAtTheFootOfTheLastPageReplacesTheFooter) {
         ASSERT_TRUE(summary);
         EXPECT_NEAR(summary->top, 297.0 - 20.0 - 13.2, kEps);
         EXPECT_FALSE(bandOf(last, BandKind::PageFooter));
-        EXPECT_EQ(textsNamed(last, u"pageNo"), QStringList{QString::number(pages)});
+        EXPECT_EQ(last.textsNamed(u"pageNo"), QStringList{QString::number(pages)});
         for (int p = 0; p + 1 < pages; ++p) EXPECT_TRUE(bandOf(doc.pages[size_t(p)], BandKind::PageFooter));
     }
 }
@@ -422,8 +416,8 @@ TEST_F(ReportLayout, HooksFillLabelsSkipBandsAndReplaceTexts) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(page.detailCount(), 2);
     EXPECT_EQ(seenByHook, (QStringList{QStringLiteral("서울시 강남구 "), QStringLiteral("A가나다라마바")}));
-    EXPECT_EQ(textsNamed(page, u"spot"), (QStringList{QStringLiteral("서울시 강남구 *"), QStringLiteral("A가나다라마바*")}));
-    EXPECT_EQ(textsNamed(page, u"vat"), (QStringList{QStringLiteral("2"), QStringLiteral("-1")}));
+    EXPECT_EQ(page.textsNamed(u"spot"), (QStringList{QStringLiteral("서울시 강남구 *"), QStringLiteral("A가나다라마바*")}));
+    EXPECT_EQ(page.textsNamed(u"vat"), (QStringList{QStringLiteral("2"), QStringLiteral("-1")}));
     const auto vats = page.findAll(u"vat");
     EXPECT_EQ(vats[0]->color, QColor(Qt::black));
     EXPECT_EQ(vats[1]->color, QColor(Qt::red));
@@ -520,9 +514,9 @@ TEST_F(ReportLayout, ReportsReadTheRowsOfAQuery) {
 
     const Document doc = layout(report);
     const Page &page = doc.pages[0];
-    EXPECT_EQ(textsNamed(page, u"name"), (QStringList{QStringLiteral("가나건설"), QStringLiteral("다라중기"), QStringLiteral("다라중기")}));
-    EXPECT_EQ(textsNamed(page, u"req"), (QStringList{QStringLiteral("11,000"), QStringLiteral("22,000.5"), QStringLiteral("-500")}));
-    EXPECT_EQ(textsNamed(page, u"group"), (QStringList{QStringLiteral("가나건설"), QStringLiteral("다라중기")}));
+    EXPECT_EQ(page.textsNamed(u"name"), (QStringList{QStringLiteral("가나건설"), QStringLiteral("다라중기"), QStringLiteral("다라중기")}));
+    EXPECT_EQ(page.textsNamed(u"req"), (QStringList{QStringLiteral("11,000"), QStringLiteral("22,000.5"), QStringLiteral("-500")}));
+    EXPECT_EQ(page.textsNamed(u"group"), (QStringList{QStringLiteral("가나건설"), QStringLiteral("다라중기")}));
     EXPECT_EQ(page.find(u"total")->text, QStringLiteral("32,500.5"));
     EXPECT_TRUE(q.eof());
 }
