@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/WindowFront.h"
 #include "shell/DM.h"
 #include "shell/FmMain.h"
 #include "shell/LoginState.h"
@@ -22,12 +23,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
@@ -72,6 +77,50 @@ private:
 };
 
 QString kelmIni() { return TDM::SettingsFile(QStringLiteral("KELM.INI")); }
+
+// A field with a small button after it.
+QWidget *withButton(QWidget *parent, QWidget *field, QToolButton *button) {
+    auto *box = new QWidget(parent);
+    auto *lay = new QHBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(1);
+    lay->addWidget(field, 1);
+    lay->addWidget(button);
+    return box;
+}
+
+// The vehicle and partner lists exist twice (on the shown edits and on hidden
+// second edits): one statement each.
+QString vehicleSql(bool inUseOnly) {
+    return QStringLiteral("select CarNo, CarName, Boss, WorkSpot, Tel,CarJu From Car Where CarNo like :TEXT escape '\\'")
+           + (inUseOnly ? QStringLiteral(" and ((CARSAYONG=:INUSE) OR (CARSAYONG IS NULL))") : QString())
+           + QStringLiteral(" Order by CarNo");
+}
+
+void setUpVehicleList(qz::ui::PickList *list, QCheckBox *inUseOnly) {
+    list->setSql(vehicleSql(false));
+    list->setBeforeSearch([inUseOnly](qz::db::Query &q) {
+        // Vehicles marked as not in use stay out while the box is ticked.
+        const bool only = inUseOnly->isChecked();
+        const QString sql = vehicleSql(only);
+        if (q.sql() != sql) q.setSql(sql);
+        if (only) q.bind(QStringLiteral("INUSE"), QStringLiteral("사용"));
+        return true;
+    });
+    list->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("차량번호"), 110),
+                      GridColumn::text(QStringLiteral("CARNAME"), QStringLiteral("차  명"), 100),
+                      GridColumn::text(QStringLiteral("CARJU"), QStringLiteral("기 사"), 70),
+                      GridColumn::text(QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), 100),
+                      GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 100)});
+    list->setFailMessage(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+}
+
+void setUpPartnerList(qz::ui::PickList *list) {
+    list->setSql(QStringLiteral("select CarNo,SaupJaNo,CustNo,Tel from Baljucher where CarNo like :TEXT "
+                                "escape '\\' Order by CarNo"));
+    list->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("협력사명"), 180),
+                      GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 110)});
+}
 
 } // namespace
 
@@ -120,6 +169,7 @@ TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     lay->addLayout(grid, 1);
     lay->addLayout(m_buttons);
 
+    buildPanels();
     buildLookups();
     installKeys();
     watchChanges();
@@ -128,6 +178,11 @@ TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     onLeave(ceVat, [this] { ceVatExit(); });
     onLeave(ceSuKeum, [this] { ceSuKeumExit(); });
     connect(cbVat, &QCheckBox::clicked, this, &TDispatchEntry::cbVatClick);
+    connect(cbPayVat, &QCheckBox::clicked, this, &TDispatchEntry::cbPayVatClick);
+    connect(sbSuKeum, &QToolButton::clicked, this, &TDispatchEntry::sbSuKeumClick);
+    connect(sbPay, &QToolButton::clicked, this, &TDispatchEntry::sbPayClick);
+    connect(btnSuKeumOk, &QPushButton::clicked, this, &TDispatchEntry::btnSuKeumOkClick);
+    connect(btnPayOk, &QPushButton::clicked, this, &TDispatchEntry::btnPayOkClick);
     connect(CbMiSaYong, &QCheckBox::clicked, this, &TDispatchEntry::CbMiSaYongClick);
     connect(Sb_AsGoJang, &QToolButton::clicked, this, &TDispatchEntry::Sb_AsGoJangClick);
     connect(BtnClear, &QPushButton::clicked, this, &TDispatchEntry::BtnClearClick);
@@ -216,22 +271,25 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
     edSeqNo = line(u"edSeqNo", 0);
     edEnterNameCode = line(u"edEnterNameCode", 0);
     edWorkMan_1 = line(u"edWorkMan_1", 20);
+    edCarNo_1 = line(u"edCarNo_1", 30);
+    edBalju_1 = line(u"edBalju_1", 30);
     ceCashKeum = money(u"ceCashKeum");
     ceCashFee = money(u"ceCashFee");
     ceUnpayKeum = money(u"ceUnpayKeum");
     cbPayVat = new QCheckBox(QStringLiteral("Vat"), this);
     cbPayVat->setObjectName(QStringLiteral("cbPayVat"));
-    for (QWidget *w : std::initializer_list<QWidget *>{edSeqNo, edEnterNameCode, edWorkMan_1, ceCashKeum, ceCashFee,
-                                                        ceUnpayKeum, cbPayVat})
+    auto smallButton = [this](const char16_t *name) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromUtf16(name));
+        b->setText(QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    sbSuKeum = smallButton(u"sbSuKeum");
+    sbPay = smallButton(u"sbPay");
+    for (QWidget *w : std::initializer_list<QWidget *>{edSeqNo, edEnterNameCode, edWorkMan_1, edCarNo_1, edBalju_1,
+                                                        ceCashKeum, ceCashFee, ceUnpayKeum, cbPayVat, sbSuKeum, sbPay})
         w->hide();
-
-    auto *jobTime = new QHBoxLayout;
-    jobTime->setSpacing(1);
-    jobTime->addWidget(cbJobTime, 1);
-    jobTime->addWidget(Sb_AsGoJang);
-    auto *jobTimeBox = new QWidget(this);
-    jobTimeBox->setLayout(jobTime);
-    jobTime->setContentsMargins(0, 0, 0, 0);
 
     int top = 0;
     if (m_host == EntryHost::RecordEditor) {
@@ -240,7 +298,7 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
     }
     place(top + 0, 0, u"거래처명", EdEnterName);
     place(top + 1, 0, u"톤    수", edTon);
-    place(top + 2, 0, u"작업시간", jobTimeBox);
+    place(top + 2, 0, u"작업시간", withButton(this, cbJobTime, Sb_AsGoJang));
     place(top + 3, 0, u"작업장소", EdJobSpot);
     place(top + 4, 0, u"작업내용", EdJobDetail);
     place(top + 5, 0, u"차량번호", EdCarNo);
@@ -248,9 +306,9 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
     place(top + 0, 1, u"청구금액", ceReqKeum);
     place(top + 1, 1, nullptr, cbVat);
     place(top + 2, 1, u"세    액", ceVat);
-    place(top + 3, 1, u"수 금 액", ceSuKeum);
+    place(top + 3, 1, u"수 금 액", withButton(this, ceSuKeum, sbSuKeum));
     place(top + 4, 1, u"미 수 금", ceMisuKeum);
-    place(top + 5, 1, u"지급금액", cePayKeum);
+    place(top + 5, 1, u"지급금액", withButton(this, cePayKeum, sbPay));
     place(top + 6, 1, u"지급완료", cbPayKeumYN);
     place(top + 0, 2, u"수 수 료", ceReqFee);
     place(top + 1, 2, u"수금일자", deSuday);
@@ -270,6 +328,68 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
                            deSuday, dePayDay, edBalju, deMyungDay, deTaxDay, edSmBigo, MmSuri};
     if (m_host == EntryHost::RecordEditor) order.prepend(DeStartDay);
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TDispatchEntry::buildPanels() {
+    // One form for both: a choice of two, an optional row (the amount), "확 인" and the notes.
+    auto panel = [this](const char16_t *name, const char16_t *title, QRadioButton *&done, const char16_t *doneText,
+                        QRadioButton *&cancel, const char16_t *cancelText, QWidget *amountRow, QPushButton *&ok) {
+        auto *frame = new QFrame(this);
+        frame->setObjectName(QString::fromUtf16(name));
+        frame->setFrameShape(QFrame::Panel);
+        frame->setFrameShadow(QFrame::Raised);
+        frame->setAutoFillBackground(true);
+        auto *choice = new QGroupBox(QString::fromUtf16(title), frame);
+        done = new QRadioButton(QString::fromUtf16(doneText), choice);
+        cancel = new QRadioButton(QString::fromUtf16(cancelText), choice);
+        auto *choices = new QHBoxLayout(choice);
+        choices->addWidget(done);
+        choices->addWidget(cancel);
+        ok = new QPushButton(QStringLiteral("확 인"), frame);
+        ok->setAutoDefault(false);
+        auto *lay = new QVBoxLayout(frame);
+        lay->addWidget(choice);
+        if (amountRow) {
+            amountRow->setParent(frame);
+            lay->addWidget(amountRow);
+        }
+        lay->addWidget(ok);
+        lay->addWidget(new QLabel(QStringLiteral("※저장을 해야 적용됩니다."), frame));
+        lay->addWidget(new QLabel(QStringLiteral("취소: ESC키"), frame));
+        frame->adjustSize();
+        frame->hide();
+        return frame;
+    };
+
+    auto *amountRow = new QWidget(this);
+    ceSuMoney = new qz::ui::MoneyEdit(amountRow);
+    ceSuMoney->setObjectName(QStringLiteral("ceSuMoney"));
+    ceSuMoney->setNegativeAllowed(true);
+    {
+        auto *lay = new QHBoxLayout(amountRow);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(new QLabel(QStringLiteral("수금액"), amountRow));
+        lay->addWidget(ceSuMoney, 1);
+    }
+    plSuKeum = panel(u"plSuKeum", u"수금여부", rbSuKeumDone, u"수금완료", rbSuKeumCancel, u"수금취소", amountRow,
+                     btnSuKeumOk);
+    plPay = panel(u"plPay", u"지급여부", rbPayDone, u"지급완료", rbPayCancel, u"지급취소", nullptr, btnPayOk);
+    rbSuKeumDone->setObjectName(QStringLiteral("rbSuKeumDone"));
+    rbSuKeumCancel->setObjectName(QStringLiteral("rbSuKeumCancel"));
+    rbPayDone->setObjectName(QStringLiteral("rbPayDone"));
+    rbPayCancel->setObjectName(QStringLiteral("rbPayCancel"));
+    btnSuKeumOk->setObjectName(QStringLiteral("btnSuKeumOk"));
+    btnPayOk->setObjectName(QStringLiteral("btnPayOk"));
+
+    // Enter in the amount confirms.
+    qz::ui::KeyNavOptions amountKeys;
+    amountKeys.onEnter = [this] {
+        btnSuKeumOkClick();
+        return true;
+    };
+    qz::ui::KeyNav::install(ceSuMoney, amountKeys);
+    QPointer<TDispatchEntry> self(this);
+    qz::ui::KeyNav::addEscapeHandler(qz::ui::formOf(this), [self] { return self && self->HidePanels(); });
 }
 
 void TDispatchEntry::buildLookups() {
@@ -294,24 +414,7 @@ void TDispatchEntry::buildLookups() {
     connect(clientButton, &QAction::triggered, this, [this] { ClientLookup->search(); });
 
     VehicleLookup = new qz::ui::PickList(EdCarNo, DM->AdoConnR, this);
-    VehicleLookup->setSql(QStringLiteral("select CarNo, CarName, Boss, WorkSpot, Tel,CarJu From Car Where "
-                                         "CarNo like :TEXT escape '\\' Order by CarNo"));
-    VehicleLookup->setBeforeSearch([this](qz::db::Query &q) {
-        // Vehicles marked as not in use stay out while the box is ticked.
-        QString sql = QStringLiteral("select CarNo, CarName, Boss, WorkSpot, Tel,CarJu From Car Where "
-                                     "CarNo like :TEXT escape '\\'");
-        if (CbMiSaYong->isChecked()) sql += QStringLiteral(" and ((CARSAYONG=:INUSE) OR (CARSAYONG IS NULL))");
-        sql += QStringLiteral(" Order by CarNo");
-        if (q.sql() != sql) q.setSql(sql);
-        if (CbMiSaYong->isChecked()) q.bind(QStringLiteral("INUSE"), QStringLiteral("사용"));
-        return true;
-    });
-    VehicleLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("차량번호"), 110),
-                               GridColumn::text(QStringLiteral("CARNAME"), QStringLiteral("차  명"), 100),
-                               GridColumn::text(QStringLiteral("CARJU"), QStringLiteral("기 사"), 70),
-                               GridColumn::text(QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), 100),
-                               GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 100)});
-    VehicleLookup->setFailMessage(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+    setUpVehicleList(VehicleLookup, CbMiSaYong);
     connect(VehicleLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
         EdCarNo->setText(row.text(QStringLiteral("CarNo")));
         const QString owner = row.text(QStringLiteral("CarJu")).trimmed();
@@ -325,18 +428,15 @@ void TDispatchEntry::buildLookups() {
     connect(VehicleLookup, &qz::ui::PickList::nothingFound, this, [this] { edWorkMan->setFocus(); });
 
     PartnerLookup = new qz::ui::PickList(edBalju, DM->AdoConnR, this);
-    PartnerLookup->setSql(QStringLiteral("select CarNo,SaupJaNo,CustNo,Tel from Baljucher where CarNo like :TEXT "
-                                         "escape '\\' Order by CarNo"));
-    PartnerLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("협력사명"), 180),
-                               GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 110)});
+    setUpPartnerList(PartnerLookup);
     connect(PartnerLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
         edBalju->setText(row.text(QStringLiteral("CarNo")));
         deMyungDay->setFocus();
     });
     connect(PartnerLookup, &qz::ui::PickList::nothingFound, this, [this] { deMyungDay->setFocus(); });
 
-    // The operator list sits on an edit that is never shown; it is kept for the
-    // windows that may show it, with the same user filter as the dispatch lists.
+    // The second edits are never shown; their lists are kept for a window that may
+    // show them. A pick fills the second edit and the row's own field.
     OperatorLookup = new qz::ui::PickList(edWorkMan_1, DM->AdoConnR, this);
     OperatorLookup->setSql(QStringLiteral("select Name,SCode from CONSULTANT where Name like :TEXT escape '\\'")
                            + (SeesOnlyOwnRows() ? UserRowFilter() : QString()) + QStringLiteral(" Order by Name"));
@@ -349,6 +449,20 @@ void TDispatchEntry::buildLookups() {
     connect(OperatorLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
         edWorkMan_1->setText(row.text(QStringLiteral("Name")));
         edWorkMan->setText(row.text(QStringLiteral("Name")));
+    });
+
+    VehicleLookup_1 = new qz::ui::PickList(edCarNo_1, DM->AdoConnR, this);
+    setUpVehicleList(VehicleLookup_1, CbMiSaYong);
+    connect(VehicleLookup_1, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        edCarNo_1->setText(row.text(QStringLiteral("CarNo")));
+        EdCarNo->setText(row.text(QStringLiteral("CarNo")));
+    });
+
+    PartnerLookup_1 = new qz::ui::PickList(edBalju_1, DM->AdoConnR, this);
+    setUpPartnerList(PartnerLookup_1);
+    connect(PartnerLookup_1, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        edBalju_1->setText(row.text(QStringLiteral("CarNo")));
+        edBalju->setText(row.text(QStringLiteral("CarNo")));
     });
 }
 
@@ -385,7 +499,7 @@ void TDispatchEntry::watchChanges() {
     auto changed = [this] { markDirty(); };
     for (QLineEdit *e : {EdEnterName, edTon, EdJobSpot, EdJobDetail, EdCarNo, edWorkMan, edBalju, edSmBigo})
         connect(e, &QLineEdit::textChanged, this, changed);
-    for (qz::ui::MoneyEdit *e : {ceReqKeum, ceVat, ceSuKeum, cePayKeum, ceReqFee})
+    for (qz::ui::MoneyEdit *e : {ceReqKeum, ceVat, ceSuKeum, ceMisuKeum, cePayKeum, ceReqFee, ceUnpayKeum})
         connect(e, &qz::ui::MoneyEdit::valueChanged, this, changed);
     QList<qz::ui::DateEdit *> dates{deSuday, dePayDay, deMyungDay, deTaxDay};
     // In the daily window the day edit is the day searched, not part of the row being typed.
@@ -394,6 +508,7 @@ void TDispatchEntry::watchChanges() {
     connect(cbJobTime, &QComboBox::currentTextChanged, this, changed);
     connect(cbPayKeumYN, &QComboBox::currentIndexChanged, this, changed);
     connect(cbVat, &QCheckBox::toggled, this, changed);
+    connect(cbPayVat, &QCheckBox::toggled, this, changed);
     connect(MmSuri, &QPlainTextEdit::textChanged, this, changed);
 }
 
@@ -436,13 +551,19 @@ void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id) {
     deSuday->setDateText(r.SuDay);
     dePayDay->setDateText(r.PayDay);
     cbPayKeumYN->setCurrentIndex(cbPayKeumYN->findText(r.PayYn.trimmed()));
+    // The row's own unpaid part and payable-VAT mark, so that a save keeps them
+    // and no other row's value is carried into it.
+    ceUnpayKeum->setValue(r.UnpayKeum);
+    cbPayVat->setChecked(r.PayVat);
+    if (r.PayKeum > 0) rbPayDone->setChecked(true);
     setClean();
 }
 
 void TDispatchEntry::ClearFields() {
     Loading loading(m_loading);
+    HidePanels();
     for (QLineEdit *e : {EdEnterName, edEnterNameCode, edSeqNo, edTon, EdJobSpot, EdJobDetail, EdCarNo, edWorkMan,
-                         edBalju, edSmBigo, edWorkMan_1})
+                         edBalju, edSmBigo, edWorkMan_1, edCarNo_1, edBalju_1})
         e->clear();
     cbJobTime->setEditText(QString());
     for (qz::ui::MoneyEdit *e : {ceReqKeum, ceVat, ceSuKeum, ceMisuKeum, cePayKeum, ceReqFee, ceCashKeum, ceCashFee,
@@ -549,6 +670,133 @@ void TDispatchEntry::ceVatExit() {
 void TDispatchEntry::ceSuKeumExit() {
     const qint64 billed = ceReqKeum->value();
     if (billed != 0) setReceivable(billed + ceVat->value() - ceSuKeum->value());
+}
+
+void TDispatchEntry::cbPayVatClick() {
+    const qint64 billed = ceReqKeum->value();
+    if (billed == 0) return;
+    if (billed < 0) {
+        // Nothing is payable on a negative bill.
+        cePayKeum->setValue(0);
+        ceUnpayKeum->setValue(0);
+        return;
+    }
+    qint64 payable = billed - ceReqFee->value();
+    if (cbPayVat->isChecked()) payable += ceVat->value() > 0 ? ceVat->value() : DispatchVat(billed);
+    (cePayKeum->value() != 0 ? cePayKeum : ceUnpayKeum)->setValue(payable);
+}
+
+bool TDispatchEntry::PanelOpen() const { return !plSuKeum->isHidden() || !plPay->isHidden(); }
+
+bool TDispatchEntry::RefusedWhilePanelOpen() {
+    if (!plSuKeum->isHidden()) MessageBox::information(this, QStringLiteral("수금창을 닫아주세요."));
+    else if (!plPay->isHidden()) MessageBox::information(this, QStringLiteral("지급창을 닫아주세요."));
+    else return false;
+    return true;
+}
+
+bool TDispatchEntry::HidePanels() {
+    const bool open = PanelOpen();
+    plSuKeum->hide();
+    plPay->hide();
+    return open;
+}
+
+bool TDispatchEntry::panelMayOpen(QFrame *other, const QString &notLoadedMessage) {
+    if (m_panelHost.listOpen && !m_panelHost.listOpen()) return false;
+    other->hide();
+    auto refuse = [this](const QString &message, QWidget *focus) {
+        MessageBox::information(this, message);
+        if (focus) focus->setFocus();
+        return false;
+    };
+    if (EdEnterName->text().trimmed().isEmpty()) return refuse(QStringLiteral("거래처명이 비어있습니다."), EdEnterName);
+    if (!DeStartDay->isValidDate()) return refuse(QStringLiteral("배차일자를 바르게 입력하세요"), DeStartDay);
+    if (m_panelHost.currentId) {
+        // The fields must hold the list's current row (or a new entry).
+        const qint64 current = m_panelHost.currentId();
+        const QString loaded = edSeqNo->text().trimmed();
+        if (current >= 0 && !loaded.isEmpty() && loaded != QString::number(current))
+            return refuse(notLoadedMessage, nullptr);
+    }
+    return true;
+}
+
+void TDispatchEntry::showPanel(QFrame *panel, QWidget *beside, QWidget *focus) {
+    // Just right of the field, inside the entry panel.
+    panel->adjustSize();
+    QPoint at = beside->mapTo(this, QPoint(beside->width() + 2, 0));
+    at.setX(std::max(0, std::min(at.x(), width() - panel->width())));
+    at.setY(std::max(0, std::min(at.y(), height() - panel->height())));
+    panel->move(at);
+    panel->show();
+    panel->raise();
+    focus->setFocus();
+}
+
+void TDispatchEntry::sbSuKeumClick() {
+    ceVatExit();
+    if (!panelMayOpen(plPay, QStringLiteral("수금처리할 자료를 하단의 목록에서 더블클릭하여 선택한후에 진행하세요."))) return;
+    showPanel(plSuKeum, sbSuKeum->parentWidget(), rbSuKeumCancel->isChecked() ? rbSuKeumCancel : rbSuKeumDone);
+}
+
+void TDispatchEntry::btnSuKeumOkClick() {
+    const bool done = rbSuKeumDone->isChecked();
+    if (!done && !rbSuKeumCancel->isChecked()) {
+        MessageBox::information(this, QStringLiteral("수금여부를 선택해 주세요!"));
+        return;
+    }
+    const qint64 billed = ceReqKeum->value();
+    const qint64 vat = ceVat->value();
+    Receivable r;   // cancelled with nothing billed: both 0
+    if (!done) {
+        if (billed != 0) r = RecalcReceivable(billed, vat, 0);
+    } else {
+        if (!deSuday->isValidDate()) {
+            MessageBox::information(this, QStringLiteral("수금일자를 바르게 입력하세요"));
+            deSuday->setFocus();
+            return;
+        }
+        const qint64 amount = ceSuMoney->value();
+        if (amount == 0) {
+            MessageBox::information(this, QStringLiteral("수금액을 넣으세요!"));
+            ceSuMoney->setFocus();
+            return;
+        }
+        if (billed == 0) {
+            r = {amount, 0};
+        } else if (amount > billed + vat) {
+            MessageBox::information(this, QStringLiteral("수금액이 '청구금액+세액' 보다 클 수 없습니다!"));
+            ceSuMoney->setFocus();
+            return;
+        } else {
+            r = RecalcReceivable(billed, vat, amount);
+        }
+    }
+    ceSuKeum->setValue(r.collected);
+    setReceivable(r.receivable);
+    plSuKeum->hide();
+}
+
+void TDispatchEntry::sbPayClick() {
+    if (!panelMayOpen(plSuKeum, QStringLiteral("지급처리할 자료를 하단의 목록에서 더블클릭하여 선택한후에 진행하세요."))) return;
+    showPanel(plPay, sbPay->parentWidget(), rbPayCancel->isChecked() ? rbPayCancel : rbPayDone);
+}
+
+void TDispatchEntry::btnPayOkClick() {
+    // The amount moves between the payable and its unpaid part; a zero moves nothing.
+    auto move = [](qz::ui::MoneyEdit *from, qz::ui::MoneyEdit *to) {
+        if (from->value() == 0) return;
+        to->setValue(from->value());
+        from->setValue(0);
+    };
+    if (rbPayDone->isChecked()) move(ceUnpayKeum, cePayKeum);
+    else if (rbPayCancel->isChecked()) move(cePayKeum, ceUnpayKeum);
+    else {
+        MessageBox::information(this, QStringLiteral("지급여부를 선택해 주세요!"));
+        return;
+    }
+    plPay->hide();
 }
 
 EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {

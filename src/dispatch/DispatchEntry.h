@@ -9,9 +9,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -47,6 +49,16 @@ struct EntrySaveSteps {
     QString afterCommitFailMessage;
     // When the rollback itself fails (the connection is taken as lost), after the message.
     std::function<void()> whenRollbackFails;
+};
+
+// What the collection and payment panels ask of the window that holds the entry
+// panel before they open. Unset members count as "yes" and "no list".
+struct EntryPanelHost {
+    // The window's list (the editor: its loaded row) is open; the panels open only then.
+    std::function<bool()> listOpen;
+    // The ID of the list's current row, or -1 when the list has none. Only the daily
+    // window sets it: the fields must hold that row (the editor checks no key).
+    std::function<qint64()> currentId;
 };
 
 // The entry panel ("Panel3") of the dispatch windows: the fields of one dispatch
@@ -98,8 +110,9 @@ public:
     qz::ui::MemoEdit *MmSuri = nullptr;
 
     // Hidden: the loaded row's ID, the chosen client's code, amounts carried from
-    // the loaded row (cash sales and commission) or always 0, the payable-VAT box,
-    // and the operator edit whose list is never shown.
+    // the loaded row (cash sales and commission, the unpaid part of the payable),
+    // the payable-VAT box "Vat", and second edits for the operator, vehicle and
+    // partner firm whose pick lists are never shown.
     QLineEdit *edSeqNo = nullptr;
     QLineEdit *edEnterNameCode = nullptr;
     qz::ui::MoneyEdit *ceCashKeum = nullptr;
@@ -107,6 +120,23 @@ public:
     qz::ui::MoneyEdit *ceUnpayKeum = nullptr;
     QCheckBox *cbPayVat = nullptr;
     QLineEdit *edWorkMan_1 = nullptr;
+    QLineEdit *edCarNo_1 = nullptr;
+    QLineEdit *edBalju_1 = nullptr;
+
+    // The collection and payment panels. Their small buttons beside "수 금 액" and
+    // "지급금액" are never shown, so in normal use the panels never open. A choice
+    // changes the fields only; nothing is stored before a save.
+    QToolButton *sbSuKeum = nullptr;        // opens plSuKeum
+    QToolButton *sbPay = nullptr;           // opens plPay
+    QFrame *plSuKeum = nullptr;
+    QRadioButton *rbSuKeumDone = nullptr;   // "수금여부": "수금완료"
+    QRadioButton *rbSuKeumCancel = nullptr; //             "수금취소"
+    qz::ui::MoneyEdit *ceSuMoney = nullptr; // "수금액"
+    QPushButton *btnSuKeumOk = nullptr;     // "확 인"
+    QFrame *plPay = nullptr;
+    QRadioButton *rbPayDone = nullptr;      // "지급여부": "지급완료"
+    QRadioButton *rbPayCancel = nullptr;    //             "지급취소"
+    QPushButton *btnPayOk = nullptr;        // "확 인"
 
     QPushButton *btnASave = nullptr;   // "추가 저장(&S)" (daily window only)
     QPushButton *BtnESave = nullptr;   // "수정 저장(&A)"
@@ -115,7 +145,9 @@ public:
     qz::ui::PickList *ClientLookup = nullptr;
     qz::ui::PickList *VehicleLookup = nullptr;
     qz::ui::PickList *PartnerLookup = nullptr;
-    qz::ui::PickList *OperatorLookup = nullptr;
+    qz::ui::PickList *OperatorLookup = nullptr;    // on edWorkMan_1
+    qz::ui::PickList *VehicleLookup_1 = nullptr;   // on edCarNo_1
+    qz::ui::PickList *PartnerLookup_1 = nullptr;   // on edBalju_1
 
     // The work query of the window that holds the panel.
     qz::db::Query QyTemp;
@@ -123,7 +155,8 @@ public:
     // Where a window adds buttons of its own, under the panel's.
     QVBoxLayout *buttonColumn() const { return m_buttons; }
 
-    // A row into the fields (the editor also takes its day). Computes nothing.
+    // A row into the fields (the editor also takes its day). Computes nothing; the
+    // payment panel's choice becomes "지급완료" when the row has a payable amount.
     void LoadRow(const CarMileRow &row, qint64 id);
     // Every field empty, amounts 0, no loaded row. The day stays.
     void ClearFields();
@@ -147,6 +180,23 @@ public:
     void ceVatExit();       // leaving "세    액"
     void ceSuKeumExit();    // leaving "수 금 액"
 
+    // The payable-VAT box "Vat", toggled by the user: the payable (or, when that is 0,
+    // the unpaid part) becomes billed - commission, with the VAT when ticked.
+    void cbPayVatClick();
+
+    // The host's answers for the panels' opening checks.
+    void setPanelHost(EntryPanelHost host) { m_panelHost = std::move(host); }
+    void sbSuKeumClick();     // opens the collection panel after its checks
+    void btnSuKeumOkClick();  // "확 인" of the collection panel
+    void sbPayClick();        // opens the payment panel after its checks
+    void btnPayOkClick();     // "확 인" of the payment panel
+    bool PanelOpen() const;
+    // While a panel is open, saving, deleting and loading a row wait for it: true
+    // (after the message) when one is open.
+    bool RefusedWhilePanelOpen();
+    // Esc and "화면지우기(&E)": both panels hidden; true when one was open.
+    bool HidePanels();
+
     // Checks the fields and writes the row in one transaction (see EntrySaveSteps).
     EntrySaved SaveEntry(const EntrySaveSteps &steps);
 
@@ -167,7 +217,10 @@ public:
 
 private:
     void buildFields(QGridLayout *grid);
+    void buildPanels();
     void buildLookups();
+    bool panelMayOpen(QFrame *other, const QString &notLoadedMessage);
+    void showPanel(QFrame *panel, QWidget *beside, QWidget *focus);
     void installKeys();
     void watchChanges();
     void markDirty();
@@ -176,6 +229,7 @@ private:
     QWidget *leaveForward() const;
 
     EntryHost m_host;
+    EntryPanelHost m_panelHost;
     QVBoxLayout *m_buttons = nullptr;
     bool m_loading = false;   // fields set by the program, not typed
     bool m_dirty = false;

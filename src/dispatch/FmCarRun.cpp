@@ -183,6 +183,12 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     connect(Panel3->btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(true); });
     connect(Panel3->BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(false); });
     connect(GridCarFix, &qz::ui::DataGrid::rowChosen, this, &TFmCarRun::GridCarFixDblClick);
+    // The collection and payment panels open on the list's row only.
+    Panel3->setPanelHost({[this] { return QyCarMile.isOpen(); },
+                          [this]() -> qint64 {
+                              const int row = GridCarFix->currentRow();
+                              return row < 0 ? -1 : GridCarFix->model()->field(row, QStringLiteral("ID")).asInt();
+                          }});
     qz::ui::KeyNav::installCloseOnF12(this);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
     qz::ui::KeyNav::install(DeJaeGyeYak);
@@ -250,7 +256,8 @@ void TFmCarRun::rereadAfterWrite(const QString &day) {
 }
 
 void TFmCarRun::afterListRead() {
-    if (!Panel3->HasUnsavedChanges()) GridCarFixDblClick();
+    // An open collection or payment panel is work in progress, like a typed field.
+    if (!Panel3->HasUnsavedChanges() && !Panel3->PanelOpen()) loadCurrentRow();
 }
 
 void TFmCarRun::BtnSearchClick() {
@@ -280,6 +287,11 @@ void TFmCarRun::ReloadDayList() {
 }
 
 void TFmCarRun::GridCarFixDblClick() {
+    if (Panel3->RefusedWhilePanelOpen()) return;
+    loadCurrentRow();
+}
+
+void TFmCarRun::loadCurrentRow() {
     const int row = GridCarFix->currentRow();
     if (!QyCarMile.isOpen() || row < 0) return;
     const int queryRow = GridCarFix->model()->queryRow(row);
@@ -287,6 +299,7 @@ void TFmCarRun::GridCarFixDblClick() {
 }
 
 void TFmCarRun::btnASaveClick(bool adding) {
+    if (Panel3->RefusedWhilePanelOpen()) return;
     EntrySaveSteps steps;
     steps.adding = adding;
     steps.listOpen = QyCarMile.isOpen();
@@ -354,6 +367,7 @@ void TFmCarRun::endProgress() {
 }
 
 void TFmCarRun::BtnDelClick() {
+    if (Panel3->RefusedWhilePanelOpen()) return;
     if (!QyCarMile.isOpen()) {
         MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
         return;
@@ -381,7 +395,7 @@ void TFmCarRun::BtnDelClick() {
             .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [this] { PbDisplay->setValue(PbDisplay->value() + 1); }); });
     if (!deleted) return;
     GridCarFix->model()->tickAll(false);
-    GridCarFixDblClick();
+    loadCurrentRow();
     MessageBox::information(this, QStringLiteral("선택한 자료를 삭제하였습니다."));
 }
 

@@ -46,7 +46,8 @@ public:
 
     // Day search ("검 색(&F2)", F2, on show, and the main window's refresh).
     void BtnSearchClick() override;
-    // Loads the list's current row into the entry fields.
+    // Loads the list's current row into the entry fields (refused while a collection
+    // or payment panel is open).
     void GridCarFixDblClick();
     // "추가 저장(&S)" (adding) and "수정 저장(&A)".
     void btnASaveClick(bool adding);
@@ -102,6 +103,7 @@ private:
     // After a committed write: the list read again, and the statistics window's grid.
     void rereadAfterWrite(const QString &day);
     void afterListRead();
+    void loadCurrentRow();
     void tickAllRows(bool ticked);
     void showProgress(const QString &text, int steps);
     void endProgress();

@@ -58,6 +58,9 @@ TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
     // Esc closes the pick lists only; a stray Esc must not drop the user's changes.
     qz::ui::KeyNav::addEscapeHandler(this, [] { return true; });
 
+    // The panels open once the row is read; no key is checked against a list.
+    Panel3->setPanelHost({[this] { return QyCarMile.isOpen(); }, {}});
+
     qz::ui::runReported(this, [this] { Panel3->FillJobTimes(); });
     Panel3->ApplyGrade();
     ReconnectPending = false;
@@ -79,6 +82,7 @@ qint64 TFmCarRunEdit::rowId() const {
 }
 
 void TFmCarRunEdit::BtnSearchClick() {
+    if (Panel3->RefusedWhilePanelOpen()) return;
     const qint64 id = rowId();
     const QString sql = QStringLiteral("Select * From CarMile Where ID=:ID")
                         + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
@@ -106,6 +110,7 @@ void TFmCarRunEdit::BtnSearchClick() {
 }
 
 void TFmCarRunEdit::BtnESaveClick() {
+    if (Panel3->RefusedWhilePanelOpen()) return;
     const qint64 id = rowId();
     // The row as it is now, whoever loaded or changed it since.
     bool found = false;

@@ -8,6 +8,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QRadioButton>
+#include <QToolButton>
 
 using qz::test::kDay;
 using qz::test::kOtherDay;
@@ -184,6 +187,60 @@ TEST_F(FmCarRunEditTest, GradesDecideWhoMaySave) {
     click(e->BtnESave);
     EXPECT_EQ(shown(), QStringList{kChanged});
     EXPECT_EQ(dbRow(own)->ReqKeum, 2500);
+}
+
+// The editor carries the same hidden panels; with no list, no loaded row is checked.
+TEST_F(FmCarRunEditTest, HiddenPanelsWorkWithoutAListAndHoldTheSave) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    exec(QStringLiteral("update CarMile set PayKeum=70000 where ID=%1").arg(id));
+    openEditor(id);
+    EXPECT_FALSE(e->sbSuKeum->isVisible());
+    EXPECT_TRUE(e->rbPayDone->isChecked());
+
+    type(e->EdEnterName, QStringLiteral(" "));
+    e->sbPay->click();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("거래처명이 비어있습니다.")});
+    EXPECT_FALSE(e->plPay->isVisible());
+    type(e->EdEnterName, QStringLiteral("대한건설"));
+
+    e->sbPay->click();
+    ASSERT_TRUE(e->plPay->isVisible());
+    QTest::mouseClick(e->rbPayCancel, Qt::LeftButton);
+    click(e->btnPayOk);
+    EXPECT_EQ(e->cePayKeum->value(), 0);
+    EXPECT_EQ(e->ceUnpayKeum->value(), 70000);
+
+    type(e->deSuday, QStringLiteral("20260320"));
+    e->sbSuKeum->click();
+    ASSERT_TRUE(e->plSuKeum->isVisible());
+    QTest::mouseClick(e->rbSuKeumDone, Qt::LeftButton);
+    type(e->ceSuMoney, QStringLiteral("600"));
+    click(e->btnSuKeumOk);
+    EXPECT_EQ(e->ceSuKeum->value(), 600);
+    EXPECT_EQ(e->ceMisuKeum->value(), 500);
+
+    // While it is open, neither the save nor F2 goes on; Esc closes it, not the editor.
+    e->sbSuKeum->click();
+    ASSERT_TRUE(e->plSuKeum->isVisible());
+    MessageBox::Script::clear();
+    click(e->BtnESave);
+    QTest::keyClick(e->edTon, Qt::Key_F2);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("수금창을 닫아주세요."), QStringLiteral("수금창을 닫아주세요.")}));
+    EXPECT_EQ(e->ceSuKeum->value(), 600);
+    EXPECT_EQ(dbRow(id)->SuKeum, 0);
+    QTest::keyClick(e->edTon, Qt::Key_Escape);
+    EXPECT_FALSE(e->plSuKeum->isVisible());
+    EXPECT_TRUE(ed->isVisible());
+
+    MessageBox::Script::clear();
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{kChanged});
+    const CarMileRow r = *dbRow(id);
+    EXPECT_EQ(r.SuKeum, 600);
+    EXPECT_EQ(r.MisuKeum, 500);
+    EXPECT_EQ(r.SuDay, QStringLiteral("2026-03-20"));
+    EXPECT_EQ(r.PayKeum, 0);
+    EXPECT_EQ(r.UnpayKeum, 70000);
 }
 
 } // namespace

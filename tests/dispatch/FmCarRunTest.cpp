@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -694,6 +695,362 @@ TEST_F(FmCarRunTest, KeysMoveThroughTheFieldsAndSearch) {
 } // namespace
 
 namespace {
+
+// The collection and payment panels, the payable-VAT box and the second edits are
+// never shown in normal use; the tests drive them through their hidden buttons as
+// a user would if they were shown.
+const QString kCloseCollection = QStringLiteral("수금창을 닫아주세요.");
+const QString kClosePayment = QStringLiteral("지급창을 닫아주세요.");
+
+TEST_F(FmCarRunTest, CollectionAndPaymentPanelsOpenAfterTheirChecks) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 b = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    open();
+    ASSERT_EQ(e->LoadedId(), a);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{e->sbSuKeum, e->sbPay, e->plSuKeum, e->plPay, e->cbPayVat,
+                                                             e->ceUnpayKeum, e->edWorkMan_1, e->edCarNo_1, e->edBalju_1})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+
+    struct Panel {
+        QToolButton *button;
+        QFrame *panel;
+        QString notLoaded;
+    };
+    const Panel panels[] = {
+        {e->sbSuKeum, e->plSuKeum, QStringLiteral("수금처리할 자료를 하단의 목록에서 더블클릭하여 선택한후에 진행하세요.")},
+        {e->sbPay, e->plPay, QStringLiteral("지급처리할 자료를 하단의 목록에서 더블클릭하여 선택한후에 진행하세요.")},
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> fill;
+        QString message;   // empty: the panel's own "not loaded" message
+        QWidget *focus;
+    };
+    const Case cases[] = {
+        {"blank client", [&] { type(e->EdEnterName, QStringLiteral(" ")); }, QStringLiteral("거래처명이 비어있습니다."), e->EdEnterName},
+        {"bad day", [&] { type(w->DeStartDay, QStringLiteral("2026")); }, QStringLiteral("배차일자를 바르게 입력하세요"), w->DeStartDay},
+        {"the list stands on another row", [&] { w->GridCarFix->locateKey(QString::number(b)); }, QString(), nullptr},
+    };
+    for (const Panel &p : panels) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            w->DeStartDay->setDateText(kDay);
+            loadRow(w->GridCarFix, a);
+            c.fill();
+            MessageBox::Script::clear();
+            p.button->click();
+            EXPECT_EQ(shown(), QStringList{c.message.isEmpty() ? p.notLoaded : c.message});
+            EXPECT_FALSE(p.panel->isVisible());
+            if (c.focus) {
+                EXPECT_TRUE(c.focus->hasFocus());
+            }
+        }
+    }
+    w->DeStartDay->setDateText(kDay);
+    MessageBox::Script::clear();
+
+    // On the loaded row, and on a new entry, they open; opening one hides the other.
+    loadRow(w->GridCarFix, a);
+    e->sbSuKeum->click();
+    EXPECT_TRUE(e->plSuKeum->isVisible());
+    e->sbPay->click();
+    EXPECT_TRUE(e->plPay->isVisible());
+    EXPECT_FALSE(e->plSuKeum->isVisible());
+    click(e->BtnClear);
+    EXPECT_FALSE(e->plPay->isVisible());
+    w->GridCarFix->locateKey(QString::number(b));
+    type(e->EdEnterName, QStringLiteral("대한건설"));
+    e->sbSuKeum->click();
+    EXPECT_TRUE(e->plSuKeum->isVisible());
+    EXPECT_FALSE(e->plPay->isVisible());
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+
+    // Opening the collection panel first puts the VAT and the receivable right,
+    // and without an open list that is all it does.
+    TFmCarRun unsearched;
+    TDispatchEntry *u = unsearched.Panel3;
+    u->EdEnterName->setText(QStringLiteral("대한건설"));
+    u->ceReqKeum->setValue(1000);
+    u->cbVat->setChecked(true);
+    u->ceVat->setValue(7);
+    u->sbSuKeum->click();
+    EXPECT_EQ(u->ceVat->value(), 100);
+    EXPECT_EQ(u->ceMisuKeum->value(), 1100);
+    EXPECT_TRUE(u->plSuKeum->isHidden());
+    u->sbPay->click();
+    EXPECT_TRUE(u->plPay->isHidden());
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(FmCarRunTest, CollectionChoicesSetTheAmountsAndASaveStoresThem) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    open();
+    ASSERT_EQ(e->LoadedId(), id);
+    enum Choice { None, Done, Cancel };
+    struct Step {
+        const char *what;
+        std::optional<qint64> billed;   // typed into "청구금액" first (VAT charged)
+        Choice choice;
+        QString amount;
+        QString suDay;                  // empty: no collection date
+        QString message;                // empty: accepted, the panel hides
+        qint64 collected, receivable;
+    };
+    const QString day = QStringLiteral("20260315");
+    const Step steps[] = {
+        {"no choice", std::nullopt, None, QStringLiteral("500"), day, QStringLiteral("수금여부를 선택해 주세요!"), 0, 1100},
+        {"collected without a date", std::nullopt, Done, QStringLiteral("500"), QString(),
+         QStringLiteral("수금일자를 바르게 입력하세요"), 0, 1100},
+        {"collected nothing", std::nullopt, Done, QStringLiteral("0"), day, QStringLiteral("수금액을 넣으세요!"), 0, 1100},
+        {"more than billed + VAT", std::nullopt, Done, QStringLiteral("1101"), day,
+         QStringLiteral("수금액이 '청구금액+세액' 보다 클 수 없습니다!"), 0, 1100},
+        {"all of billed + VAT", std::nullopt, Done, QStringLiteral("1100"), day, QString(), 1100, 0},
+        {"part of it", std::nullopt, Done, QStringLiteral("400"), day, QString(), 400, 700},
+        {"cancelled", std::nullopt, Cancel, QStringLiteral("400"), day, QString(), 0, 1100},
+        {"nothing billed, nothing collected", 0, Done, QStringLiteral("0"), day, QStringLiteral("수금액을 넣으세요!"), 0, 0},
+        {"nothing billed, an amount collected", 0, Done, QStringLiteral("5000"), day, QString(), 5000, 0},
+        {"nothing billed, cancelled", 0, Cancel, QStringLiteral("5000"), day, QString(), 0, 0},
+        {"negative bill, all of it back", -15, Done, QStringLiteral("-17"), day, QString(), -17, 0},
+        {"negative bill, more than it", -15, Done, QStringLiteral("5"), day,
+         QStringLiteral("수금액이 '청구금액+세액' 보다 클 수 없습니다!"), 0, -17},
+        {"billed again, part collected", 1000, Done, QStringLiteral("600"), day, QString(), 600, 500},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.billed) {
+            e->ceSuKeum->setValue(0);
+            enter(e->ceReqKeum, QString::number(*s.billed));
+        }
+        if (s.suDay.isEmpty()) e->deSuday->clearDate();
+        else type(e->deSuday, s.suDay);
+        e->sbSuKeum->click();
+        ASSERT_TRUE(e->plSuKeum->isVisible());
+        if (s.choice == Done) QTest::mouseClick(e->rbSuKeumDone, Qt::LeftButton);
+        if (s.choice == Cancel) QTest::mouseClick(e->rbSuKeumCancel, Qt::LeftButton);
+        type(e->ceSuMoney, s.amount);
+        MessageBox::Script::clear();
+        click(e->btnSuKeumOk);
+        EXPECT_EQ(shown(), s.message.isEmpty() ? QStringList() : QStringList{s.message});
+        EXPECT_EQ(e->plSuKeum->isVisible(), !s.message.isEmpty());
+        EXPECT_EQ(e->ceSuKeum->value(), s.collected);
+        EXPECT_EQ(e->ceMisuKeum->value(), s.receivable);
+    }
+
+    // Nothing is stored before a save; the save stores what the panel set.
+    EXPECT_EQ(dbRow(id)->SuKeum, 0);
+    MessageBox::Script::clear();
+    click(e->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    const CarMileRow r = *dbRow(id);
+    EXPECT_EQ(r.SuKeum, 600);
+    EXPECT_EQ(r.MisuKeum, 500);
+    EXPECT_EQ(r.SuDay, QStringLiteral("2026-03-15"));
+}
+
+TEST_F(FmCarRunTest, PaymentChoicesMoveThePayableAndItsUnpaidPart) {
+    const qint64 unpaid = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 payable = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    exec(QStringLiteral("update CarMile set PayKeum=300000 where ID=%1").arg(payable));
+    open();
+    ASSERT_EQ(e->LoadedId(), unpaid);
+    EXPECT_FALSE(e->rbPayDone->isChecked());
+
+    e->sbPay->click();
+    click(e->btnPayOk);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("지급여부를 선택해 주세요!")});
+    EXPECT_TRUE(e->plPay->isVisible());
+    QTest::keyClick(e->EdJobSpot, Qt::Key_Escape);
+    EXPECT_FALSE(e->plPay->isVisible());
+
+    // Opens the panel, makes the choice (none: as it stands) and confirms; then the
+    // payable and its unpaid part.
+    using Amounts = std::pair<qint64, qint64>;
+    auto pay = [&](QRadioButton *choice) {
+        e->sbPay->click();
+        if (choice) QTest::mouseClick(choice, Qt::LeftButton);
+        click(e->btnPayOk);
+        EXPECT_FALSE(e->plPay->isVisible());
+        return Amounts(e->cePayKeum->value(), e->ceUnpayKeum->value());
+    };
+
+    // A row with a payable amount comes with "지급완료" chosen; with nothing unpaid it moves nothing.
+    loadRow(w->GridCarFix, payable);
+    EXPECT_TRUE(e->rbPayDone->isChecked());
+    EXPECT_EQ(pay(nullptr), Amounts(300000, 0));
+
+    // "지급취소" moves the payable into the unpaid part; the save stores both.
+    EXPECT_EQ(pay(e->rbPayCancel), Amounts(0, 300000));
+    EXPECT_EQ(dbRow(payable)->PayKeum, 300000);
+    MessageBox::Script::clear();
+    click(e->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(dbRow(payable)->PayKeum, 0);
+    EXPECT_EQ(dbRow(payable)->UnpayKeum, 300000);
+
+    // The unpaid part comes back with its row (and no other row's does), so
+    // "지급완료" can move it back and a save keeps it.
+    loadRow(w->GridCarFix, unpaid);
+    EXPECT_EQ(e->ceUnpayKeum->value(), 0);
+    loadRow(w->GridCarFix, payable);
+    EXPECT_EQ(e->ceUnpayKeum->value(), 300000);
+    EXPECT_EQ(pay(e->rbPayDone), Amounts(300000, 0));
+    click(e->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(dbRow(payable)->PayKeum, 300000);
+    EXPECT_EQ(dbRow(payable)->UnpayKeum, 0);
+    EXPECT_EQ(dbRow(unpaid)->UnpayKeum, 0);
+}
+
+TEST_F(FmCarRunTest, WhileAPanelIsOpenSavingDeletingAndLoadingWait) {
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 b = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    open();
+    struct Panel {
+        QToolButton *button;
+        QFrame *panel;
+        QString message;
+    };
+    const Panel panels[] = {{e->sbSuKeum, e->plSuKeum, kCloseCollection}, {e->sbPay, e->plPay, kClosePayment}};
+    for (const Panel &p : panels) {
+        SCOPED_TRACE(p.message.toStdString());
+        loadRow(w->GridCarFix, a);
+        p.button->click();
+        ASSERT_TRUE(p.panel->isVisible());
+        type(e->EdJobSpot, QStringLiteral("바뀐 현장"));
+        tick(w->GridCarFix, b);
+        const std::pair<const char *, std::function<void()>> actions[] = {
+            {"add", [&] { click(e->btnASave); }},
+            {"change", [&] { click(e->BtnESave); }},
+            {"delete", [&] { click(w->BtnDel); }},
+            {"load another row", [&] { loadRow(w->GridCarFix, b); }},
+        };
+        for (const auto &[what, act] : actions) {
+            SCOPED_TRACE(what);
+            MessageBox::Script::clear();
+            act();
+            EXPECT_EQ(shown(), QStringList{p.message});
+            EXPECT_TRUE(p.panel->isVisible());
+            EXPECT_EQ(idsOn(kDay), (QList<qint64>{a, b}));
+            EXPECT_EQ(dbRow(a)->JobSpot, QStringLiteral("판교 현장"));
+            EXPECT_EQ(e->LoadedId(), a);
+        }
+        // A refresh asked for by another window reads the list and leaves the work alone.
+        MessageBox::Script::clear();
+        w->ReloadDayList();
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(e->EdJobSpot->text(), QStringLiteral("바뀐 현장"));
+        EXPECT_TRUE(p.panel->isVisible());
+
+        // Esc closes it; the window stays.
+        QTest::keyClick(e->EdJobSpot, Qt::Key_Escape);
+        EXPECT_FALSE(p.panel->isVisible());
+        EXPECT_TRUE(w->isVisible());
+        tick(w->GridCarFix, b, false);
+    }
+    // Once closed, the save goes through.
+    loadRow(w->GridCarFix, a);
+    type(e->EdJobSpot, QStringLiteral("바뀐 현장"));
+    MessageBox::Script::clear();
+    click(e->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(dbRow(a)->JobSpot, QStringLiteral("바뀐 현장"));
+}
+
+TEST_F(FmCarRunTest, PayableVatBoxPutsTheBillLessCommissionIntoThePayable) {
+    open();
+    typeDispatch(100000);
+    toggle(e->cbVat);                      // VAT 10,000
+    enter(e->ceReqFee, QStringLiteral("5000"));
+    enter(e->cePayKeum, QStringLiteral("80000"));
+    struct Step {
+        const char *what;
+        std::function<void()> before;
+        bool ticked;
+        qint64 payable, unpaid;
+    };
+    const Step steps[] = {
+        {"ticked: billed + VAT - commission", [] {}, true, 105000, 0},
+        {"unticked: billed - commission", [] {}, false, 95000, 0},
+        {"no payable: into the unpaid part", [&] { enter(e->cePayKeum, QStringLiteral("0")); }, true, 0, 105000},
+        {"no VAT in its field: the VAT of the bill",
+         [&] {
+             toggle(e->cbVat);   // VAT 0
+             enter(e->ceReqKeum, QStringLiteral("100005"));
+             ASSERT_EQ(e->ceVat->value(), 0);
+         },
+         false, 0, 95005},
+        {"ticked with the VAT field at 0", [] {}, true, 0, 105006},
+        {"nothing billed: nothing changes", [&] { enter(e->ceReqKeum, QStringLiteral("0")); }, false, 0, 105006},
+        {"negative bill: both 0",
+         [&] {
+             enter(e->ceReqKeum, QStringLiteral("-15"));
+             enter(e->cePayKeum, QStringLiteral("700"));
+         },
+         true, 0, 0},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        e->cbPayVat->click();
+        EXPECT_EQ(e->cbPayVat->isChecked(), s.ticked);
+        EXPECT_EQ(e->cePayKeum->value(), s.payable);
+        EXPECT_EQ(e->ceUnpayKeum->value(), s.unpaid);
+    }
+
+    // The box and the unpaid part are stored with the row.
+    enter(e->ceReqKeum, QStringLiteral("100005"));
+    e->cbPayVat->click();   // unticked: 95,005 unpaid
+    click(e->btnASave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    ASSERT_EQ(idsOn(kDay).size(), 1);
+    const CarMileRow r = *dbRow(idsOn(kDay).first());
+    EXPECT_FALSE(r.PayVat);
+    EXPECT_EQ(r.UnpayKeum, 95005);
+    EXPECT_EQ(r.PayKeum, 0);
+}
+
+TEST_F(FmCarRunTest, HiddenSecondEditsPickTheirRowsIntoTheFields) {
+    makeVehicle(QStringLiteral("서울99바1234"), QStringLiteral("김기사"));
+    makePartner(QStringLiteral("협력중기"), QStringLiteral("P-1"));
+    exec(QStringLiteral("insert into CONSULTANT (Name, SCode, UserNo) values (:P1, '001', 'KIM')"), {QStringLiteral("홍길동")});
+    exec(QStringLiteral("insert into CONSULTANT (Name, SCode, UserNo) values (:P1, '002', 'CEE')"), {QStringLiteral("홍길순")});
+    open();
+
+    e->edCarNo_1->setText(QStringLiteral("99바"));
+    ASSERT_TRUE(e->VehicleLookup_1->search());
+    QTest::keyClick(e->VehicleLookup_1->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(e->edCarNo_1->text(), QStringLiteral("서울99바1234"));
+    EXPECT_EQ(e->EdCarNo->text(), QStringLiteral("서울99바1234"));
+
+    e->edBalju_1->setText(QStringLiteral("중기"));
+    ASSERT_TRUE(e->PartnerLookup_1->search());
+    QTest::keyClick(e->PartnerLookup_1->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(e->edBalju_1->text(), QStringLiteral("협력중기"));
+    EXPECT_EQ(e->edBalju->text(), QStringLiteral("협력중기"));
+
+    e->edWorkMan_1->setText(QStringLiteral("길"));
+    ASSERT_TRUE(e->OperatorLookup->search());
+    auto *grid = e->OperatorLookup->grid();
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("기사"));
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("코드"));
+    EXPECT_EQ(grid->rowCount(), 2);
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(e->edWorkMan_1->text(), QStringLiteral("홍길동"));
+    EXPECT_EQ(e->edWorkMan->text(), QStringLiteral("홍길동"));
+    click(e->BtnClear);
+    EXPECT_TRUE(e->edWorkMan_1->text().isEmpty());
+    EXPECT_TRUE(e->edCarNo_1->text().isEmpty());
+    EXPECT_TRUE(e->edBalju_1->text().isEmpty());
+
+    // A user who sees only his own rows lists only his own operators.
+    delete w.data();
+    app.loginAs(QStringLiteral("CEE"), GradeC());
+    open();
+    e->edWorkMan_1->setText(QStringLiteral("길"));
+    ASSERT_TRUE(e->OperatorLookup->search());
+    ASSERT_EQ(e->OperatorLookup->grid()->rowCount(), 1);
+    EXPECT_EQ(e->OperatorLookup->grid()->model()->field(0, QStringLiteral("Name")).asText(), QStringLiteral("홍길순"));
+}
 
 // The daily window as the main window opens it, with the windows it opens in turn.
 class FmCarRunInMainTest : public qz::test::DispatchFixture {
