@@ -440,7 +440,7 @@ CREATE TABLE CARMILELOG (
 CREATE INDEX CARMILELOG_LOGDATE ON CARMILELOG (LOGDATE);
 
 -- Stored tax invoices. T_KEY is the invoice date followed by a per-date count.
--- For each item line n = 1..4: T_n1 month-day, T_n2 item, T_n3 specification,
+-- For each item line n = 1..4: T_n1 month-day, T_n2 item, T_n3 standard (규격),
 -- T_n4 quantity, T_n5 unit price, T_n6 supply value, T_n7 tax.
 CREATE TABLE TAXMAIN (
   T_KEY         VARCHAR(15) NOT NULL,

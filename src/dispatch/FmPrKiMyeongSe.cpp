@@ -72,7 +72,7 @@ const StatementColumn kBForm[] = {
 } // namespace
 
 // What makes one of the seven forms.
-struct StatementFormSpec {
+struct StatementFormShape {
     StatementForm form;
     std::span<const StatementColumn> columns;
     bool recipientIsJobSpot;         // the recipient line names the job site, not the party
@@ -82,7 +82,7 @@ struct StatementFormSpec {
 
 namespace {
 
-const StatementFormSpec kForms[] = {
+const StatementFormShape kForms[] = {
     {StatementForm::KiMyeongSe, kAForm, false, true, false},
     {StatementForm::KiMyeongSe_chk, kAForm, false, true, false},
     {StatementForm::KiMyeongSeJob, kAForm, true, false, true},
@@ -92,9 +92,9 @@ const StatementFormSpec kForms[] = {
     {StatementForm::KiMyeongSeton_chk, kTonnageForm, false, false, false},
 };
 
-const StatementFormSpec &specOf(StatementForm form) {
-    for (const auto &spec : kForms)
-        if (spec.form == form) return spec;
+const StatementFormShape &shapeOf(StatementForm form) {
+    for (const auto &f : kForms)
+        if (f.form == form) return f;
     return kForms[0];
 }
 
@@ -180,7 +180,7 @@ const Qt::Alignment kCentre = Qt::AlignCenter;
 } // namespace
 
 TFmPrKiMyeongSe::TFmPrKiMyeongSe(StatementForm form, const StatementInputs &inputs, RowSource &rows)
-    : m_form(form), m_spec(specOf(form)), m_in(inputs), m_rows(rows) {
+    : m_form(form), m_spec(shapeOf(form)), m_in(inputs), m_rows(rows) {
     build();
 }
 

@@ -12,7 +12,7 @@ namespace qz::db {
 class Connection;
 }
 
-struct StatementFormSpec;
+struct StatementFormShape;
 
 // The transaction statement report "기간별 거래명세서" in its seven forms (A form, B form,
 // tonnage form; over the search result, the checked rows or one job site). One class prints
@@ -48,7 +48,7 @@ private:
     void QRBand7BeforePrint(qz::report::BandContext &ctx);
 
     StatementForm m_form;
-    const StatementFormSpec &m_spec;
+    const StatementFormShape &m_spec;
     StatementInputs m_in;
     qz::report::RowSource &m_rows;
     qz::report::Report m_report;

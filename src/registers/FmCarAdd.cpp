@@ -45,8 +45,8 @@ QPointer<TFmCarAdd> FmCarAdd;
 
 namespace {
 
-// Where a column of Car shows: the list, the strip of addresses, the strip of specifications.
-enum class Place { List, Address, Specs };
+// Where a column of Car shows: the list, the strip of addresses, the strip of technical data (제원).
+enum class Place { List, Address, JeWon };
 
 struct CarColumn {
     const char16_t *field;
@@ -66,10 +66,10 @@ const CarColumn kColumns[] = {
     {u"CARYEAR", u"연식", 60, Place::List},
     {u"USEJUSO1", u"사업장주소", 300, Place::Address}, {u"USEJUSO2", u"우편주소", 300, Place::Address},
     {u"ETC", u"기타", 250, Place::Address},
-    {u"CHARDAENO", u"차대번호", 130, Place::Specs}, {u"MANAGEBI", u"관리비", 90, Place::Specs},
-    {u"CNOTIFY", u"신고여부", 80, Place::Specs},    {u"CARJU", u"기사", 80, Place::Specs},
-    {u"HOMETAX", u"홈택스", 100, Place::Specs},     {u"NAPSEND", u"납부서발송", 100, Place::Specs},
-    {u"CARSAYONG", u"사용여부", 70, Place::Specs},
+    {u"CHARDAENO", u"차대번호", 130, Place::JeWon}, {u"MANAGEBI", u"관리비", 90, Place::JeWon},
+    {u"CNOTIFY", u"신고여부", 80, Place::JeWon},    {u"CARJU", u"기사", 80, Place::JeWon},
+    {u"HOMETAX", u"홈택스", 100, Place::JeWon},     {u"NAPSEND", u"납부서발송", 100, Place::JeWon},
+    {u"CARSAYONG", u"사용여부", 70, Place::JeWon},
 };
 
 // The text entry controls with their columns, labels and the column's width in bytes.
@@ -250,10 +250,10 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
 
     PCJeWon = new QTabWidget(this);
     PCJeWon->setObjectName(QStringLiteral("PCJeWon"));
-    auto *specsPage = new QWidget(PCJeWon);
-    GridJeWon = makeStrip(specsPage, QStringLiteral("GridJeWon"), Place::Specs);
-    GridCar2 = makeStrip(specsPage, QStringLiteral("GridCar2"), Place::Address);
-    GbCheck = new QGroupBox(QStringLiteral("검사 유효 기간"), specsPage);
+    auto *jeWonPage = new QWidget(PCJeWon);
+    GridJeWon = makeStrip(jeWonPage, QStringLiteral("GridJeWon"), Place::JeWon);
+    GridCar2 = makeStrip(jeWonPage, QStringLiteral("GridCar2"), Place::Address);
+    GbCheck = new QGroupBox(QStringLiteral("검사 유효 기간"), jeWonPage);
     GbCheck->setObjectName(QStringLiteral("GbCheck"));
     GridCheck = new qz::ui::DataGrid(GbCheck);
     GridCheck->setObjectName(QStringLiteral("GridCheck"));
@@ -273,10 +273,10 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     strips->addWidget(GridJeWon);
     strips->addWidget(GridCar2);
     strips->addStretch();
-    auto *specsLay = new QHBoxLayout(specsPage);
+    auto *specsLay = new QHBoxLayout(jeWonPage);
     specsLay->addLayout(strips, 1);
     specsLay->addWidget(GbCheck);
-    PCJeWon->addTab(specsPage, QStringLiteral("제원"));
+    PCJeWon->addTab(jeWonPage, QStringLiteral("제원"));
 
     auto *photoPage = new QWidget(PCJeWon);
     auto *photoLay = new QHBoxLayout(photoPage);
@@ -424,8 +424,8 @@ void TFmCarAdd::showStrips() {
     int specs = 0, address = 0;
     for (const CarColumn &c : kColumns) {
         if (c.place == Place::List) continue;
-        QTableWidget *strip = c.place == Place::Specs ? GridJeWon : GridCar2;
-        const int column = c.place == Place::Specs ? specs++ : address++;
+        QTableWidget *strip = c.place == Place::JeWon ? GridJeWon : GridCar2;
+        const int column = c.place == Place::JeWon ? specs++ : address++;
         QString text;
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
         if (row >= 0) {
@@ -660,7 +660,7 @@ void TFmCarAdd::BtnExcelClick() {
     std::vector<ExcelColumn> columns;
     for (const CarColumn &c : kColumns) {
         ExcelColumn column{str(c.field), str(c.title)};
-        // The specification and address columns show up to three decimals.
+        // The technical-data and address columns show up to three decimals.
         if (c.place != Place::List) column.numberFormat = QStringLiteral("#,0.###");
         columns.push_back(column);
     }

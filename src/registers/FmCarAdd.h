@@ -64,7 +64,7 @@ public:
 
     qz::ui::DataGrid *GridCar = nullptr;
     QTabWidget *PCJeWon = nullptr;
-    QTableWidget *GridJeWon = nullptr;   // the current vehicle's specifications
+    QTableWidget *GridJeWon = nullptr;   // the current vehicle's technical data (제원)
     QTableWidget *GridCar2 = nullptr;    // the current vehicle's addresses and remarks
     // "검사 유효 기간": the periods of the current vehicle; shown only with vehicle management.
     QGroupBox *GbCheck = nullptr;
