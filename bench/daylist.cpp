@@ -15,8 +15,8 @@
 #include "platform/os/Profile.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "platform/db/Schema.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Fonts.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -21,8 +21,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

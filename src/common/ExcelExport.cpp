@@ -5,7 +5,7 @@
 #include "platform/sheet/SheetOpener.h"
 #include "platform/sheet/SheetWriter.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -14,9 +14,10 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/WindowFront.h"
-#include "shell/DM.h"
-#include "shell/FmMain.h"
-#include "shell/LoginState.h"
+#include "app/DM.h"
+#include "app/Changes.h"
+#include "app/WindowOpen.h"
+#include "app/LoginState.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -140,6 +141,9 @@ bool TDispatchEntry::SeesOnlyOwnRows() { return !SeeAllUsers && CurrentUserGrade
 TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     : QWidget(parent), QyTemp(DM->AdoConnR), m_host(host) {
     setObjectName(QStringLiteral("Panel3"));
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list) {
+        if (list == qz::app::CodeList::WorkTimeClasses) RefillJobTime();
+    });
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -878,8 +882,8 @@ void TDispatchEntry::Sb_AsGoJangClick() {
                                                      "재접속 하신후 다시 불러오세요."));
         return;
     }
-    DM->OpenedFrom = m_host == EntryHost::RecordEditor ? QStringLiteral("FMCARRUNEDIT") : QStringLiteral("FMCARRUN");
-    if (FmMain) FmMain->OpenCarGubun();
+    // The list tells every window that offers work time classes when it changed them.
+    qz::app::OpenWindow(QStringLiteral("TFmCarGubun"));
 }
 
 void TDispatchEntry::CbMiSaYongClick() {

@@ -3,7 +3,7 @@
 #include "dispatch/CarMileRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "shell/LoginState.h"
+#include "app/LoginState.h"
 
 void BoundSql::applyTo(qz::db::Query &q) const {
     q.setSql(sql);
@@ -101,10 +101,14 @@ BoundSql DispatchCondition(const DispatchFilter &f) {
     case MoneyState::All: break;
     case MoneyState::Collected: w.sql += QStringLiteral(" and SuKeum>0 "); break;
     case MoneyState::Outstanding: w.sql += QStringLiteral(" and MisuKeum>0 "); break;
-    case MoneyState::Paid: w.sql += QStringLiteral(" and PayYN='") + PaidMark() + QStringLiteral("' "); break;
+    case MoneyState::Paid:
+        w.sql += QStringLiteral(" and PayYN=:PAIDMARK ");
+        w.params.append({QStringLiteral("PAIDMARK"), PaidMark()});
+        break;
     // Rows written before the payment mark existed hold NULL there: they are unpaid too.
     case MoneyState::Unpaid:
-        w.sql += QStringLiteral(" and ((PayYN<>'") + PaidMark() + QStringLiteral("') or (PayYN is null)) ");
+        w.sql += QStringLiteral(" and ((PayYN<>:PAIDMARK) or (PayYN is null)) ");
+        w.params.append({QStringLiteral("PAIDMARK"), PaidMark()});
         break;
     }
     w.sql += issueCondition(f.statement, "MYUNGDAY");

@@ -2,7 +2,6 @@
 
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
-#include "dispatch/FmFixPrint.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -11,10 +10,11 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
-#include "registers/RegisterWindow.h"
-#include "shell/DM.h"
-#include "shell/FmMain.h"
-#include "shell/LoginState.h"
+#include "platform/ui/WindowKit.h"
+#include "app/DM.h"
+#include "app/Changes.h"
+#include "app/WindowOpen.h"
+#include "app/LoginState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -84,6 +85,13 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     : QWidget(parent), Panel3(new TDispatchEntry(EntryHost::DailyWindow, this)), QyCarMile(DM->AdoConnR),
       QyTemp(Panel3->QyTemp) {
     setObjectName(QStringLiteral("FmCarRun"));
+    // Rows written elsewhere (the editor, the statistics window's bulk actions) show here.
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
+        if (by != this) ReloadDayList();
+    });
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
+        if (by != this) BtnSearchClick();
+    });
     setWindowTitle(QStringLiteral("일일배차"));
     setFont(qz::ui::Fonts::gulimChe(12));
     FmCarRun = this;
@@ -252,7 +260,7 @@ void TFmCarRun::openDayList(const QString &day) {
 
 void TFmCarRun::rereadAfterWrite(const QString &day) {
     openDayList(day);
-    if (FmFixPrint) FmFixPrint->ReopenGrid();
+    emit qz::app::changes().dispatchRowsChanged(this);
 }
 
 void TFmCarRun::afterListRead() {
@@ -274,8 +282,7 @@ void TFmCarRun::BtnSearchClick() {
     afterListRead();
     if (ReconnectPending) {
         ReconnectPending = false;
-        DM->ChangedBy = QStringLiteral("CARRUN");
-        if (FmMain) FmMain->RefreshOpenWindows();
+        emit qz::app::changes().connectionRestored(this);
     }
     if (worksHere()) Panel3->EdEnterName->setFocus();
 }
@@ -489,7 +496,7 @@ void TFmCarRun::BtnJaeGyeYakClick() {
 }
 
 void TFmCarRun::BtnPrintClick() {
-    if (FmMain) FmMain->RxSpeedButton1Click();
+    qz::app::OpenWindow(QStringLiteral("TFmFixPrint"));
 }
 
 void TFmCarRun::btnSaveClick() {

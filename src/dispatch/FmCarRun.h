@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/GridModel.h"
-#include "shell/WindowOpen.h"
+#include "app/WindowOpen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,7 +31,7 @@ class DateEdit;
 // user is typing is never overwritten. The same holds for the search itself.
 // Loading a row (double click, Enter), "화면지우기", delete, copy and tick all or
 // none replace the fields as they always did: the user asked for it.
-class TFmCarRun : public QWidget, public TSearchWindow {
+class TFmCarRun : public QWidget {
     Q_OBJECT
 public:
     explicit TFmCarRun(QWidget *parent = nullptr);
@@ -45,7 +45,7 @@ public:
     void ReloadDayList();
 
     // Day search ("검 색(&F2)", F2, on show, and the main window's refresh).
-    void BtnSearchClick() override;
+    void BtnSearchClick();
     // Loads the list's current row into the entry fields (refused while a collection
     // or payment panel is open).
     void GridCarFixDblClick();

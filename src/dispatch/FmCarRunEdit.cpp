@@ -2,16 +2,14 @@
 
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
-#include "dispatch/FmCarRun.h"
-#include "dispatch/FmFixPrint.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
-#include "shell/FmMain.h"
-#include "shell/LoginState.h"
+#include "app/DM.h"
+#include "app/Changes.h"
+#include "app/LoginState.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -103,8 +101,7 @@ void TFmCarRunEdit::BtnSearchClick() {
     if (!QyCarMile.isEmpty()) Panel3->LoadRow(CarMileRowAt(QyCarMile, 0), QyCarMile.field(QStringLiteral("ID")).asInt());
     if (ReconnectPending) {
         ReconnectPending = false;
-        DM->ChangedBy = QStringLiteral("CARRUN");
-        if (FmMain) FmMain->RefreshOpenWindows();
+        emit qz::app::changes().connectionRestored(this);
     }
     Panel3->EdEnterName->setFocus();
 }
@@ -152,7 +149,7 @@ void TFmCarRunEdit::BtnESaveClick() {
     switch (Panel3->SaveEntry(steps)) {
     case EntrySaved::Saved:
         MessageBox::information(this, QStringLiteral("수정하였습니다."));
-        if (FmCarRun) FmCarRun->ReloadDayList();
+        emit qz::app::changes().dispatchRowsChanged(this);
         close();
         break;
     case EntrySaved::RowGone:
@@ -162,12 +159,6 @@ void TFmCarRunEdit::BtnESaveClick() {
     case EntrySaved::Failed:
         break;
     }
-}
-
-void TFmCarRunEdit::done(int result) {
-    // The statistics window stays on its row; its own failure is its to report.
-    if (FmFixPrint) qz::ui::runReported(this, [] { FmFixPrint->ReopenGrid(); });
-    QDialog::done(result);
 }
 
 bool TFmCarRunEdit::RefillJobTime() { return Panel3->RefillJobTime(); }

@@ -43,9 +43,6 @@ public:
     qz::db::Query &QyTemp;
     bool ReconnectPending = false;
 
-    // Closing refreshes the statistics window's grid first.
-    void done(int result) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -11,9 +11,10 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowFront.h"
-#include "registers/RegisterWindow.h"
-#include "shell/DM.h"
-#include "shell/FmMain.h"
+#include "platform/ui/WindowKit.h"
+#include "app/DM.h"
+#include "app/Changes.h"
+#include "app/WindowOpen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +98,10 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     : QWidget(parent), qyTourSearch(DM->AdoConnR), QyTemp(DM->AdoConnR), qyCompany(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmFixPrint"));
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
+        if (by != this) ReopenGrid();
+    });
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::issuingFirmsChanged, this, [this] { RefreshCompanyList(); });
     setWindowTitle(QStringLiteral("배차통계"));
     setFont(qz::ui::Fonts::gulim(12));
     FmFixPrint = this;
@@ -717,12 +722,12 @@ void TFmFixPrint::RefreshCompanyList() {
 }
 
 void TFmFixPrint::SbJobTimeClick() {
-    if (FmMain) FmMain->N2Click();
+    qz::app::OpenWindow(QStringLiteral("TFmUser"));
     RefreshCompanyList();
 }
 
 void TFmFixPrint::btnBizAllMisuClick() {
-    if (FmMain) FmMain->RxSpeedButton6Click();
+    qz::app::OpenWindow(QStringLiteral("TFmTotalBiz"));
 }
 
 // ---- search and grid ----
@@ -827,6 +832,8 @@ void TFmFixPrint::GridCarFixDblClick() {
     if (!FmCarRunEdit) FmCarRunEdit = new TFmCarRunEdit(this);
     FmCarRunEdit->Edit1->setText(id);
     FmCarRunEdit->exec();
+    // Back on the same row, whether the editor saved or not; a failure is this window's to report.
+    ReopenGrid();
 }
 
 void TFmFixPrint::btnAllSelClick() { TickAllRows(true, QStringLiteral("선택할 자료가 없습니다.")); }

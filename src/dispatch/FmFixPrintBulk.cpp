@@ -1,13 +1,13 @@
 // Bulk collection, payment and delete of the rows ticked in the statistics grid.
 
 #include "dispatch/CarMileRecord.h"
-#include "dispatch/FmCarRun.h"
+#include "app/Changes.h"
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -163,5 +163,5 @@ void TFmFixPrint::RunBulk(Bulk action, const QString &day) {
         GridCarFix->locateKey(first);
     }
     MessageBox::information(this, done);
-    if (FmCarRun) qz::ui::runReported(this, [] { FmCarRun->ReloadDayList(); });
+    emit qz::app::changes().dispatchRowsChanged(this);
 }

@@ -7,7 +7,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RadioGroup.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 
 #include <QCheckBox>
 #include <QComboBox>

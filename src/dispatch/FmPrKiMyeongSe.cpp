@@ -5,7 +5,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -8,10 +8,10 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
-#include "registers/KeyedRows.h"
-#include "registers/RegisterWindow.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
+#include "common/KeyedRows.h"
+#include "platform/ui/WindowKit.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -14,11 +14,11 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmPrCarAdd.h"
-#include "registers/RegisterWindow.h"
-#include "shell/DM.h"
-#include "shell/FmMain.h"
-#include "shell/LoginState.h"
-#include "shell/Placeholder.h"
+#include "platform/ui/WindowKit.h"
+#include "app/DM.h"
+#include "app/Changes.h"
+#include "app/LoginState.h"
+#include "app/WindowOpen.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -148,6 +148,10 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     : QWidget(parent), QyCar(DM->AdoConnR, QStringLiteral("Select * From Car  Order By CarNo")),
       QyCarCheck(DM->AdoConnR, QStringLiteral("Select * From CarCheck Where CARNO=:CARNO \nOrder by EndDay DESC")) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Another window had to reopen the lost connection: this list is read again too.
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
+        if (by != this) BtnSearchClick();
+    });
     setObjectName(QStringLiteral("FmCarAdd"));
     setWindowTitle(QStringLiteral("차량등록"));
     setFont(qz::ui::Fonts::gulim(12));
@@ -337,10 +341,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     qz::ui::KeyNav::installCloseOnF12(this);
 
     // Read once: switching the option while the register is open changes nothing here.
-    m_vehicleManagement = FmMain ? FmMain->VehicleManagementOn()
-                                 : qz::os::Profile::readString(TDM::SettingsFile(QStringLiteral("KELM.INI")),
-                                                               QStringLiteral("VESK"), QStringLiteral("CARMANAGE"),
-                                                               QStringLiteral("NO")) == QLatin1String("YES");
+    m_vehicleManagement = qz::app::VehicleManagementOn();
     GbCheck->setVisible(m_vehicleManagement);
     PCJeWon->setFixedHeight(m_vehicleManagement ? 210 : 106);
     BtnPicture->hide();
@@ -491,8 +492,7 @@ void TFmCarAdd::BtnSearchClick() {
     if (m_reconnectPending) {
         // The other open windows lost the connection too: they search again.
         m_reconnectPending = false;
-        DM->ChangedBy = QStringLiteral("CARADD");
-        if (FmMain) FmMain->RefreshOpenWindows();
+        emit qz::app::changes().connectionRestored(this);
     }
     PCJeWon->setCurrentIndex(0);
     m_dataFolder = TDM::ReadDataPath();
@@ -680,15 +680,13 @@ void TFmCarAdd::BtnPictureClick() {
         return;
     }
     const QString carNo = GridCar->currentKey();
-    auto *photos = new TFmPlaceholder(QStringLiteral("TFmThumbs"), this);
-    photos->setWindowTitle(QStringLiteral("사진관리 - ") + carNo);
-    photos->exec();
+    qz::app::OpenWindow(QStringLiteral("TFmThumbs"), {{QStringLiteral("carNo"), carNo},
+                                                      {QStringLiteral("caption"), QStringLiteral("사진관리 - ") + carNo}});
     // The photo manager may have changed the vehicle's photo folder and views.
     reloadAndLocate(carNo);
 }
 
 void TFmCarAdd::btnGumsaStClick() {
     if (!connectionOk()) return;
-    auto *report = new TFmPlaceholder(QStringLiteral("TFmPrGumsaCheck"), this);
-    report->exec();
+    qz::app::OpenWindow(QStringLiteral("TFmPrGumsaCheck"));
 }

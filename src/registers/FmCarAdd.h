@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
-#include "shell/WindowOpen.h"
+#include "app/WindowOpen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +26,7 @@ class MoneyEdit;
 // may change here. The list is printed and exported as "차량 등록 현황"; the
 // inspection periods of the selected vehicle show in the group "검사 유효 기간"
 // while vehicle management is on.
-class TFmCarAdd : public QWidget, public TSearchWindow {
+class TFmCarAdd : public QWidget {
     Q_OBJECT
 public:
     explicit TFmCarAdd(QWidget *parent = nullptr);
@@ -73,7 +73,7 @@ public:
     // Page "사진" (never shown): front, back, left and right side.
     QLabel *ImgFront = nullptr, *ImgBack = nullptr, *ImgLeft = nullptr, *ImgRight = nullptr;
 
-    void BtnSearchClick() override;
+    void BtnSearchClick();
     void CarNoBoxButtonClick();
     void GridCarDblClick();
     void BtnClear2Click();

@@ -1,7 +1,7 @@
 #include "registers/FmPrCarAdd.h"
 
 #include "platform/db/Query.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 
 using namespace qz::report;
 

@@ -1,15 +1,15 @@
 #include "registers/FmUser.h"
 
-#include "dispatch/FmFixPrint.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmUserList.h"
-#include "registers/RegisterWindow.h"
+#include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
+#include "app/Changes.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -134,5 +134,5 @@ void TFmUser::btnAddClick() {
 void TFmUser::FormCloseQuery() {
     QyCarUser.close();
     // The statistics window offers the issuing company among these records.
-    if (FmFixPrint) qz::ui::runReported(this, [] { FmFixPrint->RefreshCompanyList(); });
+    emit qz::app::changes().issuingFirmsChanged(this);
 }

@@ -6,11 +6,11 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmUser.h"
-#include "registers/KeyedRows.h"
-#include "registers/RegisterWindow.h"
+#include "common/KeyedRows.h"
+#include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "platform/os/Profile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
-#include "registers/RegisterWindow.h"
-#include "shell/DM.h"
+#include "platform/ui/WindowKit.h"
+#include "app/DM.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 #include "shell/FmMain.h"
-#include "shell/LoginState.h"
-#include "shell/Passwords.h"
-#include "shell/UserAccounts.h"
+#include "app/LoginState.h"
+#include "app/Passwords.h"
+#include "app/UserAccounts.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,5 @@
 #include "shell/FmMain.h"
 
-#include "dispatch/FmCarRun.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
@@ -8,9 +7,9 @@
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
-#include "registers/FmCarAdd.h"
-#include "shell/DM.h"
-#include "shell/Placeholder.h"
+#include "app/Changes.h"
+#include "app/ConnectionProbe.h"
+#include "app/DM.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,11 +31,6 @@ namespace {
 
 const QColor kFrameColor(155, 155, 155);
 constexpr int kKeepAliveMs = 600000;
-// A reconnect that raises while the connection says it is open starts the check
-// again; three rounds are enough for a link that is coming back.
-constexpr int kProbeRounds = 3;
-
-QString connectionCheckSql() { return QStringLiteral("select comname from comuser"); }
 
 } // namespace
 
@@ -125,11 +119,14 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
 
     BuildMenu();
     BuildSpeedBar();
+    RegisterWindows();
     FormCreate();
 }
 
 TFmMain::~TFmMain() {
     qApp->removeEventFilter(this);
+    qz::app::UnregisterWindows();
+    qz::app::ForgetVehicleManagement();
 }
 
 void TFmMain::FormCreate() {
@@ -150,67 +147,16 @@ void TFmMain::ApplyVehicleManagement(bool on) {
     const QToolButton *anchor = on ? sbCarFind : RxSpeedButton7;
     const int gap = on ? 2 : 3;
     RxSpClose->move(anchor->x() + anchor->width() + gap, RxSpClose->y());
+    qz::app::SetVehicleManagementOn(on);
 }
 
 bool TFmMain::VehicleManagementOn() const { return !SbFix->isHidden(); }
-
-bool TFmMain::ProbeConnection() {
-    if (!DM) return false;
-    for (int round = 0; round < kProbeRounds; ++round) {
-        bool lost = false;
-        try {
-            qz::db::Query QyDBCheck(DM->AdoConnR, connectionCheckSql());
-            QyDBCheck.open();
-        } catch (const qz::db::DbError &) {
-            lost = true;   // whatever the cause, a reconnect is the remedy
-        }
-        if (!lost) return true;
-        try {
-            DM->AdoConnR.reconnect();
-            return true;
-        } catch (const qz::db::DbError &) {
-            if (!DM->AdoConnR.isConnected()) break;
-            // Raised, yet the connection says it is open: check again from the start.
-        }
-    }
-    MessageBox::information(this, QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요."));
-    return false;
-}
-
-void TFmMain::RefreshOpenWindows() {
-    if (!DM) return;
-    // The windows that refresh one another, in this order, with the tags they set in
-    // ChangedBy. The ones not built yet are their placeholders.
-    const struct {
-        const char16_t *tag;
-        std::function<QWidget *()> window;
-    } refreshed[] = {
-        {u"CARADD", [] { return static_cast<QWidget *>(FmCarAdd.data()); }},
-        {u"CARADDCONSUL", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmAddConsul")).data(); }},
-        {u"CARRUN", [] { return static_cast<QWidget *>(FmCarRun.data()); }},
-        {u"CARFEE", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmCarFee")).data(); }},
-        {u"CARBOHEOM", [] { return TFmPlaceholder::Ref(QStringLiteral("TFmBoHeom")).data(); }},
-    };
-    for (const auto &r : refreshed) {
-        if (DM->ChangedBy == QString::fromUtf16(r.tag)) continue;
-        if (auto *search = dynamic_cast<TSearchWindow *>(r.window())) search->BtnSearchClick();
-    }
-}
 
 void TFmMain::AddMdiTab(QWidget *window, const QString &caption, const QIcon &image) {
     MDITab->AddMdiTab(window, caption, image);
 }
 
-void TFmMain::Timer1Timer() {
-    if (!DM) return;
-    try {
-        qz::db::Query ADOQuery1(DM->AdoConnR, connectionCheckSql());
-        ADOQuery1.open();
-    } catch (const qz::db::DbError &) {
-        // Only keeps an idle link from timing out. A lost connection is found and
-        // reopened by the next window that probes it; nobody here could be told.
-    }
-}
+void TFmMain::Timer1Timer() { qz::app::KeepConnectionAlive(); }
 
 bool TFmMain::ShutDown() { return true; }
 
@@ -283,21 +229,4 @@ void TFmMain::RunKindB(QDialog *dialog, const KindBOptions &how) {
     }
     if (how.tab) AddMdiTab(dialog);
     dialog->exec();
-}
-
-TFmPlaceholder *TFmMain::OpenPlaceholderA(const QString &className, const KindAOptions &opts,
-                                          const std::function<void(TFmPlaceholder *)> &justCreated) {
-    const PlaceholderInfo *info = TFmPlaceholder::Info(className);
-    Q_ASSERT(info && info->place != WindowPlace::Modal);
-    return OpenKindA<TFmPlaceholder>(
-        TFmPlaceholder::Ref(className), info->place,
-        [className](QWidget *parent) { return new TFmPlaceholder(className, parent); }, justCreated, opts);
-}
-
-void TFmMain::OpenPlaceholderB(const QString &className, const KindBOptions &how,
-                               const std::function<void(TFmPlaceholder *)> &justCreated) {
-    Q_ASSERT(TFmPlaceholder::Info(className) && TFmPlaceholder::Info(className)->place == WindowPlace::Modal);
-    OpenKindB<TFmPlaceholder>(
-        TFmPlaceholder::Ref(className), how,
-        [className](QWidget *parent) { return new TFmPlaceholder(className, parent); }, justCreated);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "shell/WindowOpen.h"
+#include "app/WindowOpen.h"
+
+#include <QPointer>
 
 #include <QDialog>
 #include <QIcon>
@@ -18,7 +20,6 @@ class QFrame;
 class QMenu;
 class QTimer;
 class QToolButton;
-class TFmPlaceholder;
 
 namespace qz::ui {
 class MdiTabBar;
@@ -103,22 +104,15 @@ public:
 
     void FormCreate();
 
-    // Shows or hides the vehicle-management entries and moves the exit button
-    // (the options window calls it when its tick changes).
+    // Shows or hides the vehicle-management entries and moves the exit button;
+    // the windows hear of it through the change notifier.
     void ApplyVehicleManagement(bool on);
-    // The switch as other windows see it: whether "정비 현황" is on the speed bar.
+    // Whether "정비 현황" is on the speed bar.
     bool VehicleManagementOn() const;
 
-    // "select comname from comuser"; on failure one reconnect. False (after the
-    // message) when the connection cannot be reopened; the caller then does nothing.
-    bool ProbeConnection();
-    // Re-runs the search of the open windows among the five that refresh one
-    // another, except the one whose tag is DM->ChangedBy.
-    void RefreshOpenWindows();
     void AddMdiTab(QWidget *window, const QString &caption = {}, const QIcon &image = {});
-    // The work time list, modally, for the dispatch windows' work time button
-    // (they set DM->OpenedFrom first).
-    void OpenCarGubun();
+    // The class of the window a menu entry or speed button opens ("N38" -> "TFmBusiness").
+    static QString WindowOfEntry(const QString &name);
 
     void Timer1Timer();
     // The shut-down after the exit confirmation; false keeps the program open.
@@ -248,15 +242,18 @@ protected:
 private:
     void BuildMenu();
     void BuildSpeedBar();
+    // Runs an entry's row of the menu table: its check, then its window.
+    void RunEntry(const char16_t *name);
+    // Tells the window opener how each work window is created and placed.
+    void RegisterWindows();
+    template <class T>
+    void RegisterA(const QString &className, QPointer<T> &ref, const KindAOptions &opts = {},
+                   const std::function<void(T *)> &justCreated = {});
+    template <class T>
+    void RegisterB(const QString &className, QPointer<T> &ref, const KindBOptions &how);
     void AdoptWindow(QWidget *window, WindowPlace place);
     void ShowKindA(QWidget *window, const KindAOptions &opts);
     void RunKindB(QDialog *dialog, const KindBOptions &how);
-
-    // Openers for the windows that are not built yet.
-    TFmPlaceholder *OpenPlaceholderA(const QString &className, const KindAOptions &opts = {},
-                                     const std::function<void(TFmPlaceholder *)> &justCreated = {});
-    void OpenPlaceholderB(const QString &className, const KindBOptions &how,
-                          const std::function<void(TFmPlaceholder *)> &justCreated = {});
 
     // Entries and buttons that the vehicle-management switch shows and hides.
     QList<QAction *> m_switchedActions;

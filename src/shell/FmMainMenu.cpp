@@ -1,29 +1,20 @@
-// The main window's menu and speed bar, and what each entry opens.
+// The main window's menu and speed bar. Each entry is one row of a table that
+// names the window it opens; the handlers only run their row.
 
 #include "shell/FmMain.h"
 
-#include "dispatch/FmCarRun.h"
-#include "dispatch/FmFixPrint.h"
+#include "app/ConnectionProbe.h"
+#include "app/LoginState.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
-#include "registers/FmBaljucher.h"
-#include "registers/FmBusiness.h"
-#include "registers/FmCarAdd.h"
-#include "registers/FmUser.h"
-#include "shell/DM.h"
-#include "shell/FmID.h"
-#include "shell/LoginState.h"
-#include "shell/Placeholder.h"
 
 #include <QFrame>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 
 using qz::ui::MessageBox;
-using Reuse = KindBOptions::Reuse;
 
 namespace {
 
@@ -35,26 +26,159 @@ enum class Vis {
     Switch,   // shown only while vehicle management is on
 };
 
-// The parts and deduction lists get their tab before they show.
-KindAOptions tabBeforeShow() {
-    KindAOptions o;
-    o.tabBeforeShow = true;
-    return o;
-}
+// What an entry checks before it opens its window.
+enum class Gate {
+    None,
+    Probe,            // the connection check first
+    Options,          // top administrator or grade A, and no other window open
+    UserIds,          // the connection check, then the top administrator alone
+    TopOnly,          // the top administrator alone (refusal: the entry's message)
+    NoChildWindows,   // no work window open (refusal: the entry's message)
+};
 
-KindAOptions withoutTab() {
-    KindAOptions o;
-    o.tab = false;
-    return o;
-}
+struct Entry {
+    const char16_t *name;      // object name of the action or speed button
+    const char16_t *window;    // the class of the window it opens
+    Gate gate = Gate::None;
+    const char16_t *refusal = nullptr;
+    const char16_t *mode = nullptr;     // "mode" handed to the window
+    const char16_t *status = nullptr;   // "status" handed to the window
+};
 
-KindAOptions tabCaption(const QString &caption) {
-    KindAOptions o;
-    o.tabCaption = caption;
-    return o;
+// Every entry of the menu and the speed bar with the window it opens.
+const Entry kEntries[] = {
+    // Menu "기초자료"
+    {u"NBase", u"TFMOption", Gate::Options},
+    {u"N2", u"TFmUser"},
+    {u"N17", u"TFmAddConsul"},
+    {u"N38", u"TFmBusiness"},
+    {u"N15", u"TFmID", Gate::UserIds, u"관리자 등록은 최고관리자만 접근을 허용합니다."},
+    {u"N5", u"TFmCarAdd"},
+    {u"N10", u"TFmAlArmAdd", Gate::Probe},
+    {u"N11", u"TFmCarAlarm", Gate::Probe},
+    {u"N3", u"TFmOil", Gate::Probe},
+    {u"N16", u"TFmBaseSet", Gate::Probe},
+    {u"N37", u"TFmCarFeeList", Gate::Probe},
+    // Menu "차량 관리"
+    {u"N6", u"TFmCarRun"},
+    {u"N8", u"TFmCarOil"},
+    {u"N9", u"TFmCarFix"},
+    {u"N29", u"TFmCarFee"},
+    {u"N43", u"TFmCarPay"},
+    {u"N32", u"TFmTotal"},
+    {u"N36", u"TFMCarTotStatus"},
+    {u"N42", u"TFMCarGongJae"},
+    {u"N44", u"TFMCarTotStatus"},
+    {u"t1", u"TFmCarAcc"},
+    {u"N46", u"TFmCarSupply"},
+    // Menu "보험 관리"
+    {u"N13", u"TFmBoHeom"},
+    {u"N33", u"TFmBoHeomSt"},
+    // Menu "부품 관리"; parts are issued from the repair window.
+    {u"N20", u"TFmPumMok"},
+    {u"N21", u"TFmUpChe"},
+    {u"N22", u"TFMJubsu"},
+    {u"N25", u"TFmCarFix"},
+    {u"N23", u"TFmJaeKo"},
+    {u"N24", u"TFMKeoRaeNaeYeok"},
+    {u"N26", u"TFMBupumState"},
+    {u"N35", u"TFMBupumInOutSt"},
+    // Menu "만기일 관리"
+    {u"N28", u"TFmExpirCheck", Gate::None, nullptr, u"GUMSA"},
+    {u"N30", u"TFmExpirCheck", Gate::None, nullptr, u"BOHEOM"},
+    {u"N31", u"TFmExpirCheck", Gate::None, nullptr, u"BUNNAP"},
+    {u"N34", u"TFmBoNapbuDate"},
+    // "엑셀업로드", "실적 현황", "시스템정보", "상황판"
+    {u"N47", u"TfmExcelDb"},
+    {u"N40", u"TfmCarBaeChaSt", Gate::TopOnly, u"개인별 실적현황은 최고관리자만 접근을 허용합니다."},
+    {u"N41", u"TFMMaeMonth", Gate::TopOnly, u"실적 현황 종합은 최고관리자만 접근을 허용합니다."},
+    // A restore must not pull the data away from under an open window; from the menu
+    // the window only restores, backups are made when the program closes.
+    {u"NBackup", u"TFmBackup", Gate::NoChildWindows,
+     u"주의) 작업하고 있는 창이 열려 있어서 백업/복구 작업을 진행 할 수 없습니다. \r먼저 작업하고 있는 창을 닫아주세요.",
+     nullptr, u"프로그램 종료시에 자동 백업됩니다."},
+    {u"NCheck", u"TFmPack"},
+    {u"N45", u"TfmCarMemo"},
+    // Speed bar
+    {u"sbBusiness", u"TFmBusiness"},
+    {u"RxSbCarAdd", u"TFmCarAdd"},
+    {u"sbBaljucher", u"TFmBaljucher"},
+    {u"SbCarRun", u"TFmCarRun"},
+    {u"RxSpeedButton1", u"TFmFixPrint"},
+    {u"RxSpeedButton6", u"TFmTotalBiz"},
+    {u"RxSpeedButton5", u"TFmTotalBizSupp"},
+    {u"RxSpeedButton7", u"TfmExcelDb"},
+    {u"SbFix", u"TFmCarFix"},
+    {u"SbCarOil", u"TFmCarOil"},
+    {u"sbCarFee", u"TFmCarFee"},
+    {u"SpBoHeom", u"TFmBoHeom"},
+    {u"sbCarFind", u"TFmCarFeeCalc"},
+    {u"RxSpeedButton3", u"TFmCarYong"},
+    {u"RxSpeedButton4", u"TFmCarPay"},
+    {u"RxSpeedButton2", u"TfmCarMemo"},
+    {u"SbOil", u"TFmAddConsul"},
+};
+
+const Entry *entryOf(const QString &name) {
+    for (const Entry &e : kEntries)
+        if (name == QStringView(e.name)) return &e;
+    return nullptr;
 }
 
 } // namespace
+
+QString TFmMain::WindowOfEntry(const QString &name) {
+    const Entry *e = entryOf(name);
+    return e ? QString::fromUtf16(e->window) : QString();
+}
+
+void TFmMain::RunEntry(const char16_t *name) {
+    const Entry *e = entryOf(QString::fromUtf16(name));
+    Q_ASSERT_X(e, "TFmMain::RunEntry", "entry missing from the table");
+    if (!e) return;
+    const QString refusal = e->refusal ? QString::fromUtf16(e->refusal) : QString();
+    switch (e->gate) {
+    case Gate::None: break;
+    case Gate::Probe:
+        if (!qz::app::ProbeConnection(this)) return;
+        break;
+    case Gate::Options:
+        if (!CurrentUserIsTop() && CurrentUserGrade != GradeA()) {
+            MessageBox::information(this, QStringLiteral("옵션설정은 'A급 사용자' 이상만 접근을 허용합니다."));
+            return;
+        }
+        // The options switch the frame under the open windows' feet.
+        if (OtherWindowsOpen()) {
+            MessageBox::information(this, QStringLiteral("작업창이 열려 있어서 옵션 설정 메뉴로 들어갈 수 없습니다. \r"
+                                                         "이미 열려있는 작업창을 모두 닫아 주세요"));
+            return;
+        }
+        break;
+    case Gate::UserIds:
+        if (!qz::app::ProbeConnection(this)) return;
+        if (!(SeeAllUsers && CurrentUserIsTop())) {
+            MessageBox::information(this, refusal);
+            return;
+        }
+        break;
+    case Gate::TopOnly:
+        if (!CurrentUserIsTop()) {
+            MessageBox::information(this, refusal);
+            return;
+        }
+        break;
+    case Gate::NoChildWindows:
+        if (ChildWindowsOpen()) {
+            MessageBox::information(this, refusal);
+            return;
+        }
+        break;
+    }
+    qz::app::WindowArgs args;
+    if (e->mode) args.insert(QStringLiteral("mode"), QString::fromUtf16(e->mode));
+    if (e->status) args.insert(QStringLiteral("status"), QString::fromUtf16(e->status));
+    qz::app::OpenWindow(QString::fromUtf16(e->window), args);
+}
 
 void TFmMain::BuildMenu() {
     QMenuBar *MainMenu1 = menuBar();
@@ -72,10 +196,10 @@ void TFmMain::BuildMenu() {
         return m;
     };
     // menu null: an entry of the menu bar itself.
-    const auto item = [&](QMenu *menu, const char16_t *name, const char16_t *caption, void (TFmMain::*handler)(), Vis vis) {
+    const auto item = [&](QMenu *menu, const char16_t *name, const char16_t *caption, Vis vis) {
         QAction *a = menu ? menu->addAction(QString::fromUtf16(caption)) : MainMenu1->addAction(QString::fromUtf16(caption));
         a->setObjectName(QString::fromUtf16(name));
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(a, &QAction::triggered, this, [this, name] { RunEntry(name); });
         apply(a, vis);
         return a;
     };
@@ -87,71 +211,73 @@ void TFmMain::BuildMenu() {
     };
 
     MnBase = topMenu(u"MnBase", u"기초자료", Vis::Shown);
-    NBase = item(MnBase, u"NBase", u"옵션 설정", &TFmMain::NBaseClick, Vis::Shown);
-    N2 = item(MnBase, u"N2", u"회사 등록", &TFmMain::N2Click, Vis::Shown);
-    N17 = item(MnBase, u"N17", u"기사 등록", &TFmMain::N17Click, Vis::Hidden);
-    N38 = item(MnBase, u"N38", u"거래처 등록", &TFmMain::N38Click, Vis::Shown);
-    N15 = item(MnBase, u"N15", u"관리자 등록", &TFmMain::N15Click, Vis::Shown);
+    NBase = item(MnBase, u"NBase", u"옵션 설정", Vis::Shown);
+    N2 = item(MnBase, u"N2", u"회사 등록", Vis::Shown);
+    N17 = item(MnBase, u"N17", u"기사 등록", Vis::Hidden);
+    N38 = item(MnBase, u"N38", u"거래처 등록", Vis::Shown);
+    N15 = item(MnBase, u"N15", u"관리자 등록", Vis::Shown);
     N4 = separator(MnBase, u"N4", Vis::Hidden);
-    N5 = item(MnBase, u"N5", u"차량 등록", &TFmMain::N5Click, Vis::Hidden);
-    N10 = item(MnBase, u"N10", u"알람 등록", &TFmMain::N10Click, Vis::Hidden);
-    N11 = item(MnBase, u"N11", u"차량별 알람 등록", &TFmMain::N11Click, Vis::Hidden);
+    N5 = item(MnBase, u"N5", u"차량 등록", Vis::Hidden);
+    N10 = item(MnBase, u"N10", u"알람 등록", Vis::Hidden);
+    N11 = item(MnBase, u"N11", u"차량별 알람 등록", Vis::Hidden);
     N18 = separator(MnBase, u"N18", Vis::Switch);
-    N3 = item(MnBase, u"N3", u"수리점/주유소/연료 등록", &TFmMain::N3Click, Vis::Switch);
-    N16 = item(MnBase, u"N16", u"수리 내용 등록", &TFmMain::N16Click, Vis::Switch);
-    N37 = item(MnBase, u"N37", u"경비 항목 등록", &TFmMain::N37Click, Vis::Switch);
+    N3 = item(MnBase, u"N3", u"수리점/주유소/연료 등록", Vis::Switch);
+    N16 = item(MnBase, u"N16", u"수리 내용 등록", Vis::Switch);
+    N37 = item(MnBase, u"N37", u"경비 항목 등록", Vis::Switch);
 
     MnCar = topMenu(u"MnCar", u"차량 관리", Vis::Shown);
-    N6 = item(MnCar, u"N6", u"일일 배차", &TFmMain::N6Click, Vis::Shown);
-    N8 = item(MnCar, u"N8", u"연료 현황", &TFmMain::N8Click, Vis::Hidden);
-    N9 = item(MnCar, u"N9", u"정비 현황", &TFmMain::N9Click, Vis::Hidden);
-    N29 = item(MnCar, u"N29", u"공제 현황", &TFmMain::N29Click, Vis::Hidden);
-    N43 = item(MnCar, u"N43", u"지급 현황", &TFmMain::N43Click, Vis::Hidden);
-    N32 = item(MnCar, u"N32", u"수입지출현황(전체차량)", &TFmMain::N32Click, Vis::Hidden);
-    N36 = item(MnCar, u"N36", u"수입지출현황(차량별)", &TFmMain::N36Click, Vis::Hidden);
-    N42 = item(MnCar, u"N42", u"차량별 세부 공제내역서", &TFmMain::N42Click, Vis::Hidden);
-    N44 = item(MnCar, u"N44", u"차량 발송용 공제내역서", &TFmMain::N44Click, Vis::Hidden);
-    t1 = item(MnCar, u"t1", u"수금관리(일괄)", &TFmMain::t1Click, Vis::Shown);
-    N46 = item(MnCar, u"N46", u"지급관리(일괄)", &TFmMain::N46Click, Vis::Shown);
+    N6 = item(MnCar, u"N6", u"일일 배차", Vis::Shown);
+    N8 = item(MnCar, u"N8", u"연료 현황", Vis::Hidden);
+    N9 = item(MnCar, u"N9", u"정비 현황", Vis::Hidden);
+    N29 = item(MnCar, u"N29", u"공제 현황", Vis::Hidden);
+    N43 = item(MnCar, u"N43", u"지급 현황", Vis::Hidden);
+    N32 = item(MnCar, u"N32", u"수입지출현황(전체차량)", Vis::Hidden);
+    N36 = item(MnCar, u"N36", u"수입지출현황(차량별)", Vis::Hidden);
+    N42 = item(MnCar, u"N42", u"차량별 세부 공제내역서", Vis::Hidden);
+    N44 = item(MnCar, u"N44", u"차량 발송용 공제내역서", Vis::Hidden);
+    t1 = item(MnCar, u"t1", u"수금관리(일괄)", Vis::Shown);
+    N46 = item(MnCar, u"N46", u"지급관리(일괄)", Vis::Shown);
 
     MnBoHeom = topMenu(u"MnBoHeom", u"보험 관리", Vis::Hidden);
-    N13 = item(MnBoHeom, u"N13", u"차량 보험", &TFmMain::N13Click, Vis::Shown);
-    N33 = item(MnBoHeom, u"N33", u"보험 가입 현황", &TFmMain::N33Click, Vis::Shown);
+    N13 = item(MnBoHeom, u"N13", u"차량 보험", Vis::Shown);
+    N33 = item(MnBoHeom, u"N33", u"보험 가입 현황", Vis::Shown);
 
     MnParts = topMenu(u"MnParts", u"부품 관리", Vis::Switch);
-    N20 = item(MnParts, u"N20", u"부품 등록", &TFmMain::N20Click, Vis::Shown);
-    N21 = item(MnParts, u"N21", u"부품 매입처 등록", &TFmMain::N21Click, Vis::Shown);
-    N22 = item(MnParts, u"N22", u"부품 매입", &TFmMain::N22Click, Vis::Shown);
-    N25 = item(MnParts, u"N25", u"부품 출고", &TFmMain::N25Click, Vis::Shown);
-    N23 = item(MnParts, u"N23", u"부품별 재고 현황", &TFmMain::N23Click, Vis::Shown);
-    N24 = item(MnParts, u"N24", u"매입 현황", &TFmMain::N24Click, Vis::Shown);
-    N26 = item(MnParts, u"N26", u"출고 현황", &TFmMain::N26Click, Vis::Shown);
-    N35 = item(MnParts, u"N35", u"부품별 매입/출고 현황", &TFmMain::N35Click, Vis::Shown);
+    N20 = item(MnParts, u"N20", u"부품 등록", Vis::Shown);
+    N21 = item(MnParts, u"N21", u"부품 매입처 등록", Vis::Shown);
+    N22 = item(MnParts, u"N22", u"부품 매입", Vis::Shown);
+    N25 = item(MnParts, u"N25", u"부품 출고", Vis::Shown);
+    N23 = item(MnParts, u"N23", u"부품별 재고 현황", Vis::Shown);
+    N24 = item(MnParts, u"N24", u"매입 현황", Vis::Shown);
+    N26 = item(MnParts, u"N26", u"출고 현황", Vis::Shown);
+    N35 = item(MnParts, u"N35", u"부품별 매입/출고 현황", Vis::Shown);
 
     MnExpiry = topMenu(u"MnExpiry", u"만기일 관리", Vis::Switch);
-    N28 = item(MnExpiry, u"N28", u"검사 만기 현황", &TFmMain::N28Click, Vis::Shown);
-    N30 = item(MnExpiry, u"N30", u"보험 만기 현황", &TFmMain::N30Click, Vis::Shown);
-    N31 = item(MnExpiry, u"N31", u"보험 분납 현황", &TFmMain::N31Click, Vis::Shown);
-    N34 = item(MnExpiry, u"N34", u"보험 납부일 조회", &TFmMain::N34Click, Vis::Shown);
+    N28 = item(MnExpiry, u"N28", u"검사 만기 현황", Vis::Shown);
+    N30 = item(MnExpiry, u"N30", u"보험 만기 현황", Vis::Shown);
+    N31 = item(MnExpiry, u"N31", u"보험 분납 현황", Vis::Shown);
+    N34 = item(MnExpiry, u"N34", u"보험 납부일 조회", Vis::Shown);
 
-    N47 = item(nullptr, u"N47", u"엑셀업로드", &TFmMain::N47Click, Vis::Shown);
+    N47 = item(nullptr, u"N47", u"엑셀업로드", Vis::Shown);
 
     MnResults = topMenu(u"MnResults", u"실적 현황", Vis::Hidden);
-    N40 = item(MnResults, u"N40", u"개인별 실적현황", &TFmMain::N40Click, Vis::Shown);
-    N41 = item(MnResults, u"N41", u"실적 현황 종합", &TFmMain::N41Click, Vis::Shown);
+    N40 = item(MnResults, u"N40", u"개인별 실적현황", Vis::Shown);
+    N41 = item(MnResults, u"N41", u"실적 현황 종합", Vis::Shown);
 
     MnSystem = topMenu(u"MnSystem", u"시스템정보", Vis::Shown);
-    NBackup = item(MnSystem, u"NBackup", u"자료 백업/복구", &TFmMain::NBackupClick, Vis::Shown);
-    NCheck = item(MnSystem, u"NCheck", u"자료 검사/압축", &TFmMain::NCheckClick, Vis::Shown);   // FormCreate hides it
+    NBackup = item(MnSystem, u"NBackup", u"자료 백업/복구", Vis::Shown);
+    NCheck = item(MnSystem, u"NCheck", u"자료 검사/압축", Vis::Shown);   // FormCreate hides it
 
-    N45 = item(nullptr, u"N45", u"상황판", &TFmMain::N45Click, Vis::Hidden);
+    N45 = item(nullptr, u"N45", u"상황판", Vis::Hidden);
 }
 
 void TFmMain::BuildSpeedBar() {
     const QFont captionFont = qz::ui::Fonts::gulim(12, true);
     // Glyphs are icons of the desktop's icon theme, by their standard names.
-    const auto button = [&](const char16_t *name, const char16_t *caption, const char *glyph, void (TFmMain::*handler)(),
-                            int left, int width, int height, Vis vis) {
+    const auto button = [&](const char16_t *name, const char16_t *caption, const char *glyph, int left, int width,
+                            int height, Vis vis) {
+        // The exit button is the one that opens no window.
+        const bool closes = QStringView(name) == u"RxSpClose";
         auto *b = new QToolButton(SpeedBar1);
         b->setObjectName(QString::fromUtf16(name));
         b->setText(QString::fromUtf16(caption));
@@ -162,246 +288,95 @@ void TFmMain::BuildSpeedBar() {
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(captionFont);
         b->setGeometry(left, (SpeedBar1->height() - height) / 2, width, height);
-        connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        connect(b, &QToolButton::clicked, this, [this, name, closes] {
+            if (closes) RxSpCloseClick();
+            else RunEntry(name);
+        });
         if (vis == Vis::Hidden) b->setVisible(false);
         if (vis == Vis::Switch) m_switchedButtons.append(b);
         return b;
     };
 
-    sbBusiness = button(u"sbBusiness", u"거래처 등록", "x-office-address-book", &TFmMain::sbBusinessClick, 4, 81, 40, Vis::Shown);
-    RxSbCarAdd = button(u"RxSbCarAdd", u"차량 등록", "document-properties", &TFmMain::RxSbCarAddClick, 92, 70, 40, Vis::Shown);
-    sbBaljucher = button(u"sbBaljucher", u"협력사 등록", "system-users", &TFmMain::sbBaljucherClick, 170, 81, 40, Vis::Shown);
-    SbCarRun = button(u"SbCarRun", u"일일 배차", "x-office-calendar", &TFmMain::SbCarRunClick, 257, 77, 40, Vis::Shown);
-    RxSpeedButton1 = button(u"RxSpeedButton1", u"배차 통계", "x-office-presentation", &TFmMain::RxSpeedButton1Click, 335, 78, 44, Vis::Shown);
-    RxSpeedButton6 = button(u"RxSpeedButton6", u"수금 현황", "go-down", &TFmMain::RxSpeedButton6Click, 417, 73, 40, Vis::Shown);
-    RxSpeedButton5 = button(u"RxSpeedButton5", u"지급 현황", "go-up", &TFmMain::RxSpeedButton5Click, 496, 79, 40, Vis::Shown);
-    RxSpeedButton7 = button(u"RxSpeedButton7", u"엑셀업로드", "x-office-spreadsheet", &TFmMain::RxSpeedButton7Click, 577, 85, 40, Vis::Shown);
-    SbFix = button(u"SbFix", u"정비 현황", "preferences-system", &TFmMain::SbFixClick, 665, 73, 40, Vis::Switch);
-    SbCarOil = button(u"SbCarOil", u"연료 현황", "battery", &TFmMain::SbCarOilClick, 742, 72, 40, Vis::Switch);
-    sbCarFee = button(u"sbCarFee", u"기타 경비", "accessories-calculator", &TFmMain::sbCarFeeClick, 819, 71, 40, Vis::Switch);
-    SpBoHeom = button(u"SpBoHeom", u"차량 보험", "system-lock-screen", &TFmMain::SpBoHeomClick, 895, 72, 40, Vis::Switch);
-    sbCarFind = button(u"sbCarFind", u"차량 통계", "utilities-system-monitor", &TFmMain::sbCarFindClick, 973, 80, 40, Vis::Switch);
-    // Its left edge follows the vehicle-management switch.
-    RxSpClose = button(u"RxSpClose", u"종료(F12)", "system-log-out", &TFmMain::RxSpCloseClick, 0, 77, 43, Vis::Shown);
-    RxSpeedButton3 = button(u"RxSpeedButton3", u"지급현황(협력사)", "go-up", &TFmMain::RxSpeedButton3Click, 1169, 121, 40, Vis::Hidden);
-    RxSpeedButton4 = button(u"RxSpeedButton4", u"지급 현황", "go-up", &TFmMain::RxSpeedButton4Click, 1291, 63, 40, Vis::Hidden);
-    RxSpeedButton2 = button(u"RxSpeedButton2", u"상황판", "accessories-text-editor", &TFmMain::RxSpeedButton2Click, 1355, 62, 40, Vis::Hidden);
-    SbOil = button(u"SbOil", u"기사 등록", "contact-new", &TFmMain::SbOilClick, 1420, 81, 40, Vis::Hidden);
-}
-
-// Menu "기초자료"
-
-void TFmMain::NBaseClick() {
-    if (!CurrentUserIsTop() && CurrentUserGrade != GradeA()) {
-        MessageBox::information(this, QStringLiteral("옵션설정은 'A급 사용자' 이상만 접근을 허용합니다."));
-        return;
-    }
-    // The options switch the frame under the open windows' feet.
-    if (OtherWindowsOpen()) {
-        MessageBox::information(this, QStringLiteral("작업창이 열려 있어서 옵션 설정 메뉴로 들어갈 수 없습니다. \r"
-                                                     "이미 열려있는 작업창을 모두 닫아 주세요"));
-        return;
-    }
-    OpenPlaceholderB(QStringLiteral("TFMOption"), {});
-}
-
-void TFmMain::N2Click() { OpenKindB(FmUser, KindBOptions{}); }
-
-void TFmMain::N17Click() { OpenPlaceholderA(QStringLiteral("TFmAddConsul")); }
-
-void TFmMain::N38Click() { OpenKindA(FmBusiness, WindowPlace::Child); }
-
-void TFmMain::N15Click() {
-    if (!ProbeConnection()) return;
-    if (!(SeeAllUsers && CurrentUserIsTop())) {
-        MessageBox::information(this, QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다."));
-        return;
-    }
-    OpenKindB(FmID, KindBOptions{});
-}
-
-void TFmMain::N5Click() { RxSbCarAddClick(); }
-
-void TFmMain::N10Click() {
-    if (!ProbeConnection()) return;
-    OpenPlaceholderB(QStringLiteral("TFmAlArmAdd"), {.tab = true});
-}
-
-void TFmMain::N11Click() {
-    if (!ProbeConnection()) return;
-    OpenPlaceholderA(QStringLiteral("TFmCarAlarm"), tabCaption(QStringLiteral("차량별 알람 목록")));
-}
-
-void TFmMain::N3Click() {
-    if (!ProbeConnection()) return;
-    OpenPlaceholderB(QStringLiteral("TFmOil"), {.tab = true});
-}
-
-void TFmMain::N16Click() {
-    if (!ProbeConnection()) return;
-    OpenPlaceholderA(QStringLiteral("TFmBaseSet"));
-}
-
-void TFmMain::N37Click() {
-    if (!ProbeConnection()) return;
-    OpenPlaceholderB(QStringLiteral("TFmCarFeeList"), {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
-}
-
-// Menu "차량 관리"
-
-void TFmMain::N6Click() { OpenKindA(FmCarRun, WindowPlace::Child); }
-
-void TFmMain::N8Click() { OpenPlaceholderA(QStringLiteral("TFmCarOil")); }
-
-void TFmMain::N9Click() { OpenPlaceholderA(QStringLiteral("TFmCarFix")); }
-
-void TFmMain::N29Click() { OpenPlaceholderA(QStringLiteral("TFmCarFee")); }
-
-void TFmMain::N43Click() { OpenPlaceholderA(QStringLiteral("TFmCarPay")); }
-
-void TFmMain::N32Click() { OpenPlaceholderA(QStringLiteral("TFmTotal")); }
-
-void TFmMain::N36Click() { OpenPlaceholderA(QStringLiteral("TFMCarTotStatus"), tabBeforeShow()); }
-
-void TFmMain::N42Click() {
-    OpenPlaceholderB(QStringLiteral("TFMCarGongJae"), {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-}
-
-void TFmMain::N44Click() { OpenPlaceholderA(QStringLiteral("TFMCarTotStatus"), tabBeforeShow()); }
-
-void TFmMain::t1Click() { OpenPlaceholderA(QStringLiteral("TFmCarAcc")); }
-
-void TFmMain::N46Click() { OpenPlaceholderA(QStringLiteral("TFmCarSupply")); }
-
-// Menu "보험 관리"
-
-void TFmMain::N13Click() { OpenPlaceholderA(QStringLiteral("TFmBoHeom")); }
-
-void TFmMain::N33Click() { OpenPlaceholderA(QStringLiteral("TFmBoHeomSt")); }
-
-// Menu "부품 관리"
-
-void TFmMain::N20Click() { OpenPlaceholderA(QStringLiteral("TFmPumMok")); }
-
-void TFmMain::N21Click() { OpenPlaceholderA(QStringLiteral("TFmUpChe")); }
-
-void TFmMain::N22Click() { OpenPlaceholderA(QStringLiteral("TFMJubsu")); }
-
-// Parts are issued from the repair window.
-void TFmMain::N25Click() { OpenPlaceholderA(QStringLiteral("TFmCarFix")); }
-
-void TFmMain::N23Click() { OpenPlaceholderA(QStringLiteral("TFmJaeKo"), tabBeforeShow()); }
-
-void TFmMain::N24Click() { OpenPlaceholderA(QStringLiteral("TFMKeoRaeNaeYeok"), tabBeforeShow()); }
-
-void TFmMain::N26Click() { OpenPlaceholderA(QStringLiteral("TFMBupumState"), tabBeforeShow()); }
-
-void TFmMain::N35Click() { OpenPlaceholderA(QStringLiteral("TFMBupumInOutSt"), tabBeforeShow()); }
-
-// Menu "만기일 관리": the expiry window reads ExpiryMode only when it is created.
-
-void TFmMain::N28Click() {
-    DM->ExpiryMode = QStringLiteral("GUMSA");
-    OpenPlaceholderA(QStringLiteral("TFmExpirCheck"));
-}
-
-void TFmMain::N30Click() {
-    DM->ExpiryMode = QStringLiteral("BOHEOM");
-    OpenPlaceholderA(QStringLiteral("TFmExpirCheck"));
-}
-
-void TFmMain::N31Click() {
-    DM->ExpiryMode = QStringLiteral("BUNNAP");
-    OpenPlaceholderA(QStringLiteral("TFmExpirCheck"));
-}
-
-void TFmMain::N34Click() { OpenPlaceholderA(QStringLiteral("TFmBoNapbuDate")); }
-
-// "엑셀업로드", "실적 현황", "시스템정보", "상황판"
-
-void TFmMain::N47Click() { OpenPlaceholderB(QStringLiteral("TfmExcelDb"), {.reuse = Reuse::NothingWhileOpen}); }
-
-void TFmMain::N40Click() {
-    if (!CurrentUserIsTop()) {
-        MessageBox::information(this, QStringLiteral("개인별 실적현황은 최고관리자만 접근을 허용합니다."));
-        return;
-    }
-    OpenPlaceholderB(QStringLiteral("TfmCarBaeChaSt"), {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
-}
-
-void TFmMain::N41Click() {
-    if (!CurrentUserIsTop()) {
-        MessageBox::information(this, QStringLiteral("실적 현황 종합은 최고관리자만 접근을 허용합니다."));
-        return;
-    }
-    OpenPlaceholderB(QStringLiteral("TFMMaeMonth"), {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-}
-
-void TFmMain::NBackupClick() {
-    // A restore must not pull the data away from under an open window.
-    if (ChildWindowsOpen()) {
-        MessageBox::information(this, QStringLiteral("주의) 작업하고 있는 창이 열려 있어서 백업/복구 작업을 진행 할 수 없습니다. \r"
-                                                     "먼저 작업하고 있는 창을 닫아주세요."));
-        return;
-    }
-    // From the menu the window only restores: backups are made when the program closes.
-    OpenPlaceholderB(QStringLiteral("TFmBackup"), {}, [](TFmPlaceholder *w) {
-        w->LbStatus->setText(QStringLiteral("프로그램 종료시에 자동 백업됩니다."));
-    });
-}
-
-void TFmMain::NCheckClick() { OpenPlaceholderB(QStringLiteral("TFmPack"), {}); }
-
-void TFmMain::OpenCarGubun() {
-    OpenPlaceholderB(QStringLiteral("TFmCarGubun"), {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
-}
-
-void TFmMain::N45Click() { OpenPlaceholderA(QStringLiteral("TfmCarMemo"), withoutTab()); }
-
-// Speed bar
-
-void TFmMain::sbBusinessClick() { N38Click(); }
-
-void TFmMain::RxSbCarAddClick() { OpenKindA(FmCarAdd, WindowPlace::Child); }
-
-void TFmMain::sbBaljucherClick() { OpenKindA(FmBaljucher, WindowPlace::Child); }
-
-void TFmMain::SbCarRunClick() { N6Click(); }
-
-void TFmMain::RxSpeedButton1Click() {
-    // Only a new window starts at the first print kind; an open one keeps the user's choice.
-    OpenKindA<TFmFixPrint>(FmFixPrint, WindowPlace::Child, [](QWidget *parent) { return new TFmFixPrint(parent); },
-                           [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
-}
-
-void TFmMain::RxSpeedButton6Click() {
-    OpenPlaceholderB(QStringLiteral("TFmTotalBiz"), {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-}
-
-void TFmMain::RxSpeedButton5Click() {
-    OpenPlaceholderB(QStringLiteral("TFmTotalBizSupp"), {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-}
-
-void TFmMain::RxSpeedButton7Click() { N47Click(); }
-
-void TFmMain::SbFixClick() { N9Click(); }
-
-void TFmMain::SbCarOilClick() { N8Click(); }
-
-void TFmMain::sbCarFeeClick() { OpenPlaceholderA(QStringLiteral("TFmCarFee")); }
-
-void TFmMain::SpBoHeomClick() { N13Click(); }
-
-void TFmMain::sbCarFindClick() {
-    OpenPlaceholderB(QStringLiteral("TFmCarFeeCalc"), {.tab = true}, [](TFmPlaceholder *w) { w->SetRgPrintItemIndex(0); });
+    sbBusiness = button(u"sbBusiness", u"거래처 등록", "x-office-address-book", 4, 81, 40, Vis::Shown);
+    RxSbCarAdd = button(u"RxSbCarAdd", u"차량 등록", "document-properties", 92, 70, 40, Vis::Shown);
+    sbBaljucher = button(u"sbBaljucher", u"협력사 등록", "system-users", 170, 81, 40, Vis::Shown);
+    SbCarRun = button(u"SbCarRun", u"일일 배차", "x-office-calendar", 257, 77, 40, Vis::Shown);
+    RxSpeedButton1 = button(u"RxSpeedButton1", u"배차 통계", "x-office-presentation", 335, 78, 44, Vis::Shown);
+    RxSpeedButton6 = button(u"RxSpeedButton6", u"수금 현황", "go-down", 417, 73, 40, Vis::Shown);
+    RxSpeedButton5 = button(u"RxSpeedButton5", u"지급 현황", "go-up", 496, 79, 40, Vis::Shown);
+    RxSpeedButton7 = button(u"RxSpeedButton7", u"엑셀업로드", "x-office-spreadsheet", 577, 85, 40, Vis::Shown);
+    SbFix = button(u"SbFix", u"정비 현황", "preferences-system", 665, 73, 40, Vis::Switch);
+    SbCarOil = button(u"SbCarOil", u"연료 현황", "battery", 742, 72, 40, Vis::Switch);
+    sbCarFee = button(u"sbCarFee", u"기타 경비", "accessories-calculator", 819, 71, 40, Vis::Switch);
+    SpBoHeom = button(u"SpBoHeom", u"차량 보험", "system-lock-screen", 895, 72, 40, Vis::Switch);
+    sbCarFind = button(u"sbCarFind", u"차량 통계", "utilities-system-monitor", 973, 80, 40, Vis::Switch);
+    // Closes the frame; its left edge follows the vehicle-management switch.
+    RxSpClose = button(u"RxSpClose", u"종료(F12)", "system-log-out", 0, 77, 43, Vis::Shown);
+    RxSpeedButton3 = button(u"RxSpeedButton3", u"지급현황(협력사)", "go-up", 1169, 121, 40, Vis::Hidden);
+    RxSpeedButton4 = button(u"RxSpeedButton4", u"지급 현황", "go-up", 1291, 63, 40, Vis::Hidden);
+    RxSpeedButton2 = button(u"RxSpeedButton2", u"상황판", "accessories-text-editor", 1355, 62, 40, Vis::Hidden);
+    SbOil = button(u"SbOil", u"기사 등록", "contact-new", 1420, 81, 40, Vis::Hidden);
 }
 
 void TFmMain::RxSpCloseClick() { close(); }
 
-void TFmMain::RxSpeedButton3Click() { OpenPlaceholderA(QStringLiteral("TFmCarYong")); }
-
-void TFmMain::RxSpeedButton4Click() { OpenPlaceholderA(QStringLiteral("TFmCarPay")); }
-
-void TFmMain::RxSpeedButton2Click() { N45Click(); }
-
-void TFmMain::SbOilClick() { OpenPlaceholderA(QStringLiteral("TFmAddConsul")); }
+// The handlers by their names, each running its row of the table.
+void TFmMain::NBaseClick() { RunEntry(u"NBase"); }
+void TFmMain::N2Click() { RunEntry(u"N2"); }
+void TFmMain::N17Click() { RunEntry(u"N17"); }
+void TFmMain::N38Click() { RunEntry(u"N38"); }
+void TFmMain::N15Click() { RunEntry(u"N15"); }
+void TFmMain::N5Click() { RunEntry(u"N5"); }
+void TFmMain::N10Click() { RunEntry(u"N10"); }
+void TFmMain::N11Click() { RunEntry(u"N11"); }
+void TFmMain::N3Click() { RunEntry(u"N3"); }
+void TFmMain::N16Click() { RunEntry(u"N16"); }
+void TFmMain::N37Click() { RunEntry(u"N37"); }
+void TFmMain::N6Click() { RunEntry(u"N6"); }
+void TFmMain::N8Click() { RunEntry(u"N8"); }
+void TFmMain::N9Click() { RunEntry(u"N9"); }
+void TFmMain::N29Click() { RunEntry(u"N29"); }
+void TFmMain::N43Click() { RunEntry(u"N43"); }
+void TFmMain::N32Click() { RunEntry(u"N32"); }
+void TFmMain::N36Click() { RunEntry(u"N36"); }
+void TFmMain::N42Click() { RunEntry(u"N42"); }
+void TFmMain::N44Click() { RunEntry(u"N44"); }
+void TFmMain::t1Click() { RunEntry(u"t1"); }
+void TFmMain::N46Click() { RunEntry(u"N46"); }
+void TFmMain::N13Click() { RunEntry(u"N13"); }
+void TFmMain::N33Click() { RunEntry(u"N33"); }
+void TFmMain::N20Click() { RunEntry(u"N20"); }
+void TFmMain::N21Click() { RunEntry(u"N21"); }
+void TFmMain::N22Click() { RunEntry(u"N22"); }
+void TFmMain::N25Click() { RunEntry(u"N25"); }
+void TFmMain::N23Click() { RunEntry(u"N23"); }
+void TFmMain::N24Click() { RunEntry(u"N24"); }
+void TFmMain::N26Click() { RunEntry(u"N26"); }
+void TFmMain::N35Click() { RunEntry(u"N35"); }
+void TFmMain::N28Click() { RunEntry(u"N28"); }
+void TFmMain::N30Click() { RunEntry(u"N30"); }
+void TFmMain::N31Click() { RunEntry(u"N31"); }
+void TFmMain::N34Click() { RunEntry(u"N34"); }
+void TFmMain::N47Click() { RunEntry(u"N47"); }
+void TFmMain::N40Click() { RunEntry(u"N40"); }
+void TFmMain::N41Click() { RunEntry(u"N41"); }
+void TFmMain::NBackupClick() { RunEntry(u"NBackup"); }
+void TFmMain::NCheckClick() { RunEntry(u"NCheck"); }
+void TFmMain::N45Click() { RunEntry(u"N45"); }
+void TFmMain::sbBusinessClick() { RunEntry(u"sbBusiness"); }
+void TFmMain::RxSbCarAddClick() { RunEntry(u"RxSbCarAdd"); }
+void TFmMain::sbBaljucherClick() { RunEntry(u"sbBaljucher"); }
+void TFmMain::SbCarRunClick() { RunEntry(u"SbCarRun"); }
+void TFmMain::RxSpeedButton1Click() { RunEntry(u"RxSpeedButton1"); }
+void TFmMain::RxSpeedButton6Click() { RunEntry(u"RxSpeedButton6"); }
+void TFmMain::RxSpeedButton5Click() { RunEntry(u"RxSpeedButton5"); }
+void TFmMain::RxSpeedButton7Click() { RunEntry(u"RxSpeedButton7"); }
+void TFmMain::SbFixClick() { RunEntry(u"SbFix"); }
+void TFmMain::SbCarOilClick() { RunEntry(u"SbCarOil"); }
+void TFmMain::sbCarFeeClick() { RunEntry(u"sbCarFee"); }
+void TFmMain::SpBoHeomClick() { RunEntry(u"SpBoHeom"); }
+void TFmMain::sbCarFindClick() { RunEntry(u"sbCarFind"); }
+void TFmMain::RxSpeedButton3Click() { RunEntry(u"RxSpeedButton3"); }
+void TFmMain::RxSpeedButton4Click() { RunEntry(u"RxSpeedButton4"); }
+void TFmMain::RxSpeedButton2Click() { RunEntry(u"RxSpeedButton2"); }
+void TFmMain::SbOilClick() { RunEntry(u"SbOil"); }

@@ -6,12 +6,12 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 #include "dispatch/CarMileRecord.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
-#include "shell/LoginState.h"
+#include "app/LoginState.h"
 #include "shell/StartupAlarms.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "shell/StartupAlarms.h"
 
-#include "shell/DM.h"
+#include "app/DM.h"
 
 void RunStartupAlarms() {
     // The due-alarm window is not part of this build yet; the work query it

@@ -3,8 +3,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
-#include "shell/DM.h"
-#include "shell/UserAccounts.h"
+#include "app/DM.h"
+#include "app/UserAccounts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PickList.h"
-#include "shell/LoginState.h"
+#include "app/LoginState.h"
 #include "support/TempDb.h"
 
 #include <QLineEdit>

@@ -2,9 +2,10 @@
 
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmCarRunEdit.h"
+#include "StatisticsWindow.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
-#include "shell/LoginState.h"
+#include "app/LoginState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,6 +121,25 @@ TEST_F(FmCarRunEditTest, SavingMovesTheRowToAnotherDayAndTheDailyListFollows) {
     EXPECT_EQ(daily->SearchedDay(), kDay);
     EXPECT_EQ(gridIds(daily->GridCarFix), QList<qint64>{stays});
     EXPECT_EQ(daily->Panel3->LoadedId(), stays);
+}
+
+// Neither window includes the other: the editor's save reaches both through the change notifier.
+TEST_F(FmCarRunEditTest, ASaveShowsInTheOpenDailyAndStatisticsWindows) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    openDaily(kDay);
+    QPointer<TFmFixPrint> stats = qz::test::openStatisticsWindow();
+    qz::test::typeDate(stats->DeGiGan1, kDay);
+    qz::test::typeDate(stats->DeGiGan2, kOtherDay);
+    QTest::mouseClick(stats->btnPreview, Qt::LeftButton);
+    ASSERT_EQ(stats->GridCarFix->rowCount(), 1);
+
+    openEditor(id);
+    enter(e->ceReqKeum, QStringLiteral("4000"));
+    click(e->BtnESave);
+    EXPECT_EQ(shown(), QStringList{kChanged});
+    EXPECT_EQ(stats->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
+    EXPECT_EQ(daily->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
+    delete stats.data();
 }
 
 TEST_F(FmCarRunEditTest, ADailyWindowBeingTypedInKeepsItsFields) {

@@ -5,14 +5,15 @@
 #include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "shell/FmMain.h"
-#include "shell/Placeholder.h"
+#include "app/Placeholder.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
+#include "app/Changes.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Profile.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -1095,23 +1097,19 @@ TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
     EXPECT_GE(main->MDITab->tabIndexOf(stats), 0);
 
     EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));
-    EXPECT_EQ(DM->OpenedFrom, QStringLiteral("FMCARRUN"));
 
     const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1);
     auto *editor = new TFmCarRunEdit(main);
     editor->Edit1->setText(QString::number(id));
     editor->show();
     EXPECT_EQ(modalOpenedBy([editor] { editor->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));
-    EXPECT_EQ(DM->OpenedFrom, QStringLiteral("FMCARRUNEDIT"));
     editor->close();
 
     // Without the connection nothing opens.
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();
-    DM->OpenedFrom.clear();
     EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QString());
     EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.")});
-    EXPECT_TRUE(DM->OpenedFrom.isEmpty());
 
     // The day sheet by client is not there yet, and says so.
     MessageBox::Script::clear();
@@ -1123,11 +1121,13 @@ TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
 TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     main->sbCarFeeClick();
     QPointer<TFmPlaceholder> fee = TFmPlaceholder::Ref(QStringLiteral("TFmCarFee"));
+    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
     DM->AdoConnR.disconnect();   // it comes back on the next search
     QTest::mouseClick(FmCarRun->BtnSearch, Qt::LeftButton);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(DM->AdoConnR.isConnected());
-    EXPECT_EQ(DM->ChangedBy, QStringLiteral("CARRUN"));
+    ASSERT_EQ(restored.count(), 1);
+    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), FmCarRun.data());
     EXPECT_EQ(fee->searchCount(), 1);
     EXPECT_FALSE(FmCarRun->ReconnectPending);
 }

@@ -10,8 +10,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
 

@@ -9,7 +9,7 @@
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 #include "support/TempDb.h"
 
 #include <QBuffer>

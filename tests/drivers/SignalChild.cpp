@@ -7,7 +7,7 @@
 //   qz_signal_child main ID PW   logs in, and with the main window up writes a row in an open transaction
 
 #include "platform/db/Query.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
 #include "shell/Startup.h"

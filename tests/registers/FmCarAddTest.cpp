@@ -7,9 +7,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "registers/FmCarAdd.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
-#include "shell/Placeholder.h"
+#include "app/Changes.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+#include "app/Placeholder.h"
+#include "app/WindowOpen.h"
 #include "support/AppFixture.h"
 #include "support/SheetFile.h"
 
@@ -21,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -300,13 +303,16 @@ TEST_F(FmCarAddTest, SearchErrorsAreShownOnceAndALostConnectionIsReopened) {
     EXPECT_TRUE(w->EdCarNo->text().isEmpty());
     EXPECT_TRUE(w->loadedCarNo().isEmpty());
 
-    // A dropped connection is opened again and the search goes through.
+    // A dropped connection is opened again and the search goes through; the other
+    // windows are told to search again.
+    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
     DM->AdoConnR.disconnect();
     click(w->BtnSearch);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     EXPECT_EQ(w->GridCar->rowCount(), 2);
-    EXPECT_EQ(DM->ChangedBy, QStringLiteral("CARADD"));
+    ASSERT_EQ(restored.count(), 1);
+    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), w.data());
 
     // A connection that cannot come back: one message.
     MessageBox::Script::clear();
@@ -386,16 +392,14 @@ TEST_F(FmCarAddTest, HiddenPhotoButtonsAndThePhotoFolder) {
     EXPECT_TRUE(w->ImgFront->pixmap().isNull());
     EXPECT_FALSE(w->ImgRight->pixmap().isNull());
 
-    // The photo manager is not built yet: its stand-in opens, and the list comes back on the vehicle.
-    QString caption;
-    QTimer::singleShot(0, [&] {
-        if (QWidget *m = QApplication::activeModalWidget()) {
-            caption = m->windowTitle();
-            m->close();
-        }
-    });
+    // The photo manager lives above the registers: the window opener opens it with the
+    // vehicle and its caption, and the list comes back on the vehicle.
+    qz::app::WindowArgs asked;
+    qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [&](const qz::app::WindowArgs &args) { asked = args; });
     w->BtnPicture->click();
-    EXPECT_EQ(caption, QStringLiteral("사진관리 - B-2"));
+    qz::app::UnregisterWindows();
+    EXPECT_EQ(asked.value(QStringLiteral("caption")).toString(), QStringLiteral("사진관리 - B-2"));
+    EXPECT_EQ(asked.value(QStringLiteral("carNo")).toString(), QStringLiteral("B-2"));
     EXPECT_EQ(w->GridCar->currentKey(), QStringLiteral("B-2"));
 }
 

@@ -11,8 +11,8 @@
 #include "registers/FmUser.h"
 #include "registers/FmUserList.h"
 #include "registers/SealPicture.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
 #include "support/AppFixture.h"
 
 #include <QBuffer>

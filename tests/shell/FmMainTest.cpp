@@ -5,9 +5,11 @@
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRun.h"
 #include "registers/FmCarAdd.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 #include "shell/FmMain.h"
-#include "shell/Placeholder.h"
+#include "app/Changes.h"
+#include "app/ConnectionProbe.h"
+#include "app/Placeholder.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
@@ -290,9 +292,9 @@ TEST_F(FmMainTest, ClosingAWorkWindowFreesItAndItsTab) {
     EXPECT_EQ(main->MDITab->count(), 1);
 }
 
-TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
+TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
     struct Case {
-        const char *changedBy;
+        const char *by;   // the window that reopened the connection
         int carAdd, consul, carRun, carFee, boHeom;
     };
     const Case cases[] = {
@@ -303,7 +305,7 @@ TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
     makeMain();
     int vehicles = 0;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.changedBy);
+        SCOPED_TRACE(c.by);
         main->RxSbCarAddClick();
         // The vehicle register is built: a refresh shows a vehicle added behind its back.
         app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('R%1')").arg(++vehicles));
@@ -320,8 +322,11 @@ TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
         row.UserNo = QStringLiteral("KIM");
         InsertCarMile(DM->AdoConnR, row);
         ASSERT_EQ(FmCarRun->GridCarFix->rowCount(), 0);   // the frame is hidden: nothing searched yet
-        DM->ChangedBy = QString::fromLatin1(c.changedBy);
-        main->RefreshOpenWindows();
+        const QString by = QString::fromLatin1(c.by);
+        QObject *sender = by == QLatin1String("CARRUN")      ? static_cast<QObject *>(FmCarRun.data())
+                          : by == QLatin1String("CARBOHEOM") ? static_cast<QObject *>(ref(u"TFmBoHeom").data())
+                                                             : static_cast<QObject *>(ref(u"TFmCarFix").data());
+        emit qz::app::changes().connectionRestored(sender);
         EXPECT_EQ(FmCarAdd->GridCar->rowCount() - listed, c.carAdd);
         EXPECT_EQ(ref(u"TFmAddConsul")->searchCount(), c.consul);
         EXPECT_EQ(FmCarRun->GridCarFix->rowCount() > 0, c.carRun == 1);
@@ -333,20 +338,19 @@ TEST_F(FmMainTest, RefreshOpenWindowsSkipsTheCaller) {
         ASSERT_TRUE(FmCarRun.isNull());
     }
     // Closed windows are simply left out.
-    DM->ChangedBy = QStringLiteral("CARRUN");
-    main->RefreshOpenWindows();
+    emit qz::app::changes().connectionRestored(nullptr);
 }
 
 TEST_F(FmMainTest, ProbeConnectionReconnectsOnceOrSaysSo) {
     makeMain();
     // A dropped connection that can be reopened: quietly reopened.
     DM->AdoConnR.disconnect();
-    EXPECT_TRUE(main->ProbeConnection());
+    EXPECT_TRUE(qz::app::ProbeConnection(main));
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 
     loseConnectionForGood();
-    EXPECT_FALSE(main->ProbeConnection());
+    EXPECT_FALSE(qz::app::ProbeConnection(main));
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kConnectionLost});
     EXPECT_FALSE(DM->AdoConnR.isConnected());
 }

@@ -1,10 +1,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
-#include "shell/LoginState.h"
-#include "shell/Passwords.h"
+#include "app/LoginState.h"
+#include "app/Passwords.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>

@@ -8,11 +8,12 @@
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
 #include "registers/FmUser.h"
-#include "shell/DM.h"
-#include "shell/FmID.h"
+#include "app/DM.h"
+#include "registers/FmID.h"
 #include "shell/FmMain.h"
-#include "shell/LoginState.h"
-#include "shell/Placeholder.h"
+#include "app/LoginState.h"
+#include "app/Placeholder.h"
+#include "app/WindowOpen.h"
 #include "support/AppFixture.h"
 
 #include <QAction>
@@ -543,7 +544,6 @@ TEST_F(MainMenuTest, ExpiryWindowKeepsTheListItWasCreatedWith) {
     QPointer<TFmPlaceholder> expiry = TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck"));
     EXPECT_EQ(expiry->ExpiryList(), QStringLiteral("검사만기일"));
     choose(QStringLiteral("N30"));
-    EXPECT_EQ(DM->ExpiryMode, QStringLiteral("BOHEOM"));
     EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck")).data(), expiry.data());
     EXPECT_EQ(expiry->ExpiryList(), QStringLiteral("검사만기일"));
     closeAllWorkWindows();
@@ -557,13 +557,13 @@ TEST_F(MainMenuTest, ModalVariants) {
     ModalWatcher watcher(main);
 
     // The import window already open: the entry does nothing.
-    QPointer<TFmPlaceholder> import = new TFmPlaceholder(QStringLiteral("TfmExcelDb"), main);
+    QPointer<TFmPlaceholder> import = new TFmPlaceholder(QStringLiteral("TfmExcelDb"), {}, main);
     choose(QStringLiteral("RxSpeedButton7"));
     EXPECT_TRUE(watcher.seen.isEmpty());
     delete import.data();
 
     // A minimised expense-item list is restored, not shown a second time.
-    QPointer<TFmPlaceholder> feeList = new TFmPlaceholder(QStringLiteral("TFmCarFeeList"), main);
+    QPointer<TFmPlaceholder> feeList = new TFmPlaceholder(QStringLiteral("TFmCarFeeList"), {}, main);
     feeList->setAttribute(Qt::WA_DeleteOnClose);
     feeList->showMinimized();
     ASSERT_TRUE(feeList->isMinimized());
@@ -587,3 +587,23 @@ TEST_F(MainMenuTest, ModalVariants) {
 }
 
 } // namespace
+
+// A caption leads to its window in one hop: every entry names a window the opener knows.
+TEST_F(MainMenuTest, EveryEntryNamesAWindowTheOpenerKnows) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    QStringList names;
+    for (QAction *a : main->findChildren<QAction *>()) {
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty()) continue;
+        if (!qobject_cast<QMenu *>(a->parent()) && a->parent() != main->menuBar()) continue;
+        names.append(a->objectName());
+    }
+    for (QToolButton *b : main->SpeedBar1->findChildren<QToolButton *>())
+        if (b != main->RxSpClose) names.append(b->objectName());
+    ASSERT_GT(names.size(), 50);
+    for (const QString &name : names) {
+        const QString cls = TFmMain::WindowOfEntry(name);
+        EXPECT_FALSE(cls.isEmpty()) << name.toStdString();
+        EXPECT_TRUE(qz::app::WindowRegistered(cls)) << name.toStdString() << " " << cls.toStdString();
+    }
+}

@@ -2,7 +2,7 @@
 // folder of its own: it must leave through its normal end.
 
 #include "platform/db/Query.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 #include "support/AppFixture.h"
 #include "support/TempDb.h"
 

@@ -2,10 +2,10 @@
 
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
-#include "shell/Passwords.h"
-#include "shell/UserAccounts.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+#include "app/Passwords.h"
+#include "app/UserAccounts.h"
 #include "support/TempDb.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // desktop's title bar and task bar show.
 
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
-#include "shell/FmID.h"
+#include "app/DM.h"
+#include "registers/FmID.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
 #include "shell/Startup.h"

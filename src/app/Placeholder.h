@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WindowOpen.h"
+#include "app/WindowOpen.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -21,11 +21,11 @@ struct PlaceholderInfo {
 // caption and placement and says that the window is being prepared. It frees
 // itself when closed; its global reference (Ref) then becomes null, as the real
 // window's will.
-class TFmPlaceholder : public QDialog, public TSearchWindow {
+class TFmPlaceholder : public QDialog {
     Q_OBJECT
 public:
     // className must be one of KnownClasses().
-    explicit TFmPlaceholder(const QString &className, QWidget *parent = nullptr);
+    explicit TFmPlaceholder(const QString &className, const qz::app::WindowArgs &args = {}, QWidget *parent = nullptr);
     ~TFmPlaceholder() override;
 
     const QString &className() const { return m_info.className; }
@@ -35,8 +35,9 @@ public:
     QLabel *LbStatus = nullptr;   // a line the opener may fill (the backup window's notice)
     QPushButton *BtnClose = nullptr;
 
-    // The search RefreshOpenWindows re-runs; here it only counts the calls.
-    void BtnSearchClick() override;
+    // The search run again after another window reopened the lost connection; here
+    // it only counts the calls.
+    void BtnSearchClick();
     int searchCount() const { return m_searches; }
 
     // The print-kind radio group of the statistics and cost-report windows.
@@ -46,8 +47,8 @@ public:
     // The user picks another kind in the window.
     void ChooseRgPrintItem(int index) { m_rgPrint = index; }
 
-    // The expiry window reads the data module's ExpiryMode once, when it is created,
-    // and keeps that list: "검사만기일", "보험만기일" or "보험분납일".
+    // The expiry window takes its list from the "mode" it is opened with ("GUMSA",
+    // "BOHEOM" or "BUNNAP"): "검사만기일", "보험만기일" or "보험분납일".
     const QString &ExpiryList() const { return m_expiryList; }
 
     // The global reference of the window standing in for className (null while closed).

@@ -1,4 +1,4 @@
-#include "shell/FmID.h"
+#include "registers/FmID.h"
 
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -9,10 +9,10 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
-#include "shell/LoginState.h"
-#include "shell/Passwords.h"
-#include "shell/UserAccounts.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+#include "app/Passwords.h"
+#include "app/UserAccounts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

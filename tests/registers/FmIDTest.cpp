@@ -3,10 +3,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
-#include "shell/FmID.h"
-#include "shell/LoginState.h"
-#include "shell/Passwords.h"
+#include "app/DM.h"
+#include "registers/FmID.h"
+#include "app/LoginState.h"
+#include "app/Passwords.h"
 #include "support/AppFixture.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "shell/DM.h"
+#include "app/DM.h"
 
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTcpSocket>
-#include <cmath>
 
 TDM *DM = nullptr;
 bool VistaOrLater = false;
@@ -37,33 +36,6 @@ TDM::~TDM() {
 void TDM::DataModuleCreate() {
     // The older systems that made this false do not exist here.
     VistaOrLater = true;
-}
-
-QString TDM::QuoteText(const QString &text) {
-    QString t = text;
-    // Blanks and control characters around the value go, as in a trimmed entry field.
-    qsizetype b = 0, e = t.size();
-    while (b < e && t.at(b).unicode() <= 0x20) ++b;
-    while (e > b && t.at(e - 1).unicode() <= 0x20) --e;
-    t = t.mid(b, e - b);
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
-QString TDM::IntText(qint64 value) { return QString::number(value); }
-
-QString TDM::MoneyText(qint64 won) { return QString::number(won); }
-
-QString TDM::MoneyText(double amount) {
-    // Shortest general form, at most 15 significant digits, '.' whatever the locale.
-    QString s = QString::number(amount, 'g', 15);
-    if (s.contains(QLatin1Char('e')) || s.contains(QLatin1Char('E'))) s = QString::number(amount, 'f', 4);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    }
-    if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    return s;
 }
 
 void TDM::SetAppFolder(const QString &folder) { g_appFolder = folder.isEmpty() ? QString() : withSeparator(folder); }

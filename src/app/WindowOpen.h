@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariantHash>
+
+#include <functional>
 
 // How the main window places and opens its work windows. Every work window
 // exists at most once, held in a global QPointer that becomes null when the
@@ -31,12 +34,22 @@ struct KindBOptions {
     bool tab = false;
 };
 
-// A work window whose search the main window re-runs when another window had to
-// reopen the lost connection (TFmMain::RefreshOpenWindows).
-class TSearchWindow {
-public:
-    virtual void BtnSearchClick() = 0;
+namespace qz::app {
 
-protected:
-    ~TSearchWindow() = default;
-};
+// What an opened window needs, by name (the expiry list's "mode", the cost
+// report's "printKind"); handed to its constructor, never set on a global first.
+using WindowArgs = QVariantHash;
+using WindowOpenFn = std::function<void(const WindowArgs &args)>;
+
+// The window opener. The shell registers, per window class, how that window is
+// created and placed (workspace child, window or modal dialog, its tab, whether
+// an open one is reused). A window opens another through it when that one lives
+// in a folder above its own or must go into the main window's workspace; a modal
+// one has been closed again when the call returns.
+void RegisterWindow(const QString &className, WindowOpenFn open);
+void UnregisterWindows();
+bool WindowRegistered(const QString &className);
+// False when no opener is registered for the class (no main window).
+bool OpenWindow(const QString &className, const WindowArgs &args = {});
+
+} // namespace qz::app

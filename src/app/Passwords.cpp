@@ -1,4 +1,4 @@
-#include "shell/Passwords.h"
+#include "app/Passwords.h"
 
 #include <sodium.h>
 #include <stdexcept>

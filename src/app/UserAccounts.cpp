@@ -1,9 +1,9 @@
-#include "shell/UserAccounts.h"
+#include "app/UserAccounts.h"
 
 #include "platform/db/Cp949.h"
 #include "platform/db/Query.h"
-#include "shell/LoginState.h"
-#include "shell/Passwords.h"
+#include "app/LoginState.h"
+#include "app/Passwords.h"
 
 using qz::db::Query;
 

@@ -1,9 +1,9 @@
-#include "shell/Placeholder.h"
+#include "app/Placeholder.h"
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/WindowFront.h"
-#include "shell/DM.h"
+#include "app/Changes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -96,7 +96,7 @@ QString expiryListOf(const QString &mode) {
 
 } // namespace
 
-TFmPlaceholder::TFmPlaceholder(const QString &className, QWidget *parent)
+TFmPlaceholder::TFmPlaceholder(const QString &className, const qz::app::WindowArgs &args, QWidget *parent)
     : QDialog(parent) {
     const PlaceholderInfo *info = Info(className);
     Q_ASSERT_X(info, "TFmPlaceholder", "unknown window class");
@@ -104,7 +104,8 @@ TFmPlaceholder::TFmPlaceholder(const QString &className, QWidget *parent)
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(m_info.className.mid(1));   // the form object: "FmCarRun" for "TFmCarRun"
-    setWindowTitle(m_info.caption);
+    // An opener may give the caption (the photo manager's carries the vehicle number).
+    setWindowTitle(args.value(QStringLiteral("caption"), m_info.caption).toString());
     setFont(qz::ui::Fonts::gulim(12));
     if (m_info.place == WindowPlace::Window) {
         setWindowFlags(Qt::Window);
@@ -119,6 +120,7 @@ TFmPlaceholder::TFmPlaceholder(const QString &className, QWidget *parent)
     LbStatus = new QLabel(this);
     LbStatus->setObjectName(QStringLiteral("LbStatus"));
     LbStatus->setAlignment(Qt::AlignCenter);
+    LbStatus->setText(args.value(QStringLiteral("status")).toString());
     BtnClose = new QPushButton(QStringLiteral("종료(F12)"), this);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     BtnClose->setAutoDefault(false);
@@ -133,7 +135,16 @@ TFmPlaceholder::TFmPlaceholder(const QString &className, QWidget *parent)
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     qz::ui::KeyNav::installCloseOnF12(this);
 
-    if (m_info.className == QLatin1String("TFmExpirCheck") && DM) m_expiryList = expiryListOf(DM->ExpiryMode);
+    if (m_info.className == QLatin1String("TFmExpirCheck"))
+        m_expiryList = expiryListOf(args.value(QStringLiteral("mode")).toString());
+    // The windows that keep a list of their own search again after another window
+    // reopened the lost connection.
+    static const QStringList searching = {QStringLiteral("TFmAddConsul"), QStringLiteral("TFmCarFee"),
+                                          QStringLiteral("TFmBoHeom")};
+    if (searching.contains(m_info.className))
+        connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
+            if (by != this) BtnSearchClick();
+        });
 
     Ref(m_info.className) = this;
 }

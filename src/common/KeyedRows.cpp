@@ -1,10 +1,10 @@
-#include "registers/KeyedRows.h"
+#include "common/KeyedRows.h"
 
 #include "common/DateSerialKey.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 
 #include <QDate>
 

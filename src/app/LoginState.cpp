@@ -1,4 +1,4 @@
-#include "shell/LoginState.h"
+#include "app/LoginState.h"
 
 bool LoginOk = false;
 QString CurrentUserId;

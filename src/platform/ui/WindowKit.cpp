@@ -1,4 +1,4 @@
-#include "registers/RegisterWindow.h"
+#include "platform/ui/WindowKit.h"
 
 #include "platform/ui/WindowFront.h"
 

@@ -1,5 +1,5 @@
 #include "platform/db/Query.h"
-#include "shell/DM.h"
+#include "app/DM.h"
 #include "support/AppFixture.h"
 
 #include <QTcpServer>
@@ -7,27 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(DataModuleHelpers, QuoteText) {
-    struct Case { QString in, out; };
-    const Case cases[] = {
-        {QStringLiteral("  O'Brien  "), QStringLiteral("'O''Brien'")},
-        {QStringLiteral("   "), QStringLiteral("''")},
-        {QString(), QStringLiteral("''")},
-        {QStringLiteral("\t(주)대한\r\n"), QStringLiteral("'(주)대한'")},
-        {QStringLiteral("a''b"), QStringLiteral("'a''''b'")},
-        {QStringLiteral("안 쪽 공백"), QStringLiteral("'안 쪽 공백'")},
-    };
-    for (const Case &c : cases) EXPECT_EQ(TDM::QuoteText(c.in), c.out) << c.in.toStdString();
-}
-
-TEST(DataModuleHelpers, NumbersAndFlags) {
-    EXPECT_EQ(TDM::IntText(-42), QStringLiteral("-42"));
-    EXPECT_EQ(TDM::IntText(1234567), QStringLiteral("1234567"));
-    EXPECT_EQ(TDM::MoneyText(qint64(1500000)), QStringLiteral("1500000"));
-    EXPECT_EQ(TDM::MoneyText(1500000.0), QStringLiteral("1500000"));   // whole: no decimal point
-    EXPECT_EQ(TDM::MoneyText(0.5), QStringLiteral("0.5"));
-    EXPECT_EQ(TDM::MoneyText(-12.25), QStringLiteral("-12.25"));
-    EXPECT_EQ(TDM::MoneyText(123456789012345.0), QStringLiteral("123456789012345"));
+TEST(DataModuleHelpers, Flags) {
     EXPECT_TRUE(TDM::IntToBool(1));
     EXPECT_FALSE(TDM::IntToBool(2));
     EXPECT_FALSE(TDM::IntToBool(0));

@@ -8,8 +8,8 @@
 #include <memory>
 
 // The data module: the one database connection every window uses, the firm's
-// own record for report headers, a work query, the texts windows pass to each
-// other, and the helpers for writing values into SQL text.
+// own record for report headers, a work query and the settings of the connection.
+// Values reach SQL only as bound parameters.
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -20,14 +20,6 @@ public:
     qz::db::Query QyUser{AdoConnR, QStringLiteral("Select * From CarUser")};
     qz::db::Query QyTemp{AdoConnR};
 
-    QString ExpiryMode;   // "GUMSA", "BOHEOM" or "BUNNAP"
-    QString ChangedBy;    // tag of the window that asks the others to refresh
-    QString OpenedFrom;   // "FMCARRUN" or "FMCARRUNEDIT"
-
-    static QString QuoteText(const QString &text);
-    static QString IntText(qint64 value);
-    static QString MoneyText(qint64 won);
-    static QString MoneyText(double amount);
     static bool IntToBool(qint64 value) { return value == 1; }
     static int BoolToInt(bool value) { return value ? 1 : 0; }
 

@@ -1,0 +1,56 @@
+#include "app/ConnectionProbe.h"
+
+#include "app/DM.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MessageBox.h"
+
+namespace qz::app {
+
+namespace {
+// A reconnect that raises while the connection says it is open starts the check
+// again; three rounds are enough for a link that is coming back.
+constexpr int kProbeRounds = 3;
+
+QString connectionCheckSql() { return QStringLiteral("select comname from comuser"); }
+} // namespace
+
+QString LostConnectionMessage() {
+    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
+}
+
+bool ProbeConnection(QWidget *parent, const QString &message) {
+    if (!DM) return false;
+    for (int round = 0; round < kProbeRounds; ++round) {
+        bool lost = false;
+        try {
+            qz::db::Query QyDBCheck(DM->AdoConnR, connectionCheckSql());
+            QyDBCheck.open();
+        } catch (const qz::db::DbError &) {
+            lost = true;   // whatever the cause, a reconnect is the remedy
+        }
+        if (!lost) return true;
+        try {
+            DM->AdoConnR.reconnect();
+            return true;
+        } catch (const qz::db::DbError &) {
+            if (!DM->AdoConnR.isConnected()) break;
+            // Raised, yet the connection says it is open: check again from the start.
+        }
+    }
+    qz::ui::MessageBox::information(parent, message);
+    return false;
+}
+
+void KeepConnectionAlive() {
+    if (!DM) return;
+    try {
+        qz::db::Query ADOQuery1(DM->AdoConnR, connectionCheckSql());
+        ADOQuery1.open();
+    } catch (const qz::db::DbError &) {
+        // Only keeps an idle link from timing out. A lost connection is found and
+        // reopened by the next window that probes it; nobody here could be told.
+    }
+}
+
+} // namespace qz::app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace qz::app {
+
+// The message most windows give when the connection cannot be reopened.
+QString LostConnectionMessage();
+
+// Runs "select comname from comuser" on the data module's connection; when that
+// fails, reopens the connection (a reopen that raises while the connection says it
+// is open starts again from the check, a bounded number of times). False, after
+// `message` was shown, when the connection could not be reopened: the caller then
+// does nothing.
+bool ProbeConnection(QWidget *parent, const QString &message = LostConnectionMessage());
+
+// The keep-alive form: the same query, every error ignored.
+void KeepConnectionAlive();
+
+} // namespace qz::app

@@ -1,0 +1,139 @@
+// How each work window is created and placed when it is opened: the main window
+// registers these with the window opener, so a menu entry, a speed button or
+// another window opens a window by its class name alone.
+
+#include "shell/FmMain.h"
+
+#include "app/Placeholder.h"
+#include "dispatch/FmCarRun.h"
+#include "dispatch/FmFixPrint.h"
+#include "registers/FmBaljucher.h"
+#include "registers/FmBusiness.h"
+#include "registers/FmCarAdd.h"
+#include "registers/FmID.h"
+#include "registers/FmUser.h"
+
+using Reuse = KindBOptions::Reuse;
+using qz::app::WindowArgs;
+
+namespace {
+
+KindAOptions tabBeforeShow() {
+    KindAOptions o;
+    o.tabBeforeShow = true;
+    return o;
+}
+
+KindAOptions withoutTab() {
+    KindAOptions o;
+    o.tab = false;
+    return o;
+}
+
+KindAOptions tabCaption(const QString &caption) {
+    KindAOptions o;
+    o.tabCaption = caption;
+    return o;
+}
+
+// A window not built yet: its placeholder, opened as the window itself will be.
+struct Pending {
+    const char16_t *className;
+    KindAOptions a;   // child windows and windows
+    KindBOptions b;   // modal dialogs
+    bool startsAtFirstPrintKind = false;
+};
+
+} // namespace
+
+template <class T>
+void TFmMain::RegisterA(const QString &className, QPointer<T> &ref, const KindAOptions &opts,
+                        const std::function<void(T *)> &justCreated) {
+    qz::app::RegisterWindow(className, [this, &ref, opts, justCreated](const WindowArgs &) {
+        OpenKindA<T>(ref, WindowPlace::Child, [](QWidget *parent) { return new T(parent); }, justCreated, opts);
+    });
+}
+
+template <class T>
+void TFmMain::RegisterB(const QString &className, QPointer<T> &ref, const KindBOptions &how) {
+    qz::app::RegisterWindow(className, [this, &ref, how](const WindowArgs &) { OpenKindB<T>(ref, how); });
+}
+
+void TFmMain::RegisterWindows() {
+    RegisterB(QStringLiteral("TFmUser"), FmUser, KindBOptions{});
+    RegisterB(QStringLiteral("TFmID"), FmID, KindBOptions{});
+    RegisterA(QStringLiteral("TFmBusiness"), FmBusiness);
+    RegisterA(QStringLiteral("TFmBaljucher"), FmBaljucher);
+    RegisterA(QStringLiteral("TFmCarAdd"), FmCarAdd);
+    RegisterA(QStringLiteral("TFmCarRun"), FmCarRun);
+    // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
+    RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
+                           [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
+
+    const Pending pending[] = {
+        {u"TFMOption", {}, {}},
+        {u"TFmAddConsul", {}, {}},
+        {u"TFmAlArmAdd", {}, {.tab = true}},
+        {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
+        {u"TFmOil", {}, {.tab = true}},
+        {u"TFmBaseSet", {}, {}},
+        {u"TFmCarFeeList", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
+        {u"TFmCarGubun", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
+        {u"TfmExcelDb", {}, {.reuse = Reuse::NothingWhileOpen}},
+        {u"TFmBackup", {}, {}},
+        {u"TFmPack", {}, {}},
+        {u"TfmCarMemo", withoutTab(), {}},
+        {u"TfmCarBaeChaSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
+        {u"TFMMaeMonth", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
+        {u"TFmCarAcc", {}, {}},
+        {u"TFmCarSupply", {}, {}},
+        {u"TFmCarYong", {}, {}},
+        {u"TFmCarPay", {}, {}},
+        {u"TFmTotal", {}, {}},
+        {u"TFmTotalBiz", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
+        {u"TFmTotalBizSupp", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
+        {u"TFMCarTotStatus", tabBeforeShow(), {}},
+        {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
+        {u"TFmCarFix", {}, {}},
+        {u"TFmCarOil", {}, {}},
+        {u"TFmCarFee", {}, {}},
+        {u"TFmBoHeom", {}, {}},
+        {u"TFmBoHeomSt", {}, {}},
+        {u"TFmExpirCheck", {}, {}},
+        {u"TFmBoNapbuDate", {}, {}},
+        {u"TFmCarFeeCalc", {}, {.tab = true}, true},
+        {u"TFmThumbs", {}, {}},
+        {u"TFmPrGumsaCheck", {}, {}},
+        {u"TFmPumMok", {}, {}},
+        {u"TFmUpChe", {}, {}},
+        {u"TFMJubsu", {}, {}},
+        {u"TFmJaeKo", tabBeforeShow(), {}},
+        {u"TFMKeoRaeNaeYeok", tabBeforeShow(), {}},
+        {u"TFMBupumState", tabBeforeShow(), {}},
+        {u"TFMBupumInOutSt", tabBeforeShow(), {}},
+    };
+    for (const Pending &p : pending) {
+        const QString cls = QString::fromUtf16(p.className);
+        const PlaceholderInfo *info = TFmPlaceholder::Info(cls);
+        Q_ASSERT_X(info, "TFmMain::RegisterWindows", "pending window missing from the placeholder table");
+        if (!info) continue;
+        const auto create = [cls](const WindowArgs &args) {
+            return [cls, args](QWidget *parent) { return new TFmPlaceholder(cls, args, parent); };
+        };
+        const auto justCreated = [p](TFmPlaceholder *w) {
+            if (p.startsAtFirstPrintKind) w->SetRgPrintItemIndex(0);
+        };
+        if (info->place == WindowPlace::Modal) {
+            const KindBOptions how = p.b;
+            qz::app::RegisterWindow(cls, [this, cls, how, create, justCreated](const WindowArgs &args) {
+                OpenKindB<TFmPlaceholder>(TFmPlaceholder::Ref(cls), how, create(args), justCreated);
+            });
+        } else {
+            const KindAOptions opts = p.a;
+            const WindowPlace place = info->place;
+            qz::app::RegisterWindow(cls, [this, cls, opts, place, create, justCreated](const WindowArgs &args) {
+                OpenKindA<TFmPlaceholder>(TFmPlaceholder::Ref(cls), place, create(args), justCreated, opts);
+            });
+        }
+    }
+}
