@@ -588,7 +588,10 @@ void DataGrid::rememberCurrent() {
 void DataGrid::restoreCurrent() {
     const int rows = m_model->rowCount();
     int row = -1;
-    if (!m_keptKey.isEmpty() && !m_model->keyField().isEmpty()) row = m_model->rowOfKey(m_keptKey);
+    if (!m_keptKey.isEmpty() && !m_model->keyField().isEmpty()) {
+        // Most reloads leave the row where it was: no need to index every key for it.
+        row = m_model->key(m_keptRow) == m_keptKey ? m_keptRow : m_model->rowOfKey(m_keptKey);
+    }
     if (row < 0 && m_keptRow >= 0) row = std::min(m_keptRow, rows - 1);
     if (row < 0 && rows > 0) row = 0;
     m_keptKey.clear();

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,14 +49,10 @@ void GridFindDialog::refreshColumns() {
     const int wanted = m_column->currentData().isValid() ? m_column->currentData().toInt() : -1;
     m_column->clear();
     m_column->addItem(allColumnsText(), -1);
-    const QHeaderView *header = m_grid->view()->horizontalHeader();
     const GridModel *model = m_grid->model();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (logical < 0 || logical >= model->columnCount() || m_grid->isColumnHidden(logical)) continue;
-        if (model->column(logical).type == ColumnType::Tick) continue;   // shows no text
-        m_column->addItem(model->column(logical).title, logical);
-    }
+    for (const int logical : m_grid->shownColumns())
+        if (model->column(logical).type != ColumnType::Tick)   // shows no text
+            m_column->addItem(model->column(logical).title, logical);
     const int at = m_column->findData(wanted);
     m_column->setCurrentIndex(at >= 0 ? at : 0);
 }
