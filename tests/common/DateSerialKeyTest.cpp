@@ -42,6 +42,26 @@ QStringList keys(Connection &conn, const QString &table, const QString &column) 
     return out;
 }
 
+// A stale answer (the row arrived after the maximum was read) must not end in a
+// duplicate: with 00001 stored, another PC takes 00002 during the first attempt,
+// the write clashes on the key and takes 00003.
+void expectATakenKeyGivesTheNextSerial(Connection &conn, const QString &table,
+                                       const std::function<void(const QString &key, const QString &name)> &add) {
+    add(QStringLiteral("2024-03-05-00001"), QStringLiteral("있던 곳"));
+    int calls = 0;
+    Transaction tx(conn);
+    const QString key = WriteWithDateSerialKey(conn, table, QStringLiteral("CUSTNO"), kDay, [&](const QString &k) {
+        if (++calls == 1) add(QStringLiteral("2024-03-05-00002"), QStringLiteral("먼저 온 PC"));
+        add(k, QStringLiteral("나중 PC"));
+    });
+    tx.commit();
+    EXPECT_EQ(key, QStringLiteral("2024-03-05-00003"));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(keys(conn, table, QStringLiteral("CUSTNO")),
+              (QStringList{QStringLiteral("2024-03-05-00001"), QStringLiteral("2024-03-05-00002"),
+                           QStringLiteral("2024-03-05-00003")}));
+}
+
 struct NextCase {
     const char *name;
     QStringList stored;
@@ -160,33 +180,15 @@ TEST_F(DateSerialKeys, AKeyClashIsKnownWhateverTheKeyIsCalled) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString &sql : c.ddl) db.conn().executeRaw(sql);
-        add(QStringLiteral("2024-03-05-00001"), QStringLiteral("있던 곳"));
-
-        // The engine's own report of the clash, as the writer sees it.
+        expectATakenKeyGivesTheNextSerial(db.conn(), QStringLiteral("OLDSUP"), add);
+        // The engine's own report of a clash, as the writer sees it.
         try {
-            add(QStringLiteral("2024-03-05-00001"), QStringLiteral("겹침"));
+            add(QStringLiteral("2024-03-05-00003"), QStringLiteral("겹침"));
             ADD_FAILURE() << "the second row was stored";
         } catch (const DbError &e) {
             EXPECT_TRUE(e.isUniqueViolation());
             EXPECT_TRUE(e.violatedKey().startsWith(c.violated)) << e.violatedKey().toStdString();
         }
-
-        // Another PC takes 00002 after the maximum was read: the write moves on to 00003.
-        int calls = 0;
-        {
-            Transaction tx(db.conn());
-            const QString key = WriteWithDateSerialKey(db.conn(), QStringLiteral("OLDSUP"), QStringLiteral("CUSTNO"), kDay,
-                                                       [&](const QString &k) {
-                                                           if (++calls == 1) add(QStringLiteral("2024-03-05-00002"), QStringLiteral("먼저 온 PC"));
-                                                           add(k, QStringLiteral("나중 PC"));
-                                                       });
-            tx.commit();
-            EXPECT_EQ(key, QStringLiteral("2024-03-05-00003"));
-        }
-        EXPECT_EQ(calls, 2);
-        EXPECT_EQ(keys(db.conn(), QStringLiteral("OLDSUP"), QStringLiteral("CUSTNO")),
-                  (QStringList{QStringLiteral("2024-03-05-00001"), QStringLiteral("2024-03-05-00002"),
-                               QStringLiteral("2024-03-05-00003")}));
         db.conn().executeRaw(QStringLiteral("drop table OLDSUP"));
     }
 }
@@ -201,22 +203,8 @@ TEST_F(DateSerialKeys, AKeyColumnWithoutAUniqueIndexIsRefused) {
 }
 
 TEST_F(DateSerialKeys, AKeyTakenMeanwhileGivesTheNextSerial) {
-    // A stale answer (the row arrived after the maximum was read) must not end in a
-    // duplicate: the write clashes on the key and takes the next serial.
-    addSupplier(db.conn(), QStringLiteral("2024-03-05-00001"));
-    int calls = 0;
-    Transaction tx(db.conn());
-    const QString key = WriteWithDateSerialKey(db.conn(), QStringLiteral("BUPUMCOM"), QStringLiteral("CUSTNO"), kDay,
-                                               [&](const QString &k) {
-                                                   if (++calls == 1) addSupplier(db.conn(), QStringLiteral("2024-03-05-00002"), QStringLiteral("먼저 온 PC"));
-                                                   addSupplier(db.conn(), k, QStringLiteral("나중 PC"));
-                                               });
-    tx.commit();
-    EXPECT_EQ(key, QStringLiteral("2024-03-05-00003"));
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(keys(db.conn(), QStringLiteral("BUPUMCOM"), QStringLiteral("CUSTNO")),
-              (QStringList{QStringLiteral("2024-03-05-00001"), QStringLiteral("2024-03-05-00002"),
-                           QStringLiteral("2024-03-05-00003")}));
+    expectATakenKeyGivesTheNextSerial(db.conn(), QStringLiteral("BUPUMCOM"),
+                                      [this](const QString &key, const QString &name) { addSupplier(db.conn(), key, name); });
 }
 
 // Two PCs adding on the same day: two attachments to one database, each in its own

@@ -82,6 +82,19 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // One refused attempt in a fresh window: the one message, nobody logged in, an attempt used up.
+    void expectRefused(const QString &id, const QString &pass) {
+        open();
+        attempt(id, pass);
+        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNotRegistered});
+        MessageBox::Script::clear();
+        EXPECT_FALSE(LoginOk);
+        EXPECT_EQ(CurrentUserId, QString());
+        ASSERT_FALSE(login.isNull());
+        EXPECT_EQ(login->attempt(), 2);
+        delete login;
+    }
+
     qz::test::AppFixture app;
     MessageBox::Script script;
     QPointer<TFmMain> main;
@@ -145,15 +158,7 @@ TEST_F(LoginTest, WrongPasswordsAreRefused) {
     addRow(QStringLiteral("LEE"), hash, QStringLiteral("이"), GradeA(), QString());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        open();
-        attempt(c.id, c.pass);
-        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNotRegistered});
-        MessageBox::Script::clear();
-        EXPECT_FALSE(LoginOk);
-        EXPECT_EQ(CurrentUserId, QString());
-        ASSERT_FALSE(login.isNull());
-        EXPECT_EQ(login->attempt(), 2);
-        delete login;
+        expectRefused(c.id, c.pass);
     }
     EXPECT_EQ(storedPass(QStringLiteral("LEE")), hash);
 }
@@ -324,12 +329,7 @@ TEST_F(LoginTest, OlderRowsAcceptOnlyTheirExactClearPasswordAndNeverAnEmptyOne) 
     };
     for (const Case &c : refused) {
         SCOPED_TRACE(c.what);
-        open();
-        attempt(c.id, c.typed);
-        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNotRegistered});
-        MessageBox::Script::clear();
-        EXPECT_FALSE(LoginOk);
-        delete login;
+        expectRefused(c.id, c.typed);
     }
     // A refusal writes nothing: every row keeps what it held.
     EXPECT_EQ(storedPass(QStringLiteral("EMPTY")), QString());
