@@ -18,6 +18,12 @@ namespace {
 // encoded at all is refused when the text is saved).
 int widthOf(QChar c) { return c.unicode() < 0x80 ? 1 : 2; }
 
+// True where a cut at `at` would part a surrogate pair: a line, a cut or a refusal
+// takes such a character whole.
+bool insidePair(const QString &text, qsizetype at) {
+    return at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate();
+}
+
 QString plainOf(const QString &text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -102,13 +108,15 @@ std::vector<MemoEdit::Line> MemoEdit::layout(const QString &plain, int bytesPerL
             bytes = 0;
             continue;
         }
-        const int w = widthOf(c);
-        if (bytes + w > bytesPerLine) {
+        const int units = insidePair(plain, i + 1) ? 2 : 1;
+        const int w = widthOf(c) * units;
+        if (bytes > 0 && bytes + w > bytesPerLine) {
             lines.push_back({start, i - start});
             start = i;
             bytes = 0;
         }
         bytes += w;
+        i += units - 1;
     }
     lines.push_back({start, int(plain.size()) - start});
     return lines;
@@ -142,7 +150,7 @@ QString MemoEdit::fitted(const QString &plainText) const {
         const Line &last = lines[size_t(m_lines - 1)];
         plain.truncate(last.start + last.length);
     }
-    while (!plain.isEmpty() && storedBytes(plain) > m_maxBytes) plain.chop(1);
+    while (!plain.isEmpty() && storedBytes(plain) > m_maxBytes) plain.chop(insidePair(plain, plain.size() - 1) ? 2 : 1);
     return plain;
 }
 
@@ -219,8 +227,9 @@ void MemoEdit::contentsChanged() {
     while (suffix < oldSize - prefix && suffix < newSize - prefix
            && m_previous.at(oldSize - 1 - suffix) == plain.at(newSize - 1 - suffix))
         ++suffix;
-    const int begin = prefix;
-    const int end = newSize - suffix;
+    // Whole characters: a pair that differs only in its second half is taken whole.
+    const int begin = insidePair(plain, prefix) ? prefix - 1 : prefix;
+    const int end = insidePair(plain, newSize - suffix) ? newSize - suffix + 1 : newSize - suffix;
 
     m_fixing = true;
     // It is taken back from its end until the memo fits again: a typed character
@@ -228,6 +237,7 @@ void MemoEdit::contentsChanged() {
     int keep = end - begin;
     while (keep > 0) {
         --keep;
+        if (insidePair(plain, begin + keep)) continue;
         if (fits(plain.left(begin + keep) + plain.mid(end))) break;
     }
     QTextCursor c(document());

@@ -47,6 +47,19 @@ QString syllables(int n) {
     return s;
 }
 
+// A character outside CP949 and outside the first plane: two UTF-16 units, refused
+// when saved and counted two bytes a unit until then.
+const QString kFace = QStringLiteral("😀");
+
+// True when a surrogate pair is parted anywhere in the text.
+bool hasHalfPair(const QString &s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && (i + 1 == s.size() || !s.at(i + 1).isLowSurrogate())) return true;
+        if (s.at(i).isLowSurrogate() && (i == 0 || !s.at(i - 1).isHighSurrogate())) return true;
+    }
+    return false;
+}
+
 // Entry widgets on a shown form, so that focus moves as it does for the user.
 class EditForm : public ::testing::Test {
 protected:
@@ -210,6 +223,42 @@ TEST(ByteLimit, CountsCp949BytesForTypingPastingAndInputMethods) {
     edit.setCursorPosition(2);
     commitText(&edit, QStringLiteral("한국어"));
     EXPECT_EQ(edit.text(), QStringLiteral("가나한다라"));
+}
+
+TEST(ByteLimit, NeverLeavesHalfOfASurrogatePair) {
+    struct Case {
+        const char *what;
+        QString text;
+        int caret, limit;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"too long before, caret at the start: cut at the end", kFace + kFace, 0, 6, kFace},
+        {"the same after a letter", QStringLiteral("a") + kFace + kFace, 0, 7, QStringLiteral("a") + kFace},
+        {"taken back at the caret", kFace + kFace + QStringLiteral("b"), 4, 5, kFace + QStringLiteral("b")},
+        {"caret between the halves", kFace + kFace, 3, 6, kFace},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qz::ui::ByteLimitValidator v(c.limit);
+        QString text = c.text;
+        int pos = c.caret;
+        v.validate(text, pos);
+        EXPECT_EQ(text, c.kept);
+        EXPECT_FALSE(hasHalfPair(text));
+        EXPECT_GE(pos, 0);
+        EXPECT_LE(pos, text.size());
+    }
+
+    // As a user meets it: a field that held more than its limit, typed into at its start.
+    QLineEdit edit;
+    edit.setText(kFace + kFace + QStringLiteral("b"));
+    qz::ui::limitBytes(&edit, 6);
+    edit.show();
+    edit.setFocus();
+    edit.setCursorPosition(0);
+    qz::test::typeText(&edit, QStringLiteral("a"));
+    EXPECT_EQ(edit.text(), kFace);
 }
 
 TEST_F(EditForm, MemoKeepsThreeLinesOfFiftyBytes) {
@@ -385,4 +434,25 @@ TEST_F(EditForm, MemoLinesKeepTheirStrokesApartAndAllInView) {
     paste(memo, QStringLiteral("뷁\n닭"));
     for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
         EXPECT_EQ(b.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight)) << b.text().toStdString();
+}
+
+TEST_F(EditForm, MemoNeverPartsASurrogatePair) {
+    // A line that has room for the first half only takes the pair onto the next line.
+    memo->setText(QString(48, u'a') + kFace + QStringLiteral("b"));
+    EXPECT_EQ(memo->displayLines(), (QStringList{QString(48, u'a'), kFace + QStringLiteral("b")}));
+
+    // A text set by the program is cut after its third line, and to the column's size, whole.
+    memo->setText(QString(100, u'a') + QString(48, u'c') + kFace + QStringLiteral("d"));
+    EXPECT_EQ(memo->toPlainText(), QString(100, u'a') + QString(48, u'c'));
+    memo->setLimits(3, 50, 10);
+    memo->setText(QStringLiteral("abcdefgh") + kFace);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("abcdefgh"));
+
+    // A paste is cut to what fits, whole characters only.
+    memo->clear();
+    memo->setFocus();
+    qz::test::typeText(memo, QStringLiteral("abcdefg"));
+    paste(memo, QStringLiteral("x") + kFace);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("abcdefgx"));
+    for (const QString &line : memo->displayLines()) EXPECT_FALSE(hasHalfPair(line));
 }
