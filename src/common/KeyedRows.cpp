@@ -18,9 +18,7 @@ QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &l
         q.bind(save.keyColumn, key);
         return q.exec();
     };
-    const bool ran = qz::ui::Guarded(parent, save.failMessage)
-                         .inTransaction(DM->AdoConnR)
-                         .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."))
+    const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
                          .run([&] {
                              if (save.check) refusal = save.check();
                              if (!refusal.isEmpty()) return;
@@ -46,9 +44,7 @@ bool DeleteKeyedRow(QWidget *parent, const QString &table, const QString &keyCol
     const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
                                         "화면을 최근 자료로 갱신 하겠습니다.");
     bool missing = false;
-    const bool ran = qz::ui::Guarded(parent, gone)
-                         .inTransaction(DM->AdoConnR)
-                         .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."))
+    const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR, gone)
                          .onFailure([&] { qz::ui::runReported(parent, reload); })
                          .run([&] {
                              qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from %1 where %2=:KEY").arg(table, keyColumn));

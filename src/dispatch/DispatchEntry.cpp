@@ -16,6 +16,7 @@
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
 #include "app/Changes.h"
+#include "app/ConnectionProbe.h"
 #include "app/WindowOpen.h"
 #include "app/LoginState.h"
 
@@ -841,10 +842,8 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     qint64 key = steps.id;
     bool gone = false;
     const bool written =
-        qz::ui::Guarded(this, SaveFailedMessage())
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."),
-                               steps.whenRollbackFails)
+        qz::ui::Guarded::save(this, DM->AdoConnR, SaveFailedMessage())
+            .afterConnectionLost(steps.whenRollbackFails)
             .afterCommit(
                 [&] {
                     if (gone) return;
@@ -869,16 +868,9 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
 }
 
 void TDispatchEntry::Sb_AsGoJangClick() {
-    try {
-        QyTemp.close();
-        QyTemp.setSql(QStringLiteral("select comname from comuser"));
-        QyTemp.open();
-        QyTemp.close();
-    } catch (const std::exception &) {
-        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
-                                                     "재접속 하신후 다시 불러오세요."));
+    if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
+                                                         "재접속 하신후 다시 불러오세요.")))
         return;
-    }
     // The list tells every window that offers work time classes when it changed them.
     qz::app::OpenWindow(QStringLiteral("TFmCarGubun"));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -160,21 +160,7 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     PlJaeGyeYak->adjustSize();
     PlJaeGyeYak->hide();
 
-    // Progress of a delete or a copy.
-    PlDisplay_2 = new QFrame(this);
-    PlDisplay_2->setObjectName(QStringLiteral("PlDisplay_2"));
-    PlDisplay_2->setFrameShape(QFrame::Panel);
-    PlDisplay_2->setFrameShadow(QFrame::Raised);
-    PlDisplay_2->setAutoFillBackground(true);
-    LbDisplay = new QLabel(PlDisplay_2);
-    PbDisplay = new QProgressBar(PlDisplay_2);
-    {
-        auto *lay = new QVBoxLayout(PlDisplay_2);
-        lay->addWidget(LbDisplay);
-        lay->addWidget(PbDisplay);
-    }
-    PlDisplay_2->resize(420, 70);
-    PlDisplay_2->hide();
+    PlDisplay_2 = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay_2"));
 
     setTabOrder(DeStartDay, Panel3->EdEnterName);
 
@@ -355,21 +341,6 @@ void TFmCarRun::centre(QWidget *panel) {
     panel->raise();
 }
 
-void TFmCarRun::showProgress(const QString &text, int steps) {
-    LbDisplay->setText(text);
-    PbDisplay->setRange(0, steps);
-    PbDisplay->setValue(0);
-    centre(PlDisplay_2);
-    PlDisplay_2->show();
-    GridCarFix->setUpdatesEnabled(false);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TFmCarRun::endProgress() {
-    GridCarFix->setUpdatesEnabled(true);
-    PlDisplay_2->hide();
-}
-
 void TFmCarRun::BtnDelClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
     if (!QyCarMile.isOpen()) {
@@ -383,20 +354,18 @@ void TFmCarRun::BtnDelClick() {
     }
     if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
 
-    showProgress(QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."), int(ids.size()));
-    const bool deleted =
-        qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."),
-                               [this] { BtnSearchClick(); })
-            .onFailure([this] { endProgress(); })
-            .afterCommit(
-                [this] {
-                    endProgress();
-                    rereadAfterWrite(m_searchedDay);
-                },
-                listNotRead(QStringLiteral("자료는 삭제되었으나")))
-            .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [this] { PbDisplay->setValue(PbDisplay->value() + 1); }); });
+    qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."),
+                              int(ids.size()), {.frozen = GridCarFix});
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                             .afterConnectionLost([this] { BtnSearchClick(); })
+                             .onFailure([&] { progress.end(); })
+                             .afterCommit(
+                                 [&] {
+                                     progress.end();
+                                     rereadAfterWrite(m_searchedDay);
+                                 },
+                                 listNotRead(QStringLiteral("자료는 삭제되었으나")))
+                             .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [&] { progress.step(); }); });
     if (!deleted) return;
     GridCarFix->model()->tickAll(false);
     loadCurrentRow();
@@ -461,24 +430,25 @@ void TFmCarRun::BtnJaeGyeYakClick() {
     QList<CarMileRow> rows;
     for (const int row : GridCarFix->model()->tickedRows())
         rows << CarMileRowAt(QyCarMile, GridCarFix->model()->queryRow(row));
-    showProgress(QStringLiteral("선택한 자료를 복사하는 중입니다. 잠시 대기하세요."), int(rows.size()));
+    qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 복사하는 중입니다. 잠시 대기하세요."),
+                              int(rows.size()), {.frozen = GridCarFix});
     const bool copied =
         qz::ui::Guarded(this, QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"))
             .inTransaction(DM->AdoConnR)
-            .onFailure([this] {
-                endProgress();
+            .onFailure([&] {
+                progress.end();
                 Panel3->ClearFields();
             })
             .afterCommit(
-                [this] {
-                    endProgress();
+                [&] {
+                    progress.end();
                     rereadAfterWrite(m_searchedDay);
                 },
                 listNotRead(QStringLiteral("자료는 복사되었으나")))
             .run([&] {
                 for (const CarMileRow &r : rows) {
                     CopyCarMile(DM->AdoConnR, r, day, CurrentUserId);
-                    PbDisplay->setValue(PbDisplay->value() + 1);
+                    progress.step();
                 }
             });
     if (!copied) {

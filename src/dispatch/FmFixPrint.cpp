@@ -6,6 +6,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
@@ -411,15 +412,11 @@ void TFmFixPrint::BuildPanels() {
     plPay = datePanel("plPay", QStringLiteral("지급일"), dePayDay, "dePayDay", btnApp_pay, "btnApp_pay",
                       QStringLiteral("지급처리"), QStringLiteral("※미지급금이 있는 건만 지급처리됨"));
 
-    PlDisplay = makePanel(this, "PlDisplay");
-    auto *l = new QVBoxLayout(PlDisplay);
-    LbProcess = new QLabel(PlDisplay);
+    PlDisplay = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay"));
+    LbProcess = PlDisplay->label();
     LbProcess->setObjectName(QStringLiteral("LbProcess"));
-    PbProce = new QProgressBar(PlDisplay);
+    PbProce = PlDisplay->bar();
     PbProce->setObjectName(QStringLiteral("PbProce"));
-    PbProce->setMinimumWidth(360);
-    l->addWidget(LbProcess);
-    l->addWidget(PbProce);
 }
 
 void TFmFixPrint::BuildPickLists() {

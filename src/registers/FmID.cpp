@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/Passwords.h"
@@ -55,8 +56,7 @@ constexpr ReferenceTable kReferenceTables[] = {
 } // namespace
 
 TFmID::TFmID(QWidget *parent)
-    : QDialog(parent), QyUserId(DM->AdoConnR, QStringLiteral("SELECT * FROM USERID Order by Id")), QyTemp(DM->AdoConnR),
-      QyDBCheck(DM->AdoConnR) {
+    : QDialog(parent), QyUserId(DM->AdoConnR, QStringLiteral("SELECT * FROM USERID Order by Id")), QyTemp(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmID"));
     setWindowTitle(QStringLiteral("관리자 등록"));
@@ -244,17 +244,9 @@ void TFmID::Grid_UserIdDblClick() {
 }
 
 bool TFmID::connectionOk() {
-    try {
-        QyDBCheck.close();
-        QyDBCheck.setSql(QStringLiteral("select comname from comuser"));
-        QyDBCheck.open();
-        QyDBCheck.close();
-        return true;
-    } catch (const DbError &) {
-        MessageBox::information(this, QStringLiteral("서버와의 네트웍연결이 순간적으로 끊어졌던 것 같습니다.\r\r"
-                                                     "관리자등록 창을 종료하신후에 다시 불러오세요."));
-        return false;
-    }
+    // A connection that cannot be reopened: the window is closed and opened again later.
+    return qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍연결이 순간적으로 끊어졌던 것 같습니다.\r\r"
+                                                         "관리자등록 창을 종료하신후에 다시 불러오세요."));
 }
 
 bool TFmID::lastTopAdministrator() {

@@ -69,7 +69,6 @@ private:
 
     qz::db::Query QyUserId;
     qz::db::Query QyTemp;
-    qz::db::Query QyDBCheck;
     QString m_loadedId;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/FmMain.h"
 #include "app/Placeholder.h"
 #include "platform/ui/MdiTabBar.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"

@@ -6,6 +6,7 @@
 #include "dispatch/StatisticsWindow.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridFindDialog.h"
 #include "platform/ui/MessageBox.h"

@@ -540,16 +540,27 @@ TEST_F(FmIDTest, GradeCIsNeverSet) {
     EXPECT_EQ(row(QStringLiteral("CUSER"))->gubun, GradeA());
 }
 
-TEST_F(FmIDTest, LostConnectionStopsSaveAndDelete) {
+TEST_F(FmIDTest, ALostConnectionIsReopenedElseSaveAndDeleteStop) {
     open();
+    // Gone, and the database is there: the check opens it again and the save goes through.
     fill(QStringLiteral("KIM"), QStringLiteral("a"), QStringLiteral("a"));
     DM->AdoConnR.disconnect();
+    click(w->Btn_Save);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+    EXPECT_TRUE(row(QStringLiteral("KIM")));
+
+    // Gone for good (the database cannot be reached): the window's message, nothing written or deleted.
+    fill(QStringLiteral("LEE"), QStringLiteral("a"), QStringLiteral("a"));
+    DM->AdoConnR.disconnect();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
     const QString lost = QStringLiteral("서버와의 네트웍연결이 순간적으로 끊어졌던 것 같습니다.\r\r관리자등록 창을 종료하신후에 다시 불러오세요.");
     click(w->Btn_Save);
     click(w->Btn_Del);
     EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{lost, lost}));
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("DATA/")));
     DM->AdoConnR.connect();
-    EXPECT_FALSE(row(QStringLiteral("KIM")));
+    EXPECT_FALSE(row(QStringLiteral("LEE")));
+    EXPECT_TRUE(row(QStringLiteral("KIM")));
     EXPECT_TRUE(row(QStringLiteral("MASTER")));
 }
 

@@ -225,7 +225,8 @@ TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
     EXPECT_EQ(runs, 3) << "the first run and two reconnects";
     EXPECT_EQ(shown(), QStringList{kSearchLost});
 
-    // A server that cannot be reached: the message, and the search is not run again.
+    // A server that cannot be reached: a closed connection is opened first, that
+    // fails, and the message comes without the search running (or a reconnect reported).
     script.clear();
     db.conn().disconnect();
     qz::db::ConnectionParams unreachable = db.db.params();
@@ -234,8 +235,43 @@ TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
     runs = 0;
     out = qz::ui::searchWithReconnect(&window, db.conn(), search, kSearchLost);
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(out.reconnected);
+    EXPECT_EQ(runs, 0);
     EXPECT_EQ(shown(), QStringList{kSearchLost});
     db.conn().setParams(db.db.params());
     db.conn().connect();
+}
+
+TEST_F(GuardedTest, SaveAndDeletePresetsCarryTheStandardMessages) {
+    struct Case {
+        const char *what;
+        std::function<Guarded()> make;
+        bool cut;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"save fails", [&] { return Guarded::save(&window, db.conn()); }, false, QStringLiteral("자료를 저장 중 오류가 발생하였습니다.")},
+        {"save with the window's text", [&] { return Guarded::save(&window, db.conn(), kSaveFailed); }, false, kSaveFailed},
+        {"delete fails", [&] { return Guarded::remove(&window, db.conn()); }, false, QStringLiteral("자료를 삭제시 오류가 발생하였습니다.")},
+        {"save loses the connection", [&] { return Guarded::save(&window, db.conn(), kSaveFailed); }, true, kNetworkLost},
+        {"delete loses the connection", [&] { return Guarded::remove(&window, db.conn()); }, true,
+         QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오.")},
+    };
+    int id = 1;
+    for (const Case &c : cases) {
+        script.clear();
+        int searches = 0;
+        const bool ok = c.make().afterConnectionLost([&] { ++searches; }).run([&] {
+            insert(id++);
+            if (c.cut) cutConnection();
+            insert(id);   // a duplicate key, or a statement on the cut connection
+            insert(id);
+        });
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_EQ(shown(), QStringList{c.expected}) << c.what;
+        EXPECT_EQ(searches, c.cut ? 1 : 0) << c.what;
+        EXPECT_EQ(db.conn().isLost(), c.cut) << c.what;
+        if (c.cut) db.conn().reconnect();
+        EXPECT_EQ(db.count(), 0) << c.what;
+    }
 }
