@@ -7,6 +7,9 @@
 #include "app/Placeholder.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "fleet/FmCarFee.h"
+#include "fleet/FmCarFix.h"
+#include "fleet/FmCarOil.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
@@ -69,6 +72,9 @@ void TFmMain::RegisterWindows() {
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
                            [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
+    RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
+    RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
+    RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
 
     const Pending pending[] = {
         {u"TFMOption", {}, {}},
@@ -94,9 +100,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmTotalBizSupp", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFMCarTotStatus", tabBeforeShow(), {}},
         {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmCarFix", {}, {}},
-        {u"TFmCarOil", {}, {}},
-        {u"TFmCarFee", {}, {}},
         {u"TFmBoHeom", {}, {}},
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},
@@ -104,6 +107,7 @@ void TFmMain::RegisterWindows() {
         {u"TFmCarFeeCalc", {}, {.tab = true}, true},
         {u"TFmThumbs", {}, {}},
         {u"TFmPrGumsaCheck", {}, {}},
+        {u"TFMBupum", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
         {u"TFmPumMok", {}, {}},
         {u"TFmUpChe", {}, {}},
         {u"TFMJubsu", {}, {}},
