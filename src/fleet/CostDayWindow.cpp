@@ -212,7 +212,7 @@ void TCostDayWindow::openDayList(const QString &day) {
     m_reading = true;
     try {
         // The owner filter goes with every reopen, the search's or a save's.
-        m_list->reload([&] { SetDayListQuery(m_query, m_setup.table, day); });
+        m_list->reload([&] { OpenDayList(m_query, m_setup.table, day); });
     } catch (...) {
         m_reading = false;
         throw;
@@ -283,11 +283,12 @@ void TCostDayWindow::BtnClearClick() {
     EdCarNo->setFocus();
 }
 
-void TCostDayWindow::btnASaveClick(QAbstractButton *sender) {
+bool TCostDayWindow::btnASaveClick(QAbstractButton *sender) {
     const bool adding = sender != BtnESave;
     auto refuse = [this](const QString &message, QWidget *focus) {
         MessageBox::information(this, message);
         if (focus) focus->setFocus();
+        return false;
     };
     if (!DeWorkDay->isValidDate()) return refuse(m_setup.badDayOnSave, DeWorkDay);
     if (!m_query.isOpen())
@@ -297,11 +298,11 @@ void TCostDayWindow::btnASaveClick(QAbstractButton *sender) {
     const QString carNo = EdCarNo->text().trimmed();
     if (carNo.isEmpty()) return refuse(QStringLiteral("차량번호를 반드시 입력하세요."), EdCarNo);
     std::optional<QString> carName;
-    if (!qz::ui::guarded(this, QString(), [&] { carName = RegisteredVehicleName(DM->AdoConnR, carNo); })) return;
+    if (!qz::ui::guarded(this, QString(), [&] { carName = RegisteredVehicleName(DM->AdoConnR, carNo); })) return false;
     if (!carName) return refuse(NotRegisteredMessage(), EdCarNo);
     // The row carries the vehicle's name as the register has it.
     EdCarName->setText(*carName);
-    if (!checkEntry()) return;
+    if (!checkEntry()) return false;
 
     const QString day = DeWorkDay->dateText();
     const bool dayMoved = m_loadedDay != day;
@@ -336,7 +337,9 @@ void TCostDayWindow::btnASaveClick(QAbstractButton *sender) {
         MessageBox::information(this, RowGoneMessage());
         reloadList();
         loadCurrentRow();
+        return false;
     }
+    return written;
 }
 
 void TCostDayWindow::afterWrite(qint64 key) {

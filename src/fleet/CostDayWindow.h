@@ -86,7 +86,8 @@ public:
     // "검 색(&F2)": the day's rows, the first one loaded into the fields.
     void BtnSearchClick();
     // Both save buttons: "수정 저장(&A)" changes the loaded row, the other adds one.
-    void btnASaveClick(QAbstractButton *sender);
+    // True when the row was written.
+    bool btnASaveClick(QAbstractButton *sender);
     void BtnDelClick();
     void BtnClearClick();
     // Double click or Enter on a row of the list: its values into the fields.

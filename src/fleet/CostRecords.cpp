@@ -87,12 +87,13 @@ QString CostTableName(CostTable table) {
 
 QString CostKeyField(CostTable table) { return table == CostTable::Fuel ? QStringLiteral("OILID") : QStringLiteral("FIXID"); }
 
-void SetDayListQuery(Query &q, CostTable table, const QString &day) {
+void OpenDayList(Query &q, CostTable table, const QString &day) {
     q.close();
     q.setSql(QStringLiteral("Select * From %1 Where WorkDay=:DAY").arg(CostTableName(table)) + UserRowFilter()
              + QStringLiteral(" Order By CarNo,%1").arg(CostKeyField(table)));
     q.bind(QStringLiteral("DAY"), day);
     if (!SeeAllUsers) q.bind(QStringLiteral("USERNO"), CurrentUserId);
+    q.open();
 }
 
 qint64 InsertRepair(Connection &conn, const RepairRecord &r) {

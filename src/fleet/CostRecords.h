@@ -65,10 +65,9 @@ enum class CostTable { Repairs, Fuel, Expenses };
 QString CostTableName(CostTable table);   // "CarFix", "CarOil", "CarFee"
 QString CostKeyField(CostTable table);    // "FIXID", "OILID", "FIXID"
 
-// The day list of a cost window: the rows of one work day, the user's own ones
-// unless he sees every user's rows, by vehicle number and key. Binds :DAY (and
-// :USERNO when filtered).
-void SetDayListQuery(qz::db::Query &q, CostTable table, const QString &day);
+// Opens the day list of a cost window: the rows of one work day, the user's own
+// ones unless he sees every user's rows, by vehicle number and key.
+void OpenDayList(qz::db::Query &q, CostTable table, const QString &day);
 
 qint64 InsertRepair(qz::db::Connection &conn, const RepairRecord &r);
 bool UpdateRepair(qz::db::Connection &conn, qint64 fixId, const RepairRecord &r);   // false: the row is gone

@@ -313,6 +313,7 @@ void TFmCarFix::closePickLists() {
 void TFmCarFix::Sb_AsGoJangClick() {
     try {
         GridSuri->reload([this] {
+            GridSuri->model()->setRowFilter({});
             QyAsGoJang.close();
             QyAsGoJang.setSql(QStringLiteral("select * from CarRepair"));
             QyAsGoJang.open();

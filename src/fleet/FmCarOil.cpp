@@ -96,7 +96,8 @@ TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelSetup(), parent), QyC
 
     for (QWidget *w : std::initializer_list<QWidget *>{EdCarOil, CeOilDanGa, CeOilMoney, CeOilLiter})
         qz::ui::KeyNav::install(w);
-    // Enter in the mileage goes to "추가 저장(&S)", and Enter there adds the filling.
+    // Enter in the mileage goes to "추가 저장(&S)", and Enter there adds the filling;
+    // the focus then leaves the button, so that a second Enter cannot add it twice.
     qz::ui::KeyNavOptions mileKeys;
     mileKeys.onEnter = [this] {
         btnASave->setFocus();
@@ -105,7 +106,7 @@ TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelSetup(), parent), QyC
     qz::ui::KeyNav::install(CeMile, mileKeys);
     qz::ui::KeyNavOptions addKeys;
     addKeys.onEnter = [this] {
-        if (btnASave->isEnabled()) btnASave->click();
+        if (btnASave->isEnabled() && btnASaveClick(btnASave)) EdCarNo->setFocus();
         return true;
     };
     qz::ui::KeyNav::install(btnASave, addKeys);

@@ -1,6 +1,9 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/ItemCombo.h"
+#include "platform/ui/KeyNav.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "support/Typing.h"
@@ -8,6 +11,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +95,97 @@ TEST(Formats, WholeWonAndDateTexts) {
     EXPECT_FALSE(qz::db::parseDateText(QStringLiteral("-  -")).isValid());
     EXPECT_EQ(qz::db::dateText(QDate(2024, 2, 29)), QStringLiteral("2024-02-29"));
     EXPECT_EQ(qz::db::dateText(QDate()), QString());
+}
+
+TEST(Formats, TenthsOfUnitPricesAndLitres) {
+    const std::pair<qint64, const char16_t *> shown[] = {
+        {0, u"0"}, {3, u"0.3"}, {300, u"30"}, {16505, u"1,650.5"}, {-3, u"-0.3"}, {12345670, u"1,234,567"},
+    };
+    for (const auto &[tenths, text] : shown) EXPECT_EQ(qz::db::formatTenths(tenths), QString::fromUtf16(text));
+    EXPECT_EQ(qz::db::tenthsText(16505), QStringLiteral("1650.5"));
+    EXPECT_EQ(qz::db::tenthsText(12345670), QStringLiteral("1234567"));
+    EXPECT_EQ(qz::db::tenthsText(-3), QStringLiteral("-0.3"));
+
+    const std::pair<const char16_t *, std::optional<qint64>> read[] = {
+        {u"1,650.5", 16505}, {u"1650.50", 16505}, {u" 30 ", 300}, {u"30.", 300}, {u".5", 5}, {u"0.05", 1},
+        {u"0.0499", 0}, {u"2.95", 30}, {u"-0.05", -1}, {u"", std::nullopt}, {u".", std::nullopt}, {u"1.2.3", std::nullopt},
+        {u"abc", std::nullopt}, {u"１", std::nullopt},
+    };
+    for (const auto &[text, tenths] : read)
+        EXPECT_EQ(qz::db::parseTenths(QString::fromUtf16(text)), tenths) << QString::fromUtf16(text).toStdString();
+}
+
+TEST_F(EditForm, DecimalEditTakesOneDecimalAndShowsThousands) {
+    auto *figure = new qz::ui::DecimalEdit;
+    form.layout()->addWidget(figure);
+    QSignalSpy changed(figure, &qz::ui::DecimalEdit::tenthsChanged);
+    figure->setFocus();
+    figure->selectAll();
+    qz::test::typeText(figure, QStringLiteral("1650.55"));
+    EXPECT_EQ(figure->tenths(), 16505) << "a second decimal cannot be typed";
+    EXPECT_EQ(changed.last().at(0).toLongLong(), 16505);
+    before->setFocus();
+    EXPECT_EQ(figure->text(), QStringLiteral("1,650.5"));
+    figure->setFocus();
+    EXPECT_EQ(figure->text(), QStringLiteral("1650.5"));
+    figure->selectAll();
+    qz::test::typeText(figure, QStringLiteral("-3x0"));
+    EXPECT_EQ(figure->tenths(), 300) << "no minus sign and no letters";
+    figure->selectAll();
+    paste(figure, QStringLiteral("2,000.5"));
+    EXPECT_EQ(figure->tenths(), 20005);
+    before->setFocus();
+    figure->setTenths(300);
+    EXPECT_EQ(figure->text(), QStringLiteral("30"));
+    figure->clear();
+    EXPECT_EQ(figure->tenths(), 0);
+}
+
+TEST_F(EditForm, ItemComboTakesKoreanTypingButOnlyItsItems) {
+    auto *items = new qz::ui::ItemCombo;
+    auto *after = new QLineEdit;
+    form.layout()->addWidget(items);
+    form.layout()->addWidget(after);
+    qz::ui::KeyNav::install(items);
+    items->setItems({QStringLiteral("보험료"), QStringLiteral("자동차세"), QStringLiteral("주차비")});
+    EXPECT_EQ(items->chosenIndex(), -1);
+    EXPECT_TRUE(items->lineEdit()->testAttribute(Qt::WA_InputMethodEnabled));
+
+    // A syllable committed by the input method offers the items holding it at once.
+    items->setFocus();
+    commitText(items->lineEdit(), QStringLiteral("차"));
+    EXPECT_TRUE(items->completer()->popup()->isVisible());
+    EXPECT_EQ(items->completer()->completionCount(), 2);
+    items->completer()->popup()->hide();
+    EXPECT_EQ(items->chosenIndex(), -1) << "a part of an item is no choice";
+    after->setFocus();
+    EXPECT_EQ(items->currentText(), QString()) << "two items hold it: none is taken";
+
+    items->setFocus();
+    commitText(items->lineEdit(), QStringLiteral("보험"));
+    items->completer()->popup()->hide();
+    after->setFocus();
+    EXPECT_EQ(items->chosenText(), QStringLiteral("보험료")) << "the one item holding the text";
+
+    items->setFocus();
+    items->lineEdit()->selectAll();
+    commitText(items->lineEdit(), QStringLiteral("택시비"));
+    items->completer()->popup()->hide();
+    after->setFocus();
+    EXPECT_EQ(items->chosenIndex(), -1);
+    EXPECT_EQ(items->count(), 3) << "typing adds no item";
+
+    EXPECT_TRUE(items->chooseText(QStringLiteral("주차비")));
+    EXPECT_EQ(items->chosenIndex(), 2);
+    EXPECT_FALSE(items->chooseText(QStringLiteral("없는항목")));
+    EXPECT_EQ(items->chosenIndex(), -1);
+
+    // Enter moves on like any field.
+    items->choose(1);
+    items->setFocus();
+    QTest::keyClick(items->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(items->chosenText(), QStringLiteral("자동차세"));
 }
 
 TEST_F(EditForm, MoneyEditReadsWholeWonAndShowsThousands) {
