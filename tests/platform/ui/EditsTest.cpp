@@ -118,6 +118,7 @@ TEST(Formats, TenthsOfUnitPricesAndLitres) {
 TEST_F(EditForm, DecimalEditTakesOneDecimalAndShowsThousands) {
     auto *figure = new qz::ui::DecimalEdit;
     form.layout()->addWidget(figure);
+    figure->show();
     QSignalSpy changed(figure, &qz::ui::DecimalEdit::tenthsChanged);
     figure->setFocus();
     figure->selectAll();
@@ -146,6 +147,8 @@ TEST_F(EditForm, ItemComboTakesKoreanTypingButOnlyItsItems) {
     auto *after = new QLineEdit;
     form.layout()->addWidget(items);
     form.layout()->addWidget(after);
+    items->show();
+    after->show();
     qz::ui::KeyNav::install(items);
     items->setItems({QStringLiteral("보험료"), QStringLiteral("자동차세"), QStringLiteral("주차비")});
     EXPECT_EQ(items->chosenIndex(), -1);
