@@ -208,11 +208,12 @@ qint64 TCostDayWindow::currentKey() const {
     return row < 0 ? -1 : m_list->model()->field(row, CostKeyField(m_setup.table)).asInt();
 }
 
-void TCostDayWindow::openDayList(const QString &day) {
+void TCostDayWindow::openDayList(const QString &day, bool atFirstRow) {
     m_reading = true;
     try {
         // The owner filter goes with every reopen, the search's or a save's.
         m_list->reload([&] { OpenDayList(m_query, m_setup.table, day); });
+        if (atFirstRow && m_list->rowCount() > 0) m_list->setCurrentRow(0);
     } catch (...) {
         m_reading = false;
         throw;
@@ -237,10 +238,7 @@ void TCostDayWindow::BtnSearchClick() {
     const QString day = DeWorkDay->dateText();
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR,
-        [&] {
-            openDayList(day);
-            if (m_list->rowCount() > 0) m_list->setCurrentRow(0);
-        },
+        [&] { openDayList(day, true); },
         searchLost());
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;

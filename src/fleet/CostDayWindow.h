@@ -150,7 +150,9 @@ protected:
     bool reading() const { return m_reading; }
 
 private:
-    void openDayList(const QString &day);
+    // The cursor stays on its row (its key) unless atFirstRow; moves made here are
+    // the program's, not the user's.
+    void openDayList(const QString &day, bool atFirstRow = false);
     void loadCurrentRow();
     void afterWrite(qint64 key);
 

@@ -89,8 +89,10 @@ QString CostKeyField(CostTable table) { return table == CostTable::Fuel ? QStrin
 
 void OpenDayList(Query &q, CostTable table, const QString &day) {
     q.close();
-    q.setSql(QStringLiteral("Select * From %1 Where WorkDay=:DAY").arg(CostTableName(table)) + UserRowFilter()
-             + QStringLiteral(" Order By CarNo,%1").arg(CostKeyField(table)));
+    const QString sql = QStringLiteral("Select * From %1 Where WorkDay=:DAY").arg(CostTableName(table)) + UserRowFilter()
+                        + QStringLiteral(" Order By CarNo,%1").arg(CostKeyField(table));
+    // The same statement stays prepared from one day to the next.
+    if (q.sql() != sql) q.setSql(sql);
     q.bind(QStringLiteral("DAY"), day);
     if (!SeeAllUsers) q.bind(QStringLiteral("USERNO"), CurrentUserId);
     q.open();

@@ -263,11 +263,13 @@ QString TFmCarFix::refuseDelete(qz::db::Connection &conn, qint64 key) {
 void TFmCarFix::refreshParts() {
     const int row = GridCarFix->currentRow();
     const QString link = row < 0 ? QString() : GridCarFix->model()->field(row, QStringLiteral("ID")).asText().trimmed();
+    if (link.isEmpty() && !QyBupum.isOpen()) return;   // empty before and after
     DBGridEh1->reload([&] {
         QyBupum.close();
         // A repair without a parts link has no parts: nothing to ask the database.
         if (link.isEmpty()) return;
-        QyBupum.setSql(QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID Order By SNAME"));
+        const QString sql = QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID Order By SNAME");
+        if (QyBupum.sql() != sql) QyBupum.setSql(sql);
         QyBupum.bind(QStringLiteral("ID"), link);
         QyBupum.open();
     });

@@ -124,19 +124,25 @@ void TFmMain::RegisterWindows() {
         const auto create = [cls](const WindowArgs &args) {
             return [cls, args](QWidget *parent) { return new TFmPlaceholder(cls, args, parent); };
         };
-        const auto justCreated = [p](TFmPlaceholder *w) {
-            if (p.startsAtFirstPrintKind) w->SetRgPrintItemIndex(0);
+        // A new report selector starts at the kind its opener asks for, else at the first.
+        const auto justCreated = [p](const WindowArgs &args) {
+            return [p, args](TFmPlaceholder *w) {
+                if (args.contains(QStringLiteral("printKind")))
+                    w->SetRgPrintItemIndex(args.value(QStringLiteral("printKind")).toInt());
+                else if (p.startsAtFirstPrintKind)
+                    w->SetRgPrintItemIndex(0);
+            };
         };
         if (info->place == WindowPlace::Modal) {
             const KindBOptions how = p.b;
             qz::app::RegisterWindow(cls, [this, cls, how, create, justCreated](const WindowArgs &args) {
-                OpenKindB<TFmPlaceholder>(TFmPlaceholder::Ref(cls), how, create(args), justCreated);
+                OpenKindB<TFmPlaceholder>(TFmPlaceholder::Ref(cls), how, create(args), justCreated(args));
             });
         } else {
             const KindAOptions opts = p.a;
             const WindowPlace place = info->place;
             qz::app::RegisterWindow(cls, [this, cls, opts, place, create, justCreated](const WindowArgs &args) {
-                OpenKindA<TFmPlaceholder>(TFmPlaceholder::Ref(cls), place, create(args), justCreated, opts);
+                OpenKindA<TFmPlaceholder>(TFmPlaceholder::Ref(cls), place, create(args), justCreated(args), opts);
             });
         }
     }
