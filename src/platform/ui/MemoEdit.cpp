@@ -3,9 +3,12 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <cmath>
 
 namespace qz::ui {
 
@@ -25,38 +28,66 @@ QString plainOf(const QString &text) {
 
 } // namespace
 
-MemoEdit::MemoEdit(QWidget *parent) : QPlainTextEdit(parent) {
+MemoEdit::MemoEdit(QWidget *parent) : QTextEdit(parent) {
     // Fixed pitch, so that a display line of 50 bytes is 50 half-width cells wide.
     setFont(Fonts::gulimChe(12));
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
     connect(document(), &QTextDocument::contentsChanged, this, &MemoEdit::contentsChanged);
-    fitWidth();
+    fitSize();
 }
 
 void MemoEdit::setLimits(int lines, int bytesPerLine, int maxBytes) {
     m_lines = std::max(1, lines);
     m_lineBytes = std::max(2, bytesPerLine);
     m_maxBytes = std::max(1, maxBytes);
-    fitWidth();
+    fitSize();
     setText(text());
 }
 
-void MemoEdit::fitWidth() {
+void MemoEdit::fitSize() {
     const QFontMetrics fm(font());
     const int cell = fm.horizontalAdvance(u'0');
     const int margin = int(2 * document()->documentMargin()) + 2 * frameWidth();
     // Half a cell of slack: a full line fits, one more half-width character does not.
     setFixedWidth(m_lineBytes * cell + cell / 2 + margin + 2);
-    setMinimumHeight(m_lines * fm.lineSpacing() + margin + 2);
+
+    // A Korean syllable fills the whole height of the font (the fixed-pitch faces
+    // have no leading): lines set at the font's line spacing touch, and the lower
+    // strokes of one line run into the next. Two pixels more, and whatever the
+    // strokes reach beyond the font's ascent and descent.
+    const QFontMetricsF exact(font());
+    const QRectF ink = exact.tightBoundingRect(QStringLiteral("흙뷁궯닭값읽gjpqy|"));
+    const int beyond = std::max(0, int(std::ceil(-ink.top() - exact.ascent())))
+                       + std::max(0, int(std::ceil(ink.bottom() - exact.descent())));
+    m_lineGap = 2 + beyond;
+    m_pitch = int(std::ceil(exact.ascent() + exact.descent() + std::max<qreal>(0, exact.leading()))) + m_lineGap;
+    applyLineSpacing();
+    setFixedHeight(m_lines * m_pitch + margin + 2);
+}
+
+// Every paragraph carries the spacing: text set or pasted in comes without it.
+void MemoEdit::applyLineSpacing() {
+    const bool fixing = std::exchange(m_fixing, true);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.lineHeightType() == QTextBlockFormat::LineDistanceHeight && format.lineHeight() == m_lineGap) continue;
+        format.setLineHeight(m_lineGap, QTextBlockFormat::LineDistanceHeight);
+        QTextCursor c(block);
+        c.joinPreviousEditBlock();
+        c.setBlockFormat(format);
+        c.endEditBlock();
+    }
+    m_fixing = fixing;
 }
 
 void MemoEdit::changeEvent(QEvent *event) {
-    QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange) fitWidth();
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitSize();
 }
 
 std::vector<MemoEdit::Line> MemoEdit::layout(const QString &plain, int bytesPerLine) {
@@ -128,6 +159,7 @@ void MemoEdit::setText(const QString &text) {
     setPlainText(plain);
     m_previous = plain;
     m_fixing = false;
+    applyLineSpacing();
 }
 
 void MemoEdit::setLeaveTargets(QWidget *back, QWidget *forward) {
@@ -171,6 +203,7 @@ void MemoEdit::setCaretColumn(int column) {
 
 void MemoEdit::contentsChanged() {
     if (m_fixing) return;
+    applyLineSpacing();
     const QString plain = toPlainText();
     if (fits(plain)) {
         m_previous = plain;
@@ -213,6 +246,7 @@ void MemoEdit::contentsChanged() {
     }
     m_previous = toPlainText();
     m_fixing = false;
+    applyLineSpacing();
 }
 
 void MemoEdit::leave(bool forward) {
@@ -238,14 +272,15 @@ void MemoEdit::keyPressEvent(QKeyEvent *event) {
                 setCaretLine(line + 1);
                 setCaretColumn(column);
             } else {
-                QPlainTextEdit::keyPressEvent(event);
+                QTextEdit::keyPressEvent(event);
             }
             event->accept();
             return;
         case Qt::Key_Down:
-            if (line >= m_lines - 1 || line >= count - 1) {
+            // Leaving from an earlier line would skip the lines still free below it.
+            if (line >= m_lines - 1) {
                 leave(true);
-            } else {
+            } else if (line < count - 1) {
                 setCaretLine(line + 1);
                 setCaretColumn(column);
             }
@@ -263,7 +298,7 @@ void MemoEdit::keyPressEvent(QKeyEvent *event) {
         default: break;
         }
     }
-    QPlainTextEdit::keyPressEvent(event);
+    QTextEdit::keyPressEvent(event);
 }
 
 } // namespace qz::ui

@@ -496,6 +496,27 @@ TEST_F(DataLayer, NavigationAndLocate) {
     EXPECT_THROW(q.field(QStringLiteral("nope")), DbError);
 }
 
+TEST_F(DataLayer, WatchersAreToldOnceWhenTheQueryGoesAway) {
+    // Which query told them, by address (the query is gone when it is compared).
+    struct Watcher : qz::db::QueryWatcher {
+        std::vector<quintptr> told;
+        void queryDestroyed(qz::db::Query *q) noexcept override { told.push_back(quintptr(q)); }
+    };
+    Watcher twice, removed, other;
+    auto q = std::make_unique<Query>(db.conn(), QStringLiteral("select s from qz_probe"));
+    const quintptr address = quintptr(q.get());
+    q->addWatcher(&twice);
+    q->addWatcher(&twice);
+    q->addWatcher(&removed);
+    q->addWatcher(&other);
+    q->removeWatcher(&removed);
+    q->open();
+    q.reset();
+    EXPECT_EQ(twice.told, std::vector<quintptr>{address});
+    EXPECT_TRUE(removed.told.empty()) << "a watcher that let go first is not called";
+    EXPECT_EQ(other.told.size(), 1u);
+}
+
 TEST(Schema, SplitsStatementsAcrossTermChangesLiteralsAndComments) {
     const QString script = QStringLiteral(
         "-- a comment; with a semicolon\n"

@@ -14,6 +14,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QScrollBar>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -387,8 +390,17 @@ TEST_F(EditForm, MemoKeysMoveBetweenLinesAndFields) {
 
     memo->setFocus();
     qz::test::typeText(memo, QStringLiteral("첫줄"));
+    // Down leaves only from the third line: on a first or second line that is the
+    // last one so far, it stays (the lines below are still free to write on).
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(memo->caretLine(), 0);
     QTest::keyClick(memo, Qt::Key_Return);
     qz::test::typeText(memo, QStringLiteral("둘째줄"));
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(memo->caretLine(), 1);
+    EXPECT_EQ(memo->caretColumn(), 3);
     QTest::keyClick(memo, Qt::Key_Return);
     qz::test::typeText(memo, QStringLiteral("셋"));
     EXPECT_EQ(memo->text(), QStringLiteral("첫줄\r\n둘째줄\r\n셋"));
@@ -434,4 +446,43 @@ TEST_F(EditForm, MemoWrapsOnScreenWhereItCountsBytes) {
     ASSERT_EQ(second.layout()->lineCount(), 2);
     EXPECT_EQ(second.layout()->lineAt(0).textLength(), 50);
     EXPECT_EQ(memo->displayLineCount(), 4);
+}
+
+TEST_F(EditForm, MemoLinesKeepTheirStrokesApartAndAllInView) {
+    // Syllables with tall vowels and double final consonants reach the top and the
+    // bottom of the font; the Latin letters hang below the line.
+    const QString full = QString(QStringLiteral("흙뷁궯닭값읽")).repeated(5).left(23) + QStringLiteral("gj");
+    memo->setText(full + QStringLiteral("\n") + full + QStringLiteral("\n") + full);
+    ASSERT_EQ(memo->displayLineCount(), 3);
+    before->setFocus();   // no caret drawn across the lines
+    QApplication::processEvents();
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << "three lines fit without scrolling";
+
+    // Rows of the memo with any stroke on them, top to bottom, gathered into bands.
+    const QImage shot = memo->viewport()->grab().toImage();
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < shot.width() && !inked; ++x) inked = qGray(shot.pixel(x, y)) < 160;
+        if (!inked) continue;
+        if (!bands.empty() && bands.back().second == y - 1) bands.back().second = y;
+        else bands.emplace_back(y, y);
+    }
+    ASSERT_EQ(bands.size(), 3u) << "each line's strokes apart from the next line's";
+    const QRectF ink = QFontMetricsF(memo->font()).tightBoundingRect(full);
+    for (const auto &[top, bottom] : bands)
+        EXPECT_GE(bottom - top + 1, int(ink.height()) - 1) << "no line loses the bottom of its strokes";
+    EXPECT_GT(bands.front().first, 0);
+    EXPECT_LT(bands.back().second, shot.height() - 1) << "the third line is whole inside the memo";
+    EXPECT_EQ(memo->height(), memo->maxLines() * memo->linePitch() + 2 * int(memo->document()->documentMargin())
+                                   + 2 * memo->frameWidth() + 2);
+
+    // Lines typed or pasted in are spaced alike.
+    memo->clear();
+    memo->setFocus();
+    qz::test::typeText(memo, QStringLiteral("흙"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    paste(memo, QStringLiteral("뷁\n닭"));
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(b.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight)) << b.text().toStdString();
 }
