@@ -222,14 +222,13 @@ TEST_F(FmCarFixTest, TheRepairTextHoldsThreeLinesOfFiftyBytesAsStored) {
     w->MmSuRi->setText(full + QStringLiteral("\r\n넷째 줄"));
     EXPECT_EQ(w->MmSuRi->text(), full);
     // Enter breaks a line only while there are fewer than three.
-    w->MmSuRi->setText(QStringLiteral("한 줄"));
+    w->MmSuRi->setText(QString());
     w->MmSuRi->setFocus();
-    w->MmSuRi->moveCursor(QTextCursor::End);
-    QTest::keyClick(w->MmSuRi, Qt::Key_Return);
-    QTest::keyClick(w->MmSuRi, Qt::Key_Return);
-    EXPECT_EQ(w->MmSuRi->displayLineCount(), 3);
-    QTest::keyClick(w->MmSuRi, Qt::Key_Return);
-    EXPECT_EQ(w->MmSuRi->displayLineCount(), 3);
+    for (const QString &line : {QStringLiteral("첫 줄"), QStringLiteral("둘째 줄"), QStringLiteral("셋째 줄")}) {
+        qz::test::typeText(w->MmSuRi, line);
+        QTest::keyClick(w->MmSuRi, Qt::Key_Return);
+    }
+    EXPECT_EQ(w->MmSuRi->text(), QStringLiteral("첫 줄\r\n둘째 줄\r\n셋째 줄"));
     EXPECT_TRUE(w->EdBiGo->hasFocus()) << "Enter on the third line goes on";
 }
 
@@ -321,6 +320,75 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
     EXPECT_EQ(w->EdCarNo->text(), kCar);
     EXPECT_EQ(w->EdCarName->text(), QStringLiteral("크레인"));
     EXPECT_TRUE(w->CeMile->hasFocus());
+}
+
+} // namespace
+
+#include "fleet/FmCarFee.h"
+#include "fleet/FmCarOil.h"
+#include "shell/FmMain.h"
+#include "app/Placeholder.h"
+
+namespace {
+
+// The cost windows in the main window: their report button opens the cost report
+// selector on their own kind, and the repair window's parts button the parts issue.
+class CostWindowsInMainTest : public qz::test::FleetFixture {
+protected:
+    void SetUp() override {
+        app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
+        makeCar(kCar, QStringLiteral("크레인"));
+        main = new TFmMain;
+        main->resize(1400, 800);
+        main->show();
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+    void TearDown() override {
+        delete main.data();
+        FleetFixture::TearDown();
+    }
+    // Clicks a button that opens a modal placeholder; its class and print kind.
+    QString modalOpenedBy(QPushButton *button, int *printKind = nullptr) {
+        QString seen;
+        qz::test::whenModal<TFmPlaceholder>([&](TFmPlaceholder *m) {
+            seen = m->className();
+            if (printKind) *printKind = m->RgPrintItemIndex();
+            m->close();
+        });
+        click(button);
+        return seen;
+    }
+
+    QPointer<TFmMain> main;
+};
+
+TEST_F(CostWindowsInMainTest, ReportsOpenOnTheirKindAndTheRepairOpensItsPartsIssue) {
+    struct Case {
+        std::function<void()> open;
+        std::function<TCostDayWindow *()> window;
+        int kind;
+    };
+    const Case cases[] = {
+        {[&] { main->SbFixClick(); }, [] { return static_cast<TCostDayWindow *>(FmCarFix.data()); }, 0},
+        {[&] { main->SbCarOilClick(); }, [] { return static_cast<TCostDayWindow *>(FmCarOil.data()); }, 2},
+        {[&] { main->sbCarFeeClick(); }, [] { return static_cast<TCostDayWindow *>(FmCarFee.data()); }, 4},
+    };
+    for (const Case &c : cases) {
+        c.open();
+        TCostDayWindow *w = c.window();
+        ASSERT_NE(w, nullptr);
+        int kind = -1;
+        EXPECT_EQ(modalOpenedBy(w->BtnPrint, &kind), QStringLiteral("TFmCarFeeCalc"));
+        EXPECT_EQ(kind, c.kind);
+    }
+
+    // Without repairs the parts issue has nothing to serve.
+    click(FmCarFix->Btn_SoBunLyu);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 정비내역이 없습니다. 정비내역을 등록후에 사용하십시오.")});
+    type(FmCarFix->EdCarNo, kCar);
+    click(FmCarFix->btnASave);
+    EXPECT_EQ(modalOpenedBy(FmCarFix->Btn_SoBunLyu), QStringLiteral("TFMBupum"));
 }
 
 } // namespace
