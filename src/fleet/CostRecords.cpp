@@ -4,6 +4,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/ui/DecimalEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "app/LoginState.h"
 
@@ -20,7 +21,7 @@ QVariant text(const QString &s) { return QVariant(s.trimmed()); }
 QVariant number(qint64 v) { return QVariant(qlonglong(v)); }
 // A value with one decimal place goes as its exact decimal text; the engine
 // converts it to the column's scale without a floating-point step.
-QVariant tenths(qint64 v) { return QVariant(qz::db::tenthsText(v)); }
+QVariant tenths(qint64 v) { return QVariant(qz::ui::DecimalEdit::plainText(v, 1)); }
 
 void bindAll(Query &q, const Values &values) {
     for (const auto &v : values) q.bindVariant(v.first, v.second);

@@ -2,7 +2,6 @@
 
 #include "fleet/FuelAmounts.h"
 #include "registers/VehicleLookup.h"
-#include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/KeyNav.h"
@@ -29,7 +28,7 @@ GridColumn text(const char16_t *field, const char16_t *title, int width) {
 // "#,0.#": one decimal where there is one.
 GridColumn tenths(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::money(QString::fromUtf16(field), QString::fromUtf16(title), width).shownAs([](const qz::db::Field &f) {
-        return qz::db::formatTenths(qz::db::parseTenths(f.asText()).value_or(0));
+        return qz::ui::DecimalEdit::format(qz::ui::DecimalEdit::parse(f.asText(), 1).value_or(0), 1);
     });
 }
 
@@ -59,7 +58,7 @@ TCostDayWindow::Setup fuelSetup() {
 }
 
 qz::ui::DecimalEdit *decimalEdit(QWidget *parent, const QString &name) {
-    auto *e = new qz::ui::DecimalEdit(parent);
+    auto *e = new qz::ui::DecimalEdit(1, parent);
     e->setObjectName(name);
     e->setMinimumWidth(110);
     return e;
@@ -120,17 +119,17 @@ TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelSetup(), parent), QyC
     FmCarOil = this;
 }
 
-void TFmCarOil::CeOilMoneyChange() { CeOilLiter->setTenths(fuel::LitresFor(CeOilMoney->value(), CeOilDanGa->tenths())); }
+void TFmCarOil::CeOilMoneyChange() { CeOilLiter->setValue(fuel::LitresFor(CeOilMoney->value(), CeOilDanGa->value())); }
 
-void TFmCarOil::CeOilLiterChange() { CeOilMoney->setValue(fuel::AmountFor(CeOilLiter->tenths(), CeOilDanGa->tenths())); }
+void TFmCarOil::CeOilLiterChange() { CeOilMoney->setValue(fuel::AmountFor(CeOilLiter->value(), CeOilDanGa->value())); }
 
 void TFmCarOil::loadRow(int row) {
     const qz::ui::GridModel *m = GridCarOil->model();
     const auto field = [&](const char *name) { return m->field(row, QString::fromLatin1(name)); };
     EdCarOil->setText(field("CAROIL").asText());
-    CeOilDanGa->setTenths(qz::db::parseTenths(field("OILDANGA").asText()).value_or(0));
+    CeOilDanGa->setValueText(field("OILDANGA").asText());
     CeOilMoney->setValue(field("OILMONEY").asMoney());
-    CeOilLiter->setTenths(qz::db::parseTenths(field("OILLITER").asText()).value_or(0));
+    CeOilLiter->setValueText(field("OILLITER").asText());
     EdCarOilCom->setText(field("OILCOMPANY").asText());
     CeMile->setValue(field("CARMILE").asInt());
 }
@@ -138,9 +137,9 @@ void TFmCarOil::loadRow(int row) {
 void TFmCarOil::clearFields() {
     EdCarOil->clear();
     EdCarOilCom->clear();
-    CeOilDanGa->setTenths(0);
+    CeOilDanGa->setValue(0);
     CeOilMoney->setValue(0);
-    CeOilLiter->setTenths(0);
+    CeOilLiter->setValue(0);
     CeMile->setValue(0);
 }
 
@@ -153,7 +152,7 @@ bool TFmCarOil::checkEntry() {
         {CeOilLiter, u"주유량을 바르게 입력하세요. (0 ~ 99,999.9ℓ)"},
     };
     for (const auto &f : figures) {
-        const qint64 v = f.edit->tenths();
+        const qint64 v = f.edit->value();
         if (v >= 0 && v <= fuel::MaxTenths) continue;
         MessageBox::information(this, QString::fromUtf16(f.message));
         f.edit->setFocus();
@@ -168,9 +167,9 @@ FuelRecord TFmCarOil::entry(const QString &day, const QString &carName) const {
     r.carNo = EdCarNo->text();
     r.carName = carName;
     r.carOil = EdCarOil->text();
-    r.priceTenths = CeOilDanGa->tenths();
+    r.priceTenths = CeOilDanGa->value();
     r.amount = CeOilMoney->value();
-    r.litresTenths = CeOilLiter->tenths();
+    r.litresTenths = CeOilLiter->value();
     r.oilCompany = EdCarOilCom->text();
     r.mile = CeMile->value();
     r.userNo = CurrentUserId;

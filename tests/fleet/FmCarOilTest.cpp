@@ -44,9 +44,9 @@ TEST_F(FmCarOilTest, OnlyTheFieldTheUserEditsRecomputesInWholeNumbers) {
     };
     for (const Step &s : steps) {
         type(s.field, QString::fromLatin1(s.typed));
-        EXPECT_EQ(w->CeOilDanGa->tenths(), s.price) << s.what;
+        EXPECT_EQ(w->CeOilDanGa->value(), s.price) << s.what;
         EXPECT_EQ(w->CeOilMoney->value(), s.amount) << s.what;
-        EXPECT_EQ(w->CeOilLiter->tenths(), s.litres) << s.what;
+        EXPECT_EQ(w->CeOilLiter->value(), s.litres) << s.what;
     }
     w->CeMile->setFocus();
     EXPECT_EQ(w->CeOilLiter->text(), QStringLiteral("12"));
@@ -87,9 +87,9 @@ TEST_F(FmCarOilTest, AStoredFillingShowsAndSavesUnchanged) {
     click(w->BtnClear);
     click(w->BtnSearch);
     loadRow(w->GridCarOil, scalarOf("select OILID from CarOil").toLongLong());
-    EXPECT_EQ(w->CeOilDanGa->tenths(), 16505);
+    EXPECT_EQ(w->CeOilDanGa->value(), 16505);
     EXPECT_EQ(w->CeOilMoney->value(), 50000);
-    EXPECT_EQ(w->CeOilLiter->tenths(), 300);
+    EXPECT_EQ(w->CeOilLiter->value(), 300);
     click(w->BtnESave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(column(sql), QStringList{stored});
@@ -124,7 +124,7 @@ TEST_F(FmCarOilTest, BadFiguresAndTextsAreRefused) {
     EXPECT_EQ(app.count(QStringLiteral("CarOil")), 0);
     // A minus cannot be typed at all.
     type(w->CeOilLiter, QStringLiteral("-5"));
-    EXPECT_EQ(w->CeOilLiter->tenths(), 50);
+    EXPECT_EQ(w->CeOilLiter->value(), 50);
 }
 
 TEST_F(FmCarOilTest, SavingUnderAnotherDaySaysSoAfterwardsAndAnEmptyDayClearsTheFields) {

@@ -42,50 +42,6 @@ std::optional<qint64> parseWon(const QString &text) {
     return negative ? -qint64(value) : qint64(value);
 }
 
-namespace {
-
-// The magnitude of a signed value, the smallest one included.
-quint64 magnitudeOf(qint64 v) { return v < 0 ? quint64(0) - quint64(v) : quint64(v); }
-
-} // namespace
-
-QString formatTenths(qint64 tenths) {
-    const quint64 m = magnitudeOf(tenths);
-    QString s = formatWon(qint64(m / 10));
-    if (m % 10) s += u'.' + QString::number(m % 10);
-    return tenths < 0 ? u'-' + s : s;
-}
-
-QString tenthsText(qint64 tenths) {
-    const quint64 m = magnitudeOf(tenths);
-    QString s = QString::number(m / 10);
-    if (m % 10) s += u'.' + QString::number(m % 10);
-    return tenths < 0 ? u'-' + s : s;
-}
-
-std::optional<qint64> parseTenths(const QString &text) {
-    QString t = text.trimmed();
-    t.remove(u',');
-    bool negative = false;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        negative = t.at(0) == u'-';
-        t.remove(0, 1);
-    }
-    const qsizetype dot = t.indexOf(u'.');
-    const QString whole = dot < 0 ? t : t.left(dot);
-    const QString fraction = dot < 0 ? QString() : t.mid(dot + 1);
-    if ((whole.isEmpty() && fraction.isEmpty()) || whole.size() > 16) return std::nullopt;
-    for (const QChar c : whole + fraction)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    qint64 tenths = whole.isEmpty() ? 0 : whole.toLongLong() * 10;
-    if (!fraction.isEmpty()) {
-        tenths += fraction.at(0).unicode() - u'0';
-        // Half away from zero on the rest: "0.05" is 0.1, "0.0499" is 0.0.
-        if (fraction.size() > 1 && fraction.at(1) >= u'5') ++tenths;
-    }
-    return negative ? -tenths : tenths;
-}
-
 bool isEmptyDateText(const QString &text) {
     for (const QChar c : text)
         if (c != u' ' && c != u'-') return false;

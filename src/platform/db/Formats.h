@@ -13,15 +13,6 @@ QString formatWon(qint64 won);
 // separators are allowed ("1,234", " -15 "). No value for empty or other text.
 std::optional<qint64> parseWon(const QString &text);
 
-// Figures with one decimal place (unit prices, litres) held as whole tenths:
-// 1,650.5 is 16505. Shown "#,0.#" ("1,650.5", "30"); as plain decimal text for
-// SQL ("1650.5", "-0.3"). parseTenths takes what the user types or the database
-// gives ("1,650.50", " 30 "), rounding half away from zero past the first decimal;
-// no value for empty or other text.
-QString formatTenths(qint64 tenths);
-QString tenthsText(qint64 tenths);
-std::optional<qint64> parseTenths(const QString &text);
-
 // Dates are stored as "YYYY-MM-DD" text. An empty text, blanks, and the text an
 // empty masked date field leaves behind ("-  -", or "--") all mean "no date".
 bool isEmptyDateText(const QString &text);

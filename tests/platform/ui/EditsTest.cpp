@@ -103,51 +103,6 @@ TEST(Formats, WholeWonAndDateTexts) {
     EXPECT_EQ(qz::db::dateText(QDate()), QString());
 }
 
-TEST(Formats, TenthsOfUnitPricesAndLitres) {
-    const std::pair<qint64, const char16_t *> shown[] = {
-        {0, u"0"}, {3, u"0.3"}, {300, u"30"}, {16505, u"1,650.5"}, {-3, u"-0.3"}, {12345670, u"1,234,567"},
-    };
-    for (const auto &[tenths, text] : shown) EXPECT_EQ(qz::db::formatTenths(tenths), QString::fromUtf16(text));
-    EXPECT_EQ(qz::db::tenthsText(16505), QStringLiteral("1650.5"));
-    EXPECT_EQ(qz::db::tenthsText(12345670), QStringLiteral("1234567"));
-    EXPECT_EQ(qz::db::tenthsText(-3), QStringLiteral("-0.3"));
-
-    const std::pair<const char16_t *, std::optional<qint64>> read[] = {
-        {u"1,650.5", 16505}, {u"1650.50", 16505}, {u" 30 ", 300}, {u"30.", 300}, {u".5", 5}, {u"0.05", 1},
-        {u"0.0499", 0}, {u"2.95", 30}, {u"-0.05", -1}, {u"", std::nullopt}, {u".", std::nullopt}, {u"1.2.3", std::nullopt},
-        {u"abc", std::nullopt}, {u"１", std::nullopt},
-    };
-    for (const auto &[text, tenths] : read)
-        EXPECT_EQ(qz::db::parseTenths(QString::fromUtf16(text)), tenths) << QString::fromUtf16(text).toStdString();
-}
-
-TEST_F(EditForm, DecimalEditTakesOneDecimalAndShowsThousands) {
-    auto *figure = new qz::ui::DecimalEdit;
-    form.layout()->addWidget(figure);
-    figure->show();
-    QSignalSpy changed(figure, &qz::ui::DecimalEdit::tenthsChanged);
-    figure->setFocus();
-    figure->selectAll();
-    qz::test::typeText(figure, QStringLiteral("1650.55"));
-    EXPECT_EQ(figure->tenths(), 16505) << "a second decimal cannot be typed";
-    EXPECT_EQ(changed.last().at(0).toLongLong(), 16505);
-    before->setFocus();
-    EXPECT_EQ(figure->text(), QStringLiteral("1,650.5"));
-    figure->setFocus();
-    EXPECT_EQ(figure->text(), QStringLiteral("1650.5"));
-    figure->selectAll();
-    qz::test::typeText(figure, QStringLiteral("-3x0"));
-    EXPECT_EQ(figure->tenths(), 300) << "no minus sign and no letters";
-    figure->selectAll();
-    paste(figure, QStringLiteral("2,000.5"));
-    EXPECT_EQ(figure->tenths(), 20005);
-    before->setFocus();
-    figure->setTenths(300);
-    EXPECT_EQ(figure->text(), QStringLiteral("30"));
-    figure->clear();
-    EXPECT_EQ(figure->tenths(), 0);
-}
-
 TEST_F(EditForm, ItemComboTakesKoreanTypingButOnlyItsItems) {
     auto *items = new qz::ui::ItemCombo;
     auto *after = new QLineEdit;
