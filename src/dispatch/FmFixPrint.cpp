@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -193,6 +194,10 @@ void TFmFixPrint::BuildInputs() {
                               QStringLiteral("경비 사용현황(차량번호)")}, 1, this);
     RgPrint->setObjectName(QStringLiteral("RgPrint"));
     RgPrint->hide();
+    RgCarKubun = new RadioGroup(QString(), {QStringLiteral("전체"), QStringLiteral("회사"), QStringLiteral("자가")}, 3, this);
+    RgCarKubun->setObjectName(QStringLiteral("RgCarKubun"));
+    RgCarKubun->setItemIndex(0);
+    RgCarKubun->hide();
 
     deMyeongSe = new qz::ui::DateEdit(this);
     deMyeongSe->setObjectName(QStringLiteral("deMyeongSe"));
@@ -417,6 +422,29 @@ void TFmFixPrint::BuildPanels() {
     LbProcess->setObjectName(QStringLiteral("LbProcess"));
     PbProce = PlDisplay->bar();
     PbProce->setObjectName(QStringLiteral("PbProce"));
+
+    // Says where the statement pictures went; hidden again by Timer1.
+    JpgDisplay = new QFrame(this);
+    JpgDisplay->setObjectName(QStringLiteral("JpgDisplay"));
+    JpgDisplay->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    JpgDisplay->setAutoFillBackground(true);
+    QPalette notice = JpgDisplay->palette();
+    notice.setColor(QPalette::Window, QColor(240, 251, 255));
+    JpgDisplay->setPalette(notice);
+    JpgDisplay->setMinimumSize(330, 29);
+    Label8 = new QLabel(JpgDisplay);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setFont(qz::ui::Fonts::gulim(12));
+    QPalette red = Label8->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label8->setPalette(red);
+    auto *noticeLayout = new QHBoxLayout(JpgDisplay);
+    noticeLayout->setContentsMargins(7, 4, 7, 4);
+    noticeLayout->addWidget(Label8);
+    JpgDisplay->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
 }
 
 void TFmFixPrint::BuildPickLists() {
@@ -516,12 +544,17 @@ void TFmFixPrint::ConnectHandlers() {
     connect(BtnPicture, &QPushButton::clicked, this, &TFmFixPrint::BtnPictureClick);
     connect(btnMagam, &QPushButton::clicked, this, &TFmFixPrint::btnMagamClick);
     connect(JobSpotPrt, &QToolButton::clicked, this, &TFmFixPrint::JobSpotPrtClick);
+    connect(BtnPrint, &QPushButton::clicked, this, &TFmFixPrint::BtnPrintClick);
+    connect(btnJobSpot, &QPushButton::clicked, this, &TFmFixPrint::btnJobSpotClick);
+    connect(BtnExcel, &QPushButton::clicked, this, &TFmFixPrint::BtnExcelClick);
+    connect(RxSpeedButton1, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton1Click);
+    connect(RxSpeedButton2, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton2Click);
+    connect(Timer1, &QTimer::timeout, this, &TFmFixPrint::Timer1Timer);
+    connect(RxSpeedButton3, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton3Click);
+    connect(BtnSearch, &QPushButton::clicked, this, &TFmFixPrint::BtnSearchClick);
+    connect(RxSpeedButton4, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton4Click);
     const std::pair<QAbstractButton *, QString> later[] = {
-        {BtnPrint, QStringLiteral("인쇄미리보기")},   {BtnExcel, QStringLiteral("엑셀 변환")},
-        {btnJobSpot, QStringLiteral("작업장소별 출력")}, {BtnSearch, QStringLiteral("차주 전송자료")},
-        {btnTaxCal, QStringLiteral("세금계산서")},    {RxSpeedButton1, QStringLiteral("거래명세서 JPG 변환")},
-        {RxSpeedButton2, QStringLiteral("거래명세서 JPG")}, {RxSpeedButton3, QStringLiteral("거래명세서 엑셀")},
-        {RxSpeedButton4, QStringLiteral("차주 전송자료 엑셀")},
+        {btnTaxCal, QStringLiteral("세금계산서")},
     };
     for (const auto &[button, caption] : later)
         connect(button, &QAbstractButton::clicked, this, [this, caption = caption] { OutputNotReady(caption); });
