@@ -639,7 +639,7 @@ DispatchOrder TFmFixPrint::CurrentOrder() const {
     return o;
 }
 
-bool TFmFixPrint::CheckInputs() {
+bool TFmFixPrint::CheckInputs(const QString &noCarNo, const QString &noOperator) {
     const auto refuse = [this](const QString &message, QWidget *focus) {
         ShowPanel1(false);
         MessageBox::information(this, message);
@@ -648,11 +648,8 @@ bool TFmFixPrint::CheckInputs() {
     };
     for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2})
         if (!d->isValidDate()) return refuse(QStringLiteral("날짜를 바르게 입력하세요"), d);
-    if (RgCar->itemIndex() == 1 && EdCarNo->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."),
-                      EdCarNo);
-    if (CheckBox1->isChecked() && EdCarUser->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."), EdCarUser);
+    if (RgCar->itemIndex() == 1 && EdCarNo->text().trimmed().isEmpty()) return refuse(noCarNo, EdCarNo);
+    if (CheckBox1->isChecked() && EdCarUser->text().trimmed().isEmpty()) return refuse(noOperator, EdCarUser);
     return true;
 }
 
@@ -785,7 +782,10 @@ bool TFmFixPrint::BuildGridQuery() {
 bool TFmFixPrint::BuildOutputQuery(DispatchOutput output) {
     QyTemp.close();
     if (!CheckInputs()) return false;
-    const BoundSql s = DispatchOutputSql(CurrentFilter(), output, CurrentOrder());
+    return OpenOutputQuery(DispatchOutputSql(CurrentFilter(), output, CurrentOrder()));
+}
+
+bool TFmFixPrint::OpenOutputQuery(const BoundSql &s) {
     const bool opened = qz::ui::guarded(this, QString(), [&] {
         s.applyTo(QyTemp);
         QyTemp.open();

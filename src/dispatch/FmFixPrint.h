@@ -212,8 +212,12 @@ private:
     void BuildPickLists();
     void ConnectHandlers();
 
-    // Checks the inputs in the order the user is told about them.
-    bool CheckInputs();
+    // Checks the inputs in the order the user is told about them; the expense kinds name the
+    // missing vehicle and item in their own words.
+    bool CheckInputs(const QString &noCarNo = QStringLiteral("차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."),
+                     const QString &noOperator = QStringLiteral("기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."));
+    // Opens QyTemp on the statement; false after the message when it failed or found nothing.
+    bool OpenOutputQuery(const BoundSql &sql);
     void ShowPanel1(bool shown);
     void ShowTotalReceivable();
     void ReadCompanyList(const QString &keepSaupNo);

@@ -123,33 +123,10 @@ ExpenseFilter TFmFixPrint::CurrentExpenseFilter() const {
 
 bool TFmFixPrint::BuildExpenseQuery() {
     QyTemp.close();
-    const auto refuse = [this](const QString &message, QWidget *focus) {
-        MessageBox::information(this, message);
-        focus->setFocus();
+    if (!CheckInputs(QStringLiteral("차량번호를 입력하세요"),
+                     QStringLiteral("기타경비를 입력하세요!\r\r기타경비로 검색하지 않을려면 체크를 해제시켜 주세요.")))
         return false;
-    };
-    for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2})
-        if (!d->isValidDate()) return refuse(QStringLiteral("날짜를 바르게 입력하세요"), d);
-    if (RgCar->itemIndex() == 1 && EdCarNo->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("차량번호를 입력하세요"), EdCarNo);
-    if (CheckBox1->isChecked() && EdCarUser->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("기타경비를 입력하세요!\r\r기타경비로 검색하지 않을려면 체크를 해제시켜 주세요."), EdCarUser);
-    const BoundSql s = ExpenseOutputSql(CurrentExpenseFilter(), RgPrint->itemIndex());
-    const bool opened = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        s.applyTo(QyTemp);
-        QyTemp.open();
-    });
-    if (!opened) {
-        QyTemp.close();
-        return false;
-    }
-    if (QyTemp.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
-        QyTemp.close();
-        return false;
-    }
-    QyTemp.first();
-    return true;
+    return OpenOutputQuery(ExpenseOutputSql(CurrentExpenseFilter(), RgPrint->itemIndex()));
 }
 
 void TFmFixPrint::BtnExcelClick() {

@@ -338,6 +338,18 @@ TEST_F(FmFixPrintOutputsTest, StatementSpreadsheetTakesTodayAndLetsTheFieldGo) {
     EXPECT_TRUE(w->deMyeongSe->isEmpty());
     // Nothing of it stays behind in the export folder but the file.
     EXPECT_EQ(QDir(app.file(u"EXCEL"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+
+    // The option to leave the remarks out counts only as the exact "YES".
+    exec(u"update CarMile set SmBigo='야간' where JobDetail='s1'"_s);
+    const std::pair<const char16_t *, const char16_t *> options[] = {{u"yes", u"야간"}, {u"YES", u""}};
+    int files = 1;
+    for (const auto &[option, remark] : options) {
+        app.setIni(u"KELM.INI"_s, u"VESK"_s, u"BIGOSHOW"_s, QString::fromUtf16(option));
+        click(w->RxSpeedButton3);
+        const SheetContent again = openedSheet(++files);
+        EXPECT_EQ(at(again, 10, 9), u"비고"_s);
+        EXPECT_EQ(at(again, 11, 9), QString::fromUtf16(remark)) << QString::fromUtf16(option).toStdString();
+    }
 }
 
 TEST_F(FmFixPrintOutputsTest, OwnerSheetsNameTheVehicleAsTyped) {
