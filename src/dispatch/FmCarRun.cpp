@@ -272,6 +272,11 @@ void TFmCarRun::BtnSearchClick() {
                                                                     searchLost(), 1, qz::ui::ReconnectOn::AnyError);
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
+    if (m_unreachable) {
+        // The opening could not read the work time classes: they come with the first search that can.
+        m_unreachable = false;
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
+    }
     afterListRead();
     if (ReconnectPending) {
         ReconnectPending = false;

@@ -98,6 +98,24 @@ TEST_F(FmCarRunTest, OpensOnItsDayWithItsListAndEmptyFieldsOnAnEmptyDay) {
     EXPECT_EQ(today.DeStartDay->date(), QDate::currentDate());
 }
 
+TEST_F(FmCarRunTest, OpeningWithTheDatabaseOutOfReachSaysSoOnceAndTheSearchTriesAgain) {
+    makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    makeWorkTime(QStringLiteral("1일"));
+    DM->AdoConnR.disconnect();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
+    open();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.")});
+    EXPECT_EQ(w->GridCarFix->rowCount(), 0);
+
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("DATA/")));
+    MessageBox::Script::clear();
+    EXPECT_EQ(e->cbJobTime->count(), 0);
+    click(w->BtnSearch);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(w->GridCarFix->rowCount(), 1);
+    EXPECT_EQ(e->cbJobTime->count(), 1) << "the work time classes come with the first search";
+}
+
 TEST_F(FmCarRunTest, EnteringADispatchStoresEveryFieldAndListsIt) {
     makePartner(QStringLiteral("협력중기"), QStringLiteral("P-1"));
     const qint64 earlier = makeDispatch(kDay, QStringLiteral("대한건설"), 100);
