@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 
 #include <span>
@@ -376,14 +377,10 @@ Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const Stateme
 
 std::optional<Document> LayoutStatementReported(QWidget *parent, qz::db::Connection &conn, StatementOf of,
                                                 const StatementInputs &inputs, RowSource &rows) {
-    try {
-        return LayoutStatement(conn, of, inputs, rows);
-    } catch (const StatementError &e) {
-        qz::ui::MessageBox::error(parent, e.message());
-    } catch (const std::exception &e) {
-        qz::ui::MessageBox::error(parent, qz::db::errorText(e));
-    }
-    return std::nullopt;
+    std::optional<Document> doc;
+    // A refusal of the form shows its own text, as any other error does.
+    if (!qz::ui::guarded(parent, conn, QString(), [&] { doc = LayoutStatement(conn, of, inputs, rows); })) return std::nullopt;
+    return doc;
 }
 
 bool PreviewStatement(QWidget *parent, qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs,
