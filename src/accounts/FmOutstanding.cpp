@@ -17,6 +17,7 @@
 #include "app/DM.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -277,11 +278,19 @@ bool TFmOutstanding::runSearch(bool probe) {
 
     OutstandingProgress progress;
     int stepsDone = 0;
+    QElapsedTimer shownAgo;
     progress.phase = [&](const QString &text, int steps) {
         stepsDone = 0;
         showProgress(text, steps);
+        shownAgo.start();
     };
-    progress.step = [&] { PbProce->setValue(++stepsDone); };
+    // Drawing the bar for every row would cost more than the rows: it moves a few times a second.
+    progress.step = [&] {
+        ++stepsDone;
+        if (shownAgo.elapsed() < 200) return;
+        PbProce->setValue(stepsDone);
+        shownAgo.start();
+    };
     std::optional<OutstandingResult> result;
     showProgress(source.progressTexts.value(0), 1);
     qz::ui::guarded(this, QString(), [&] { result = OutstandingSearch(DM->AdoConnR, source, progress); });
