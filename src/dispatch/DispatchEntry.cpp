@@ -267,10 +267,7 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
     MmSuri = new qz::ui::MemoEdit(this);
     MmSuri->setObjectName(QStringLiteral("MmSuri"));
     MmSuri->setFont(qz::ui::Fonts::gulimChe(12));
-    MmSuri->setLimits(3, 50, 150);
-    // Three lines high: what it holds is what it shows.
-    MmSuri->setFixedHeight(MmSuri->fontMetrics().lineSpacing() * 3
-                           + int(MmSuri->document()->documentMargin() * 2) + MmSuri->frameWidth() * 2 + 2);
+    MmSuri->setLimits(3, 50, 150);   // and three lines high
 
     edSeqNo = line(u"edSeqNo", 0);
     edEnterNameCode = line(u"edEnterNameCode", 0);
@@ -513,7 +510,7 @@ void TDispatchEntry::watchChanges() {
     connect(cbPayKeumYN, &QComboBox::currentIndexChanged, this, changed);
     connect(cbVat, &QCheckBox::toggled, this, changed);
     connect(cbPayVat, &QCheckBox::toggled, this, changed);
-    connect(MmSuri, &QPlainTextEdit::textChanged, this, changed);
+    connect(MmSuri, &qz::ui::MemoEdit::textChanged, this, changed);
 }
 
 void TDispatchEntry::markDirty() {

@@ -217,10 +217,7 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     Panel3->edSeqNo->clear();
 }
 
-TFmCarRun::~TFmCarRun() {
-    // The grid must not read the query while both go away.
-    GridCarFix->setQuery(nullptr);
-}
+TFmCarRun::~TFmCarRun() = default;
 
 void TFmCarRun::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
@@ -460,12 +457,10 @@ void TFmCarRun::BtnJaeGyeYakClick() {
                                  QStringLiteral("질문"), true))
         return;
 
-    // The rows as the list shows them, found by their keys.
+    // The ticked rows as the list shows them.
     QList<CarMileRow> rows;
-    for (const QString &key : GridCarFix->model()->tickedKeys()) {
-        const int row = GridCarFix->model()->rowOfKey(key);
-        if (row >= 0) rows << CarMileRowAt(QyCarMile, GridCarFix->model()->queryRow(row));
-    }
+    for (const int row : GridCarFix->model()->tickedRows())
+        rows << CarMileRowAt(QyCarMile, GridCarFix->model()->queryRow(row));
     showProgress(QStringLiteral("선택한 자료를 복사하는 중입니다. 잠시 대기하세요."), int(rows.size()));
     const bool copied =
         qz::ui::Guarded(this, QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"))

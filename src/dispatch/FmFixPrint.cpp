@@ -132,10 +132,7 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     qz::ui::runReported(this, [this] { ReadCompanyList(QString()); });
 }
 
-TFmFixPrint::~TFmFixPrint() {
-    // The grids show the members' queries; they must let go first.
-    GridCarFix->setQuery(nullptr);
-}
+TFmFixPrint::~TFmFixPrint() = default;
 
 void TFmFixPrint::BuildInputs() {
     // Period tabs; only the dispatch-date tab is ever shown.
@@ -343,6 +340,8 @@ void TFmFixPrint::BuildGrid() {
     GridCarFix->setTickColumn(ColStartDay);
     GridCarFix->setFrozenColumns(6);
     GridCarFix->setRowNumbersVisible(true);
+    GridCarFix->setColumnsMovable(true);
+    GridCarFix->setFindEnabled(true);
     GridCarFix->setSortingByTitle(false);   // titles order by a new search, see GridCarFixTitleClick
     GridCarFix->model()->setSortTitleColor(kSortTitle);
     GridCarFix->setStyleRule([this](int row, int column) {

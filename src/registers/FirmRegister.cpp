@@ -162,7 +162,7 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
         for (QPushButton *b : {AddBtn, SaveBtn, BtnClear, DelBtn}) b->setEnabled(false);
 }
 
-TFmFirmRegister::~TFmFirmRegister() { GridUpChe->setQuery(nullptr); }
+TFmFirmRegister::~TFmFirmRegister() = default;
 
 QString TFmFirmRegister::msg(const QString &pattern) const {
     return pattern.contains(QLatin1String("%1")) ? pattern.arg(m_texts.word) : pattern;

@@ -364,10 +364,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     FmCarAdd = this;
 }
 
-TFmCarAdd::~TFmCarAdd() {
-    GridCar->setQuery(nullptr);
-    GridCheck->setQuery(nullptr);
-}
+TFmCarAdd::~TFmCarAdd() = default;
 
 void TFmCarAdd::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);

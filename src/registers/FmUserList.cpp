@@ -103,7 +103,7 @@ TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
     FmUserList = this;
 }
 
-TFmUserList::~TFmUserList() { gridUserList->setQuery(nullptr); }
+TFmUserList::~TFmUserList() = default;
 
 void TFmUserList::reloadList(const QString &locateKey) {
     gridUserList->reload([this] {

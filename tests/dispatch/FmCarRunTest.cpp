@@ -453,6 +453,44 @@ TEST_F(FmCarRunTest, CopyingTickedRowsToAnotherDay) {
     EXPECT_EQ(idsOn(QStringLiteral("2027-01-01")).size(), 3);
 }
 
+TEST_F(FmCarRunTest, ACopyWritesTheRowsTextsAsTheyAreStored) {
+    // Rows as older versions and other PCs left them: blanks around texts, and
+    // collection and payment dates, remarks and marks that are '' or NULL.
+    const qint64 a = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 b = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    exec(QStringLiteral("update CarMile set SuDay='', PayDay=null, EnterName=:P1, JobSpot=:P2, Ton='', Bigo=:P3, "
+                        "SmBigo=null, WorkMan=:P4, PayYN=null where ID=%1").arg(a),
+         {QStringLiteral(" 대한건설 "), QStringLiteral("판교 현장  "), QStringLiteral("  첫 줄\r\n둘째 줄 "),
+          QStringLiteral(" 홍길동")});
+    exec(QStringLiteral("update CarMile set SuDay=null, PayDay='', CarNo=:P1, JobTime=null, Baljuch='', SmBigo='  ', "
+                        "PayYN='' where ID=%1").arg(b),
+         {QStringLiteral("경기12가3456 ")});
+    ASSERT_EQ(app.count(QStringLiteral("CarMile"), QStringLiteral("ID=%1 and SuDay='' and PayDay is null").arg(a)), 1);
+    ASSERT_EQ(app.count(QStringLiteral("CarMile"), QStringLiteral("ID=%1 and SuDay is null and PayDay=''").arg(b)), 1);
+    open();
+    for (qint64 id : {a, b}) tick(w->GridCarFix, id);
+    click(w->BitBtn1);
+    type(w->DeJaeGyeYak, QStringLiteral("20270101"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), QStringList{kCopied});
+    ASSERT_EQ(idsOn(QStringLiteral("2027-01-01")).size(), 2);
+
+    // Each copy holds what its row holds, column by column, '' and NULL told apart.
+    const char *columns[] = {"ENTERNAME", "CUSTCODE", "TON",     "JOBTIME", "JOBSPOT",  "JOBDETAIL", "CARNO",
+                             "CASHKEUM",  "REQKEUM",  "PAYKEUM", "CASHFEE", "REQFEE",   "BIGO",      "WORKMAN",
+                             "BALJUCH",   "CVAT",     "VATKEUM", "SUKEUM",  "MISUKEUM", "SUDAY",     "PAYDAY",
+                             "UNPAYKEUM", "SMBIGO",   "PAYVAT",  "PAYYN"};
+    for (const qint64 source : {a, b}) {
+        for (const char *column : columns) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(app.count(QStringLiteral("CarMile s join CarMile c on c.StartDay='2027-01-01' and c.ReqKeum=s.ReqKeum"),
+                                QStringLiteral("s.ID=%1 and c.%2 is not distinct from s.%2").arg(source).arg(QLatin1String(column))),
+                      1)
+                << "row " << source;
+        }
+    }
+}
+
 TEST_F(FmCarRunTest, MemoKeepsThreeLinesOfFiftyBytes) {
     open();
     typeDispatch(1000);

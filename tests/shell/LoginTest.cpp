@@ -82,6 +82,19 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // One refused attempt in a fresh window: the one message, nobody logged in, an attempt used up.
+    void expectRefused(const QString &id, const QString &pass) {
+        open();
+        attempt(id, pass);
+        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNotRegistered});
+        MessageBox::Script::clear();
+        EXPECT_FALSE(LoginOk);
+        EXPECT_EQ(CurrentUserId, QString());
+        ASSERT_FALSE(login.isNull());
+        EXPECT_EQ(login->attempt(), 2);
+        delete login;
+    }
+
     qz::test::AppFixture app;
     MessageBox::Script script;
     QPointer<TFmMain> main;
@@ -145,15 +158,7 @@ TEST_F(LoginTest, WrongPasswordsAreRefused) {
     addRow(QStringLiteral("LEE"), hash, QStringLiteral("이"), GradeA(), QString());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        open();
-        attempt(c.id, c.pass);
-        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNotRegistered});
-        MessageBox::Script::clear();
-        EXPECT_FALSE(LoginOk);
-        EXPECT_EQ(CurrentUserId, QString());
-        ASSERT_FALSE(login.isNull());
-        EXPECT_EQ(login->attempt(), 2);
-        delete login;
+        expectRefused(c.id, c.pass);
     }
     EXPECT_EQ(storedPass(QStringLiteral("LEE")), hash);
 }
@@ -295,6 +300,48 @@ TEST_F(LoginTest, OlderDatabaseIsWidenedAndAClearPasswordIsReplacedByItsHash) {
     attempt(QStringLiteral("OLD"), QStringLiteral("se cret"));
     EXPECT_TRUE(LoginOk);
     EXPECT_EQ(storedPass(QStringLiteral("OLD")), pass);
+}
+
+TEST_F(LoginTest, OlderRowsAcceptOnlyTheirExactClearPasswordAndNeverAnEmptyOne) {
+    // Rows from before passwords were hashed: PASS holds the password itself, or nothing at all.
+    addRow(QStringLiteral("EMPTY"), QString(), QStringLiteral("빈"), GradeA(), QString());
+    addRow(QStringLiteral("NOPASS"), QString(), QStringLiteral("널"), GradeA(), QString());
+    app.conn().executeRaw(QStringLiteral("update USERID set PASS = null where ID = 'NOPASS'"));
+    addRow(QStringLiteral("BLANKS"), QStringLiteral("   "), QStringLiteral("공백"), GradeA(), QString());
+    addRow(QStringLiteral("OLD"), QStringLiteral("se cret"), QStringLiteral("옛날"), GradeA(), QString());
+    ASSERT_EQ(app.count(QStringLiteral("USERID"), QStringLiteral("PASS is null")), 1);
+
+    struct Case {
+        const char *what;
+        QString id, typed;
+    };
+    const Case refused[] = {
+        {"empty PASS, nothing typed", QStringLiteral("EMPTY"), QString()},
+        {"empty PASS, blanks typed", QStringLiteral("EMPTY"), QStringLiteral("  ")},
+        {"NULL PASS, nothing typed", QStringLiteral("NOPASS"), QString()},
+        {"blank PASS, nothing typed", QStringLiteral("BLANKS"), QString()},
+        {"one character less", QStringLiteral("OLD"), QStringLiteral("se cre")},
+        {"one character more", QStringLiteral("OLD"), QStringLiteral("se crett")},
+        {"one character more in front", QStringLiteral("OLD"), QStringLiteral("xse cret")},
+        {"inner blank missing", QStringLiteral("OLD"), QStringLiteral("secret")},
+        {"another case", QStringLiteral("OLD"), QStringLiteral("Se cret")},
+        {"nothing typed", QStringLiteral("OLD"), QString()},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.what);
+        expectRefused(c.id, c.typed);
+    }
+    // A refusal writes nothing: every row keeps what it held.
+    EXPECT_EQ(storedPass(QStringLiteral("EMPTY")), QString());
+    EXPECT_EQ(app.count(QStringLiteral("USERID"), QStringLiteral("ID = 'NOPASS' and PASS is null")), 1);
+    EXPECT_EQ(storedPass(QStringLiteral("BLANKS")), QStringLiteral("   "));
+    EXPECT_EQ(storedPass(QStringLiteral("OLD")), QStringLiteral("se cret"));
+
+    open();
+    attempt(QStringLiteral("old"), QStringLiteral("se cret"));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList());
+    EXPECT_TRUE(LoginOk);
+    EXPECT_TRUE(Passwords::IsHash(storedPass(QStringLiteral("OLD"))));
 }
 
 TEST_F(LoginTest, DatabaseErrorsAreShownAndTheWindowStaysOpen) {

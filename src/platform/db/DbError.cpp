@@ -4,9 +4,9 @@
 
 namespace qz::db {
 
-DbError::DbError(const QString &message, int sqlCode, long gdsCode, const QString &context)
+DbError::DbError(const QString &message, int sqlCode, long gdsCode, const QString &context, const QString &violatedKey)
     : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode),
-      m_gdsCode(gdsCode), m_context(context) {}
+      m_gdsCode(gdsCode), m_context(context), m_violatedKey(violatedKey) {}
 
 bool DbError::isUniqueViolation() const {
     return m_gdsCode == isc_no_dup || m_gdsCode == isc_unique_key_violation;

@@ -9,7 +9,8 @@ namespace qz::db {
 // (or the layer's Korean text for refusals made before anything is sent).
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString &message, int sqlCode = 0, long gdsCode = 0, const QString &context = QString());
+    DbError(const QString &message, int sqlCode = 0, long gdsCode = 0, const QString &context = QString(),
+            const QString &violatedKey = QString());
 
     const QString &message() const { return m_message; }
     int sqlCode() const { return m_sqlCode; }
@@ -17,6 +18,10 @@ public:
     const QString &context() const { return m_context; }
 
     bool isUniqueViolation() const;   // a second row with the same key
+    // For a unique violation: the constraint (or, for a unique index without one, the
+    // index) the engine names as violated, as it names it: "INTEG_12" for a key
+    // declared without a name of its own. Empty for every other error.
+    const QString &violatedKey() const { return m_violatedKey; }
     bool isTruncation() const;        // a value too long for its column
     bool isConnectionLost() const;    // network or shutdown errors: the connection is gone
 
@@ -25,6 +30,7 @@ private:
     int m_sqlCode;
     long m_gdsCode;
     QString m_context;
+    QString m_violatedKey;
 };
 
 // The text to show for any exception a database action raised: the server's

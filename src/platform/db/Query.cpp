@@ -27,6 +27,7 @@ struct Query::Impl {
     bool updatesOrDeletes = false;
     IMessageMetadata *outMeta = nullptr;
     std::vector<unsigned char> outBuf;
+    std::vector<QueryWatcher *> watchers;
 };
 
 namespace {
@@ -223,8 +224,21 @@ Query::Query(Connection &conn) : m_conn(conn), d(std::make_unique<Impl>()) { m_c
 Query::Query(Connection &conn, const QString &sql) : Query(conn) { setSql(sql); }
 
 Query::~Query() {
+    // Whatever shows the rows lets go while they are still there.
+    const std::vector<QueryWatcher *> watchers = std::move(d->watchers);
+    d->watchers.clear();
+    for (QueryWatcher *w : watchers) w->queryDestroyed(this);
     releaseStatement();
     m_conn.unregisterQuery(this);
+}
+
+void Query::addWatcher(QueryWatcher *watcher) {
+    if (watcher && std::find(d->watchers.begin(), d->watchers.end(), watcher) == d->watchers.end())
+        d->watchers.push_back(watcher);
+}
+
+void Query::removeWatcher(QueryWatcher *watcher) noexcept {
+    d->watchers.erase(std::remove(d->watchers.begin(), d->watchers.end(), watcher), d->watchers.end());
 }
 
 void Query::releaseStatement() noexcept {

@@ -19,6 +19,17 @@ struct LocalField {
     LocalType type = LocalType::Text;
 };
 
+// Something that reads a query's rows after it was opened (a grid's model). The
+// query tells it from its destructor, so that it lets go before the rows are gone;
+// one that lets go first removes itself (Query::removeWatcher).
+class QueryWatcher {
+public:
+    virtual void queryDestroyed(Query *query) noexcept = 0;
+
+protected:
+    ~QueryWatcher() = default;
+};
+
 // One value of the current (or a given) row. Cheap to copy; valid while its query keeps its rows.
 class Field {
 public:
@@ -114,6 +125,10 @@ public:
 
     // Dropped by the connection before it detaches.
     void releaseStatement() noexcept;
+
+    // Told when this query is destroyed; a watcher added twice is told once.
+    void addWatcher(QueryWatcher *watcher);
+    void removeWatcher(QueryWatcher *watcher) noexcept;
 
 private:
     friend class Field;
