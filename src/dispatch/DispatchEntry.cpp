@@ -16,6 +16,7 @@
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
 #include "app/Changes.h"
+#include "app/ConnectionProbe.h"
 #include "app/WindowOpen.h"
 #include "app/LoginState.h"
 
@@ -114,6 +115,7 @@ void setUpVehicleList(qz::ui::PickList *list, QCheckBox *inUseOnly) {
                       GridColumn::text(QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), 100),
                       GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 100)});
     list->setFailMessage(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+    list->setHint(QStringLiteral("선  택  : 더블클릭, 엔터키,     취 소: Esc키"));
 }
 
 void setUpPartnerList(qz::ui::PickList *list) {
@@ -632,11 +634,7 @@ void TDispatchEntry::FillJobTimes() {
 bool TDispatchEntry::RefillJobTime() {
     const QString chosen = cbJobTime->currentIndex() < 0 ? QString() : cbJobTime->itemText(cbJobTime->currentIndex());
     const bool dirty = m_dirty;
-    try {
-        FillJobTimes();
-    } catch (const std::exception &) {
-        return false;   // the box keeps what it had
-    }
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { FillJobTimes(); })) return false;   // the box keeps what it had
     Loading loading(m_loading);
     cbJobTime->setCurrentIndex(cbJobTime->findText(chosen));
     m_dirty = dirty;
@@ -825,8 +823,12 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     const QString client = EdEnterName->text().trimmed();
     if (client.isEmpty()) return refuse(QStringLiteral("거래처명을 반드시 입력하세요."), EdEnterName);
 
+    // The client check is the first step of the save: a lost connection says what the save says.
     std::optional<QString> code;
-    if (!qz::ui::guarded(this, QString(), [&] { code = RegisteredClientCode(DM->AdoConnR, client); }))
+    if (!qz::ui::Guarded(this)
+             .watching(DM->AdoConnR)
+             .whenConnectionLost(qz::ui::Guarded::SaveLostText(), steps.whenRollbackFails)
+             .run([&] { code = RegisteredClientCode(DM->AdoConnR, client); }))
         return EntrySaved::Failed;
     if (!code) return refuse(QStringLiteral("등록되지 않은 거래처입니다. 거래처등록에서 등록하여 사용하세요"), EdEnterName);
     {
@@ -841,10 +843,8 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     qint64 key = steps.id;
     bool gone = false;
     const bool written =
-        qz::ui::Guarded(this, SaveFailedMessage())
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."),
-                               steps.whenRollbackFails)
+        qz::ui::Guarded::save(this, DM->AdoConnR, SaveFailedMessage())
+            .afterConnectionLost(steps.whenRollbackFails)
             .afterCommit(
                 [&] {
                     if (gone) return;
@@ -869,16 +869,9 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
 }
 
 void TDispatchEntry::Sb_AsGoJangClick() {
-    try {
-        QyTemp.close();
-        QyTemp.setSql(QStringLiteral("select comname from comuser"));
-        QyTemp.open();
-        QyTemp.close();
-    } catch (const std::exception &) {
-        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
-                                                     "재접속 하신후 다시 불러오세요."));
+    if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
+                                                         "재접속 하신후 다시 불러오세요.")))
         return;
-    }
     // The list tells every window that offers work time classes when it changed them.
     qz::app::OpenWindow(QStringLiteral("TFmCarGubun"));
 }

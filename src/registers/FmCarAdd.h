@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/ui/EntryFields.h"
 #include "app/WindowOpen.h"
 
 #include <QPointer>
@@ -110,6 +111,7 @@ private:
     bool connectionOk();
     void reloadAndLocate(const QString &carNo);
 
+    qz::ui::EntryFields m_entries;
     QString m_loadedCarNo;
     QString m_dataFolder;
     bool m_vehicleManagement = false;
