@@ -47,7 +47,6 @@ bool vatSetting() {
 }
 
 QString lostWhileSaving() { return QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."); }
-QString lostWhileDeleting() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."); }
 
 // The latest dispatch rows of the party, as many as the choice says (0: all).
 const int kSalesRows[] = {50, 100, 0};
@@ -349,7 +348,7 @@ void TFmLedger::BtnSearchClick() {
     m_searchedName = PartyName();
     m_searchedFrom = DeGiGan_1->dateText();
     m_searchedTo = DeGiGan_2->dateText();
-    qz::ui::guarded(this, QString(), [this] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();
         if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
         clearFields();
@@ -367,7 +366,7 @@ void TFmLedger::ComboBox1Change() {
         EdCarNo->setFocus();
         return;
     }
-    qz::ui::guarded(this, QString(), [this] { openSales(); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openSales(); });
 }
 
 void TFmLedger::clearFields() {
@@ -447,7 +446,7 @@ void TFmLedger::btnASaveClick(bool adding) {
         return;
     }
     bool checked = false;
-    if (!qz::ui::guarded(this, QString(), [&] { checked = PartyChecksPass(); }) || !checked) return;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { checked = PartyChecksPass(); }) || !checked) return;
     if (!adding) {
         if (GridCarFix->rowCount() == 0) {
             MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
@@ -467,9 +466,8 @@ void TFmLedger::btnASaveClick(bool adding) {
     entry.remark = edBiGo->text();
     QString key, refusal;
     bool gone = false;
-    const bool saved = qz::ui::Guarded(this, m_spec.saveFailed)
-                           .inTransaction(DM->AdoConnR)
-                           .whenRollbackFails(lostWhileSaving(), [this] { BtnSearchClick(); })
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, m_spec.saveFailed)
+                           .whenConnectionLost(lostWhileSaving(), [this] { BtnSearchClick(); })
                            .afterCommit([&] {
                                if (!gone && refusal.isEmpty()) afterWrite(key);
                            })
@@ -514,9 +512,8 @@ void TFmLedger::BtnDelClick() {
     }
     const QString key = GridCarFix->currentKey();
     bool gone = false;
-    const bool deleted = qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-                             .inTransaction(DM->AdoConnR)
-                             .whenRollbackFails(lostWhileDeleting(), [this] { BtnSearchClick(); })
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                             .afterConnectionLost([this] { BtnSearchClick(); })
                              .afterCommit([&] {
                                  if (gone) return;
                                  afterWrite(QString());

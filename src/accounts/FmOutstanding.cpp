@@ -10,6 +10,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowKit.h"
 #include "app/Changes.h"
@@ -17,7 +18,6 @@
 #include "app/DM.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,15 +48,6 @@ qz::ui::MoneyEdit *totalEdit(QWidget *parent, const QString &name) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
-}
-
-QFrame *panel(QWidget *parent, const QString &name) {
-    auto *f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::Panel);
-    f->setFrameShadow(QFrame::Raised);
-    f->setAutoFillBackground(true);
-    return f;
 }
 
 } // namespace
@@ -161,18 +152,11 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *paren
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
-    PlDisplay = panel(this, QStringLiteral("PlDisplay"));
-    LbProcess = new QLabel(PlDisplay);
+    PlDisplay = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay"));
+    LbProcess = PlDisplay->label();
     LbProcess->setObjectName(QStringLiteral("LbProcess"));
-    PbProce = new QProgressBar(PlDisplay);
+    PbProce = PlDisplay->bar();
     PbProce->setObjectName(QStringLiteral("PbProce"));
-    {
-        auto *lay = new QVBoxLayout(PlDisplay);
-        lay->addWidget(LbProcess);
-        lay->addWidget(PbProce);
-    }
-    PlDisplay->resize(420, 70);
-    PlDisplay->hide();
 
     connect(SearchBtn, &QPushButton::clicked, this, &TFmOutstanding::SearchBtnClick);
     connect(BtnExcel, &QPushButton::clicked, this, &TFmOutstanding::BtnExcelClick);
@@ -242,23 +226,6 @@ void TFmOutstanding::cbVatClick() {
     SearchBtnClick();
 }
 
-void TFmOutstanding::centre(QWidget *p) {
-    p->move((width() - p->width()) / 2, (height() - p->height()) / 2);
-    p->raise();
-}
-
-void TFmOutstanding::showProgress(const QString &text, int steps) {
-    LbProcess->setText(text);
-    PbProce->setRange(0, std::max(steps, 1));
-    PbProce->setValue(0);
-    if (PlDisplay->isHidden()) {
-        centre(PlDisplay);
-        PlDisplay->show();
-    }
-    // The screen repaints; what the user types waits until the search is over.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void TFmOutstanding::SearchBtnClick() { runSearch(true); }
 
 bool TFmOutstanding::runSearch(bool probe) {
@@ -276,25 +243,18 @@ bool TFmOutstanding::runSearch(bool probe) {
     if (m_spec.period && rg2->itemIndex() == 0) period = {DeGiGan_1->dateText(), DeGiGan_2->dateText()};
     const OutstandingSource source = m_spec.source(period, m_spec.vatOption && cbVat->isChecked());
 
+    // One panel, a phase after another: the party list, each sum, the filter.
+    std::optional<qz::ui::Progress> shown;
     OutstandingProgress progress;
-    int stepsDone = 0;
-    QElapsedTimer shownAgo;
     progress.phase = [&](const QString &text, int steps) {
-        stepsDone = 0;
-        showProgress(text, steps);
-        shownAgo.start();
+        shown.reset();
+        shown.emplace(PlDisplay, text, steps, qz::ui::ProgressOptions{.frozen = GridJaeKo});
     };
-    // Drawing the bar for every row would cost more than the rows: it moves a few times a second.
-    progress.step = [&] {
-        ++stepsDone;
-        if (shownAgo.elapsed() < 200) return;
-        PbProce->setValue(stepsDone);
-        shownAgo.start();
-    };
+    progress.step = [&] { shown->step(); };
     std::optional<OutstandingResult> result;
-    showProgress(source.progressTexts.value(0), 1);
-    qz::ui::guarded(this, QString(), [&] { result = OutstandingSearch(DM->AdoConnR, source, progress); });
-    PlDisplay->hide();
+    progress.phase(source.progressTexts.value(0), 1);
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { result = OutstandingSearch(DM->AdoConnR, source, progress); });
+    shown.reset();
     // A failed search keeps the rows and totals of the last one that went through.
     if (!result) return false;
     m_searchedPeriod = period;

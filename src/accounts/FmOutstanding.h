@@ -22,6 +22,7 @@ namespace qz::ui {
 class DataGrid;
 class DateEdit;
 class MoneyEdit;
+class ProgressPanel;
 class RadioGroup;
 } // namespace qz::ui
 
@@ -93,9 +94,9 @@ public:
     qz::ui::MoneyEdit *CeChaHap = nullptr;
     QLabel *Panel3 = nullptr;
     QTimer *Timer1 = nullptr;
-    QFrame *PlDisplay = nullptr;
-    QLabel *LbProcess = nullptr;
-    QProgressBar *PbProce = nullptr;
+    qz::ui::ProgressPanel *PlDisplay = nullptr;
+    QLabel *LbProcess = nullptr;       // the panel's text
+    QProgressBar *PbProce = nullptr;   // the panel's bar
 
     // The summary table: name, owed, settled, outstanding, in name order.
     qz::db::Query RdJaeKo;
@@ -108,8 +109,6 @@ protected:
 private:
     bool runSearch(bool probe);
     void fill(const OutstandingResult &result);
-    void showProgress(const QString &text, int steps);
-    void centre(QWidget *panel);
     bool outputReady(const QString &lostMessage);
     void refreshAfterChange(QObject *by);
 

@@ -8,6 +8,7 @@
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/Changes.h"
 #include "app/DM.h"
