@@ -1,6 +1,7 @@
 #include "dispatch/DispatchEntry.h"
 
 #include "dispatch/ClientCheck.h"
+#include "registers/VehicleLookup.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/ByteLimit.h"
@@ -95,7 +96,7 @@ QWidget *withButton(QWidget *parent, QWidget *field, QToolButton *button) {
 // second edits): one statement each.
 QString vehicleSql(bool inUseOnly) {
     return QStringLiteral("select CarNo, CarName, Boss, WorkSpot, Tel,CarJu From Car Where CarNo like :TEXT escape '\\'")
-           + (inUseOnly ? QStringLiteral(" and ((CARSAYONG=:INUSE) OR (CARSAYONG IS NULL))") : QString())
+           + (inUseOnly ? QStringLiteral(" and ") + VehicleLookup::InUseCondition() : QString())
            + QStringLiteral(" Order by CarNo");
 }
 
@@ -106,7 +107,7 @@ void setUpVehicleList(qz::ui::PickList *list, QCheckBox *inUseOnly) {
         const bool only = inUseOnly->isChecked();
         const QString sql = vehicleSql(only);
         if (q.sql() != sql) q.setSql(sql);
-        if (only) q.bind(QStringLiteral("INUSE"), QStringLiteral("사용"));
+        if (only) VehicleLookup::BindInUse(q);
         return true;
     });
     list->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("차량번호"), 110),

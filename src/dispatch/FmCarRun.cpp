@@ -224,10 +224,7 @@ void TFmCarRun::showEvent(QShowEvent *event) {
 bool TFmCarRun::worksHere() const {
     // Focus moves only in the window the user works in (or is opening); a refresh
     // asked for by another window must not pull the user over here.
-    if (m_opening) return true;
-    if (QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(const_cast<TFmCarRun *>(this)))
-        return sub->mdiArea() ? sub->mdiArea()->activeSubWindow() == sub : isActiveWindow();
-    return isActiveWindow();
+    return m_opening || qz::ui::isWorkedIn(const_cast<TFmCarRun *>(this));
 }
 
 void TFmCarRun::openDayList(const QString &day) {

@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "accounts/Ledger.h"
 #include "dispatch/CarMileRecord.h"
+#include "fleet/CostRecords.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -97,6 +98,7 @@ bool RunStartup() {
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
     // Ledger keys unique in the database, so that two PCs never store one key twice.
     EnsureLedgerKeys(DM->AdoConnR, nullptr);
+    EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
 
     RunStartupAlarms();
 

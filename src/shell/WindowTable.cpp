@@ -9,6 +9,9 @@
 #include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "fleet/FmCarFee.h"
+#include "fleet/FmCarFix.h"
+#include "fleet/FmCarOil.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
@@ -74,6 +77,9 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
     RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
+    RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
+    RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
 
     const Pending pending[] = {
         {u"TFMOption", {}, {}},
@@ -97,9 +103,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmTotal", {}, {}},
         {u"TFMCarTotStatus", tabBeforeShow(), {}},
         {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmCarFix", {}, {}},
-        {u"TFmCarOil", {}, {}},
-        {u"TFmCarFee", {}, {}},
         {u"TFmBoHeom", {}, {}},
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},
@@ -107,6 +110,7 @@ void TFmMain::RegisterWindows() {
         {u"TFmCarFeeCalc", {}, {.tab = true}, true},
         {u"TFmThumbs", {}, {}},
         {u"TFmPrGumsaCheck", {}, {}},
+        {u"TFMBupum", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
         {u"TFmPumMok", {}, {}},
         {u"TFmUpChe", {}, {}},
         {u"TFMJubsu", {}, {}},
@@ -123,19 +127,25 @@ void TFmMain::RegisterWindows() {
         const auto create = [cls](const WindowArgs &args) {
             return [cls, args](QWidget *parent) { return new TFmPlaceholder(cls, args, parent); };
         };
-        const auto justCreated = [p](TFmPlaceholder *w) {
-            if (p.startsAtFirstPrintKind) w->SetRgPrintItemIndex(0);
+        // A new report selector starts at the kind its opener asks for, else at the first.
+        const auto justCreated = [p](const WindowArgs &args) {
+            return [p, args](TFmPlaceholder *w) {
+                if (args.contains(QStringLiteral("printKind")))
+                    w->SetRgPrintItemIndex(args.value(QStringLiteral("printKind")).toInt());
+                else if (p.startsAtFirstPrintKind)
+                    w->SetRgPrintItemIndex(0);
+            };
         };
         if (info->place == WindowPlace::Modal) {
             const KindBOptions how = p.b;
             qz::app::RegisterWindow(cls, [this, cls, how, create, justCreated](const WindowArgs &args) {
-                OpenKindB<TFmPlaceholder>(TFmPlaceholder::Ref(cls), how, create(args), justCreated);
+                OpenKindB<TFmPlaceholder>(TFmPlaceholder::Ref(cls), how, create(args), justCreated(args));
             });
         } else {
             const KindAOptions opts = p.a;
             const WindowPlace place = info->place;
             qz::app::RegisterWindow(cls, [this, cls, opts, place, create, justCreated](const WindowArgs &args) {
-                OpenKindA<TFmPlaceholder>(TFmPlaceholder::Ref(cls), place, create(args), justCreated, opts);
+                OpenKindA<TFmPlaceholder>(TFmPlaceholder::Ref(cls), place, create(args), justCreated(args), opts);
             });
         }
     }

@@ -4,6 +4,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
+#include "fleet/FmCarFee.h"
 #include "shell/FmMain.h"
 #include "app/Placeholder.h"
 #include "platform/ui/MdiTabBar.h"
@@ -1229,7 +1230,12 @@ TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
 
 TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     main->sbCarFeeClick();
-    QPointer<TFmPlaceholder> fee = TFmPlaceholder::Ref(QStringLiteral("TFmCarFee"));
+    QPointer<TFmCarFee> fee = FmCarFee;
+    ASSERT_FALSE(fee.isNull());
+    // An expense added behind the other-expense window's back shows once it searched again.
+    conn().executeRaw(QStringLiteral("insert into CarFee (WORKDAY, CARNO, USERNO) values ('%1', 'R1', 'KIM')")
+                          .arg(fee->DeWorkDay->dateText()));
+    const int listed = fee->GridCarFix->rowCount();
     QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
     DM->AdoConnR.disconnect();   // it comes back on the next search
     QTest::mouseClick(FmCarRun->BtnSearch, Qt::LeftButton);
@@ -1237,7 +1243,7 @@ TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     ASSERT_EQ(restored.count(), 1);
     EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), FmCarRun.data());
-    EXPECT_EQ(fee->searchCount(), 1);
+    EXPECT_EQ(fee->GridCarFix->rowCount(), listed + 1);
     EXPECT_FALSE(FmCarRun->ReconnectPending);
 }
 

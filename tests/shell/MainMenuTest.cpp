@@ -1,5 +1,8 @@
 #include "accounts/FmCarAcc.h"
 #include "accounts/FmTotalBiz.h"
+#include "fleet/FmCarFee.h"
+#include "fleet/FmCarFix.h"
+#include "fleet/FmCarOil.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/MdiTabBar.h"
@@ -52,6 +55,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarAcc")) return FmCarAcc;
     if (cls == QLatin1String("TFmTotalBiz")) return FmTotalBiz;
     if (cls == QLatin1String("TFmTotalBizSupp")) return FmTotalBizSupp;
+    if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
+    if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
+    if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -136,7 +142,8 @@ protected:
         for (QWidget *w : {static_cast<QWidget *>(FmID.data()), static_cast<QWidget *>(FmUser.data()),
                            static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
                            static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
-                           static_cast<QWidget *>(FmCarAcc.data())})
+                           static_cast<QWidget *>(FmCarAcc.data()), static_cast<QWidget *>(FmCarFix.data()),
+                           static_cast<QWidget *>(FmCarOil.data()), static_cast<QWidget *>(FmCarFee.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
