@@ -1,5 +1,6 @@
 #include "dispatch/StatementSheets.h"
 
+#include "dispatch/CarMileRecord.h"
 #include "platform/report/Values.h"
 #include "platform/sheet/SheetLayout.h"
 #include "platform/sheet/SheetWriter.h"
@@ -187,7 +188,7 @@ qint64 OwnerSheetTotal(RowSource &rows, OwnerSheetKind kind) {
     for (rows.first(); !rows.eof(); rows.next()) {
         const qint64 p = StatementMoney(rows.value(pay));
         sum += p;
-        tax += StatementPartnerVat(p);
+        tax += PayableVat(p);
     }
     if (sum < 0) return 0;
     return kind == OwnerSheetKind::SupplyAndTax ? sum + tax : sum;
@@ -233,7 +234,7 @@ void WriteOwnerSheet(const QString &filePath, OwnerSheetKind kind, const QString
     for (rows.first(); !rows.eof(); rows.next(), ++row) {
         for (int i = 0; i < 7; ++i) sheet.setText(CellRange(row, i + 1), text(rows, index[i]));
         const qint64 p = StatementMoney(rows.value(pay));
-        const qint64 tax = StatementPartnerVat(p);
+        const qint64 tax = PayableVat(p);
         paySum += p;
         taxSum += tax;
         sheet.setNumber(CellRange(row, 8), double(p));
