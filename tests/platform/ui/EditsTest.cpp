@@ -3,6 +3,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/DecimalEdit.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using qz::ui::DateEdit;
+using qz::ui::DecimalEdit;
 using qz::ui::MemoEdit;
 using qz::ui::MoneyEdit;
 
@@ -49,8 +51,8 @@ class EditForm : public ::testing::Test {
 protected:
     void SetUp() override {
         auto *layout = new QVBoxLayout(&form);
-        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(money), static_cast<QWidget *>(date),
-                           static_cast<QWidget *>(memo), static_cast<QWidget *>(save)})
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(money), static_cast<QWidget *>(price),
+                           static_cast<QWidget *>(date), static_cast<QWidget *>(memo), static_cast<QWidget *>(save)})
             layout->addWidget(w);
         form.show();
         QApplication::setActiveWindow(&form);
@@ -60,6 +62,7 @@ protected:
     QWidget form;
     QLineEdit *before = new QLineEdit;
     MoneyEdit *money = new MoneyEdit;
+    DecimalEdit *price = new DecimalEdit(1);
     DateEdit *date = new DateEdit;
     MemoEdit *memo = new MemoEdit;
     QPushButton *save = new QPushButton(QStringLiteral("추가 저장(&S)"));
@@ -126,6 +129,54 @@ TEST_F(EditForm, MoneyEditReadsWholeWonAndShowsThousands) {
     money->setNegativeAllowed(false);
     money->setValue(-5);
     EXPECT_EQ(money->value(), 0);
+}
+
+TEST(Formats, OneDecimalNumbers) {
+    const std::pair<qint64, const char16_t *> shown[] = {
+        {0, u"0"}, {5, u"0.5"}, {16505, u"1,650.5"}, {16500, u"1,650"}, {12345678901, u"1,234,567,890.1"}, {-15, u"-1.5"},
+    };
+    for (const auto &[units, text] : shown) EXPECT_EQ(DecimalEdit::format(units, 1), QString::fromUtf16(text));
+    EXPECT_EQ(DecimalEdit::plainText(16505, 1), QStringLiteral("1650.5"));
+    EXPECT_EQ(DecimalEdit::plainText(16500, 1), QStringLiteral("1650"));
+    EXPECT_EQ(DecimalEdit::format(123456, 2), QStringLiteral("1,234.56"));
+
+    const std::pair<const char16_t *, std::optional<qint64>> read[] = {
+        {u"1650.5", 16505},  {u"1650.50", 16505}, {u"1,650.5", 16505}, {u" 1650 ", 16500}, {u".5", 5},
+        {u"1650.", 16500},   {u"1650.55", 16506}, {u"1650.54", 16505}, {u"-1.5", -15},      {u"", std::nullopt},
+        {u"1.2.3", std::nullopt}, {u"abc", std::nullopt}, {u".", std::nullopt}, {u"1 000", std::nullopt},
+    };
+    for (const auto &[text, units] : read)
+        EXPECT_EQ(DecimalEdit::parse(QString::fromUtf16(text), 1), units) << QString::fromUtf16(text).toStdString();
+}
+
+TEST_F(EditForm, DecimalEditKeepsOneDecimalExactly) {
+    QSignalSpy changed(price, &DecimalEdit::valueChanged);
+    price->setFocus();
+    price->selectAll();
+    qz::test::typeText(price, QStringLiteral("1650.57"));
+    EXPECT_EQ(price->value(), 16505) << "a second decimal cannot be typed";
+    EXPECT_EQ(price->valueText(), QStringLiteral("1650.5"));
+    before->setFocus();
+    EXPECT_EQ(price->text(), QStringLiteral("1,650.5"));
+    EXPECT_EQ(changed.last().at(0).toLongLong(), 16505);
+
+    price->setFocus();
+    EXPECT_EQ(price->text(), QStringLiteral("1650.5")) << "plain while editing";
+    price->selectAll();
+    paste(price, QStringLiteral("2,100"));
+    EXPECT_EQ(price->value(), 21000);
+    price->selectAll();
+    qz::test::typeText(price, QStringLiteral("-7a8"));
+    EXPECT_EQ(price->value(), 780) << "no sign, no letters";
+    price->clear();
+    EXPECT_EQ(price->value(), 0) << "an empty field counts 0";
+
+    before->setFocus();
+    ASSERT_TRUE(price->setValueText(QStringLiteral("1650.50")));   // as the database gives NUMERIC(15,2)
+    EXPECT_EQ(price->value(), 16505);
+    EXPECT_EQ(price->text(), QStringLiteral("1,650.5"));
+    EXPECT_FALSE(price->setValueText(QStringLiteral("x")));
+    EXPECT_EQ(price->value(), 16505);
 }
 
 TEST_F(EditForm, DateEditTakesStoredTextsAndTypedDates) {
