@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowMemory.h"
 #include "platform/db/Schema.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,13 @@ void fill(Connection &conn, int rows) {
     conn.commit();
 }
 
+// Page faults of the process so far (minor: a page mapped in, no disk read).
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 // The bare loop: prepare, open a cursor and fetch every row into the client's buffer,
 // in the same kind of transaction the data layer uses for a statement that only reads.
 long bareFetch(Connection &conn) {
@@ -103,6 +111,9 @@ struct LayerRun {
     long rows = 0;
     double fetchNs = 0;   // open: every row fetched into the layer, the amounts read once
     double textNs = 0;    // then every text column of every row read as QString once
+    Query::FetchPhases phases;
+    double readNs = 0;    // the amounts read once, after the open
+    long faults = 0;      // page faults during the open
     qint64 sum = 0;
     qsizetype held = 0;
     qsizetype textChars = 0;
@@ -114,12 +125,17 @@ LayerRun layerFetch(Connection &conn) {
     t.start();
     Query q(conn, kQuery);
     q.bind(QStringLiteral("D1"), QStringLiteral("2025-01-01")).bind(QStringLiteral("D2"), QStringLiteral("2025-12-31"));
+    const long faults = minorFaults();
     q.open();
+    run.faults = minorFaults() - faults;
+    const qint64 opened = t.nsecsElapsed();
     // Reading what a list window shows of each row, once.
     const int req = q.fieldIndex(QStringLiteral("REQKEUM"));
     qint64 s = 0;
     for (int r = 0; r < q.rowCount(); ++r) s += q.at(r, req).asMoney();
     run.fetchNs = double(t.nsecsElapsed());
+    run.readNs = run.fetchNs - double(opened);
+    run.phases = q.lastFetch();
 
     // What a grid that sorts or filters by its text columns does.
     std::vector<int> textCols;
@@ -169,15 +185,18 @@ int main(int argc, char **argv) {
     // Warm the page cache for both, then alternate which goes first to even out drift.
     bareFetch(conn);
     layerFetch(conn);
-    std::vector<double> bare, layer, text, ratio, textRatio;
+    std::vector<double> bare, layer, text, ratio, textRatio, fetchPh, packPh, allocPh, readPh, faultsLayer, faultsBare;
     LayerRun last;
     for (int round = 0; round < rounds; ++round) {
         double b = 0;
         LayerRun l;
+        long fb = 0;
         auto runBare = [&] {
+            const long faults = minorFaults();
             t.restart();
             const long n = bareFetch(conn);
             b = double(t.nsecsElapsed());
+            fb = minorFaults() - faults;
             return n;
         };
         long nb = 0;
@@ -197,19 +216,34 @@ int main(int argc, char **argv) {
         text.push_back(l.textNs);
         ratio.push_back(l.fetchNs / b);
         textRatio.push_back((l.fetchNs + l.textNs) / b);
-        out << QString::asprintf("round %d: bare %.0f ms, data layer %.0f ms (%.2f), texts read %.0f ms\n", round + 1, b / 1e6,
-                                 l.fetchNs / 1e6, l.fetchNs / b, l.textNs / 1e6)
+        fetchPh.push_back(double(l.phases.fetchNs));
+        packPh.push_back(double(l.phases.packNs));
+        allocPh.push_back(double(l.phases.allocNs));
+        readPh.push_back(l.readNs);
+        faultsLayer.push_back(double(l.faults));
+        faultsBare.push_back(double(fb));
+        out << QString::asprintf("round %d: bare %.0f ms, data layer %.0f ms (%.2f) = fetch %.0f + pack %.0f + allocation %.1f"
+                                 " + amounts read %.0f ms; chunks %d new, %d reused; page faults %ld (bare %ld); texts read %.0f ms\n",
+                                 round + 1, b / 1e6, l.fetchNs / 1e6, l.fetchNs / b, l.phases.fetchNs / 1e6, l.phases.packNs / 1e6,
+                                 l.phases.allocNs / 1e6, l.readNs / 1e6, l.phases.chunksFromSystem, l.phases.chunksReused, l.faults,
+                                 fb, l.textNs / 1e6)
             << Qt::flush;
         last = l;
     }
     const double r = median(ratio), rt = median(textRatio);
     out << QString::asprintf("bare client loop : %10.0f rows/s\n", rows / (median(bare) / 1e9));
     out << QString::asprintf("data layer       : %10.0f rows/s\n", rows / (median(layer) / 1e9));
-    out << QString::asprintf("time ratio layer/bare, median of %d rounds: %.2f (goal: at most 1.30)\n", rounds, r);
+    out << QString::asprintf("data layer phases (medians): fetch %.0f ms, pack %.0f ms, allocation %.2f ms, amounts read %.0f ms; "
+                             "page faults in the open %.0f (bare loop %.0f)\n",
+                             median(fetchPh) / 1e6, median(packPh) / 1e6, median(allocPh) / 1e6, median(readPh) / 1e6,
+                             median(faultsLayer), median(faultsBare));
+    out << QString::asprintf("time ratio layer/bare, median of %d rounds: %.2f, rounds %.2f to %.2f "
+                             "(goal: at most 1.20 on a quiet machine, 1.30 beside a build; fails above 1.30)\n",
+                             rounds, r, *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
     out << QString::asprintf("every text column of every row read as QString once: %.0f ms; "
                              "fetch and texts / bare: %.2f\n", median(text) / 1e6, rt);
-    out << QString::asprintf("rows held by the data layer: %.1f MB (%.0f bytes a row)\n", last.held / 1048576.0,
-                             double(last.held) / rows);
+    out << QString::asprintf("rows held by the data layer: %.1f MB (%.0f bytes a row); kept for reuse after close: %.1f MB\n",
+                             last.held / 1048576.0, double(last.held) / rows, rowmem::counts().retainedBytes / 1048576.0);
     out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", qz::bench::peakKb() / 1024);
     out << "checksum " << last.sum << " " << last.textChars << "\n";
     return r <= 1.30 ? 0 : 2;

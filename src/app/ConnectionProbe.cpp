@@ -22,12 +22,15 @@ QString LostConnectionMessage() {
 bool ProbeConnection(QWidget *parent, const QString &message) {
     if (!DM) return false;
     for (int round = 0; round < kProbeRounds; ++round) {
-        bool lost = false;
-        try {
-            qz::db::Query QyDBCheck(DM->AdoConnR, connectionCheckSql());
-            QyDBCheck.open();
-        } catch (const qz::db::DbError &) {
-            lost = true;   // whatever the cause, a reconnect is the remedy
+        // A connection known to be broken is not asked first: it is opened again.
+        bool lost = DM->AdoConnR.isLost() || !DM->AdoConnR.isConnected();
+        if (!lost) {
+            try {
+                qz::db::Query QyDBCheck(DM->AdoConnR, connectionCheckSql());
+                QyDBCheck.open();
+            } catch (const qz::db::DbError &) {
+                lost = true;   // whatever the cause, a reconnect is the remedy
+            }
         }
         if (!lost) return true;
         try {
@@ -40,6 +43,17 @@ bool ProbeConnection(QWidget *parent, const QString &message) {
     }
     qz::ui::MessageBox::information(parent, message);
     return false;
+}
+
+bool ConnectionAnswers() {
+    if (!DM) return false;
+    try {
+        qz::db::Query probe(DM->AdoConnR, connectionCheckSql());
+        probe.open();
+        return true;
+    } catch (const std::exception &) {
+        return false;   // the caller says what to do
+    }
 }
 
 void KeepConnectionAlive() {

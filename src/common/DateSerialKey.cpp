@@ -46,8 +46,9 @@ QString keyOf(const QString &day, int serial) {
     return day + QLatin1Char('-') + QStringLiteral("%1").arg(serial, 5, 10, QLatin1Char('0'));
 }
 
-// Names of the unique indexes (and the key constraints built on them) that hold
-// exactly the key column: the names a duplicate key's error message quotes.
+// Names of the unique indexes that hold exactly the key column, and of the key
+// constraints built on them: what the engine names in a unique violation. Keys
+// declared without a name of their own (older databases) are INTEG_n on RDB$PRIMARYn.
 QStringList keyIndexNames(qz::db::Connection &conn, const QString &table, const QString &column) {
     qz::db::Query q(conn, QStringLiteral(
         "select trim(i.RDB$INDEX_NAME), trim(coalesce(c.RDB$CONSTRAINT_NAME, '')) "
@@ -67,11 +68,10 @@ QStringList keyIndexNames(qz::db::Connection &conn, const QString &table, const 
     return names;
 }
 
+// The engine's own unique violation naming one of the key's constraints or indexes.
+// Its message is not searched: a duplicate name quoted there could look like a key.
 bool isKeyClash(const qz::db::DbError &e, const QStringList &keyIndexes) {
-    if (!e.isUniqueViolation()) return false;
-    return std::any_of(keyIndexes.begin(), keyIndexes.end(), [&](const QString &n) {
-        return e.message().contains(QLatin1Char('"') + n + QLatin1Char('"'), Qt::CaseInsensitive);
-    });
+    return e.isUniqueViolation() && keyIndexes.contains(e.violatedKey(), Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/sheet/SheetOpener.h"
 #include "platform/sheet/SheetWriter.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Progress.h"
 #include "app/DM.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QtGlobal>
 #include <cmath>
@@ -103,32 +103,6 @@ void writeCell(qz::sheet::Sheet &sheet, int row, int col, const QVariant &v, boo
     }
 }
 
-// A progress panel in place of the lists' own: shows the rows written, without a
-// cancel button, over the window that asked for the export.
-class ProgressPanel {
-public:
-    ProgressPanel(QWidget *parent, int rows) : m_dialog(kProcessing, QString(), 0, std::max(rows, 1), parent) {
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setCancelButton(nullptr);
-        m_dialog.setMinimumDuration(0);
-        m_dialog.setAutoClose(false);
-        m_dialog.setAutoReset(false);
-        m_dialog.setValue(0);
-        m_dialog.show();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);   // painted before the first row
-        m_step = std::max(1, rows / 100);
-    }
-    void advance(int done) {
-        // Every row would repaint for nothing on long lists; each hundredth is enough to see.
-        if (done % m_step == 0 || done == m_dialog.maximum()) m_dialog.setValue(done);
-    }
-    void hide() { m_dialog.hide(); }
-
-private:
-    QProgressDialog m_dialog;
-    int m_step = 1;
-};
-
 } // namespace
 
 ExcelNumberFormats ExcelNumberFormatsOf(const QString &format) {
@@ -211,12 +185,15 @@ bool ExportToExcel(QWidget *parent, const ExcelRows &rows, const ExcelExport &ho
     }
     QString file;
     {
-        ProgressPanel panel(parent, rows.rowCount());
+        // The lists' own panel shows the rows written, without a cancel button.
+        qz::ui::Progress progress(parent, kProcessing, rows.rowCount());
         try {
             file = NewExcelFile(how.sheetName);
-            WriteExcelList(file, rows, how, [&panel](int done) { panel.advance(done); });
+            WriteExcelList(file, rows, how, [&progress](int done) { progress.setDone(done); });
+        } catch (const qz::ui::ProgressStopped &) {
+            return false;   // the program is ending; the half-written file is gone
         } catch (const std::exception &e) {
-            panel.hide();
+            progress.end();
             qWarning("spreadsheet export: %s", e.what());
             qz::ui::MessageBox::error(parent, kFailed);
             return false;

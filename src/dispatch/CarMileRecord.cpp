@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QStringList>
@@ -35,9 +36,13 @@ bool IsEmptyDispatchDate(const QString &stored) { return qz::db::isEmptyDateText
 
 namespace {
 
+// NULL reads as a null text and a stored '' as an empty one, so that a copy can
+// write each back as it was.
 QString text(const Query &q, int row, const char *name) {
     const int col = q.fieldIndex(QString::fromLatin1(name));
-    return col < 0 ? QString() : q.at(row, col).asText();
+    if (col < 0 || q.at(row, col).isNull()) return QString();
+    const QString s = q.at(row, col).asText();
+    return s.isNull() ? QStringLiteral("") : s;
 }
 
 qint64 money(const Query &q, int row, const char *name) {
@@ -48,15 +53,20 @@ qint64 money(const Query &q, int row, const char *name) {
 // A trimmed text; the memo keeps its inner line breaks.
 QString trimmed(const QString &s) { return s.trimmed(); }
 
-void bindCommon(Query &q, const CarMileRow &r) {
-    q.bind(QStringLiteral("StartDay"), trimmed(r.StartDay));
-    q.bind(QStringLiteral("CarNo"), trimmed(r.CarNo));
-    q.bind(QStringLiteral("EnterName"), trimmed(r.EnterName));
-    q.bind(QStringLiteral("CustCode"), trimmed(r.CustCode));
-    q.bind(QStringLiteral("Ton"), trimmed(r.Ton));
-    q.bind(QStringLiteral("JobTime"), trimmed(r.JobTime));
-    q.bind(QStringLiteral("JobSpot"), trimmed(r.JobSpot));
-    q.bind(QStringLiteral("JobDetail"), trimmed(r.JobDetail));
+// The text columns every writer binds, by parameter name (the day and the two
+// payment dates have rules of their own).
+struct TextColumn {
+    const char *param;
+    QString CarMileRow::*member;
+};
+const TextColumn kTextColumns[] = {
+    {"CarNo", &CarMileRow::CarNo},     {"EnterName", &CarMileRow::EnterName}, {"CustCode", &CarMileRow::CustCode},
+    {"Ton", &CarMileRow::Ton},         {"JobTime", &CarMileRow::JobTime},     {"JobSpot", &CarMileRow::JobSpot},
+    {"JobDetail", &CarMileRow::JobDetail}, {"SmBigo", &CarMileRow::SmBigo},   {"Bigo", &CarMileRow::Bigo},
+    {"WorkMan", &CarMileRow::WorkMan}, {"Baljuch", &CarMileRow::Baljuch},     {"PayYN", &CarMileRow::PayYn},
+};
+
+void bindAmounts(Query &q, const CarMileRow &r) {
     q.bindMoney(QStringLiteral("CashKeum"), r.CashKeum);
     q.bindMoney(QStringLiteral("ReqKeum"), r.ReqKeum);
     q.bindInt(QStringLiteral("PayVat"), r.PayVat ? 1 : 0);
@@ -66,15 +76,22 @@ void bindCommon(Query &q, const CarMileRow &r) {
     q.bindMoney(QStringLiteral("MisuKeum"), r.MisuKeum);
     q.bindMoney(QStringLiteral("PayKeum"), r.PayKeum);
     q.bindMoney(QStringLiteral("UnpayKeum"), r.UnpayKeum);
-    q.bind(QStringLiteral("SuDay"), IsEmptyDispatchDate(r.SuDay) ? EmptyPayDate() : trimmed(r.SuDay));
-    q.bind(QStringLiteral("PayDay"), IsEmptyDispatchDate(r.PayDay) ? EmptyPayDate() : trimmed(r.PayDay));
     q.bindMoney(QStringLiteral("ReqFee"), r.ReqFee);
     q.bindMoney(QStringLiteral("CashFee"), r.CashFee);
-    q.bind(QStringLiteral("SmBigo"), trimmed(r.SmBigo));
-    q.bind(QStringLiteral("Bigo"), trimmed(r.Bigo));
-    q.bind(QStringLiteral("WorkMan"), trimmed(r.WorkMan));
-    q.bind(QStringLiteral("Baljuch"), trimmed(r.Baljuch));
-    q.bind(QStringLiteral("PayYN"), trimmed(r.PayYn));
+}
+
+void bindCommon(Query &q, const CarMileRow &r) {
+    q.bind(QStringLiteral("StartDay"), trimmed(r.StartDay));
+    for (const TextColumn &c : kTextColumns) q.bind(QString::fromLatin1(c.param), trimmed(r.*c.member));
+    q.bind(QStringLiteral("SuDay"), IsEmptyDispatchDate(r.SuDay) ? EmptyPayDate() : trimmed(r.SuDay));
+    q.bind(QStringLiteral("PayDay"), IsEmptyDispatchDate(r.PayDay) ? EmptyPayDate() : trimmed(r.PayDay));
+    bindAmounts(q, r);
+}
+
+// A text exactly as it was read: blanks kept, NULL written as NULL.
+void bindStored(Query &q, const QString &name, const QString &s) {
+    if (s.isNull()) q.bindNull(name);
+    else q.bind(name, s);
 }
 
 QString entryDate(const QString &d) { return IsEmptyDispatchDate(d) ? QString() : d.trimmed(); }
@@ -180,12 +197,13 @@ qint64 CopyCarMile(Connection &conn, const CarMileRow &source, const QString &da
         "Baljuch,PayYN,userno) values(:StartDay,:CarNo,:EnterName,:CustCode,:Ton,:JobTime,:JobSpot,:JobDetail,"
         ":CashKeum,:ReqKeum,:PayVat,:CVat,:VatKeum,:SuKeum,:MisuKeum,:PayKeum,:UnpayKeum,:SuDay,:PayDay,:ReqFee,"
         ":CashFee,:SmBigo,:Bigo,:WorkMan,:Baljuch,:PayYN,:UserNo) returning ID"));
-    CarMileRow r = source;
-    r.StartDay = day;
-    bindCommon(q, r);
-    // A copy carries the stored collection and payment dates exactly as they were.
-    q.bind(QStringLiteral("SuDay"), source.SuDay.trimmed());
-    q.bind(QStringLiteral("PayDay"), source.PayDay.trimmed());
+    // The same dispatch: every text as it is stored (blanks, '' and NULL alike), the
+    // collection and payment dates included; only the day and the creator are new.
+    q.bind(QStringLiteral("StartDay"), day);
+    for (const TextColumn &c : kTextColumns) bindStored(q, QString::fromLatin1(c.param), source.*c.member);
+    bindStored(q, QStringLiteral("SuDay"), source.SuDay);
+    bindStored(q, QStringLiteral("PayDay"), source.PayDay);
+    bindAmounts(q, source);
     q.bind(QStringLiteral("UserNo"), userNo.trimmed());
     q.exec();
     return q.field(QStringLiteral("ID")).asInt();
@@ -227,11 +245,7 @@ struct UpgradeStep {
 
 bool columnExists(Connection &conn, const QString &column) {
     try {
-        Query q(conn, QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
-                                     "upper(RDB$RELATION_NAME)='CARMILE' and upper(RDB$FIELD_NAME)=:F "));
-        q.bind(QStringLiteral("F"), column);
-        q.open();
-        return !q.isEmpty();
+        return qz::db::Schema::columnExists(conn, QStringLiteral("CARMILE"), column);
     } catch (const std::exception &) {
         // A probe that cannot run says nothing about the column; the windows' own
         // queries will report a lost connection.

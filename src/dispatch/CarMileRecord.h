@@ -59,6 +59,7 @@ struct CarMileRow {
 };
 
 // The row at `row` of a query over CARMILE (columns by name; missing newer columns read empty).
+// A NULL text reads as a null QString, a stored '' as an empty one.
 CarMileRow CarMileRowAt(const qz::db::Query &q, int row);
 
 // The derived amounts of a row, as the entry fields keep them: VAT of the billed
@@ -72,8 +73,9 @@ qint64 InsertCarMile(qz::db::Connection &conn, const CarMileRow &row);
 // Every column but ID and USERNO; false when no row has that key any more.
 bool UpdateCarMile(qz::db::Connection &conn, qint64 id, const CarMileRow &row);
 bool DeleteCarMile(qz::db::Connection &conn, qint64 id);
-// The same dispatch on another day under a new key, created by `userNo`; the
-// statement and tax-invoice dates are not carried over (left NULL).
+// The same dispatch on another day under a new key, created by `userNo`: its texts
+// and dates written exactly as read (no trimming; NULL stays NULL), its amounts as
+// they are; the statement and tax-invoice dates are not carried over (left NULL).
 qint64 CopyCarMile(qz::db::Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo);
 
 // Bulk marks of the statistics window, one statement per key, all in the caller's

@@ -1,6 +1,7 @@
 #include "dispatch/DispatchEntry.h"
 
 #include "dispatch/ClientCheck.h"
+#include "registers/VehicleLookup.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/ByteLimit.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
 #include "app/Changes.h"
+#include "app/ConnectionProbe.h"
 #include "app/WindowOpen.h"
 #include "app/LoginState.h"
 
@@ -94,7 +96,7 @@ QWidget *withButton(QWidget *parent, QWidget *field, QToolButton *button) {
 // second edits): one statement each.
 QString vehicleSql(bool inUseOnly) {
     return QStringLiteral("select CarNo, CarName, Boss, WorkSpot, Tel,CarJu From Car Where CarNo like :TEXT escape '\\'")
-           + (inUseOnly ? QStringLiteral(" and ((CARSAYONG=:INUSE) OR (CARSAYONG IS NULL))") : QString())
+           + (inUseOnly ? QStringLiteral(" and ") + VehicleLookup::InUseCondition() : QString())
            + QStringLiteral(" Order by CarNo");
 }
 
@@ -105,7 +107,7 @@ void setUpVehicleList(qz::ui::PickList *list, QCheckBox *inUseOnly) {
         const bool only = inUseOnly->isChecked();
         const QString sql = vehicleSql(only);
         if (q.sql() != sql) q.setSql(sql);
-        if (only) q.bind(QStringLiteral("INUSE"), QStringLiteral("사용"));
+        if (only) VehicleLookup::BindInUse(q);
         return true;
     });
     list->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("차량번호"), 110),
@@ -114,6 +116,7 @@ void setUpVehicleList(qz::ui::PickList *list, QCheckBox *inUseOnly) {
                       GridColumn::text(QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), 100),
                       GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 100)});
     list->setFailMessage(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+    list->setHint(QStringLiteral("선  택  : 더블클릭, 엔터키,     취 소: Esc키"));
 }
 
 void setUpPartnerList(qz::ui::PickList *list) {
@@ -267,10 +270,7 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
     MmSuri = new qz::ui::MemoEdit(this);
     MmSuri->setObjectName(QStringLiteral("MmSuri"));
     MmSuri->setFont(qz::ui::Fonts::gulimChe(12));
-    MmSuri->setLimits(3, 50, 150);
-    // Three lines high: what it holds is what it shows.
-    MmSuri->setFixedHeight(MmSuri->fontMetrics().lineSpacing() * 3
-                           + int(MmSuri->document()->documentMargin() * 2) + MmSuri->frameWidth() * 2 + 2);
+    MmSuri->setLimits(3, 50, 150);   // and three lines high
 
     edSeqNo = line(u"edSeqNo", 0);
     edEnterNameCode = line(u"edEnterNameCode", 0);
@@ -513,7 +513,7 @@ void TDispatchEntry::watchChanges() {
     connect(cbPayKeumYN, &QComboBox::currentIndexChanged, this, changed);
     connect(cbVat, &QCheckBox::toggled, this, changed);
     connect(cbPayVat, &QCheckBox::toggled, this, changed);
-    connect(MmSuri, &QPlainTextEdit::textChanged, this, changed);
+    connect(MmSuri, &qz::ui::MemoEdit::textChanged, this, changed);
 }
 
 void TDispatchEntry::markDirty() {
@@ -635,11 +635,7 @@ void TDispatchEntry::FillJobTimes() {
 bool TDispatchEntry::RefillJobTime() {
     const QString chosen = cbJobTime->currentIndex() < 0 ? QString() : cbJobTime->itemText(cbJobTime->currentIndex());
     const bool dirty = m_dirty;
-    try {
-        FillJobTimes();
-    } catch (const std::exception &) {
-        return false;   // the box keeps what it had
-    }
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { FillJobTimes(); })) return false;   // the box keeps what it had
     Loading loading(m_loading);
     cbJobTime->setCurrentIndex(cbJobTime->findText(chosen));
     m_dirty = dirty;
@@ -828,8 +824,12 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     const QString client = EdEnterName->text().trimmed();
     if (client.isEmpty()) return refuse(QStringLiteral("거래처명을 반드시 입력하세요."), EdEnterName);
 
+    // The client check is the first step of the save: a lost connection says what the save says.
     std::optional<QString> code;
-    if (!qz::ui::guarded(this, QString(), [&] { code = RegisteredClientCode(DM->AdoConnR, client); }))
+    if (!qz::ui::Guarded(this)
+             .watching(DM->AdoConnR)
+             .whenConnectionLost(qz::ui::Guarded::SaveLostText(), steps.whenRollbackFails)
+             .run([&] { code = RegisteredClientCode(DM->AdoConnR, client); }))
         return EntrySaved::Failed;
     if (!code) return refuse(QStringLiteral("등록되지 않은 거래처입니다. 거래처등록에서 등록하여 사용하세요"), EdEnterName);
     {
@@ -844,10 +844,8 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     qint64 key = steps.id;
     bool gone = false;
     const bool written =
-        qz::ui::Guarded(this, SaveFailedMessage())
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."),
-                               steps.whenRollbackFails)
+        qz::ui::Guarded::save(this, DM->AdoConnR, SaveFailedMessage())
+            .afterConnectionLost(steps.whenRollbackFails)
             .afterCommit(
                 [&] {
                     if (gone) return;
@@ -872,16 +870,9 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
 }
 
 void TDispatchEntry::Sb_AsGoJangClick() {
-    try {
-        QyTemp.close();
-        QyTemp.setSql(QStringLiteral("select comname from comuser"));
-        QyTemp.open();
-        QyTemp.close();
-    } catch (const std::exception &) {
-        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
-                                                     "재접속 하신후 다시 불러오세요."));
+    if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
+                                                         "재접속 하신후 다시 불러오세요.")))
         return;
-    }
     // The list tells every window that offers work time classes when it changed them.
     qz::app::OpenWindow(QStringLiteral("TFmCarGubun"));
 }

@@ -9,10 +9,12 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/Changes.h"
+#include "app/ConnectionProbe.h"
 #include "app/WindowOpen.h"
 #include "app/LoginState.h"
 
@@ -24,7 +26,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -160,21 +161,7 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     PlJaeGyeYak->adjustSize();
     PlJaeGyeYak->hide();
 
-    // Progress of a delete or a copy.
-    PlDisplay_2 = new QFrame(this);
-    PlDisplay_2->setObjectName(QStringLiteral("PlDisplay_2"));
-    PlDisplay_2->setFrameShape(QFrame::Panel);
-    PlDisplay_2->setFrameShadow(QFrame::Raised);
-    PlDisplay_2->setAutoFillBackground(true);
-    LbDisplay = new QLabel(PlDisplay_2);
-    PbDisplay = new QProgressBar(PlDisplay_2);
-    {
-        auto *lay = new QVBoxLayout(PlDisplay_2);
-        lay->addWidget(LbDisplay);
-        lay->addWidget(PbDisplay);
-    }
-    PlDisplay_2->resize(420, 70);
-    PlDisplay_2->hide();
+    PlDisplay_2 = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay_2"));
 
     setTabOrder(DeStartDay, Panel3->EdEnterName);
 
@@ -202,14 +189,18 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     qz::ui::KeyNav::install(DeJaeGyeYak);
 
     DeStartDay->setDate(QDate::currentDate());
+    // A connection lost since the last window used it (a server restarted) is opened
+    // again before the opening reads anything. When it cannot be, the window opens
+    // empty after the one message, and "검색" tries again.
+    m_unreachable = !qz::app::ProbeConnection(this, searchLost());
     // The columns are normally there since the start-up; an older database whose
     // upgrade fails can still be looked at, but not written to.
-    m_writable = EnsureCarMileColumns(DM->AdoConnR, this);
+    m_writable = m_unreachable || EnsureCarMileColumns(DM->AdoConnR, this);
     if (!m_writable) {
         for (QPushButton *b : {Panel3->btnASave, Panel3->BtnESave, BtnDel, BitBtn1}) b->setEnabled(false);
         return;
     }
-    qz::ui::runReported(this, [this] { Panel3->FillJobTimes(); });
+    if (!m_unreachable) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     // B reads only: no add, change, clear or delete; copying to another day stays open.
     Panel3->ApplyGrade();
     if (CurrentUserGrade == GradeB()) BtnDel->setEnabled(false);
@@ -217,16 +208,14 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     Panel3->edSeqNo->clear();
 }
 
-TFmCarRun::~TFmCarRun() {
-    // The grid must not read the query while both go away.
-    GridCarFix->setQuery(nullptr);
-}
+TFmCarRun::~TFmCarRun() = default;
 
 void TFmCarRun::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_shown) return;
     m_shown = true;
     MaximiseInWorkspace(this);
+    if (m_unreachable) return;   // said so already
     m_opening = true;
     BtnSearchClick();
     m_opening = false;
@@ -235,10 +224,7 @@ void TFmCarRun::showEvent(QShowEvent *event) {
 bool TFmCarRun::worksHere() const {
     // Focus moves only in the window the user works in (or is opening); a refresh
     // asked for by another window must not pull the user over here.
-    if (m_opening) return true;
-    if (QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(const_cast<TFmCarRun *>(this)))
-        return sub->mdiArea() ? sub->mdiArea()->activeSubWindow() == sub : isActiveWindow();
-    return isActiveWindow();
+    return m_opening || qz::ui::isWorkedIn(const_cast<TFmCarRun *>(this));
 }
 
 void TFmCarRun::openDayList(const QString &day) {
@@ -275,10 +261,16 @@ void TFmCarRun::BtnSearchClick() {
         return;
     }
     const QString day = DeStartDay->dateText();
-    const qz::ui::SearchOutcome found =
-        qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost());
+    // Any error of the search: the connection is closed and opened again and the search runs once more.
+    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); },
+                                                                    searchLost(), 1, qz::ui::ReconnectOn::AnyError);
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
+    if (m_unreachable) {
+        // The opening could not read the work time classes: they come with the first search that can.
+        m_unreachable = false;
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
+    }
     afterListRead();
     if (ReconnectPending) {
         ReconnectPending = false;
@@ -290,7 +282,10 @@ void TFmCarRun::BtnSearchClick() {
 void TFmCarRun::ReloadDayList() {
     if (m_searchedDay.isEmpty()) return;
     const QString day = m_searchedDay;
-    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost()).ok) afterListRead();
+    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost(), 1,
+                                    qz::ui::ReconnectOn::AnyError)
+            .ok)
+        afterListRead();
 }
 
 void TFmCarRun::GridCarFixDblClick() {
@@ -358,21 +353,6 @@ void TFmCarRun::centre(QWidget *panel) {
     panel->raise();
 }
 
-void TFmCarRun::showProgress(const QString &text, int steps) {
-    LbDisplay->setText(text);
-    PbDisplay->setRange(0, steps);
-    PbDisplay->setValue(0);
-    centre(PlDisplay_2);
-    PlDisplay_2->show();
-    GridCarFix->setUpdatesEnabled(false);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TFmCarRun::endProgress() {
-    GridCarFix->setUpdatesEnabled(true);
-    PlDisplay_2->hide();
-}
-
 void TFmCarRun::BtnDelClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
     if (!QyCarMile.isOpen()) {
@@ -386,20 +366,18 @@ void TFmCarRun::BtnDelClick() {
     }
     if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
 
-    showProgress(QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."), int(ids.size()));
-    const bool deleted =
-        qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."),
-                               [this] { BtnSearchClick(); })
-            .onFailure([this] { endProgress(); })
-            .afterCommit(
-                [this] {
-                    endProgress();
-                    rereadAfterWrite(m_searchedDay);
-                },
-                listNotRead(QStringLiteral("자료는 삭제되었으나")))
-            .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [this] { PbDisplay->setValue(PbDisplay->value() + 1); }); });
+    qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."),
+                              int(ids.size()), {.frozen = GridCarFix});
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                             .afterConnectionLost([this] { BtnSearchClick(); })
+                             .onFailure([&] { progress.end(); })
+                             .afterCommit(
+                                 [&] {
+                                     progress.end();
+                                     rereadAfterWrite(m_searchedDay);
+                                 },
+                                 listNotRead(QStringLiteral("자료는 삭제되었으나")))
+                             .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [&] { progress.step(); }); });
     if (!deleted) return;
     GridCarFix->model()->tickAll(false);
     loadCurrentRow();
@@ -454,36 +432,35 @@ void TFmCarRun::BtnJaeGyeYakClick() {
     const QString day = DeJaeGyeYak->dateText();
 
     bool occupied = false;
-    if (!qz::ui::guarded(this, QString(), [&] { occupied = dayHasDispatches(day); })) return;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { occupied = dayHasDispatches(day); })) return;
     if (occupied
         && !MessageBox::question(this, QStringLiteral("선택한 배차일자에 자료가 존재합니다. 추가하시겠습니까?"),
                                  QStringLiteral("질문"), true))
         return;
 
-    // The rows as the list shows them, found by their keys.
+    // The ticked rows as the list shows them.
     QList<CarMileRow> rows;
-    for (const QString &key : GridCarFix->model()->tickedKeys()) {
-        const int row = GridCarFix->model()->rowOfKey(key);
-        if (row >= 0) rows << CarMileRowAt(QyCarMile, GridCarFix->model()->queryRow(row));
-    }
-    showProgress(QStringLiteral("선택한 자료를 복사하는 중입니다. 잠시 대기하세요."), int(rows.size()));
+    for (const int row : GridCarFix->model()->tickedRows())
+        rows << CarMileRowAt(QyCarMile, GridCarFix->model()->queryRow(row));
+    qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 복사하는 중입니다. 잠시 대기하세요."),
+                              int(rows.size()), {.frozen = GridCarFix});
     const bool copied =
         qz::ui::Guarded(this, QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"))
             .inTransaction(DM->AdoConnR)
-            .onFailure([this] {
-                endProgress();
+            .onFailure([&] {
+                progress.end();
                 Panel3->ClearFields();
             })
             .afterCommit(
-                [this] {
-                    endProgress();
+                [&] {
+                    progress.end();
                     rereadAfterWrite(m_searchedDay);
                 },
                 listNotRead(QStringLiteral("자료는 복사되었으나")))
             .run([&] {
                 for (const CarMileRow &r : rows) {
                     CopyCarMile(DM->AdoConnR, r, day, CurrentUserId);
-                    PbDisplay->setValue(PbDisplay->value() + 1);
+                    progress.step();
                 }
             });
     if (!copied) {

@@ -11,13 +11,13 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class TDispatchEntry;
 
 namespace qz::ui {
 class DataGrid;
 class DateEdit;
+class ProgressPanel;
 } // namespace qz::ui
 
 // The daily dispatch window ("일일배차"): the dispatch rows of one day, the entry
@@ -87,9 +87,7 @@ public:
     QPushButton *BtnJaeGyeYak = nullptr;
     QPushButton *BtnClose2 = nullptr;
 
-    QFrame *PlDisplay_2 = nullptr;
-    QLabel *LbDisplay = nullptr;
-    QProgressBar *PbDisplay = nullptr;
+    qz::ui::ProgressPanel *PlDisplay_2 = nullptr;   // progress of a delete or a copy
 
     qz::db::Query QyCarMile;
     qz::db::Query &QyTemp;
@@ -105,8 +103,6 @@ private:
     void afterListRead();
     void loadCurrentRow();
     void tickAllRows(bool ticked);
-    void showProgress(const QString &text, int steps);
-    void endProgress();
     void centre(QWidget *panel);
     bool worksHere() const;
     QList<qint64> tickedIds() const;
@@ -115,6 +111,7 @@ private:
     bool m_shown = false;
     bool m_opening = false;
     bool m_writable = true;
+    bool m_unreachable = false;   // the connection could not be opened when the window was
 };
 
 extern QPointer<TFmCarRun> FmCarRun;

@@ -5,7 +5,6 @@
 #include "platform/db/Query.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +24,7 @@ namespace qz::ui {
 class DataGrid;
 class DateEdit;
 class PickList;
+class ProgressPanel;
 class RadioGroup;
 } // namespace qz::ui
 
@@ -113,7 +113,7 @@ public:
     QFrame *plPay = nullptr;
     qz::ui::DateEdit *dePayDay = nullptr;
     QPushButton *btnApp_pay = nullptr;
-    QFrame *PlDisplay = nullptr;
+    qz::ui::ProgressPanel *PlDisplay = nullptr;
     QLabel *LbProcess = nullptr;
     QProgressBar *PbProce = nullptr;
 
@@ -197,14 +197,11 @@ private:
     void RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &badDate);
     bool OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day, const QString &nothingTicked);
     void RunBulk(Bulk action, const QString &day);
-    void ShowProgress(const QString &text, int maximum);
-    void StepProgress();
     void HideDatePanels();
 
     QStandardItemModel *m_companies = nullptr;
     QLabel *m_lbBusiness = nullptr;
     bool m_shownOnce = false;
-    QElapsedTimer m_progressClock;
 };
 
 extern QPointer<TFmFixPrint> FmFixPrint;

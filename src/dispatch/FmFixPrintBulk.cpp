@@ -7,12 +7,12 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Progress.h"
 #include "app/DM.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 using qz::ui::MessageBox;
@@ -80,27 +80,6 @@ void TFmFixPrint::BtnDel2Click() {
     RunBulk(Bulk::Delete, QString());
 }
 
-void TFmFixPrint::ShowProgress(const QString &text, int maximum) {
-    LbProcess->setText(text);
-    PbProce->setRange(0, std::max(1, maximum));
-    PbProce->setValue(0);
-    PlDisplay->adjustSize();
-    PlDisplay->move(std::max(0, (width() - PlDisplay->width()) / 2), std::max(0, (height() - PlDisplay->height()) / 2));
-    PlDisplay->show();
-    PlDisplay->raise();
-    PlDisplay->repaint();
-    m_progressClock.start();
-}
-
-void TFmFixPrint::StepProgress() {
-    PbProce->setValue(PbProce->value() + 1);
-    // Repaint a few times a second only: thousands of rows must not wait for the screen.
-    if (m_progressClock.elapsed() >= 100) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_progressClock.restart();
-    }
-}
-
 void TFmFixPrint::RunBulk(Bulk action, const QString &day) {
     // Grade B only reads; the buttons are off for him already.
     if (DispatchReadOnly()) return;
@@ -127,21 +106,16 @@ void TFmFixPrint::RunBulk(Bulk action, const QString &day) {
         break;
     }
 
-    ShowProgress(working, int(ids.size()));
-    GridCarFix->setUpdatesEnabled(false);
-    const auto settle = [this] {
-        GridCarFix->setUpdatesEnabled(true);
-        PlDisplay->hide();
-    };
+    qz::ui::Progress progress(PlDisplay, working, int(ids.size()), {.frozen = GridCarFix});
     // A C-grade user changes only his own rows, whatever was ticked.
     const QString owner = DispatchRowOwner();
-    const auto step = [this] { StepProgress(); };
+    const auto step = [&] { progress.step(); };
     // One transaction: every ticked row or none; the grid keeps its rows and ticks on failure.
     const bool committed =
         qz::ui::Guarded(this, failed)
             .inTransaction(DM->AdoConnR)
             .onFailure([&] {
-                settle();
+                progress.end();
                 MessageBox::information(this, QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"));
             })
             .run([&] {
@@ -155,7 +129,7 @@ void TFmFixPrint::RunBulk(Bulk action, const QString &day) {
 
     // The rows are changed for good; what follows only shows them.
     ReopenGrid();
-    settle();
+    progress.end();
     if (action == Bulk::Delete && GridCarFix->model()->tickedCount() > 0) {
         // Rows left ticked were not deleted (not the user's own): untick them and stay on the first.
         const QString first = GridCarFix->model()->tickedKeys().value(0);

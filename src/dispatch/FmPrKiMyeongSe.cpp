@@ -4,14 +4,10 @@
 #include "platform/os/Profile.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 
-#include <QFontMetricsF>
-#include <QHash>
-#include <QImage>
-#include <cmath>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -115,64 +111,6 @@ QString pageFormat() { return QStringLiteral("- %1 -"); }
 QFont gulim(double points, bool bold = false) { return reportFont(QStringLiteral("굴림"), points, bold); }
 QFont gulimChe(double points) { return reportFont(QStringLiteral("굴림체"), points); }
 
-// Texts that are never cut (vehicle numbers, amounts) but may be wider than their cell print
-// in a smaller size instead of losing their ends.
-class FitToCell {
-public:
-    FitToCell(const QFont &font, double widthMm)
-        : m_font(font), m_width(widthMm), m_metrics(font, &device()), m_widths(std::make_shared<QHash<QString, double>>()) {
-        for (char16_t c = 0x20; c < 0x7f; ++c) m_narrow = std::max(m_narrow, m_metrics.horizontalAdvance(QChar(c)) / kDotsPerMm);
-        m_wide = std::max(m_narrow, m_metrics.horizontalAdvance(QStringLiteral("가")) / kDotsPerMm);
-    }
-
-    // The item hook of a text: fits what it is about to print (its caption, or a field's value).
-    static void attach(Text &text, const QFont &font, const QString &field = {}) {
-        const FitToCell fit(font, text.rect().width());
-        text.beforePrint([fit, field](Text &t, BandContext &ctx) {
-            fit.apply(t, field.isEmpty() ? t.text() : ctx.value(field).toString());
-        });
-    }
-
-    void apply(Text &text, const QString &s) const {
-        QFont font = m_font;
-        const double width = surelyFits(s) ? 0 : measured(s);
-        if (width > m_width)
-            font.setPointSizeF(std::max(kSmallest, std::floor(m_font.pointSizeF() * m_width / width * 4) / 4));
-        if (font != text.font()) text.setFont(font);
-    }
-
-private:
-    // Most texts fit even at the widest advance of their characters: no shaping needed.
-    bool surelyFits(const QString &s) const {
-        double width = 0;
-        for (QChar c : s) width += c.unicode() < 0x80 ? m_narrow : m_wide;
-        return width <= m_width;
-    }
-    // The same vehicle numbers come back row after row.
-    double measured(const QString &s) const {
-        auto it = m_widths->constFind(s);
-        if (it == m_widths->constEnd()) it = m_widths->insert(s, m_metrics.horizontalAdvance(s) / kDotsPerMm);
-        return *it;
-    }
-    static constexpr double kDotsPerMm = 1200 / 25.4;
-    static constexpr double kSmallest = 5;
-    // Measured as the layout measures: at 1200 dpi, where hinting moves nothing.
-    static const QPaintDevice &device() {
-        static const QImage image = [] {
-            QImage i(1, 1, QImage::Format_RGB32);
-            i.setDotsPerMeterX(qRound(1200 / 0.0254));
-            i.setDotsPerMeterY(qRound(1200 / 0.0254));
-            return i;
-        }();
-        return image;
-    }
-    QFont m_font;
-    double m_width;
-    QFontMetricsF m_metrics;
-    std::shared_ptr<QHash<QString, double>> m_widths;
-    double m_narrow = 0, m_wide = 0;
-};
-
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kCentre = Qt::AlignCenter;
@@ -180,7 +118,7 @@ const Qt::Alignment kCentre = Qt::AlignCenter;
 } // namespace
 
 TFmPrKiMyeongSe::TFmPrKiMyeongSe(StatementForm form, const StatementInputs &inputs, RowSource &rows)
-    : m_form(form), m_spec(shapeOf(form)), m_in(inputs), m_rows(rows) {
+    : m_form(form), m_shape(shapeOf(form)), m_in(inputs), m_rows(rows) {
     build();
 }
 
@@ -194,7 +132,7 @@ void TFmPrKiMyeongSe::build() {
     m_report.setTitle(QStringLiteral("기간별 거래명세서"));
     m_report.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(6, 23, 6, 10)));
     m_edges = {0};
-    for (const StatementColumn &c : m_spec.columns) m_edges << m_edges.last() + c.width;
+    for (const StatementColumn &c : m_shape.columns) m_edges << m_edges.last() + c.width;
     // The table stands in the middle of the body.
     m_left = (m_report.page().bodyWidth() - px(m_edges.last())) / 2;
 
@@ -283,44 +221,48 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
     caption10(value + name, rows[3], small, 34, QStringLiteral("종목"));
     supplier(value + name + small, rows[3], rest - name - small, 34, u"QrLBJongMok", kLeft);
     supplier(r, bottom, width - r, bankBottom - bottom, u"QrLbBank", kCentre);
-    // The seal lies over "(인)", at its own size, cut to its box.
-    const double sealX = width - seal / 2, sealY = rows[1] + 17;
-    band.addPicture(at(sealX - 56, sealY - 56, 112, 112), Picture::Mode::Center).setName(QStringLiteral("QRIJikIn"));
+    // The seal is stamped over "(인)": centred on it, inside the block's right border, scaled
+    // down from its own size when larger. Drawn as ink, so that the mark, the rules and the end
+    // of the address under it stay readable, as under a real stamp.
+    const double sealHalf = seal / 2 - 2, sealX = width - seal / 2, sealY = rows[1] + 17;
+    band.addPicture(at(sealX - sealHalf, sealY - sealHalf, 2 * sealHalf, 2 * sealHalf), Picture::Mode::Shrink)
+        .setBlend(Picture::Blend::Multiply)
+        .setName(QStringLiteral("QRIJikIn"));
 
     // Column titles at the foot of the band.
     band.addHLine(px(kColumnTitleTop), x(0), x(width), kRule);
     for (int i = 0; i < m_edges.size(); ++i) band.addVLine(x(m_edges[i]), px(kColumnTitleTop), px(kTitleHeight), kRule);
-    for (int i = 0; i < int(m_spec.columns.size()); ++i)
-        caption10(m_edges[i], kColumnTitleTop, m_spec.columns[size_t(i)].width, kRowHeight,
-                  QString::fromUtf16(m_spec.columns[size_t(i)].title));
+    for (int i = 0; i < int(m_shape.columns.size()); ++i)
+        caption10(m_edges[i], kColumnTitleTop, m_shape.columns[size_t(i)].width, kRowHeight,
+                  QString::fromUtf16(m_shape.columns[size_t(i)].title));
 }
 
 void TFmPrKiMyeongSe::buildDetail(Band &band) {
-    for (int i = 0; i < int(m_spec.columns.size()); ++i) {
-        const StatementColumn &c = m_spec.columns[size_t(i)];
+    for (int i = 0; i < int(m_shape.columns.size()); ++i) {
+        const StatementColumn &c = m_shape.columns[size_t(i)];
         const QRectF cell = at(m_edges[i] + kInset, 0, c.width - 2 * kInset, kRowHeight);
         switch (c.kind) {
         case C::Date:
             m_date = &band.addText(cell).setName(QStringLiteral("QrlbDate")).setFont(gulimChe(10)).setAlignment(kCentre);
             break;
         case C::Supply:
-            m_money = &band.addText(cell).setName(QStringLiteral("QrLbMoney")).setFont(gulim(9)).setAlignment(kRight);
-            FitToCell::attach(*m_money, gulim(9));
+            m_money = &band.addText(cell).setName(QStringLiteral("QrLbMoney")).setFont(gulim(9)).setAlignment(kRight).setShrinkToFit(true);
             break;
         case C::Vat:
-            m_seAek = &band.addText(cell).setName(QStringLiteral("QrLBSeAek")).setFont(gulim(9)).setAlignment(kRight);
-            FitToCell::attach(*m_seAek, gulim(9));
+            m_seAek = &band.addText(cell).setName(QStringLiteral("QrLBSeAek")).setFont(gulim(9)).setAlignment(kRight).setShrinkToFit(true);
             break;
         case C::Text: {
             const QString field = QString::fromUtf16(c.field);
-            const bool centred = m_spec.tonnageCentred && field == u"Ton";
+            const bool centred = m_shape.tonnageCentred && field == u"Ton";
             const QFont font = c.fixedPitch ? gulimChe(9) : gulim(9);
+            // A text that is never cut (the vehicle number) prints smaller, on one line, when
+            // its cell is too narrow.
             Text &text = band.addField(cell, field)
                              .setName(field)
                              .setFont(font)
                              .setAlignment(centred ? kCentre : kLeft)
-                             .setCutBytes(c.cutBytes);
-            if (c.cutBytes < 0) FitToCell::attach(text, font, field);
+                             .setCutBytes(c.cutBytes)
+                             .setShrinkToFit(c.cutBytes < 0);
             if (field == u"SmBigo") m_remark = &text;
             break;
         }
@@ -333,9 +275,9 @@ void TFmPrKiMyeongSe::buildDetail(Band &band) {
 
 void TFmPrKiMyeongSe::buildSummary(Band &band) {
     int supply = 0, vat = 0;
-    for (int i = 0; i < int(m_spec.columns.size()); ++i) {
-        if (m_spec.columns[size_t(i)].kind == C::Supply) supply = i;
-        if (m_spec.columns[size_t(i)].kind == C::Vat) vat = i;
+    for (int i = 0; i < int(m_shape.columns.size()); ++i) {
+        if (m_shape.columns[size_t(i)].kind == C::Supply) supply = i;
+        if (m_shape.columns[size_t(i)].kind == C::Vat) vat = i;
     }
     const double width = m_edges.last();
     band.addText(at(0, 0, m_edges[supply], kRowHeight), QStringLiteral("합           계"))
@@ -343,12 +285,11 @@ void TFmPrKiMyeongSe::buildSummary(Band &band) {
         .setFont(gulim(10))
         .setAlignment(kCentre);
     auto total = [&](int col, const QString &name) -> Text * {
-        Text &text = band.addText(at(m_edges[col] + kInset, 0, m_edges[col + 1] - m_edges[col] - 2 * kInset, kRowHeight))
-                         .setName(name)
-                         .setFont(gulim(9))
-                         .setAlignment(kRight);
-        FitToCell::attach(text, gulim(9));
-        return &text;
+        return &band.addText(at(m_edges[col] + kInset, 0, m_edges[col + 1] - m_edges[col] - 2 * kInset, kRowHeight))
+                    .setName(name)
+                    .setFont(gulim(9))
+                    .setAlignment(kRight)
+                    .setShrinkToFit(true);
     };
     m_hapMoney = total(supply, QStringLiteral("QrLBHapMoney"));
     m_hapSeAek = total(vat, QStringLiteral("QrLBHapSeAek"));
@@ -372,8 +313,8 @@ void TFmPrKiMyeongSe::QuickRep1BeforePrint(Report &report) {
                                                             QStringLiteral("VESK"), QStringLiteral("BIGOSHOW"), QStringLiteral("NO"));
     if (m_remark) m_remark->setVisible(hideRemarks != u"YES");
 
-    m_recipient->setText((m_spec.recipientIsJobSpot ? m_in.jobSpot : m_in.business) + QStringLiteral("    귀하"));
-    m_partner = m_spec.amountsFollowParty && m_in.party == StatementParty::Partner;
+    m_recipient->setText((m_shape.recipientIsJobSpot ? m_in.jobSpot : m_in.business) + QStringLiteral("    귀하"));
+    m_partner = m_shape.amountsFollowParty && m_in.party == StatementParty::Partner;
     m_dayField = m_rows.fieldIndex(QStringLiteral("StartDay"));
     m_reqField = m_rows.fieldIndex(QStringLiteral("ReqKeum"));
     m_vatField = m_rows.fieldIndex(QStringLiteral("VatKeum"));
@@ -442,15 +383,8 @@ Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const Stateme
 bool PreviewStatement(QWidget *parent, qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs,
                       RowSource &rows) {
     Document doc;
-    try {
-        doc = LayoutStatement(conn, of, inputs, rows);
-    } catch (const StatementError &e) {
-        qz::ui::MessageBox::error(parent, e.message());
-        return false;
-    } catch (const std::exception &e) {
-        qz::ui::MessageBox::error(parent, qz::db::errorText(e));
-        return false;
-    }
+    // A refusal of the form shows its own text, as any other error does.
+    if (!qz::ui::guarded(parent, conn, QString(), [&] { doc = LayoutStatement(conn, of, inputs, rows); })) return false;
     preview(doc, parent);
     return true;
 }

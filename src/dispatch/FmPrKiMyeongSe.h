@@ -48,7 +48,7 @@ private:
     void QRBand7BeforePrint(qz::report::BandContext &ctx);
 
     StatementForm m_form;
-    const StatementFormShape &m_spec;
+    const StatementFormShape &m_shape;
     StatementInputs m_in;
     qz::report::RowSource &m_rows;
     qz::report::Report m_report;

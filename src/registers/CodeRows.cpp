@@ -36,9 +36,8 @@ QString goneMessage() {
 QString SaveCodeRow(QWidget *parent, const CodeTable &t, const CodeSave &save) {
     QString refusal, savedKey;
     const bool ran =
-        qz::ui::Guarded(parent, save.failMessage)
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(save.lostMessage)
+        qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
+            .whenConnectionLost(save.lostMessage)
             .run([&] {
                 if (nameTaken(t, save.name, save.loadedKey)) {
                     refusal = save.failMessage;
@@ -84,9 +83,8 @@ QString SaveCodeRow(QWidget *parent, const CodeTable &t, const CodeSave &save) {
 
 bool DeleteCodeRow(QWidget *parent, const CodeTable &t, const QString &key, const QString &lostMessage) {
     bool missing = false;
-    const bool ran = qz::ui::Guarded(parent, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-                         .inTransaction(DM->AdoConnR)
-                         .whenRollbackFails(lostMessage)
+    const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR)
+                         .whenConnectionLost(lostMessage)
                          .run([&] {
                              qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from %1 where %2=:KEY").arg(t.table, t.keyColumn));
                              q.bind(QStringLiteral("KEY"), key);

@@ -1,7 +1,6 @@
 #include "registers/CompanyFields.h"
 
 #include "platform/db/Query.h"
-#include "platform/ui/ByteLimit.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 
@@ -15,48 +14,35 @@ using qz::ui::MessageBox;
 
 namespace {
 
-struct FieldDef {
-    QLineEdit *CompanyFields::*edit;
-    const char16_t *objectName;
-    const char16_t *column;     // also the parameter's name
-    const char16_t *label;      // the further names' label
-    const char16_t *wideLabel;  // the own-firm window's label
-    int bytes;
+// In the order Enter walks them; grid rows follow it. The column is also the parameter's name.
+const qz::ui::EntryField<CompanyFields> kFields[] = {
+    {&CompanyFields::EdSangHo, u"EdSangHo", u"SangHo", u"상     호", 30},
+    {&CompanyFields::EdNum, u"EdNum", u"SaUpNo", u"사업자등록번호", 15},
+    {&CompanyFields::EdName, u"EdName", u"DaePyo", u"대     표", 20},
+    {&CompanyFields::EdBeobInNo, u"EdBeobInNo", u"BeonInNo", u"법인등록번호", 20},
+    {&CompanyFields::EdTel, u"EdTel", u"Tel", u"전화번호", 22},
+    {&CompanyFields::EdFax, u"EdFax", u"Fax", u"팩스번호", 20},
+    {&CompanyFields::EdZip, u"EdZip", u"ZipCode", u"우편번호", 7},
+    {&CompanyFields::EdJuso1, u"EdJuso1", u"Juso1", u"주     소", 100},
+    {&CompanyFields::EdUpTae, u"EdUpTae", u"UpTae", u"업     태", 30},
+    {&CompanyFields::EdJongMok, u"EdJongMok", u"JongMok", u"종     목", 30},
+    {&CompanyFields::EdJuSo2, u"EdJuSo2", u"Juso2", u"은행계좌정보", 100},
 };
 
-// In the order Enter walks them; grid rows follow it.
-const FieldDef kFields[] = {
-    {&CompanyFields::EdSangHo, u"EdSangHo", u"SangHo", u"상     호", u"상       호", 30},
-    {&CompanyFields::EdNum, u"EdNum", u"SaUpNo", u"사업자등록번호", u"사업자등록번호", 15},
-    {&CompanyFields::EdName, u"EdName", u"DaePyo", u"대     표", u"대      표", 20},
-    {&CompanyFields::EdBeobInNo, u"EdBeobInNo", u"BeonInNo", u"법인등록번호", u"법인등록번호", 20},
-    {&CompanyFields::EdTel, u"EdTel", u"Tel", u"전화번호", u"전화번호", 22},
-    {&CompanyFields::EdFax, u"EdFax", u"Fax", u"팩스번호", u"팩스번호", 20},
-    {&CompanyFields::EdZip, u"EdZip", u"ZipCode", u"우편번호", u"우편번호", 7},
-    {&CompanyFields::EdJuso1, u"EdJuso1", u"Juso1", u"주     소", u"주   소", 100},
-    {&CompanyFields::EdUpTae, u"EdUpTae", u"UpTae", u"업     태", u"업   태", 30},
-    {&CompanyFields::EdJongMok, u"EdJongMok", u"JongMok", u"종     목", u"종   목", 30},
-    {&CompanyFields::EdJuSo2, u"EdJuSo2", u"Juso2", u"은행계좌정보", u"은행계좌정보", 100},
-};
-
-QString columnText(const qz::db::Query &query, int row, const char16_t *column) {
-    return query.at(row, QString::fromUtf16(column)).asText();
-}
+// The own-firm window spaces its labels out, in the same order.
+const char16_t *const kWideLabels[] = {u"상       호", u"사업자등록번호", u"대      표", u"법인등록번호", u"전화번호",
+                                       u"팩스번호",   u"우편번호",       u"주   소",   u"업   태",       u"종   목",
+                                       u"은행계좌정보"};
 
 } // namespace
 
 CompanyFields::CompanyFields(QWidget *parent, bool wideLabels) {
     m_layout = new QGridLayout;
-    int row = 0;
-    for (const FieldDef &f : kFields) {
-        auto *edit = new QLineEdit(parent);
-        edit->setObjectName(QString::fromUtf16(f.objectName));
-        qz::ui::limitBytes(edit, f.bytes);
-        this->*f.edit = edit;
-        m_layout->addWidget(new QLabel(QString::fromUtf16(wideLabels ? f.wideLabel : f.label), parent), row, 0);
+    m_fields = qz::ui::EntryFields::of(this, kFields);
+    m_fields.build(parent, [&](int row, const QString &label, QLineEdit *edit) {
+        m_layout->addWidget(new QLabel(wideLabels ? QString::fromUtf16(kWideLabels[row]) : label, parent), row, 0);
         m_layout->addWidget(edit, row, 1);
-        ++row;
-    }
+    });
     // limitBytes installed a validator; the postcode takes digits and one hyphen
     // (its byte count is its length).
     EdZip->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}|\\d{3}-\\d{0,3}")), EdZip));
@@ -72,28 +58,21 @@ CompanyFields::CompanyFields(QWidget *parent, bool wideLabels) {
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-QList<QLineEdit *> CompanyFields::inOrder() const {
-    QList<QLineEdit *> edits;
-    for (const FieldDef &f : kFields) edits.append(this->*f.edit);
-    return edits;
-}
+QList<QLineEdit *> CompanyFields::inOrder() const { return m_fields.edits(); }
 
-void CompanyFields::clear() {
-    for (QLineEdit *edit : inOrder()) edit->clear();
-}
+void CompanyFields::clear() { m_fields.clear(); }
 
 void CompanyFields::load(const qz::db::Query &query, int row) {
-    for (const FieldDef &f : kFields) (this->*f.edit)->setText(columnText(query, row, f.column));
+    m_fields.load(query, row);
     // Older records hold an empty postcode as the bare hyphen of its input mask.
     if (EdZip->text().trimmed() == QLatin1String("-")) EdZip->clear();
 }
 
-void CompanyFields::bindTo(qz::db::Query &query) const {
-    for (const FieldDef &f : kFields) query.bind(QString::fromUtf16(f.column), (this->*f.edit)->text().trimmed());
-}
+void CompanyFields::bindTo(qz::db::Query &query) const { m_fields.bindTo(query); }
 
 void CompanyFields::copyTo(CompanyFields &other) const {
-    for (const FieldDef &f : kFields) (other.*f.edit)->setText((this->*f.edit)->text());
+    const QList<QLineEdit *> mine = inOrder(), theirs = other.inOrder();
+    for (int i = 0; i < mine.size(); ++i) theirs[i]->setText(mine[i]->text());
 }
 
 bool CompanyFields::isValidPostcode(const QString &text) {

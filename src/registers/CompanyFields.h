@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/EntryFields.h"
+
 #include <QList>
 #include <QString>
 
@@ -54,4 +56,5 @@ public:
 
 private:
     QGridLayout *m_layout = nullptr;
+    qz::ui::EntryFields m_fields;
 };

@@ -1,8 +1,8 @@
 #include "registers/FirmRegister.h"
 
 #include "common/ExcelExport.h"
-#include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -26,16 +26,8 @@ using qz::ui::MessageBox;
 namespace {
 
 // The columns that the entry fields write, in table order after CUSTNO.
-struct FirmField {
-    QLineEdit *TFmFirmRegister::*edit;
-    const char16_t *objectName;
-    const char16_t *column;
-    const char16_t *label;    // "%1" is the register's word
-    int bytes;
-};
-
 // In the order Enter walks them; the remarks come last.
-const FirmField kFields[] = {
+const qz::ui::EntryField<TFmFirmRegister> kFields[] = {
     {&TFmFirmRegister::KeraeEdit, u"KeraeEdit", u"CARNO", u"%1명", 30},
     {&TFmFirmRegister::EdOfficeTel, u"EdOfficeTel", u"TEL", u"전화번호", 20},
     {&TFmFirmRegister::EdOfficeFax, u"EdOfficeFax", u"FAX", u"팩스번호", 20},
@@ -49,8 +41,6 @@ const FirmField kFields[] = {
     {&TFmFirmRegister::edManager, u"edManager", u"MANAGER", u"담당자", 20},
     {&TFmFirmRegister::EtcEdit, u"EtcEdit", u"COMMENT", u"비  고", 100},
 };
-
-QString col(const FirmField &f) { return QString::fromUtf16(f.column); }
 
 } // namespace
 
@@ -81,17 +71,12 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
 
     // Entry panel: two columns of fields.
     auto *entry = new QGridLayout;
-    int i = 0;
-    for (const FirmField &f : kFields) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromUtf16(f.objectName));
-        qz::ui::limitBytes(edit, f.bytes);
-        this->*f.edit = edit;
+    m_fields = qz::ui::EntryFields::of(this, kFields);
+    m_fields.build(this, [&](int i, const QString &label, QLineEdit *edit) {
         const int row = i % 6, pair = i / 6;
-        entry->addWidget(new QLabel(msg(QString::fromUtf16(f.label)), this), row, pair * 2);
+        entry->addWidget(new QLabel(msg(label), this), row, pair * 2);
         entry->addWidget(edit, row, pair * 2 + 1);
-        ++i;
-    }
+    });
     CodeEdit = new QLineEdit(this);
     CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
     CodeEdit->setReadOnly(true);
@@ -141,8 +126,7 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
     };
     qz::ui::KeyNav::install(EdSearUpChe, searchKeys);
     QWidget *previous = nullptr;
-    for (const FirmField &f : kFields) {
-        QLineEdit *edit = this->*f.edit;
+    for (QLineEdit *edit : m_fields.edits()) {
         qz::ui::KeyNavOptions keys;
         keys.upMovesBack = edit != KeraeEdit;
         if (edit == EtcEdit) {
@@ -162,7 +146,7 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
         for (QPushButton *b : {AddBtn, SaveBtn, BtnClear, DelBtn}) b->setEnabled(false);
 }
 
-TFmFirmRegister::~TFmFirmRegister() { GridUpChe->setQuery(nullptr); }
+TFmFirmRegister::~TFmFirmRegister() = default;
 
 QString TFmFirmRegister::msg(const QString &pattern) const {
     return pattern.contains(QLatin1String("%1")) ? pattern.arg(m_texts.word) : pattern;
@@ -173,7 +157,7 @@ void TFmFirmRegister::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    qz::ui::guarded(this, QString(), [this] { GridUpChe->reload([this] { QyUKoGaek.open(); }); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { GridUpChe->reload([this] { QyUKoGaek.open(); }); });
     KeraeEdit->setFocus();
 }
 
@@ -188,7 +172,7 @@ void TFmFirmRegister::GridUpCheDblClick() {
     const int row = GridUpChe->currentRow();
     if (row < 0) return;
     CodeEdit->setText(GridUpChe->model()->field(row, QStringLiteral("CUSTNO")).asText().trimmed());
-    for (const FirmField &f : kFields) (this->*f.edit)->setText(GridUpChe->model()->field(row, col(f)).asText());
+    m_fields.load([&](const QString &column) { return GridUpChe->model()->field(row, column); });
 }
 
 void TFmFirmRegister::EdSearUpCheKeyPress() {
@@ -202,7 +186,7 @@ void TFmFirmRegister::EdSearUpCheKeyPress() {
 }
 
 void TFmFirmRegister::BtnClearClick() {
-    for (const FirmField &f : kFields) (this->*f.edit)->clear();
+    m_fields.clear();
     CodeEdit->clear();
     KeraeEdit->setFocus();
 }
@@ -235,15 +219,8 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
     KeyedRowSave save;
     save.table = m_texts.table;
     save.keyColumn = QStringLiteral("CUSTNO");
-    QStringList columns, params, sets;
-    for (const FirmField &f : kFields) {
-        columns << col(f);
-        params << QLatin1Char(':') + col(f);
-        sets << col(f) + QStringLiteral("=:") + col(f);
-    }
-    save.insertSql = QStringLiteral("insert into %1 (CUSTNO, %2) values (:CUSTNO, %3)")
-                         .arg(m_texts.table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-    save.updateSql = QStringLiteral("update %1 set %2 where CUSTNO=:CUSTNO").arg(m_texts.table, sets.join(QStringLiteral(", ")));
+    save.insertSql = m_fields.insertSql(m_texts.table, {QStringLiteral("CUSTNO")});
+    save.updateSql = m_fields.updateSql(m_texts.table, QStringLiteral("CUSTNO=:CUSTNO"));
     save.failMessage = msg(QStringLiteral("중복된 %1명이 존재하거나 자료저장 중 오류가 발생하였습니다."));
     if (adding) {
         // A change does not look at the other names; the database's unique key still holds.
@@ -255,14 +232,13 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
                                   : msg(QStringLiteral("동일한 %1명이 이미 등록되어 있습니다.\r\r%1명:")) + same.field(0).asText();
         };
     }
-    save.bind = [this](qz::db::Query &q) {
-        for (const FirmField &f : kFields) q.bind(col(f), (this->*f.edit)->text().trimmed());
-    };
+    save.bind = [this](qz::db::Query &q) { m_fields.bindTo(q); };
+    save.reload = [this] { reloadList(); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
     const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
     if (savedKey.isEmpty()) return;
     CodeEdit->setText(savedKey);
-    qz::ui::runReported(this, [&] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         reloadList();
         GridUpChe->locateKey(savedKey);
     });
@@ -276,7 +252,7 @@ void TFmFirmRegister::DelBtnClick() {
     }
     if (!DeleteKeyedRow(this, m_texts.table, QStringLiteral("CUSTNO"), GridUpChe->currentKey(), [this] { reloadList(); }))
         return;
-    qz::ui::runReported(this, [this] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         reloadList();   // stays at the deleted row's place: the next row, or the new last one
         if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/ui/EntryFields.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -76,6 +77,7 @@ private:
     void reloadList();
 
     FirmRegisterTexts m_texts;
+    qz::ui::EntryFields m_fields;
     qz::db::Query QyUKoGaek;
     bool m_shownOnce = false;
 };

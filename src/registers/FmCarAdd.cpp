@@ -5,8 +5,8 @@
 #include "platform/os/Profile.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
-#include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/Changes.h"
+#include "app/ConnectionProbe.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -73,15 +75,7 @@ const CarColumn kColumns[] = {
 };
 
 // The text entry controls with their columns, labels and the column's width in bytes.
-struct CarEntry {
-    QLineEdit *TFmCarAdd::*edit;
-    const char16_t *objectName;
-    const char16_t *field;
-    const char16_t *label;
-    int bytes;
-};
-
-const CarEntry kEntries[] = {
+const qz::ui::EntryField<TFmCarAdd> kEntries[] = {
     {&TFmCarAdd::EdCarNo, u"EdCarNo", u"CARNO", u"차량번호", 30},
     {&TFmCarAdd::EdWorkSpot, u"EdWorkSpot", u"WORKSPOT", u"근무지", 30},
     {&TFmCarAdd::edSangHo, u"edSangHo", u"SANGHO", u"상   호", 30},
@@ -210,12 +204,8 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
         order << w;
         ++cell;
     };
-    for (const CarEntry &e : kEntries) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(str(e.objectName));
-        // The columns' widths, so that a save never fails on a text too long.
-        qz::ui::limitBytes(edit, e.bytes);
-        this->*e.edit = edit;
+    m_entries = qz::ui::EntryFields::of(this, kEntries);
+    m_entries.build(this, [&](int, const QString &label, QLineEdit *edit) {
         if (edit == EdUseJuso1) {
             CeManageBi = new qz::ui::MoneyEdit(this);
             CeManageBi->setObjectName(QStringLiteral("CeManageBi"));
@@ -236,8 +226,8 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
             order.removeLast();   // the radio buttons take the keys themselves
             order << RgCarSaYongItems->button(InUseYes);
         }
-        place(str(e.label), edit);
-    }
+        place(label, edit);
+    });
     auto *hint = new QLabel(QStringLiteral("선택 : 더블클릭, 엔터키"), this);
     hint->setStyleSheet(QStringLiteral("color: blue"));
     entry->addWidget(hint, 5, 7, Qt::AlignRight);
@@ -338,22 +328,12 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
             b->setEnabled(false);
 
     m_dataFolder = TDM::ReadDataPath();
-    bool opened = false;
-    try {
-        openList();
-        opened = true;
-    } catch (const std::exception &) {
-        // The search below reconnects and says what went wrong.
-    }
-    PCJeWon->setCurrentIndex(0);
-    if (!opened) BtnSearchClick();
+    // The search reconnects when it must and says what went wrong.
+    BtnSearchClick();
     FmCarAdd = this;
 }
 
-TFmCarAdd::~TFmCarAdd() {
-    GridCar->setQuery(nullptr);
-    GridCheck->setQuery(nullptr);
-}
+TFmCarAdd::~TFmCarAdd() = default;
 
 void TFmCarAdd::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
@@ -365,18 +345,14 @@ void TFmCarAdd::showEvent(QShowEvent *event) {
 int TFmCarAdd::inUseItem() const { return RgCarSaYongItems->checkedId(); }
 
 void TFmCarAdd::openList() {
-    m_reopening = true;
-    try {
+    {
+        const QScopedValueRollback<bool> reopening(m_reopening, true);
         GridCar->reload([this] {
             QyCar.close();
             QyCar.open();
         });
         refreshCheckList();
-    } catch (...) {
-        m_reopening = false;
-        throw;
     }
-    m_reopening = false;
     showStrips();
     LoadPhotos();
 }
@@ -403,13 +379,13 @@ void TFmCarAdd::QyCarAfterScroll() {
     LoadPhotos();
     if (!GridCar->hasCurrentRow()) return;
     // Every move checks the connection: the period list reads the database anyway.
-    try {
-        refreshCheckList();
-    } catch (const std::exception &) {
-        GridCheck->reload([this] { QyCarCheck.close(); });
-        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다.\r\r상단 우편의 \"재검색\"을 눌러 "
-                                                     "다시 자료를 불러오세요."));
-    }
+    const QString lost = QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다.\r\r상단 우편의 \"재검색\"을 눌러 "
+                                        "다시 자료를 불러오세요.");
+    qz::ui::Guarded(this, lost)
+        .watching(DM->AdoConnR)
+        .whenConnectionLost(lost)
+        .onFailure([this] { GridCheck->reload([this] { QyCarCheck.close(); }); })
+        .run([this] { refreshCheckList(); });
 }
 
 void TFmCarAdd::showStrips() {
@@ -463,7 +439,7 @@ void TFmCarAdd::LoadPhotos() {
 }
 
 void TFmCarAdd::clearEntries() {
-    for (const CarEntry &e : kEntries) (this->*e.edit)->clear();
+    m_entries.clear();
     CeManageBi->setValue(0);
     RgCarSaYongItems->button(InUseYes)->setChecked(true);
     m_loadedCarNo.clear();
@@ -489,6 +465,8 @@ void TFmCarAdd::BtnSearchClick() {
     PCJeWon->setCurrentIndex(0);
     m_dataFolder = TDM::ReadDataPath();
     clearEntries();
+    // A new search starts over: nothing stays in the find box either.
+    CarNoBox->clear();
 }
 
 void TFmCarAdd::CarNoBoxButtonClick() {
@@ -504,14 +482,14 @@ void TFmCarAdd::GridCarDblClick() {
     const int row = GridCar->currentRow();
     if (row < 0) return;
     const auto value = [&](const char16_t *field) { return GridCar->model()->field(row, str(field)); };
-    for (const CarEntry &e : kEntries) (this->*e.edit)->setText(value(e.field).asText());
+    m_entries.load([&](const QString &column) { return GridCar->model()->field(row, column); });
     CeManageBi->setValue(value(u"MANAGEBI").asMoney());
     RgCarSaYongItems->button(inUseText(value(u"CARSAYONG").asText()) == kInUse() ? InUseYes : InUseNo)->setChecked(true);
     m_loadedCarNo = value(u"CARNO").asText().trimmed();
 }
 
 void TFmCarAdd::reloadAndLocate(const QString &carNo) {
-    qz::ui::runReported(this, [&] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         openList();
         GridCar->locateKey(carNo);
     });
@@ -542,28 +520,17 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
             return;
     }
 
-    QStringList columns, params;
-    for (const CarEntry &e : kEntries) columns << str(e.field);
-    columns << QStringLiteral("MANAGEBI") << QStringLiteral("CARSAYONG");
-    QString sql;
-    if (adding) {
-        columns << QStringLiteral("USERNO");
-        for (const QString &c : columns) params << QLatin1Char(':') + c;
-        sql = QStringLiteral("insert into Car (%1) values (%2)").arg(columns.join(u','), params.join(u','));
-    } else {
-        for (const QString &c : columns) params << c + QStringLiteral("=:") + c;
-        sql = QStringLiteral("update Car set %1 where CARNO=:LOADED").arg(params.join(u','));
-    }
+    const QStringList others{QStringLiteral("MANAGEBI"), QStringLiteral("CARSAYONG")};
+    const QString sql = adding ? m_entries.insertSql(QStringLiteral("Car"), others + QStringList{QStringLiteral("USERNO")})
+                               : m_entries.updateSql(QStringLiteral("Car"), QStringLiteral("CARNO=:LOADED"), others);
 
     bool missing = false;
     const bool ran =
-        qz::ui::Guarded(this, QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."))
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."),
-                               [this] { BtnSearchClick(); })
+        qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."))
+            .afterConnectionLost([this] { BtnSearchClick(); })
             .run([&] {
                 qz::db::Query q(DM->AdoConnR, sql);
-                for (const CarEntry &e : kEntries) q.bind(str(e.field), (this->*e.edit)->text().trimmed());
+                m_entries.bindTo(q);
                 q.bindMoney(QStringLiteral("MANAGEBI"), CeManageBi->value());
                 q.bind(QStringLiteral("CARSAYONG"), inUseItem() == InUseNo ? kNotInUse() : kInUse());
                 if (adding) q.bind(QStringLiteral("USERNO"), CurrentUserId);
@@ -573,7 +540,9 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
             });
     if (!ran) return;
     if (missing) {
+        // Deleted on another PC since it was loaded: nothing written, and the list shows what is there now.
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        reloadAndLocate(m_loadedCarNo);
         return;
     }
     m_loadedCarNo = carNo;
@@ -596,32 +565,21 @@ void TFmCarAdd::BtnDel2Click() {
         return;
     }
     const QString carNo = GridCar->currentKey();
-    const bool ran = qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-                         .inTransaction(DM->AdoConnR)
-                         .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."),
-                                            [this] { BtnSearchClick(); })
+    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                         .afterConnectionLost([this] { BtnSearchClick(); })
                          .run([&] {
                              qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from Car where CARNO=:CARNO"));
                              q.bind(QStringLiteral("CARNO"), carNo);
                              q.exec();
                          });
     if (!ran) return;
-    qz::ui::runReported(this, [this] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();   // stays at the deleted row's place: the next vehicle, or the new last one
         GridCarDblClick();
     });
 }
 
-bool TFmCarAdd::connectionOk() {
-    try {
-        qz::db::Query probe(DM->AdoConnR, QStringLiteral("select comname from comuser"));
-        probe.open();
-        return true;
-    } catch (const std::exception &) {
-        MessageBox::information(this, kProbeFailed());
-        return false;
-    }
-}
+bool TFmCarAdd::connectionOk() { return qz::app::ProbeConnection(this, kProbeFailed()); }
 
 void TFmCarAdd::btnPreviewClick(QAbstractButton *sender) {
     if (!connectionOk()) return;
@@ -634,7 +592,7 @@ void TFmCarAdd::btnPreviewClick(QAbstractButton *sender) {
         return;
     }
     const int row = GridCar->currentRow();
-    qz::ui::runReported(this, [&] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         TFmPrCarAdd form(QyCar);
         const qz::report::Document doc = qz::report::layout(form.QuickRep1);
         if (sender == BtnPrint) qz::report::printWithDialog(doc, this);

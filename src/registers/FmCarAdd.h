@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/ui/EntryFields.h"
 #include "app/WindowOpen.h"
 
 #include <QPointer>
@@ -134,6 +135,7 @@ private:
     QString checkConflict(const QString &carNo, const QString &start, const QString &end, const QString &loadedStart) const;
     QString latestEndDayAfter(const QString &carNo, const QString &excludedStart, const QString &addedEnd) const;
 
+    qz::ui::EntryFields m_entries;
     QString m_loadedCarNo;
     QString m_loadedCheckCar;
     QString m_loadedCheckStart;

@@ -35,7 +35,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QString saveFailed() { return QStringLiteral("자료를 저장 중 오류가 발생하였습니다."); }
 QString networkLost() {
     return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"재검색\"을 눌러 재접속후 다시 시도하세요.");
 }
@@ -211,7 +210,7 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     // the user answers.
     QString conflict;
     LinkedAlarmMoves moves;
-    const bool decided = qz::ui::guarded(this, saveFailed(), [&] {
+    const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::SaveFailedText(), [&] {
         conflict = checkConflict(carNo, start, end, loadedStart);
         if (!conflict.isEmpty()) return;
         // A new period's start day is free (checked above), so nothing is left out for it.
@@ -227,9 +226,8 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     QString refusal;
     int moved = 0;
     const bool ran =
-        qz::ui::Guarded(this, saveFailed())
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(networkLost())
+        qz::ui::Guarded::save(this, DM->AdoConnR)
+            .whenConnectionLost(networkLost())
             .run([&] {
                 try {
                     // Another user may have written a period in the meantime.
@@ -287,16 +285,15 @@ void TFmCarAdd::BtnDelClick() {
 
     // The alarms follow the latest period that is left, as after a save.
     LinkedAlarmMoves moves;
-    const bool decided = qz::ui::guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."), [&] {
+    const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
         moves = DecideLinkedAlarmMoves(this, DM->AdoConnR, carNo, InspectionAlarmLink(), latestEndDayAfter(carNo, start, {}));
     });
     if (!decided) return;
 
     QString refusal;
     int moved = 0;
-    const bool ran = qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-                         .inTransaction(DM->AdoConnR)
-                         .whenRollbackFails(networkLost())
+    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                         .whenConnectionLost(networkLost())
                          .run([&] {
                              qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CarCheck where CARNO=:CARNO and STARTDAY=:STARTDAY"));
                              q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);
@@ -331,7 +328,7 @@ void TFmCarAdd::BtnDelClick() {
 
 void TFmCarAdd::btnGumsaStClick() {
     if (!connectionOk()) return;
-    qz::ui::guarded(this, QString(), [this] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         QyGumsaSt.close();
         QyGumsaSt.setSql(QStringLiteral("Select CarNo, StartDay, EndDay, JangSo as Name, JangSo as Tel From CarCheck A, "
                                         "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarCheck GROUP BY CarNO) as B "

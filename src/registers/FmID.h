@@ -65,11 +65,12 @@ private:
     bool lastTopAdministrator();
     bool referenced(const QString &id, bool deleting);
     void reloadList(const QString &locateId);
+    // The row to change is no longer there (deleted on another PC): said, and the list read again.
+    void rowGone();
     void clearEdits();
 
     qz::db::Query QyUserId;
     qz::db::Query QyTemp;
-    qz::db::Query QyDBCheck;
     QString m_loadedId;
 };
 

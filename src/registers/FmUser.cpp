@@ -8,6 +8,7 @@
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
 #include "app/Changes.h"
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -77,7 +78,7 @@ TFmUser::TFmUser(QWidget *parent)
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {SaveButton, Seal->BtnOpen, Seal->BtnRemove}) b->setEnabled(false);
 
-    qz::ui::guarded(this, QString(), [this] { loadRecord(); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { loadRecord(); });
     Fields.EdSangHo->setFocus();
     FmUser = this;
 }
@@ -120,13 +121,9 @@ void TFmUser::SaveButtonClick() {
 }
 
 void TFmUser::btnAddClick() {
-    try {
-        qz::db::Query check(DM->AdoConnR, QStringLiteral("select comname from comuser"));
-        check.open();
-    } catch (const std::exception &) {
-        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요."));
+    if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
+                                                         "재접속 하신후 다시 불러오세요.")))
         return;
-    }
     auto *list = new TFmUserList(this, this);
     list->exec();
 }

@@ -42,6 +42,26 @@ QStringList keys(Connection &conn, const QString &table, const QString &column) 
     return out;
 }
 
+// A stale answer (the row arrived after the maximum was read) must not end in a
+// duplicate: with 00001 stored, another PC takes 00002 during the first attempt,
+// the write clashes on the key and takes 00003.
+void expectATakenKeyGivesTheNextSerial(Connection &conn, const QString &table,
+                                       const std::function<void(const QString &key, const QString &name)> &add) {
+    add(QStringLiteral("2024-03-05-00001"), QStringLiteral("있던 곳"));
+    int calls = 0;
+    Transaction tx(conn);
+    const QString key = WriteWithDateSerialKey(conn, table, QStringLiteral("CUSTNO"), kDay, [&](const QString &k) {
+        if (++calls == 1) add(QStringLiteral("2024-03-05-00002"), QStringLiteral("먼저 온 PC"));
+        add(k, QStringLiteral("나중 PC"));
+    });
+    tx.commit();
+    EXPECT_EQ(key, QStringLiteral("2024-03-05-00003"));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(keys(conn, table, QStringLiteral("CUSTNO")),
+              (QStringList{QStringLiteral("2024-03-05-00001"), QStringLiteral("2024-03-05-00002"),
+                           QStringLiteral("2024-03-05-00003")}));
+}
+
 struct NextCase {
     const char *name;
     QStringList stored;
@@ -101,24 +121,76 @@ TEST_F(DateSerialKeys, WriteStoresTheRowUnderTheNextKey) {
 
 TEST_F(DateSerialKeys, AnotherUniqueClashIsNotRetried) {
     // A duplicate client name violates the name's unique key, not the key's: the
-    // caller's error comes back at once and nothing is written.
-    WriteWithDateSerialKey(db.conn(), QStringLiteral("Business"), QStringLiteral("CustNo"), kDay,
-                           insertClient(db.conn(), QStringLiteral("한빛건설")));
-    int calls = 0;
-    Transaction tx(db.conn());
-    try {
+    // caller's error comes back at once and nothing is written. The engine quotes
+    // the name in its message, so a name that reads like the key's index must not
+    // pass for a key clash either.
+    const QString names[] = {QStringLiteral("한빛건설"), QStringLiteral("\"PK_BUSINESS\"")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        db.conn().executeRaw(QStringLiteral("delete from Business"));
         WriteWithDateSerialKey(db.conn(), QStringLiteral("Business"), QStringLiteral("CustNo"), kDay,
-                               [&](const QString &key) {
-                                   ++calls;
-                                   insertClient(db.conn(), QStringLiteral("한빛건설"))(key);
-                               });
-        FAIL() << "the duplicate name was accepted";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.isUniqueViolation());
+                               insertClient(db.conn(), name));
+        int calls = 0;
+        Transaction tx(db.conn());
+        try {
+            WriteWithDateSerialKey(db.conn(), QStringLiteral("Business"), QStringLiteral("CustNo"), kDay,
+                                   [&](const QString &key) {
+                                       ++calls;
+                                       insertClient(db.conn(), name)(key);
+                                   });
+            ADD_FAILURE() << "the duplicate name was accepted";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isUniqueViolation());
+            EXPECT_EQ(e.violatedKey(), QStringLiteral("UQ_BUSINESS_CARNO"));
+        }
+        EXPECT_EQ(calls, 1);
+        tx.rollback();
+        EXPECT_EQ(db.count(QStringLiteral("Business")), 1);
     }
-    EXPECT_EQ(calls, 1);
-    tx.rollback();
-    EXPECT_EQ(db.count(QStringLiteral("Business")), 1);
+}
+
+TEST_F(DateSerialKeys, AKeyClashIsKnownWhateverTheKeyIsCalled) {
+    // Older databases declared their keys without names: the engine then reports
+    // INTEG_n (on an index RDB$PRIMARYn or RDB$n). Each form is a key clash.
+    struct Case {
+        const char *what;
+        QStringList ddl;
+        QString violated;   // what the engine names; a leading part where it numbers it
+    };
+    const Case cases[] = {
+        {"primary key without a name",
+         {QStringLiteral("create table OLDSUP (CUSTNO varchar(30) not null primary key, CUSTCOM varchar(40))")},
+         QStringLiteral("INTEG_")},
+        {"unique constraint without a name",
+         {QStringLiteral("create table OLDSUP (CUSTNO varchar(30) not null unique, CUSTCOM varchar(40))")},
+         QStringLiteral("INTEG_")},
+        {"named key on an index named otherwise",
+         {QStringLiteral("create table OLDSUP (CUSTNO varchar(30) not null, CUSTCOM varchar(40), "
+                         "constraint KEY_OLDSUP primary key (CUSTNO) using index OLDSUP_BY_KEY)")},
+         QStringLiteral("KEY_OLDSUP")},
+        {"a unique index alone",
+         {QStringLiteral("create table OLDSUP (CUSTNO varchar(30), CUSTCOM varchar(40))"),
+          QStringLiteral("create unique index OLDSUP_CUSTNO on OLDSUP (CUSTNO)")},
+         QStringLiteral("OLDSUP_CUSTNO")},
+    };
+    auto add = [this](const QString &key, const QString &name) {
+        Query q(db.conn(), QStringLiteral("insert into OLDSUP (CUSTNO, CUSTCOM) values (:k, :n)"));
+        q.bind(QStringLiteral("k"), key).bind(QStringLiteral("n"), name).exec();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &sql : c.ddl) db.conn().executeRaw(sql);
+        expectATakenKeyGivesTheNextSerial(db.conn(), QStringLiteral("OLDSUP"), add);
+        // The engine's own report of a clash, as the writer sees it.
+        try {
+            add(QStringLiteral("2024-03-05-00003"), QStringLiteral("겹침"));
+            ADD_FAILURE() << "the second row was stored";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isUniqueViolation());
+            EXPECT_TRUE(e.violatedKey().startsWith(c.violated)) << e.violatedKey().toStdString();
+        }
+        db.conn().executeRaw(QStringLiteral("drop table OLDSUP"));
+    }
 }
 
 TEST_F(DateSerialKeys, AKeyColumnWithoutAUniqueIndexIsRefused) {
@@ -131,22 +203,8 @@ TEST_F(DateSerialKeys, AKeyColumnWithoutAUniqueIndexIsRefused) {
 }
 
 TEST_F(DateSerialKeys, AKeyTakenMeanwhileGivesTheNextSerial) {
-    // A stale answer (the row arrived after the maximum was read) must not end in a
-    // duplicate: the write clashes on the key and takes the next serial.
-    addSupplier(db.conn(), QStringLiteral("2024-03-05-00001"));
-    int calls = 0;
-    Transaction tx(db.conn());
-    const QString key = WriteWithDateSerialKey(db.conn(), QStringLiteral("BUPUMCOM"), QStringLiteral("CUSTNO"), kDay,
-                                               [&](const QString &k) {
-                                                   if (++calls == 1) addSupplier(db.conn(), QStringLiteral("2024-03-05-00002"), QStringLiteral("먼저 온 PC"));
-                                                   addSupplier(db.conn(), k, QStringLiteral("나중 PC"));
-                                               });
-    tx.commit();
-    EXPECT_EQ(key, QStringLiteral("2024-03-05-00003"));
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(keys(db.conn(), QStringLiteral("BUPUMCOM"), QStringLiteral("CUSTNO")),
-              (QStringList{QStringLiteral("2024-03-05-00001"), QStringLiteral("2024-03-05-00002"),
-                           QStringLiteral("2024-03-05-00003")}));
+    expectATakenKeyGivesTheNextSerial(db.conn(), QStringLiteral("BUPUMCOM"),
+                                      [this](const QString &key, const QString &name) { addSupplier(db.conn(), key, name); });
 }
 
 // Two PCs adding on the same day: two attachments to one database, each in its own

@@ -8,7 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
+#include "platform/ui/Progress.h"
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -257,7 +258,7 @@ TEST_F(ExcelExportTest, AProgressPanelShowsWhileRowsAreWritten) {
     QStringList seen;
     auto panelText = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *p = qobject_cast<QProgressDialog *>(w); p && p->isVisible()) return p->labelText();
+            if (auto *p = qobject_cast<qz::ui::ProgressPanel *>(w); p && p->isVisible()) return p->label()->text();
         return QString();
     };
     ExcelExport how;

@@ -6,7 +6,9 @@
 #include "dispatch/StatisticsWindow.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/GridFindDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
@@ -20,11 +22,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QTableView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -338,6 +343,29 @@ TEST_F(FmFixPrintTest, TitleClicksOrderTheSearchAndANewSearchResetsIt) {
     EXPECT_FALSE(w->Panel1->isVisible());
 }
 
+TEST_F(FmFixPrintTest, ANewSearchStartsAtTheFirstRowAndTheLeftEdge) {
+    login(u"HI"_s);
+    seed();
+    open();
+    w->resize(700, 500);   // narrower than the columns: the grid scrolls sideways
+    searchMarch();
+    QTableView *view = w->GridCarFix->view();
+    // The user goes down the list and to the right, then searches again.
+    w->GridCarFix->setCurrentRow(3);
+    view->setCurrentIndex(w->GridCarFix->model()->index(3, 20));
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    ASSERT_GT(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
+    click(w->btnPreview);
+    EXPECT_EQ(w->GridCarFix->currentRow(), 0);
+    EXPECT_EQ(view->currentIndex().column(), 0);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
+
+    // Reading the same list again (after the editor closed) keeps the place.
+    w->GridCarFix->setCurrentRow(2);
+    w->ReopenGrid();
+    EXPECT_EQ(w->GridCarFix->currentRow(), 2);
+}
+
 TEST_F(FmFixPrintTest, PickListsOfThePeriodFillTheirEdits) {
     login(u"HI"_s);
     seed();
@@ -625,6 +653,47 @@ TEST_F(FmFixPrintTest, DeleteAsksThenRemovesTheTickedRows) {
     EXPECT_EQ(app.count(u"CarMile"_s), 3);
     EXPECT_EQ(shownTags(), "m01 m03");
     EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
+}
+
+TEST_F(FmFixPrintTest, RowsSelectedWithShiftAndCtrlAreTheRowsTheBulkActionsTake) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    // Clicks as the user makes them, on the frozen first columns.
+    QTableView *frozen = w->GridCarFix->view()->frozenView();
+    ASSERT_NE(frozen, nullptr);
+    const auto clickRow = [&](const char16_t *tag, Qt::KeyboardModifiers mods) {
+        const QModelIndex at = w->GridCarFix->model()->index(rowOf(QString::fromUtf16(tag)), 1);
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, mods, frozen->visualRect(at).center());
+    };
+    clickRow(u"m01", {});
+    clickRow(u"m03", Qt::ShiftModifier);
+    clickRow(u"m02", Qt::ControlModifier);
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 2);
+
+    MessageBox::Script::queueYes();
+    click(w->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(1).text, u"선택한 자료를 삭제하였습니다."_s);
+    EXPECT_EQ(shownTags(), "m02 m04");
+    EXPECT_EQ(app.count(u"CarMile"_s), 3);
+}
+
+TEST_F(FmFixPrintTest, ResultGridFindsRowsAndLetsColumnsMove) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    EXPECT_TRUE(w->GridCarFix->view()->horizontalHeader()->sectionsMovable());
+    w->GridCarFix->view()->setFocus();
+    QTest::keyClick(w->GridCarFix->view(), Qt::Key_F, Qt::ControlModifier);
+    qz::ui::GridFindDialog *find = w->GridCarFix->findDialog();
+    ASSERT_NE(find, nullptr);
+    find->columnBox()->setCurrentIndex(find->columnBox()->findText(u"작업내용"_s));
+    find->textEdit()->setText(u"m04"_s);
+    QTest::mouseClick(find->findButton(), Qt::LeftButton);
+    EXPECT_EQ(w->GridCarFix->currentRow(), rowOf(u"m04"_s));
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
 }
 
 TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {

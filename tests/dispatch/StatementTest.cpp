@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,10 +34,17 @@ const PlacedBand *bandOf(const Page &page, BandKind kind) {
     return nullptr;
 }
 
-QByteArray jpegSeal(int size) {
-    QImage image(size, size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int i = 0; i < size; ++i) image.setPixel(i, i, qRgb(200, 0, 0));
+// A scanned seal as firms store it: a red ring with a bar on paper that is not quite white.
+QByteArray jpegSeal(int pixels, int dpi = 96) {
+    QImage image(pixels, pixels, QImage::Format_RGB32);
+    image.fill(QColor(252, 251, 249));
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QPainter p(&image);
+    p.setPen(QPen(QColor(205, 25, 35), pixels / 14.0));
+    p.drawEllipse(QRectF(pixels * 0.08, pixels * 0.08, pixels * 0.84, pixels * 0.84));
+    p.drawLine(QPointF(pixels * 0.3, pixels * 0.5), QPointF(pixels * 0.7, pixels * 0.5));
+    p.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -435,15 +443,24 @@ TEST_F(Statements, NumbersThatAreNeverCutPrintWholeInASmallerSizeWhenTheirCellIs
     Dispatch narrow;
     narrow.carNo = QStringLiteral("12가3456");   // a short number and a small amount keep the form's size
     makeDispatch(narrow);
+    Dispatch longest;
+    longest.day = QStringLiteral("2024-03-06");
+    longest.carNo = QStringLiteral("서울12가3456-특수장비-덤프");   // too long even at the smallest size
+    makeDispatch(longest);
     const Document doc = statementOf(StatementOf::SearchResult, inputs());
     const Page &page = doc.pages[0];
     const auto carNos = page.findAll(u"CarNo");
     const auto amounts = page.findAll(u"QrLbMoney");
-    ASSERT_EQ(carNos.size(), 2u);
-    ASSERT_EQ(amounts.size(), 2u);
+    ASSERT_EQ(carNos.size(), 3u);
+    ASSERT_EQ(amounts.size(), 3u);
     EXPECT_EQ(carNos[0]->text, QStringLiteral("경기서울12가3456"));
     EXPECT_EQ(amounts[0]->text, QStringLiteral("1,234,567,890"));
-    for (const PageItem *item : {carNos[0], amounts[0], page.find(u"QrLBHapMoney")}) {
+    // The longest stands whole on one line, in narrower letters.
+    EXPECT_EQ(carNos[2]->text, QStringLiteral("서울12가3456-특수장비-덤프"));
+    EXPECT_EQ(carNos[2]->lineHeight, 0.0);
+    EXPECT_LT(carNos[2]->font.stretch(), 100);
+    EXPECT_GT(carNos[2]->font.stretch(), 50);
+    for (const PageItem *item : {carNos[0], carNos[2], amounts[0], page.find(u"QrLBHapMoney")}) {
         EXPECT_LT(item->font.pointSizeF(), 9.0) << item->text.toStdString();
         QImage device(1, 1, QImage::Format_RGB32);
         device.setDotsPerMeterX(qRound(1200 / 0.0254));
@@ -512,28 +529,66 @@ TEST_F(Statements, SupplierBlockComesFromOwnFirmOrFurtherName) {
     }
 }
 
-TEST_F(Statements, SealStandsOverTheRepresentativesMarkInTheSupplierBlock) {
+TEST_F(Statements, SealStandsOverTheRepresentativesMarkInsideTheSupplierBlock) {
     makeDispatch(Dispatch{});
-    makeIssuer(QStringLiteral("CarUserList"), QStringLiteral("123-45-67890"), QStringLiteral("한강크레인"), jpegSeal(60));
-    const Document doc = statementOf(StatementOf::SearchResult, inputs());
+    // 40 mm across at its own 300 dpi: larger than the room by "(인)".
+    makeIssuer(QStringLiteral("CarUserList"), QStringLiteral("123-45-67890"), QStringLiteral("한강크레인"), jpegSeal(472, 300));
+    makeIssuer(QStringLiteral("CarUserList"), QStringLiteral("999-99-99999"), QStringLiteral("한강크레인"));
+    StatementInputs in = inputs();
+    const Document doc = statementOf(StatementOf::SearchResult, in);
     const Page &page = doc.pages[0];
     const PageItem *seal = page.find(u"QRIJikIn");
     ASSERT_TRUE(seal);
     EXPECT_EQ(seal->kind, PageItem::Kind::Image);
-    EXPECT_EQ(seal->image.size(), QSize(60, 60));
-    // Drawn at its own size (60 px at 96 dpi), centred on "(인)".
-    EXPECT_NEAR(seal->rect.width(), 60 * 25.4 / 96, 1e-6);
+    EXPECT_EQ(seal->blend, ImageBlend::Multiply);
+    EXPECT_FALSE(seal->clip.isValid()) << "scaled, never cut";
+    EXPECT_NEAR(seal->rect.width(), seal->rect.height(), 1e-6);
+    EXPECT_LT(seal->rect.width(), 20.0);
+    EXPECT_GT(seal->rect.width(), 12.0);
     const PageItem *mark = nullptr;
     for (const PageItem &item : page.items)
         if (item.kind == PageItem::Kind::Text && item.text == u"(인)") mark = &item;
     ASSERT_TRUE(mark);
     EXPECT_NEAR(seal->rect.center().x(), mark->rect.center().x(), 1e-6);
     EXPECT_NEAR(seal->rect.center().y(), mark->rect.center().y(), 1e-6);
-    // Inside the supplier block, in the right half of the page.
+    // Inside the supplier block, clear of its right border, in the right half of the page.
     const PageItem *block = page.find(u"SupplierBlock");
     ASSERT_TRUE(block);
-    EXPECT_TRUE(block->rect.contains(seal->rect));
+    EXPECT_TRUE(block->rect.adjusted(0, 0, -block->penWidth, 0).contains(seal->rect));
     EXPECT_GT(seal->rect.left(), 105.0);
+
+    // On the printed page everything dark under the seal stays dark: the block's border, the
+    // row rules, "(인)" and the representative's name. The same page without a seal tells what
+    // is under it.
+    in.issuerSaupNo = QStringLiteral("999-99-99999");
+    const Document bare = statementOf(StatementOf::SearchResult, in);
+    ASSERT_FALSE(bare.pages[0].find(u"QRIJikIn"));
+    const double dpi = 200, k = dpi / 25.4;
+    const QImage withSeal = renderPage(page, dpi), without = renderPage(bare.pages[0], dpi);
+    const QRect under = QRectF(seal->rect.topLeft() * k, seal->rect.bottomRight() * k).toAlignedRect();
+    int marks = 0, hidden = 0, inked = 0;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x) {
+            if (qGray(withSeal.pixel(x, y)) < 200 && qGray(without.pixel(x, y)) >= 200) ++inked;
+            if (qGray(without.pixel(x, y)) >= 96) continue;
+            ++marks;
+            if (qGray(withSeal.pixel(x, y)) >= 96) ++hidden;
+        }
+    EXPECT_GT(marks, 300) << "rules and letters lie under the seal";
+    EXPECT_EQ(hidden, 0);
+    EXPECT_GT(inked, 500) << "the seal itself shows";
+    // The scan's paper leaves no tint: the corners of its box, outside the ring, stay white.
+    for (const QPoint corner : {under.topLeft() + QPoint(3, 3), under.bottomLeft() + QPoint(3, -3)}) {
+        ASSERT_EQ(without.pixelColor(corner), QColor(Qt::white));
+        EXPECT_EQ(withSeal.pixelColor(corner), QColor(Qt::white));
+    }
+    // Outside the block the seal changes nothing.
+    const QRect blockDots = QRectF(block->rect.topLeft() * k, block->rect.bottomRight() * k).toAlignedRect().adjusted(-2, -2, 2, 2);
+    int changed = 0;
+    for (int y = 0; y < withSeal.height(); ++y)
+        for (int x = 0; x < withSeal.width(); ++x)
+            if (!blockDots.contains(x, y) && withSeal.pixel(x, y) != without.pixel(x, y)) ++changed;
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(Statements, UnreadableSealStopsTheStatementWithAMessage) {

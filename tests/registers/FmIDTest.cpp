@@ -350,6 +350,16 @@ TEST_F(FmIDTest, UpdateWritesTheLoadedRowNotTheGridsCurrentOne) {
     click(w->BtnESave);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNoRow});
     EXPECT_EQ(row(QStringLiteral("LEE"))->name, QStringLiteral("이"));
+    MessageBox::Script::clear();
+
+    // Loaded, then deleted on another PC: nothing written, and the list shows who is there now.
+    loadRow(QStringLiteral("LEE"));
+    exec(QStringLiteral("delete from USERID where ID=:U"), QStringLiteral("LEE"));
+    type(w->Ed_UserName, QStringLiteral("바뀜"));
+    click(w->BtnESave);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNoRow});
+    EXPECT_FALSE(row(QStringLiteral("LEE")));
+    EXPECT_EQ(gridRowOf(QStringLiteral("LEE")), -1);
 }
 
 TEST_F(FmIDTest, AtLeastOneTopAdministratorRemains) {
@@ -540,16 +550,27 @@ TEST_F(FmIDTest, GradeCIsNeverSet) {
     EXPECT_EQ(row(QStringLiteral("CUSER"))->gubun, GradeA());
 }
 
-TEST_F(FmIDTest, LostConnectionStopsSaveAndDelete) {
+TEST_F(FmIDTest, ALostConnectionIsReopenedElseSaveAndDeleteStop) {
     open();
+    // Gone, and the database is there: the check opens it again and the save goes through.
     fill(QStringLiteral("KIM"), QStringLiteral("a"), QStringLiteral("a"));
     DM->AdoConnR.disconnect();
+    click(w->Btn_Save);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+    EXPECT_TRUE(row(QStringLiteral("KIM")));
+
+    // Gone for good (the database cannot be reached): the window's message, nothing written or deleted.
+    fill(QStringLiteral("LEE"), QStringLiteral("a"), QStringLiteral("a"));
+    DM->AdoConnR.disconnect();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
     const QString lost = QStringLiteral("서버와의 네트웍연결이 순간적으로 끊어졌던 것 같습니다.\r\r관리자등록 창을 종료하신후에 다시 불러오세요.");
     click(w->Btn_Save);
     click(w->Btn_Del);
     EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{lost, lost}));
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("DATA/")));
     DM->AdoConnR.connect();
-    EXPECT_FALSE(row(QStringLiteral("KIM")));
+    EXPECT_FALSE(row(QStringLiteral("LEE")));
+    EXPECT_TRUE(row(QStringLiteral("KIM")));
     EXPECT_TRUE(row(QStringLiteral("MASTER")));
 }
 

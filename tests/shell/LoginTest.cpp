@@ -1,4 +1,5 @@
 #include "platform/db/Query.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "shell/FmLogIn.h"
@@ -6,6 +7,7 @@
 #include "app/LoginState.h"
 #include "app/Passwords.h"
 #include "support/AppFixture.h"
+#include "support/TempDb.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -82,6 +84,19 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // One refused attempt in a fresh window: the one message, nobody logged in, an attempt used up.
+    void expectRefused(const QString &id, const QString &pass) {
+        open();
+        attempt(id, pass);
+        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNotRegistered});
+        MessageBox::Script::clear();
+        EXPECT_FALSE(LoginOk);
+        EXPECT_EQ(CurrentUserId, QString());
+        ASSERT_FALSE(login.isNull());
+        EXPECT_EQ(login->attempt(), 2);
+        delete login;
+    }
+
     qz::test::AppFixture app;
     MessageBox::Script script;
     QPointer<TFmMain> main;
@@ -145,15 +160,7 @@ TEST_F(LoginTest, WrongPasswordsAreRefused) {
     addRow(QStringLiteral("LEE"), hash, QStringLiteral("이"), GradeA(), QString());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        open();
-        attempt(c.id, c.pass);
-        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNotRegistered});
-        MessageBox::Script::clear();
-        EXPECT_FALSE(LoginOk);
-        EXPECT_EQ(CurrentUserId, QString());
-        ASSERT_FALSE(login.isNull());
-        EXPECT_EQ(login->attempt(), 2);
-        delete login;
+        expectRefused(c.id, c.pass);
     }
     EXPECT_EQ(storedPass(QStringLiteral("LEE")), hash);
 }
@@ -297,27 +304,101 @@ TEST_F(LoginTest, OlderDatabaseIsWidenedAndAClearPasswordIsReplacedByItsHash) {
     EXPECT_EQ(storedPass(QStringLiteral("OLD")), pass);
 }
 
+TEST_F(LoginTest, OlderRowsAcceptOnlyTheirExactClearPasswordAndNeverAnEmptyOne) {
+    // Rows from before passwords were hashed: PASS holds the password itself, or nothing at all.
+    addRow(QStringLiteral("EMPTY"), QString(), QStringLiteral("빈"), GradeA(), QString());
+    addRow(QStringLiteral("NOPASS"), QString(), QStringLiteral("널"), GradeA(), QString());
+    app.conn().executeRaw(QStringLiteral("update USERID set PASS = null where ID = 'NOPASS'"));
+    addRow(QStringLiteral("BLANKS"), QStringLiteral("   "), QStringLiteral("공백"), GradeA(), QString());
+    addRow(QStringLiteral("OLD"), QStringLiteral("se cret"), QStringLiteral("옛날"), GradeA(), QString());
+    ASSERT_EQ(app.count(QStringLiteral("USERID"), QStringLiteral("PASS is null")), 1);
+
+    struct Case {
+        const char *what;
+        QString id, typed;
+    };
+    const Case refused[] = {
+        {"empty PASS, nothing typed", QStringLiteral("EMPTY"), QString()},
+        {"empty PASS, blanks typed", QStringLiteral("EMPTY"), QStringLiteral("  ")},
+        {"NULL PASS, nothing typed", QStringLiteral("NOPASS"), QString()},
+        {"blank PASS, nothing typed", QStringLiteral("BLANKS"), QString()},
+        {"one character less", QStringLiteral("OLD"), QStringLiteral("se cre")},
+        {"one character more", QStringLiteral("OLD"), QStringLiteral("se crett")},
+        {"one character more in front", QStringLiteral("OLD"), QStringLiteral("xse cret")},
+        {"inner blank missing", QStringLiteral("OLD"), QStringLiteral("secret")},
+        {"another case", QStringLiteral("OLD"), QStringLiteral("Se cret")},
+        {"nothing typed", QStringLiteral("OLD"), QString()},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.what);
+        expectRefused(c.id, c.typed);
+    }
+    // A refusal writes nothing: every row keeps what it held.
+    EXPECT_EQ(storedPass(QStringLiteral("EMPTY")), QString());
+    EXPECT_EQ(app.count(QStringLiteral("USERID"), QStringLiteral("ID = 'NOPASS' and PASS is null")), 1);
+    EXPECT_EQ(storedPass(QStringLiteral("BLANKS")), QStringLiteral("   "));
+    EXPECT_EQ(storedPass(QStringLiteral("OLD")), QStringLiteral("se cret"));
+
+    open();
+    attempt(QStringLiteral("old"), QStringLiteral("se cret"));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList());
+    EXPECT_TRUE(LoginOk);
+    EXPECT_TRUE(Passwords::IsHash(storedPass(QStringLiteral("OLD"))));
+}
+
 TEST_F(LoginTest, DatabaseErrorsAreShownAndTheWindowStaysOpen) {
     app.addUser(QStringLiteral("KIM"), QStringLiteral("pw"), GradeA());
+    // Closed, and the database cannot be reached: opening it again first fails.
     DM->AdoConnR.disconnect();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
     open();
-    // Widening the password column could not run: said, not ignored.
-    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
-    EXPECT_EQ(MessageBox::Script::shown()[0].kind, MessageBox::Kind::Error);
+    // The opening's reads could not run: said in Korean, not ignored.
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{qz::ui::Guarded::LostText()});
     MessageBox::Script::clear();
 
     attempt(QStringLiteral("KIM"), QStringLiteral("pw"));
-    const auto shown = MessageBox::Script::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Error);
-    EXPECT_NE(shown[0].text, kNotRegistered);
+    EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
     EXPECT_FALSE(LoginOk);
     ASSERT_FALSE(login.isNull());
     EXPECT_EQ(login->attempt(), 1);   // no attempt used up
 
-    DM->AdoConnR.connect();
+    // Reachable again: the login opens the connection itself.
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("DATA/")));
     attempt(QStringLiteral("KIM"), QStringLiteral("pw"));
     EXPECT_TRUE(LoginOk);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+}
+
+TEST_F(LoginTest, ADatabaseInReadOnlyModeIsSaidToBeSoAtTheLogin) {
+    // A row from before passwords were hashed: the login cannot rewrite it here, and must not try.
+    addRow(QStringLiteral("OLD"), QStringLiteral("se cret"), QStringLiteral("옛날"), GradeA(), QString());
+    DM->AdoConnR.disconnect();
+    const qz::db::ConnectionParams params = qz::test::embeddedParams(app.databaseFile());
+    qz::test::setDatabaseReadOnly(params, true);
+    DM->AdoConnR.connect();
+    EXPECT_TRUE(DM->AdoConnR.isReadOnlyDatabase());
+
+    open();
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{TFmLogIn::ReadOnlyDatabaseMessage()});
+    MessageBox::Script::clear();
+    attempt(QStringLiteral("old"), QStringLiteral("se cret"));
+    EXPECT_TRUE(LoginOk);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+    EXPECT_EQ(storedPass(QStringLiteral("OLD")), QStringLiteral("se cret"));
+
+    // A save then says why it cannot be made, not the window's "duplicate name".
+    const bool saved = qz::ui::Guarded::save(nullptr, DM->AdoConnR, QStringLiteral("중복된 거래처명이 존재하거나 자료저장 중 오류가 발생하였습니다."))
+                           .run([] {
+                               qz::db::Query q(DM->AdoConnR, QStringLiteral("insert into COMUSER (COMNAME) values ('A')"));
+                               q.exec();
+                           });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{qz::ui::Guarded::ReadOnlyText()});
+
+    DM->AdoConnR.disconnect();
+    qz::test::setDatabaseReadOnly(params, false);
+    DM->AdoConnR.connect();
+    EXPECT_FALSE(DM->AdoConnR.isReadOnlyDatabase());
 }
 
 TEST_F(LoginTest, HintTellsHowTheFirstIdIsMadeWithoutAPassword) {

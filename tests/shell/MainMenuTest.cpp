@@ -1,3 +1,6 @@
+#include "fleet/FmCarFee.h"
+#include "fleet/FmCarFix.h"
+#include "fleet/FmCarOil.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/MdiTabBar.h"
@@ -52,6 +55,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmBaseSet")) return FmBaseSet;
     if (cls == QLatin1String("TFmCarFeeList")) return FmCarFeeList;
     if (cls == QLatin1String("TFmCarGubun")) return FmCarGubun;
+    if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
+    if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
+    if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -137,7 +143,9 @@ protected:
                            static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
                            static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
                            static_cast<QWidget *>(FmOil.data()), static_cast<QWidget *>(FmBaseSet.data()),
-                           static_cast<QWidget *>(FmCarFeeList.data()), static_cast<QWidget *>(FmCarGubun.data())})
+                           static_cast<QWidget *>(FmCarFeeList.data()), static_cast<QWidget *>(FmCarGubun.data()),
+                           static_cast<QWidget *>(FmCarFix.data()), static_cast<QWidget *>(FmCarOil.data()),
+                           static_cast<QWidget *>(FmCarFee.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

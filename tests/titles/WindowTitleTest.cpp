@@ -21,10 +21,15 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,29 +121,69 @@ TEST_F(WindowTitles, TheWindowSystemSeesExactlyTheCaptions) {
               "종료확인");
 }
 
+namespace {
+
+// Xvfb reports its display number on the pipe once it accepts clients, and writes
+// the number and the newline in two writes: the pipe stays open until the newline
+// is read, or Xvfb fails on the second write and ends. Empty when Xvfb ended or
+// said nothing in time.
+std::string readDisplayNumber(int fd) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+    std::string got;
+    while (got.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || got.size() > 16) return {};
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return {};
+        char buf[16];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return {};   // Xvfb ended before it was ready
+        got.append(buf, size_t(n));
+    }
+    got.erase(got.find('\n'));
+    if (got.empty() || got.find_first_not_of("0123456789") != std::string::npos) return {};
+    return got;
+}
+
+void stopXvfb(pid_t xvfb) {
+    kill(xvfb, SIGTERM);
+    while (waitpid(xvfb, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
 // A virtual display of this program's own, so that nothing else on the machine is
 // touched and parallel runs do not meet.
 int main(int argc, char **argv) {
     int fds[2];
-    if (pipe(fds) != 0) return 1;
+    if (pipe2(fds, O_CLOEXEC) != 0) return 1;
     const pid_t xvfb = fork();
     if (xvfb == 0) {
+        // Xvfb goes with this program, even when it is killed (a test run's time limit).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
+        // The write end is handed on to Xvfb: only it loses close-on-exec.
+        fcntl(fds[1], F_SETFD, 0);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char buf[32] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    const std::string number = xvfb > 0 ? readDisplayNumber(fds[0]) : std::string();
     close(fds[0]);
-    if (xvfb < 0 || n <= 0) {
+    if (number.empty()) {
+        if (xvfb > 0) stopXvfb(xvfb);
         std::fprintf(stderr, "The window titles need Xvfb (Debian package xvfb), which did not start.\n");
         return 1;
     }
-    const QByteArray display = QByteArray(":") + QByteArray(buf, n).trimmed();
-    setenv("DISPLAY", display.constData(), 1);
+    const std::string display = ":" + number;
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     int rc = 1;
@@ -149,7 +194,6 @@ int main(int argc, char **argv) {
         ::testing::InitGoogleTest(&argc, argv);
         rc = RUN_ALL_TESTS();
     }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    stopXvfb(xvfb);
     return rc;
 }

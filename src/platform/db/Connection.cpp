@@ -65,6 +65,7 @@ void Connection::connect() {
         const QByteArray target = pathBytes(connectString(m_params));
         m_attachment = fb::provider()->attachDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
         ++m_generation;
+        m_lost = false;
     } catch (const FbException &e) {
         fb::rethrow(e, QStringLiteral("connect"));
     }
@@ -82,6 +83,7 @@ void Connection::disconnect() noexcept {
         m_attachment->release();
     }
     m_attachment = nullptr;
+    m_lost = false;
 }
 
 void Connection::reconnect() {
@@ -90,8 +92,43 @@ void Connection::reconnect() {
 }
 
 void Connection::requireConnected() const {
+    // Counted among the lost connections: the remedy is the same, a connect.
     if (!m_attachment)
-        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, 0, QStringLiteral("not connected"));
+        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, isc_bad_db_handle,
+                      QStringLiteral("not connected"));
+}
+
+void Connection::noteError(const std::exception &e) noexcept {
+    if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->isConnectionLost() && m_attachment) m_lost = true;
+}
+
+void Connection::fail(const std::exception &e) {
+    noteError(e);
+    throw;
+}
+
+void Connection::rethrowNoting(const FbException &e, const QString &context) {
+    try {
+        fb::rethrow(e, context);
+    } catch (const DbError &d) {
+        fail(d);
+    }
+}
+
+bool Connection::isReadOnlyDatabase() {
+    requireConnected();
+    const unsigned char items[] = {isc_info_db_read_only, isc_info_end};
+    unsigned char buffer[16] = {};
+    try {
+        fb::Status st;
+        m_attachment->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+    } catch (const FbException &e) {
+        rethrowNoting(e, QStringLiteral("database info"));
+    }
+    // item, two bytes of length (low first), the value
+    if (buffer[0] != isc_info_db_read_only) return false;
+    const int length = buffer[1] | (buffer[2] << 8);
+    return length > 0 && buffer[3] != 0;
 }
 
 void Connection::startTransaction() {
@@ -101,7 +138,7 @@ void Connection::startTransaction() {
     try {
         m_transaction = beginTransaction(m_attachment);
     } catch (const FbException &e) {
-        fb::rethrow(e, QStringLiteral("start transaction"));
+        rethrowNoting(e, QStringLiteral("start transaction"));
     }
 }
 
@@ -112,7 +149,7 @@ void Connection::commit() {
         m_transaction->commit(&st);   // releases the handle on success
         m_transaction = nullptr;
     } catch (const FbException &e) {
-        fb::rethrow(e, QStringLiteral("commit"));
+        rethrowNoting(e, QStringLiteral("commit"));
     }
 }
 
@@ -125,7 +162,7 @@ void Connection::rollback() {
         t->rollback(&st);
     } catch (const FbException &e) {
         t->release();
-        fb::rethrow(e, QStringLiteral("rollback"));
+        rethrowNoting(e, QStringLiteral("rollback"));
     }
 }
 
@@ -149,7 +186,7 @@ void Connection::executeRaw(const QString &sql) {
         }
     } catch (const FbException &e) {
         fb::abandon(own);
-        fb::rethrow(e, sql.left(200));
+        rethrowNoting(e, sql.left(200));
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
 namespace Firebird {
+class FbException;
 class IAttachment;
 class ITransaction;
 } // namespace Firebird
@@ -46,6 +48,17 @@ public:
     void reconnect();
     bool isConnected() const { return m_attachment != nullptr; }
 
+    // Known to be broken: an error of the engine said the connection is gone (a
+    // server restarted, a network cut, the attachment shut down). Only a connect
+    // (or reconnect) clears it. The connection's own statements mark it; callers
+    // that catch errors of queries on it pass them to noteError().
+    bool isLost() const { return m_lost; }
+    void markLost() { m_lost = true; }
+    void noteError(const std::exception &e) noexcept;
+
+    // The database is in read-only mode: every write is refused by the engine.
+    bool isReadOnlyDatabase();
+
     // The attach string the client library is given: "path" or "host/port:path".
     static QString connectString(const ConnectionParams &params);
 
@@ -71,12 +84,16 @@ public:
 
 private:
     void requireConnected() const;
+    // Marks the connection lost when the error says so, then throws on.
+    [[noreturn]] void fail(const std::exception &e);
+    [[noreturn]] void rethrowNoting(const Firebird::FbException &e, const QString &context);
 
     ConnectionParams m_params;
     std::function<void(Connection &)> m_beforeConnect;
     Firebird::IAttachment *m_attachment = nullptr;
     Firebird::ITransaction *m_transaction = nullptr;
     unsigned m_generation = 0;
+    bool m_lost = false;
     struct QueryList;
     std::unique_ptr<QueryList> m_queries;
 };

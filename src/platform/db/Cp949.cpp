@@ -208,12 +208,17 @@ qsizetype Cp949::byteLength(const QString &text) {
 QString Cp949::leftBytes(const QString &text, qsizetype maxBytes) {
     QByteArray out;
     if (!tryEncode(text, out)) {
-        // Not representable: fall back to counting two bytes for anything non-ASCII.
+        // A character CP949 cannot hold is refused when the text is saved. Until then
+        // each of its UTF-16 units counts two bytes, a surrogate pair is kept or
+        // dropped whole, and every other character counts its real CP949 bytes.
         qsizetype bytes = 0, i = 0;
-        for (; i < text.size(); ++i) {
-            const int w = text.at(i).unicode() < 0x80 ? 1 : 2;
+        while (i < text.size()) {
+            const qsizetype units =
+                text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            const qsizetype w = text.at(i).unicode() < 0x80 ? 1 : 2 * units;
             if (bytes + w > maxBytes) break;
             bytes += w;
+            i += units;
         }
         return text.left(i);
     }

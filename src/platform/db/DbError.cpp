@@ -4,9 +4,9 @@
 
 namespace qz::db {
 
-DbError::DbError(const QString &message, int sqlCode, long gdsCode, const QString &context)
+DbError::DbError(const QString &message, int sqlCode, long gdsCode, const QString &context, const QString &violatedKey)
     : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode),
-      m_gdsCode(gdsCode), m_context(context) {}
+      m_gdsCode(gdsCode), m_context(context), m_violatedKey(violatedKey) {}
 
 bool DbError::isUniqueViolation() const {
     return m_gdsCode == isc_no_dup || m_gdsCode == isc_unique_key_violation;
@@ -17,19 +17,18 @@ bool DbError::isTruncation() const {
 }
 
 bool DbError::isConnectionLost() const {
-    switch (m_gdsCode) {
-    case isc_network_error:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_conn_lost:
-    case isc_lost_db_connection:
-    case isc_shutdown:
-    case isc_att_shutdown:
-        return true;
-    default:
-        return false;
-    }
+    static const long kLost[] = {
+        isc_network_error,     isc_net_read_err,       isc_net_write_err,         isc_net_connect_err,
+        isc_net_connect_listen_err, isc_net_event_connect_err, isc_net_event_listen_err, isc_net_server_shutdown,
+        isc_conn_lost,         isc_lost_db_connection, isc_shutdown,              isc_att_shutdown,
+        isc_shutinprog,        isc_bad_db_handle,
+    };
+    for (long code : kLost)
+        if (hasCode(code)) return true;
+    return false;
 }
+
+bool DbError::isReadOnlyDatabase() const { return hasCode(isc_read_only_database); }
 
 QString errorText(const std::exception &e) {
     if (const auto *db = dynamic_cast<const DbError *>(&e)) return db->message();

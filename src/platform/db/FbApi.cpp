@@ -27,21 +27,33 @@ void rethrow(const Firebird::FbException &e, const QString &context) {
     util()->formatStatus(buf, sizeof buf, st);
     const intptr_t *v = st->getErrors();
     long gds = (v && v[0] == isc_arg_gds) ? long(v[1]) : 0;
+    QString violatedKey;
+    QList<long> codes;
     // Prefer the most specific code: unique-key errors come second in the vector.
+    // Their first argument is the constraint (or unique index) the engine names.
+    bool specific = false;
     if (v) {
         for (const intptr_t *p = v; *p != isc_arg_end;) {
             const intptr_t kind = p[0];
-            if (kind == isc_arg_gds && (p[1] == isc_no_dup || p[1] == isc_unique_key_violation
-                                        || p[1] == isc_string_truncation)) {
-                gds = long(p[1]);
-                break;
+            if (kind == isc_arg_gds) {
+                codes << long(p[1]);
+                if (!specific && (p[1] == isc_no_dup || p[1] == isc_unique_key_violation || p[1] == isc_string_truncation)) {
+                    gds = long(p[1]);
+                    specific = true;
+                    if (gds != isc_string_truncation && p[2] == isc_arg_string) {
+                        const char *name = reinterpret_cast<const char *>(p[3]);
+                        violatedKey = Cp949::decode(name, qsizetype(strlen(name))).trimmed();
+                    }
+                }
             }
             p += (kind == isc_arg_cstring) ? 3 : 2;
         }
     }
     const int sqlcode = v ? int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(v))) : 0;
     // Server texts are ASCII, but values quoted in them (a duplicate key) are CP949 bytes.
-    throw DbError(Cp949::decode(buf, qsizetype(strlen(buf))), sqlcode, gds, context);
+    DbError error(Cp949::decode(buf, qsizetype(strlen(buf))), sqlcode, gds, context, violatedKey);
+    error.setCodes(codes);
+    throw error;
 }
 
 void abandon(Firebird::ITransaction *tra) noexcept {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +27,30 @@ struct Query::Impl {
     bool textOnlyReads = false;
     bool updatesOrDeletes = false;
     IMessageMetadata *outMeta = nullptr;
-    std::vector<unsigned char> outBuf;
+    std::vector<unsigned char> outBuf;    // the message, and CopySlack bytes past it
+    std::vector<QByteArray> blobs;        // the current row's BLOB contents, in column order
+    size_t blobBytes = 0;
+    std::vector<QueryWatcher *> watchers;
 };
 
 namespace {
+
+// Short values are copied in one move of this many bytes, which may reach past
+// the value: the fetch buffer and each row's room have this much to spare.
+constexpr size_t CopySlack = 64;
+
+inline char *copyValue(char *w, const char *v, size_t n) {
+    if (n <= CopySlack) std::memcpy(w, v, CopySlack);
+    else std::memcpy(w, v, n);
+    return w + n;
+}
+
+// Every how many rows the packing is timed for FetchPhases.
+constexpr unsigned PackSample = 8;
+
+qint64 nsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t).count();
+}
 
 bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
@@ -223,8 +244,21 @@ Query::Query(Connection &conn) : m_conn(conn), d(std::make_unique<Impl>()) { m_c
 Query::Query(Connection &conn, const QString &sql) : Query(conn) { setSql(sql); }
 
 Query::~Query() {
+    // Whatever shows the rows lets go while they are still there.
+    const std::vector<QueryWatcher *> watchers = std::move(d->watchers);
+    d->watchers.clear();
+    for (QueryWatcher *w : watchers) w->queryDestroyed(this);
     releaseStatement();
     m_conn.unregisterQuery(this);
+}
+
+void Query::addWatcher(QueryWatcher *watcher) {
+    if (watcher && std::find(d->watchers.begin(), d->watchers.end(), watcher) == d->watchers.end())
+        d->watchers.push_back(watcher);
+}
+
+void Query::removeWatcher(QueryWatcher *watcher) noexcept {
+    d->watchers.erase(std::remove(d->watchers.begin(), d->watchers.end(), watcher), d->watchers.end());
 }
 
 void Query::releaseStatement() noexcept {
@@ -342,10 +376,14 @@ QStringList Query::paramNames() const {
 }
 
 void Query::close() {
-    m_open = false;
+    resetRows();
     m_rows.clear();
-    m_rowOffsets.clear();
-    m_rowOffsets.shrink_to_fit();
+}
+
+// Forgets the rows but keeps their chunks, for the next fetch of this query.
+void Query::resetRows() {
+    m_open = false;
+    m_rows.rewind();
     m_cachedRow = -1;
     m_row = 0;
 }
@@ -391,18 +429,22 @@ void Query::prepare(void *traPtr) {
         c.nullOffset = outMeta->getNullOffset(&st, i);
         c.length = outMeta->getLength(&st, i);
         switch (c.type) {
-        case SQL_TEXT: c.kind = Kind::Text; c.fixedChar = true; break;
-        case SQL_VARYING: c.kind = Kind::Text; break;
-        case SQL_SHORT: case SQL_LONG: case SQL_INT64: c.kind = Kind::Int; break;
-        case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: c.kind = Kind::Double; break;
-        case SQL_TYPE_DATE: c.kind = Kind::Date; break;
-        case SQL_TYPE_TIME: c.kind = Kind::Time; break;
-        case SQL_TIMESTAMP: c.kind = Kind::Timestamp; break;
+        case SQL_TEXT: c.kind = Kind::Text; c.pack = Pack::Fixed; c.fixedChar = true; break;
+        case SQL_VARYING: c.kind = Kind::Text; c.pack = Pack::Varying; break;
+        case SQL_SHORT: c.kind = Kind::Int; c.pack = Pack::Short; break;
+        case SQL_LONG: c.kind = Kind::Int; c.pack = Pack::Long; break;
+        case SQL_INT64: c.kind = Kind::Int; c.pack = Pack::Wide; break;
+        case SQL_FLOAT: c.kind = Kind::Double; c.pack = Pack::Float; break;
+        case SQL_DOUBLE: case SQL_D_FLOAT: c.kind = Kind::Double; c.pack = Pack::Wide; break;
+        case SQL_TYPE_DATE: c.kind = Kind::Date; c.pack = Pack::Four; break;
+        case SQL_TYPE_TIME: c.kind = Kind::Time; c.pack = Pack::Four; break;
+        case SQL_TIMESTAMP: c.kind = Kind::Timestamp; c.pack = Pack::Wide; break;
         case SQL_BLOB:
             c.kind = Kind::Blob;
+            c.pack = Pack::Blob;
             c.blobText = outMeta->getSubType(&st, i) == 1;
             break;
-        case SQL_BOOLEAN: c.kind = Kind::Bool; break;
+        case SQL_BOOLEAN: c.kind = Kind::Bool; c.pack = Pack::Bool; break;
         default:
             // Read as empty text it would pass for a value; better to say so at once.
             throw DbError(QStringLiteral("항목 %1 의 자료 형식(%2)은 읽을 수 없습니다.").arg(c.name).arg(c.type), 0, 0,
@@ -411,9 +453,12 @@ void Query::prepare(void *traPtr) {
         maxRow += 1 + packedSize(c.type, c.length);
         cols.push_back(std::move(c));
     }
-    d->outBuf.assign(outMeta->getMessageLength(&st), 0);
+    d->outBuf.assign(outMeta->getMessageLength(&st) + CopySlack, 0);
     m_cols = std::move(cols);
     m_maxRowBytes = maxRow;
+    m_hasBlobs = std::any_of(m_cols.begin(), m_cols.end(), [](const Column &c) { return c.pack == Pack::Blob; });
+    m_cachedCells.assign(m_cols.size(), nullptr);
+    m_cachedRow = -1;
     d->stmtType = stmtType;
     d->outMeta = outMeta.release();
     d->stmt = stmt.release();
@@ -473,7 +518,8 @@ qint64 Query::exec() {
 }
 
 void Query::open() {
-    close();
+    resetRows();
+    m_phases = FetchPhases();
     if (!m_conn.isConnected())
         throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, 0, m_sql.left(200));
 
@@ -572,15 +618,36 @@ void Query::open() {
         fb::Status st;
         const bool isSelect = d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
         if (isSelect) {
+            const auto start = std::chrono::steady_clock::now();
+            m_rows.resetCounts();
+            qint64 packSampled = 0;
             IResultSet *rs = d->stmt->openCursor(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr, d->outMeta, 0);
             try {
-                while (rs->fetchNext(&st, d->outBuf.data()) == IStatus::RESULT_OK) packRow(d->outBuf.data(), tra);
+                unsigned char *buf = d->outBuf.data();
+                for (unsigned n = 0; rs->fetchNext(&st, buf) == IStatus::RESULT_OK; ++n) {
+                    if (m_hasBlobs) readBlobs(buf, tra);
+                    if (n % PackSample != 0) {
+                        packRow(buf);
+                        continue;
+                    }
+                    const qint64 acquired = m_rows.counts().acquireNs;
+                    const auto t = std::chrono::steady_clock::now();
+                    packRow(buf);
+                    packSampled += nsSince(t) - (m_rows.counts().acquireNs - acquired);
+                }
                 rs->close(&st);
             } catch (...) {
                 rs->release();
                 throw;
             }
             m_affected = 0;
+            const RowChunks::Counts &took = m_rows.counts();
+            m_phases.totalNs = nsSince(start);
+            m_phases.allocNs = took.acquireNs;
+            m_phases.packNs = std::min(packSampled * PackSample, m_phases.totalNs - took.acquireNs);
+            m_phases.fetchNs = m_phases.totalNs - m_phases.packNs - m_phases.allocNs;
+            m_phases.chunksFromSystem = took.fromSystem;
+            m_phases.chunksReused = took.reused;
         } else {
             const bool returns = !m_cols.empty();
             d->stmt->execute(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr,
@@ -588,7 +655,10 @@ void Query::open() {
             m_affected = qint64(d->stmt->getAffectedRecords(&st));
             // An UPDATE or DELETE ... RETURNING that matched nothing still hands back one row of NULLs.
             const bool matchedNothing = m_affected == 0 && d->updatesOrDeletes;
-            if (returns && !matchedNothing) packRow(d->outBuf.data(), tra);
+            if (returns && !matchedNothing) {
+                if (m_hasBlobs) readBlobs(d->outBuf.data(), tra);
+                packRow(d->outBuf.data());
+            }
         }
         if (autoTx) {
             tra->commit(&st);
@@ -603,26 +673,9 @@ void Query::open() {
         if (autoTx) fb::abandon(tra);
         throw;
     }
+    m_rows.trim();   // chunks this result did not reach serve other queries
     m_open = true;
     m_row = 0;
-}
-
-char *Query::RowStore::reserve(size_t at, size_t more) {
-    if (at + more > m_capacity) {
-        size_t cap = std::max<size_t>(m_capacity ? m_capacity * 2 : 64 * 1024, at + more);
-        // realloc lets a large block grow in place or by remapping its pages, without a copy.
-        char *p = static_cast<char *>(std::realloc(m_data, cap));
-        if (!p) throw std::bad_alloc();
-        m_data = p;
-        m_capacity = cap;
-    }
-    return m_data;
-}
-
-void Query::RowStore::clear() noexcept {
-    std::free(m_data);
-    m_data = nullptr;
-    m_size = m_capacity = 0;
 }
 
 namespace {
@@ -636,89 +689,96 @@ char *putWide(char *w, T v) {
 
 } // namespace
 
-// Rows are packed one after another: per column a null byte, then the value
-// (text: 2-byte length and bytes; BLOB: 4-byte length and bytes; integers and
-// floating point widened to 8 bytes; dates and times as the client gives them).
-// Each value is copied straight from the fetch buffer at its column's offset.
-void Query::packRow(const unsigned char *buf, void *traPtr) {
-    const size_t start = m_rows.size();
-    char *base = m_rows.reserve(start, m_maxRowBytes);
-    char *w = base + start;
+// Read before the row is packed, so that the row's whole size is known and it
+// goes into one chunk.
+void Query::readBlobs(const unsigned char *buf, void *traPtr) {
+    d->blobs.clear();
+    d->blobBytes = 0;
+    for (const Column &c : m_cols) {
+        if (c.pack != Pack::Blob) continue;
+        if (readAt<short>(reinterpret_cast<const char *>(buf + c.nullOffset)) != 0) {
+            d->blobs.emplace_back();
+            continue;
+        }
+        d->blobs.push_back(readBlob(m_conn.attachment(), static_cast<ITransaction *>(traPtr),
+                                    readAt<ISC_QUAD>(reinterpret_cast<const char *>(buf + c.offset))));
+        d->blobBytes += size_t(d->blobs.back().size());
+    }
+}
+
+// Rows are packed one after another, each whole in one chunk: per column a null
+// byte, then the value (text: 2-byte length and bytes; BLOB: 4-byte length and
+// bytes; integers and floating point widened to 8 bytes; dates and times as the
+// client gives them). Each value is copied straight from the fetch buffer at its
+// column's offset.
+void Query::packRow(const unsigned char *buf) {
+    char *w = m_rows.room(m_maxRowBytes + CopySlack + (m_hasBlobs ? d->blobBytes : 0));
+    size_t blob = 0;
     for (const Column &c : m_cols) {
         if (readAt<short>(reinterpret_cast<const char *>(buf + c.nullOffset)) != 0) {
             *w++ = 1;
+            if (c.pack == Pack::Blob) ++blob;
             continue;
         }
         *w++ = 0;
         const char *v = reinterpret_cast<const char *>(buf + c.offset);
-        switch (c.type) {
-        case SQL_VARYING: {
-            const size_t n = 2 + readAt<quint16>(v);
-            std::memcpy(w, v, n);
-            w += n;
-            break;
-        }
-        case SQL_TEXT: {
+        switch (c.pack) {
+        case Pack::Varying: w = copyValue(w, v, 2 + size_t(readAt<quint16>(v))); break;
+        case Pack::Fixed: {
             quint16 len = quint16(c.length);
             while (len > 0 && v[len - 1] == ' ') --len;   // CHAR results come padded
             std::memcpy(w, &len, 2);
-            std::memcpy(w + 2, v, len);
-            w += 2 + len;
+            w = copyValue(w + 2, v, len);
             break;
         }
-        case SQL_SHORT: w = putWide(w, readAt<qint16>(v)); break;
-        case SQL_LONG: w = putWide(w, readAt<qint32>(v)); break;
-        case SQL_INT64: std::memcpy(w, v, 8); w += 8; break;
-        case SQL_FLOAT: { const double x = readAt<float>(v); std::memcpy(w, &x, 8); w += 8; break; }
-        case SQL_DOUBLE: case SQL_D_FLOAT: std::memcpy(w, v, 8); w += 8; break;
-        case SQL_TYPE_DATE: case SQL_TYPE_TIME: std::memcpy(w, v, 4); w += 4; break;
-        case SQL_TIMESTAMP: std::memcpy(w, v, 8); w += 8; break;
-        case SQL_BOOLEAN: *w++ = *v; break;
-        case SQL_BLOB: {
-            const QByteArray bytes = readBlob(m_conn.attachment(), static_cast<ITransaction *>(traPtr), readAt<ISC_QUAD>(v));
+        case Pack::Short: w = putWide(w, readAt<qint16>(v)); break;
+        case Pack::Long: w = putWide(w, readAt<qint32>(v)); break;
+        case Pack::Wide: std::memcpy(w, v, 8); w += 8; break;
+        case Pack::Float: { const double x = readAt<float>(v); std::memcpy(w, &x, 8); w += 8; break; }
+        case Pack::Four: std::memcpy(w, v, 4); w += 4; break;
+        case Pack::Bool: *w++ = *v; break;
+        case Pack::Blob: {
+            const QByteArray &bytes = d->blobs[blob++];
             const quint32 len = quint32(bytes.size());
-            // The contents come on top of the row's reserve: make room, and mind the block moving.
-            const size_t at = size_t(w - base);
-            base = m_rows.reserve(at, m_maxRowBytes + len);
-            w = base + at;
             std::memcpy(w, &len, 4);
-            std::memcpy(w + 4, bytes.constData(), len);
+            if (len) std::memcpy(w + 4, bytes.constData(), len);
             w += 4 + len;
             break;
         }
         }
     }
-    m_rows.setSize(size_t(w - base));
-    m_rowOffsets.push_back(qsizetype(start));
+    m_rows.rowDone(w);
 }
 
+// Decodes the row's columns only as far as the one asked for: a list that reads
+// one amount of each row walks a few columns, not all of them.
 const char *Query::cell(int row, int col) const {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= fieldCount())
+    if (unsigned(row) >= unsigned(rowCount()) || unsigned(col) >= unsigned(fieldCount()))
         throw DbError(QStringLiteral("자료가 없는 행이나 항목을 읽으려 했습니다."), 0, 0, m_sql.left(200));
     if (m_cachedRow != row) {
-        m_cachedCells.resize(m_cols.size());
-        qsizetype pos = m_rowOffsets[size_t(row)];
-        const char *data = m_rows.data();
-        for (size_t i = 0; i < m_cols.size(); ++i) {
-            if (data[pos] == 1) {
-                m_cachedCells[i] = -1;
-                pos += 1;
-                continue;
-            }
-            ++pos;
-            m_cachedCells[i] = pos;
-            switch (m_cols[i].kind) {
-            case Kind::Text: pos += 2 + readAt<quint16>(data + pos); break;
-            case Kind::Blob: pos += 4 + qsizetype(readAt<quint32>(data + pos)); break;
-            case Kind::Int: case Kind::Double: case Kind::Timestamp: pos += 8; break;
-            case Kind::Date: case Kind::Time: pos += 4; break;
-            case Kind::Bool: pos += 1; break;
-            }
-        }
         m_cachedRow = row;
+        m_cachedNext = m_rows.row(row);
+        m_cachedDone = 0;
     }
-    const qsizetype off = m_cachedCells[size_t(col)];
-    return off < 0 ? nullptr : m_rows.data() + off;
+    while (m_cachedDone <= col) {
+        const char *p = m_cachedNext;
+        if (*p++ == 1) {
+            m_cachedCells[size_t(m_cachedDone++)] = nullptr;
+            m_cachedNext = p;
+            continue;
+        }
+        m_cachedCells[size_t(m_cachedDone)] = p;
+        switch (m_cols[size_t(m_cachedDone)].kind) {
+        case Kind::Text: p += 2 + readAt<quint16>(p); break;
+        case Kind::Blob: p += 4 + size_t(readAt<quint32>(p)); break;
+        case Kind::Int: case Kind::Double: case Kind::Timestamp: p += 8; break;
+        case Kind::Date: case Kind::Time: p += 4; break;
+        case Kind::Bool: p += 1; break;
+        }
+        m_cachedNext = p;
+        ++m_cachedDone;
+    }
+    return m_cachedCells[size_t(col)];
 }
 
 void Query::setRecNo(int row) { m_row = std::clamp(row, 0, rowCount()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowMemory.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,17 @@ namespace qz::db {
 
 class Connection;
 class Query;
+
+// Something that reads a query's rows after it was opened (a grid's model). The
+// query tells it from its destructor, so that it lets go before the rows are gone;
+// one that lets go first removes itself (Query::removeWatcher).
+class QueryWatcher {
+public:
+    virtual void queryDestroyed(Query *query) noexcept = 0;
+
+protected:
+    ~QueryWatcher() = default;
+};
 
 // One value of the current (or a given) row. Cheap to copy; valid while its query keeps its rows.
 class Field {
@@ -64,8 +77,8 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    int rowCount() const { return int(m_rowOffsets.size()); }
-    bool isEmpty() const { return m_rowOffsets.empty(); }
+    int rowCount() const { return m_rows.count(); }
+    bool isEmpty() const { return m_rows.count() == 0; }
     int recNo() const { return m_row; }       // 0-based current row
     void setRecNo(int row);
     bool eof() const { return m_row >= rowCount(); }
@@ -88,10 +101,17 @@ public:
     Field at(int row, int col) const { return Field(this, row, col); }
     Field at(int row, const QString &name) const;
 
-    // Bytes held for the fetched rows.
-    qsizetype memoryUsage() const {
-        return qsizetype(m_rows.capacity() + m_rowOffsets.capacity() * sizeof(qsizetype));
-    }
+    // Bytes held for the fetched rows and the index of where each starts.
+    qsizetype memoryUsage() const { return qsizetype(m_rows.bytesHeld()); }
+
+    // Where the last open() spent its time fetching rows: waiting on the client
+    // library (BLOB contents included), copying rows into storage (an estimate from
+    // every eighth row), and getting chunks for them; and where the chunks came from.
+    struct FetchPhases {
+        qint64 totalNs = 0, fetchNs = 0, packNs = 0, allocNs = 0;
+        int chunksFromSystem = 0, chunksReused = 0;
+    };
+    const FetchPhases &lastFetch() const { return m_phases; }
 
     // The longest text a parameter can carry (the protocol's limit for a VARCHAR);
     // longer texts are refused by bind(). Memos that may be longer go in a BLOB.
@@ -100,35 +120,23 @@ public:
     // Dropped by the connection before it detaches.
     void releaseStatement() noexcept;
 
+    // Told when this query is destroyed; a watcher added twice is told once.
+    void addWatcher(QueryWatcher *watcher);
+    void removeWatcher(QueryWatcher *watcher) noexcept;
+
 private:
     friend class Field;
     enum class Kind : unsigned char { Text, Int, Double, Date, Time, Timestamp, Blob, Bool };
+    // How a column's value is copied from the fetch buffer into a packed row.
+    enum class Pack : unsigned char { Varying, Fixed, Short, Long, Wide, Float, Four, Bool, Blob };
     struct Column {
         QString name;        // alias, upper case
         Kind kind = Kind::Text;
+        Pack pack = Pack::Varying;
         short scale = 0;
         bool fixedChar = false;
         bool blobText = false;
         unsigned type = 0, offset = 0, nullOffset = 0, length = 0;
-    };
-    // The packed rows, in one block that grows by doubling: no allocation per row.
-    class RowStore {
-    public:
-        RowStore() = default;
-        RowStore(const RowStore &) = delete;
-        RowStore &operator=(const RowStore &) = delete;
-        ~RowStore() { clear(); }
-        // Room for `more` bytes past `at` (an offset); returns the block's start.
-        char *reserve(size_t at, size_t more);
-        void clear() noexcept;
-        char *data() const { return m_data; }
-        size_t size() const { return m_size; }
-        void setSize(size_t n) { m_size = n; }
-        size_t capacity() const { return m_capacity; }
-
-    private:
-        char *m_data = nullptr;
-        size_t m_size = 0, m_capacity = 0;
     };
     enum class PKind : unsigned char { Unset, Null, Text, Int, Double, Blob };
     struct Param {
@@ -142,8 +150,9 @@ private:
     struct Impl;
 
     void prepare(void *tra);
-    void fetchInto(void *cursor, void *outMeta, void *tra);
-    void packRow(const unsigned char *buf, void *tra);
+    void resetRows();
+    void readBlobs(const unsigned char *buf, void *tra);
+    void packRow(const unsigned char *buf);
     const char *cell(int row, int col) const;
     Param &param(const QString &name);
 
@@ -153,11 +162,15 @@ private:
     std::vector<QString> m_positional;      // parameter name of each marker, upper case
     std::vector<Param> m_params;
     std::vector<Column> m_cols;
-    RowStore m_rows;                        // packed rows
+    RowChunks m_rows;                       // packed rows; kept for the next open()
     size_t m_maxRowBytes = 0;               // a row's packed size at most, BLOB contents aside
-    std::vector<qsizetype> m_rowOffsets;
+    bool m_hasBlobs = false;
+    FetchPhases m_phases;
+    // The row last read: where its columns start (null for NULL), decoded as far as asked.
     mutable int m_cachedRow = -1;
-    mutable std::vector<qsizetype> m_cachedCells;
+    mutable int m_cachedDone = 0;
+    mutable const char *m_cachedNext = nullptr;
+    mutable std::vector<const char *> m_cachedCells;
     int m_row = 0;
     bool m_open = false;
     qint64 m_affected = 0;

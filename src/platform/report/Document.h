@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/Pictures.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -39,9 +41,11 @@ struct PageItem {
     Qt::PenStyle penStyle = Qt::SolidLine;
     QColor fill;             // invalid: not filled
 
-    // Image: drawn into rect, cut to clip when clip is valid.
+    // Image: drawn into rect, cut to clip when clip is valid. Unless opaque, the picture's white
+    // is already transparent; a multiplied one is multiplied when painted.
     QImage image;
     QRectF clip;
+    ImageBlend blend = ImageBlend::Opaque;
 
     QStringList lines() const { return text.split(u'\n'); }
 };

@@ -73,16 +73,35 @@ Grid::Grid(QList<double> xs, QList<double> ys, const Pen &pen)
 
 Picture::Picture(const QRectF &rect, Mode mode) : ItemOf(Kind::Picture, rect, true), m_mode(mode) {}
 
+Picture &Picture::setBlend(Blend blend) {
+    m_blend = blend;
+    m_prepared = QImage();
+    return *this;
+}
+
+Picture &Picture::setImage(const QImage &image) {
+    m_image = image;
+    m_prepared = QImage();
+    return *this;
+}
+
 bool Picture::setImageData(const QByteArray &bytes, const char *format) {
-    m_image = QImage::fromData(bytes, format);
+    setImage(QImage::fromData(bytes, format));
     return !m_image.isNull();
 }
 
 bool Picture::setImageFile(const QString &path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    m_image = reader.read();
+    setImage(reader.read());
     return !m_image.isNull();
+}
+
+const QImage &Picture::pageImage() const {
+    // A scan's paper is never quite white: multiplied, it would tint the form in a box.
+    if (m_blend == Blend::Opaque || m_image.isNull()) return m_image;
+    if (m_prepared.isNull()) m_prepared = whiteAsTransparent(m_image);
+    return m_prepared;
 }
 
 } // namespace qz::report

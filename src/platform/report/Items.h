@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/Pictures.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -97,6 +99,11 @@ public:
     Text &setCutBytes(int maxBytes) { m_cutBytes = maxBytes; return *this; }
     // Lines of at most `width` CP949 bytes (see wrapBytes); width -1 for none.
     Text &setWrapBytes(int width, int lines) { m_wrapWidth = width; m_wrapLines = lines; return *this; }
+    // A text wider than its box prints in a smaller size, in quarter points, until it fits;
+    // below smallestPoints its letters grow narrower instead, so that it always stands whole on
+    // one line. Texts with line breaks fit their widest line, and their lines the box's height.
+    // For texts that must never be cut (vehicle numbers, amounts); not with word wrap.
+    Text &setShrinkToFit(bool on, double smallestPoints = 6) { m_shrink = on; m_smallest = smallestPoints; return *this; }
     // Receives the text about to print (after mask and cuts) and may replace it.
     Text &onPrint(std::function<void(QString &text)> hook) { m_onPrint = std::move(hook); return *this; }
     const std::function<void(QString &)> &textHook() const { return m_onPrint; }
@@ -111,6 +118,8 @@ public:
     int cutBytes() const { return m_cutBytes; }
     int wrapWidth() const { return m_wrapWidth; }
     int wrapLines() const { return m_wrapLines; }
+    bool shrinkToFit() const { return m_shrink; }
+    double smallestPoints() const { return m_smallest; }
 
 private:
     friend class Engine;
@@ -124,6 +133,8 @@ private:
     int m_cutBytes = -1;
     int m_wrapWidth = -1;
     int m_wrapLines = 0;
+    bool m_shrink = false;
+    double m_smallest = 6;
     std::function<void(QString &)> m_onPrint;
     mutable int m_index = -1;   // field or sum index, resolved when a layout starts
 };
@@ -173,24 +184,37 @@ private:
 class Picture final : public ItemOf<Picture> {
 public:
     // Stretch fills the box; Center draws the picture at its own size (pixels at 96 dpi),
-    // centred and cut to the box; Fit scales it to the box keeping its proportions.
-    enum class Mode { Stretch, Center, Fit };
+    // centred and cut to the box; Fit scales it to the box keeping its proportions; Shrink
+    // draws it at the size its own resolution gives (a 300 dpi scan of 600 pixels is 2 inches),
+    // scaled down keeping its proportions where that is larger than the box: centred, never
+    // enlarged, never cut. Seals, photographs and logos take Shrink.
+    enum class Mode { Stretch, Center, Fit, Shrink };
+    using Blend = ImageBlend;
 
     Picture(const QRectF &rect, Mode mode);
     Picture &setMode(Mode mode) { m_mode = mode; return *this; }
-    Picture &setImage(const QImage &image) { m_image = image; return *this; }
+    // Opaque (default), WhiteTransparent or Multiply: a scanned seal over text and rules takes
+    // Multiply, so that what is under it stays readable as under a real stamp.
+    Picture &setBlend(Blend blend);
+    Picture &setImage(const QImage &image);
     // Loads encoded picture bytes (a JPEG seal from the database); false and no picture when
     // they cannot be read.
     bool setImageData(const QByteArray &bytes, const char *format = nullptr);
     bool setImageFile(const QString &path);
-    Picture &clear() { m_image = QImage(); return *this; }
+    Picture &clear() { return setImage(QImage()); }
 
     Mode mode() const { return m_mode; }
+    Blend blend() const { return m_blend; }
     const QImage &image() const { return m_image; }
+    // The pixels as the page takes them: unless opaque, the white and near-white of the paper
+    // is made transparent (once per picture, however often its band prints).
+    const QImage &pageImage() const;
 
 private:
     Mode m_mode;
+    Blend m_blend = Blend::Opaque;
     QImage m_image;
+    mutable QImage m_prepared;
 };
 
 } // namespace qz::report

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTextLayout>
 #include <cmath>
+#include <deque>
 
 namespace qz::report {
 
@@ -63,19 +64,48 @@ void wrapParagraph(const QString &para, const QFont &font, double widthMm, QStri
         out << para;
         return;
     }
-    QTextLayout layout(para, font, &referenceDevice());
+    QTextLayout lines(para, font, &referenceDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    lines.setTextOption(option);
+    lines.beginLayout();
+    for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
         line.setLineWidth(widthMm * kRefDotsPerMm);
         QString piece = para.mid(line.textStart(), line.textLength());
         while (piece.size() > 1 && piece.back().isSpace()) piece.chop(1);
         out << piece;
     }
-    layout.endLayout();
+    lines.endLayout();
 }
+
+// Widths of texts in one font, in millimetres, measured as the page is laid out. Forms print
+// the same vehicle numbers and amounts row after row; most texts fit even at the widest advance
+// of their characters and need no shaping at all.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont &font) : font(font), m_metrics(font, &referenceDevice()) {
+        for (char16_t c = 0x20; c < 0x7f; ++c) m_narrow = std::max(m_narrow, m_metrics.horizontalAdvance(QChar(c)) / kRefDotsPerMm);
+        m_wide = std::max(m_narrow, m_metrics.horizontalAdvance(QStringLiteral("가")) / kRefDotsPerMm);
+    }
+
+    bool fits(const QString &text, double widthMm) {
+        double bound = 0;
+        for (QChar c : text) bound += c.unicode() < 0x80 ? m_narrow : m_wide;
+        return bound <= widthMm || width(text) <= widthMm + kEps;
+    }
+    double width(const QString &text) {
+        auto it = m_widths.constFind(text);
+        if (it == m_widths.constEnd()) it = m_widths.insert(text, m_metrics.horizontalAdvance(text) / kRefDotsPerMm);
+        return *it;
+    }
+
+    const QFont font;
+
+private:
+    QFontMetricsF m_metrics;
+    QHash<QString, double> m_widths;
+    double m_narrow = 0, m_wide = 0;
+};
 
 // A default QFont asks the application for its font, which costs more than the rest of an
 // item: new items are copies of one blank item instead.
@@ -139,6 +169,12 @@ private:
     void emitText(const Text &text, const QPointF &origin, const BandContext &ctx);
     void emitPicture(const Picture &picture, const QPointF &origin);
     void emitLine(const QLineF &line, const Pen &pen, const QString &name);
+    void emitPageFrame();
+    QFont shrunkToFit(const QFont &font, double smallest, const QStringList &lines, const QSizeF &box);
+    bool fitsBox(const QFont &font, const QStringList &lines, const QSizeF &box);
+    bool fitsWidth(const QFont &font, const QStringList &lines, double width);
+    double widestLine(const QFont &font, const QStringList &lines);
+    TextWidths &widthsOf(const QFont &font);
     double lineHeight(const QFont &font);
     void resolvePageNumbers();
 
@@ -165,6 +201,7 @@ private:
     int m_rowsOnPage = 0;
     int m_lastRowPos = -1;
     QHash<QString, double> m_lineHeights;
+    std::deque<TextWidths> m_textWidths;   // a job has few fonts
     size_t m_itemsPerPage = 256;
 };
 
@@ -384,6 +421,7 @@ void Engine::newPage() {
     m_rowsOnPage = 0;
     resetLevel(pageLevel());
     m_y = m_r->page().margins.top();
+    emitPageFrame();
 
     const bool first = m_firstPageOfReport;
     m_firstPageOfReport = false;
@@ -558,6 +596,18 @@ void Engine::emitLine(const QLineF &line, const Pen &pen, const QString &name) {
     page().items.push_back(std::move(out));
 }
 
+void Engine::emitPageFrame() {
+    const Pen &pen = m_r->pageFrame();
+    if (pen.width <= 0) return;
+    PageItem out = blankItem(PageItem::Kind::Rect);
+    out.name = QStringLiteral("PageFrame");
+    out.rect = m_r->pageFrameRect();
+    out.penWidth = pen.width;
+    out.penStyle = pen.style;
+    out.color = pen.color;
+    page().items.push_back(std::move(out));
+}
+
 void Engine::emitText(const Text &text, const QPointF &origin, const BandContext &ctx) {
     QString s;
     QString pageFormat;
@@ -586,6 +636,9 @@ void Engine::emitText(const Text &text, const QPointF &origin, const BandContext
     out.color = text.color();
     out.alignment = text.alignment();
     out.pageFormat = pageFormat;
+    if (text.shrinkToFit() && !text.wordWrap())
+        if (hasLineBreak(s) || !widthsOf(out.font).fits(s, out.rect.width()))
+            out.font = shrunkToFit(out.font, text.smallestPoints(), hasLineBreak(s) ? paragraphs(s) : QStringList{s}, out.rect.size());
     if (text.wordWrap() || hasLineBreak(s)) {
         QStringList lines;
         for (const QString &para : paragraphs(s)) {
@@ -613,16 +666,68 @@ void Engine::emitPicture(const Picture &picture, const QPointF &origin) {
     const QRectF box = picture.rect().translated(origin);
     PageItem out = blankItem(PageItem::Kind::Image);
     out.name = picture.name();
-    out.image = image;
+    out.image = picture.pageImage();
+    out.blend = picture.blend();
     QSizeF size = box.size();
     switch (picture.mode()) {
     case Picture::Mode::Stretch: break;
     case Picture::Mode::Center: size = QSizeF(image.size()) * (25.4 / kScreenDpi); break;
     case Picture::Mode::Fit: size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio); break;
+    case Picture::Mode::Shrink:
+        size = naturalSizeMm(image);
+        if (size.width() > box.width() || size.height() > box.height()) size.scale(box.size(), Qt::KeepAspectRatio);
+        break;
     }
     out.rect = QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
     if (!box.contains(out.rect)) out.clip = box;
     page().items.push_back(std::move(out));
+}
+
+TextWidths &Engine::widthsOf(const QFont &font) {
+    // Items keep their fonts, so the same font comes back shared and compares at once.
+    for (TextWidths &widths : m_textWidths)
+        if (widths.font == font) return widths;
+    return m_textWidths.emplace_back(font);
+}
+
+bool Engine::fitsWidth(const QFont &font, const QStringList &lines, double width) {
+    TextWidths &widths = widthsOf(font);
+    for (const QString &line : lines)
+        if (!widths.fits(line, width)) return false;
+    return true;
+}
+
+bool Engine::fitsBox(const QFont &font, const QStringList &lines, const QSizeF &box) {
+    if (lines.size() > 1 && lineHeight(font) * double(lines.size()) > box.height() + kEps) return false;
+    return fitsWidth(font, lines, box.width());
+}
+
+double Engine::widestLine(const QFont &font, const QStringList &lines) {
+    TextWidths &widths = widthsOf(font);
+    double widest = 0;
+    for (const QString &line : lines) widest = std::max(widest, widths.width(line));
+    return widest;
+}
+
+QFont Engine::shrunkToFit(const QFont &font, double smallest, const QStringList &lines, const QSizeF &box) {
+    if (fitsBox(font, lines, box)) return font;
+    const double from = font.pointSizeF();
+    smallest = std::min(smallest, from);
+    double factor = box.width() / std::max(widestLine(font, lines), kEps);
+    if (lines.size() > 1) factor = std::min(factor, box.height() / (lineHeight(font) * double(lines.size())));
+
+    // Advances do not scale exactly with the size: start from the proportion, then step down.
+    QFont out = font;
+    double points = std::max(smallest, std::min(from - 0.25, std::floor(from * factor * 4) / 4));
+    out.setPointSizeF(points);
+    while (points - 0.25 >= smallest - kEps && !fitsBox(out, lines, box)) out.setPointSizeF(points -= 0.25);
+    if (fitsWidth(out, lines, box.width())) return out;
+
+    // At the smallest size the letters grow narrower instead, so that the text stays whole.
+    int stretch = std::clamp(int(std::floor(100 * box.width() / std::max(widestLine(out, lines), kEps))), 1, 99);
+    out.setStretch(stretch);
+    while (stretch > 1 && !fitsWidth(out, lines, box.width())) out.setStretch(--stretch);
+    return out;
 }
 
 double Engine::lineHeight(const QFont &font) {

@@ -1,11 +1,14 @@
 #include "platform/report/Output.h"
 
+#include "platform/report/Pictures.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImageWriter>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
@@ -17,7 +20,7 @@ namespace qz::report {
 
 namespace {
 
-QRectF scaled(const QRectF &r, double k) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); }
+QRectF toDots(const QRectF &r, double k) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); }
 
 QPen penFor(const PageItem &item, double dotsPerMm) {
     // A hairline on a screen-sized picture still shows as one dot.
@@ -45,13 +48,13 @@ struct FontMetrics {
     const ShapedLine &shaped(const QString &text) {
         auto it = lines.constFind(text);
         if (it != lines.constEnd()) return *it;
-        QTextLayout layout(text, font, device);
+        QTextLayout shaper(text, font, device);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
+        shaper.setTextOption(option);
+        shaper.beginLayout();
+        QTextLine line = shaper.createLine();
+        shaper.endLayout();
         ShapedLine out;
         if (line.isValid()) {
             out.advance = line.horizontalAdvance();
@@ -68,7 +71,8 @@ struct FontMetrics {
     }
 };
 
-// Metrics on the device being painted, kept for the fonts of a job.
+// Metrics on the device being painted, kept for the fonts of a job, and the pictures that
+// device needs in another form.
 class DeviceMetrics {
 public:
     explicit DeviceMetrics(const QPaintDevice *device) : m_device(device) {}
@@ -78,16 +82,39 @@ public:
         m_cache.push_back({font, QFontMetricsF(font, m_device), m_device, {}});
         return m_cache.back();
     }
+    // A seal prints on every statement of a job: made into ink once.
+    const QImage &ink(const QImage &image) {
+        auto it = m_ink.constFind(image.cacheKey());
+        if (it == m_ink.constEnd()) it = m_ink.insert(image.cacheKey(), asInk(image));
+        return *it;
+    }
 
 private:
     const QPaintDevice *m_device;
     std::deque<FontMetrics> m_cache;
+    QHash<qint64, QImage> m_ink;
 };
+
+void paintImage(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double k) {
+    p.save();
+    if (item.clip.isValid()) p.setClipRect(toDots(item.clip, k), Qt::IntersectClip);
+    const QRectF target = toDots(item.rect, k);
+    if (item.blend != ImageBlend::Multiply) {
+        p.drawImage(target, item.image);
+    } else if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.drawImage(target, item.image);
+    } else {
+        // PDF and printers draw over: the picture as ink is the same on white paper.
+        p.drawImage(target, metrics.ink(item.image));
+    }
+    p.restore();
+}
 
 void paintText(QPainter &p, DeviceMetrics &metrics, const PageItem &item, double k) {
     FontMetrics &font = metrics.of(item.font);
     const QFontMetricsF &fm = font.fm;
-    const QRectF box = scaled(item.rect, k);
+    const QRectF box = toDots(item.rect, k);
     const QStringList lines = item.lineHeight > 0 ? item.lines() : QStringList{item.text};
     const double slotHeight = item.lineHeight > 0 ? item.lineHeight * k : box.height();
     double top = item.lineHeight > 0 ? item.blockTop * k : box.top();
@@ -138,7 +165,7 @@ void paintPageWith(QPainter &p, DeviceMetrics &metrics, const Page &page, double
             p.drawLine(QLineF(item.line.p1() * k, item.line.p2() * k));
             break;
         case PageItem::Kind::Rect: {
-            const QRectF r = scaled(item.rect, k);
+            const QRectF r = toDots(item.rect, k);
             if (item.fill.isValid()) p.fillRect(r, item.fill);
             if (item.penWidth > 0) {
                 p.setPen(penFor(item, k));
@@ -148,12 +175,7 @@ void paintPageWith(QPainter &p, DeviceMetrics &metrics, const Page &page, double
             break;
         }
         case PageItem::Kind::Image:
-            if (item.clip.isValid()) {
-                p.save();
-                p.setClipRect(scaled(item.clip, k), Qt::IntersectClip);
-            }
-            p.drawImage(scaled(item.rect, k), item.image);
-            if (item.clip.isValid()) p.restore();
+            paintImage(p, metrics, item, k);
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/report/Report.h"
 
+#include "platform/report/PrintFonts.h"
+
 namespace qz::report {
 
 template <class T, class... Args>
@@ -107,6 +109,11 @@ void Report::addSum(const QString &name, std::function<QVariant(const RowSource 
     m_computedSums.emplace_back(name, std::move(value));
 }
 
+QRectF Report::pageFrameRect() const {
+    const QMarginsF at = m_frameAt.isNull() ? m_page.margins : m_frameAt;
+    return QRectF(QPointF(0, 0), m_page.paperMm()).marginsRemoved(at);
+}
+
 Item *Report::item(QStringView name) const {
     const Band *fixed[] = {m_titleBand.get(), m_pageHeader.get(), m_columnHeader.get(),
                            m_detail.get(), m_summary.get(), m_pageFooter.get()};
@@ -131,6 +138,7 @@ Picture *Report::picture(QStringView name) const {
 }
 
 QFont reportFont(const QString &family, double points, bool bold) {
+    installPrintFontSubstitutes();
     QFont font(family);
     font.setPointSizeF(points);
     font.setBold(bold);

@@ -204,6 +204,13 @@ public:
     void setStartOnNewPage(bool on) { m_startOnNewPage = on; }
     // Whether a report without rows still prints its bands (default).
     void setPrintIfEmpty(bool on) { m_printIfEmpty = on; }
+    // A frame drawn on every page of the report, under everything else: around the body (the
+    // page margins) by default, else at `fromPaper` from the paper's edges. A pen of width 0
+    // draws none (default).
+    void setPageFrame(const Pen &pen, const QMarginsF &fromPaper = {}) { m_frame = pen; m_frameAt = fromPaper; }
+    const Pen &pageFrame() const { return m_frame; }
+    // The frame's rectangle on the paper, in millimetres.
+    QRectF pageFrameRect() const;
 
     bool pageHeaderOnFirstPage() const { return m_headerOnFirst; }
     bool pageFooterOnLastPage() const { return m_footerOnLast; }
@@ -242,6 +249,8 @@ private:
     bool m_summaryAtBottom = false;
     bool m_startOnNewPage = true;
     bool m_printIfEmpty = true;
+    Pen m_frame{0};
+    QMarginsF m_frameAt;
 };
 
 // A font for a form, in points.

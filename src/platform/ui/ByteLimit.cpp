@@ -17,6 +17,11 @@ qsizetype bytesOf(const QString &text) {
     return n;
 }
 
+// How many UTF-16 units end the text's last character: a surrogate pair goes whole.
+int lastCharUnits(const QString &text, int end) {
+    return end >= 2 && text.at(end - 1).isLowSurrogate() && text.at(end - 2).isHighSurrogate() ? 2 : 1;
+}
+
 } // namespace
 
 ByteLimitValidator::ByteLimitValidator(int maxBytes, QObject *parent) : QValidator(parent), m_max(maxBytes) {}
@@ -25,13 +30,15 @@ QValidator::State ByteLimitValidator::validate(QString &input, int &pos) const {
     if (bytesOf(input) <= m_max) return Acceptable;
     // What was just put in ends at the caret: take characters back from there.
     int caret = std::clamp(pos, 0, int(input.size()));
+    if (caret > 0 && caret < input.size() && input.at(caret).isLowSurrogate() && input.at(caret - 1).isHighSurrogate())
+        ++caret;
     while (caret > 0 && bytesOf(input) > m_max) {
-        const int n = caret >= 2 && input.at(caret - 1).isLowSurrogate() && input.at(caret - 2).isHighSurrogate() ? 2 : 1;
+        const int n = lastCharUnits(input, caret);
         input.remove(caret - n, n);
         caret -= n;
     }
     // Text that was too long before the change (set by the program) is cut at its end.
-    while (!input.isEmpty() && bytesOf(input) > m_max) input.chop(1);
+    while (!input.isEmpty() && bytesOf(input) > m_max) input.chop(lastCharUnits(input, int(input.size())));
     pos = std::min(caret, int(input.size()));
     return Acceptable;
 }

@@ -1,11 +1,14 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/GridFindDialog.h"
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -127,10 +130,20 @@ private:
 
 // ---- GridView ----
 
-GridView::GridView(QWidget *parent) : QTableView(parent) { setUpTable(this); }
+GridView::GridView(QWidget *parent) : QTableView(parent) {
+    setUpTable(this);
+    viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this](int, int from, int to) { keepFrozenFirst(from, to); });
+}
 
 void GridView::setModel(QAbstractItemModel *model) {
     QTableView::setModel(model);
+    if (QItemSelectionModel *selection = selectionModel()) {
+        connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+            if (!m_extending) anchorAt(current.isValid() ? current.row() : -1);
+        });
+    }
     if (m_frozen) {
         m_frozen->setModel(model);
         m_frozen->setSelectionModel(selectionModel());
@@ -138,10 +151,127 @@ void GridView::setModel(QAbstractItemModel *model) {
     }
 }
 
+GridModel *GridView::gridModel() const { return qobject_cast<GridModel *>(model()); }
+
+void GridView::setColumnsMovable(bool movable) { horizontalHeader()->setSectionsMovable(movable); }
+
+bool GridView::columnsMovable() const { return horizontalHeader()->sectionsMovable(); }
+
+void GridView::resetColumnOrder() {
+    QHeaderView *header = horizontalHeader();
+    m_restoringOrder = true;
+    for (int logical = 0; logical < header->count(); ++logical)
+        if (header->visualIndex(logical) != logical) header->moveSection(header->visualIndex(logical), logical);
+    m_restoringOrder = false;
+}
+
+// The frozen part shows the first columns at the left edge: none may move in among
+// them, and they keep their order.
+void GridView::keepFrozenFirst(int from, int to) {
+    if (m_restoringOrder || m_frozenCount == 0 || (from >= m_frozenCount && to >= m_frozenCount)) return;
+    m_restoringOrder = true;
+    horizontalHeader()->moveSection(to, from);
+    m_restoringOrder = false;
+}
+
+void GridView::anchorAt(int row) {
+    m_anchorRow = row;
+    m_rangeTicked.clear();
+}
+
+bool GridView::eventFilter(QObject *watched, QEvent *event) {
+    const bool ours = watched == viewport() || (m_frozen && watched == m_frozen->viewport());
+    if (ours) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (tickByClick(watched == viewport() ? this : m_frozen, static_cast<QMouseEvent *>(event))) {
+                // The rest of this click is ours too: no box toggled on release, no drag selection.
+                m_swallowRelease = true;
+                return true;
+            }
+            break;
+        case QEvent::MouseMove:
+            if (m_swallowRelease) return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_swallowRelease) {
+                m_swallowRelease = false;
+                return true;
+            }
+            break;
+        default: break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool GridView::tickByClick(QTableView *view, const QMouseEvent *event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    GridModel *grid = gridModel();
+    if (!grid || grid->tickColumn() < 0 || event->button() != Qt::LeftButton || mods == Qt::NoModifier) return false;
+    const QModelIndex at = view->indexAt(event->position().toPoint());
+    if (!at.isValid()) return false;
+    setFocus(Qt::MouseFocusReason);
+    if (mods & Qt::ShiftModifier) {
+        extendTicksTo(at);
+        return true;
+    }
+    grid->setTicked(at.row(), !grid->isTicked(at.row()));
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    anchorAt(at.row());
+    return true;
+}
+
+// Ticks the rows from the anchor to `index`, which becomes current. Rows this range
+// ticked before and no longer reaches are unticked; rows ticked otherwise stay.
+void GridView::extendTicksTo(const QModelIndex &index) {
+    GridModel *grid = gridModel();
+    const int row = index.row();
+    if (m_anchorRow < 0 || m_anchorRow >= grid->rowCount())
+        anchorAt(currentIndex().isValid() ? currentIndex().row() : row);
+    const int first = std::min(m_anchorRow, row);
+    const int last = std::max(m_anchorRow, row);
+    for (auto it = m_rangeTicked.begin(); it != m_rangeTicked.end();) {
+        const int r = grid->rowOfKey(*it);
+        if (r >= first && r <= last) {
+            ++it;
+            continue;
+        }
+        grid->setKeyTicked(*it, false);
+        it = m_rangeTicked.erase(it);
+    }
+    for (const QString &key : grid->setRangeTicked(first, last, true)) m_rangeTicked.insert(key);
+    m_extending = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_extending = false;
+    scrollTo(index);
+}
+
 void GridView::keyPressEvent(QKeyEvent *event) {
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
         if (currentIndex().isValid()) emit enterPressed();
+        event->accept();
+        return;
+    }
+    if (m_findKeys && ((key == Qt::Key_F && mods == Qt::ControlModifier) || (key == Qt::Key_F3 && mods == Qt::NoModifier))) {
+        if (key == Qt::Key_F) emit findRequested();
+        else emit findAgainRequested();
+        event->accept();
+        return;
+    }
+    if (mods == Qt::ShiftModifier && gridModel() && gridModel()->tickColumn() >= 0) {
+        CursorAction action;
+        switch (key) {
+        case Qt::Key_Up: action = MoveUp; break;
+        case Qt::Key_Down: action = MoveDown; break;
+        case Qt::Key_PageUp: action = MovePageUp; break;
+        case Qt::Key_PageDown: action = MovePageDown; break;
+        default: QTableView::keyPressEvent(event); return;
+        }
+        const QModelIndex next = moveCursor(action, Qt::NoModifier);
+        if (next.isValid()) extendTicksTo(next);
         event->accept();
         return;
     }
@@ -158,6 +288,7 @@ void GridView::setUpFrozen() {
     m_frozen = new QTableView(this);
     setUpTable(m_frozen);
     m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->viewport()->installEventFilter(this);
     m_frozen->setFrameStyle(QFrame::NoFrame);
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -201,6 +332,14 @@ int GridView::frozenWidth() const {
 
 void GridView::updateFrozenColumns() {
     if (!m_frozen) return;
+    if (m_frozenCount > 0) {
+        // Columns moved before the first ones were frozen go back behind them.
+        QHeaderView *header = horizontalHeader();
+        m_restoringOrder = true;
+        for (int logical = 0; logical < m_frozenCount && logical < header->count(); ++logical)
+            if (header->visualIndex(logical) != logical) header->moveSection(header->visualIndex(logical), logical);
+        m_restoringOrder = false;
+    }
     const int count = model() ? model()->columnCount() : 0;
     for (int c = 0; c < count; ++c) {
         m_frozen->setColumnHidden(c, c >= m_frozenCount || isColumnHidden(c));
@@ -316,11 +455,16 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
         const int row = currentRow();
         if (row >= 0) emit rowChosen(row);
     });
+    connect(m_view, &GridView::findRequested, this, &DataGrid::showFindDialog);
+    connect(m_view, &GridView::findAgainRequested, this, [this] {
+        if (m_find && !m_find->textEdit()->text().isEmpty()) m_find->findNext();
+        else showFindDialog();
+    });
 }
 
 DataGrid::~DataGrid() {
-    // A window's queries are members, gone before its child widgets: nothing may
-    // read the query from here on.
+    // Nothing may read the query from here on (the model also lets go of a query
+    // destroyed before the grid, as a window's member queries are).
     disconnect(m_model, nullptr, this, nullptr);
     if (QItemSelectionModel *selection = m_view->selectionModel()) disconnect(selection, nullptr, this, nullptr);
     m_model->setQuery(nullptr);
@@ -328,6 +472,7 @@ DataGrid::~DataGrid() {
 
 void DataGrid::setColumns(const QList<GridColumn> &columns) {
     m_model->setColumns(columns);
+    m_view->resetColumnOrder();
     bool footer = false;
     for (int c = 0; c < columns.size(); ++c) {
         m_view->setColumnWidth(c, columns[c].width);
@@ -354,6 +499,56 @@ bool DataGrid::isFooterVisible() const { return !m_footer->isHidden(); }
 void DataGrid::setRowNumbersVisible(bool visible) { m_view->verticalHeader()->setVisible(visible); }
 
 void DataGrid::setSortingByTitle(bool enabled) { m_sortByTitle = enabled; }
+
+QList<int> DataGrid::shownColumns() const {
+    QList<int> shown;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical >= 0 && logical < m_model->columnCount() && !header->isSectionHidden(logical)) shown.append(logical);
+    }
+    return shown;
+}
+
+void DataGrid::setFindEnabled(bool enabled) {
+    m_findEnabled = enabled;
+    m_view->setFindKeysEnabled(enabled);
+    if (!enabled && m_find) m_find->close();
+}
+
+GridFindDialog *DataGrid::findDialog() const { return m_find; }
+
+void DataGrid::showFindDialog() {
+    if (!m_findEnabled) return;
+    if (!m_find) m_find = new GridFindDialog(this);
+    m_find->refreshColumns();
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+    m_find->textEdit()->selectAll();
+    m_find->textEdit()->setFocus();
+}
+
+int DataGrid::findNext(const QString &text, int column, bool forward) {
+    const int rows = m_model->rowCount();
+    if (text.isEmpty() || rows == 0) return -1;
+    QList<int> columns;
+    for (const int c : shownColumns())
+        if ((column < 0 || c == column) && m_model->column(c).type != ColumnType::Tick) columns.append(c);
+    const int step = forward ? 1 : -1;
+    const int current = currentRow();
+    const int start = current < 0 ? (forward ? 0 : rows - 1) : current + step;
+    for (int row = start; row >= 0 && row < rows; row += step) {
+        for (const int c : columns) {
+            if (!m_model->displayText(row, c).contains(text, Qt::CaseInsensitive)) continue;
+            const QModelIndex found = m_model->index(row, c);
+            m_view->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_view->scrollTo(found);
+            return row;
+        }
+    }
+    return -1;
+}
 
 void DataGrid::syncScrollBar() {
     const QScrollBar *inner = m_view->horizontalScrollBar();
@@ -393,7 +588,10 @@ void DataGrid::rememberCurrent() {
 void DataGrid::restoreCurrent() {
     const int rows = m_model->rowCount();
     int row = -1;
-    if (!m_keptKey.isEmpty() && !m_model->keyField().isEmpty()) row = m_model->rowOfKey(m_keptKey);
+    if (!m_keptKey.isEmpty() && !m_model->keyField().isEmpty()) {
+        // Most reloads leave the row where it was: no need to index every key for it.
+        row = m_model->key(m_keptRow) == m_keptKey ? m_keptRow : m_model->rowOfKey(m_keptKey);
+    }
     if (row < 0 && m_keptRow >= 0) row = std::min(m_keptRow, rows - 1);
     if (row < 0 && rows > 0) row = 0;
     m_keptKey.clear();

@@ -3,6 +3,8 @@
 #include "platform/ui/GridModel.h"
 
 #include <QFrame>
+#include <QPointer>
+#include <QSet>
 #include <QTableView>
 
 #include <functional>
@@ -12,9 +14,16 @@ class QScrollBar;
 namespace qz::ui {
 
 class GridFooter;
+class GridFindDialog;
 
 // The table part of a DataGrid. Enter on a row is reported like a double click,
 // and the first columns can stay in place while the rest scroll sideways.
+//
+// With a tick column, rows are also ticked as other programs select several rows:
+// Ctrl+click ticks or unticks one row; Shift+click and Shift+Up/Down/PageUp/PageDown
+// tick every row from the anchor (the row last reached without Shift) to the new
+// current row. Moving back within such a range unticks the rows it ticked, never a
+// row that was ticked before. The tick boxes and Space work as ever beside it.
 class GridView : public QTableView {
     Q_OBJECT
 public:
@@ -26,13 +35,25 @@ public:
     int frozenWidth() const;
     QTableView *frozenView() const { return m_frozen; }
 
+    // Columns can be dragged to another place by their titles (off by default);
+    // the frozen columns stay first and in their order.
+    void setColumnsMovable(bool movable);
+    bool columnsMovable() const;
+    // Puts every column back at its own place (the order setColumns() gave).
+    void resetColumnOrder();
+    // Ctrl+F and F3 are reported (findRequested, findAgainRequested) instead of passed on.
+    void setFindKeysEnabled(bool enabled) { m_findKeys = enabled; }
+
     void setModel(QAbstractItemModel *model) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     void enterPressed();
+    void findRequested();        // Ctrl+F
+    void findAgainRequested();   // F3
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
@@ -42,9 +63,20 @@ private:
     void setUpFrozen();
     void updateFrozenColumns();
     void updateFrozenGeometry();
+    void keepFrozenFirst(int from, int to);
+    GridModel *gridModel() const;
+    bool tickByClick(QTableView *view, const QMouseEvent *event);
+    void extendTicksTo(const QModelIndex &index);
+    void anchorAt(int row);
 
     QTableView *m_frozen = nullptr;
     int m_frozenCount = 0;
+    bool m_restoringOrder = false;
+    bool m_findKeys = false;
+    int m_anchorRow = -1;
+    bool m_extending = false;
+    QSet<QString> m_rangeTicked;    // keys ticked by the Shift range from the current anchor
+    bool m_swallowRelease = false;
 };
 
 // A grid over a query: the table with sortable titles, optional row numbers and
@@ -87,6 +119,22 @@ public:
     // Titles can be clicked to sort (on by default); a title whose column is not
     // sortable ignores the click.
     void setSortingByTitle(bool enabled);
+    // The user may drag columns to another place by their titles (off by default).
+    // The order stays across reloads; setColumns() starts again from the given one.
+    void setColumnsMovable(bool movable) { m_view->setColumnsMovable(movable); }
+    // Logical columns in the order they are shown, hidden ones left out.
+    QList<int> shownColumns() const;
+
+    // The find dialog: Ctrl+F in the grid opens it, F3 finds the next row again
+    // (off by default).
+    void setFindEnabled(bool enabled);
+    bool isFindEnabled() const { return m_findEnabled; }
+    void showFindDialog();
+    GridFindDialog *findDialog() const;   // nullptr until first shown
+    // Makes the next (forward) or previous row from the current one whose text as
+    // shown in `column` (-1: any shown column) holds `text`, any letter case, the
+    // current row; -1 when there is none (nothing moves). Follows the shown order.
+    int findNext(const QString &text, int column = -1, bool forward = true);
 
     // Reopens the query through `reopen` (or only re-reads it when none is given).
     // The current row stays on the same key when that row is still there, else at
@@ -121,6 +169,8 @@ private:
     GridFooter *m_footer = nullptr;
     QScrollBar *m_hbar = nullptr;
     bool m_sortByTitle = true;
+    bool m_findEnabled = false;
+    QPointer<GridFindDialog> m_find;
     QString m_keptKey;
     int m_keptRow = -1;
 };

@@ -29,6 +29,17 @@ qint64 numericValue(const qz::db::Field &f, ColumnType t) {
     return t == ColumnType::Money ? f.asMoney() : f.asInt();
 }
 
+// The ticked keys by shown row (nullptr where a row is not ticked): found through the
+// index, so that walking every row of a long list reads no key again and sorts nothing.
+std::vector<const QString *> tickedByRow(const QSet<QString> &keys, const QHash<QString, int> &rowByKey, int rows) {
+    std::vector<const QString *> byRow(size_t(std::max(rows, 0)), nullptr);
+    for (const QString &k : keys) {
+        const int row = rowByKey.value(k, -1);
+        if (row >= 0 && row < rows) byRow[size_t(row)] = &k;
+    }
+    return byRow;
+}
+
 } // namespace
 
 GridColumn GridColumn::text(const QString &field, const QString &title, int width) {
@@ -67,7 +78,9 @@ Qt::Alignment GridColumn::effectiveFooterAlignment() const {
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-GridModel::~GridModel() = default;
+GridModel::~GridModel() {
+    if (m_query) m_query->removeWatcher(this);
+}
 
 void GridModel::setColumns(const QList<GridColumn> &columns) {
     beginResetModel();
@@ -98,7 +111,20 @@ void GridModel::setKeyField(const QString &field) {
 
 void GridModel::setQuery(qz::db::Query *query) {
     beginResetModel();
+    if (m_query && m_query != query) m_query->removeWatcher(this);
     m_query = query;
+    if (m_query) m_query->addWatcher(this);
+    rebuild();
+    endResetModel();
+    emit footersChanged();
+}
+
+void GridModel::queryDestroyed(qz::db::Query *query) noexcept {
+    if (query != m_query) return;
+    // The query's destructor runs: the rows are still there for whoever looks a last
+    // time during the reset, and gone right after.
+    beginResetModel();
+    m_query = nullptr;
     rebuild();
     endResetModel();
     emit footersChanged();
@@ -118,6 +144,7 @@ void GridModel::refresh(const std::function<void()> &reopen) {
     beginResetModel();
     // Nothing may read the rows while the query changes.
     m_rows.clear();
+    dropKeyIndex();
     try {
         if (reopen) reopen();
     } catch (...) {
@@ -136,6 +163,7 @@ void GridModel::refresh(const std::function<void()> &reopen) {
 void GridModel::clear() {
     beginResetModel();
     m_rows.clear();
+    dropKeyIndex();
     std::fill(m_sums.begin(), m_sums.end(), 0);
     endResetModel();
     emit footersChanged();
@@ -158,6 +186,7 @@ void GridModel::rebuild() {
     m_fieldIndex.assign(size_t(m_columns.size()), -1);
     m_keyIndex = -1;
     m_rows.clear();
+    dropKeyIndex();
     m_sums.assign(size_t(m_columns.size()), 0);
     if (!m_query || !m_query->isOpen()) return;
 
@@ -170,6 +199,7 @@ void GridModel::rebuild() {
         if (!m_filter || m_filter(*m_query, r)) m_rows.push_back(r);
 
     if (!m_sortHandler && m_sortColumn >= 0) applySort();
+    dropKeyIndex();
 
     // Row by row, so each row's cells are located once for all the sums.
     std::vector<int> sumColumns;
@@ -186,12 +216,11 @@ void GridModel::rebuild() {
             // Without a key a row cannot be recognised after a reload.
             m_ticked.clear();
         } else {
-            QSet<QString> present;
-            for (const int qr : m_rows) {
-                const QString k = keyOfQueryRow(qr);
-                if (m_ticked.contains(k)) present.insert(k);
+            ensureKeyIndex();
+            for (auto it = m_ticked.begin(); it != m_ticked.end();) {
+                if (m_rowByKey.contains(*it)) ++it;
+                else it = m_ticked.erase(it);
             }
-            m_ticked = std::move(present);
         }
     }
 }
@@ -260,6 +289,7 @@ void GridModel::sort(int column, Qt::SortOrder order) {
     for (const QModelIndex &i : before) queryRows.push_back(queryRow(i.row()));
 
     applySort();
+    dropKeyIndex();
 
     std::vector<int> newRow(m_query ? size_t(m_query->rowCount()) : 0, -1);
     for (size_t r = 0; r < m_rows.size(); ++r) newRow[size_t(m_rows[r])] = int(r);
@@ -291,8 +321,33 @@ int GridModel::queryRow(int row) const {
 }
 
 int GridModel::rowOfQueryRow(int queryRow) const {
-    const auto it = std::find(m_rows.begin(), m_rows.end(), queryRow);
-    return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+    ensureKeyIndex();
+    return queryRow >= 0 && queryRow < int(m_rowByQueryRow.size()) ? m_rowByQueryRow[size_t(queryRow)] : -1;
+}
+
+void GridModel::dropKeyIndex() {
+    m_indexed = false;
+    m_rowByKey.clear();
+    m_rowByQueryRow.clear();
+}
+
+// Each shown row's key is read once; later look-ups touch no query storage.
+void GridModel::ensureKeyIndex() const {
+    if (m_indexed) return;
+    m_rowByKey.clear();
+    m_rowByQueryRow.clear();
+    if (!m_query || !m_query->isOpen()) return;   // nothing to index; asked again once there is
+    m_indexed = true;
+    const int queryRows = m_query->rowCount();
+    m_rowByQueryRow.assign(size_t(queryRows), -1);
+    m_rowByKey.reserve(qsizetype(m_rows.size()));
+    // From the last row up, so that of two rows with the same key the first shown one stays.
+    for (int r = int(m_rows.size()) - 1; r >= 0; --r) {
+        const int qr = m_rows[size_t(r)];
+        if (qr >= queryRows) continue;
+        m_rowByQueryRow[size_t(qr)] = r;
+        m_rowByKey.insert(keyOfQueryRow(qr), r);
+    }
 }
 
 bool GridModel::readable(int row) const {
@@ -309,10 +364,8 @@ QString GridModel::key(int row) const { return readable(row) ? keyOfQueryRow(m_r
 
 int GridModel::rowOfKey(const QString &key) const {
     if (!m_query || !m_query->isOpen()) return -1;
-    const QString want = key.trimmed();
-    for (size_t r = 0; r < m_rows.size(); ++r)
-        if (keyOfQueryRow(m_rows[r]) == want) return int(r);
-    return -1;
+    ensureKeyIndex();
+    return m_rowByKey.value(key.trimmed(), -1);
 }
 
 int GridModel::findRow(const std::function<bool(int row)> &match, int from) const {
@@ -421,8 +474,11 @@ void GridModel::tickAll(bool ticked) {
     if (m_tickColumn < 0) return;
     const qsizetype before = m_ticked.size();
     if (ticked) {
-        m_ticked.reserve(qsizetype(m_rows.size()));
-        for (size_t r = 0; r < m_rows.size(); ++r) m_ticked.insert(keyOfQueryRow(m_rows[r]));
+        if (m_query && m_query->isOpen()) {
+            ensureKeyIndex();
+            m_ticked.reserve(m_ticked.size() + m_rowByKey.size());
+            for (auto it = m_rowByKey.cbegin(); it != m_rowByKey.cend(); ++it) m_ticked.insert(it.key());
+        }
     } else {
         m_ticked.clear();
     }
@@ -430,24 +486,45 @@ void GridModel::tickAll(bool ticked) {
     if (m_ticked.size() != before) emit ticksChanged();
 }
 
+QStringList GridModel::setRangeTicked(int first, int last, bool ticked) {
+    QStringList changed;
+    if (m_tickColumn < 0 || m_rows.empty()) return changed;
+    if (first > last) std::swap(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    for (int r = first; r <= last; ++r) {
+        if (!readable(r)) continue;
+        QString k = keyOfQueryRow(m_rows[size_t(r)]);
+        if (m_ticked.contains(k) == ticked) continue;
+        if (ticked) m_ticked.insert(k);
+        else m_ticked.remove(k);
+        changed.append(std::move(k));
+    }
+    if (changed.isEmpty()) return changed;
+    emit dataChanged(index(first, m_tickColumn), index(last, m_tickColumn), {Qt::CheckStateRole});
+    emit ticksChanged();
+    return changed;
+}
+
 QList<int> GridModel::tickedRows() const {
     QList<int> rows;
-    if (m_ticked.isEmpty()) return rows;
+    if (m_ticked.isEmpty() || !m_query || !m_query->isOpen()) return rows;
+    ensureKeyIndex();
     rows.reserve(m_ticked.size());
-    for (int r = 0; r < rowCount(); ++r)
-        if (readable(r) && m_ticked.contains(keyOfQueryRow(m_rows[size_t(r)]))) rows.append(r);
+    const std::vector<const QString *> byRow = tickedByRow(m_ticked, m_rowByKey, rowCount());
+    for (int r = 0; r < int(byRow.size()); ++r)
+        if (byRow[size_t(r)] && readable(r)) rows.append(r);
     return rows;
 }
 
 QStringList GridModel::tickedKeys() const {
     QStringList keys;
-    if (m_ticked.isEmpty()) return keys;
+    if (m_ticked.isEmpty() || !m_query || !m_query->isOpen()) return keys;
+    ensureKeyIndex();
     keys.reserve(m_ticked.size());
-    for (int r = 0; r < rowCount(); ++r) {
-        if (!readable(r)) continue;
-        QString k = keyOfQueryRow(m_rows[size_t(r)]);
-        if (m_ticked.contains(k)) keys.append(std::move(k));
-    }
+    const std::vector<const QString *> byRow = tickedByRow(m_ticked, m_rowByKey, rowCount());
+    for (int r = 0; r < int(byRow.size()); ++r)
+        if (byRow[size_t(r)] && readable(r)) keys.append(*byRow[size_t(r)]);
     return keys;
 }
 

@@ -96,9 +96,13 @@ private:
 //
 // The query belongs to the window. Reopen it through refresh(), or call reload()
 // right after reopening it, so that the model never reads rows that went away.
-// A query that goes away before the model must be detached first (setQuery(nullptr));
-// a DataGrid does that itself when it is destroyed.
-class GridModel : public QAbstractTableModel {
+// Whichever of the two goes away first, the model lets go of the query by itself
+// (a window never detaches it by hand).
+//
+// Rows are found by key through an index built once per load and sort, so that
+// ticking, locating and walking the ticked rows cost the same for 60,000 rows as
+// for 60.
+class GridModel : public QAbstractTableModel, private qz::db::QueryWatcher {
     Q_OBJECT
 public:
     static constexpr int FooterRow = -1;
@@ -121,7 +125,8 @@ public:
     void setKeyField(const QString &field);
     QString keyField() const { return m_keyField; }
 
-    // Shows the rows of the query (open or not). The model does not own it.
+    // Shows the rows of the query (open or not). The model does not own it; when
+    // the query is destroyed the model shows no rows and holds no query.
     void setQuery(qz::db::Query *query);
     qz::db::Query *query() const { return m_query; }
 
@@ -145,7 +150,8 @@ public:
     int queryRow(int row) const;              // -1 when out of range
     int rowOfQueryRow(int queryRow) const;    // -1 when the row is not shown
     QString key(int row) const;               // trimmed text of the key field
-    int rowOfKey(const QString &key) const;   // -1 when absent
+    // The first shown row with the key (trimmed), -1 when absent; constant time.
+    int rowOfKey(const QString &key) const;
     // The first row from `from` on for which `match` holds, or -1.
     int findRow(const std::function<bool(int row)> &match, int from = 0) const;
     // Any field of a shown row, whether a column shows it or not.
@@ -169,9 +175,12 @@ public:
     bool isKeyTicked(const QString &key) const { return m_ticked.contains(key); }
     void setKeyTicked(const QString &key, bool ticked);
     void tickAll(bool ticked);
+    // Ticks (or unticks) the rows from `first` to `last`, either way round, with one
+    // change signal; returns the keys whose tick changed.
+    QStringList setRangeTicked(int first, int last, bool ticked);
     int tickedCount() const { return int(m_ticked.size()); }
     QStringList tickedKeys() const;           // in the order the rows are shown
-    QList<int> tickedRows() const;            // likewise
+    QList<int> tickedRows() const;            // likewise; what a window walks to act on the ticked rows
 
     // ---- sorting ----
     // Stable; money and numbers by value, text and dates by their text; NULL first.
@@ -199,8 +208,11 @@ signals:
     void sortChanged(int column, Qt::SortOrder order);
 
 private:
+    void queryDestroyed(qz::db::Query *query) noexcept override;
     void rebuild();
     void applySort();
+    void dropKeyIndex();
+    void ensureKeyIndex() const;
     bool readable(int row) const;
     QString keyOfQueryRow(int queryRow) const;
     CellStyle styleOf(int row, int column) const;
@@ -214,6 +226,10 @@ private:
     std::vector<qint64> m_sums;        // per column
     QHash<int, QString> m_footerTexts;
     QSet<QString> m_ticked;
+    // Built on first use after each load and sort (see ensureKeyIndex).
+    mutable QHash<QString, int> m_rowByKey;          // first shown row of each key
+    mutable std::vector<int> m_rowByQueryRow;        // shown row of each query row, -1 when not shown
+    mutable bool m_indexed = false;
     int m_tickColumn = -1;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -2,7 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Progress.h"
 
 #include <QWidget>
 
@@ -19,6 +21,9 @@ struct Failure {
     QString text;
     bool refusal = false;        // text refused before anything was sent
     bool connectionLost = false;
+    bool readOnly = false;       // the database is in read-only mode
+    bool duplicate = false;      // a second row with the same key
+    bool stopped = false;        // cancelled, or the program is ending: nothing to tell
 };
 
 Failure describe(std::exception_ptr error) {
@@ -29,6 +34,10 @@ Failure describe(std::exception_ptr error) {
         f.text = e.message();
         f.refusal = e.context() == QLatin1String("CP949");
         f.connectionLost = e.isConnectionLost();
+        f.readOnly = e.isReadOnlyDatabase();
+        f.duplicate = e.isUniqueViolation();
+    } catch (const ProgressStopped &) {
+        f.stopped = true;
     } catch (const std::exception &e) {
         f.text = qz::db::errorText(e);
     } catch (...) {
@@ -38,14 +47,69 @@ Failure describe(std::exception_ptr error) {
     return f;
 }
 
+void noteOn(qz::db::Connection *conn, std::exception_ptr error) {
+    if (!conn) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        conn->noteError(e);
+    } catch (...) {
+    }
+}
+
 void show(QWidget *parent, const QString &callerMessage, const Failure &f) {
-    if (!callerMessage.isEmpty() && !f.refusal) MessageBox::information(parent, callerMessage);
+    if (f.stopped) return;
+    if (f.readOnly) MessageBox::information(parent, Guarded::ReadOnlyText());
+    else if (f.connectionLost) MessageBox::information(parent, callerMessage.isEmpty() ? Guarded::LostText() : callerMessage);
+    else if (!callerMessage.isEmpty() && !f.refusal)
+        MessageBox::information(parent, callerMessage.contains(QLatin1String("%1")) ? callerMessage.arg(f.text) : callerMessage);
     else MessageBox::error(parent, f.text);
+}
+
+bool ending() { return qz::os::TerminationSignals::received(); }
+
+// A connection marked lost, or closed, is opened again before an action uses it:
+// once, since a server that does not answer keeps the window waiting for the
+// connect's timeout. False when it could not be opened.
+bool reopenIfBroken(qz::db::Connection &conn) {
+    if (conn.isConnected() && !conn.isLost()) return true;
+    try {
+        conn.reconnect();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 } // namespace
 
 Guarded::Guarded(QWidget *parent, const QString &failMessage) : m_parent(parent), m_failMessage(failMessage) {}
+
+QString Guarded::SaveFailedText() { return QStringLiteral("자료를 저장 중 오류가 발생하였습니다."); }
+QString Guarded::DeleteFailedText() { return QStringLiteral("자료를 삭제시 오류가 발생하였습니다."); }
+QString Guarded::SaveLostText() {
+    return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오.");
+}
+QString Guarded::DeleteLostText() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."); }
+QString Guarded::LostText() {
+    return QStringLiteral("서버와의 네트웍이 끊어졌던것 같습니다.\r\r네트웍 연결을 확인하신후 다시 시도해 주십시오.");
+}
+QString Guarded::ReadOnlyText() {
+    return QStringLiteral("데이터베이스가 읽기 전용 상태여서 자료를 저장하거나 삭제할 수 없습니다.\r\r"
+                          "서버 관리자에게 데이터베이스를 읽기/쓰기 상태로 바꾸어 달라고 하세요.");
+}
+
+Guarded Guarded::save(QWidget *parent, qz::db::Connection &conn, const QString &failMessage) {
+    Guarded g(parent, failMessage.isEmpty() ? SaveFailedText() : failMessage);
+    g.inTransaction(conn).whenConnectionLost(SaveLostText());
+    return g;
+}
+
+Guarded Guarded::remove(QWidget *parent, qz::db::Connection &conn, const QString &failMessage) {
+    Guarded g(parent, failMessage.isEmpty() ? DeleteFailedText() : failMessage);
+    g.inTransaction(conn).whenConnectionLost(DeleteLostText());
+    return g;
+}
 
 Guarded &Guarded::inTransaction(qz::db::Connection &conn) {
     m_conn = &conn;
@@ -59,9 +123,19 @@ Guarded &Guarded::watching(qz::db::Connection &conn) {
     return *this;
 }
 
-Guarded &Guarded::whenRollbackFails(const QString &message, std::function<void()> then) {
-    m_rollbackMessage = message;
-    m_afterRollbackFails = std::move(then);
+Guarded &Guarded::whenConnectionLost(const QString &message, std::function<void()> then) {
+    m_lostMessage = message;
+    m_afterLost = std::move(then);
+    return *this;
+}
+
+Guarded &Guarded::afterConnectionLost(std::function<void()> then) {
+    m_afterLost = std::move(then);
+    return *this;
+}
+
+Guarded &Guarded::whenDuplicate(const QString &message) {
+    m_duplicateMessage = message;
     return *this;
 }
 
@@ -77,13 +151,32 @@ Guarded &Guarded::afterCommit(std::function<void()> step, const QString &failMes
 }
 
 bool Guarded::run(const std::function<void()> &action) {
+    // The program is ending: nothing new starts, and nobody is told.
+    if (ending()) return false;
+    if (m_conn && !m_conn->inTransaction() && !reopenIfBroken(*m_conn)) {
+        if (m_onFailure) runReported(m_parent, m_onFailure);
+        MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
+        return false;
+    }
+
     const bool hadTransaction = m_conn && m_conn->inTransaction();
+    const bool ownsTransaction = m_conn && m_ownTransaction && !hadTransaction;
     std::exception_ptr error;
     try {
-        if (m_conn && m_ownTransaction && !hadTransaction) m_conn->startTransaction();
+        if (ownsTransaction) m_conn->startTransaction();
         if (action) action();
-        // A transaction this run began and the action left open is committed here.
-        if (m_conn && m_ownTransaction && !hadTransaction && m_conn->inTransaction()) m_conn->commit();
+        // A signal taken while the action ran: its work is not kept, whatever the
+        // event loop managed to do about the connection meanwhile.
+        if (ending()) throw ProgressStopped(ProgressStopped::Why::Ending);
+        if (ownsTransaction) {
+            // The transaction went with the connection (closed under the action):
+            // nothing of it was kept, so it must not be reported as saved.
+            if (!m_conn->isConnected())
+                throw qz::db::DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, 0,
+                                      QStringLiteral("not connected"));
+            // A transaction this run began and the action left open is committed here.
+            if (m_conn->inTransaction()) m_conn->commit();
+        }
     } catch (...) {
         error = std::current_exception();
     }
@@ -97,13 +190,20 @@ bool Guarded::run(const std::function<void()> &action) {
                 rollbackFailed = true;
             }
         }
-        const Failure f = describe(error);
+        noteOn(m_conn, error);
+        Failure f = describe(error);
+        if (rollbackFailed && m_conn) {
+            // A rollback that fails is taken as a lost connection.
+            m_conn->markLost();
+            f.connectionLost = true;
+        }
         if (m_onFailure) runReported(m_parent, m_onFailure);
-        if (!m_rollbackMessage.isEmpty() && (rollbackFailed || f.connectionLost)) {
-            MessageBox::information(m_parent, m_rollbackMessage);
-            if (m_afterRollbackFails) runReported(m_parent, m_afterRollbackFails);
+        if (f.stopped || ending()) return false;
+        if (f.connectionLost && !f.readOnly) {
+            MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
+            if (m_afterLost) runReported(m_parent, m_afterLost);
         } else {
-            show(m_parent, m_failMessage, f);
+            show(m_parent, f.duplicate && !m_duplicateMessage.isEmpty() ? m_duplicateMessage : m_failMessage, f);
         }
         return false;
     }
@@ -114,6 +214,10 @@ bool Guarded::run(const std::function<void()> &action) {
 
 bool guarded(QWidget *parent, const QString &failMessage, const std::function<void()> &action) {
     return Guarded(parent, failMessage).run(action);
+}
+
+bool guarded(QWidget *parent, qz::db::Connection &conn, const QString &failMessage, const std::function<void()> &action) {
+    return Guarded(parent, failMessage).watching(conn).run(action);
 }
 
 bool runReported(QWidget *parent, const std::function<void()> &step, const QString &failMessage) {
@@ -128,36 +232,51 @@ bool runReported(QWidget *parent, const std::function<void()> &step, const QStri
 }
 
 SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, const std::function<void()> &search,
-                                  const QString &lostMessage, int maxReconnects) {
+                                  const QString &lostMessage, int maxReconnects, ReconnectOn on) {
     SearchOutcome outcome;
-    for (int attempt = 0;; ++attempt) {
+    if (ending()) return outcome;
+    const auto giveUp = [&](const Failure &f) {
+        if (!ending()) MessageBox::information(parent, lostMessage.isEmpty() ? (f.connectionLost ? Guarded::LostText() : f.text) : lostMessage);
+        return outcome;
+    };
+    int reconnects = 0;
+    // A connection known to be broken is opened again before the search.
+    if (!conn.isConnected() || conn.isLost()) {
+        ++reconnects;
+        try {
+            conn.reconnect();
+            outcome.reconnected = true;
+        } catch (...) {
+            Failure f = describe(std::current_exception());
+            f.connectionLost = true;
+            return giveUp(f);
+        }
+    }
+    for (;;) {
         Failure f;
         try {
             search();
             outcome.ok = true;
             return outcome;
         } catch (...) {
+            noteOn(&conn, std::current_exception());
             f = describe(std::current_exception());
         }
-        if (!f.connectionLost && conn.isConnected()) {
+        if (f.stopped || ending()) return outcome;
+        const bool lost = f.connectionLost || !conn.isConnected() || conn.isLost();
+        if (!lost && (on == ReconnectOn::LostConnection || f.refusal)) {
             show(parent, QString(), f);
             return outcome;
         }
-        if (attempt >= maxReconnects) {
-            MessageBox::information(parent, lostMessage.isEmpty() ? f.text : lostMessage);
-            return outcome;
-        }
+        if (reconnects >= maxReconnects) return giveUp(f);
+        ++reconnects;
         try {
             conn.reconnect();
+            outcome.reconnected = true;
         } catch (...) {
             // Open all the same (another path reconnected it): search again; otherwise give up.
-            if (!conn.isConnected()) {
-                outcome.reconnected = true;
-                MessageBox::information(parent, lostMessage.isEmpty() ? describe(std::current_exception()).text : lostMessage);
-                return outcome;
-            }
+            if (!conn.isConnected()) return giveUp(f);
         }
-        outcome.reconnected = true;
     }
 }
 

@@ -16,30 +16,60 @@ namespace qz::ui {
 // ever reaches Qt's event loop: any exception is caught, the transaction the
 // action started is rolled back, and the user is told through MessageBox.
 //
-//   qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-//       .inTransaction(DM->AdoConnR)
-//       .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."),
-//                          [this] { BtnSearchClick(); })
+//   qz::ui::Guarded::remove(this, DM->AdoConnR)        // "자료를 삭제시 오류가 발생하였습니다."
+//       .afterConnectionLost([this] { BtnSearchClick(); })
 //       .afterCommit([this] { GridCarFix->reload([this] { QyCarMile.close(); QyCarMile.open(); }); })
 //       .run([&] { ...deletes on DM->AdoConnR... });
 //
-// The message is the caller's; without one the error's own text is shown. A
-// refusal of text that CP949 cannot hold always shows its own text, which names
-// the character to change.
+// The message is the caller's; without one the error's own text is shown, and a
+// "%1" in it is replaced by that text. A refusal of text that CP949 cannot hold
+// always shows its own text, which names the character to change.
+//
+// A lost connection (the engine's network and shutdown errors, or a rollback that
+// fails) never shows the engine's text: it shows the lost-connection message (the
+// window's, else LostText()), and the connection is marked as lost. The next
+// guarded action on a connection marked lost, or closed, opens it again first
+// (once; when that fails the message is shown and the action does not run).
+// A database in read-only mode is said to be so (ReadOnlyText()), not reported as
+// the window's failure. An action stopped by its progress panel (cancel, or the
+// program being told to end) is rolled back and reported as nothing.
 class Guarded {
 public:
     explicit Guarded(QWidget *parent, const QString &failMessage = QString());
+
+    // The everyday actions: a save or a delete, in a transaction on `conn`, with the
+    // standard failure message (or the window's own) and the standard lost-connection
+    // message of a save ("... 다시 추가 혹은 수정해 주십시오.") or a delete
+    // ("... 다시 삭제해 주십시오.").
+    static Guarded save(QWidget *parent, qz::db::Connection &conn, const QString &failMessage = QString());
+    static Guarded remove(QWidget *parent, qz::db::Connection &conn, const QString &failMessage = QString());
+
+    static QString SaveFailedText();     // "자료를 저장 중 오류가 발생하였습니다."
+    static QString DeleteFailedText();   // "자료를 삭제시 오류가 발생하였습니다."
+    static QString SaveLostText();       // "네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."
+    static QString DeleteLostText();     // "네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."
+    static QString LostText();           // any other action on a lost connection
+    static QString ReadOnlyText();       // a write refused by a database in read-only mode
 
     // The action runs in a transaction on the connection: started here unless one
     // is open already, committed when the action returns (unless it committed
     // itself), rolled back when it throws.
     Guarded &inTransaction(qz::db::Connection &conn);
-    // Only watches the connection: a transaction that the action started and left
-    // open when it threw is rolled back.
+    // Only watches the connection (reads, checks): a transaction that the action
+    // started and left open when it threw is rolled back, and a lost connection is
+    // recognised and reopened as above.
     Guarded &watching(qz::db::Connection &conn);
-    // When the rollback itself fails, or the error says the connection is gone,
-    // this message is shown instead, and `then` runs (the window searches again).
-    Guarded &whenRollbackFails(const QString &message, std::function<void()> then = {});
+    // When the connection is lost (or the rollback fails, which says as much) this
+    // message is shown instead, and `then` runs (the window searches again).
+    Guarded &whenConnectionLost(const QString &message, std::function<void()> then = {});
+    // The older name of whenConnectionLost.
+    Guarded &whenRollbackFails(const QString &message, std::function<void()> then = {}) {
+        return whenConnectionLost(message, std::move(then));
+    }
+    // Only the step after a lost connection, keeping the message (of a preset).
+    Guarded &afterConnectionLost(std::function<void()> then);
+    // A key clash (a second row with the same key) shows this message instead.
+    Guarded &whenDuplicate(const QString &message);
     // Runs after any failure, before the message (cancel a pending edit, hide a panel).
     Guarded &onFailure(std::function<void()> cleanup);
     // Runs once the action's work is committed (reload the list, position it).
@@ -55,8 +85,9 @@ private:
     QString m_failMessage;
     qz::db::Connection *m_conn = nullptr;
     bool m_ownTransaction = false;
-    QString m_rollbackMessage;
-    std::function<void()> m_afterRollbackFails;
+    QString m_lostMessage;
+    QString m_duplicateMessage;
+    std::function<void()> m_afterLost;
     std::function<void()> m_onFailure;
     std::function<void()> m_afterCommit;
     QString m_afterCommitMessage;
@@ -64,6 +95,8 @@ private:
 
 // The plain form: runs the action and shows `failMessage` (or the error's text) on any exception.
 bool guarded(QWidget *parent, const QString &failMessage, const std::function<void()> &action);
+// The same, watching the connection the action uses (see Guarded::watching).
+bool guarded(QWidget *parent, qz::db::Connection &conn, const QString &failMessage, const std::function<void()> &action);
 
 // Runs a callback of the caller's (a hook, a refresh) and reports an exception
 // with its text instead of letting it escape. True when it ran through.
@@ -71,15 +104,22 @@ bool runReported(QWidget *parent, const std::function<void()> &step, const QStri
 
 struct SearchOutcome {
     bool ok = false;            // a run of the search went through
-    bool reconnected = false;   // the connection was opened again on the way
+    bool reconnected = false;   // the connection was opened again on the way, and that succeeded
 };
 
-// A search that reconnects when the connection has gone: when `search` throws
-// because the connection is lost (or closed), the connection is opened again
-// and the search runs again, at most `maxReconnects` times. When it cannot be
-// brought back, `lostMessage` is shown; any other error shows its own text at
-// once, since reconnecting would not help it.
+// What makes searchWithReconnect close and reopen the connection.
+enum class ReconnectOn {
+    LostConnection,   // the engine says the connection is gone; any other error shows its own text
+    AnyError,         // any error of the search (its window's rule); the lost message after the retries
+};
+
+// A search that reconnects: a connection marked lost (or closed) is opened again
+// first; when `search` throws (see ReconnectOn) the connection is closed and
+// opened again and the search runs again, at most `maxReconnects` times. When the
+// connection cannot be brought back, or the retries are used up, `lostMessage` is
+// shown (never the engine's text for a lost connection).
 SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, const std::function<void()> &search,
-                                  const QString &lostMessage, int maxReconnects = 2);
+                                  const QString &lostMessage, int maxReconnects = 2,
+                                  ReconnectOn on = ReconnectOn::LostConnection);
 
 } // namespace qz::ui

@@ -3,9 +3,12 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <cmath>
 
 namespace qz::ui {
 
@@ -14,6 +17,12 @@ namespace {
 // Bytes of a character in CP949: one for ASCII, two for the rest (what cannot be
 // encoded at all is refused when the text is saved).
 int widthOf(QChar c) { return c.unicode() < 0x80 ? 1 : 2; }
+
+// True where a cut at `at` would part a surrogate pair: a line, a cut or a refusal
+// takes such a character whole.
+bool insidePair(const QString &text, qsizetype at) {
+    return at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate();
+}
 
 QString plainOf(const QString &text) {
     QString t = text;
@@ -25,38 +34,66 @@ QString plainOf(const QString &text) {
 
 } // namespace
 
-MemoEdit::MemoEdit(QWidget *parent) : QPlainTextEdit(parent) {
+MemoEdit::MemoEdit(QWidget *parent) : QTextEdit(parent) {
     // Fixed pitch, so that a display line of 50 bytes is 50 half-width cells wide.
     setFont(Fonts::gulimChe(12));
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
     connect(document(), &QTextDocument::contentsChanged, this, &MemoEdit::contentsChanged);
-    fitWidth();
+    fitSize();
 }
 
 void MemoEdit::setLimits(int lines, int bytesPerLine, int maxBytes) {
     m_lines = std::max(1, lines);
     m_lineBytes = std::max(2, bytesPerLine);
     m_maxBytes = std::max(1, maxBytes);
-    fitWidth();
+    fitSize();
     setText(text());
 }
 
-void MemoEdit::fitWidth() {
+void MemoEdit::fitSize() {
     const QFontMetrics fm(font());
     const int cell = fm.horizontalAdvance(u'0');
     const int margin = int(2 * document()->documentMargin()) + 2 * frameWidth();
     // Half a cell of slack: a full line fits, one more half-width character does not.
     setFixedWidth(m_lineBytes * cell + cell / 2 + margin + 2);
-    setMinimumHeight(m_lines * fm.lineSpacing() + margin + 2);
+
+    // A Korean syllable fills the whole height of the font (the fixed-pitch faces
+    // have no leading): lines set at the font's line spacing touch, and the lower
+    // strokes of one line run into the next. Two pixels more, and whatever the
+    // strokes reach beyond the font's ascent and descent.
+    const QFontMetricsF exact(font());
+    const QRectF ink = exact.tightBoundingRect(QStringLiteral("흙뷁궯닭값읽gjpqy|"));
+    const int beyond = std::max(0, int(std::ceil(-ink.top() - exact.ascent())))
+                       + std::max(0, int(std::ceil(ink.bottom() - exact.descent())));
+    m_lineGap = 2 + beyond;
+    m_pitch = int(std::ceil(exact.ascent() + exact.descent() + std::max<qreal>(0, exact.leading()))) + m_lineGap;
+    applyLineSpacing();
+    setFixedHeight(m_lines * m_pitch + margin + 2);
+}
+
+// Every paragraph carries the spacing: text set or pasted in comes without it.
+void MemoEdit::applyLineSpacing() {
+    const bool fixing = std::exchange(m_fixing, true);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.lineHeightType() == QTextBlockFormat::LineDistanceHeight && format.lineHeight() == m_lineGap) continue;
+        format.setLineHeight(m_lineGap, QTextBlockFormat::LineDistanceHeight);
+        QTextCursor c(block);
+        c.joinPreviousEditBlock();
+        c.setBlockFormat(format);
+        c.endEditBlock();
+    }
+    m_fixing = fixing;
 }
 
 void MemoEdit::changeEvent(QEvent *event) {
-    QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange) fitWidth();
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitSize();
 }
 
 std::vector<MemoEdit::Line> MemoEdit::layout(const QString &plain, int bytesPerLine) {
@@ -71,13 +108,15 @@ std::vector<MemoEdit::Line> MemoEdit::layout(const QString &plain, int bytesPerL
             bytes = 0;
             continue;
         }
-        const int w = widthOf(c);
-        if (bytes + w > bytesPerLine) {
+        const int units = insidePair(plain, i + 1) ? 2 : 1;
+        const int w = widthOf(c) * units;
+        if (bytes > 0 && bytes + w > bytesPerLine) {
             lines.push_back({start, i - start});
             start = i;
             bytes = 0;
         }
         bytes += w;
+        i += units - 1;
     }
     lines.push_back({start, int(plain.size()) - start});
     return lines;
@@ -111,7 +150,7 @@ QString MemoEdit::fitted(const QString &plainText) const {
         const Line &last = lines[size_t(m_lines - 1)];
         plain.truncate(last.start + last.length);
     }
-    while (!plain.isEmpty() && storedBytes(plain) > m_maxBytes) plain.chop(1);
+    while (!plain.isEmpty() && storedBytes(plain) > m_maxBytes) plain.chop(insidePair(plain, plain.size() - 1) ? 2 : 1);
     return plain;
 }
 
@@ -128,6 +167,7 @@ void MemoEdit::setText(const QString &text) {
     setPlainText(plain);
     m_previous = plain;
     m_fixing = false;
+    applyLineSpacing();
 }
 
 void MemoEdit::setLeaveTargets(QWidget *back, QWidget *forward) {
@@ -171,6 +211,7 @@ void MemoEdit::setCaretColumn(int column) {
 
 void MemoEdit::contentsChanged() {
     if (m_fixing) return;
+    applyLineSpacing();
     const QString plain = toPlainText();
     if (fits(plain)) {
         m_previous = plain;
@@ -186,8 +227,9 @@ void MemoEdit::contentsChanged() {
     while (suffix < oldSize - prefix && suffix < newSize - prefix
            && m_previous.at(oldSize - 1 - suffix) == plain.at(newSize - 1 - suffix))
         ++suffix;
-    const int begin = prefix;
-    const int end = newSize - suffix;
+    // Whole characters: a pair that differs only in its second half is taken whole.
+    const int begin = insidePair(plain, prefix) ? prefix - 1 : prefix;
+    const int end = insidePair(plain, newSize - suffix) ? newSize - suffix + 1 : newSize - suffix;
 
     m_fixing = true;
     // It is taken back from its end until the memo fits again: a typed character
@@ -195,6 +237,7 @@ void MemoEdit::contentsChanged() {
     int keep = end - begin;
     while (keep > 0) {
         --keep;
+        if (insidePair(plain, begin + keep)) continue;
         if (fits(plain.left(begin + keep) + plain.mid(end))) break;
     }
     QTextCursor c(document());
@@ -213,6 +256,7 @@ void MemoEdit::contentsChanged() {
     }
     m_previous = toPlainText();
     m_fixing = false;
+    applyLineSpacing();
 }
 
 void MemoEdit::leave(bool forward) {
@@ -238,14 +282,15 @@ void MemoEdit::keyPressEvent(QKeyEvent *event) {
                 setCaretLine(line + 1);
                 setCaretColumn(column);
             } else {
-                QPlainTextEdit::keyPressEvent(event);
+                QTextEdit::keyPressEvent(event);
             }
             event->accept();
             return;
         case Qt::Key_Down:
-            if (line >= m_lines - 1 || line >= count - 1) {
+            // Leaving from an earlier line would skip the lines still free below it.
+            if (line >= m_lines - 1) {
                 leave(true);
-            } else {
+            } else if (line < count - 1) {
                 setCaretLine(line + 1);
                 setCaretColumn(column);
             }
@@ -263,7 +308,7 @@ void MemoEdit::keyPressEvent(QKeyEvent *event) {
         default: break;
         }
     }
-    QPlainTextEdit::keyPressEvent(event);
+    QTextEdit::keyPressEvent(event);
 }
 
 } // namespace qz::ui

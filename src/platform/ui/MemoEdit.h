@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QStringList>
 
@@ -13,10 +13,15 @@ namespace qz::ui {
 // line, or exceed the column's byte size, are refused; a text set by the program
 // is cut to what fits.
 //
-// Keys: Up on the first line leaves backwards; Down on the last line, or Enter or
-// Down on the last allowed line, leaves forwards; Enter when no line can be added
-// moves down a line instead.
-class MemoEdit : public QPlainTextEdit {
+// Keys: Up on the first line leaves backwards; Enter or Down on the last allowed
+// line (the third of three) leaves forwards, and only there: Down on an earlier
+// line moves to the next line when there is one, else stays. Enter when no line
+// can be added moves down a line instead.
+//
+// Lines are spaced so that the lower strokes of Korean text (and Latin descenders)
+// never touch the line below, and the memo is exactly as high as its lines: what
+// it holds is what it shows.
+class MemoEdit : public QTextEdit {
     Q_OBJECT
 public:
     explicit MemoEdit(QWidget *parent = nullptr);
@@ -42,6 +47,8 @@ public:
     int caretColumn() const;
     void setCaretLine(int line);
     void setCaretColumn(int column);
+    // Pixels from one display line to the next.
+    int linePitch() const { return m_pitch; }
 
     // The same rules for any text, so that other code can check a value before it is stored.
     static QStringList layoutLines(const QString &text, int bytesPerLine);
@@ -62,11 +69,14 @@ private:
     std::vector<Line> currentLayout() const;
     void contentsChanged();
     void leave(bool forward);
-    void fitWidth();
+    void fitSize();
+    void applyLineSpacing();
 
     int m_lines = 3;
     int m_lineBytes = 50;
     int m_maxBytes = 150;
+    int m_pitch = 0;     // from one display line to the next
+    int m_lineGap = 0;   // of that, the room between one line's strokes and the next
     bool m_fixing = false;
     QString m_previous;   // the text before the latest change
     QPointer<QWidget> m_back;

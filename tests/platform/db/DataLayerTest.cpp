@@ -79,6 +79,61 @@ TEST(Cp949Codec, RefusalNamesTheCharacterEvenWhenItCannotBePrinted) {
     }
 }
 
+// Every C1 control (U+0080 to U+009F) is refused like any other character CP949
+// has no bytes for: none of them may reach a column as a single byte.
+TEST(Cp949Codec, C1ControlsAreRefused) {
+    for (char16_t u = 0x80; u <= 0x9f; ++u) {
+        const QString text = QStringLiteral("가") + QChar(u) + QStringLiteral("a");
+        const QString name = QStringLiteral("U+%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper();
+        SCOPED_TRACE(name.toStdString());
+        QByteArray out;
+        char32_t bad = 0;
+        EXPECT_FALSE(Cp949::tryEncode(text, out, &bad));
+        EXPECT_EQ(bad, char32_t(u));
+        EXPECT_FALSE(Cp949::tryEncode(QString(QChar(u)), out));   // alone, where only Latin letters would go quickly
+        EXPECT_EQ(Cp949::byteLength(QString(QChar(u))), -1);
+        try {
+            Cp949::encode(text);
+            ADD_FAILURE() << "expected a refusal";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1Char('\'') + name + QLatin1Char('\''))) << e.message().toStdString();
+        }
+    }
+}
+
+// A text with a character CP949 cannot hold is cut by counting: one byte for ASCII,
+// two for every other character, two for each half of a surrogate pair, which is
+// kept or dropped whole. Every byte that fits is kept.
+TEST(Cp949Codec, CuttingTextWithACharacterItCannotHoldKeepsWhatFits) {
+    const QString face = QStringLiteral("😀");
+    const QString thai = QStringLiteral("\u0E01");
+    // a 1, 가 2, face 4, b 1, thai 2, c 1: 11 bytes.
+    const QString text = QStringLiteral("a가") + face + QStringLiteral("b") + thai + QStringLiteral("c");
+    const QString expected[] = {
+        QString(),                                   // 0
+        QStringLiteral("a"),                         // 1
+        QStringLiteral("a"),                         // 2
+        QStringLiteral("a가"),                       // 3
+        QStringLiteral("a가"),                       // 4
+        QStringLiteral("a가"),                       // 5
+        QStringLiteral("a가"),                       // 6: half the pair would fit, the pair does not
+        QStringLiteral("a가") + face,                // 7
+        QStringLiteral("a가") + face + QStringLiteral("b"),          // 8
+        QStringLiteral("a가") + face + QStringLiteral("b"),          // 9
+        QStringLiteral("a가") + face + QStringLiteral("b") + thai,   // 10
+        text,                                        // 11
+        text,                                        // 12
+    };
+    for (int n = 0; n < int(std::size(expected)); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Cp949::leftBytes(text, n), expected[n]);
+    }
+    // A C1 control counts as any character outside CP949.
+    EXPECT_EQ(Cp949::leftBytes(QStringLiteral("ab") + QChar(0x85) + QStringLiteral("가"), 4),
+              QStringLiteral("ab") + QChar(0x85));
+    EXPECT_EQ(Cp949::leftBytes(QStringLiteral("ab") + QChar(0x85) + QStringLiteral("가"), 3), QStringLiteral("ab"));
+}
+
 // Decoding runs on a table of its own; it must give what the system converter
 // gives for every one- and two-byte sequence, and account for every byte.
 TEST(Cp949Codec, DecodingAgreesWithTheSystemConverterOnEverySequence) {
@@ -494,6 +549,27 @@ TEST_F(DataLayer, NavigationAndLocate) {
     EXPECT_EQ(q.recNo(), 1);
     EXPECT_FALSE(q.locate(QStringLiteral("s"), QStringLiteral("라")));
     EXPECT_THROW(q.field(QStringLiteral("nope")), DbError);
+}
+
+TEST_F(DataLayer, WatchersAreToldOnceWhenTheQueryGoesAway) {
+    // Which query told them, by address (the query is gone when it is compared).
+    struct Watcher : qz::db::QueryWatcher {
+        std::vector<quintptr> told;
+        void queryDestroyed(qz::db::Query *q) noexcept override { told.push_back(quintptr(q)); }
+    };
+    Watcher twice, removed, other;
+    auto q = std::make_unique<Query>(db.conn(), QStringLiteral("select s from qz_probe"));
+    const quintptr address = quintptr(q.get());
+    q->addWatcher(&twice);
+    q->addWatcher(&twice);
+    q->addWatcher(&removed);
+    q->addWatcher(&other);
+    q->removeWatcher(&removed);
+    q->open();
+    q.reset();
+    EXPECT_EQ(twice.told, std::vector<quintptr>{address});
+    EXPECT_TRUE(removed.told.empty()) << "a watcher that let go first is not called";
+    EXPECT_EQ(other.told.size(), 1u);
 }
 
 TEST(Schema, SplitsStatementsAcrossTermChangesLiteralsAndComments) {

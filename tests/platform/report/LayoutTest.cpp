@@ -5,6 +5,8 @@
 #include "support/TempDb.h"
 
 #include <QBuffer>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace qz::report;
@@ -323,9 +325,11 @@ TEST_F(ReportLayout, SummaryAtTheFootOfTheLastPageReplacesTheFooter) {
     }
 }
 
-QByteArray jpegBytes(const QSize &size, const QColor &color) {
+QByteArray jpegBytes(const QSize &size, const QColor &color, int dpi = 96) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -335,24 +339,32 @@ QByteArray jpegBytes(const QSize &size, const QColor &color) {
 
 TEST_F(ReportLayout, PicturesStandWhereTheFormPutsThem) {
     const QRectF sealBox(px(520), px(60), px(112), px(112));
+    const double inch = 25.4;
     const struct {
         QSize pixels;
+        int dpi;
         Picture::Mode mode;
         QRectF expected;   // relative to the box's centre
         bool clipped;
     } cases[] = {
-        {{112, 112}, Picture::Mode::Center, QRectF(-px(56), -px(56), px(112), px(112)), false},
-        {{56, 40}, Picture::Mode::Center, QRectF(-px(28), -px(20), px(56), px(40)), false},
-        {{300, 300}, Picture::Mode::Center, QRectF(-px(150), -px(150), px(300), px(300)), true},
-        {{10, 10}, Picture::Mode::Stretch, QRectF(-px(56), -px(56), px(112), px(112)), false},
-        {{400, 200}, Picture::Mode::Fit, QRectF(-px(56), -px(28), px(112), px(56)), false},
+        {{112, 112}, 96, Picture::Mode::Center, QRectF(-px(56), -px(56), px(112), px(112)), false},
+        {{56, 40}, 96, Picture::Mode::Center, QRectF(-px(28), -px(20), px(56), px(40)), false},
+        {{300, 300}, 96, Picture::Mode::Center, QRectF(-px(150), -px(150), px(300), px(300)), true},
+        {{10, 10}, 96, Picture::Mode::Stretch, QRectF(-px(56), -px(56), px(112), px(112)), false},
+        {{400, 200}, 96, Picture::Mode::Fit, QRectF(-px(56), -px(28), px(112), px(56)), false},
+        // Shrink: the picture's own size from its resolution, scaled down only when larger.
+        {{600, 600}, 300, Picture::Mode::Shrink, QRectF(-px(56), -px(56), px(112), px(112)), false},
+        {{900, 300}, 300, Picture::Mode::Shrink, QRectF(-px(56), -px(56) / 3, px(112), px(112) / 3), false},
+        {{150, 75}, 300, Picture::Mode::Shrink, QRectF(-inch / 4, -inch / 8, inch / 2, inch / 4), false},
+        {{56, 40}, 96, Picture::Mode::Shrink, QRectF(-px(28), -px(20), px(56), px(40)), false},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixels.width() << "x" << c.pixels.height() << " at " << c.dpi << " dpi, mode " << int(c.mode));
         Report report;
         report.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(6, 23, 6, 10)));
         Band &title = report.titleBand().setHeight(px(304));
         Picture &seal = title.addPicture(sealBox, c.mode).setName(QStringLiteral("QRIJikIn"));
-        ASSERT_TRUE(seal.setImageData(jpegBytes(c.pixels, Qt::red), "JPG"));
+        ASSERT_TRUE(seal.setImageData(jpegBytes(c.pixels, Qt::red, c.dpi), "JPG"));
         const Document doc = layout(report);
         const PageItem *item = doc.pages[0].find(u"QRIJikIn");
         ASSERT_TRUE(item);
@@ -374,6 +386,151 @@ TEST_F(ReportLayout, PicturesStandWhereTheFormPutsThem) {
     Picture &seal = report.titleBand().setHeight(30).addPicture(QRectF(0, 0, 20, 20)).setName(QStringLiteral("seal"));
     EXPECT_FALSE(seal.setImageData(QByteArray("not a picture"), "JPG"));
     EXPECT_FALSE(layout(report).pages[0].find(u"seal"));
+}
+
+TEST_F(ReportLayout, PicturesCarryHowTheyMeetWhatIsUnderThem) {
+    // A scanned seal: near-white paper with a red mark.
+    QImage scan(20, 10, QImage::Format_RGB32);
+    scan.fill(QColor(248, 246, 250));
+    for (int x = 5; x < 15; ++x) scan.setPixel(x, 5, qRgb(190, 20, 30));
+    const struct {
+        Picture::Blend blend;
+        bool paperTransparent;
+    } cases[] = {{Picture::Blend::Opaque, false}, {Picture::Blend::WhiteTransparent, true}, {Picture::Blend::Multiply, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.blend));
+        Report report;
+        TableRows rows({QStringLiteral("n")});
+        rows.append({1});
+        rows.append({2});
+        report.setRows(&rows);
+        // On two rows: the prepared pixels are made once and shared.
+        report.detail().setHeight(12).addPicture(QRectF(0, 0, 20, 10)).setName(QStringLiteral("seal")).setImage(scan).setBlend(c.blend);
+        const Document doc = layout(report);
+        const auto items = doc.pages[0].findAll(u"seal");
+        ASSERT_EQ(items.size(), 2u);
+        const PageItem &item = *items[0];
+        EXPECT_EQ(item.blend, c.blend);
+        EXPECT_EQ(item.image.pixelColor(0, 0).alpha(), c.paperTransparent ? 0 : 255);
+        EXPECT_EQ(item.image.pixelColor(7, 5), QColor(190, 20, 30));
+        EXPECT_EQ(item.image.cacheKey(), items[1]->image.cacheKey());
+        EXPECT_EQ(scan.pixelColor(0, 0).alpha(), 255) << "the form's own picture is left as it was";
+    }
+}
+
+TEST_F(ReportLayout, TextsThatShrinkToFitStandWholeOnOneLineInsideTheirCell) {
+    const QFont gulim = reportFont(QStringLiteral("굴림"), 9);
+    enum Expect { Kept, Smaller, Narrower };
+    const struct {
+        const char16_t *text;
+        double width, height;   // mm
+        Expect expect;
+    } cases[] = {
+        {u"12가3456", 19.3, 7.1, Kept},
+        {u"1,234,567", 20.4, 7.1, Kept},
+        {u"경기서울12가3456", 19.3, 7.1, Smaller},
+        {u"1,234,567,890,123", 20.4, 7.1, Smaller},
+        {u"서울12가3456-특수장비-덤프", 19.3, 7.1, Narrower},
+        {u"서울12가3456-특수장비-덤프", 10.0, 7.1, Narrower},
+        {u"가나다라마바사아자차카타파하", 30.0, 7.1, Smaller},
+        {u"첫째 줄\r\n둘째 줄", 30.0, 5.0, Smaller},   // two lines that fit across, not down
+        {u"첫째 줄\r\n둘째 줄", 30.0, 12.0, Kept},
+    };
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(testing::Message() << text.toStdString() << " in " << c.width << " x " << c.height);
+        Report report;
+        Band &band = report.detail().setHeight(c.height);
+        band.addText(QRectF(0, 0, c.width, c.height), text).setName(QStringLiteral("cell")).setFont(gulim).setShrinkToFit(true);
+        const Document doc = layout(report);
+        const PageItem *item = doc.pages[0].find(u"cell");
+        ASSERT_TRUE(item);
+        const QStringList lines = item->lines();
+        EXPECT_EQ(lines.join(QStringLiteral("\r\n")), text) << "nothing is cut";
+        const QFontMetricsF fm(item->font, &device);
+        for (const QString &line : lines) EXPECT_LE(fm.horizontalAdvance(line) / (1200 / 25.4), c.width + kEps);
+        if (lines.size() > 1) {
+            EXPECT_LE(item->lineHeight * double(lines.size()), c.height + kEps);
+        }
+        const bool narrower = item->font.stretch() > 0 && item->font.stretch() < 100;
+        switch (c.expect) {
+        case Kept:
+            EXPECT_EQ(item->font, gulim);
+            break;
+        case Smaller:
+            EXPECT_LT(item->font.pointSizeF(), 9.0);
+            EXPECT_GE(item->font.pointSizeF(), 6.0);
+            EXPECT_FALSE(narrower);
+            // The largest quarter point that fits: a quarter more would not.
+            if (lines.size() == 1) {
+                QFont larger = item->font;
+                larger.setPointSizeF(item->font.pointSizeF() + 0.25);
+                EXPECT_GT(QFontMetricsF(larger, &device).horizontalAdvance(text) / (1200 / 25.4), c.width);
+            }
+            break;
+        case Narrower:
+            EXPECT_EQ(item->font.pointSizeF(), 6.0);
+            EXPECT_TRUE(narrower) << item->font.stretch();
+            break;
+        }
+    }
+
+    // Without the option a text keeps its font and is cut by its cell when drawn.
+    Report report;
+    report.detail().setHeight(7).addText(QRectF(0, 0, 10, 7), QStringLiteral("서울12가3456-특수장비-덤프")).setName(QStringLiteral("cell")).setFont(gulim);
+    EXPECT_EQ(layout(report).pages[0].find(u"cell")->font, gulim);
+}
+
+TEST_F(ReportLayout, PageFrameStandsOnEveryPageUnderTheBands) {
+    TableRows rows({QStringLiteral("name")});
+    for (int i = 0; i < 60; ++i) rows.append({QStringLiteral("부품%1").arg(i)});
+    const struct {
+        QMarginsF fromPaper;
+        QRectF expected;
+    } cases[] = {
+        {QMarginsF(), QRectF(38, 10, 297 - 76, 210 - 20)},   // around the body
+        {QMarginsF(5, 5, 5, 5), QRectF(5, 5, 287, 200)},
+    };
+    for (const auto &c : cases) {
+        Report report;
+        report.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(38, 10, 38, 10)));
+        report.setPageFrame(Pen{0.53}, c.fromPaper);
+        report.pageHeader().setHeight(20).addText(QRectF(0, 0, 100, 10), QStringLiteral("매입 부품 리스트"));
+        report.detail().setHeight(6).addField(QRectF(0, 0, 60, 6), QStringLiteral("name"));
+        report.setRows(&rows);
+        const Document doc = layout(report);
+        ASSERT_GT(doc.pageCount(), 1);
+        for (const Page &page : doc.pages) {
+            ASSERT_FALSE(page.items.empty());
+            const PageItem &frame = page.items.front();
+            EXPECT_EQ(frame.name, QStringLiteral("PageFrame"));
+            EXPECT_EQ(frame.kind, PageItem::Kind::Rect);
+            EXPECT_EQ(frame.rect, c.expected);
+            EXPECT_DOUBLE_EQ(frame.penWidth, 0.53);
+            EXPECT_FALSE(frame.fill.isValid());
+            EXPECT_EQ(page.findAll(u"PageFrame").size(), 1u);
+        }
+    }
+    Report plain;
+    plain.detail().setHeight(6).addText(QRectF(0, 0, 60, 6), QStringLiteral("틀 없음"));
+    EXPECT_FALSE(layout(plain).pages[0].find(u"PageFrame"));
+}
+
+TEST_F(ReportLayout, KoreanPrintFacesComeFromInstalledNanumFonts) {
+    const struct {
+        const char16_t *face;
+        const char *nanum;
+    } cases[] = {
+        {u"돋움체", "NanumGothicCoding"}, {u"바탕체", "NanumMyeongjo"}, {u"바탕", "NanumMyeongjo"},
+        {u"궁서체", "NanumMyeongjo"},     {u"BatangChe", "NanumMyeongjo"}, {u"굴림", "NanumGothic"},
+    };
+    for (const auto &c : cases) {
+        const QString face = QString::fromUtf16(c.face);
+        EXPECT_EQ(QFontInfo(reportFont(face, 20, true)).family(), QLatin1String(c.nanum)) << face.toStdString();
+    }
 }
 
 TEST_F(ReportLayout, HooksFillLabelsSkipBandsAndReplaceTexts) {

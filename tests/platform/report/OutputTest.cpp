@@ -158,4 +158,52 @@ TEST_F(ReportOutput, PagePicturesDrawItemsWhereTheyWereLaidOut) {
     EXPECT_EQ(page.pixelColor(int(95 * k), int(45 * k)), QColor(Qt::white));
 }
 
+// A black rule with a seal over it: what the rule looks like under the seal's white paper and
+// under its red ink, on a page picture and on a PDF page as a PDF reader draws it.
+TEST_F(ReportOutput, PicturesOverRulesShowThemAsTheirBlendSays) {
+    QImage seal(200, 200, QImage::Format_RGB32);
+    seal.fill(QColor(250, 250, 248));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 150; x < 170; ++x) seal.setPixel(x, y, qRgb(220, 30, 30));   // a red band across the rule
+    const struct {
+        Picture::Blend blend;
+        bool ruleUnderPaper, ruleUnderInk;   // dark on the page
+    } cases[] = {
+        {Picture::Blend::Opaque, false, false},
+        {Picture::Blend::WhiteTransparent, true, false},
+        {Picture::Blend::Multiply, true, true},
+    };
+    QTemporaryDir dir;
+    const double k = 150 / 25.4;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.blend));
+        Report report;
+        report.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+        Band &band = report.titleBand().setHeight(60);
+        band.addHLine(20, 0, 100, Pen{0.8});
+        band.addPicture(QRectF(20, 0, 40, 40), Picture::Mode::Stretch).setImage(seal).setBlend(c.blend);
+        const Document doc = layout(report);
+        // The rule runs at y 30 mm on the paper; the seal covers x 30 to 70 mm, its ink x 60 to 64 mm.
+        const QPoint underPaper(int(40 * k), int(30 * k)), underInk(int(62 * k), int(30 * k)), inkAlone(int(62 * k), int(15 * k));
+        const QString pdf = dir.filePath(QStringLiteral("seal%1.pdf").arg(int(c.blend)));
+        ASSERT_TRUE(writePdf(doc, pdf));
+        const QString png = dir.filePath(QStringLiteral("page%1").arg(int(c.blend)));
+        // The top left of the page is enough.
+        popplerOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-W"), QStringLiteral("600"),
+                                                   QStringLiteral("-H"), QStringLiteral("300"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf, png});
+        const QImage fromPdf(png + QStringLiteral(".png"));
+        ASSERT_FALSE(fromPdf.isNull());
+        for (const QImage &page : {renderPage(doc.pages[0], 150), fromPdf}) {
+            const auto dark = [&](QPoint at) { return qGray(page.pixel(at)) < 80; };
+            EXPECT_EQ(dark(underPaper), c.ruleUnderPaper);
+            EXPECT_EQ(dark(underInk), c.ruleUnderInk);
+            const QColor ink = page.pixelColor(inkAlone);
+            EXPECT_GT(ink.red(), 180);
+            EXPECT_LT(ink.green(), 70);
+            EXPECT_LT(qGray(page.pixel(int(80 * k), int(30 * k))), 80) << "the rule beside the seal";
+        }
+    }
+}
+
 } // namespace

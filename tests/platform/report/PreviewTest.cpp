@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -95,6 +97,58 @@ TEST_F(ReportPreview, PreviewShowsEveryPage) {
     dialog.close();
 }
 
+TEST_F(ReportPreview, OpensOnMostOfTheScreenWithThePageAcrossItsWidth) {
+    QWidget owner;
+    owner.resize(400, 300);
+    PreviewDialog dialog(layout(report), &owner);
+    dialog.show();
+    QPrintPreviewWidget *view = dialog.findChild<QPrintPreviewWidget *>();
+    ASSERT_TRUE(view);
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_GE(dialog.width(), screen.width() * 8 / 10);
+    EXPECT_GE(dialog.height(), screen.height() * 8 / 10);
+    EXPECT_TRUE(screen.contains(dialog.geometry()));
+    EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    QAction *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction"));
+    ASSERT_TRUE(fitWidth);
+    EXPECT_TRUE(fitWidth->isChecked()) << "the toolbar shows the zoom in use";
+    // A landscape A4 page across most of the screen is shown at a readable size.
+    EXPECT_GT(view->zoomFactor(), 0.5);
+    dialog.close();
+}
+
+TEST_F(ReportPreview, DirectPrintingSaysWhenNothingWasPrinted) {
+    MessageBox::Script messages;
+    const Document doc = layout(report);
+
+    // A printer that takes the job: printed, no message.
+    const QString path = dir.filePath(QStringLiteral("direct.pdf"));
+    QPrinter good(QPrinter::HighResolution);
+    good.setOutputFormat(QPrinter::PdfFormat);
+    good.setOutputFileName(path);
+    EXPECT_TRUE(printDirect(doc, good));
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("마바산업29")));
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+
+    // A job that cannot be written: not printed, and the user is told.
+    QPrinter bad(QPrinter::HighResolution);
+    bad.setOutputFormat(QPrinter::PdfFormat);
+    bad.setOutputFileName(dir.filePath(QStringLiteral("없는폴더/direct.pdf")));
+    EXPECT_FALSE(printDirect(doc, bad));
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    EXPECT_EQ(MessageBox::Script::shown()[0].kind, MessageBox::Kind::Error);
+    EXPECT_TRUE(MessageBox::Script::shown()[0].text.startsWith(QStringLiteral("인쇄하지 못했습니다.")));
+
+    // The default printer: with none set up the user is told so; where one is, this test does
+    // not send it a page.
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer is set up";
+    MessageBox::Script::clear();
+    EXPECT_FALSE(printToDefaultPrinter(doc));
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    EXPECT_EQ(MessageBox::Script::shown()[0].kind, MessageBox::Kind::Error);
+    EXPECT_TRUE(MessageBox::Script::shown()[0].text.startsWith(QStringLiteral("기본 프린터가 지정되어 있지 않아")));
+}
+
 TEST_F(ReportPreview, PrintingDrawsThePagesOnThePrinter) {
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -109,10 +163,11 @@ TEST_F(ReportPreview, ScriptRecordsPreviewsAndPrintsInsteadOfShowingThem) {
     PreviewScript script;
     preview(report);
     EXPECT_TRUE(printWithDialog(layout(report)));
+    EXPECT_TRUE(printToDefaultPrinter(layout(report)));
     ASSERT_EQ(PreviewScript::previewed().size(), 1);
     EXPECT_EQ(PreviewScript::previewed().first().pageCount(), 2);
     EXPECT_EQ(PreviewScript::previewed().first().pages[0].find(u"")->text, QStringLiteral("거래처별 배차 현황"));
-    EXPECT_EQ(PreviewScript::printed().size(), 1);
+    EXPECT_EQ(PreviewScript::printed().size(), 2);
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridFindDialog.h"
+#include "platform/ui/MessageBox.h"
 #include "KitDb.h"
 #include "support/Typing.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -239,4 +245,192 @@ TEST_F(DataGridTest, FrozenColumnsKeepTheCurrentRowAcrossAReload) {
     db.remove(4);
     reopen();
     EXPECT_EQ(currentId(), 5);
+}
+
+TEST_F(DataGridTest, ColumnsDraggedByTheirTitlesStayWhereTheyWereDropped) {
+    for (int i = 1; i <= 5; ++i) db.add({i, QStringLiteral("행%1").arg(i), i * 1000});
+    reopen();
+    QHeaderView *h = grid.view()->horizontalHeader();
+    EXPECT_FALSE(h->sectionsMovable()) << "off unless the window asks for it";
+    grid.setColumnsMovable(true);
+
+    // The amount's title dragged onto the first title.
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, titleCentre(2));
+    QTest::mouseMove(h->viewport(), titleCentre(1));
+    QTest::mouseMove(h->viewport(), titleCentre(0) - QPoint(10, 0));
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, titleCentre(0) - QPoint(10, 0));
+    EXPECT_EQ(grid.shownColumns(), (QList<int>{2, 0, 1, 3, 4}));
+    EXPECT_EQ(grid.model()->sortColumn(), -1) << "a drag is not a title click";
+    EXPECT_EQ(grid.footerText(2), qz::db::formatWon(15000)) << "the footer moves with its column";
+
+    // A reload keeps the order; hidden columns are not among the shown ones.
+    reopen();
+    grid.setColumnHidden(1, true);
+    EXPECT_EQ(grid.shownColumns(), (QList<int>{2, 0, 3, 4}));
+    grid.setColumnHidden(1, false);
+
+    // Frozen columns take their places back and keep them.
+    grid.setFrozenColumns(2);
+    EXPECT_EQ(grid.shownColumns(), (QList<int>{0, 1, 2, 3, 4}));
+    struct Move {
+        int from, to;
+        QList<int> after;
+    };
+    const Move moves[] = {
+        {3, 0, {0, 1, 2, 3, 4}},   // in among the frozen ones: refused
+        {1, 4, {0, 1, 2, 3, 4}},   // a frozen one out: refused
+        {0, 1, {0, 1, 2, 3, 4}},   // frozen ones among themselves: refused
+        {4, 2, {0, 1, 4, 2, 3}},   // behind them: fine
+    };
+    for (const Move &m : moves) {
+        h->moveSection(m.from, m.to);
+        EXPECT_EQ(grid.shownColumns(), m.after) << m.from << " -> " << m.to;
+    }
+    EXPECT_EQ(grid.view()->frozenView()->columnViewportPosition(0), 0);
+
+    // New columns start in their own order.
+    grid.setFrozenColumns(0);
+    grid.setColumns(grid.model()->columns());
+    EXPECT_EQ(grid.shownColumns(), (QList<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(DataGridTest, FindDialogMovesToTheNextRowThatHoldsTheText) {
+    qz::ui::MessageBox::Script script;
+    const char16_t *names[] = {u"가나", u"대한건설", u"삼우", u"대한중기", u"한빛(대한)", u"Daehan"};
+    for (int i = 0; i < 6; ++i) db.add({i + 1, QString::fromUtf16(names[i]), (i + 1) * 1000});
+    reopen();
+    grid.view()->setFocus();
+
+    // Off unless the window asks for it.
+    QTest::keyClick(grid.view(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(grid.findDialog(), nullptr);
+
+    grid.setFindEnabled(true);
+    QTest::keyClick(grid.view(), Qt::Key_F, Qt::ControlModifier);
+    qz::ui::GridFindDialog *find = grid.findDialog();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->columnBox()->itemText(0), qz::ui::GridFindDialog::allColumnsText());
+    EXPECT_EQ(find->columnBox()->findText(QStringLiteral("부가세")), -1) << "a flag column shows no text to find";
+
+    find->textEdit()->setFocus();
+    qz::test::typeText(find->textEdit(), QStringLiteral("대한"));
+    const auto findNext = [&] { QTest::mouseClick(find->findButton(), Qt::LeftButton); };
+    findNext();
+    EXPECT_EQ(currentId(), 2);
+    QTest::keyClick(find->textEdit(), Qt::Key_Return);
+    EXPECT_EQ(currentId(), 4);
+    QTest::keyClick(grid.view(), Qt::Key_F3);
+    EXPECT_EQ(currentId(), 5) << "F3 in the grid finds the next one again";
+    findNext();
+    EXPECT_EQ(currentId(), 5) << "nothing after the last: the row stays";
+    EXPECT_EQ(script.takeShown().value(0).text, qz::ui::GridFindDialog::notFoundMessage());
+
+    find->upButton()->setChecked(true);
+    findNext();
+    EXPECT_EQ(currentId(), 4);
+
+    // One column only, any letter case; the amount as shown.
+    find->downButton()->setChecked(true);
+    grid.setCurrentRow(0);
+    find->textEdit()->setText(QStringLiteral("daeHAN"));
+    findNext();
+    EXPECT_EQ(currentId(), 6);
+    find->columnBox()->setCurrentIndex(find->columnBox()->findText(QStringLiteral("금액")));
+    find->textEdit()->setText(QStringLiteral("3,000"));
+    grid.setCurrentRow(0);
+    findNext();
+    EXPECT_EQ(currentId(), 3);
+    EXPECT_EQ(grid.view()->currentIndex().column(), 2) << "the found cell becomes current";
+
+    // A hidden column is not searched; the shown order is followed.
+    EXPECT_EQ(grid.findNext(QStringLiteral("대한"), -1, true), 3);
+    grid.setColumnHidden(1, true);
+    grid.setCurrentRow(0);
+    EXPECT_EQ(grid.findNext(QStringLiteral("대한"), -1, true), -1);
+    grid.setColumnHidden(1, false);
+    grid.model()->sort(2, Qt::DescendingOrder);
+    grid.setCurrentRow(0);
+    EXPECT_EQ(grid.findNext(QStringLiteral("대한"), 1, true), 1);
+    EXPECT_EQ(currentId(), 5);
+    EXPECT_EQ(script.unscriptedQuestions(), 0);
+}
+
+TEST_F(DataGridTest, ShiftAndCtrlClicksTickRowsBesideTheBoxes) {
+    for (int i = 1; i <= 10; ++i) db.add({i, QStringLiteral("행%1").arg(i)});
+    reopen();
+    QWidget *rows = grid.view()->viewport();
+    const auto ticked = [this] {
+        QList<int> ids;
+        for (const QString &k : grid.model()->tickedKeys()) ids.append(k.toInt());
+        return ids;
+    };
+
+    // Ctrl+click ticks one row and unticks it again; the row becomes current.
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, cellCentre(2, 1));
+    EXPECT_EQ(ticked(), QList<int>{3});
+    EXPECT_EQ(currentId(), 3);
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, cellCentre(2, 1));
+    EXPECT_TRUE(ticked().isEmpty());
+    // On the box itself it still toggles once, not twice.
+    const QRect cell = grid.view()->visualRect(grid.model()->index(7, 0));
+    const int box = grid.view()->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, QPoint(cell.left() + 3 + box / 2, cell.center().y()));
+    EXPECT_EQ(ticked(), QList<int>{8});
+
+    // A plain click ticks nothing; Shift+click ticks from there to the clicked row.
+    QTest::mouseClick(rows, Qt::LeftButton, {}, cellCentre(1, 1));
+    EXPECT_EQ(ticked(), QList<int>{8});
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, cellCentre(4, 1));
+    EXPECT_EQ(ticked(), (QList<int>{2, 3, 4, 5, 8}));
+    EXPECT_EQ(currentId(), 5);
+    // Shift+click nearer the start: the rows the range no longer reaches lose their ticks.
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 1));
+    EXPECT_EQ(ticked(), (QList<int>{2, 3, 8}));
+
+    // Shift with the arrow keys, across a row ticked before: that one keeps its tick.
+    grid.view()->setFocus();
+    grid.setCurrentRow(5);
+    QTest::keyClick(grid.view(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid.view(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid.view(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(ticked(), (QList<int>{2, 3, 6, 7, 8, 9}));
+    EXPECT_EQ(currentId(), 9);
+    QTest::keyClick(grid.view(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(grid.view(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(grid.view(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(ticked(), (QList<int>{2, 3, 6, 8}));
+    // A plain move starts a new range; the old one's ticks stay.
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    QTest::keyClick(grid.view(), Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(ticked(), (QList<int>{2, 3, 6, 7, 8, 9, 10}));
+
+    // The frozen columns take the same clicks.
+    grid.model()->tickAll(false);
+    grid.setFrozenColumns(2);
+    QApplication::processEvents();
+    QTableView *frozen = grid.view()->frozenView();
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(grid.model()->index(0, 1)).center());
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::ShiftModifier, frozen->visualRect(grid.model()->index(2, 1)).center());
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::ControlModifier, frozen->visualRect(grid.model()->index(5, 1)).center());
+    EXPECT_EQ(ticked(), (QList<int>{1, 2, 3, 6}));
+
+    // A grid without ticks leaves Ctrl and Shift clicks to the table.
+    grid.setTickColumn(-1);
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, cellCentre(4, 3));
+    EXPECT_EQ(grid.model()->tickedCount(), 0);
+}
+
+TEST_F(DataGridTest, LetsGoOfAQueryDestroyedFirst) {
+    auto own = std::make_unique<qz::db::Query>(db.conn(), qz::test::allRowsSql());
+    for (int i = 1; i <= 3; ++i) db.add({i, QStringLiteral("행%1").arg(i), i});
+    grid.setQuery(own.get());
+    grid.reload([&] { own->open(); });
+    grid.setCurrentRow(2);
+    ASSERT_EQ(grid.rowCount(), 3);
+    own.reset();   // as a window's member query goes before its child widgets
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.currentRow(), -1);
+    EXPECT_EQ(grid.footerText(2), QStringLiteral("0"));
+    EXPECT_FALSE(grid.grab().isNull()) << "paints without reading the rows that went away";
 }

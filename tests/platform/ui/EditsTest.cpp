@@ -1,6 +1,9 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/ItemCombo.h"
+#include "platform/ui/KeyNav.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/DecimalEdit.h"
@@ -9,6 +12,12 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QScrollBar>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +53,19 @@ QString syllables(int n) {
     QString s;
     for (int i = 0; i < n; ++i) s += pool.at(i % pool.size());
     return s;
+}
+
+// A character outside CP949 and outside the first plane: two UTF-16 units, refused
+// when saved and counted two bytes a unit until then.
+const QString kFace = QStringLiteral("😀");
+
+// True when a surrogate pair is parted anywhere in the text.
+bool hasHalfPair(const QString &s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && (i + 1 == s.size() || !s.at(i + 1).isLowSurrogate())) return true;
+        if (s.at(i).isLowSurrogate() && (i == 0 || !s.at(i - 1).isHighSurrogate())) return true;
+    }
+    return false;
 }
 
 // Entry widgets on a shown form, so that focus moves as it does for the user.
@@ -92,6 +114,55 @@ TEST(Formats, WholeWonAndDateTexts) {
     EXPECT_FALSE(qz::db::parseDateText(QStringLiteral("-  -")).isValid());
     EXPECT_EQ(qz::db::dateText(QDate(2024, 2, 29)), QStringLiteral("2024-02-29"));
     EXPECT_EQ(qz::db::dateText(QDate()), QString());
+}
+
+TEST_F(EditForm, ItemComboTakesKoreanTypingButOnlyItsItems) {
+    auto *items = new qz::ui::ItemCombo;
+    auto *after = new QLineEdit;
+    form.layout()->addWidget(items);
+    form.layout()->addWidget(after);
+    items->show();
+    after->show();
+    qz::ui::KeyNav::install(items);
+    items->setItems({QStringLiteral("보험료"), QStringLiteral("자동차세"), QStringLiteral("주차비")});
+    EXPECT_EQ(items->chosenIndex(), -1);
+    EXPECT_TRUE(items->lineEdit()->testAttribute(Qt::WA_InputMethodEnabled));
+
+    // A syllable committed by the input method offers the items holding it at once.
+    items->setFocus();
+    commitText(items->lineEdit(), QStringLiteral("차"));
+    EXPECT_TRUE(items->completer()->popup()->isVisible());
+    EXPECT_EQ(items->completer()->completionCount(), 2);
+    items->completer()->popup()->hide();
+    EXPECT_EQ(items->chosenIndex(), -1) << "a part of an item is no choice";
+    after->setFocus();
+    EXPECT_EQ(items->currentText(), QString()) << "two items hold it: none is taken";
+
+    items->setFocus();
+    commitText(items->lineEdit(), QStringLiteral("보험"));
+    items->completer()->popup()->hide();
+    after->setFocus();
+    EXPECT_EQ(items->chosenText(), QStringLiteral("보험료")) << "the one item holding the text";
+
+    items->setFocus();
+    items->lineEdit()->selectAll();
+    commitText(items->lineEdit(), QStringLiteral("택시비"));
+    items->completer()->popup()->hide();
+    after->setFocus();
+    EXPECT_EQ(items->chosenIndex(), -1);
+    EXPECT_EQ(items->count(), 3) << "typing adds no item";
+
+    EXPECT_TRUE(items->chooseText(QStringLiteral("주차비")));
+    EXPECT_EQ(items->chosenIndex(), 2);
+    EXPECT_FALSE(items->chooseText(QStringLiteral("없는항목")));
+    EXPECT_EQ(items->chosenIndex(), -1);
+
+    // Enter moves on like any field.
+    items->choose(1);
+    items->setFocus();
+    QTest::keyClick(items->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(items->chosenText(), QStringLiteral("자동차세"));
 }
 
 TEST_F(EditForm, MoneyEditReadsWholeWonAndShowsThousands) {
@@ -260,6 +331,42 @@ TEST(ByteLimit, CountsCp949BytesForTypingPastingAndInputMethods) {
     EXPECT_EQ(edit.text(), QStringLiteral("가나한다라"));
 }
 
+TEST(ByteLimit, NeverLeavesHalfOfASurrogatePair) {
+    struct Case {
+        const char *what;
+        QString text;
+        int caret, limit;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"too long before, caret at the start: cut at the end", kFace + kFace, 0, 6, kFace},
+        {"the same after a letter", QStringLiteral("a") + kFace + kFace, 0, 7, QStringLiteral("a") + kFace},
+        {"taken back at the caret", kFace + kFace + QStringLiteral("b"), 4, 5, kFace + QStringLiteral("b")},
+        {"caret between the halves", kFace + kFace, 3, 6, kFace},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qz::ui::ByteLimitValidator v(c.limit);
+        QString text = c.text;
+        int pos = c.caret;
+        v.validate(text, pos);
+        EXPECT_EQ(text, c.kept);
+        EXPECT_FALSE(hasHalfPair(text));
+        EXPECT_GE(pos, 0);
+        EXPECT_LE(pos, text.size());
+    }
+
+    // As a user meets it: a field that held more than its limit, typed into at its start.
+    QLineEdit edit;
+    edit.setText(kFace + kFace + QStringLiteral("b"));
+    qz::ui::limitBytes(&edit, 6);
+    edit.show();
+    edit.setFocus();
+    edit.setCursorPosition(0);
+    qz::test::typeText(&edit, QStringLiteral("a"));
+    EXPECT_EQ(edit.text(), kFace);
+}
+
 TEST_F(EditForm, MemoKeepsThreeLinesOfFiftyBytes) {
     memo->setFocus();
     // 25 syllables fill a line; the 26th wraps.
@@ -338,8 +445,17 @@ TEST_F(EditForm, MemoKeysMoveBetweenLinesAndFields) {
 
     memo->setFocus();
     qz::test::typeText(memo, QStringLiteral("첫줄"));
+    // Down leaves only from the third line: on a first or second line that is the
+    // last one so far, it stays (the lines below are still free to write on).
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(memo->caretLine(), 0);
     QTest::keyClick(memo, Qt::Key_Return);
     qz::test::typeText(memo, QStringLiteral("둘째줄"));
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(memo->caretLine(), 1);
+    EXPECT_EQ(memo->caretColumn(), 3);
     QTest::keyClick(memo, Qt::Key_Return);
     qz::test::typeText(memo, QStringLiteral("셋"));
     EXPECT_EQ(memo->text(), QStringLiteral("첫줄\r\n둘째줄\r\n셋"));
@@ -385,4 +501,64 @@ TEST_F(EditForm, MemoWrapsOnScreenWhereItCountsBytes) {
     ASSERT_EQ(second.layout()->lineCount(), 2);
     EXPECT_EQ(second.layout()->lineAt(0).textLength(), 50);
     EXPECT_EQ(memo->displayLineCount(), 4);
+}
+
+TEST_F(EditForm, MemoLinesKeepTheirStrokesApartAndAllInView) {
+    // Syllables with tall vowels and double final consonants reach the top and the
+    // bottom of the font; the Latin letters hang below the line.
+    const QString full = QString(QStringLiteral("흙뷁궯닭값읽")).repeated(5).left(23) + QStringLiteral("gj");
+    memo->setText(full + QStringLiteral("\n") + full + QStringLiteral("\n") + full);
+    ASSERT_EQ(memo->displayLineCount(), 3);
+    before->setFocus();   // no caret drawn across the lines
+    QApplication::processEvents();
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << "three lines fit without scrolling";
+
+    // Rows of the memo with any stroke on them, top to bottom, gathered into bands.
+    const QImage shot = memo->viewport()->grab().toImage();
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < shot.width() && !inked; ++x) inked = qGray(shot.pixel(x, y)) < 160;
+        if (!inked) continue;
+        if (!bands.empty() && bands.back().second == y - 1) bands.back().second = y;
+        else bands.emplace_back(y, y);
+    }
+    ASSERT_EQ(bands.size(), 3u) << "each line's strokes apart from the next line's";
+    const QRectF ink = QFontMetricsF(memo->font()).tightBoundingRect(full);
+    for (const auto &[top, bottom] : bands)
+        EXPECT_GE(bottom - top + 1, int(ink.height()) - 1) << "no line loses the bottom of its strokes";
+    EXPECT_GT(bands.front().first, 0);
+    EXPECT_LT(bands.back().second, shot.height() - 1) << "the third line is whole inside the memo";
+    EXPECT_EQ(memo->height(), memo->maxLines() * memo->linePitch() + 2 * int(memo->document()->documentMargin())
+                                   + 2 * memo->frameWidth() + 2);
+
+    // Lines typed or pasted in are spaced alike.
+    memo->clear();
+    memo->setFocus();
+    qz::test::typeText(memo, QStringLiteral("흙"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    paste(memo, QStringLiteral("뷁\n닭"));
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(b.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight)) << b.text().toStdString();
+}
+
+TEST_F(EditForm, MemoNeverPartsASurrogatePair) {
+    // A line that has room for the first half only takes the pair onto the next line.
+    memo->setText(QString(48, u'a') + kFace + QStringLiteral("b"));
+    EXPECT_EQ(memo->displayLines(), (QStringList{QString(48, u'a'), kFace + QStringLiteral("b")}));
+
+    // A text set by the program is cut after its third line, and to the column's size, whole.
+    memo->setText(QString(100, u'a') + QString(48, u'c') + kFace + QStringLiteral("d"));
+    EXPECT_EQ(memo->toPlainText(), QString(100, u'a') + QString(48, u'c'));
+    memo->setLimits(3, 50, 10);
+    memo->setText(QStringLiteral("abcdefgh") + kFace);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("abcdefgh"));
+
+    // A paste is cut to what fits, whole characters only.
+    memo->clear();
+    memo->setFocus();
+    qz::test::typeText(memo, QStringLiteral("abcdefg"));
+    paste(memo, QStringLiteral("x") + kFace);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("abcdefgx"));
+    for (const QString &line : memo->displayLines()) EXPECT_FALSE(hasHalfPair(line));
 }

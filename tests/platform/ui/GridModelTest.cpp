@@ -61,6 +61,18 @@ protected:
         for (const QString &k : model.tickedKeys()) ids.append(k.toInt());
         return ids;
     }
+    // The key index agrees with the rows as shown: every key leads to its row, and
+    // every query row to where it is shown.
+    void expectIndexMatchesRows(const char *when) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            ASSERT_EQ(model.rowOfKey(model.key(r)), r) << when << ": row " << r;
+            ASSERT_EQ(model.rowOfQueryRow(model.queryRow(r)), r) << when << ": row " << r;
+        }
+        QList<int> fromKeys;
+        for (const QString &k : model.tickedKeys()) fromKeys.append(model.rowOfKey(k));
+        EXPECT_EQ(fromKeys, model.tickedRows()) << when;
+        for (const int r : model.tickedRows()) EXPECT_TRUE(model.isTicked(r)) << when << ": row " << r;
+    }
 
     KitDb db;
     qz::db::Query query{db.conn(), qz::test::allRowsSql()};
@@ -89,11 +101,19 @@ TEST_F(GridModelTest, PassesTheModelTesterThroughLoadsSortsTicksAndReloads) {
         reopen();
         model.tickAll(true);
         model.setData(model.index(1, 1), int(Qt::Unchecked), Qt::CheckStateRole);
+        model.setKeyTicked(QStringLiteral("3"), false);
+        model.setRangeTicked(2, 0, false);
+        model.setRangeTicked(0, 3, true);
         model.sort(-1);
         model.setRowFilter([](const qz::db::Query &q, int row) { return q.at(row, QStringLiteral("ID")).asInt() != 2; });
         model.reload();
         model.clear();
         reopen();
+        // The query going away resets the model as well.
+        auto gone = std::make_unique<qz::db::Query>(db.conn(), qz::test::allRowsSql());
+        gone->open();
+        model.setQuery(gone.get());
+        gone.reset();
     }
     qInstallMessageHandler(previous);
     EXPECT_TRUE(g_testerFailures.isEmpty()) << qPrintable(g_testerFailures.join(u'\n'));
@@ -237,10 +257,22 @@ TEST_F(GridModelTest, TicksStayOnTheirRowsAcrossReloads) {
     EXPECT_FALSE(model.isTicked(rowOfId(10)));
     EXPECT_FALSE(model.isTicked(rowOfId(25)));
 
+    EXPECT_EQ(rowOfId(1), 0);
+    EXPECT_EQ(rowOfId(20), 3) << "found at its new place, not where it was before the reload";
+
     // Sorting moves the rows, and the ticks with them.
     model.sort(1, Qt::DescendingOrder);
     EXPECT_TRUE(model.isTicked(rowOfId(20)));
     EXPECT_TRUE(model.isTicked(rowOfId(40)));
+    EXPECT_EQ(model.key(rowOfId(40)), QStringLiteral("40"));
+    EXPECT_EQ(tickedIds(), (QList<int>{40, 20})) << "ticked keys come in the shown order";
+    // A tick by key after the sort lands on that key's row.
+    model.setKeyTicked(QStringLiteral("25"), true);
+    EXPECT_EQ(tickedIds(), (QList<int>{25, 40, 20}));
+    EXPECT_TRUE(model.isTicked(rowOfId(25)));
+    model.setKeyTicked(QStringLiteral("25"), false);
+    model.setKeyTicked(QStringLiteral("999"), true);
+    EXPECT_EQ(model.tickedCount(), 2) << "a key not in the list ticks nothing";
 
     // A ticked row deleted elsewhere loses its tick; the rest stay.
     ticks.clear();
@@ -347,4 +379,119 @@ TEST_F(GridModelTest, LocatesRowsAndReadsAnyField) {
     EXPECT_EQ(values.text(QStringLiteral("AMOUNT")), QStringLiteral("10"));
     EXPECT_EQ(model.columnOf(QStringLiteral("amount")), 2);
     EXPECT_EQ(model.queryRow(model.rowOfQueryRow(2)), 2);
+}
+
+TEST_F(GridModelTest, KeyIndexFollowsLoadsSortsFiltersAndReloads) {
+    model.setTickColumn(1);
+    for (const int id : {30, 10, 50, 20, 40}) db.add({id, QStringLiteral("행%1").arg(60 - id), id * 10});
+    reopen();
+    expectIndexMatchesRows("first load");
+    model.setKeyTicked(QStringLiteral("50"), true);
+    model.setKeyTicked(QStringLiteral("20"), true);
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"sorted by name", [&] { model.sort(1, Qt::AscendingOrder); }},
+        {"sorted by amount, descending", [&] { model.sort(2, Qt::DescendingOrder); }},
+        {"rows inserted before every row, still sorted",
+         [&] {
+             db.add({1, QStringLiteral("첫"), 999});
+             db.add({2, QStringLiteral("둘"), 5});
+             reopen();
+         }},
+        {"back to the query's order", [&] { model.sort(-1); }},
+        {"filtered",
+         [&] {
+             model.setRowFilter([](const qz::db::Query &q, int row) { return q.at(row, QStringLiteral("ID")).asInt() != 10; });
+             model.reload();
+         }},
+        {"a ticked row deleted elsewhere",
+         [&] {
+             db.remove(50);
+             reopen();
+         }},
+    };
+    for (const Step &step : steps) {
+        step.act();
+        expectIndexMatchesRows(step.what);
+        EXPECT_TRUE(model.isTicked(rowOfId(20))) << step.what;
+    }
+    EXPECT_EQ(rowOfId(10), -1) << "a row the filter hides has no place";
+    EXPECT_EQ(rowOfId(50), -1);
+    EXPECT_EQ(tickedIds(), (QList<int>{20}));
+
+    // Nothing is found in a model that shows no rows, nor in a query closed behind its back.
+    model.clear();
+    EXPECT_EQ(rowOfId(20), -1);
+    reopen();
+    EXPECT_GE(rowOfId(20), 0);
+    query.close();
+    EXPECT_EQ(rowOfId(20), -1);
+    EXPECT_TRUE(model.tickedRows().isEmpty());
+}
+
+TEST_F(GridModelTest, RangesTickWithOneSignalAndSayWhatChanged) {
+    model.setTickColumn(1);
+    for (int id = 1; id <= 6; ++id) db.add({id, QStringLiteral("행%1").arg(id)});
+    reopen();
+    model.setTicked(2, true);
+    QSignalSpy ticks(&model, &GridModel::ticksChanged);
+    EXPECT_EQ(model.setRangeTicked(4, 1, true), (QStringList{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}))
+        << "either way round; the row ticked before is not reported";
+    EXPECT_EQ(ticks.count(), 1);
+    EXPECT_EQ(tickedIds(), (QList<int>{2, 3, 4, 5}));
+    EXPECT_TRUE(model.setRangeTicked(0, 0, false).isEmpty());
+    EXPECT_EQ(ticks.count(), 1) << "nothing changed, nothing said";
+    EXPECT_EQ(model.setRangeTicked(-5, 99, false).size(), 4) << "clamped to the rows there are";
+    EXPECT_EQ(model.tickedCount(), 0);
+}
+
+TEST_F(GridModelTest, EveryRowTickedIsWalkedBackInOrder) {
+    model.setTickColumn(1);
+    // Ids in an order unlike the rows, and a sort, so that no walk by position can pass.
+    qz::db::Transaction t(db.conn());
+    for (int i = 0; i < 3000; ++i) db.add({(i * 7919) % 3001 + 1, QStringLiteral("행%1").arg(i % 97), i});
+    t.commit();
+    reopen();
+    model.sort(1, Qt::DescendingOrder);
+    model.tickAll(true);
+    ASSERT_EQ(model.tickedCount(), 3000);
+    const QStringList keys = model.tickedKeys();
+    const QList<int> rows = model.tickedRows();
+    ASSERT_EQ(keys.size(), 3000);
+    ASSERT_EQ(rows.size(), 3000);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(rows[i], i);
+        ASSERT_EQ(keys[i], model.key(i));
+        ASSERT_EQ(model.rowOfKey(keys[i]), i);
+    }
+}
+
+TEST_F(GridModelTest, LetsGoOfAQueryThatGoesAwayFirst) {
+    model.setTickColumn(1);
+    auto shortLived = std::make_unique<qz::db::Query>(db.conn(), qz::test::allRowsSql());
+    addRows({{1, QStringLiteral("가"), 10}, {2, QStringLiteral("나"), 20}});
+    model.setQuery(shortLived.get());
+    model.refresh([&] { shortLived->open(); });
+    ASSERT_EQ(model.rowCount(), 2);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    shortLived.reset();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.query(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.footerSum(2), 0);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QString());
+    EXPECT_EQ(rowOfId(1), -1);
+
+    // The other way round: a model gone first is not called by the query it showed.
+    auto gone = std::make_unique<GridModel>();
+    gone->setColumns(model.columns());
+    gone->setQuery(&query);
+    gone.reset();
+    model.setQuery(&query);
+    reopen();
+    EXPECT_EQ(model.rowCount(), 2);
 }

@@ -2,6 +2,7 @@
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "KitDb.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ibase.h>
 
 using qz::test::KitDb;
@@ -225,7 +227,8 @@ TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
     EXPECT_EQ(runs, 3) << "the first run and two reconnects";
     EXPECT_EQ(shown(), QStringList{kSearchLost});
 
-    // A server that cannot be reached: the message, and the search is not run again.
+    // A server that cannot be reached: a closed connection is opened first, that
+    // fails, and the message comes without the search running (or a reconnect reported).
     script.clear();
     db.conn().disconnect();
     qz::db::ConnectionParams unreachable = db.db.params();
@@ -234,8 +237,101 @@ TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
     runs = 0;
     out = qz::ui::searchWithReconnect(&window, db.conn(), search, kSearchLost);
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(out.reconnected);
+    EXPECT_EQ(runs, 0);
     EXPECT_EQ(shown(), QStringList{kSearchLost});
     db.conn().setParams(db.db.params());
     db.conn().connect();
+}
+
+TEST_F(GuardedTest, SaveAndDeletePresetsCarryTheStandardMessages) {
+    struct Case {
+        const char *what;
+        std::function<Guarded()> make;
+        bool cut;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"save fails", [&] { return Guarded::save(&window, db.conn()); }, false, QStringLiteral("자료를 저장 중 오류가 발생하였습니다.")},
+        {"save with the window's text", [&] { return Guarded::save(&window, db.conn(), kSaveFailed); }, false, kSaveFailed},
+        {"delete fails", [&] { return Guarded::remove(&window, db.conn()); }, false, QStringLiteral("자료를 삭제시 오류가 발생하였습니다.")},
+        {"save loses the connection", [&] { return Guarded::save(&window, db.conn(), kSaveFailed); }, true, kNetworkLost},
+        {"delete loses the connection", [&] { return Guarded::remove(&window, db.conn()); }, true,
+         QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오.")},
+    };
+    int id = 1;
+    for (const Case &c : cases) {
+        script.clear();
+        int searches = 0;
+        const bool ok = c.make().afterConnectionLost([&] { ++searches; }).run([&] {
+            insert(id++);
+            if (c.cut) cutConnection();
+            insert(id);   // a duplicate key, or a statement on the cut connection
+            insert(id);
+        });
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_EQ(shown(), QStringList{c.expected}) << c.what;
+        EXPECT_EQ(searches, c.cut ? 1 : 0) << c.what;
+        EXPECT_EQ(db.conn().isLost(), c.cut) << c.what;
+        if (c.cut) db.conn().reconnect();
+        EXPECT_EQ(db.count(), 0) << c.what;
+    }
+}
+
+TEST_F(GuardedTest, ATerminationSignalDuringTheActionIsNeverReportedAsSaved) {
+    struct Case {
+        const char *what;
+        bool loopClosedTheConnection;   // the event loop saw the signal and closed the connection
+    };
+    for (const Case c : {Case{"the signal only marked", false}, Case{"the connection closed for the end", true}}) {
+        script.clear();
+        bool ok = true;
+        {
+            qz::os::TerminationSignals endSignals;
+            endSignals.install();
+            ok = Guarded::save(&window, db.conn()).run([&] {
+                insert(1);
+                ::raise(SIGTERM);
+                if (c.loopClosedTheConnection) db.conn().disconnect();
+            });
+            // Nothing new starts while the program ends.
+            EXPECT_FALSE(Guarded::save(&window, db.conn()).run([&] { insert(2); })) << c.what;
+        }
+        { qz::os::TerminationSignals fresh; }   // nothing received, for what follows
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_TRUE(shown().isEmpty()) << c.what;
+        if (!db.conn().isConnected()) db.conn().connect();
+        EXPECT_EQ(db.count(), 0) << c.what;
+    }
+}
+
+TEST_F(GuardedTest, ASearchThatReconnectsOnAnyErrorTriesOnceMoreThenShowsItsMessage) {
+    using qz::ui::ReconnectOn;
+    struct Case {
+        const char *what;
+        int failingRuns;   // runs that fail before one goes through
+        bool ok;
+        int runs;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"fails once: reconnected, tried again, found", 1, true, 2, {}},
+        {"fails every time: the window's message, never the error's text", 99, false, 2, {kSearchLost}},
+    };
+    for (const Case &c : cases) {
+        script.clear();
+        int runs = 0;
+        const unsigned before = db.conn().generation();
+        const qz::ui::SearchOutcome out = qz::ui::searchWithReconnect(&window, db.conn(), [&] {
+            if (runs++ < c.failingRuns) {
+                qz::db::Query q(db.conn(), QStringLiteral("select * from no_such_table"));
+                q.open();
+            }
+        }, kSearchLost, 1, ReconnectOn::AnyError);
+        EXPECT_EQ(out.ok, c.ok) << c.what;
+        EXPECT_TRUE(out.reconnected) << c.what;
+        EXPECT_EQ(db.conn().generation(), before + 1) << c.what << ": closed and opened once";
+        EXPECT_EQ(runs, c.runs) << c.what;
+        EXPECT_EQ(shown(), c.messages) << c.what;
+    }
 }

@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
@@ -67,6 +71,19 @@ PreviewDialog::PreviewDialog(Document doc, QWidget *parent) : QPrintPreviewDialo
     } else {
         addAction(m_savePdf);
     }
+
+    // A page is read at a useful size only on most of the screen. Window managers maximise the
+    // dialog (see preview()); without one it would open at its small default size with the
+    // page fitted into it at a few percent.
+    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size(area.width() * 9 / 10, area.height() * 9 / 10);
+        setGeometry(QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size));
+    }
+    // Lines of a form are read across the page: its width fills the view. The dialog's own
+    // action keeps its toolbar in step.
+    if (QAction *fitWidth = findChild<QAction *>(QStringLiteral("fitWidthAction"))) fitWidth->trigger();
+    else if (QPrintPreviewWidget *view = findChild<QPrintPreviewWidget *>()) view->fitToWidth();
 }
 
 void PreviewDialog::paintDocument(QPrinter *target) {
@@ -117,7 +134,32 @@ bool print(const Document &doc, QPrinter &printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     paintPages(painter, printer, doc);
-    return painter.end();
+    const bool ended = painter.end();
+    return ended && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+}
+
+bool printDirect(const Document &doc, QPrinter &printer, QWidget *parent) {
+    if (print(doc, printer)) return true;
+    const QString name = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    qz::ui::MessageBox::error(parent ? parent : QApplication::activeWindow(),
+                              QStringLiteral("인쇄하지 못했습니다.\r프린터(%1)의 상태를 확인한 뒤 다시 인쇄해 주세요.").arg(name));
+    return false;
+}
+
+bool printToDefaultPrinter(const Document &doc, QWidget *parent) {
+    if (script().active) {
+        script().printed.append(doc);
+        return true;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        qz::ui::MessageBox::error(parent ? parent : QApplication::activeWindow(),
+                                  QStringLiteral("기본 프린터가 지정되어 있지 않아 인쇄할 수 없습니다.\r"
+                                                 "프린터를 설치하고 기본 프린터로 지정한 뒤 다시 인쇄해 주세요."));
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    return printDirect(doc, printer, parent);
 }
 
 bool printWithDialog(const Document &doc, QWidget *parent) {

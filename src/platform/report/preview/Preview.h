@@ -14,7 +14,8 @@ namespace qz::report {
 class Report;
 
 // The modal print preview of a laid-out job. The user pages, zooms and prints from its
-// toolbar, and saves the pages as a PDF with "PDF로 저장" under a name of his choosing.
+// toolbar, and saves the pages as a PDF with "PDF로 저장" under a name of his choosing. It opens
+// on most of the screen with the page fitted to the view's width.
 class PreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:
@@ -49,6 +50,12 @@ void preview(const QList<Report *> &reports, QWidget *parent = nullptr);
 bool print(const Document &doc, QPrinter &printer);
 // Asks for the printer first; false when the user cancelled.
 bool printWithDialog(const Document &doc, QWidget *parent = nullptr);
+// Prints at once, without a dialog, on the system's default printer (forms whose print button
+// prints all pages straight away). False after a message when there is no default printer or
+// the job could not be sent; never reported as printed then.
+bool printToDefaultPrinter(const Document &doc, QWidget *parent = nullptr);
+// The same on a printer already chosen: false after the message when the job failed.
+bool printDirect(const Document &doc, QPrinter &printer, QWidget *parent = nullptr);
 
 // Tests switch previews and printing to a record: preview() and the print functions return at
 // once and keep the documents they were given. An instance begins it and ends it when it goes

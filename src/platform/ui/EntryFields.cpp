@@ -1,0 +1,63 @@
+#include "platform/ui/EntryFields.h"
+
+#include "platform/ui/ByteLimit.h"
+
+#include <QLineEdit>
+
+namespace qz::ui {
+
+void EntryFields::build(QWidget *parent, const std::function<void(int, const QString &, QLineEdit *)> &place) {
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        Field &f = m_fields[i];
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(f.objectName);
+        // The column's width: a save never fails on a text too long for it.
+        limitBytes(edit, f.bytes);
+        f.set(edit);
+        if (place) place(int(i), f.label, edit);
+    }
+}
+
+QList<QLineEdit *> EntryFields::edits() const {
+    QList<QLineEdit *> list;
+    for (const Field &f : m_fields) list << f.get();
+    return list;
+}
+
+QStringList EntryFields::columns() const {
+    QStringList list;
+    for (const Field &f : m_fields) list << f.column;
+    return list;
+}
+
+void EntryFields::clear() const {
+    for (const Field &f : m_fields) f.get()->clear();
+}
+
+void EntryFields::load(const std::function<qz::db::Field(const QString &)> &value) const {
+    for (const Field &f : m_fields) f.get()->setText(value(f.column).asText());
+}
+
+void EntryFields::load(const qz::db::Query &query, int row) const {
+    load([&](const QString &column) { return query.at(row, column); });
+}
+
+void EntryFields::bindTo(qz::db::Query &query) const {
+    for (const Field &f : m_fields) query.bind(f.column, f.get()->text().trimmed());
+}
+
+QString EntryFields::insertSql(const QString &table, const QStringList &extraColumns) const {
+    const QStringList all = extraColumns + columns();
+    QStringList params;
+    for (const QString &c : all) params << QLatin1Char(':') + c;
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
+QString EntryFields::updateSql(const QString &table, const QString &where, const QStringList &extraColumns) const {
+    QStringList sets;
+    for (const QString &c : extraColumns + columns()) sets << c + QStringLiteral("=:") + c;
+    return QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(QStringLiteral(", ")), where);
+}
+
+} // namespace qz::ui

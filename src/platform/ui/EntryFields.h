@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QLineEdit;
+class QWidget;
+
+namespace qz::ui {
+
+// One text field of a register window: the window's member that holds the edit,
+// its object name, the table column it shows and writes (also the name of the
+// statement's parameter), its label and the column's width in CP949 bytes.
+template <class Window>
+struct EntryField {
+    QLineEdit *Window::*edit;
+    const char16_t *objectName;
+    const char16_t *column;
+    const char16_t *label;
+    int bytes;
+};
+
+// The work on a register's text fields that every such window repeats: the edits
+// made with their names and byte limits, emptied, filled from a row and bound
+// into a statement. The window keeps its table of fields and lays them out:
+//
+//   const qz::ui::EntryField<TFmFirmRegister> kFields[] = {
+//       {&TFmFirmRegister::KeraeEdit, u"KeraeEdit", u"CARNO", u"%1명", 30},
+//       {&TFmFirmRegister::EdOfficeTel, u"EdOfficeTel", u"TEL", u"전화번호", 20}, ...};
+//
+//   m_fields = qz::ui::EntryFields::of(this, kFields);
+//   m_fields.build(this, [&](int i, const QString &label, QLineEdit *edit) { ...add both to a layout... });
+//   m_fields.clear();
+//   m_fields.load([&](const QString &column) { return GridUpChe->model()->field(row, column); });
+//   m_fields.bindTo(q);                              // every text trimmed, as :COLUMN
+//   m_fields.insertSql(QStringLiteral("Business"))   // "insert into Business (CARNO, TEL, ...) values (:CARNO, :TEL, ...)"
+//
+// Fields are kept in the table's order, which is the order Enter walks them.
+class EntryFields {
+public:
+    EntryFields() = default;
+
+    template <class Window, std::size_t N>
+    static EntryFields of(Window *window, const EntryField<Window> (&table)[N]) {
+        EntryFields f;
+        for (const EntryField<Window> &e : table) {
+            QLineEdit *Window::*member = e.edit;
+            f.m_fields.push_back({QString::fromUtf16(e.objectName), QString::fromUtf16(e.column),
+                                  QString::fromUtf16(e.label), e.bytes,
+                                  [window, member](QLineEdit *edit) { window->*member = edit; },
+                                  [window, member] { return window->*member; }});
+        }
+        return f;
+    }
+
+    // Makes every edit on `parent` with its object name and byte limit and puts it
+    // into the window's member; `place` gets each with its index and label (to lay
+    // them out, to install keys).
+    void build(QWidget *parent, const std::function<void(int index, const QString &label, QLineEdit *edit)> &place = {});
+
+    int size() const { return int(m_fields.size()); }
+    QLineEdit *edit(int index) const { return m_fields[std::size_t(index)].get(); }
+    QString column(int index) const { return m_fields[std::size_t(index)].column; }
+    QString label(int index) const { return m_fields[std::size_t(index)].label; }
+    int bytes(int index) const { return m_fields[std::size_t(index)].bytes; }
+    QList<QLineEdit *> edits() const;
+    QStringList columns() const;
+
+    void clear() const;
+    // Every field from a row: `value` gives a column's field (of a grid's row, a query's row).
+    void load(const std::function<qz::db::Field(const QString &column)> &value) const;
+    void load(const qz::db::Query &query, int row) const;
+    // Every text, trimmed, as the parameter named after its column.
+    void bindTo(qz::db::Query &query) const;
+
+    // The statements of the fields' columns; `extraColumns` (a key, USERNO) come
+    // first, bound by the caller under their own names.
+    QString insertSql(const QString &table, const QStringList &extraColumns = {}) const;
+    // "update <table> set A=:A, B=:B where <where>".
+    QString updateSql(const QString &table, const QString &where, const QStringList &extraColumns = {}) const;
+
+private:
+    struct Field {
+        QString objectName, column, label;
+        int bytes;
+        std::function<void(QLineEdit *)> set;
+        std::function<QLineEdit *()> get;
+    };
+    std::vector<Field> m_fields;
+};
+
+} // namespace qz::ui

@@ -1,0 +1,81 @@
+#include "platform/db/Query.h"
+#include "platform/ui/EntryFields.h"
+#include "KitDb.h"
+#include "support/Typing.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using qz::test::KitDb;
+
+namespace {
+
+// A register window as small as it gets: two fields of the scratch table.
+struct Window : QWidget {
+    QLineEdit *EdName = nullptr;
+    QLineEdit *EdDay = nullptr;
+    qz::ui::EntryFields fields;
+};
+
+const qz::ui::EntryField<Window> kFields[] = {
+    {&Window::EdName, u"EdName", u"NAME", u"상  호", 6},
+    {&Window::EdDay, u"EdDay", u"WORKDAY", u"일  자", 10},
+};
+
+} // namespace
+
+TEST(EntryFieldsTest, BuildsLimitsLoadsAndStoresTheFields) {
+    KitDb db;
+    Window w;
+    QStringList labels;
+    w.fields = qz::ui::EntryFields::of(&w, kFields);
+    w.fields.build(&w, [&](int i, const QString &label, QLineEdit *edit) {
+        labels << QString::number(i) + label + edit->objectName();
+    });
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("0상  호EdName"), QStringLiteral("1일  자EdDay")}));
+    ASSERT_TRUE(w.EdName && w.EdDay);
+    EXPECT_EQ(w.EdName->parent(), &w);
+    EXPECT_EQ(w.fields.edits(), (QList<QLineEdit *>{w.EdName, w.EdDay}));
+    EXPECT_EQ(w.fields.columns(), (QStringList{QStringLiteral("NAME"), QStringLiteral("WORKDAY")}));
+
+    // The byte limit holds for typing: three syllables are six bytes, a fourth does not fit.
+    qz::test::typeText(w.EdName, QStringLiteral("가나다라"));
+    EXPECT_EQ(w.EdName->text(), QStringLiteral("가나다"));
+
+    // Stored: trimmed texts as the columns' parameters, extra columns bound by the caller.
+    w.EdName->setText(QStringLiteral(" 가나 "));
+    w.EdDay->setText(QStringLiteral("2024-05-01"));
+    EXPECT_EQ(w.fields.insertSql(QStringLiteral("kit_rows"), {QStringLiteral("ID")}),
+              QStringLiteral("insert into kit_rows (ID, NAME, WORKDAY) values (:ID, :NAME, :WORKDAY)"));
+    {
+        qz::db::Query q(db.conn(), w.fields.insertSql(QStringLiteral("kit_rows"), {QStringLiteral("ID")}));
+        q.bindInt(QStringLiteral("ID"), 7);
+        w.fields.bindTo(q);
+        q.exec();
+    }
+    EXPECT_EQ(db.db.scalar(QStringLiteral("select name || '|' || workday from kit_rows where id=7")),
+              QStringLiteral("가나|2024-05-01"));
+    w.EdDay->setText(QStringLiteral("2024-06-30"));
+    {
+        qz::db::Query q(db.conn(), w.fields.updateSql(QStringLiteral("kit_rows"), QStringLiteral("ID=:ID")));
+        q.bindInt(QStringLiteral("ID"), 7);
+        w.fields.bindTo(q);
+        EXPECT_EQ(q.exec(), 1);
+    }
+
+    // Emptied, then loaded from a row (NULL reads as empty).
+    w.fields.clear();
+    EXPECT_TRUE(w.EdName->text().isEmpty() && w.EdDay->text().isEmpty());
+    db.add({8, QStringLiteral("다라")});
+    db.conn().executeRaw(QStringLiteral("update kit_rows set workday=null where id=8"));
+    qz::db::Query rows(db.conn(), qz::test::allRowsSql());
+    rows.open();
+    w.fields.load(rows, 0);
+    EXPECT_EQ(w.EdName->text(), QStringLiteral("가나"));
+    EXPECT_EQ(w.EdDay->text(), QStringLiteral("2024-06-30"));
+    w.fields.load([&](const QString &column) { return rows.at(1, column); });
+    EXPECT_EQ(w.EdName->text(), QStringLiteral("다라"));
+    EXPECT_TRUE(w.EdDay->text().isEmpty());
+}
