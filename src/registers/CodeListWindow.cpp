@@ -46,16 +46,7 @@ TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
     Grid_BaseDocu->setObjectName(QStringLiteral("Grid_BaseDocu"));
     Grid_BaseDocu->setColumns({GridColumn::text(form.table.nameColumn, form.word, 260)});
     Grid_BaseDocu->setKeyField(form.table.keyColumn);
-    if (form.highlightsCurrent) {
-        Grid_BaseDocu->setStyleRule([this](int row, int) {
-            qz::ui::CellStyle s;
-            if (row >= 0 && row == Grid_BaseDocu->currentRow()) {
-                s.background = palette().color(QPalette::Highlight);
-                s.text = Qt::white;
-            }
-            return s;
-        });
-    }
+    if (form.highlightsCurrent) PaintCurrentRowHighlighted(Grid_BaseDocu);
     Grid_BaseDocu->setQuery(&QyBaseDocu);
 
     Ed_Consul = new QLineEdit(page);

@@ -56,14 +56,7 @@ void TFmCarAdd::buildCheckGroup(QWidget *page) {
                            GridColumn::text(QStringLiteral("JANGSO"), QStringLiteral("검사 시행장소"), 160)});
     GridCheck->setKeyField(QStringLiteral("STARTDAY"));
     GridCheck->setSortingByTitle(false);
-    GridCheck->setStyleRule([this](int row, int) {
-        qz::ui::CellStyle s;
-        if (row >= 0 && row == GridCheck->currentRow()) {
-            s.background = palette().color(QPalette::Highlight);
-            s.text = Qt::white;
-        }
-        return s;
-    });
+    PaintCurrentRowHighlighted(GridCheck);
     GridCheck->setQuery(&QyCarCheck);
 
     DeStartDay = new qz::ui::DateEdit(GbCheck);

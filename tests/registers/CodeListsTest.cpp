@@ -294,6 +294,11 @@ protected:
 TEST_F(FmOilTest, FuelPriceKeepsItsDecimalThroughSaveLoadAndChange) {
     open();
     QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged);
+    w->CeDanGa->setValue(16505);
+    click(w->btnASave);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("연료명을 입력하세요."));
+    EXPECT_TRUE(w->EdOil->hasFocus());
+    EXPECT_EQ(app.count(QStringLiteral("Oil")), 0);
     type(w->EdOil, QStringLiteral("경유"));
     w->CeDanGa->setFocus();
     w->CeDanGa->selectAll();

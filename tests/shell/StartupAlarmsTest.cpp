@@ -181,12 +181,13 @@ TEST_F(StartupAlarmsTest, CloseReleasesTheTickedRowsStillAsListedAndTheKeysWrite
     rule(QStringLiteral("A-2"), QStringLiteral("보험"), day(today));
     rule(QStringLiteral("A-3"), QStringLiteral("오일"), day(today.addDays(-1)));
 
-    // F12 and Esc after ticking: nothing is written.
-    for (Qt::Key key : {Qt::Key_F12, Qt::Key_Escape}) {
+    // F12, Esc and the window system's close (Alt+F4) after ticking: nothing is written.
+    for (Qt::Key key : {Qt::Key_F12, Qt::Key_Escape, Qt::Key_unknown}) {
         QPointer<TFmAlarmShow> w = window(today);
         tick(w, 0);
         ASSERT_TRUE(w->released(0));
-        QTest::keyClick(w->GridAlarm, key);
+        if (key == Qt::Key_unknown) w->close();
+        else QTest::keyClick(w->GridAlarm, key);
         settle();
         EXPECT_TRUE(w.isNull());
         EXPECT_EQ(freeOf(QStringLiteral("A-1"), QStringLiteral("검사")), QStringLiteral("0"));
