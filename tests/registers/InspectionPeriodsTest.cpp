@@ -280,6 +280,15 @@ TEST_F(InspectionPeriodsTest, WithoutVehiclesAndForGradeB) {
     EXPECT_EQ(app.count(QStringLiteral("CarCheck")), 0);
     delete w;
 
+    // The vehicle list could not be read (the connection went): no vehicle to save the period under.
+    app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('A-1')"));
+    open();
+    w->GridCar->reload([this] { w->QyCar.close(); });
+    add(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("검사 기간을 저장할 차량을 목록에서 먼저 선택하세요.")});
+    EXPECT_EQ(app.count(QStringLiteral("CarCheck")), 0);
+    delete w;
+
     app.loginAs(QStringLiteral("BEE"), GradeB());
     w = new TFmCarAdd;
     for (QPushButton *b : {w->btnASave, w->BtnESave, w->BtnDel, w->BtnClear}) EXPECT_FALSE(b->isEnabled());
