@@ -8,6 +8,7 @@
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
 #include "dispatch/CarMileRecord.h"
+#include "dispatch/TaxInvoice.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -91,6 +92,7 @@ bool RunStartup() {
     // Older databases get the newer dispatch columns before any window reads them;
     // a failure was reported, and the daily dispatch window tries again when it opens.
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
+    EnsureTaxInvoiceTables(DM->AdoConnR, nullptr);
 
     RunStartupAlarms();
 
