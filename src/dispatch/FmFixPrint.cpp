@@ -516,10 +516,11 @@ void TFmFixPrint::ConnectHandlers() {
     connect(BtnPicture, &QPushButton::clicked, this, &TFmFixPrint::BtnPictureClick);
     connect(btnMagam, &QPushButton::clicked, this, &TFmFixPrint::btnMagamClick);
     connect(JobSpotPrt, &QToolButton::clicked, this, &TFmFixPrint::JobSpotPrtClick);
+    connect(btnTaxCal, &QPushButton::clicked, this, &TFmFixPrint::btnTaxCalClick);
     const std::pair<QAbstractButton *, QString> later[] = {
         {BtnPrint, QStringLiteral("인쇄미리보기")},   {BtnExcel, QStringLiteral("엑셀 변환")},
         {btnJobSpot, QStringLiteral("작업장소별 출력")}, {BtnSearch, QStringLiteral("차주 전송자료")},
-        {btnTaxCal, QStringLiteral("세금계산서")},    {RxSpeedButton1, QStringLiteral("거래명세서 JPG 변환")},
+        {RxSpeedButton1, QStringLiteral("거래명세서 JPG 변환")},
         {RxSpeedButton2, QStringLiteral("거래명세서 JPG")}, {RxSpeedButton3, QStringLiteral("거래명세서 엑셀")},
         {RxSpeedButton4, QStringLiteral("차주 전송자료 엑셀")},
     };

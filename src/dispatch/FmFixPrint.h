@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchSearch.h"
 #include "dispatch/Statement.h"
+#include "dispatch/TaxInvoice.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -169,6 +170,11 @@ public:
     qz::report::TableRows TickedStatementRows();
     // The statement inputs as the window holds them now (after the checks above).
     StatementInputs CurrentStatementInputs() const;
+
+    // "세금계산서": the tax invoice window over the search, for the client of EdBusiness.
+    void btnTaxCalClick();
+    // What that window is opened with; nothing (after the message) when it cannot be.
+    std::optional<TaxInvoiceOpening> TaxInvoiceOpeningOfSearch();
 
     // Outputs built by later work; each says it is being prepared.
     void OutputNotReady(const QString &caption);

@@ -704,7 +704,7 @@ TEST_F(FmFixPrintTest, OutputsOfLaterWorkSayTheyAreBeingPrepared) {
     login(u"HI"_s);
     open();
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             w->BtnPrint, w->BtnExcel, w->btnJobSpot, w->BtnSearch, w->btnTaxCal, w->RxSpeedButton1,
+             w->BtnPrint, w->BtnExcel, w->btnJobSpot, w->BtnSearch, w->RxSpeedButton1,
              w->RxSpeedButton2, w->RxSpeedButton3, w->RxSpeedButton4}) {
         MessageBox::Script::clear();
         b->click();
