@@ -89,7 +89,11 @@ QLabel *caption(const QString &text, QWidget *parent, Qt::Alignment a = Qt::Alig
     return l;
 }
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text) {
+QString monthDayOf(const QString &dateText) { return dateText.mid(5, 5); }
+
+} // namespace
+
+QToolButton *TMainForm::ToolButton(QWidget *parent, const char *name, const QString &text) {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
@@ -97,10 +101,6 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &text) 
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
-
-QString monthDayOf(const QString &dateText) { return dateText.mid(5, 5); }
-
-} // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QDialog(parent), Query(DM->AdoConnR), Query1(DM->AdoConnR), Query2(DM->AdoConnR), ZQuery1(DM->AdoConnR),
@@ -184,13 +184,13 @@ void TMainForm::BuildToolBar(QWidget *bar) {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto *l = new QHBoxLayout(bar);
     l->setContentsMargins(0, 0, 0, 0);
-    ToolButton1 = toolButton(bar, "ToolButton1", QStringLiteral("신규입력(&N)"));
-    ToolButton2 = toolButton(bar, "ToolButton2", QStringLiteral("자료저장(&S)"));
-    ToolButton4 = toolButton(bar, "ToolButton4", QStringLiteral("자료삭제(&D)"));
-    ToolButton5 = toolButton(bar, "ToolButton5", QStringLiteral("계산서출력(&P)"));
-    ToolButton7 = toolButton(bar, "ToolButton7", QStringLiteral("이전(&P)"));
-    ToolButton8 = toolButton(bar, "ToolButton8", QStringLiteral("다음(&N)"));
-    ToolButton3 = toolButton(bar, "ToolButton3", QStringLiteral("종료(&X)"));
+    ToolButton1 = ToolButton(bar, "ToolButton1", QStringLiteral("신규입력(&N)"));
+    ToolButton2 = ToolButton(bar, "ToolButton2", QStringLiteral("자료저장(&S)"));
+    ToolButton4 = ToolButton(bar, "ToolButton4", QStringLiteral("자료삭제(&D)"));
+    ToolButton5 = ToolButton(bar, "ToolButton5", QStringLiteral("계산서출력(&P)"));
+    ToolButton7 = ToolButton(bar, "ToolButton7", QStringLiteral("이전(&P)"));
+    ToolButton8 = ToolButton(bar, "ToolButton8", QStringLiteral("다음(&N)"));
+    ToolButton3 = ToolButton(bar, "ToolButton3", QStringLiteral("종료(&X)"));
     for (QToolButton *b : {ToolButton1, ToolButton2, ToolButton4, ToolButton5, ToolButton7, ToolButton8, ToolButton3})
         l->addWidget(b);
     // Storing and stepping are not offered on the tool bar.

@@ -149,6 +149,8 @@ public:
     bool ClearingEntry = false;
 
 private:
+    // A tool bar's text button, which never takes the focus from the entry fields.
+    static QToolButton *ToolButton(QWidget *parent, const char *name, const QString &text);
     void BuildMenu();
     void BuildToolBar(QWidget *bar);
     QWidget *BuildEntryPage();

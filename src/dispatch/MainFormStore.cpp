@@ -29,15 +29,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QToolButton *pageButton(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 // Amounts as the history list shows them: the won sign, then "#,0".
 GridColumn wonColumn(const QString &field, const QString &title) {
     return GridColumn::money(field, title, 100).shownAs([](const qz::db::Field &f) {
@@ -65,7 +56,7 @@ QWidget *TMainForm::BuildHistoryPage() {
     t_date1->setObjectName(QStringLiteral("t_date1"));
     t_date2 = new qz::ui::DateEdit(page);
     t_date2->setObjectName(QStringLiteral("t_date2"));
-    ToolButton6 = pageButton(page, "ToolButton6", QStringLiteral("새로고침(&R)"));
+    ToolButton6 = ToolButton(page, "ToolButton6", QStringLiteral("새로고침(&R)"));
     bar->addWidget(new QLabel(QStringLiteral("거래처"), page));
     bar->addWidget(t_cust);
     bar->addWidget(new QLabel(QStringLiteral("일자"), page));
@@ -100,10 +91,10 @@ QWidget *TMainForm::BuildProductPage() {
     page->setObjectName(QStringLiteral("TabSheet3"));
     auto *v = new QVBoxLayout(page);
     auto *bar = new QHBoxLayout;
-    ToolButton11 = pageButton(page, "ToolButton11", QStringLiteral("새로고침(&R)"));
-    ToolButton12 = pageButton(page, "ToolButton12", QStringLiteral("신규입력(&N)"));
-    ToolButton13 = pageButton(page, "ToolButton13", QStringLiteral("자료저장(&S)"));
-    ToolButton14 = pageButton(page, "ToolButton14", QStringLiteral("자료삭제(&D)"));
+    ToolButton11 = ToolButton(page, "ToolButton11", QStringLiteral("새로고침(&R)"));
+    ToolButton12 = ToolButton(page, "ToolButton12", QStringLiteral("신규입력(&N)"));
+    ToolButton13 = ToolButton(page, "ToolButton13", QStringLiteral("자료저장(&S)"));
+    ToolButton14 = ToolButton(page, "ToolButton14", QStringLiteral("자료삭제(&D)"));
     for (QToolButton *b : {ToolButton11, ToolButton12, ToolButton13, ToolButton14}) bar->addWidget(b);
     bar->addStretch();
     v->addLayout(bar);

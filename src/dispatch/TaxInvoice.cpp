@@ -9,7 +9,10 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/PickList.h"
 
+#include <QLineEdit>
 #include <functional>
 
 using qz::db::Connection;
@@ -374,10 +377,19 @@ QString StoreTaxInvoice(Connection &conn, const TaxInvoice &invoice) {
                                  });
 }
 
-bool DeleteTaxInvoice(Connection &conn, const QString &key) {
-    Query q(conn, QStringLiteral("delete from taxmain where t_key = :t_key"));
-    q.bind(QStringLiteral("t_key"), key);
+namespace {
+
+// A delete by the row's key; false when no row had it.
+bool deleteRow(Connection &conn, const QString &sql, const QString &param, const QString &key) {
+    Query q(conn, sql);
+    q.bind(param, key);
     return q.exec() > 0;
+}
+
+} // namespace
+
+bool DeleteTaxInvoice(Connection &conn, const QString &key) {
+    return deleteRow(conn, QStringLiteral("delete from taxmain where t_key = :t_key"), QStringLiteral("t_key"), key);
 }
 
 void OpenTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
@@ -391,11 +403,7 @@ void OpenTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
     query.setSql(where.isEmpty() ? QStringLiteral("select * from taxmain order by t_date, t_company")
                                  : QStringLiteral("select * from taxmain where %1 order by t_date ")
                                        .arg(where.join(QStringLiteral(" and "))));
-    if (!customer.isEmpty()) {
-        QString escaped = customer;
-        escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-        query.bind(QStringLiteral("a1"), u'%' + escaped + u'%');
-    }
+    if (!customer.isEmpty()) query.bind(QStringLiteral("a1"), qz::ui::PickList::likePattern(customer));
     if (!search.firstDay.isEmpty()) query.bind(QStringLiteral("a2"), search.firstDay);
     if (!search.lastDay.isEmpty()) query.bind(QStringLiteral("a3"), search.lastDay);
     query.open();
@@ -418,9 +426,7 @@ void StoreProduct(Connection &conn, const Product &product) {
 }
 
 bool DeleteProduct(Connection &conn, const QString &name) {
-    Query q(conn, QStringLiteral("delete from product where p_name = :p_name"));
-    q.bind(QStringLiteral("p_name"), name);
-    return q.exec() > 0;
+    return deleteRow(conn, QStringLiteral("delete from product where p_name = :p_name"), QStringLiteral("p_name"), name);
 }
 
 QByteArray TaxInvoiceSeal(Connection &conn, const QString &registrationNumber) {

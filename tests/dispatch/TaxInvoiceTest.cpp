@@ -35,6 +35,31 @@ TaxInvoice goodInvoice() {
     return inv;
 }
 
+// A change to the good invoice and what a check then says.
+struct ProblemCase {
+    const char *what;
+    std::function<void(TaxInvoice &)> change;
+    const char16_t *message;   // its beginning; nullptr: no problem
+    const char *column;
+};
+
+template <std::size_t N>
+void expectProblems(const ProblemCase (&cases)[N], std::optional<InvoiceProblem> (*check)(const TaxInvoice &)) {
+    for (const ProblemCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TaxInvoice inv = goodInvoice();
+        c.change(inv);
+        const std::optional<InvoiceProblem> p = check(inv);
+        if (!c.message) {
+            EXPECT_FALSE(p.has_value()) << (p ? p->message.toStdString() : std::string());
+            continue;
+        }
+        ASSERT_TRUE(p.has_value());
+        EXPECT_TRUE(p->message.startsWith(QString::fromUtf16(c.message))) << p->message.toStdString();
+        EXPECT_EQ(p->column, QString::fromLatin1(c.column));
+    }
+}
+
 TEST(TaxInvoiceRules, PrefillSplitsTheBilledTotal) {
     const struct {
         qint64 billed;
@@ -135,12 +160,7 @@ TEST(TaxInvoiceRules, RegistrationNumbersByTheirCheckDigit) {
 }
 
 TEST(TaxInvoiceRules, PrintRefusesWhatThePaperInvoiceMustCarry) {
-    const struct {
-        const char *what;
-        std::function<void(TaxInvoice &)> change;
-        const char16_t *message;   // beginning of it; nullptr: printed
-        const char *column;
-    } cases[] = {
+    const ProblemCase cases[] = {
         {"complete", [](TaxInvoice &) {}, nullptr, ""},
         {"no supplier number", [](TaxInvoice &i) { i.supplier.number.clear(); }, u"[공급자:등록번호]가 입력되어야 출력", "T1_NUMBER"},
         {"no supplier name", [](TaxInvoice &i) { i.supplier.company = u"  "_s; }, u"[공급자:상호]가 입력되어야 출력", "T1_COMPANY"},
@@ -170,28 +190,11 @@ TEST(TaxInvoiceRules, PrintRefusesWhatThePaperInvoiceMustCarry) {
          }, nullptr, ""},
         {"a line with an item and no amounts", [](TaxInvoice &i) { i.lines[3].item = u"운반비"_s; }, nullptr, ""},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        TaxInvoice inv = goodInvoice();
-        c.change(inv);
-        const std::optional<InvoiceProblem> p = CheckTaxInvoiceForPrint(inv);
-        if (!c.message) {
-            EXPECT_FALSE(p.has_value()) << (p ? p->message.toStdString() : std::string());
-            continue;
-        }
-        ASSERT_TRUE(p.has_value());
-        EXPECT_TRUE(p->message.startsWith(QString::fromUtf16(c.message))) << p->message.toStdString();
-        EXPECT_EQ(p->column, QString::fromLatin1(c.column));
-    }
+    expectProblems(cases, CheckTaxInvoiceForPrint);
 }
 
 TEST(TaxInvoiceRules, SaveChecksInTheirOrderAndTheColumnsWidths) {
-    const struct {
-        const char *what;
-        std::function<void(TaxInvoice &)> change;
-        const char16_t *message;
-        const char *column;
-    } cases[] = {
+    const ProblemCase cases[] = {
         {"complete", [](TaxInvoice &) {}, nullptr, ""},
         {"nothing at all", [](TaxInvoice &i) { i = TaxInvoice(); },
          u"[공급받는자:등록번호]가 입력되어야 저장할 수 있습니다.", "T_NUMBER"},
@@ -210,19 +213,7 @@ TEST(TaxInvoiceRules, SaveChecksInTheirOrderAndTheColumnsWidths) {
         {"a text CP949 cannot hold", [](TaxInvoice &i) { i.remark = u"비고 😀"_s; }, u"[비고]에 저장할 수 없는 글자 '😀'", "T_REMARK"},
         {"an amount past the form", [](TaxInvoice &i) { i.money = 123456789012; }, u"[공급가액] 123,456,789,012", "T_MONEY"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        TaxInvoice inv = goodInvoice();
-        c.change(inv);
-        const std::optional<InvoiceProblem> p = CheckTaxInvoiceForSave(inv);
-        if (!c.message) {
-            EXPECT_FALSE(p.has_value()) << (p ? p->message.toStdString() : std::string());
-            continue;
-        }
-        ASSERT_TRUE(p.has_value());
-        EXPECT_TRUE(p->message.startsWith(QString::fromUtf16(c.message))) << p->message.toStdString();
-        EXPECT_EQ(p->column, QString::fromLatin1(c.column));
-    }
+    expectProblems(cases, CheckTaxInvoiceForSave);
 }
 
 // ---- storage ----
