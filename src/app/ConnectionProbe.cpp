@@ -45,6 +45,17 @@ bool ProbeConnection(QWidget *parent, const QString &message) {
     return false;
 }
 
+bool ConnectionAnswers() {
+    if (!DM) return false;
+    try {
+        qz::db::Query probe(DM->AdoConnR, connectionCheckSql());
+        probe.open();
+        return true;
+    } catch (const std::exception &) {
+        return false;   // the caller says what to do
+    }
+}
+
 void KeepConnectionAlive() {
     if (!DM) return;
     try {

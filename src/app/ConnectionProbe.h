@@ -16,6 +16,10 @@ QString LostConnectionMessage();
 // does nothing.
 bool ProbeConnection(QWidget *parent, const QString &message = LostConnectionMessage());
 
+// The same query once, without reconnecting and without a message: false when it
+// failed (the caller shows its own message).
+bool ConnectionAnswers();
+
 // The keep-alive form: the same query, every error ignored.
 void KeepConnectionAlive();
 

@@ -47,9 +47,6 @@ constexpr Known kKnown[] = {
     {u"TFMCarTotStatus", u"차량 발송용 공제내역서", WindowPlace::Child},
     {u"TFMCarGongJae", u"차량별 세부 공제 내역서", WindowPlace::Modal},
     // Vehicle costs and compliance
-    {u"TFmCarFix", u"정비 현황", WindowPlace::Child},
-    {u"TFmCarOil", u"연료 현황", WindowPlace::Child},
-    {u"TFmCarFee", u"기타 경비", WindowPlace::Child},
     {u"TFmBoHeom", u"차량 보험", WindowPlace::Child},
     {u"TFmBoHeomSt", u"보험가입현황 출력물", WindowPlace::Window},
     {u"TFmExpirCheck", u"검사 및 보험 만기 현황", WindowPlace::Child},
@@ -67,6 +64,7 @@ constexpr Known kKnown[] = {
     {u"TFMKeoRaeNaeYeok", u"부품 매입 현황", WindowPlace::Child},
     {u"TFMBupumState", u"부품 출고 현황", WindowPlace::Child},
     {u"TFMBupumInOutSt", u"부품별 입출고 현황", WindowPlace::Child},
+    {u"TFMBupum", u"부품출고", WindowPlace::Modal},
 };
 
 const std::map<QString, PlaceholderInfo> &infos() {
@@ -139,8 +137,7 @@ TFmPlaceholder::TFmPlaceholder(const QString &className, const qz::app::WindowAr
         m_expiryList = expiryListOf(args.value(QStringLiteral("mode")).toString());
     // The windows that keep a list of their own search again after another window
     // reopened the lost connection.
-    static const QStringList searching = {QStringLiteral("TFmAddConsul"), QStringLiteral("TFmCarFee"),
-                                          QStringLiteral("TFmBoHeom")};
+    static const QStringList searching = {QStringLiteral("TFmAddConsul"), QStringLiteral("TFmBoHeom")};
     if (searching.contains(m_info.className))
         connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
             if (by != this) BtnSearchClick();

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QStringList>
@@ -244,11 +245,7 @@ struct UpgradeStep {
 
 bool columnExists(Connection &conn, const QString &column) {
     try {
-        Query q(conn, QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
-                                     "upper(RDB$RELATION_NAME)='CARMILE' and upper(RDB$FIELD_NAME)=:F "));
-        q.bind(QStringLiteral("F"), column);
-        q.open();
-        return !q.isEmpty();
+        return qz::db::Schema::columnExists(conn, QStringLiteral("CARMILE"), column);
     } catch (const std::exception &) {
         // A probe that cannot run says nothing about the column; the windows' own
         // queries will report a lost connection.

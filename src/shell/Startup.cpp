@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/TaxInvoice.h"
+#include "fleet/CostRecords.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -18,8 +19,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QScreen>
+#include <QTranslator>
 
 using qz::ui::MessageBox;
 
@@ -93,6 +97,7 @@ bool RunStartup() {
     // a failure was reported, and the daily dispatch window tries again when it opens.
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
     EnsureTaxInvoiceTables(DM->AdoConnR, nullptr);
+    EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
 
     RunStartupAlarms();
 
@@ -104,6 +109,7 @@ bool RunStartup() {
 
 void SetUpApplication() {
     qz::ui::Fonts::installKoreanSubstitutes();
+    InstallQtTranslations();
     // The window system shows exactly the captions the windows set: no application
     // name is appended to them (that is what an application display name would do).
     MessageBox::setDefaultCaption(QString::fromUtf8(AppTitle));
@@ -118,6 +124,21 @@ void SetUpApplication() {
         if (!paths.contains(dir)) paths.append(dir);
     QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(QStringLiteral("Tango"));
+}
+
+bool InstallQtTranslations() {
+    // Once per process: the file dialogs and standard buttons of Qt itself speak Korean.
+    static QTranslator *qtTexts = nullptr;
+    if (qtTexts) return true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;   // the translations package is missing: Qt's own English texts stay
+    }
+    QCoreApplication::installTranslator(translator);
+    qtTexts = translator;
+    return true;
 }
 
 void OpenConnection() {

@@ -7,6 +7,9 @@
 #include "app/Placeholder.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "fleet/FmCarFee.h"
+#include "fleet/FmCarFix.h"
+#include "fleet/FmCarOil.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
@@ -69,6 +72,9 @@ void TFmMain::RegisterWindows() {
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
                            [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
+    RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
+    RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
+    RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
 
     const Pending pending[] = {
         {u"TFMOption", {}, {}},
@@ -94,9 +100,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmTotalBizSupp", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFMCarTotStatus", tabBeforeShow(), {}},
         {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmCarFix", {}, {}},
-        {u"TFmCarOil", {}, {}},
-        {u"TFmCarFee", {}, {}},
         {u"TFmBoHeom", {}, {}},
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},
@@ -104,6 +107,7 @@ void TFmMain::RegisterWindows() {
         {u"TFmCarFeeCalc", {}, {.tab = true}, true},
         {u"TFmThumbs", {}, {}},
         {u"TFmPrGumsaCheck", {}, {}},
+        {u"TFMBupum", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
         {u"TFmPumMok", {}, {}},
         {u"TFmUpChe", {}, {}},
         {u"TFMJubsu", {}, {}},
@@ -120,19 +124,25 @@ void TFmMain::RegisterWindows() {
         const auto create = [cls](const WindowArgs &args) {
             return [cls, args](QWidget *parent) { return new TFmPlaceholder(cls, args, parent); };
         };
-        const auto justCreated = [p](TFmPlaceholder *w) {
-            if (p.startsAtFirstPrintKind) w->SetRgPrintItemIndex(0);
+        // A new report selector starts at the kind its opener asks for, else at the first.
+        const auto justCreated = [p](const WindowArgs &args) {
+            return [p, args](TFmPlaceholder *w) {
+                if (args.contains(QStringLiteral("printKind")))
+                    w->SetRgPrintItemIndex(args.value(QStringLiteral("printKind")).toInt());
+                else if (p.startsAtFirstPrintKind)
+                    w->SetRgPrintItemIndex(0);
+            };
         };
         if (info->place == WindowPlace::Modal) {
             const KindBOptions how = p.b;
             qz::app::RegisterWindow(cls, [this, cls, how, create, justCreated](const WindowArgs &args) {
-                OpenKindB<TFmPlaceholder>(TFmPlaceholder::Ref(cls), how, create(args), justCreated);
+                OpenKindB<TFmPlaceholder>(TFmPlaceholder::Ref(cls), how, create(args), justCreated(args));
             });
         } else {
             const KindAOptions opts = p.a;
             const WindowPlace place = info->place;
             qz::app::RegisterWindow(cls, [this, cls, opts, place, create, justCreated](const WindowArgs &args) {
-                OpenKindA<TFmPlaceholder>(TFmPlaceholder::Ref(cls), place, create(args), justCreated, opts);
+                OpenKindA<TFmPlaceholder>(TFmPlaceholder::Ref(cls), place, create(args), justCreated(args), opts);
             });
         }
     }

@@ -4,6 +4,8 @@
 #include "platform/ui/WindowFront.h"
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRun.h"
+#include "fleet/FmCarFee.h"
+#include "fleet/FmCarFix.h"
 #include "registers/FmCarAdd.h"
 #include "app/DM.h"
 #include "shell/FmMain.h"
@@ -315,24 +317,31 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         main->sbCarFeeClick();
         main->N13Click();
         main->N9Click();   // not one of the five
-        // The daily window's search shows itself in its list: a row added meanwhile.
+        // The daily window's and the cost windows' searches show themselves in their
+        // lists: rows added meanwhile.
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         CarMileRow row;
-        row.StartDay = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        row.StartDay = today;
         row.EnterName = QStringLiteral("대한건설");
         row.UserNo = QStringLiteral("KIM");
         InsertCarMile(DM->AdoConnR, row);
+        for (const char *table : {"CarFee", "CarFix"})
+            app.conn().executeRaw(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', 'R1', 'KIM')")
+                                      .arg(QLatin1String(table), today));
         ASSERT_EQ(FmCarRun->GridCarFix->rowCount(), 0);   // the frame is hidden: nothing searched yet
+        ASSERT_EQ(FmCarFee->GridCarFix->rowCount(), 0);
         const QString by = QString::fromLatin1(c.by);
         QObject *sender = by == QLatin1String("CARRUN")      ? static_cast<QObject *>(FmCarRun.data())
                           : by == QLatin1String("CARBOHEOM") ? static_cast<QObject *>(ref(u"TFmBoHeom").data())
-                                                             : static_cast<QObject *>(ref(u"TFmCarFix").data());
+                                                             : static_cast<QObject *>(FmCarFix.data());
         emit qz::app::changes().connectionRestored(sender);
         EXPECT_EQ(FmCarAdd->GridCar->rowCount() - listed, c.carAdd);
         EXPECT_EQ(ref(u"TFmAddConsul")->searchCount(), c.consul);
         EXPECT_EQ(FmCarRun->GridCarFix->rowCount() > 0, c.carRun == 1);
-        EXPECT_EQ(ref(u"TFmCarFee")->searchCount(), c.carFee);
+        EXPECT_EQ(FmCarFee->GridCarFix->rowCount() > 0, c.carFee == 1);
         EXPECT_EQ(ref(u"TFmBoHeom")->searchCount(), c.boHeom);
-        EXPECT_EQ(ref(u"TFmCarFix")->searchCount(), 0);
+        EXPECT_EQ(FmCarFix->GridCarFix->rowCount(), 0);
+        app.conn().executeRaw(QStringLiteral("delete from CarFee"));
         main->MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(FmCarRun.isNull());

@@ -1,3 +1,6 @@
+#include "fleet/FmCarFee.h"
+#include "fleet/FmCarFix.h"
+#include "fleet/FmCarOil.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/MdiTabBar.h"
@@ -46,6 +49,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarRun")) return FmCarRun;
     if (cls == QLatin1String("TFmUser")) return FmUser;
     if (cls == QLatin1String("TFmID")) return FmID;
+    if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
+    if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
+    if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -129,7 +135,9 @@ protected:
         for (const QString &cls : TFmPlaceholder::KnownClasses()) delete TFmPlaceholder::Ref(cls).data();
         for (QWidget *w : {static_cast<QWidget *>(FmID.data()), static_cast<QWidget *>(FmUser.data()),
                            static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
-                           static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data())})
+                           static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
+                           static_cast<QWidget *>(FmCarFix.data()), static_cast<QWidget *>(FmCarOil.data()),
+                           static_cast<QWidget *>(FmCarFee.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -1,6 +1,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlScan.h"
+#include "platform/db/Query.h"
 
 #include <QFile>
 #include <algorithm>
@@ -82,6 +83,15 @@ void Schema::createDatabase(Connection &conn, const ConnectionParams &params, bo
     conn.setParams(params);
     conn.connect();
     apply(conn, script());
+}
+
+bool Schema::columnExists(Connection &conn, const QString &table, const QString &column) {
+    Query q(conn, QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where "
+                                 "upper(RDB$RELATION_NAME)=:T and upper(trim(RDB$FIELD_NAME))=:F"));
+    q.bind(QStringLiteral("T"), table.toUpper());
+    q.bind(QStringLiteral("F"), column.toUpper());
+    q.open();
+    return !q.isEmpty();
 }
 
 } // namespace qz::db

@@ -18,6 +18,9 @@ public:
     static void apply(Connection &conn, const QString &script);
     // Creates the file and all objects. The connection is left open on the new database.
     static void createDatabase(Connection &conn, const ConnectionParams &params, bool forcedWrites = true);
+    // Whether the table has the column (names in any letter case), for the start-up
+    // upgrades of older databases. Throws DbError when the catalogue cannot be read.
+    static bool columnExists(Connection &conn, const QString &table, const QString &column);
 };
 
 } // namespace qz::db

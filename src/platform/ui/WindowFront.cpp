@@ -46,6 +46,13 @@ void bringToFront(QWidget *window) {
     target->activateWindow();
 }
 
+bool isWorkedIn(QWidget *widget) {
+    if (!widget) return false;
+    if (QMdiSubWindow *sub = mdiSubWindowOf(widget))
+        return sub->mdiArea() ? sub->mdiArea()->activeSubWindow() == sub : widget->isActiveWindow();
+    return widget->isActiveWindow();
+}
+
 bool closeWindowOf(QWidget *widget) {
     if (!widget) return false;
     if (QMdiSubWindow *sub = mdiSubWindowOf(widget)) return sub->close();

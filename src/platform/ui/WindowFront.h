@@ -18,6 +18,11 @@ QMdiSubWindow *mdiSubWindowOf(QWidget *widget);
 // top-level window. Pop-up lists and window-wide keys belong to it.
 QWidget *formOf(QWidget *widget);
 
+// Whether the user works in the widget's window now: its MDI child window is the
+// area's active one, or its own window is active. A refresh asked for by another
+// window moves the focus only where the user works.
+bool isWorkedIn(QWidget *widget);
+
 // Closes the window the widget belongs to: its MDI child window when it has one,
 // so that the frame goes away with the form.
 bool closeWindowOf(QWidget *widget);

@@ -1,13 +1,20 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/ItemCombo.h"
+#include "platform/ui/KeyNav.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/DecimalEdit.h"
 #include "support/Typing.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QScrollBar>
@@ -23,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using qz::ui::DateEdit;
+using qz::ui::DecimalEdit;
 using qz::ui::MemoEdit;
 using qz::ui::MoneyEdit;
 
@@ -65,8 +73,8 @@ class EditForm : public ::testing::Test {
 protected:
     void SetUp() override {
         auto *layout = new QVBoxLayout(&form);
-        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(money), static_cast<QWidget *>(date),
-                           static_cast<QWidget *>(memo), static_cast<QWidget *>(save)})
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(money), static_cast<QWidget *>(price),
+                           static_cast<QWidget *>(date), static_cast<QWidget *>(memo), static_cast<QWidget *>(save)})
             layout->addWidget(w);
         form.show();
         QApplication::setActiveWindow(&form);
@@ -76,6 +84,7 @@ protected:
     QWidget form;
     QLineEdit *before = new QLineEdit;
     MoneyEdit *money = new MoneyEdit;
+    DecimalEdit *price = new DecimalEdit(1);
     DateEdit *date = new DateEdit;
     MemoEdit *memo = new MemoEdit;
     QPushButton *save = new QPushButton(QStringLiteral("추가 저장(&S)"));
@@ -105,6 +114,55 @@ TEST(Formats, WholeWonAndDateTexts) {
     EXPECT_FALSE(qz::db::parseDateText(QStringLiteral("-  -")).isValid());
     EXPECT_EQ(qz::db::dateText(QDate(2024, 2, 29)), QStringLiteral("2024-02-29"));
     EXPECT_EQ(qz::db::dateText(QDate()), QString());
+}
+
+TEST_F(EditForm, ItemComboTakesKoreanTypingButOnlyItsItems) {
+    auto *items = new qz::ui::ItemCombo;
+    auto *after = new QLineEdit;
+    form.layout()->addWidget(items);
+    form.layout()->addWidget(after);
+    items->show();
+    after->show();
+    qz::ui::KeyNav::install(items);
+    items->setItems({QStringLiteral("보험료"), QStringLiteral("자동차세"), QStringLiteral("주차비")});
+    EXPECT_EQ(items->chosenIndex(), -1);
+    EXPECT_TRUE(items->lineEdit()->testAttribute(Qt::WA_InputMethodEnabled));
+
+    // A syllable committed by the input method offers the items holding it at once.
+    items->setFocus();
+    commitText(items->lineEdit(), QStringLiteral("차"));
+    EXPECT_TRUE(items->completer()->popup()->isVisible());
+    EXPECT_EQ(items->completer()->completionCount(), 2);
+    items->completer()->popup()->hide();
+    EXPECT_EQ(items->chosenIndex(), -1) << "a part of an item is no choice";
+    after->setFocus();
+    EXPECT_EQ(items->currentText(), QString()) << "two items hold it: none is taken";
+
+    items->setFocus();
+    commitText(items->lineEdit(), QStringLiteral("보험"));
+    items->completer()->popup()->hide();
+    after->setFocus();
+    EXPECT_EQ(items->chosenText(), QStringLiteral("보험료")) << "the one item holding the text";
+
+    items->setFocus();
+    items->lineEdit()->selectAll();
+    commitText(items->lineEdit(), QStringLiteral("택시비"));
+    items->completer()->popup()->hide();
+    after->setFocus();
+    EXPECT_EQ(items->chosenIndex(), -1);
+    EXPECT_EQ(items->count(), 3) << "typing adds no item";
+
+    EXPECT_TRUE(items->chooseText(QStringLiteral("주차비")));
+    EXPECT_EQ(items->chosenIndex(), 2);
+    EXPECT_FALSE(items->chooseText(QStringLiteral("없는항목")));
+    EXPECT_EQ(items->chosenIndex(), -1);
+
+    // Enter moves on like any field.
+    items->choose(1);
+    items->setFocus();
+    QTest::keyClick(items->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(items->chosenText(), QStringLiteral("자동차세"));
 }
 
 TEST_F(EditForm, MoneyEditReadsWholeWonAndShowsThousands) {
@@ -174,6 +232,54 @@ TEST_F(EditForm, MoneyEditThatMayBeBlankKeepsBlankApartFromZero) {
     money->setBlankAllowed(false);
     EXPECT_EQ(money->text(), QStringLiteral("0"));
     EXPECT_EQ(money->amount(), std::optional<qint64>(0));
+}
+
+TEST(Formats, OneDecimalNumbers) {
+    const std::pair<qint64, const char16_t *> shown[] = {
+        {0, u"0"}, {5, u"0.5"}, {16505, u"1,650.5"}, {16500, u"1,650"}, {12345678901, u"1,234,567,890.1"}, {-15, u"-1.5"},
+    };
+    for (const auto &[units, text] : shown) EXPECT_EQ(DecimalEdit::format(units, 1), QString::fromUtf16(text));
+    EXPECT_EQ(DecimalEdit::plainText(16505, 1), QStringLiteral("1650.5"));
+    EXPECT_EQ(DecimalEdit::plainText(16500, 1), QStringLiteral("1650"));
+    EXPECT_EQ(DecimalEdit::format(123456, 2), QStringLiteral("1,234.56"));
+
+    const std::pair<const char16_t *, std::optional<qint64>> read[] = {
+        {u"1650.5", 16505},  {u"1650.50", 16505}, {u"1,650.5", 16505}, {u" 1650 ", 16500}, {u".5", 5},
+        {u"1650.", 16500},   {u"1650.55", 16506}, {u"1650.54", 16505}, {u"-1.5", -15},      {u"", std::nullopt},
+        {u"1.2.3", std::nullopt}, {u"abc", std::nullopt}, {u".", std::nullopt}, {u"1 000", std::nullopt},
+    };
+    for (const auto &[text, units] : read)
+        EXPECT_EQ(DecimalEdit::parse(QString::fromUtf16(text), 1), units) << QString::fromUtf16(text).toStdString();
+}
+
+TEST_F(EditForm, DecimalEditKeepsOneDecimalExactly) {
+    QSignalSpy changed(price, &DecimalEdit::valueChanged);
+    price->setFocus();
+    price->selectAll();
+    qz::test::typeText(price, QStringLiteral("1650.57"));
+    EXPECT_EQ(price->value(), 16505) << "a second decimal cannot be typed";
+    EXPECT_EQ(price->valueText(), QStringLiteral("1650.5"));
+    before->setFocus();
+    EXPECT_EQ(price->text(), QStringLiteral("1,650.5"));
+    EXPECT_EQ(changed.last().at(0).toLongLong(), 16505);
+
+    price->setFocus();
+    EXPECT_EQ(price->text(), QStringLiteral("1650.5")) << "plain while editing";
+    price->selectAll();
+    paste(price, QStringLiteral("2,100"));
+    EXPECT_EQ(price->value(), 21000);
+    price->selectAll();
+    qz::test::typeText(price, QStringLiteral("-7a8"));
+    EXPECT_EQ(price->value(), 780) << "no sign, no letters";
+    price->clear();
+    EXPECT_EQ(price->value(), 0) << "an empty field counts 0";
+
+    before->setFocus();
+    ASSERT_TRUE(price->setValueText(QStringLiteral("1650.50")));   // as the database gives NUMERIC(15,2)
+    EXPECT_EQ(price->value(), 16505);
+    EXPECT_EQ(price->text(), QStringLiteral("1,650.5"));
+    EXPECT_FALSE(price->setValueText(QStringLiteral("x")));
+    EXPECT_EQ(price->value(), 16505);
 }
 
 TEST_F(EditForm, DateEditTakesStoredTextsAndTypedDates) {

@@ -1,0 +1,210 @@
+// A month of the repair window against the bare fetch of the same rows: 200
+// vehicles with a year of repair, fuel and other-expense rows (about 100,000), one
+// in ten repairs with parts issued to it. The repair window lists one day, so a
+// month's repairs are opened as the user does it, day after day: each day's search
+// (the list, the first repair loaded into the fields, its parts beneath the list)
+// and the text of every cell shown. The bare round fetches the same rows with the
+// window's own statements: each day's repairs and the parts of the first one. Rounds alternate; the medians of five are
+// compared.
+
+#include "Measure.h"
+
+#include "fleet/CostRecords.h"
+#include "fleet/FmCarFix.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/os/Profile.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <vector>
+
+namespace {
+
+const QDate kYear(2025, 1, 1);
+const QDate kMonth(2025, 6, 1);
+
+QString carNo(int i) { return QStringLiteral("경기%1가%2").arg(10 + i % 80).arg(1000 + i, 4, 10, QLatin1Char('0')); }
+
+void fill(qz::db::Connection &conn, int vehicles, int perTable) {
+    QRandomGenerator rnd(20);
+    qz::db::Transaction t(conn);
+    qz::db::Query car(conn, QStringLiteral("insert into Car (CarNo, CarName, Load, Ton, UserNo) "
+                                           "values (:N, '크레인', '덤프', '25톤', 'MASTER')"));
+    for (int i = 0; i < vehicles; ++i) {
+        car.bind(QStringLiteral("N"), carNo(i));
+        car.exec();
+    }
+    qz::db::Query parts(conn, QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SSIZE, SNUM, SDANGA, SKEUM) "
+                                             "values (:D, :ID, '오일필터', 'F-10', 2, 15000, 30000)"));
+    QHash<QString, int> serials;
+    for (int i = 0; i < perTable; ++i) {
+        const QString day = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
+        const QString car = carNo(rnd.bounded(vehicles));
+        RepairRecord r;
+        r.workDay = day;
+        r.carNo = car;
+        r.carName = QStringLiteral("크레인");
+        r.mile = rnd.bounded(500000);
+        r.fixCompany = QStringLiteral("한빛정비공업사");
+        r.fixMoney = 10000 * rnd.bounded(1, 100);
+        r.fix = QStringLiteral("엔진오일 교환, 브레이크 패드 점검\r\n냉각수 보충");
+        r.bigo = QStringLiteral("다음 점검 때 타이어 확인");
+        r.userNo = QStringLiteral("MASTER");
+        const qint64 id = InsertRepair(conn, r);
+        if (i % 10 == 0) {
+            const QString link = day + QStringLiteral("-%1").arg(++serials[day], 5, 10, QLatin1Char('0'));
+            qz::db::Query set(conn, QStringLiteral("update CarFix set ID=:ID where FIXID=:K"));
+            set.bind(QStringLiteral("ID"), link).bindInt(QStringLiteral("K"), id);
+            set.exec();
+            parts.bind(QStringLiteral("D"), day).bind(QStringLiteral("ID"), link);
+            parts.exec();
+        }
+        FuelRecord f;
+        f.workDay = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
+        f.carNo = car;
+        f.carName = QStringLiteral("크레인");
+        f.carOil = QStringLiteral("경유");
+        f.priceTenths = 16505;
+        f.amount = 50000;
+        f.litresTenths = 303;
+        f.oilCompany = QStringLiteral("행복주유소");
+        f.userNo = QStringLiteral("MASTER");
+        InsertFuel(conn, f);
+        ExpenseRecord e;
+        e.workDay = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
+        e.carNo = car;
+        e.carName = QStringLiteral("크레인");
+        e.feeList = QStringLiteral("주차비");
+        e.fee = 12000;
+        e.userNo = QStringLiteral("MASTER");
+        InsertExpense(conn, e);
+    }
+    t.commit();
+}
+
+QStringList monthDays() {
+    QStringList days;
+    for (QDate d = kMonth; d.month() == kMonth.month(); d = d.addDays(1)) days << d.toString(Qt::ISODate);
+    return days;
+}
+
+double bareRound(qz::db::Connection &conn, int *rows) {
+    QElapsedTimer t;
+    t.start();
+    *rows = 0;
+    // Prepared statements, as the window keeps its own: the day's repairs, and the
+    // parts issued to the first of them, which the window shows beneath the list.
+    qz::db::Query q(conn, QStringLiteral("Select * From CarFix Where WorkDay=:DAY Order By CarNo,FixID"));
+    qz::db::Query parts(conn, QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID "
+                                             "Order By SNAME"));
+    for (const QString &day : monthDays()) {
+        q.close();
+        q.bind(QStringLiteral("DAY"), day);
+        q.open();
+        *rows += q.rowCount();
+        if (q.rowCount() > 0) {
+            parts.close();
+            parts.bind(QStringLiteral("ID"), q.field(QStringLiteral("ID")).asText());
+            parts.open();
+        }
+    }
+    return double(t.nsecsElapsed());
+}
+
+double windowRound(TFmCarFix &w, int *rows, qint64 *decoded) {
+    QElapsedTimer t;
+    t.start();
+    *rows = 0;
+    qint64 chars = 0;
+    for (const QString &day : monthDays()) {
+        w.DeWorkDay->setDateText(day);
+        w.BtnSearchClick();
+        for (const qz::ui::DataGrid *grid : {w.GridCarFix, w.DBGridEh1}) {
+            const qz::ui::GridModel *m = grid->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c) chars += m->displayText(r, c).size();
+        }
+        *rows += w.GridCarFix->rowCount();
+    }
+    *decoded = chars;
+    return double(t.nsecsElapsed());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int perTable = argc > 1 ? atoi(argv[1]) : 33400;
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("DATA"));
+    const QString sovel = dir.filePath(QStringLiteral("SOVEL.INI"));
+    qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), dir.filePath(QStringLiteral("DATA")) + u'/');
+    qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QString());
+    TDM::SetAppFolder(dir.path());
+    {
+        qz::db::ConnectionParams p;
+        p.database = dir.filePath(QStringLiteral("DATA/tarvo.fdb"));
+        p.user = QStringLiteral("SYSDBA");
+        qz::db::Connection conn;
+        qz::db::Schema::createDatabase(conn, p, false);
+        QElapsedTimer t;
+        t.start();
+        fill(conn, 200, perTable);
+        out << "filled 200 vehicles with " << 3 * perTable << " repair, fuel and expense rows of "
+            << kYear.year() << " in " << t.elapsed() << " ms\n"
+            << Qt::flush;
+    }
+
+    DM = new TDM;
+    DM->AdoConnR.connect();
+    LoginOk = true;
+    CurrentUserId = QStringLiteral("MASTER");
+    CurrentUserGrade = QStringLiteral("HI");
+    SeeAllUsers = true;
+
+    auto *w = new TFmCarFix;
+    w->resize(1400, 900);
+    w->DeWorkDay->setDateText(kMonth.toString(Qt::ISODate));
+    w->show();   // the first search
+    QApplication::processEvents();
+
+    int bareRows = 0, shownRows = 0;
+    qint64 decoded = 0;
+    bareRound(DM->AdoConnR, &bareRows);   // warm the page cache and the code paths
+    windowRound(*w, &shownRows, &decoded);
+
+    std::vector<double> bare, shown;
+    for (int round = 0; round < 5; ++round) {
+        bare.push_back(bareRound(DM->AdoConnR, &bareRows));
+        shown.push_back(windowRound(*w, &shownRows, &decoded));
+        if (bareRows != shownRows || bareRows == 0) {
+            out << "row count mismatch: " << bareRows << " fetched, " << shownRows << " listed\n";
+            return 1;
+        }
+    }
+    const double ratio = qz::bench::median(shown) / qz::bench::median(bare);
+    out << QString::asprintf("repairs of June, %d days: %d rows\n", int(monthDays().size()), bareRows);
+    out << QString::asprintf("bare fetch of the days' rows (median of 5)        : %7.2f ms\n", qz::bench::median(bare) / 1e6);
+    out << QString::asprintf("the window's day searches with every shown text   : %7.2f ms (%lld characters)\n",
+                             qz::bench::median(shown) / 1e6, decoded);
+    out << QString::asprintf("time ratio window/bare fetch: %.2f (goal: at most 1.50)\n", ratio);
+    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", qz::bench::peakKb() / 1024);
+
+    delete w;
+    delete DM;
+    return ratio <= 1.5 ? 0 : 2;
+}

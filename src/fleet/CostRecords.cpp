@@ -1,0 +1,179 @@
+#include "fleet/CostRecords.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Formats.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "app/LoginState.h"
+
+using qz::db::Connection;
+using qz::db::Query;
+
+namespace {
+
+// The columns a save writes, by name, with their values (texts trimmed as the
+// windows always stored them).
+using Values = QList<QPair<QString, QVariant>>;
+
+QVariant text(const QString &s) { return QVariant(s.trimmed()); }
+QVariant number(qint64 v) { return QVariant(qlonglong(v)); }
+// A value with one decimal place goes as its exact decimal text; the engine
+// converts it to the column's scale without a floating-point step.
+QVariant tenths(qint64 v) { return QVariant(qz::ui::DecimalEdit::plainText(v, 1)); }
+
+void bindAll(Query &q, const Values &values) {
+    for (const auto &v : values) q.bindVariant(v.first, v.second);
+}
+
+qint64 insertRow(Connection &conn, CostTable table, Values values, const QString &userNo) {
+    values.append({QStringLiteral("USERNO"), text(userNo)});
+    QStringList columns, params;
+    for (const auto &v : values) {
+        columns << v.first;
+        params << QLatin1Char(':') + v.first;
+    }
+    Query q(conn, QStringLiteral("insert into %1 (%2) values (%3) returning %4")
+                      .arg(CostTableName(table), columns.join(u','), params.join(u','), CostKeyField(table)));
+    bindAll(q, values);
+    q.exec();
+    return q.at(0, 0).asInt();
+}
+
+bool updateRow(Connection &conn, CostTable table, qint64 key, const Values &values) {
+    QStringList sets;
+    for (const auto &v : values) sets << v.first + QStringLiteral("=:") + v.first;
+    Query q(conn, QStringLiteral("update %1 set %2 where %3=:KEY_")
+                      .arg(CostTableName(table), sets.join(u','), CostKeyField(table)));
+    bindAll(q, values);
+    q.bindInt(QStringLiteral("KEY_"), key);
+    return q.exec() > 0;
+}
+
+Values repairValues(const RepairRecord &r) {
+    const QString out = qz::db::isEmptyDateText(r.chulgoDay) ? QStringLiteral("-  -") : r.chulgoDay.trimmed();
+    return {{QStringLiteral("WORKDAY"), text(r.workDay)},   {QStringLiteral("CARNO"), text(r.carNo)},
+            {QStringLiteral("CARNAME"), text(r.carName)},   {QStringLiteral("MILE"), number(r.mile)},
+            {QStringLiteral("IBGODAY"), text(r.workDay)},   {QStringLiteral("CHULGODAY"), QVariant(out)},
+            {QStringLiteral("FIXCOMPANY"), text(r.fixCompany)}, {QStringLiteral("FIXMONEY"), number(r.fixMoney)},
+            {QStringLiteral("FIX"), text(r.fix)},           {QStringLiteral("BIGO"), text(r.bigo)}};
+}
+
+Values fuelValues(const FuelRecord &r) {
+    return {{QStringLiteral("WORKDAY"), text(r.workDay)},       {QStringLiteral("CARNO"), text(r.carNo)},
+            {QStringLiteral("CARNAME"), text(r.carName)},       {QStringLiteral("CAROIL"), text(r.carOil)},
+            {QStringLiteral("OILDANGA"), tenths(r.priceTenths)}, {QStringLiteral("OILMONEY"), number(r.amount)},
+            {QStringLiteral("OILLITER"), tenths(r.litresTenths)}, {QStringLiteral("OILCOMPANY"), text(r.oilCompany)},
+            {QStringLiteral("CARMILE"), number(r.mile)}};
+}
+
+Values expenseValues(const ExpenseRecord &r) {
+    return {{QStringLiteral("WORKDAY"), text(r.workDay)},     {QStringLiteral("CARNO"), text(r.carNo)},
+            {QStringLiteral("CARNAME"), text(r.carName)},     {QStringLiteral("FEELIST"), text(r.feeList)},
+            {QStringLiteral("FEE"), number(r.fee)},           {QStringLiteral("FEECONTENT"), text(r.feeContent)},
+            {QStringLiteral("FEEMEMO"), text(r.feeMemo)},     {QStringLiteral("BALMONTH"), QVariant(SettlementMonth(r.workDay))}};
+}
+
+} // namespace
+
+QString CostTableName(CostTable table) {
+    switch (table) {
+    case CostTable::Repairs: return QStringLiteral("CarFix");
+    case CostTable::Fuel: return QStringLiteral("CarOil");
+    case CostTable::Expenses: break;
+    }
+    return QStringLiteral("CarFee");
+}
+
+QString CostKeyField(CostTable table) { return table == CostTable::Fuel ? QStringLiteral("OILID") : QStringLiteral("FIXID"); }
+
+void OpenDayList(Query &q, CostTable table, const QString &day) {
+    q.close();
+    const QString sql = QStringLiteral("Select * From %1 Where WorkDay=:DAY").arg(CostTableName(table)) + UserRowFilter()
+                        + QStringLiteral(" Order By CarNo,%1").arg(CostKeyField(table));
+    // The same statement stays prepared from one day to the next.
+    if (q.sql() != sql) q.setSql(sql);
+    q.bind(QStringLiteral("DAY"), day);
+    if (!SeeAllUsers) q.bind(QStringLiteral("USERNO"), CurrentUserId);
+    q.open();
+}
+
+qint64 InsertRepair(Connection &conn, const RepairRecord &r) {
+    return insertRow(conn, CostTable::Repairs, repairValues(r), r.userNo);
+}
+bool UpdateRepair(Connection &conn, qint64 fixId, const RepairRecord &r) {
+    return updateRow(conn, CostTable::Repairs, fixId, repairValues(r));
+}
+qint64 InsertFuel(Connection &conn, const FuelRecord &r) { return insertRow(conn, CostTable::Fuel, fuelValues(r), r.userNo); }
+bool UpdateFuel(Connection &conn, qint64 oilId, const FuelRecord &r) {
+    return updateRow(conn, CostTable::Fuel, oilId, fuelValues(r));
+}
+qint64 InsertExpense(Connection &conn, const ExpenseRecord &r) {
+    return insertRow(conn, CostTable::Expenses, expenseValues(r), r.userNo);
+}
+bool UpdateExpense(Connection &conn, qint64 fixId, const ExpenseRecord &r) {
+    return updateRow(conn, CostTable::Expenses, fixId, expenseValues(r));
+}
+
+bool DeleteCostRow(Connection &conn, CostTable table, qint64 key) {
+    Query q(conn, QStringLiteral("delete from %1 where %2=:KEY_").arg(CostTableName(table), CostKeyField(table)));
+    q.bindInt(QStringLiteral("KEY_"), key);
+    return q.exec() > 0;
+}
+
+QStringList IssuedPartsOfRepair(Connection &conn, qint64 fixId) {
+    Query q(conn, QStringLiteral("select U.SNAME, U.SSIZE, U.SNUM from BupumUse U join CarFix F on U.ID=F.ID "
+                                 "where F.FIXID=:FIXID and F.ID is not null and trim(F.ID)<>'' order by U.SNAME"));
+    q.bindInt(QStringLiteral("FIXID"), fixId);
+    q.open();
+    QStringList parts;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        QString line = q.at(r, 0).asText().trimmed();
+        const QString size = q.at(r, 1).asText().trimmed();
+        if (!size.isEmpty()) line += u' ' + size;
+        parts << line + QStringLiteral(" x ") + QString::number(q.at(r, 2).asInt());
+    }
+    return parts;
+}
+
+QString SettlementMonth(const QString &workDay) {
+    const QDate d = qz::db::parseDateText(workDay.trimmed());
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : QString();
+}
+
+bool EnsureCarFeeSettlement(Connection &conn, QWidget *parent) {
+    try {
+        qz::db::Transaction t(conn);
+        if (!qz::db::Schema::columnExists(conn, QStringLiteral("CARFEE"), QStringLiteral("BALMONTH")))
+            conn.executeRaw(QStringLiteral("ALTER TABLE CARFEE ADD BALMONTH VARCHAR(7)"));
+        t.commit();
+
+        qz::db::Transaction fill(conn);
+        // The days of the rows still without a month: only real dates give one.
+        Query days(conn, QStringLiteral("select distinct WorkDay from CarFee where BalMonth is null or trim(BalMonth)=''"));
+        days.open();
+        Query set(conn, QStringLiteral("update CarFee set BalMonth=:MONTH where WorkDay=:DAY "
+                                       "and (BalMonth is null or trim(BalMonth)='')"));
+        for (int r = 0; r < days.rowCount(); ++r) {
+            const QString day = days.at(r, 0).asText();
+            const QString month = SettlementMonth(day);
+            if (month.isEmpty()) continue;
+            set.bind(QStringLiteral("MONTH"), month);
+            set.bind(QStringLiteral("DAY"), day);
+            set.exec();
+        }
+        // The vehicle's name from the register, where the row has none.
+        Query names(conn, QStringLiteral(
+            "update CarFee F set CarName=(select first 1 C.CarName from Car C where C.CarNo=F.CarNo) "
+            "where (F.CarName is null or trim(F.CarName)='') and exists(select 1 from Car C where C.CarNo=F.CarNo "
+            "and C.CarName is not null and trim(C.CarName)<>'')"));
+        names.exec();
+        fill.commit();
+        return true;
+    } catch (const std::exception &) {
+        // Rolled back by the transaction guards; the expenses stay as they were.
+        qz::ui::MessageBox::error(parent, QStringLiteral("기타 경비의 정산월(BALMONTH)을 채우는 중에 에러가 발생하였습니다."));
+        return false;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+namespace qz::db {
+class Connection;
+class Query;
+} // namespace qz::db
+
+// The rows of the vehicle cost tables as the cost windows write them: repairs
+// (CarFix), fuel (CarOil) and other expenses (CarFee). Each window writes one row
+// per save, inside the caller's transaction; the key comes from the database.
+
+// A repair. An empty out-date is stored as "-  -", the text every reader of the
+// table takes for "no date"; the in-date always equals the work day.
+struct RepairRecord {
+    QString workDay;
+    QString carNo;
+    QString carName;
+    QString chulgoDay;   // "" when not out yet
+    qint64 mile = 0;
+    QString fixCompany;
+    qint64 fixMoney = 0;
+    QString fix;         // the three-line repair text, CR LF between lines
+    QString bigo;
+    QString userNo;      // written on insert only
+};
+
+// A filling: unit price and litres in tenths (one decimal place).
+struct FuelRecord {
+    QString workDay;
+    QString carNo;
+    QString carName;
+    QString carOil;
+    qint64 priceTenths = 0;
+    qint64 amount = 0;
+    qint64 litresTenths = 0;
+    QString oilCompany;
+    qint64 mile = 0;
+    QString userNo;
+};
+
+// Another expense. Its settlement month (BALMONTH) is the work day's year and
+// month, written with every save, so that the owners' deduction statements,
+// which select by settlement month, find it.
+struct ExpenseRecord {
+    QString workDay;
+    QString carNo;
+    QString carName;
+    QString feeList;
+    qint64 fee = 0;
+    QString feeContent;
+    QString feeMemo;
+    QString userNo;
+};
+
+enum class CostTable { Repairs, Fuel, Expenses };
+
+QString CostTableName(CostTable table);   // "CarFix", "CarOil", "CarFee"
+QString CostKeyField(CostTable table);    // "FIXID", "OILID", "FIXID"
+
+// Opens the day list of a cost window: the rows of one work day, the user's own
+// ones unless he sees every user's rows, by vehicle number and key.
+void OpenDayList(qz::db::Query &q, CostTable table, const QString &day);
+
+qint64 InsertRepair(qz::db::Connection &conn, const RepairRecord &r);
+bool UpdateRepair(qz::db::Connection &conn, qint64 fixId, const RepairRecord &r);   // false: the row is gone
+qint64 InsertFuel(qz::db::Connection &conn, const FuelRecord &r);
+bool UpdateFuel(qz::db::Connection &conn, qint64 oilId, const FuelRecord &r);
+qint64 InsertExpense(qz::db::Connection &conn, const ExpenseRecord &r);
+bool UpdateExpense(qz::db::Connection &conn, qint64 fixId, const ExpenseRecord &r);
+// False when no row had the key.
+bool DeleteCostRow(qz::db::Connection &conn, CostTable table, qint64 key);
+
+// The parts issued to a repair (BupumUse rows with the repair's parts link), one
+// line each: "name size x quantity". Empty when it has none or no link.
+QStringList IssuedPartsOfRepair(qz::db::Connection &conn, qint64 fixId);
+
+// The settlement month of a work day, "YYYY-MM"; empty for a text that is not a date.
+QString SettlementMonth(const QString &workDay);
+
+// Start-up upgrade of older databases: CarFee gets the column BALMONTH when it
+// lacks it, and expense rows saved without a settlement month or a vehicle name
+// (the older program wrote neither) get them from their work day and the vehicle
+// register. Only empty values are filled, and only from a real date, so a second
+// run changes nothing. False, after a message to `parent`, when it failed (rolled back).
+bool EnsureCarFeeSettlement(qz::db::Connection &conn, QWidget *parent);

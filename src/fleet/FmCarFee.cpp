@@ -1,0 +1,186 @@
+#include "fleet/FmCarFee.h"
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ItemCombo.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "app/Changes.h"
+#include "app/ConnectionProbe.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+#include "app/WindowOpen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+QPointer<TFmCarFee> FmCarFee;
+
+namespace {
+
+GridColumn text(const char16_t *field, const char16_t *title, int width) {
+    return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
+}
+
+TCostDayWindow::Setup expenseSetup() {
+    TCostDayWindow::Setup s;
+    s.table = CostTable::Expenses;
+    s.objectName = QStringLiteral("FmCarFee");
+    s.caption = QStringLiteral("기타 경비");
+    s.dayLabel = QStringLiteral("사용 일자");
+    s.listName = QStringLiteral("GridCarFix");
+    s.columns = {text(u"CARNO", u"차량번호", 110),   text(u"CARNAME", u"차   명", 116),
+                 text(u"FEELIST", u"경비항목", 99),  GridColumn::money(QStringLiteral("FEE"), QStringLiteral("경비금액"), 97),
+                 text(u"FEECONTENT", u"세부사항", 167), text(u"FEEMEMO", u"비 고", 150)};
+    s.badDayOnSave = QStringLiteral("사용일자를 바르게 입력하세요");
+    s.dayMoved = QStringLiteral("사용일자 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.");
+    s.notChosen = QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 수정을 해주세요.");
+    s.lostWhileSaving = QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오.");
+    s.printKind = 4;
+    s.hintLine = QStringLiteral("*. 선택 : 더블클릭, 엔터키.  이전 이동: 상향 방향키.  다음이동: 하향방향키, 엔터키");
+    return s;
+}
+
+} // namespace
+
+TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), QyCarFix(listQuery()), ADOQuery1(DM->AdoConnR) {
+    GridCarFix = list();
+    // Another window had to reopen the lost connection: this list is read again too.
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
+        if (by != this) BtnSearchClick();
+    });
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list) {
+        if (list == qz::app::CodeList::ExpenseItems) RefillFeeList();
+    });
+
+    CbFeeList = new qz::ui::ItemCombo(this);
+    CbFeeList->setObjectName(QStringLiteral("CbFeeList"));
+    CbFeeList->setMaxVisibleItems(20);
+    CbFeeList->setMinimumWidth(150);
+    Sb_AsGoJang = new QToolButton(this);
+    Sb_AsGoJang->setObjectName(QStringLiteral("Sb_AsGoJang"));
+    Sb_AsGoJang->setText(QStringLiteral("..."));
+    Sb_AsGoJang->setToolTip(QStringLiteral("경비 항목 등록"));
+    Sb_AsGoJang->setFocusPolicy(Qt::NoFocus);
+    CeFee = moneyEdit(QStringLiteral("CeFee"));
+    EdFeeContent = lineEdit(QStringLiteral("EdFeeContent"), 40);
+    EdMemo = lineEdit(QStringLiteral("EdMemo"), 50);
+
+    auto *item = new QWidget(this);
+    {
+        auto *lay = new QHBoxLayout(item);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(1);
+        lay->addWidget(CbFeeList, 1);
+        lay->addWidget(Sb_AsGoJang);
+    }
+    addField(2, 0, QStringLiteral("경비항목"), item);
+    addField(0, 1, QStringLiteral("경비금액"), CeFee);
+    addField(1, 1, QStringLiteral("세부사항"), EdFeeContent);
+    addField(2, 1, QStringLiteral("비     고"), EdMemo);
+    auto *note = new QLabel(QStringLiteral("※경비항목  추가: 경비항목 옆 아이콘 클릭"), this);
+    fields()->addWidget(note, 3, 0, 1, 4);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{CbFeeList, CeFee, EdFeeContent, EdMemo}) qz::ui::KeyNav::install(w);
+    connect(Sb_AsGoJang, &QToolButton::clicked, this, &TFmCarFee::Sb_AsGoJangClick);
+
+    finishSetup({CbFeeList, CeFee, EdFeeContent, EdMemo});
+    try {
+        fillFeeList();
+    } catch (const std::exception &) {
+        // Silent here: the searches try again.
+        ItemsNotLoaded = true;
+    }
+    FmCarFee = this;
+}
+
+void TFmCarFee::fillFeeList() {
+    ADOQuery1.close();
+    ADOQuery1.setSql(QStringLiteral("Select FeeList From CarFeeList Order By FeeList"));
+    ADOQuery1.open();
+    QStringList items;
+    for (int r = 0; r < ADOQuery1.rowCount(); ++r) items << ADOQuery1.at(r, 0).asText();
+    ADOQuery1.close();
+    CbFeeList->setItems(items);
+    CbFeeList->choose(items.isEmpty() ? -1 : 0);
+}
+
+bool TFmCarFee::RefillFeeList() {
+    const QString chosen = CbFeeList->chosenText();
+    try {
+        fillFeeList();
+    } catch (const std::exception &) {
+        return false;
+    }
+    CbFeeList->chooseText(chosen);
+    return true;
+}
+
+void TFmCarFee::afterListRead() {
+    if (!ItemsNotLoaded) return;
+    try {
+        fillFeeList();
+    } catch (const std::exception &) {
+        // Tried again at the next search.
+    }
+}
+
+void TFmCarFee::Sb_AsGoJangClick() {
+    if (!qz::app::ConnectionAnswers()) {
+        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 "
+                                                     "하신후 다시 불러오세요."));
+        return;
+    }
+    // The code list tells every window that offers its items when it changed them.
+    qz::app::OpenWindow(QStringLiteral("TFmCarFeeList"));
+}
+
+void TFmCarFee::loadRow(int row) {
+    const qz::ui::GridModel *m = GridCarFix->model();
+    const auto field = [&](const char *name) { return m->field(row, QString::fromLatin1(name)); };
+    // An item no longer in the code list leaves the box without a choice.
+    CbFeeList->chooseText(field("FEELIST").asText());
+    CeFee->setValue(field("FEE").asMoney());
+    EdFeeContent->setText(field("FEECONTENT").asText());
+    EdMemo->setText(field("FEEMEMO").asText());
+}
+
+void TFmCarFee::clearFields() {
+    CbFeeList->choose(-1);
+    CeFee->setValue(0);
+    EdFeeContent->clear();
+    EdMemo->clear();
+}
+
+bool TFmCarFee::checkEntry() {
+    if (CbFeeList->chosenIndex() >= 0) return true;
+    MessageBox::information(this, QStringLiteral("경비항목을 입력하세요."));
+    CbFeeList->setFocus();
+    return false;
+}
+
+ExpenseRecord TFmCarFee::entry(const QString &day, const QString &carName) const {
+    ExpenseRecord r;
+    r.workDay = day;
+    r.carNo = EdCarNo->text();
+    r.carName = carName;
+    r.feeList = CbFeeList->chosenText();
+    r.fee = CeFee->value();
+    r.feeContent = EdFeeContent->text();
+    r.feeMemo = EdMemo->text();
+    r.userNo = CurrentUserId;
+    return r;
+}
+
+qint64 TFmCarFee::insertEntry(qz::db::Connection &conn, const QString &day, const QString &carName) {
+    return InsertExpense(conn, entry(day, carName));
+}
+
+bool TFmCarFee::updateEntry(qz::db::Connection &conn, qint64 key, const QString &day, const QString &carName) {
+    return UpdateExpense(conn, key, entry(day, carName));
+}

@@ -1,0 +1,115 @@
+#include "platform/ui/DecimalEdit.h"
+
+#include <QRegularExpressionValidator>
+
+namespace qz::ui {
+
+namespace {
+
+constexpr int kIntegerDigits = 13;
+
+qint64 pow10(int n) {
+    qint64 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+QString groupThousands(const QString &digits) {
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+QString decimalText(qint64 units, int decimals, bool grouped) {
+    const bool negative = units < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(units) : quint64(units);
+    const quint64 scale = quint64(pow10(decimals));
+    QString whole = QString::number(magnitude / scale);
+    if (grouped) whole = groupThousands(whole);
+    QString fraction = decimals > 0 ? QString::number(magnitude % scale).rightJustified(decimals, QLatin1Char('0')) : QString();
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);   // "#": no trailing zeros
+    QString s = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+} // namespace
+
+DecimalEdit::DecimalEdit(int decimals, QWidget *parent) : QLineEdit(parent), m_decimals(qBound(0, decimals, 4)) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Digits with separators anywhere (a pasted "1,650.5" is taken), one point and
+    // at most the allowed decimals after it.
+    const QString form = QStringLiteral("^\\s*(,*[0-9]){0,%1},*%2\\s*$")
+                             .arg(kIntegerDigits)
+                             .arg(m_decimals > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(m_decimals) : QString());
+    setValidator(new QRegularExpressionValidator(QRegularExpression(form), this));
+    connect(this, &QLineEdit::textChanged, this, &DecimalEdit::textChangedByAnyone);
+    showValue(0);
+}
+
+qint64 DecimalEdit::value() const { return parse(text(), m_decimals).value_or(0); }
+
+void DecimalEdit::setValue(qint64 units) { showValue(units < 0 ? 0 : units); }
+
+bool DecimalEdit::setValueText(const QString &text) {
+    const std::optional<qint64> v = parse(text, m_decimals);
+    if (!v) return false;
+    setValue(*v);
+    return true;
+}
+
+QString DecimalEdit::format(qint64 units, int decimals) { return decimalText(units, decimals, true); }
+
+QString DecimalEdit::plainText(qint64 units, int decimals) { return decimalText(units, decimals, false); }
+
+std::optional<qint64> DecimalEdit::parse(const QString &text, int decimals) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negative = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    t.remove(QLatin1Char(','));
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? t : t.left(point);
+    const QString fraction = point < 0 ? QString() : t.mid(point + 1);
+    if (whole.isEmpty() && fraction.isEmpty()) return std::nullopt;
+    for (const QString &part : {whole, fraction})
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    if (whole.size() > 17) return std::nullopt;
+    qint64 units = whole.isEmpty() ? 0 : whole.toLongLong() * pow10(decimals);
+    const QString kept = fraction.left(decimals);
+    if (!kept.isEmpty()) units += kept.leftJustified(decimals, QLatin1Char('0')).toLongLong();
+    // The first dropped digit rounds half away from zero.
+    if (fraction.size() > decimals && fraction.at(decimals) >= QLatin1Char('5')) ++units;
+    return negative ? -units : units;
+}
+
+void DecimalEdit::showValue(qint64 units) {
+    setText(hasFocus() ? plainText(units, m_decimals) : format(units, m_decimals));
+}
+
+void DecimalEdit::textChangedByAnyone(const QString &) {
+    const qint64 now = value();
+    if (now == m_last) return;
+    m_last = now;
+    emit valueChanged(now);
+}
+
+void DecimalEdit::focusInEvent(QFocusEvent *event) {
+    // Plain digits while editing; the separators come back on leaving.
+    setText(plainText(value(), m_decimals));
+    QLineEdit::focusInEvent(event);
+}
+
+void DecimalEdit::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    setText(format(value(), m_decimals));
+}
+
+} // namespace qz::ui

@@ -1,0 +1,181 @@
+#include "registers/VehicleLookup.h"
+
+#include "platform/os/Profile.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/PickList.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPalette>
+
+using qz::ui::GridColumn;
+
+namespace {
+
+QString kelmIni() { return TDM::SettingsFile(QStringLiteral("KELM.INI")); }
+
+GridColumn text(const char16_t *field, const char16_t *title, int width) {
+    return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
+}
+
+QList<GridColumn> columnsOf(VehicleLookup::Kind kind) {
+    switch (kind) {
+    case VehicleLookup::Kind::PartMovements:
+        return {text(u"CARNO", u"차량번호", 85), text(u"CARNAME", u"차  명", 97), text(u"CARJONG", u"차  종", 83),
+                text(u"CARUSE", u"차 용 도", 83)};
+    case VehicleLookup::Kind::Deduction:
+        return {text(u"CARNO", u"차량번호", 85), text(u"CARNAME", u"차  명", 110), text(u"BOSS", u"대표자", 65),
+                text(u"WORKSPOT", u"근무지", 88), text(u"TEL", u"전화번호", 90)};
+    case VehicleLookup::Kind::OwnerLedger:
+        return {text(u"CARNO", u"차량번호", 80), text(u"CARNAME", u"차  명", 105), text(u"BOSS", u"대표자", 60),
+                text(u"WORKSPOT", u"근무지", 88), text(u"TEL", u"전화번호", 90)};
+    case VehicleLookup::Kind::CostEntry:
+    case VehicleLookup::Kind::CostReport: break;
+    }
+    return {text(u"CARNO", u"차량번호", 85), text(u"CARNAME", u"차  명", 97), text(u"LOAD", u"적  재", 83),
+            text(u"TON", u"톤  수", 83)};
+}
+
+QString selectList(VehicleLookup::Kind kind) {
+    switch (kind) {
+    case VehicleLookup::Kind::PartMovements: return QStringLiteral("CarNo, CarJong, CarUse, CarName");
+    case VehicleLookup::Kind::Deduction: return QStringLiteral("CarNo, CarName, WorkSpot, Boss, BizNo, Tel");
+    case VehicleLookup::Kind::OwnerLedger: return QStringLiteral("CarNo, CarName, Boss, WorkSpot, Tel");
+    case VehicleLookup::Kind::CostEntry:
+    case VehicleLookup::Kind::CostReport: break;
+    }
+    return QStringLiteral("CarNo, CarName, Load, Ton");
+}
+
+bool hasInUseFilter(VehicleLookup::Kind kind) {
+    return kind == VehicleLookup::Kind::CostEntry || kind == VehicleLookup::Kind::Deduction;
+}
+
+} // namespace
+
+QString VehicleLookup::InUseCondition(const QString &alias) {
+    const QString c = alias.isEmpty() ? QStringLiteral("CARSAYONG") : alias + QStringLiteral(".CARSAYONG");
+    // Vehicles registered before the mark existed, or saved with it blank, are in use.
+    return QStringLiteral("((%1=:INUSE) OR (%1 IS NULL) OR (TRIM(%1)=''))").arg(c);
+}
+
+void VehicleLookup::BindInUse(qz::db::Query &q) { q.bind(QStringLiteral("INUSE"), QStringLiteral("사용")); }
+
+QCheckBox *VehicleLookup::MakeInUseBox(QWidget *parent) {
+    auto *box = new QCheckBox(QStringLiteral("미사용 차량 표시 안함"), parent);
+    box->setObjectName(QStringLiteral("CbMiSaYong"));
+    box->setChecked(qz::os::Profile::readString(kelmIni(), QStringLiteral("VESK"), QStringLiteral("MISAYOUG"),
+                                                QStringLiteral("YES"))
+                    == QLatin1String("YES"));
+    QObject::connect(box, &QCheckBox::clicked, box, [box] {
+        qz::os::Profile::writeString(kelmIni(), QStringLiteral("VESK"), QStringLiteral("MISAYOUG"),
+                                     box->isChecked() ? QStringLiteral("YES") : QStringLiteral("NO"));
+    });
+    return box;
+}
+
+VehicleLookup::VehicleLookup(Kind kind, QLineEdit *carNo, QLineEdit *carName, QCheckBox *inUseOnly, QObject *parent)
+    : QObject(parent ? parent : carNo), m_kind(kind), m_carNo(carNo), m_carName(carName), m_inUseOnly(inUseOnly) {
+    m_number = new qz::ui::PickList(carNo, DM->AdoConnR, this);
+    setUp(m_number, false);
+    if (carName) {
+        if (kind == Kind::Deduction) {
+            // Enter in the name edit searches by the number, as in the number edit.
+            qz::ui::KeyNavOptions keys;
+            keys.onEnter = [this] {
+                m_number->search();
+                return true;
+            };
+            qz::ui::KeyNav::install(carName, keys);
+        } else {
+            m_name = new qz::ui::PickList(carName, DM->AdoConnR, this);
+            setUp(m_name, true);
+        }
+        carName->installEventFilter(this);
+    }
+    carNo->installEventFilter(this);
+}
+
+VehicleLookup::~VehicleLookup() = default;
+
+bool VehicleLookup::ownerFilter() const {
+    switch (m_kind) {
+    case Kind::CostEntry:
+    case Kind::CostReport: return !SeeAllUsers;
+    case Kind::OwnerLedger: return !SeeAllUsers && CurrentUserGrade != GradeA();
+    case Kind::PartMovements:
+    case Kind::Deduction: break;
+    }
+    return false;
+}
+
+QString VehicleLookup::statement(bool byName) const {
+    const QString column = byName ? QStringLiteral("CarName") : QStringLiteral("CarNo");
+    QString sql = QStringLiteral("select ") + selectList(m_kind) + QStringLiteral(" from Car where ") + column
+                  + QStringLiteral(" like :TEXT escape '\\'");
+    if (ownerFilter()) sql += UserRowFilter();
+    if (hasInUseFilter(m_kind) && m_inUseOnly && m_inUseOnly->isChecked())
+        sql += QStringLiteral(" and ") + InUseCondition();
+    return sql + QStringLiteral(" order by ") + column;
+}
+
+void VehicleLookup::setUp(qz::ui::PickList *list, bool byName) {
+    list->setSql(statement(byName));
+    list->setColumns(columnsOf(m_kind));
+    if (byName) list->setMatchField(QStringLiteral("CARNAME"));
+    list->setShowWhenEmpty(true);
+    list->setFailMessage(FailMessage());
+    list->setBeforeSearch([this, byName](qz::db::Query &q) {
+        removeHint();
+        // The box and the login decide the statement at each search.
+        const QString sql = statement(byName);
+        if (q.sql() != sql) q.setSql(sql);
+        if (sql.contains(QStringLiteral(":USERNO"))) q.bind(QStringLiteral("USERNO"), CurrentUserId);
+        if (sql.contains(QStringLiteral(":INUSE"))) BindInUse(q);
+        return true;
+    });
+    connect(list, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        if (m_carNo) m_carNo->setText(row.text(QStringLiteral("CARNO")));
+        if (m_carName) m_carName->setText(row.text(QStringLiteral("CARNAME")));
+        emit picked(row);
+    });
+}
+
+bool VehicleLookup::isOpen() const { return m_number->isOpen() || (m_name && m_name->isOpen()); }
+
+void VehicleLookup::close() {
+    m_number->close();
+    if (m_name) m_name->close();
+}
+
+void VehicleLookup::showHint() {
+    if (!m_carNo || !m_carNo->text().isEmpty()) return;
+    QPalette p = m_carNo->palette();
+    p.setColor(QPalette::PlaceholderText, QColor(192, 192, 192));
+    m_carNo->setPalette(p);
+    m_carNo->setPlaceholderText(HintText());
+    m_hint = true;
+}
+
+void VehicleLookup::removeHint() {
+    if (!m_hint) return;
+    m_hint = false;
+    if (m_carNo) m_carNo->setPlaceholderText(QString());
+}
+
+bool VehicleLookup::eventFilter(QObject *, QEvent *event) {
+    if (m_hint && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) removeHint();
+    return false;
+}
+
+std::optional<QString> RegisteredVehicleName(qz::db::Connection &conn, const QString &carNo) {
+    qz::db::Query q(conn, QStringLiteral("select CarName from Car where CarNo=:CARNO"));
+    q.bind(QStringLiteral("CARNO"), carNo.trimmed());
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.at(0, 0).asText();
+}

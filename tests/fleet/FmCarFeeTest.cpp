@@ -1,0 +1,107 @@
+#include "FleetFixture.h"
+
+#include "fleet/FmCarFee.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/ItemCombo.h"
+#include "platform/ui/MoneyEdit.h"
+#include "app/Changes.h"
+#include "app/LoginState.h"
+
+#include <QLineEdit>
+
+using qz::test::kDay;
+using qz::test::kOtherDay;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kCar = QStringLiteral("경기12가3456");
+
+class FmCarFeeTest : public qz::test::FleetFixture {
+protected:
+    void SetUp() override {
+        app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
+        makeCar(kCar, QStringLiteral("크레인"));
+        for (const char16_t *item : {u"자동차세", u"주차비", u"보험료"})
+            makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FeeList"), QString::fromUtf16(item));
+    }
+    TFmCarFee *open(const QString &day = kDay) { return w = openWindow<TFmCarFee>(day); }
+
+    TFmCarFee *w = nullptr;
+};
+
+TEST_F(FmCarFeeTest, AnExpenseCarriesItsSettlementMonthAndTheVehiclesName) {
+    open();
+    EXPECT_EQ(w->CbFeeList->items(), (QStringList{QStringLiteral("보험료"), QStringLiteral("자동차세"), QStringLiteral("주차비")}));
+    EXPECT_EQ(w->CbFeeList->chosenIndex(), -1) << "an empty day clears the fields";
+    type(w->EdCarNo, kCar);
+    w->CbFeeList->chooseText(QStringLiteral("주차비"));
+    enter(w->CeFee, QStringLiteral("12000"));
+    type(w->EdFeeContent, QStringLiteral("3월 주차"));
+    type(w->EdMemo, QStringLiteral("영수증 있음"));
+    click(w->btnASave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(column(QStringLiteral("select WORKDAY, CARNO, CARNAME, FEELIST, FEE, FEECONTENT, FEEMEMO, BALMONTH, USERNO "
+                                    "from CarFee")),
+              QStringList{QStringLiteral("%1|%2|크레인|주차비|12000|3월 주차|영수증 있음|2026-03|KIM").arg(kDay, kCar)});
+    EXPECT_EQ(w->GridCarFix->model()->displayText(0, 1), QStringLiteral("크레인"));
+
+    // Moved to another month: the settlement month follows.
+    qz::test::typeDate(w->DeWorkDay, QStringLiteral("2026-04-01"));
+    click(w->BtnESave);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("사용일자 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.")});
+    EXPECT_EQ(scalarOf("select WORKDAY || ' ' || BALMONTH from CarFee"), QStringLiteral("2026-04-01 2026-04"));
+}
+
+TEST_F(FmCarFeeTest, AnItemMustBeChosenFromTheList) {
+    exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) values (:P1, :P2, '없어진항목', 500, 'KIM')"),
+         {kDay, kCar});
+    open();
+    EXPECT_EQ(w->CbFeeList->chosenIndex(), -1) << "a row whose item is gone loads without one";
+    EXPECT_EQ(w->CeFee->value(), 500);
+    click(w->BtnESave);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("경비항목을 입력하세요.")});
+    EXPECT_TRUE(w->CbFeeList->hasFocus());
+
+    // Typed with the input method: only an item's own text counts.
+    MessageBox::Script::clear();
+    w->CbFeeList->lineEdit()->selectAll();
+    qz::test::typeText(w->CbFeeList->lineEdit(), QStringLiteral("자동차세"));
+    click(w->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(scalarOf("select FEELIST from CarFee"), QStringLiteral("자동차세"));
+
+    // The code list changed elsewhere: its items again, the choice kept.
+    makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FeeList"), QStringLiteral("과태료"));
+    emit qz::app::changes().codeListChanged(qz::app::CodeList::ExpenseItems, nullptr);
+    EXPECT_EQ(w->CbFeeList->count(), 4);
+    EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("자동차세"));
+    emit qz::app::changes().codeListChanged(qz::app::CodeList::RepairShops, nullptr);
+    EXPECT_EQ(w->CbFeeList->count(), 4);
+
+    // An empty code list: every save stops at the item.
+    exec(QStringLiteral("delete from CarFeeList"));
+    emit qz::app::changes().codeListChanged(qz::app::CodeList::ExpenseItems, nullptr);
+    EXPECT_EQ(w->CbFeeList->count(), 0);
+    click(w->btnASave);
+    EXPECT_EQ(shown().last(), QStringLiteral("경비항목을 입력하세요."));
+}
+
+TEST_F(FmCarFeeTest, AnotherWindowsReconnectSearchesAgainButNotItsOwn) {
+    open();
+    exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) values (:P1, :P2, '주차비', 500, 'KIM')"),
+         {kDay, kCar});
+    emit qz::app::changes().connectionRestored(w);
+    EXPECT_EQ(w->GridCarFix->rowCount(), 0);
+    QObject other;
+    emit qz::app::changes().connectionRestored(&other);
+    EXPECT_EQ(w->GridCarFix->rowCount(), 1);
+}
+
+TEST_F(FmCarFeeTest, GradeBReadsOnly) {
+    app.loginAs(QStringLiteral("LEE"), GradeB());
+    open();
+    for (QPushButton *b : {w->btnASave, w->BtnESave, w->BtnClear, w->BtnDel}) EXPECT_FALSE(b->isEnabled());
+}
+
+} // namespace
