@@ -15,17 +15,19 @@ constexpr int kLastSerial = 99999;
 // keeps a fault elsewhere from looping for ever.
 constexpr int kAttempts = 200;
 
+QString refusalContext() { return QStringLiteral("date serial key"); }
+
 QString checkedName(const QString &name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
     if (!plain.match(name).hasMatch())
         throw qz::db::DbError(QStringLiteral("일련번호를 만들 테이블이나 항목 이름이 올바르지 않습니다: %1").arg(name), 0, 0,
-                              QStringLiteral("date serial key"));
+                              refusalContext());
     return name.toUpper();
 }
 
 QString dateText(const QDate &date) {
     if (!date.isValid())
-        throw qz::db::DbError(QStringLiteral("일련번호를 만들 날짜가 올바르지 않습니다."), 0, 0, QStringLiteral("date serial key"));
+        throw qz::db::DbError(QStringLiteral("일련번호를 만들 날짜가 올바르지 않습니다."), 0, 0, refusalContext());
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -43,7 +45,7 @@ int lastSerial(qz::db::Connection &conn, const QString &table, const QString &co
 QString keyOf(const QString &day, int serial) {
     if (serial > kLastSerial)
         throw qz::db::DbError(QStringLiteral("%1 에 쓸 수 있는 일련번호(99999)를 모두 사용하였습니다.").arg(day), 0, 0,
-                              QStringLiteral("date serial key"));
+                              refusalContext());
     return day + QLatin1Char('-') + QStringLiteral("%1").arg(serial, 5, 10, QLatin1Char('0'));
 }
 
@@ -95,7 +97,7 @@ QString writeWithRetry(qz::db::Connection &conn, const QString &t, const QString
     const QStringList keyIndexes = keyIndexNames(conn, t, c);
     if (keyIndexes.isEmpty())
         throw qz::db::DbError(QStringLiteral("%1.%2 에 고유 색인이 없어 일련번호가 겹칠 수 있습니다.").arg(t, c), 0, 0,
-                              QStringLiteral("date serial key"));
+                              refusalContext());
 
     int serial = last() + 1;
     for (int attempt = 1;; ++attempt) {
@@ -130,13 +132,13 @@ int lastCount(qz::db::Connection &conn, const QString &table, const QString &col
 QString countKeyOf(const QString &day, int count) {
     if (count > kLastSerial)
         throw qz::db::DbError(QStringLiteral("%1 에 쓸 수 있는 일련번호(99999)를 모두 사용하였습니다.").arg(day), 0, 0,
-                              QStringLiteral("date count key"));
+                              refusalContext());
     return day + QString::number(count);
 }
 
 QString checkedDay(const QString &day) {
     if (!qz::db::parseDateText(day).isValid())
-        throw qz::db::DbError(QStringLiteral("일련번호를 만들 날짜가 올바르지 않습니다."), 0, 0, QStringLiteral("date count key"));
+        throw qz::db::DbError(QStringLiteral("일련번호를 만들 날짜가 올바르지 않습니다."), 0, 0, refusalContext());
     return day;
 }
 
@@ -159,4 +161,10 @@ QString WriteWithDateCountKey(qz::db::Connection &conn, const QString &table, co
     const QString t = checkedName(table), c = checkedName(keyColumn), d = checkedDay(day);
     return writeWithRetry(
         conn, t, c, [&] { return lastCount(conn, t, c, d); }, [&](int count) { return countKeyOf(d, count); }, write);
+}
+
+bool IsDateSerialKeyRefusal(const qz::db::DbError &e) { return e.context() == refusalContext(); }
+
+bool HasUniqueKeyIndex(qz::db::Connection &conn, const QString &table, const QString &keyColumn) {
+    return !keyIndexNames(conn, checkedName(table), checkedName(keyColumn)).isEmpty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 #include <QDate>
 #include <QString>
@@ -49,3 +50,10 @@ QString NextDateCountKey(qz::db::Connection &conn, const QString &table, const Q
 // same need of a unique index on the key column.
 QString WriteWithDateCountKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
                               const QString &day, const std::function<void(const QString &key)> &write);
+
+// A refusal of the functions above that the user can act on, with its own text:
+// every serial of the date is used, or the key column has no unique index.
+bool IsDateSerialKeyRefusal(const qz::db::DbError &e);
+
+// Whether a unique index (or a key constraint) holds exactly the key column.
+bool HasUniqueKeyIndex(qz::db::Connection &conn, const QString &table, const QString &keyColumn);

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
+#include "accounts/Ledger.h"
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/TaxInvoice.h"
 #include "fleet/CostRecords.h"
@@ -97,6 +98,8 @@ bool RunStartup() {
     // a failure was reported, and the daily dispatch window tries again when it opens.
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
     EnsureTaxInvoiceTables(DM->AdoConnR, nullptr);
+    // Ledger keys unique in the database, so that two PCs never store one key twice.
+    EnsureLedgerKeys(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
 
     RunStartupAlarms();
