@@ -9,10 +9,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/PickList.h"
 
-#include <QLineEdit>
 #include <functional>
 
 using qz::db::Connection;
@@ -403,7 +400,7 @@ void OpenTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
     query.setSql(where.isEmpty() ? QStringLiteral("select * from taxmain order by t_date, t_company")
                                  : QStringLiteral("select * from taxmain where %1 order by t_date ")
                                        .arg(where.join(QStringLiteral(" and "))));
-    if (!customer.isEmpty()) query.bind(QStringLiteral("a1"), qz::ui::PickList::likePattern(customer));
+    if (!customer.isEmpty()) query.bind(QStringLiteral("a1"), qz::db::likeContaining(customer));
     if (!search.firstDay.isEmpty()) query.bind(QStringLiteral("a2"), search.firstDay);
     if (!search.lastDay.isEmpty()) query.bind(QStringLiteral("a3"), search.lastDay);
     query.open();
