@@ -85,14 +85,22 @@ QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const 
 }
 
 QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
-                               const QDate &date, const std::function<void(const QString &key)> &write) {
+                               const QDate &date, const std::function<void(const QString &key)> &write,
+                               const QList<KeyColumn> &alsoAbove) {
     const QString t = checkedName(table), c = checkedName(keyColumn), day = dateText(date);
     const QStringList keyIndexes = keyIndexNames(conn, t, c);
     if (keyIndexes.isEmpty())
         throw qz::db::DbError(QStringLiteral("%1.%2 에 고유 색인이 없어 일련번호가 겹칠 수 있습니다.").arg(t, c), 0, 0,
                               QStringLiteral("date serial key"));
+    QList<KeyColumn> others;
+    for (const KeyColumn &k : alsoAbove) others.append({checkedName(k.table), checkedName(k.column)});
+    const auto highest = [&] {
+        int serial = lastSerial(conn, t, c, day);
+        for (const KeyColumn &k : others) serial = std::max(serial, lastSerial(conn, k.table, k.column, day));
+        return serial;
+    };
 
-    int serial = lastSerial(conn, t, c, day) + 1;
+    int serial = highest() + 1;
     for (int attempt = 1;; ++attempt) {
         const QString key = keyOf(day, serial);
         try {
@@ -103,6 +111,6 @@ QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, c
         }
         // A row added by another PC and not yet committed stays out of sight, so the
         // stored maximum alone could give the same key again.
-        serial = std::max(serial + 1, lastSerial(conn, t, c, day) + 1);
+        serial = std::max(serial + 1, highest() + 1);
     }
 }
