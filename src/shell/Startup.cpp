@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "dispatch/CarMileRecord.h"
 #include "fleet/CostRecords.h"
+#include "parts/RepairLink.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -96,6 +97,7 @@ bool RunStartup() {
     // a failure was reported, and the daily dispatch window tries again when it opens.
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
+    EnsurePartsLinks(DM->AdoConnR, nullptr);
 
     RunStartupAlarms();
 
