@@ -59,10 +59,11 @@ void SetPartAutoNumbering(bool on) {
 }
 
 QString NextDigits(const QString &digits) {
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9') return {};
     QString next = digits;
     for (qsizetype i = next.size() - 1; i >= 0; --i) {
         const QChar c = next.at(i);
-        if (c < u'0' || c > u'9') return {};
         if (c != u'9') {
             next[i] = QChar(c.unicode() + 1);
             return next;
