@@ -1,6 +1,9 @@
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "parts/FMJubsu.h"
+#include "parts/FmPumMok.h"
+#include "parts/FmUpChe.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/MdiTabBar.h"
@@ -52,6 +55,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
     if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
     if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
+    if (cls == QLatin1String("TFmPumMok")) return FmPumMok;
+    if (cls == QLatin1String("TFmUpChe")) return FmUpChe;
+    if (cls == QLatin1String("TFMJubsu")) return FMJubsu;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -137,7 +143,8 @@ protected:
                            static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
                            static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
                            static_cast<QWidget *>(FmCarFix.data()), static_cast<QWidget *>(FmCarOil.data()),
-                           static_cast<QWidget *>(FmCarFee.data())})
+                           static_cast<QWidget *>(FmCarFee.data()), static_cast<QWidget *>(FmPumMok.data()),
+                           static_cast<QWidget *>(FmUpChe.data()), static_cast<QWidget *>(FMJubsu.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
