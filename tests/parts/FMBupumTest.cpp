@@ -292,3 +292,32 @@ TEST_F(RepairPartsTest, PartsIssuedFromTheRepairWindowStayWithTheirRepair) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RepairPartsTest, AfterTheIssueTheRepairListKeepsItsOwnerFilter) {
+    makeRepair(kDay, kCar);   // KIM's
+    app.loginAs(QStringLiteral("PARK"), GradeC());
+    RepairRecord own;
+    own.workDay = kDay;
+    own.carNo = kCar2;
+    own.userNo = QStringLiteral("PARK");
+    InsertRepair(conn(), own);
+    main->SbFixClick();
+    TFmCarFix *fix = FmCarFix;
+    qz::test::typeDate(fix->DeWorkDay, kDay);
+    click(fix->BtnSearch);
+    ASSERT_EQ(fix->GridCarFix->rowCount(), 1) << "his own repairs only";
+    qz::test::whenModal<TFMBupum>([&](TFMBupum *m) {
+        w = m;
+        issue(QStringLiteral("패드"), QStringLiteral("1"));
+        m->close();
+    });
+    click(fix->Btn_SoBunLyu);
+    w = nullptr;
+    EXPECT_EQ(app.count(QStringLiteral("BupumUse"), QStringLiteral("USERNO='PARK'")), 1);
+    EXPECT_EQ(fix->GridCarFix->rowCount(), 1) << "still his own repairs only";
+    EXPECT_EQ(fix->DBGridEh1->rowCount(), 1);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "PartsFixture.h"
 
+#include "parts/FmCodeAdd.h"
 #include "parts/FmPumMok.h"
 #include "parts/PartNumbers.h"
 #include "platform/os/Profile.h"
@@ -247,6 +248,25 @@ TEST_F(FmPumMokTest, ASupplierOutsideTheListIsKeptAndClassesMoveParts) {
     emit qz::app::changes().codeListChanged(qz::app::CodeList::PartClasses, nullptr);
     EXPECT_EQ(w->NaNumBox->items(), (QStringList{TFmPumMok::AllParts(), QStringLiteral("브레이크"), QStringLiteral("엔진")}));
     EXPECT_EQ(w->NaNumBox->chosenText(), TFmPumMok::AllParts());
+}
+
+TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAtOnce) {
+    open();
+    bool opened = false;
+    qz::test::whenModal<TFmCodeAdd>([&](TFmCodeAdd *m) {
+        opened = true;
+        type(m->EdBupumClass, QStringLiteral("타이어"));
+        click(m->BtnSave);
+        m->close();
+    });
+    click(w->BitBtn1);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(FmCodeAdd);
+    EXPECT_EQ(w->NaNumBox->items(),
+              (QStringList{TFmPumMok::AllParts(), QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));
+    click(w->BtnClear);
+    chooseClass(w->BunLuBox, QStringLiteral("타이어"));
+    EXPECT_EQ(w->BunLuBox->chosenText(), QStringLiteral("타이어"));
 }
 
 TEST_F(FmPumMokTest, AGradeBUserLooksButChangesNothing) {
