@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 #include <QDate>
 #include <QList>
@@ -47,3 +48,10 @@ struct KeyColumn {
 QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
                                const QDate &date, const std::function<void(const QString &key)> &write,
                                const QList<KeyColumn> &alsoAbove = {});
+
+// A refusal of the two functions above that the user can act on, with its own text:
+// every serial of the date is used, or the key column has no unique index.
+bool IsDateSerialKeyRefusal(const qz::db::DbError &e);
+
+// Whether a unique index (or a key constraint) holds exactly the key column.
+bool HasUniqueKeyIndex(qz::db::Connection &conn, const QString &table, const QString &keyColumn);

@@ -3,6 +3,7 @@
 #include "parts/PartLine.h"
 #include "parts/PartLines.h"
 #include "parts/RepairLink.h"
+#include "common/DateSerialKey.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -265,7 +266,15 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
                                  refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
                                  return;
                              }
-                             const RepairForIssue repair = LinkRepairForIssue(DM->AdoConnR, m_target.fixId, line.day);
+                             RepairForIssue repair;
+                             try {
+                                 repair = LinkRepairForIssue(DM->AdoConnR, m_target.fixId, line.day);
+                             } catch (const qz::db::DbError &e) {
+                                 // Refused before anything was written: every link of the date is used.
+                                 if (!IsDateSerialKeyRefusal(e)) throw;
+                                 refusal = e.message();
+                                 return;
+                             }
                              if (!repair.found) {
                                  refusal = QStringLiteral("다른 PC에서 정비내역이 삭제되어 부품을 출고할 수 없습니다.\r"
                                                           "정비 현황을 다시 검색해 주십시오.");

@@ -100,15 +100,6 @@ int columnWidth(Connection &conn, const QString &table, const QString &column) {
     return q.isEmpty() ? -1 : int(q.field(0).asInt());
 }
 
-bool linksAreUnique(Connection &conn) {
-    Query q(conn, QStringLiteral("select first 1 i.RDB$INDEX_NAME from RDB$INDICES i "
-                                 "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME=i.RDB$INDEX_NAME "
-                                 "where i.RDB$RELATION_NAME='CARFIX' and i.RDB$UNIQUE_FLAG=1 and i.RDB$SEGMENT_COUNT=1 "
-                                 "and trim(s.RDB$FIELD_NAME)='ID'"));
-    q.open();
-    return !q.isEmpty();
-}
-
 // Separates the repairs that share a link; returns the report's lines.
 QStringList separateSharedLinks(Connection &conn) {
     Query shared(conn, QStringLiteral("select ID from CarFix where ID is not null group by ID having count(*)>1 order by ID"));
@@ -164,7 +155,7 @@ bool EnsurePartsLinks(Connection &conn, QWidget *parent) {
             conn.executeRaw(QStringLiteral("ALTER TABLE BUPUMUSE ALTER CARNO TYPE VARCHAR(30)"));
             t.commit();
         }
-        if (linksAreUnique(conn)) return true;
+        if (HasUniqueKeyIndex(conn, QStringLiteral("CARFIX"), QStringLiteral("ID"))) return true;
 
         step = QStringLiteral("정비내역의 부품출고 연결번호(CARFIX.ID)를 정리하는");
         QStringList report;

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
+#include "accounts/Ledger.h"
 #include "dispatch/CarMileRecord.h"
 #include "fleet/CostRecords.h"
 #include "parts/RepairLink.h"
@@ -96,6 +97,8 @@ bool RunStartup() {
     // Older databases get the newer dispatch columns before any window reads them;
     // a failure was reported, and the daily dispatch window tries again when it opens.
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
+    // Ledger keys unique in the database, so that two PCs never store one key twice.
+    EnsureLedgerKeys(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
     EnsurePartsLinks(DM->AdoConnR, nullptr);
 

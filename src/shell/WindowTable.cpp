@@ -5,6 +5,8 @@
 #include "shell/FmMain.h"
 
 #include "app/Placeholder.h"
+#include "accounts/FmCarAcc.h"
+#include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
 #include "fleet/FmCarFee.h"
@@ -76,6 +78,9 @@ void TFmMain::RegisterWindows() {
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
                            [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
+    RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
+    RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
@@ -103,13 +108,11 @@ void TFmMain::RegisterWindows() {
         {u"TfmCarMemo", withoutTab(), {}},
         {u"TfmCarBaeChaSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
         {u"TFMMaeMonth", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmCarAcc", {}, {}},
+        {u"TFmCarAccBizSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarSupply", {}, {}},
         {u"TFmCarYong", {}, {}},
         {u"TFmCarPay", {}, {}},
         {u"TFmTotal", {}, {}},
-        {u"TFmTotalBiz", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmTotalBizSupp", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFMCarTotStatus", tabBeforeShow(), {}},
         {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmBoHeom", {}, {}},
