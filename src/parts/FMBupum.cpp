@@ -225,29 +225,15 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
         DeWorkDay->setFocus();
         return;
     }
-    if (m_line->chosenClass().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("분류명을 먼저 입력하세요!"));
-        CbHighClass->setFocus();
-        return;
-    }
-    if (EdBupum->text().trimmed().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("부품명이 누락 되었습니다."));
-        EdBupum->setFocus();
-        return;
-    }
+    if (!m_line->checkPart()) return;
     // A change writes the part loaded into the fields.
     if (!adding && (GridJubsu->rowCount() == 0 || m_loadedId == 0)) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        MessageBox::information(this, NothingToChangeText());
         return;
     }
+    const auto values = m_line->checkedValues();
+    if (!values) return;
     QString refusal;
-    QWidget *back = nullptr;
-    const auto values = m_line->values(&refusal, &back);
-    if (!values) {
-        MessageBox::information(this, refusal);
-        if (back) back->setFocus();
-        return;
-    }
 
     IssueLine line;
     line.day = DeWorkDay->dateText();
@@ -263,7 +249,7 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
                              if (!part) return;
                              line.part = *part;
                              if (!adding && !IssueExists(DM->AdoConnR, key)) {
-                                 refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
+                                 refusal = NothingToChangeText();
                                  return;
                              }
                              RepairForIssue repair;

@@ -269,16 +269,7 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
                                                      "눌러 자료 불러오기를 하세요"));
         return;
     }
-    if (m_line->chosenClass().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("분류명을 먼저 입력하세요!"));
-        CbHighClass->setFocus();
-        return;
-    }
-    if (EdBupum->text().trimmed().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("부품명이 누락 되었습니다."));
-        EdBupum->setFocus();
-        return;
-    }
+    if (!m_line->checkPart()) return;
     if (EdMaeipCom->text().trimmed().isEmpty()) {
         MessageBox::information(this, QStringLiteral("매입처가 누락 되었습니다."));
         EdMaeipCom->setFocus();
@@ -286,17 +277,12 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
     }
     // A change writes the line loaded into the fields.
     if (!adding && (GridJubsu->rowCount() == 0 || m_loadedId == 0)) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        MessageBox::information(this, NothingToChangeText());
         return;
     }
+    const auto values = m_line->checkedValues();
+    if (!values) return;
     QString refusal;
-    QWidget *back = nullptr;
-    const auto values = m_line->values(&refusal, &back);
-    if (!values) {
-        MessageBox::information(this, refusal);
-        if (back) back->setFocus();
-        return;
-    }
 
     PurchaseLine line;
     line.day = DeWorkDay->dateText();
@@ -331,7 +317,7 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
         return;
     }
     if (gone) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        MessageBox::information(this, NothingToChangeText());
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
         return;
     }

@@ -129,7 +129,7 @@ void TFmCodeAdd::BtnSaveClick(QAbstractButton *sender) {
                            });
     if (!saved) return;
     if (gone) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        MessageBox::information(this, NothingToChangeText());
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); });
         return;
     }

@@ -572,7 +572,7 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
                          });
     if (!ran) return;
     if (!refusal.isEmpty() || gone) {
-        MessageBox::information(this, gone ? QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.") : refusal);
+        MessageBox::information(this, gone ? NothingToChangeText() : refusal);
         if (gone) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
         return;
     }

@@ -208,13 +208,8 @@ void TFmUpChe::SaveBtnClick(QAbstractButton *sender) {
             return;
     }
 
-    KeyedRowSave save;
-    save.table = QStringLiteral("BupumCom");
-    save.keyColumn = QStringLiteral("CUSTNO");
-    save.insertSql = m_fields.insertSql(save.table, {QStringLiteral("CUSTNO")});
-    save.updateSql = m_fields.updateSql(save.table, QStringLiteral("CUSTNO=:CUSTNO"));
+    KeyedRowSave save = KeyedRowSaveOf(m_fields, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"));
     save.failMessage = QStringLiteral("중복된 고객번호 또는 전화번호가 존재하거나, 저장중 오류가 발생하였습니다.");
-    save.bind = [this](qz::db::Query &q) { m_fields.bindTo(q); };
     save.reload = [this] { reloadList(); };
     const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
     if (savedKey.isEmpty()) return;
@@ -232,12 +227,10 @@ void TFmUpChe::DelBtnClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    if (!DeleteKeyedRow(this, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"), GridUpChe->currentKey(),
-                        [this] { reloadList(); }))
-        return;
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-        reloadList();   // stays at the deleted row's place: the next supplier, or the new last one
-        if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
-    });
-    notifySuppliers(this);
+    if (DeleteKeyedRowThenReload(this, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"), GridUpChe->currentKey(),
+                                 [this] { reloadList(); },
+                                 [this] {
+                                     if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
+                                 }))
+        notifySuppliers(this);
 }

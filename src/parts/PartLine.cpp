@@ -150,3 +150,24 @@ std::optional<LineValues> PartLine::values(QString *refusal, QWidget **focus) co
     }
     return LineValues{*quantity, *price, *amount};
 }
+
+bool PartLine::checkPart() const {
+    const auto refuse = [&](const QString &text, QWidget *field) {
+        qz::ui::MessageBox::information(m_window, text);
+        field->setFocus();
+        return false;
+    };
+    if (chosenClass().isEmpty()) return refuse(QStringLiteral("분류명을 먼저 입력하세요!"), m_f.classBox);
+    if (m_f.name->text().trimmed().isEmpty()) return refuse(QStringLiteral("부품명이 누락 되었습니다."), m_f.name);
+    return true;
+}
+
+std::optional<LineValues> PartLine::checkedValues() const {
+    QString refusal;
+    QWidget *back = nullptr;
+    const auto v = values(&refusal, &back);
+    if (v) return v;
+    qz::ui::MessageBox::information(m_window, refusal);
+    if (back) back->setFocus();
+    return std::nullopt;
+}

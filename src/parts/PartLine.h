@@ -76,6 +76,12 @@ public:
     // (`focus` gets the field to go back to).
     std::optional<LineValues> values(QString *refusal, QWidget **focus = nullptr) const;
 
+    // The save's checks of the line, each with its message and the focus back on its
+    // field: a class chosen ("전체" counts) and a part name.
+    bool checkPart() const;
+    // The figures as values() reads them, or nothing after the message.
+    std::optional<LineValues> checkedValues() const;
+
 signals:
     // A part was picked and its values are in the fields.
     void picked(const qz::ui::RowValues &row);

@@ -61,5 +61,7 @@ QStringList SupplierNames(qz::db::Connection &conn);   // every name once, by na
 // `refusal` says why there is none (no such part, or several of that name).
 std::optional<PartRow> ChoosePart(qz::db::Connection &conn, const QString &pickedCode, const QString &typedName,
                                   QString *refusal);
+// A change with nothing to write: the list is empty, or the row went meanwhile.
+QString NothingToChangeText();     // "등록된 자료가 없어서 자료를 수정 할 수 없습니다."
 QString PartNameNotRegistered();   // "지금 부품은 등록이 안되었습니다. ..."
 QString PartCodeNotRegistered();   // "지금 부품코드는 등록이 안되었습니다. ..."

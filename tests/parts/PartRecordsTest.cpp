@@ -10,8 +10,8 @@ using qz::test::kDay;
 using qz::test::kOtherDay;
 using qz::ui::MessageBox;
 
-const QString kCar = QStringLiteral("경기12가3456");
-const QString kCar2 = QStringLiteral("경기34나5678");
+using qz::test::kCar;
+using qz::test::kCar2;
 
 class PartRecordsTest : public qz::test::PartsFixture {
 protected:

@@ -17,6 +17,10 @@
 
 namespace qz::test {
 
+// Two vehicles the repairs are for.
+inline const QString kCar = QStringLiteral("경기12가3456");
+inline const QString kCar2 = QStringLiteral("경기34나5678");
+
 class PartsFixture : public FleetFixture {
 protected:
     void SetUp() override { app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI")); }
@@ -54,7 +58,7 @@ protected:
         return id;
     }
     qint64 makeIssue(const QString &day, const QString &link, const QString &code, qint64 quantity,
-                     const QString &carNo = QStringLiteral("경기12가3456")) {
+                     const QString &carNo = kCar) {
         IssueLine l;
         l.day = day;
         l.link = link;
