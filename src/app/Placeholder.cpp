@@ -50,14 +50,10 @@ constexpr Known kKnown[] = {
     {u"TFmCarAlarm", u"차량별 알람 목록 등록", WindowPlace::Child},
     {u"TFmThumbs", u"사진관리", WindowPlace::Modal},
     // Parts store
-    {u"TFmPumMok", u"품목 등록", WindowPlace::Child},
-    {u"TFmUpChe", u"부품매입처 등록", WindowPlace::Child},
-    {u"TFMJubsu", u"부품매입", WindowPlace::Child},
     {u"TFmJaeKo", u"부품별 재고 현황", WindowPlace::Child},
     {u"TFMKeoRaeNaeYeok", u"부품 매입 현황", WindowPlace::Child},
     {u"TFMBupumState", u"부품 출고 현황", WindowPlace::Child},
     {u"TFMBupumInOutSt", u"부품별 입출고 현황", WindowPlace::Child},
-    {u"TFMBupum", u"부품출고", WindowPlace::Modal},
 };
 
 const std::map<QString, PlaceholderInfo> &infos() {

@@ -145,10 +145,18 @@ QString checkedDay(const QString &day) {
 } // namespace
 
 QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
-                               const QDate &date, const std::function<void(const QString &key)> &write) {
+                               const QDate &date, const std::function<void(const QString &key)> &write,
+                               const QList<KeyColumn> &alsoAbove) {
     const QString t = checkedName(table), c = checkedName(keyColumn), day = dateText(date);
-    return writeWithRetry(
-        conn, t, c, [&] { return lastSerial(conn, t, c, day); }, [&](int serial) { return keyOf(day, serial); }, write);
+    QList<KeyColumn> others;
+    for (const KeyColumn &k : alsoAbove) others.append({checkedName(k.table), checkedName(k.column)});
+    // The largest serial of the day in the key column and in every column the keys must stay above.
+    const auto highest = [&] {
+        int serial = lastSerial(conn, t, c, day);
+        for (const KeyColumn &k : others) serial = std::max(serial, lastSerial(conn, k.table, k.column, day));
+        return serial;
+    };
+    return writeWithRetry(conn, t, c, highest, [&](int serial) { return keyOf(day, serial); }, write);
 }
 
 QString NextDateCountKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QString &day) {

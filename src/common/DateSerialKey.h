@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -36,8 +37,17 @@ QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const 
 // its own and the transaction goes on. The key column must carry a unique index or
 // key constraint (db/schema.sql has one for every such table); without one the call
 // refuses with a DbError before writing anything.
+//
+// `alsoAbove` names further columns (table, column) whose keys of the date count
+// too: a new key is drawn above every one of them (a repair's parts link stays
+// above the links that issued parts still carry after their repair was deleted).
+struct KeyColumn {
+    QString table;
+    QString column;
+};
 QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
-                               const QDate &date, const std::function<void(const QString &key)> &write);
+                               const QDate &date, const std::function<void(const QString &key)> &write,
+                               const QList<KeyColumn> &alsoAbove = {});
 
 // Keys made of a date text and the count of that date, unpadded: the first key of
 // 2009-03-05 is "2009-03-050", then "2009-03-051", ... "2009-03-0510" (stored tax

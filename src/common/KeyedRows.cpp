@@ -2,6 +2,7 @@
 
 #include "common/DateSerialKey.h"
 #include "platform/db/Query.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
@@ -9,6 +10,16 @@
 #include <QDate>
 
 using qz::ui::MessageBox;
+
+KeyedRowSave KeyedRowSaveOf(const qz::ui::EntryFields &fields, const QString &table, const QString &keyColumn) {
+    KeyedRowSave save;
+    save.table = table;
+    save.keyColumn = keyColumn;
+    save.insertSql = fields.insertSql(table, {keyColumn});
+    save.updateSql = fields.updateSql(table, keyColumn + QStringLiteral("=:") + keyColumn);
+    save.bind = [&fields](qz::db::Query &q) { fields.bindTo(q); };
+    return save;
+}
 
 QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey) {
     QString refusal, savedKey;
@@ -57,4 +68,14 @@ bool DeleteKeyedRow(QWidget *parent, const QString &table, const QString &keyCol
     if (ran) MessageBox::information(parent, gone);
     if (ran || !DM->AdoConnR.isLost()) qz::ui::guarded(parent, DM->AdoConnR, QString(), reload);
     return false;
+}
+
+bool DeleteKeyedRowThenReload(QWidget *parent, const QString &table, const QString &keyColumn, const QString &key,
+                              const std::function<void()> &reload, const std::function<void()> &loadCurrent) {
+    if (!DeleteKeyedRow(parent, table, keyColumn, key, reload)) return false;
+    qz::ui::guarded(parent, DM->AdoConnR, QString(), [&] {
+        reload();
+        loadCurrent();
+    });
+    return true;
 }

@@ -10,6 +10,10 @@ namespace qz::db {
 class Query;
 }
 
+namespace qz::ui {
+class EntryFields;
+}
+
 // Saving and deleting rows of the registers keyed "YYYY-MM-DD-NNNNN" (clients,
 // partner firms, further company names), with the messages those windows share.
 
@@ -28,6 +32,10 @@ struct KeyedRowSave {
     std::function<void()> reload;
 };
 
+// The save of a register's entry fields: the statements of their columns, with the
+// key column first, and their texts bound. The caller adds the messages and the reload.
+KeyedRowSave KeyedRowSaveOf(const qz::ui::EntryFields &fields, const QString &table, const QString &keyColumn);
+
 // Adds a row under the next key of today when loadedKey is empty, else writes the
 // row of that key (the row loaded into the window's fields). One transaction; every
 // refusal and failure is told to the user; a row deleted meanwhile also reloads the
@@ -40,3 +48,8 @@ QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &l
 // delete again).
 bool DeleteKeyedRow(QWidget *parent, const QString &table, const QString &keyColumn, const QString &key,
                     const std::function<void()> &reload);
+
+// DeleteKeyedRow, then the list read again (it stays at the deleted row's place:
+// the next row, or the new last one) and `loadCurrent` for the row now there.
+bool DeleteKeyedRowThenReload(QWidget *parent, const QString &table, const QString &keyColumn, const QString &key,
+                              const std::function<void()> &reload, const std::function<void()> &loadCurrent);

@@ -103,7 +103,12 @@ qint64 InsertRepair(Connection &conn, const RepairRecord &r) {
     return insertRow(conn, CostTable::Repairs, repairValues(r), r.userNo);
 }
 bool UpdateRepair(Connection &conn, qint64 fixId, const RepairRecord &r) {
-    return updateRow(conn, CostTable::Repairs, fixId, repairValues(r));
+    if (!updateRow(conn, CostTable::Repairs, fixId, repairValues(r))) return false;
+    // The parts issued to the repair go with its vehicle.
+    Query parts(conn, QStringLiteral("update BupumUse set CARNO=:CARNO where ID=(select ID from CarFix where FIXID=:FIXID)"));
+    parts.bind(QStringLiteral("CARNO"), r.carNo.trimmed()).bindInt(QStringLiteral("FIXID"), fixId);
+    parts.exec();
+    return true;
 }
 qint64 InsertFuel(Connection &conn, const FuelRecord &r) { return insertRow(conn, CostTable::Fuel, fuelValues(r), r.userNo); }
 bool UpdateFuel(Connection &conn, qint64 oilId, const FuelRecord &r) {

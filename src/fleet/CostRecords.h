@@ -70,6 +70,7 @@ QString CostKeyField(CostTable table);    // "FIXID", "OILID", "FIXID"
 void OpenDayList(qz::db::Query &q, CostTable table, const QString &day);
 
 qint64 InsertRepair(qz::db::Connection &conn, const RepairRecord &r);
+// The parts issued to the repair take its vehicle, in the caller's transaction.
 bool UpdateRepair(qz::db::Connection &conn, qint64 fixId, const RepairRecord &r);   // false: the row is gone
 qint64 InsertFuel(qz::db::Connection &conn, const FuelRecord &r);
 bool UpdateFuel(qz::db::Connection &conn, qint64 oilId, const FuelRecord &r);

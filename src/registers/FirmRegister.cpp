@@ -216,11 +216,7 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
             return;
     }
 
-    KeyedRowSave save;
-    save.table = m_texts.table;
-    save.keyColumn = QStringLiteral("CUSTNO");
-    save.insertSql = m_fields.insertSql(m_texts.table, {QStringLiteral("CUSTNO")});
-    save.updateSql = m_fields.updateSql(m_texts.table, QStringLiteral("CUSTNO=:CUSTNO"));
+    KeyedRowSave save = KeyedRowSaveOf(m_fields, m_texts.table, QStringLiteral("CUSTNO"));
     save.failMessage = msg(QStringLiteral("중복된 %1명이 존재하거나 자료저장 중 오류가 발생하였습니다."));
     if (adding) {
         // A change does not look at the other names; the database's unique key still holds.
@@ -232,7 +228,6 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
                                   : msg(QStringLiteral("동일한 %1명이 이미 등록되어 있습니다.\r\r%1명:")) + same.field(0).asText();
         };
     }
-    save.bind = [this](qz::db::Query &q) { m_fields.bindTo(q); };
     save.reload = [this] { reloadList(); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
     const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
@@ -250,12 +245,10 @@ void TFmFirmRegister::DelBtnClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    if (!DeleteKeyedRow(this, m_texts.table, QStringLiteral("CUSTNO"), GridUpChe->currentKey(), [this] { reloadList(); }))
-        return;
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-        reloadList();   // stays at the deleted row's place: the next row, or the new last one
-        if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
-    });
+    DeleteKeyedRowThenReload(this, m_texts.table, QStringLiteral("CUSTNO"), GridUpChe->currentKey(), [this] { reloadList(); },
+                             [this] {
+                                 if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
+                             });
 }
 
 void TFmFirmRegister::Btn_ExcelClick() {

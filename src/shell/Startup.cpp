@@ -11,6 +11,7 @@
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/TaxInvoice.h"
 #include "fleet/CostRecords.h"
+#include "parts/RepairLink.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -101,6 +102,7 @@ bool RunStartup() {
     // Ledger keys unique in the database, so that two PCs never store one key twice.
     EnsureLedgerKeys(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
+    EnsurePartsLinks(DM->AdoConnR, nullptr);
 
     RunStartupAlarms();
 

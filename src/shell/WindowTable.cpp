@@ -12,6 +12,10 @@
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "parts/FMBupum.h"
+#include "parts/FMJubsu.h"
+#include "parts/FmPumMok.h"
+#include "parts/FmUpChe.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
@@ -91,6 +95,14 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
+    RegisterA(QStringLiteral("TFmPumMok"), FmPumMok);
+    RegisterA(QStringLiteral("TFmUpChe"), FmUpChe);
+    RegisterA(QStringLiteral("TFMJubsu"), FMJubsu);
+    // The parts issue serves the repair its opener names.
+    qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [this](const WindowArgs &args) {
+        OpenKindB<TFMBupum>(FMBupum, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true},
+                            [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
+    });
 
     const Pending pending[] = {
         {u"TFMOption", {}, {}},
@@ -116,10 +128,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmBoNapbuDate", {}, {}},
         {u"TFmCarFeeCalc", {}, {.tab = true}, true},
         {u"TFmThumbs", {}, {}},
-        {u"TFMBupum", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
-        {u"TFmPumMok", {}, {}},
-        {u"TFmUpChe", {}, {}},
-        {u"TFMJubsu", {}, {}},
         {u"TFmJaeKo", tabBeforeShow(), {}},
         {u"TFMKeoRaeNaeYeok", tabBeforeShow(), {}},
         {u"TFMBupumState", tabBeforeShow(), {}},

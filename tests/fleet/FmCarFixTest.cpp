@@ -350,12 +350,15 @@ protected:
         delete main.data();
         FleetFixture::TearDown();
     }
-    // Clicks a button that opens a modal placeholder; its class and print kind.
+    // Clicks a button that opens a modal window; its class (and a placeholder's print kind).
     QString modalOpenedBy(QPushButton *button, int *printKind = nullptr) {
         QString seen;
-        qz::test::whenModal<TFmPlaceholder>([&](TFmPlaceholder *m) {
-            seen = m->className();
-            if (printKind) *printKind = m->RgPrintItemIndex();
+        qz::test::whenModal<QDialog>([&](QDialog *m) {
+            seen = QString::fromLatin1(m->metaObject()->className());
+            if (auto *ph = qobject_cast<TFmPlaceholder *>(m)) {
+                seen = ph->className();
+                if (printKind) *printKind = ph->RgPrintItemIndex();
+            }
             m->close();
         });
         click(button);

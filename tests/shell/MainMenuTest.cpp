@@ -3,6 +3,9 @@
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "parts/FMJubsu.h"
+#include "parts/FmPumMok.h"
+#include "parts/FmUpChe.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/MdiTabBar.h"
@@ -64,6 +67,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
     if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
     if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
+    if (cls == QLatin1String("TFmPumMok")) return FmPumMok;
+    if (cls == QLatin1String("TFmUpChe")) return FmUpChe;
+    if (cls == QLatin1String("TFMJubsu")) return FMJubsu;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -151,7 +157,9 @@ protected:
                            static_cast<QWidget *>(FmOil.data()), static_cast<QWidget *>(FmBaseSet.data()),
                            static_cast<QWidget *>(FmCarFeeList.data()), static_cast<QWidget *>(FmCarGubun.data()),
                            static_cast<QWidget *>(FmCarAcc.data()), static_cast<QWidget *>(FmCarFix.data()),
-                           static_cast<QWidget *>(FmCarOil.data()), static_cast<QWidget *>(FmCarFee.data())})
+                           static_cast<QWidget *>(FmCarOil.data()), static_cast<QWidget *>(FmCarFee.data()),
+                           static_cast<QWidget *>(FmPumMok.data()), static_cast<QWidget *>(FmUpChe.data()),
+                           static_cast<QWidget *>(FMJubsu.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

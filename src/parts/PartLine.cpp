@@ -1,0 +1,173 @@
+#include "parts/PartLine.h"
+
+#include "parts/PartValues.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ItemCombo.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/PickList.h"
+
+#include <QLineEdit>
+
+using qz::ui::GridColumn;
+
+namespace {
+
+// Prices are whole won; the list shows and hands them over as such.
+const QString kSearch = QStringLiteral("select SCODE, SNAME, SSIZE, cast(round(MAEIPGA, 0) as bigint) as MAEIPGA, SBUNRYU, "
+                                       "GUIPCHER from Bupum where SNAME like :TEXT escape '\\' %1 order by SNAME");
+
+} // namespace
+
+QString PartLine::AllClasses() { return QStringLiteral("전체"); }
+
+PartLine::PartLine(QWidget *window, const PartLineFields &fields, const PartLineTexts &texts, qz::db::Connection &conn)
+    : QObject(window), m_f(fields), m_texts(texts), m_window(window) {
+    qz::ui::limitBytes(m_f.name, 30);
+    for (qz::ui::MoneyEdit *e : {m_f.price, m_f.quantity, m_f.amount}) e->setNegativeAllowed(m_texts.negativeAllowed);
+
+    m_parts = new qz::ui::PickList(m_f.name, conn, this);
+    m_parts->setSql(kSearch.arg(QString()));
+    m_parts->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 90),
+                         GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 160),
+                         GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 90),
+                         GridColumn::money(QStringLiteral("MAEIPGA"), QStringLiteral("단가"), 80)});
+    m_parts->setMatchField(QStringLiteral("SNAME"));
+    m_parts->setHint(QStringLiteral("선택 : 더블클릭 , 엔터키"));
+    m_parts->setBeforeSearch([this](qz::db::Query &q) {
+        const QString cls = chosenClass();
+        if (cls.isEmpty() && !m_texts.noClass.isEmpty()) {
+            qz::ui::MessageBox::information(m_window, m_texts.noClass);
+            m_f.classBox->setFocus();
+            return false;
+        }
+        const bool oneClass = !cls.isEmpty() && cls != AllClasses();
+        q.setSql(kSearch.arg(oneClass ? QStringLiteral("and SBUNRYU=:CLS") : QString()));
+        if (oneClass) q.bind(QStringLiteral("CLS"), cls);
+        return true;
+    });
+    connect(m_parts, &qz::ui::PickList::nothingFound, this, [this](const QString &typed) {
+        const QString &named = m_texts.nothingNamed;
+        qz::ui::MessageBox::information(m_window, typed.isEmpty()                       ? m_texts.nothingAtAll
+                                                  : named.contains(QLatin1String("%1")) ? named.arg(typed)
+                                                                                        : named);
+        m_f.name->clear();
+        m_f.number->clear();
+        if (m_f.size) m_f.size->clear();
+    });
+    connect(m_parts, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        m_f.name->setText(row.text(QStringLiteral("SNAME")));
+        m_f.number->setText(row.text(QStringLiteral("SCODE")).trimmed());
+        if (m_f.size) m_f.size->setText(row.text(QStringLiteral("SSIZE")));
+        // The price goes in after the part, so the amount follows the part picked.
+        m_f.price->setValue(row.text(QStringLiteral("MAEIPGA")).toLongLong());
+        propose();
+        emit picked(row);
+    });
+    // Typing another name lets go of the part picked before.
+    connect(m_f.name, &QLineEdit::textEdited, this, [this] {
+        m_f.number->clear();
+        if (m_f.size) m_f.size->clear();
+    });
+    // Typed with the input method too: the class counts once the text is an item's own.
+    connect(m_f.classBox, &QComboBox::currentTextChanged, this, [this] { classChosen(); });
+    connect(m_f.price, &qz::ui::MoneyEdit::valueChanged, this, [this] { propose(); });
+    connect(m_f.quantity, &qz::ui::MoneyEdit::valueChanged, this, [this] { propose(); });
+}
+
+void PartLine::setClasses(const QStringList &classes) {
+    m_loading = true;
+    m_f.classBox->setItems(QStringList{AllClasses()} + classes);
+    m_f.classBox->choose(0);
+    m_lastClass = AllClasses();
+    m_loading = false;
+}
+
+QString PartLine::chosenClass() const { return m_f.classBox->chosenText(); }
+
+void PartLine::classChosen() {
+    if (m_loading) return;
+    const QString cls = chosenClass();
+    if (cls.isEmpty() || cls == m_lastClass) return;
+    m_lastClass = cls;
+    // A part of another class no longer fits the line.
+    m_f.name->clear();
+    m_f.number->clear();
+    if (m_f.size) m_f.size->clear();
+    if (m_parts->isOpen()) m_parts->search();
+}
+
+void PartLine::propose() {
+    if (m_loading) return;
+    if (const auto amount = LineAmount(m_f.quantity->value(), m_f.price->value())) m_f.amount->setValue(*amount);
+}
+
+void PartLine::load(const QString &partClass, const QString &name, const QString &number, const QString &size,
+                    const LineValues &values) {
+    m_loading = true;
+    // A class no longer in the list leaves the box without one.
+    m_f.classBox->chooseText(partClass.trimmed());
+    m_lastClass = chosenClass();
+    m_f.name->setText(name);
+    m_f.number->setText(number.trimmed());
+    if (m_f.size) m_f.size->setText(size);
+    m_f.price->setValue(values.price);
+    m_f.quantity->setValue(values.quantity);
+    m_f.amount->setValue(values.amount);
+    m_loading = false;
+}
+
+void PartLine::clear(const QString &partClass) {
+    m_loading = true;
+    m_f.classBox->chooseText(partClass);
+    m_lastClass = chosenClass();
+    m_f.name->clear();
+    m_f.number->clear();
+    if (m_f.size) m_f.size->clear();
+    for (qz::ui::MoneyEdit *e : {m_f.price, m_f.quantity, m_f.amount}) e->setValue(0);
+    m_loading = false;
+}
+
+std::optional<LineValues> PartLine::values(QString *refusal, QWidget **focus) const {
+    const auto read = [&](qz::ui::MoneyEdit *edit, const QString &label, qint64 max) -> std::optional<qint64> {
+        auto v = NumberOf({label, edit->text(), max, m_texts.negativeAllowed}, refusal);
+        if (!v && focus) *focus = edit;
+        return v;
+    };
+    const auto price = read(m_f.price, m_texts.priceLabel, kMaxPartWon);
+    if (!price) return std::nullopt;
+    const auto quantity = read(m_f.quantity, m_texts.quantityLabel, kMaxPartQuantity);
+    if (!quantity) return std::nullopt;
+    const auto amount = read(m_f.amount, m_texts.amountLabel, kMaxPartWon);
+    if (!amount) return std::nullopt;
+    // An amount proposed from figures too large for it was never shown.
+    if (!LineAmount(*quantity, *price)) {
+        *refusal = NumberTooLarge(m_texts.amountLabel, kMaxPartWon);
+        if (focus) *focus = m_f.quantity;
+        return std::nullopt;
+    }
+    return LineValues{*quantity, *price, *amount};
+}
+
+bool PartLine::checkPart() const {
+    const auto refuse = [&](const QString &text, QWidget *field) {
+        qz::ui::MessageBox::information(m_window, text);
+        field->setFocus();
+        return false;
+    };
+    if (chosenClass().isEmpty()) return refuse(QStringLiteral("분류명을 먼저 입력하세요!"), m_f.classBox);
+    if (m_f.name->text().trimmed().isEmpty()) return refuse(QStringLiteral("부품명이 누락 되었습니다."), m_f.name);
+    return true;
+}
+
+std::optional<LineValues> PartLine::checkedValues() const {
+    QString refusal;
+    QWidget *back = nullptr;
+    const auto v = values(&refusal, &back);
+    if (v) return v;
+    qz::ui::MessageBox::information(m_window, refusal);
+    if (back) back->setFocus();
+    return std::nullopt;
+}

@@ -1,0 +1,127 @@
+#include "parts/PartLines.h"
+
+#include "parts/PartNumbers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+using qz::db::Connection;
+using qz::db::Query;
+
+namespace {
+
+void bindPart(Query &q, const PartRow &p) {
+    q.bind(QStringLiteral("SBUNRYU"), p.partClass.trimmed());
+    q.bind(QStringLiteral("SCODE"), NormalPartNumber(p.code));
+    q.bind(QStringLiteral("SNAME"), p.name.trimmed());
+    q.bind(QStringLiteral("SSIZE"), p.size.trimmed());
+}
+
+void bindValues(Query &q, const LineValues &v) {
+    q.bindMoney(QStringLiteral("SDANGA"), v.price);
+    q.bindInt(QStringLiteral("SNUM"), v.quantity);
+    q.bindMoney(QStringLiteral("SKEUM"), v.amount);
+}
+
+void bindPurchase(Query &q, const PurchaseLine &l) {
+    q.bind(QStringLiteral("WORKDAY"), l.day.trimmed());
+    q.bind(QStringLiteral("CUSTNO"), l.supplierCode.trimmed());
+    q.bind(QStringLiteral("CUSTCOM"), l.supplier.trimmed());
+    bindPart(q, l.part);
+    bindValues(q, l.values);
+}
+
+void bindIssue(Query &q, const IssueLine &l) {
+    q.bind(QStringLiteral("WORKDAY"), l.day.trimmed());
+    q.bind(QStringLiteral("ID"), l.link.trimmed());
+    bindPart(q, l.part);
+    bindValues(q, l.values);
+    q.bind(QStringLiteral("CARNO"), l.carNo.trimmed());
+}
+
+bool deleteByKey(Connection &conn, const QString &sql, qint64 key) {
+    Query q(conn, sql);
+    q.bindInt(QStringLiteral("K"), key);
+    return q.exec() > 0;
+}
+
+QString supplierMissing() {
+    return QStringLiteral("등록이 되어있지 않은 매입처입니다. 부품매입처등록 메뉴에서 매입처를 등록하여 이용하세요");
+}
+
+} // namespace
+
+qint64 InsertPurchase(Connection &conn, const PurchaseLine &line) {
+    Query q(conn, QStringLiteral("insert into BupumOrder (WORKDAY, CUSTNO, CUSTCOM, SBUNRYU, SCODE, SNAME, SSIZE, SDANGA, "
+                                 "SNUM, SKEUM) values (:WORKDAY, :CUSTNO, :CUSTCOM, :SBUNRYU, :SCODE, :SNAME, :SSIZE, :SDANGA, "
+                                 ":SNUM, :SKEUM) returning ORDERID"));
+    bindPurchase(q, line);
+    q.exec();
+    return q.at(0, 0).asInt();
+}
+
+bool UpdatePurchase(Connection &conn, qint64 orderId, const PurchaseLine &line) {
+    Query q(conn, QStringLiteral("update BupumOrder set WORKDAY=:WORKDAY, CUSTNO=:CUSTNO, CUSTCOM=:CUSTCOM, SBUNRYU=:SBUNRYU, "
+                                 "SCODE=:SCODE, SNAME=:SNAME, SSIZE=:SSIZE, SDANGA=:SDANGA, SNUM=:SNUM, SKEUM=:SKEUM "
+                                 "where ORDERID=:K"));
+    bindPurchase(q, line);
+    q.bindInt(QStringLiteral("K"), orderId);
+    return q.exec() > 0;
+}
+
+bool DeletePurchase(Connection &conn, qint64 orderId) {
+    return deleteByKey(conn, QStringLiteral("delete from BupumOrder where ORDERID=:K"), orderId);
+}
+
+qint64 InsertIssue(Connection &conn, const IssueLine &line) {
+    Query q(conn, QStringLiteral("insert into BupumUse (WORKDAY, ID, SBUNRYU, SCODE, SNAME, SSIZE, SNUM, SDANGA, SKEUM, CARNO, "
+                                 "USERNO) values (:WORKDAY, :ID, :SBUNRYU, :SCODE, :SNAME, :SSIZE, :SNUM, :SDANGA, :SKEUM, "
+                                 ":CARNO, :USERNO) returning USEID"));
+    bindIssue(q, line);
+    q.bind(QStringLiteral("USERNO"), line.userNo.trimmed());
+    q.exec();
+    return q.at(0, 0).asInt();
+}
+
+bool UpdateIssue(Connection &conn, qint64 useId, const IssueLine &line) {
+    Query q(conn, QStringLiteral("update BupumUse set WORKDAY=:WORKDAY, ID=:ID, SBUNRYU=:SBUNRYU, SCODE=:SCODE, SNAME=:SNAME, "
+                                 "SSIZE=:SSIZE, SNUM=:SNUM, SDANGA=:SDANGA, SKEUM=:SKEUM, CARNO=:CARNO where USEID=:K"));
+    bindIssue(q, line);
+    q.bindInt(QStringLiteral("K"), useId);
+    return q.exec() > 0;
+}
+
+bool DeleteIssue(Connection &conn, qint64 useId) {
+    return deleteByKey(conn, QStringLiteral("delete from BupumUse where USEID=:K"), useId);
+}
+
+bool IssueExists(Connection &conn, qint64 useId) {
+    Query q(conn, QStringLiteral("select 1 from BupumUse where USEID=:K"));
+    q.bindInt(QStringLiteral("K"), useId);
+    q.open();
+    return !q.isEmpty();
+}
+
+std::optional<QString> SupplierCodeOfName(Connection &conn, const QString &name, QString *refusal) {
+    Query q(conn, QStringLiteral("select first 2 CUSTNO from BupumCom where CUSTCOM=:N"));
+    q.bind(QStringLiteral("N"), name.trimmed());
+    q.open();
+    if (q.isEmpty()) {
+        *refusal = supplierMissing();
+        return std::nullopt;
+    }
+    if (q.rowCount() > 1) {
+        *refusal = QStringLiteral("같은 이름의 매입처가 여럿 있습니다.\r매입처명을 입력하고 엔터키를 눌러 목록에서 매입처를 선택하세요.");
+        return std::nullopt;
+    }
+    return q.field(0).asText().trimmed();
+}
+
+std::optional<QString> SupplierNameOfCode(Connection &conn, const QString &code) {
+    Query q(conn, QStringLiteral("select CUSTCOM from BupumCom where CUSTNO=:K"));
+    q.bind(QStringLiteral("K"), code.trimmed());
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(0).asText();
+}
+
+QString SupplierMissingMessage() { return supplierMissing(); }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qz::db {
+class Connection;
+}
+
+// The part register (Bupum) and its two small code lists, the part classes
+// (BupumClass) and the suppliers (BupumCom). Parts carry their class and usual
+// supplier by name; purchases (BupumOrder) and issues (BupumUse) copy the part's
+// number, name, class and size when they are written. Every function works inside
+// the caller's transaction.
+
+struct PartRow {
+    QString code;        // SCODE, upper case
+    QString partClass;   // SBUNRYU
+    QString name;        // SNAME
+    QString size;        // SSIZE
+    QString supplier;    // GUIPCHER, as typed (a supplier outside the list is kept)
+    qint64 price = 0;    // MAEIPGA, won
+    qint64 opening = 0;  // INIJAEGO
+    qint64 proper = 0;   // PROJAEGO
+};
+
+std::optional<PartRow> ReadPart(qz::db::Connection &conn, const QString &code);
+void InsertPart(qz::db::Connection &conn, const PartRow &part);
+// Writes the part that had `formerCode`. When its number changes, every purchase
+// and issue that carried the former number takes the new number, name and size;
+// otherwise they stay as they were. False when no part had `formerCode`.
+bool UpdatePart(qz::db::Connection &conn, const QString &formerCode, const PartRow &part);
+bool DeletePart(qz::db::Connection &conn, const QString &code);
+// False when the part is gone.
+bool SetPartClass(qz::db::Connection &conn, const QString &code, const QString &partClass);
+
+// Purchase and issue rows that carry the part's number: such a part stays.
+struct PartMovements {
+    int purchases = 0;
+    int issues = 0;
+    bool any() const { return purchases > 0 || issues > 0; }
+};
+PartMovements MovementsOfPart(qz::db::Connection &conn, const QString &code);
+QString PartInUseMessage(const PartMovements &m);
+
+// ---- classes ----
+QStringList PartClassNames(qz::db::Connection &conn);   // by name
+void AddPartClass(qz::db::Connection &conn, const QString &name);
+// Renames the class and the parts that carry it; false when `from` is gone.
+bool RenamePartClass(qz::db::Connection &conn, const QString &from, const QString &to);
+bool PartClassInUse(qz::db::Connection &conn, const QString &name);
+bool DeletePartClass(qz::db::Connection &conn, const QString &name);
+
+// ---- suppliers ----
+QStringList SupplierNames(qz::db::Connection &conn);   // every name once, by name
+
+// The registered part a purchase or issue line names: the part of the picked
+// number, or, when none was picked, the one part that bears the typed name.
+// `refusal` says why there is none (no such part, or several of that name).
+std::optional<PartRow> ChoosePart(qz::db::Connection &conn, const QString &pickedCode, const QString &typedName,
+                                  QString *refusal);
+// A change with nothing to write: the list is empty, or the row went meanwhile.
+QString NothingToChangeText();     // "등록된 자료가 없어서 자료를 수정 할 수 없습니다."
+QString PartNameNotRegistered();   // "지금 부품은 등록이 안되었습니다. ..."
+QString PartCodeNotRegistered();   // "지금 부품코드는 등록이 안되었습니다. ..."
