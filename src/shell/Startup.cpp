@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "dispatch/CarMileRecord.h"
 #include "fleet/CostRecords.h"
+#include "registers/RowKeys.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -93,6 +94,8 @@ bool RunStartup() {
     // a failure was reported, and the daily dispatch window tries again when it opens.
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
+    // Keys for the register rows older databases kept without one (the windows try again).
+    EnsureRegisterRowKeys(DM->AdoConnR);
 
     RunStartupAlarms();
 
