@@ -106,3 +106,11 @@ void TDM::AdoConnRBeforeConnect(qz::db::Connection &conn) {
     p.password = ReadDbPassword();
     conn.setParams(p);
 }
+
+QString TDM::ReportFirmName() {
+    QyUser.close();
+    QyUser.open();
+    const QString firm = QyUser.isEmpty() ? QString() : QyUser.field(QStringLiteral("SANGHO")).asText().trimmed();
+    QyUser.close();
+    return firm;
+}

@@ -83,9 +83,5 @@ TFmPrCarAdd::~TFmPrCarAdd() = default;
 
 void TFmPrCarAdd::QuickRep1BeforePrint() {
     DM->ReportStartHook();
-    // The firm's name as stored now; the query is left closed for the next report.
-    DM->QyUser.close();
-    DM->QyUser.open();
-    QrLbUser->setText(DM->QyUser.isEmpty() ? QString() : DM->QyUser.field(QStringLiteral("SANGHO")).asText().trimmed());
-    DM->QyUser.close();
+    QrLbUser->setText(DM->ReportFirmName());
 }
