@@ -5,14 +5,19 @@
 #include "shell/FmMain.h"
 
 #include "app/Placeholder.h"
+#include "dispatch/FmCarBaeChaSt.h"
+#include "dispatch/FmCarLog.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/FmMaeMonth.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "registers/FmAddConsul.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
+#include "registers/FmCarMemo.h"
 #include "registers/FmID.h"
 #include "registers/FmUser.h"
 
@@ -75,10 +80,17 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
+    RegisterA(QStringLiteral("TFmAddConsul"), FmAddConsul);
+    RegisterA(QStringLiteral("TfmCarLog"), fmCarLog);
+    qz::app::RegisterWindow(QStringLiteral("TfmCarMemo"), [this](const WindowArgs &) {
+        OpenKindA<TfmCarMemo>(fmCarMemo, WindowPlace::Window, withoutTab());
+    });
+    RegisterB(QStringLiteral("TfmCarBaeChaSt"), fmCarBaeChaSt,
+              KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
+    RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
 
     const Pending pending[] = {
         {u"TFMOption", {}, {}},
-        {u"TFmAddConsul", {}, {}},
         {u"TFmAlArmAdd", {}, {.tab = true}},
         {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
         {u"TFmOil", {}, {.tab = true}},
@@ -88,9 +100,6 @@ void TFmMain::RegisterWindows() {
         {u"TfmExcelDb", {}, {.reuse = Reuse::NothingWhileOpen}},
         {u"TFmBackup", {}, {}},
         {u"TFmPack", {}, {}},
-        {u"TfmCarMemo", withoutTab(), {}},
-        {u"TfmCarBaeChaSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
-        {u"TFMMaeMonth", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarAcc", {}, {}},
         {u"TFmCarSupply", {}, {}},
         {u"TFmCarYong", {}, {}},

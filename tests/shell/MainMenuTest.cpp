@@ -1,15 +1,19 @@
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/FmMaeMonth.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/FmAddConsul.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
+#include "registers/FmCarMemo.h"
 #include "registers/FmUser.h"
 #include "app/DM.h"
 #include "registers/FmID.h"
@@ -52,6 +56,10 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
     if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
     if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
+    if (cls == QLatin1String("TFmAddConsul")) return FmAddConsul;
+    if (cls == QLatin1String("TfmCarMemo")) return fmCarMemo;
+    if (cls == QLatin1String("TfmCarBaeChaSt")) return fmCarBaeChaSt;
+    if (cls == QLatin1String("TFMMaeMonth")) return FMMaeMonth;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -137,7 +145,9 @@ protected:
                            static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
                            static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
                            static_cast<QWidget *>(FmCarFix.data()), static_cast<QWidget *>(FmCarOil.data()),
-                           static_cast<QWidget *>(FmCarFee.data())})
+                           static_cast<QWidget *>(FmCarFee.data()), static_cast<QWidget *>(FmAddConsul.data()),
+                           static_cast<QWidget *>(fmCarMemo.data()), static_cast<QWidget *>(fmCarBaeChaSt.data()),
+                           static_cast<QWidget *>(FMMaeMonth.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
