@@ -20,6 +20,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,6 +212,8 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     });
     connect(NameLookup, &qz::ui::PickList::picked, this,
             [this](const qz::ui::RowValues &row) { namePicked(row.text(QStringLiteral("CONSULNO"))); });
+    // Enter searches here first: one operator of exactly the typed name is taken in at once.
+    Ed_SeName->installEventFilter(this);
 
     connect(Btn_Save, &QPushButton::clicked, this, [this] { Btn_SaveClick(true); });
     connect(BtnESave, &QPushButton::clicked, this, [this] { Btn_SaveClick(false); });
@@ -335,6 +338,28 @@ void TFmAddConsul::takeOperator(int row) {
     edSawonCode->setText(Grid_Consul->model()->field(row, QStringLiteral("SCODE")).asText());
     setTaken(Grid_Consul->model()->field(row, QStringLiteral("CONSULNO")).asInt(),
              Grid_Consul->model()->field(row, QStringLiteral("NAME")).asText().trimmed());
+}
+
+bool TFmAddConsul::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Ed_SeName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Ed_SeNameEnter();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFmAddConsul::Ed_SeNameEnter() {
+    const QString typed = Ed_SeName->text().trimmed();
+    if (typed.isEmpty() || !NameLookup->search()) return;
+    const qz::ui::DataGrid *found = NameLookup->grid();
+    if (found->rowCount() != 1 || found->model()->field(0, QStringLiteral("NAME")).asText().trimmed() != typed) return;
+    const QString consulNo = found->model()->field(0, QStringLiteral("CONSULNO")).asText();
+    NameLookup->close();
+    Ed_SeName->setFocus();
+    namePicked(consulNo);
 }
 
 void TFmAddConsul::namePicked(const QString &consulNo) {

@@ -67,6 +67,8 @@ public:
     void Btn_SubExcelClick();
     // Takes the list's current row into the fields and shows its details.
     void Grid_ConsulDblClick();
+    // Enter in "기사찾기": the name search.
+    void Ed_SeNameEnter();
 
     // The detail list of a page (0 family, 1 career, 2 licences) and of the page shown.
     DetailGrid *detailGrid(int page) const;
@@ -82,6 +84,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openList();

@@ -123,6 +123,8 @@ bool TfmCarMemo::ReadBoard(qz::db::Connection &conn, qint64 &key, QString &text)
 
 void TfmCarMemo::BtnSearchClick() {
     try {
+        // A connection known to be gone is opened again first, as every search does.
+        if (!DM->AdoConnR.isConnected() || DM->AdoConnR.isLost()) DM->AdoConnR.reconnect();
         qint64 key = 0;
         QString text;
         const bool has = ReadBoard(DM->AdoConnR, key, text);
