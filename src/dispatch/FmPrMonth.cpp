@@ -10,7 +10,8 @@ using performance::Measure;
 namespace {
 
 constexpr double kTop = 20, kBottom = 10, kSide = 5;
-constexpr double kTitleHeight = 12, kDateHeight = 6, kHeadingHeight = 7, kLineHeight = 6, kFooterHeight = 7;
+// 25 lines, the summary and the page footer share the 180 mm between the margins.
+constexpr double kTitleHeight = 11, kDateHeight = 6, kHeadingHeight = 7, kLineHeight = 5.6, kFooterHeight = 7;
 constexpr double kNameWidth = 24, kMeasureWidth = 16, kMonthWidth = 18, kTotalWidth = 31;
 
 QFont pixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
