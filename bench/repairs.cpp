@@ -3,8 +3,8 @@
 // in ten repairs with parts issued to it. The repair window lists one day, so a
 // month's repairs are opened as the user does it, day after day: each day's search
 // (the list, the first repair loaded into the fields, its parts beneath the list)
-// and the text of every cell shown. The bare round fetches the same days' rows
-// with the window's own statement. Rounds alternate; the medians of five are
+// and the text of every cell shown. The bare round fetches the same rows with the
+// window's own statements: each day's repairs and the parts of the first one. Rounds alternate; the medians of five are
 // compared.
 
 #include "Measure.h"
@@ -103,13 +103,21 @@ double bareRound(qz::db::Connection &conn, int *rows) {
     QElapsedTimer t;
     t.start();
     *rows = 0;
-    // One prepared statement, as the window keeps its own.
+    // Prepared statements, as the window keeps its own: the day's repairs, and the
+    // parts issued to the first of them, which the window shows beneath the list.
     qz::db::Query q(conn, QStringLiteral("Select * From CarFix Where WorkDay=:DAY Order By CarNo,FixID"));
+    qz::db::Query parts(conn, QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID "
+                                             "Order By SNAME"));
     for (const QString &day : monthDays()) {
         q.close();
         q.bind(QStringLiteral("DAY"), day);
         q.open();
         *rows += q.rowCount();
+        if (q.rowCount() > 0) {
+            parts.close();
+            parts.bind(QStringLiteral("ID"), q.field(QStringLiteral("ID")).asText());
+            parts.open();
+        }
     }
     return double(t.nsecsElapsed());
 }

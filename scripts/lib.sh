@@ -6,7 +6,7 @@ QZ_BUILD=${QZ_BUILD:-$QZ_ROOT/build}
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 
-QZ_PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev
+QZ_PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libxlsxwriter-dev libquazip1-qt6-dev libsodium-dev fonts-nanum tango-icon-theme libgtest-dev xvfb
   libxcb1-dev poppler-utils)

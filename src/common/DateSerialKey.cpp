@@ -14,17 +14,19 @@ constexpr int kLastSerial = 99999;
 // keeps a fault elsewhere from looping for ever.
 constexpr int kAttempts = 200;
 
+QString refusalContext() { return QStringLiteral("date serial key"); }
+
 QString checkedName(const QString &name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
     if (!plain.match(name).hasMatch())
         throw qz::db::DbError(QStringLiteral("일련번호를 만들 테이블이나 항목 이름이 올바르지 않습니다: %1").arg(name), 0, 0,
-                              QStringLiteral("date serial key"));
+                              refusalContext());
     return name.toUpper();
 }
 
 QString dateText(const QDate &date) {
     if (!date.isValid())
-        throw qz::db::DbError(QStringLiteral("일련번호를 만들 날짜가 올바르지 않습니다."), 0, 0, QStringLiteral("date serial key"));
+        throw qz::db::DbError(QStringLiteral("일련번호를 만들 날짜가 올바르지 않습니다."), 0, 0, refusalContext());
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -42,7 +44,7 @@ int lastSerial(qz::db::Connection &conn, const QString &table, const QString &co
 QString keyOf(const QString &day, int serial) {
     if (serial > kLastSerial)
         throw qz::db::DbError(QStringLiteral("%1 에 쓸 수 있는 일련번호(99999)를 모두 사용하였습니다.").arg(day), 0, 0,
-                              QStringLiteral("date serial key"));
+                              refusalContext());
     return day + QLatin1Char('-') + QStringLiteral("%1").arg(serial, 5, 10, QLatin1Char('0'));
 }
 
@@ -90,7 +92,7 @@ QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, c
     const QStringList keyIndexes = keyIndexNames(conn, t, c);
     if (keyIndexes.isEmpty())
         throw qz::db::DbError(QStringLiteral("%1.%2 에 고유 색인이 없어 일련번호가 겹칠 수 있습니다.").arg(t, c), 0, 0,
-                              QStringLiteral("date serial key"));
+                              refusalContext());
 
     int serial = lastSerial(conn, t, c, day) + 1;
     for (int attempt = 1;; ++attempt) {
@@ -105,4 +107,10 @@ QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, c
         // stored maximum alone could give the same key again.
         serial = std::max(serial + 1, lastSerial(conn, t, c, day) + 1);
     }
+}
+
+bool IsDateSerialKeyRefusal(const qz::db::DbError &e) { return e.context() == refusalContext(); }
+
+bool HasUniqueKeyIndex(qz::db::Connection &conn, const QString &table, const QString &keyColumn) {
+    return !keyIndexNames(conn, checkedName(table), checkedName(keyColumn)).isEmpty();
 }

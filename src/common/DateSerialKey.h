@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 #include <QDate>
 #include <QString>
@@ -37,3 +38,10 @@ QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const 
 // refuses with a DbError before writing anything.
 QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
                                const QDate &date, const std::function<void(const QString &key)> &write);
+
+// A refusal of the two functions above that the user can act on, with its own text:
+// every serial of the date is used, or the key column has no unique index.
+bool IsDateSerialKeyRefusal(const qz::db::DbError &e);
+
+// Whether a unique index (or a key constraint) holds exactly the key column.
+bool HasUniqueKeyIndex(qz::db::Connection &conn, const QString &table, const QString &keyColumn);

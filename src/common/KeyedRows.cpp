@@ -12,6 +12,7 @@ using qz::ui::MessageBox;
 
 QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey) {
     QString refusal, savedKey;
+    bool gone = false;
     const auto write = [&](const QString &sql, const QString &key) {
         qz::db::Query q(DM->AdoConnR, sql);
         save.bind(q);
@@ -27,6 +28,7 @@ QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &l
                                                                    [&](const QString &key) { write(save.insertSql, key); });
                              } else if (write(save.updateSql, loadedKey) == 0) {
                                  refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
+                                 gone = true;
                              } else {
                                  savedKey = loadedKey;
                              }
@@ -34,6 +36,7 @@ QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &l
     if (!ran) return {};
     if (!refusal.isEmpty()) {
         MessageBox::information(parent, refusal);
+        if (gone && save.reload) qz::ui::guarded(parent, DM->AdoConnR, QString(), save.reload);
         return {};
     }
     return savedKey;
@@ -44,16 +47,14 @@ bool DeleteKeyedRow(QWidget *parent, const QString &table, const QString &keyCol
     const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
                                         "화면을 최근 자료로 갱신 하겠습니다.");
     bool missing = false;
-    const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR, gone)
-                         .onFailure([&] { qz::ui::runReported(parent, reload); })
-                         .run([&] {
-                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from %1 where %2=:KEY").arg(table, keyColumn));
-                             q.bind(QStringLiteral("KEY"), key);
-                             missing = q.exec() == 0;
-                         });
-    if (ran && missing) {
-        MessageBox::information(parent, gone);
-        qz::ui::runReported(parent, reload);
-    }
-    return ran && !missing;
+    const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR, gone).run([&] {
+        qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from %1 where %2=:KEY").arg(table, keyColumn));
+        q.bind(QStringLiteral("KEY"), key);
+        missing = q.exec() == 0;
+    });
+    if (ran && !missing) return true;
+    // As the message says, the list is brought up to date; a lost connection's message asks to delete again.
+    if (ran) MessageBox::information(parent, gone);
+    if (ran || !DM->AdoConnR.isLost()) qz::ui::guarded(parent, DM->AdoConnR, QString(), reload);
+    return false;
 }

@@ -24,15 +24,19 @@ struct KeyedRowSave {
     std::function<QString()> check;
     // Binds every value but the key.
     std::function<void(qz::db::Query &)> bind;
+    // Shows the list as it is now, when the row to change was deleted meanwhile.
+    std::function<void()> reload;
 };
 
 // Adds a row under the next key of today when loadedKey is empty, else writes the
 // row of that key (the row loaded into the window's fields). One transaction; every
-// refusal and failure is told to the user. Returns the key written, or an empty text.
+// refusal and failure is told to the user; a row deleted meanwhile also reloads the
+// list. Returns the key written, or an empty text.
 QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey);
 
 // Deletes the row of the key in one transaction. False, after the message, when
 // nothing was deleted (an error, or another user deleted it first); `reload` then
-// shows the list as it is now.
+// shows the list as it is now (not after a lost connection, whose message says to
+// delete again).
 bool DeleteKeyedRow(QWidget *parent, const QString &table, const QString &keyColumn, const QString &key,
                     const std::function<void()> &reload);

@@ -19,6 +19,15 @@ qint64 DispatchVat(qint64 amount) {
     return (amount - 5) / 10;
 }
 
+qint64 PayableVat(qint64 amount) {
+    // x * 0.1 + 0.5 = (x + 5) / 10 exactly; C++ division truncates toward zero as Trunc does.
+    return (amount + 5) / 10;
+}
+
+QString PayableVatSql(const QString &column) {
+    return QStringLiteral("Trunc((%1*0.1)+0.5)").arg(column);
+}
+
 NetAndTax SplitGross(qint64 gross) {
     // (gross / 1.1 + 0.5) truncated toward zero, done in integers: (10*gross + 5.5) / 11.
     const qint64 scaled = gross * 20 + 11;   // 2 * (10 * gross + 5.5)

@@ -16,8 +16,19 @@ class Query;
 // and the statements that write rows. Windows, bulk actions and the spreadsheet
 // import all go through here so that a row is never written two ways.
 
-// VAT of an amount: 10 %, half away from zero (15 -> 2, -15 -> -2).
+// The two rules of value-added tax (10 %) on whole won.
+//
+// The dispatch rule, which the dispatch windows store in VATKEUM: half away from
+// zero (15 -> 2, -5 -> -1, -15 -> -2).
 qint64 DispatchVat(qint64 amount);
+// The payable rule: Trunc(x * 0.1 + 0.5), the fraction dropped toward zero, so that
+// negative halves round up (5 -> 1, 15 -> 2, 105 -> 11, -5 -> 0, -15 -> -1). A
+// partner firm's tax on a statement and the owners' tax in the balance summaries
+// are taken per dispatch row this way and then summed (two rows of 105 -> 22).
+qint64 PayableVat(qint64 amount);
+// The same rule as SQL over a money column, for sums the database takes per row:
+// "Trunc((PayKeum*0.1)+0.5)". The column name is the program's own, never typed.
+QString PayableVatSql(const QString &column);
 
 // An amount that includes tax, split into net and tax (net rounded half up toward zero).
 struct NetAndTax {

@@ -116,6 +116,7 @@ void setUpVehicleList(qz::ui::PickList *list, QCheckBox *inUseOnly) {
                       GridColumn::text(QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), 100),
                       GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 100)});
     list->setFailMessage(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+    list->setHint(QStringLiteral("선  택  : 더블클릭, 엔터키,     취 소: Esc키"));
 }
 
 void setUpPartnerList(qz::ui::PickList *list) {
@@ -634,11 +635,7 @@ void TDispatchEntry::FillJobTimes() {
 bool TDispatchEntry::RefillJobTime() {
     const QString chosen = cbJobTime->currentIndex() < 0 ? QString() : cbJobTime->itemText(cbJobTime->currentIndex());
     const bool dirty = m_dirty;
-    try {
-        FillJobTimes();
-    } catch (const std::exception &) {
-        return false;   // the box keeps what it had
-    }
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { FillJobTimes(); })) return false;   // the box keeps what it had
     Loading loading(m_loading);
     cbJobTime->setCurrentIndex(cbJobTime->findText(chosen));
     m_dirty = dirty;
@@ -827,8 +824,12 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     const QString client = EdEnterName->text().trimmed();
     if (client.isEmpty()) return refuse(QStringLiteral("거래처명을 반드시 입력하세요."), EdEnterName);
 
+    // The client check is the first step of the save: a lost connection says what the save says.
     std::optional<QString> code;
-    if (!qz::ui::guarded(this, QString(), [&] { code = RegisteredClientCode(DM->AdoConnR, client); }))
+    if (!qz::ui::Guarded(this)
+             .watching(DM->AdoConnR)
+             .whenConnectionLost(qz::ui::Guarded::SaveLostText(), steps.whenRollbackFails)
+             .run([&] { code = RegisteredClientCode(DM->AdoConnR, client); }))
         return EntrySaved::Failed;
     if (!code) return refuse(QStringLiteral("등록되지 않은 거래처입니다. 거래처등록에서 등록하여 사용하세요"), EdEnterName);
     {

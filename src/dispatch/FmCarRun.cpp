@@ -16,6 +16,7 @@
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/Changes.h"
+#include "app/ConnectionProbe.h"
 #include "app/WindowOpen.h"
 #include "app/LoginState.h"
 
@@ -190,14 +191,18 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     qz::ui::KeyNav::install(DeJaeGyeYak);
 
     DeStartDay->setDate(QDate::currentDate());
+    // A connection lost since the last window used it (a server restarted) is opened
+    // again before the opening reads anything. When it cannot be, the window opens
+    // empty after the one message, and "검색" tries again.
+    m_unreachable = !qz::app::ProbeConnection(this, searchLost());
     // The columns are normally there since the start-up; an older database whose
     // upgrade fails can still be looked at, but not written to.
-    m_writable = EnsureCarMileColumns(DM->AdoConnR, this);
+    m_writable = m_unreachable || EnsureCarMileColumns(DM->AdoConnR, this);
     if (!m_writable) {
         for (QPushButton *b : {Panel3->btnASave, Panel3->BtnESave, BtnDel, BitBtn1}) b->setEnabled(false);
         return;
     }
-    qz::ui::runReported(this, [this] { Panel3->FillJobTimes(); });
+    if (!m_unreachable) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     // B reads only: no add, change, clear or delete; copying to another day stays open.
     Panel3->ApplyGrade();
     if (CurrentUserGrade == GradeB()) BtnDel->setEnabled(false);
@@ -212,6 +217,7 @@ void TFmCarRun::showEvent(QShowEvent *event) {
     if (m_shown) return;
     m_shown = true;
     MaximiseInWorkspace(this);
+    if (m_unreachable) return;   // said so already
     m_opening = true;
     BtnSearchClick();
     m_opening = false;
@@ -257,10 +263,16 @@ void TFmCarRun::BtnSearchClick() {
         return;
     }
     const QString day = DeStartDay->dateText();
-    const qz::ui::SearchOutcome found =
-        qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost());
+    // Any error of the search: the connection is closed and opened again and the search runs once more.
+    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); },
+                                                                    searchLost(), 1, qz::ui::ReconnectOn::AnyError);
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
+    if (m_unreachable) {
+        // The opening could not read the work time classes: they come with the first search that can.
+        m_unreachable = false;
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
+    }
     afterListRead();
     if (ReconnectPending) {
         ReconnectPending = false;
@@ -272,7 +284,10 @@ void TFmCarRun::BtnSearchClick() {
 void TFmCarRun::ReloadDayList() {
     if (m_searchedDay.isEmpty()) return;
     const QString day = m_searchedDay;
-    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost()).ok) afterListRead();
+    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost(), 1,
+                                    qz::ui::ReconnectOn::AnyError)
+            .ok)
+        afterListRead();
 }
 
 void TFmCarRun::GridCarFixDblClick() {
@@ -419,7 +434,7 @@ void TFmCarRun::BtnJaeGyeYakClick() {
     const QString day = DeJaeGyeYak->dateText();
 
     bool occupied = false;
-    if (!qz::ui::guarded(this, QString(), [&] { occupied = dayHasDispatches(day); })) return;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { occupied = dayHasDispatches(day); })) return;
     if (occupied
         && !MessageBox::question(this, QStringLiteral("선택한 배차일자에 자료가 존재합니다. 추가하시겠습니까?"),
                                  QStringLiteral("질문"), true))

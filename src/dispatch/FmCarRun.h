@@ -111,6 +111,7 @@ private:
     bool m_shown = false;
     bool m_opening = false;
     bool m_writable = true;
+    bool m_unreachable = false;   // the connection could not be opened when the window was
 };
 
 extern QPointer<TFmCarRun> FmCarRun;

@@ -59,7 +59,7 @@ TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
     // The panels open once the row is read; no key is checked against a list.
     Panel3->setPanelHost({[this] { return QyCarMile.isOpen(); }, {}});
 
-    qz::ui::runReported(this, [this] { Panel3->FillJobTimes(); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     Panel3->ApplyGrade();
     ReconnectPending = false;
 }
@@ -94,7 +94,8 @@ void TFmCarRunEdit::BtnSearchClick() {
             if (TDispatchEntry::SeesOnlyOwnRows()) QyCarMile.bind(QStringLiteral("USERNO"), CurrentUserId);
             QyCarMile.open();
         },
-        QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."));
+        QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 1,
+        qz::ui::ReconnectOn::AnyError);
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
     // A row deleted meanwhile leaves the fields empty; a save then finds it gone.
@@ -112,7 +113,7 @@ void TFmCarRunEdit::BtnESaveClick() {
     // The row as it is now, whoever loaded or changed it since.
     bool found = false;
     QString owner;
-    if (!qz::ui::guarded(this, QString(), [&] {
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
             QyTemp.close();
             QyTemp.setSql(QStringLiteral("Select * From CarMile Where ID=:ID"));
             QyTemp.bindInt(QStringLiteral("ID"), id);

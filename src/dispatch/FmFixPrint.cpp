@@ -13,6 +13,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/Changes.h"
 #include "app/WindowOpen.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -130,7 +133,7 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     if (DispatchReadOnly()) {
         for (QPushButton *b : {btnSuKeum, btnPay, BtnDel2, btnApp_SuKeum, btnApp_pay}) b->setEnabled(false);
     }
-    qz::ui::runReported(this, [this] { ReadCompanyList(QString()); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { ReadCompanyList(QString()); });
 }
 
 TFmFixPrint::~TFmFixPrint() = default;
@@ -714,7 +717,7 @@ void TFmFixPrint::ReadCompanyList(const QString &keepSaupNo) {
 
 void TFmFixPrint::RefreshCompanyList() {
     const QString keep = SelectedSaupNo();
-    qz::ui::runReported(this, [&] { ReadCompanyList(keep); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { ReadCompanyList(keep); });
 }
 
 void TFmFixPrint::SbJobTimeClick() {
@@ -735,17 +738,13 @@ bool TFmFixPrint::BuildGridQuery() {
         return false;
     }
     const BoundSql s = DispatchGridSql(CurrentFilter(), CurrentOrder());
-    try {
-        GridCarFix->reload([&] {
-            qyTourSearch.close();
-            s.applyTo(qyTourSearch);
-            qyTourSearch.open();
-        });
-    } catch (...) {
-        ShowTotalReceivable();
-        throw;
-    }
-    ShowTotalReceivable();
+    // The footer's total follows the grid, whether or not the search went through.
+    const QScopeGuard total([this] { ShowTotalReceivable(); });
+    GridCarFix->reload([&] {
+        qyTourSearch.close();
+        s.applyTo(qyTourSearch);
+        qyTourSearch.open();
+    });
     return true;
 }
 
@@ -753,7 +752,7 @@ bool TFmFixPrint::BuildOutputQuery(DispatchOutput output) {
     QyTemp.close();
     if (!CheckInputs()) return false;
     const BoundSql s = DispatchOutputSql(CurrentFilter(), output, CurrentOrder());
-    const bool opened = qz::ui::guarded(this, QString(), [&] {
+    const bool opened = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         s.applyTo(QyTemp);
         QyTemp.open();
     });
@@ -777,13 +776,23 @@ void TFmFixPrint::btnPreviewClick() {
     // A new search is a new list: dispatch-date order and no ticks.
     GridCarFix->model()->clearSortMarker();
     GridCarFix->model()->tickAll(false);
-    qz::ui::guarded(this, QString(), [this] { BuildGridQuery(); });
+    // A connection lost meanwhile is opened again and the search runs again; what cannot be mended shows its text.
+    const qz::ui::SearchOutcome found =
+        qz::ui::searchWithReconnect(this, DM->AdoConnR, [this] { BuildGridQuery(); }, qz::app::LostConnectionMessage());
+    // A new list is read from its start: the first row, the first column, the left edge.
+    if (found.ok && GridCarFix->rowCount() > 0) {
+        QTableView *view = GridCarFix->view();
+        view->selectionModel()->clearCurrentIndex();
+        GridCarFix->setCurrentRow(0);
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    }
     ShowPanel1(false);
 }
 
 void TFmFixPrint::ReopenGrid() {
     if (!qyTourSearch.isOpen()) return;
-    qz::ui::runReported(this, [this] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         GridCarFix->reload([this] {
             qyTourSearch.close();
             qyTourSearch.open();
@@ -802,7 +811,7 @@ void TFmFixPrint::ShowTotalReceivable() {
     }
     GridCarFix->setColumnHidden(ColJanKeum, false);
     qint64 total = 0;
-    const bool read = qz::ui::runReported(this, [&] { total = ClientTotalReceivable(DM->AdoConnR, client); });
+    const bool read = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { total = ClientTotalReceivable(DM->AdoConnR, client); });
     m->setFooterText(ColJanKeum, read ? qz::db::formatWon(total) : QString());
 }
 
@@ -810,13 +819,13 @@ void TFmFixPrint::GridCarFixTitleClick(int column) {
     if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty()) return;
     if (column < 0 || column >= GridCarFix->model()->columnCount()) return;
     if (!IsDispatchSortField(GridCarFix->model()->column(column).field)) return;
-    qz::ui::guarded(this, QString(), [&] { GridCarFix->model()->sort(column, Qt::AscendingOrder); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { GridCarFix->model()->sort(column, Qt::AscendingOrder); });
     ShowPanel1(false);
 }
 
 void TFmFixPrint::SortByStartDay(bool descending) {
     if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty()) return;
-    qz::ui::guarded(this, QString(), [&] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         GridCarFix->model()->sort(ColStartDay, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     });
     ShowPanel1(false);

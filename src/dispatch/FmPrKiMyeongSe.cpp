@@ -4,6 +4,7 @@
 #include "platform/os/Profile.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 
@@ -382,15 +383,8 @@ Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const Stateme
 bool PreviewStatement(QWidget *parent, qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs,
                       RowSource &rows) {
     Document doc;
-    try {
-        doc = LayoutStatement(conn, of, inputs, rows);
-    } catch (const StatementError &e) {
-        qz::ui::MessageBox::error(parent, e.message());
-        return false;
-    } catch (const std::exception &e) {
-        qz::ui::MessageBox::error(parent, qz::db::errorText(e));
-        return false;
-    }
+    // A refusal of the form shows its own text, as any other error does.
+    if (!qz::ui::guarded(parent, conn, QString(), [&] { doc = LayoutStatement(conn, of, inputs, rows); })) return false;
     preview(doc, parent);
     return true;
 }

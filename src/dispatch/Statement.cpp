@@ -32,17 +32,12 @@ QString StatementFormName(StatementForm form) {
     return {};
 }
 
-qint64 StatementPartnerVat(qint64 payKeum) {
-    // x * 0.1 + 0.5 = (x + 5) / 10 exactly; C++ division truncates toward zero as the rule does.
-    return (payKeum + 5) / 10;
-}
-
 StatementAmounts StatementRowAmounts(bool partner, bool vatSeparate, qint64 reqKeum, qint64 vatKeum, qint64 payKeum) {
     if (!vatSeparate) {
         const NetAndTax split = SplitGross(partner ? payKeum : reqKeum);
         return {split.net, split.tax};
     }
-    if (partner) return {payKeum, StatementPartnerVat(payKeum)};
+    if (partner) return {payKeum, PayableVat(payKeum)};
     return {reqKeum, vatKeum};
 }
 
@@ -64,7 +59,7 @@ qint64 StatementGrandTotal(RowSource &rows, bool partner, bool vatSeparate) {
         if (partner) {
             const qint64 p = StatementMoney(rows.value(pay));
             total += p;
-            tax += StatementPartnerVat(p);
+            tax += PayableVat(p);
         } else {
             total += StatementMoney(rows.value(req));
             tax += StatementMoney(rows.value(vat));

@@ -53,17 +53,13 @@ StatementForm ChooseStatementForm(StatementOf of, StatementParty party, Statemen
 // The report class name of a form ("TFmPrKiMyeongSeBy_chk").
 QString StatementFormName(StatementForm form);
 
-// A partner firm's VAT on a statement: x * 0.1 + 0.5 truncated toward zero, for every x
-// (15 -> 2, 5 -> 1, -5 -> 0, -15 -> -1). The dispatch windows round half away from zero instead.
-qint64 StatementPartnerVat(qint64 payKeum);
-
 struct StatementAmounts {
     qint64 supply = 0;
     qint64 vat = 0;
 };
 // The supply amount and VAT a statement prints for one dispatch row. With "Vat 별도" the stored
-// amounts are net (a client's VAT is its stored VatKeum); without it they include the VAT,
-// which is split off.
+// amounts are net (a client's VAT is its stored VatKeum, a partner's the payable rule,
+// PayableVat); without it they include the VAT, which is split off.
 StatementAmounts StatementRowAmounts(bool partner, bool vatSeparate, qint64 reqKeum, qint64 vatKeum, qint64 payKeum);
 
 // A whole-won amount of a row value: money columns come as exact integers, as NUMERIC read

@@ -157,7 +157,7 @@ void TFmFirmRegister::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    qz::ui::guarded(this, QString(), [this] { GridUpChe->reload([this] { QyUKoGaek.open(); }); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { GridUpChe->reload([this] { QyUKoGaek.open(); }); });
     KeraeEdit->setFocus();
 }
 
@@ -233,11 +233,12 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
         };
     }
     save.bind = [this](qz::db::Query &q) { m_fields.bindTo(q); };
+    save.reload = [this] { reloadList(); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
     const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
     if (savedKey.isEmpty()) return;
     CodeEdit->setText(savedKey);
-    qz::ui::runReported(this, [&] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         reloadList();
         GridUpChe->locateKey(savedKey);
     });
@@ -251,7 +252,7 @@ void TFmFirmRegister::DelBtnClick() {
     }
     if (!DeleteKeyedRow(this, m_texts.table, QStringLiteral("CUSTNO"), GridUpChe->currentKey(), [this] { reloadList(); }))
         return;
-    qz::ui::runReported(this, [this] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         reloadList();   // stays at the deleted row's place: the next row, or the new last one
         if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
     });

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -341,15 +342,8 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
         for (QPushButton *b : {BtnASave2, BtnESave2, BtnDel2, BtnClear2}) b->setEnabled(false);
 
     m_dataFolder = TDM::ReadDataPath();
-    bool opened = false;
-    try {
-        openList();
-        opened = true;
-    } catch (const std::exception &) {
-        // The search below reconnects and says what went wrong.
-    }
-    PCJeWon->setCurrentIndex(0);
-    if (!opened) BtnSearchClick();
+    // The search reconnects when it must and says what went wrong.
+    BtnSearchClick();
     FmCarAdd = this;
 }
 
@@ -365,18 +359,14 @@ void TFmCarAdd::showEvent(QShowEvent *event) {
 int TFmCarAdd::inUseItem() const { return RgCarSaYongItems->checkedId(); }
 
 void TFmCarAdd::openList() {
-    m_reopening = true;
-    try {
+    {
+        const QScopedValueRollback<bool> reopening(m_reopening, true);
         GridCar->reload([this] {
             QyCar.close();
             QyCar.open();
         });
         refreshCheckList();
-    } catch (...) {
-        m_reopening = false;
-        throw;
     }
-    m_reopening = false;
     showStrips();
     LoadPhotos();
 }
@@ -397,13 +387,13 @@ void TFmCarAdd::QyCarAfterScroll() {
     LoadPhotos();
     if (!GridCar->hasCurrentRow()) return;
     // Every move checks the connection: the period list reads the database anyway.
-    try {
-        refreshCheckList();
-    } catch (const std::exception &) {
-        GridCheck->reload([this] { QyCarCheck.close(); });
-        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다.\r\r상단 우편의 \"재검색\"을 눌러 "
-                                                     "다시 자료를 불러오세요."));
-    }
+    const QString lost = QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다.\r\r상단 우편의 \"재검색\"을 눌러 "
+                                        "다시 자료를 불러오세요.");
+    qz::ui::Guarded(this, lost)
+        .watching(DM->AdoConnR)
+        .whenConnectionLost(lost)
+        .onFailure([this] { GridCheck->reload([this] { QyCarCheck.close(); }); })
+        .run([this] { refreshCheckList(); });
 }
 
 void TFmCarAdd::showStrips() {
@@ -483,6 +473,8 @@ void TFmCarAdd::BtnSearchClick() {
     PCJeWon->setCurrentIndex(0);
     m_dataFolder = TDM::ReadDataPath();
     clearEntries();
+    // A new search starts over: nothing stays in the find box either.
+    CarNoBox->clear();
 }
 
 void TFmCarAdd::CarNoBoxButtonClick() {
@@ -505,7 +497,7 @@ void TFmCarAdd::GridCarDblClick() {
 }
 
 void TFmCarAdd::reloadAndLocate(const QString &carNo) {
-    qz::ui::runReported(this, [&] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         openList();
         GridCar->locateKey(carNo);
     });
@@ -556,7 +548,9 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
             });
     if (!ran) return;
     if (missing) {
+        // Deleted on another PC since it was loaded: nothing written, and the list shows what is there now.
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        reloadAndLocate(m_loadedCarNo);
         return;
     }
     m_loadedCarNo = carNo;
@@ -587,7 +581,7 @@ void TFmCarAdd::BtnDel2Click() {
                              q.exec();
                          });
     if (!ran) return;
-    qz::ui::runReported(this, [this] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();   // stays at the deleted row's place: the next vehicle, or the new last one
         GridCarDblClick();
     });
@@ -606,7 +600,7 @@ void TFmCarAdd::btnPreviewClick(QAbstractButton *sender) {
         return;
     }
     const int row = GridCar->currentRow();
-    qz::ui::runReported(this, [&] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         TFmPrCarAdd form(QyCar);
         const qz::report::Document doc = qz::report::layout(form.QuickRep1);
         if (sender == BtnPrint) qz::report::printWithDialog(doc, this);

@@ -5,8 +5,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "app/ConnectionProbe.h"
@@ -32,7 +32,6 @@
 #include <functional>
 #include <iterator>
 
-using qz::db::DbError;
 using qz::db::Query;
 using qz::ui::MessageBox;
 
@@ -177,12 +176,8 @@ TFmID::TFmID(QWidget *parent)
                        static_cast<QWidget *>(Ed_UserName), static_cast<QWidget *>(CBox_DePartMent)})
         qz::ui::KeyNav::install(w);
 
-    try {
-        Grid_UserId->reload([this] { QyUserId.open(); });
-    } catch (const std::exception &e) {
-        // The window still opens, with an empty list.
-        MessageBox::error(this, qz::db::errorText(e));
-    }
+    // On an error the window still opens, with an empty list.
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Grid_UserId->reload([this] { QyUserId.open(); }); });
     Ed_Id->setFocus();
     FmID = this;
 }
@@ -317,67 +312,70 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
     if (!connectionOk()) return;
 
     const bool top = gradeItem() == GradeItemTop;
-    const QString noRowToUpdate = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
-    try {
-        if (update) {
-            // The row loaded into the fields, as it is in the database now.
-            bool found = false;
-            QString loadedHimaster;
-            if (!m_loadedId.isEmpty()) {
-                QyTemp.close();
-                QyTemp.setSql(QStringLiteral("Select ID, HIMASTER from USERID where ID=:ID"));
-                QyTemp.bind(QStringLiteral("ID"), m_loadedId);
-                QyTemp.open();
-                found = !QyTemp.isEmpty();
-                if (found) loadedHimaster = QyTemp.field(QStringLiteral("HIMASTER")).asText();
-                QyTemp.close();
-            }
-            if (!found) {
-                MessageBox::information(this, noRowToUpdate);
-                return;
-            }
-            const bool loadedTop = IsTopAdministrator(loadedHimaster);
-            if (loadedTop && !top && lastTopAdministrator()) {
-                MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 합니다. 구분을 확인 하세요."));
-                return;
-            }
-            // Compared with the ID as it would be stored, so retyping it in lower case is no rename.
-            if (m_loadedId != id && !loadedTop && referenced(m_loadedId, false)) return;
+    bool refused = false, gone = false;
+    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        if (!update) return;
+        // The row loaded into the fields, as it is in the database now.
+        QString loadedHimaster;
+        if (!m_loadedId.isEmpty()) {
+            QyTemp.close();
+            QyTemp.setSql(QStringLiteral("Select ID, HIMASTER from USERID where ID=:ID"));
+            QyTemp.bind(QStringLiteral("ID"), m_loadedId);
+            QyTemp.open();
+            gone = QyTemp.isEmpty();
+            if (!gone) loadedHimaster = QyTemp.field(QStringLiteral("HIMASTER")).asText();
+            QyTemp.close();
         }
-    } catch (const std::exception &e) {
-        MessageBox::error(this, qz::db::errorText(e));
-        return;
-    }
-
-    try {
-        const QString hash = keepPassword ? QString() : Passwords::Hash(pass1);
-        const UserAccounts::UserRow row{id, Ed_UserName->text().trimmed(), CBox_DePartMent->currentText().trimmed(),
-                                        Rg_UserItems->checkedButton()->text(), top};
-        qz::db::Transaction tx(DM->AdoConnR);
-        if (UserAccounts::WriteUser(DM->AdoConnR, row, hash, update ? m_loadedId : QString()) == 0) {
-            // Someone else deleted the row since it was loaded.
-            tx.rollback();
-            MessageBox::information(this, noRowToUpdate);
+        if (m_loadedId.isEmpty() || gone) {
+            gone = true;
             return;
         }
-        tx.commit();
-    } catch (const std::exception &e) {
-        // The transaction has rolled back: nothing was written.
-        const auto *db = dynamic_cast<const DbError *>(&e);
-        Grid_UserId->locateKey(id);
-        MessageBox::information(this, db && db->isUniqueViolation() ? kDuplicateId() : qz::db::errorText(e));
-        clearEdits();
-        Ed_Id->setFocus();
-        setGradeItem(GradeItemA);
+        const bool loadedTop = IsTopAdministrator(loadedHimaster);
+        if (loadedTop && !top && lastTopAdministrator()) {
+            MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 합니다. 구분을 확인 하세요."));
+            refused = true;
+            return;
+        }
+        // Compared with the ID as it would be stored, so retyping it in lower case is no rename.
+        refused = m_loadedId != id && !loadedTop && referenced(m_loadedId, false);
+    });
+    if (!checked || refused) return;
+    if (gone) {
+        rowGone();
         return;
     }
 
-    try {
-        reloadList(id);
-    } catch (const std::exception &e) {
-        MessageBox::error(this, qz::db::errorText(e));
+    const bool written = qz::ui::Guarded(this)
+                             .inTransaction(DM->AdoConnR)
+                             .whenDuplicate(kDuplicateId())
+                             .onFailure([&] {
+                                 // Nothing was written: the list shows the row in the way, the fields start over.
+                                 Grid_UserId->locateKey(id);
+                                 clearEdits();
+                                 Ed_Id->setFocus();
+                                 setGradeItem(GradeItemA);
+                             })
+                             .run([&] {
+                                 const QString hash = keepPassword ? QString() : Passwords::Hash(pass1);
+                                 const UserAccounts::UserRow row{id, Ed_UserName->text().trimmed(),
+                                                                 CBox_DePartMent->currentText().trimmed(),
+                                                                 Rg_UserItems->checkedButton()->text(), top};
+                                 // No row changed: someone else deleted it since it was loaded.
+                                 gone = UserAccounts::WriteUser(DM->AdoConnR, row, hash, update ? m_loadedId : QString()) == 0;
+                             });
+    if (!written) return;
+    if (gone) {
+        rowGone();
+        return;
     }
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(id); });
     clearEdits();
+}
+
+void TFmID::rowGone() {
+    MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+    // The list shows who is there now.
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(m_loadedId); });
 }
 
 void TFmID::Btn_DelClick() {
@@ -390,37 +388,32 @@ void TFmID::Btn_DelClick() {
     }
     const QString id = Grid_UserId->currentKey();
     const bool top = IsTopAdministrator(Grid_UserId->model()->field(row, QStringLiteral("HIMASTER")).asText());
-    try {
+    bool refused = false;
+    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         if (top && lastTopAdministrator()) {
             MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 하므로 삭제할 수 없습니다."));
+            refused = true;
             return;
         }
-        if (!top && referenced(id, true)) return;
-    } catch (const std::exception &e) {
-        MessageBox::error(this, qz::db::errorText(e));
-        return;
-    }
+        refused = !top && referenced(id, true);
+    });
+    if (!checked || refused) return;
 
-    try {
-        qz::db::Transaction tx(DM->AdoConnR);
-        Query q(DM->AdoConnR, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
-        q.bind(QStringLiteral("ID"), id);
-        q.exec();
-        tx.commit();
-    } catch (const std::exception &e) {
-        MessageBox::information(this, qz::db::errorText(e) + QStringLiteral("\r\r") + QStringLiteral("자료를 삭제할 수 없습니다. 다시 시도해 보세요."));
-        return;
-    }
-
-    try {
-        // The grid stays where the deleted row was.
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR,
+                                                 QStringLiteral("%1\r\r자료를 삭제할 수 없습니다. 다시 시도해 보세요."))
+                             .run([&] {
+                                 Query q(DM->AdoConnR, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
+                                 q.bind(QStringLiteral("ID"), id);
+                                 q.exec();
+                             });
+    if (!deleted) return;
+    // The grid stays where the deleted row was.
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         Grid_UserId->reload([this] {
             QyUserId.close();
             QyUserId.open();
         });
-    } catch (const std::exception &e) {
-        MessageBox::error(this, qz::db::errorText(e));
-    }
+    });
 }
 
 void TFmID::closeEvent(QCloseEvent *event) {

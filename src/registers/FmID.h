@@ -65,6 +65,8 @@ private:
     bool lastTopAdministrator();
     bool referenced(const QString &id, bool deleting);
     void reloadList(const QString &locateId);
+    // The row to change is no longer there (deleted on another PC): said, and the list read again.
+    void rowGone();
     void clearEdits();
 
     qz::db::Query QyUserId;

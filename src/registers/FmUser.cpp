@@ -78,7 +78,7 @@ TFmUser::TFmUser(QWidget *parent)
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {SaveButton, Seal->BtnOpen, Seal->BtnRemove}) b->setEnabled(false);
 
-    qz::ui::guarded(this, QString(), [this] { loadRecord(); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { loadRecord(); });
     Fields.EdSangHo->setFocus();
     FmUser = this;
 }

@@ -98,7 +98,7 @@ TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnASave, BtnESave, BtnClear, BtnDel, BtnPicture}) b->setEnabled(false);
 
-    qz::ui::guarded(this, QString(), [this] { gridUserList->reload([this] { QyUserList.open(); }); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { gridUserList->reload([this] { QyUserList.open(); }); });
     Fields.EdSangHo->setFocus();
     FmUserList = this;
 }
@@ -171,11 +171,12 @@ void TFmUserList::BtnASaveClick(QAbstractButton *sender) {
         if (Seal->isEmpty()) q.bindNull(QStringLiteral("STAMP"));
         else q.bindBlob(QStringLiteral("STAMP"), Seal->data());
     };
+    save.reload = [this] { reloadList({}); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
     const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
     if (savedKey.isEmpty()) return;
     CodeEdit->setText(savedKey);
-    qz::ui::runReported(this, [&] { reloadList(savedKey); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(savedKey); });
 }
 
 void TFmUserList::BtnDelClick() {
@@ -187,7 +188,7 @@ void TFmUserList::BtnDelClick() {
     if (!DeleteKeyedRow(this, QStringLiteral("CarUserList"), QStringLiteral("SeqNo"), gridUserList->currentKey(),
                         [this] { reloadList({}); }))
         return;
-    qz::ui::runReported(this, [this] {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         reloadList({});   // stays at the deleted row's place
         Fields.clear();
         Seal->clear();

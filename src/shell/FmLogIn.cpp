@@ -2,8 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
@@ -103,22 +103,34 @@ TFmLogIn::TFmLogIn(QWidget *parent)
     if (QScreen *s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
     Ed_id->setFocus();
 
-    // Databases made before passwords were hashed have a PASS column too narrow for a hash.
-    try {
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+        // A database in read-only mode is said to be so before anyone works: every
+        // save would fail, and the windows' save messages would blame the data.
+        m_readOnly = DM->AdoConnR.isReadOnlyDatabase();
+        if (m_readOnly) {
+            MessageBox::information(this, ReadOnlyDatabaseMessage());
+            return;
+        }
+        // Databases made before passwords were hashed have a PASS column too narrow for a hash.
         UserAccounts::WidenPasswordColumn(DM->AdoConnR);
-    } catch (const std::exception &e) {
-        MessageBox::error(this, qz::db::errorText(e));
-    }
+    });
 
     FmLogIn = this;
 }
 
 TFmLogIn::~TFmLogIn() = default;
 
+QString TFmLogIn::ReadOnlyDatabaseMessage() {
+    return QStringLiteral("데이터베이스가 읽기 전용 상태로 되어 있습니다.\r\r자료를 조회할 수는 있으나 저장, 수정, 삭제는 "
+                          "할 수 없습니다.\r서버 관리자에게 데이터베이스를 읽기/쓰기 상태로 바꾸어 달라고 하세요.");
+}
+
 void TFmLogIn::OkBtnClick() {
     const QString id = Ed_id->text().trimmed().toUpper();
     const QString pass = Ed_Pass->text().trimmed();
-    try {
+    bool known = false;
+    // A lost connection and the like: said why, and the user tries again.
+    const bool ran = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         QyTemp.close();
         QyTemp.setSql(QStringLiteral("Select * From USERID Where ID=:ID"));
         QyTemp.bind(QStringLiteral("ID"), id);
@@ -128,12 +140,12 @@ void TFmLogIn::OkBtnClick() {
             QyTemp.isEmpty() ? Passwords::Match::No : Passwords::Verify(QyTemp.field(QStringLiteral("PASS")).asText(), pass);
         if (match == Passwords::Match::No) {
             QyTemp.close();
-            failLogin();
             return;
         }
+        known = true;
 
         const QString rowId = QyTemp.field(QStringLiteral("ID")).asText().trimmed();
-        if (match == Passwords::Match::YesClearText) {
+        if (match == Passwords::Match::YesClearText && !m_readOnly) {
             // A row from before passwords were hashed: keep the hash from now on.
             qz::db::Transaction tx(DM->AdoConnR);
             qz::db::Query up(DM->AdoConnR, QStringLiteral("UPDATE USERID SET PASS=:PASS WHERE ID=:ID"));
@@ -149,9 +161,10 @@ void TFmLogIn::OkBtnClick() {
         CurrentUserName = qz::db::Cp949::leftBytes(QyTemp.field(QStringLiteral("USERNAME")).asText(), 30);
         LoginOk = true;
         QyTemp.close();
-    } catch (const std::exception &e) {
-        // A lost connection and the like: say why and let the user try again.
-        MessageBox::error(this, qz::db::errorText(e));
+    });
+    if (!ran) return;
+    if (!known) {
+        failLogin();
         return;
     }
     finish(true);

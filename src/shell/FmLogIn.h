@@ -35,6 +35,9 @@ public:
     // Number of the attempt about to be made (1 to 3).
     int attempt() const { return m_attempt; }
 
+    // Shown when the window opens on a database in read-only mode.
+    static QString ReadOnlyDatabaseMessage();
+
 public slots:
     // Escape and the window system's close request do not close the login.
     void reject() override;
@@ -50,6 +53,7 @@ private:
     qz::db::Query QyTemp;
     int m_attempt = 1;
     bool m_mayClose = false;
+    bool m_readOnly = false;
 };
 
 extern QPointer<TFmLogIn> FmLogIn;

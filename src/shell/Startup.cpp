@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
+#include "accounts/Ledger.h"
 #include "dispatch/CarMileRecord.h"
 #include "fleet/CostRecords.h"
 #include "registers/RowKeys.h"
@@ -19,8 +20,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QScreen>
+#include <QTranslator>
 
 using qz::ui::MessageBox;
 
@@ -93,6 +97,8 @@ bool RunStartup() {
     // Older databases get the newer dispatch columns before any window reads them;
     // a failure was reported, and the daily dispatch window tries again when it opens.
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
+    // Ledger keys unique in the database, so that two PCs never store one key twice.
+    EnsureLedgerKeys(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
     // Keys for the register rows older databases kept without one (the windows try again).
     EnsureRegisterRowKeys(DM->AdoConnR);
@@ -107,6 +113,7 @@ bool RunStartup() {
 
 void SetUpApplication() {
     qz::ui::Fonts::installKoreanSubstitutes();
+    InstallQtTranslations();
     // The window system shows exactly the captions the windows set: no application
     // name is appended to them (that is what an application display name would do).
     MessageBox::setDefaultCaption(QString::fromUtf8(AppTitle));
@@ -121,6 +128,21 @@ void SetUpApplication() {
         if (!paths.contains(dir)) paths.append(dir);
     QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(QStringLiteral("Tango"));
+}
+
+bool InstallQtTranslations() {
+    // Once per process: the file dialogs and standard buttons of Qt itself speak Korean.
+    static QTranslator *qtTexts = nullptr;
+    if (qtTexts) return true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;   // the translations package is missing: Qt's own English texts stay
+    }
+    QCoreApplication::installTranslator(translator);
+    qtTexts = translator;
+    return true;
 }
 
 void OpenConnection() {

@@ -2,9 +2,14 @@
 
 class QApplication;
 
-// What the whole program shares before any window exists: the Korean fonts, the
-// caption of message boxes and the icon theme. The test programs call it too.
+// What the whole program shares before any window exists: the Korean fonts, Qt's
+// own texts in Korean, the caption of message boxes and the icon theme. The test
+// programs call it too.
 void SetUpApplication();
+
+// Qt's own texts in Korean (qtbase_ko from Qt's translations folder, Debian package
+// qt6-translations-l10n). False when they are not installed.
+bool InstallQtTranslations();
 
 // Opens the data module's connection. The database client library takes SIGINT
 // and SIGTERM for itself on its first attachment; ours are put back right after.

@@ -5,6 +5,8 @@
 #include "shell/FmMain.h"
 
 #include "app/Placeholder.h"
+#include "accounts/FmCarAcc.h"
+#include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarLog.h"
 #include "dispatch/FmCarRun.h"
@@ -77,6 +79,9 @@ void TFmMain::RegisterWindows() {
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
                            [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
+    RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
+    RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
@@ -100,13 +105,11 @@ void TFmMain::RegisterWindows() {
         {u"TfmExcelDb", {}, {.reuse = Reuse::NothingWhileOpen}},
         {u"TFmBackup", {}, {}},
         {u"TFmPack", {}, {}},
-        {u"TFmCarAcc", {}, {}},
+        {u"TFmCarAccBizSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarSupply", {}, {}},
         {u"TFmCarYong", {}, {}},
         {u"TFmCarPay", {}, {}},
         {u"TFmTotal", {}, {}},
-        {u"TFmTotalBiz", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmTotalBizSupp", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFMCarTotStatus", tabBeforeShow(), {}},
         {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmBoHeom", {}, {}},

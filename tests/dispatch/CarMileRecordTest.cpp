@@ -15,10 +15,39 @@ namespace {
 
 TEST(DispatchMoney, VatRoundsHalfAwayFromZero) {
     const struct { qint64 amount, vat; } cases[] = {
-        {0, 0}, {15, 2}, {14, 1}, {-15, -2}, {-14, -1}, {5, 1}, {-5, -1}, {4, 0}, {-4, 0},
+        {0, 0}, {15, 2}, {14, 1}, {-15, -2}, {-14, -1}, {5, 1}, {-5, -1}, {4, 0}, {-4, 0}, {105, 11}, {-105, -11},
         {100000, 10000}, {123456789, 12345679}, {-123456785, -12345679}, {999999999999999LL, 100000000000000LL},
     };
     for (const auto &c : cases) EXPECT_EQ(DispatchVat(c.amount), c.vat) << c.amount;
+}
+
+// Trunc(x * 0.1 + 0.5): a negative half rounds up, unlike the dispatch rule.
+const struct { qint64 amount, vat; } kPayableVatCases[] = {
+    {0, 0}, {4, 0}, {5, 1}, {14, 1}, {15, 2}, {105, 11}, {100000, 10000}, {123456785, 12345679},
+    {-4, 0}, {-5, 0}, {-6, 0}, {-14, 0}, {-15, -1}, {-16, -1}, {-105, -10}, {-123456785, -12345678},
+};
+
+TEST(DispatchMoney, PayableVatTruncatesXTimesATenthPlusAHalf) {
+    for (const auto &c : kPayableVatCases) EXPECT_EQ(PayableVat(c.amount), c.vat) << c.amount;
+    // Each row is rounded, then the rows are summed.
+    EXPECT_EQ(PayableVat(105) + PayableVat(105), 22);
+    EXPECT_NE(PayableVat(105 + 105), 22);
+}
+
+TEST(DispatchMoney, PayableVatOfTheDatabaseIsTheSameRule) {
+    TempDb db;
+    db.conn().executeRaw(QStringLiteral("create table qz_vat (x CURRENCY15)"));
+    Query ins(db.conn(), QStringLiteral("insert into qz_vat (x) values (:X)"));
+    for (const auto &c : kPayableVatCases) ins.bindMoney(QStringLiteral("X"), c.amount).exec();
+    Query q(db.conn(), QStringLiteral("select x, %1 as vat from qz_vat").arg(PayableVatSql(QStringLiteral("x"))));
+    q.open();
+    ASSERT_EQ(q.rowCount(), int(std::size(kPayableVatCases)));
+    for (int r = 0; r < q.rowCount(); ++r)
+        EXPECT_EQ(q.at(r, 1).asMoney(), PayableVat(q.at(r, 0).asMoney())) << q.at(r, 0).asMoney();
+    Query sum(db.conn(), QStringLiteral("select sum(%1) from qz_vat where x=105").arg(PayableVatSql(QStringLiteral("x"))));
+    ins.bindMoney(QStringLiteral("X"), 105).exec();
+    sum.open();
+    EXPECT_EQ(sum.field(0).asMoney(), 22);
 }
 
 TEST(DispatchMoney, GrossSplitsIntoNetAndTax) {

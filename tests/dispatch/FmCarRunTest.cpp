@@ -18,10 +18,15 @@
 #include "app/LoginState.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Profile.h"
+#include "platform/os/TerminationSignals.h"
+#include "support/TempDb.h"
 
 #include <QCheckBox>
+#include <QProgressBar>
+#include <csignal>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -92,6 +97,24 @@ TEST_F(FmCarRunTest, OpensOnItsDayWithItsListAndEmptyFieldsOnAnEmptyDay) {
     // A new window starts on today.
     TFmCarRun today;
     EXPECT_EQ(today.DeStartDay->date(), QDate::currentDate());
+}
+
+TEST_F(FmCarRunTest, OpeningWithTheDatabaseOutOfReachSaysSoOnceAndTheSearchTriesAgain) {
+    makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    makeWorkTime(QStringLiteral("1일"));
+    DM->AdoConnR.disconnect();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
+    open();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.")});
+    EXPECT_EQ(w->GridCarFix->rowCount(), 0);
+
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("DATA/")));
+    MessageBox::Script::clear();
+    EXPECT_EQ(e->cbJobTime->count(), 0);
+    click(w->BtnSearch);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(w->GridCarFix->rowCount(), 1);
+    EXPECT_EQ(e->cbJobTime->count(), 1) << "the work time classes come with the first search";
 }
 
 TEST_F(FmCarRunTest, EnteringADispatchStoresEveryFieldAndListsIt) {
@@ -339,6 +362,47 @@ TEST_F(FmCarRunTest, DeletingTickedRowsInOneGo) {
     EXPECT_EQ(w->GridCarFix->footerText(8), QStringLiteral("6,000"));
 }
 
+TEST_F(FmCarRunTest, ATerminationSignalDuringADeleteRollsItBackAndNeverSaysDeleted) {
+    const int rows = 20;
+    for (int i = 0; i < rows; ++i) makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    // Each delete takes a few milliseconds, so that the progress panel repaints while rows remain.
+    conn().executeRaw(QStringLiteral("create trigger CARMILE_SLOW for CARMILE before delete as declare i integer = 0; "
+                                     "begin while (i < 300000) do i = i + 1; end"));
+    open();
+    click(w->btnAllSel);
+
+    // The program is told to end (as the start-up connects it: the connection is closed
+    // for good, its transaction with it) while the steps run.
+    int doneWhenSignalled = -1;
+    {
+        qz::os::TerminationSignals endSignals;
+        endSignals.install();
+        QObject::connect(&endSignals, &qz::os::TerminationSignals::terminationRequested, [] { DM->CloseConnectionForGood(); });
+        QObject::connect(w->PlDisplay_2->bar(), &QProgressBar::valueChanged, [&](int done) {
+            if (doneWhenSignalled >= 0 || done == 0) return;
+            doneWhenSignalled = done;
+            ::raise(SIGTERM);
+        });
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        click(w->BtnDel);
+    }
+    // A new watcher starts with no signal received, for the tests that follow in this process.
+    { qz::os::TerminationSignals fresh; }
+
+    ASSERT_GT(doneWhenSignalled, 0);
+    ASSERT_LT(doneWhenSignalled, rows) << "the signal came before the last step";
+    // Only the question: neither "deleted" nor an error is reported.
+    EXPECT_EQ(shown(), QStringList{kDeleteQuestion});
+    EXPECT_FALSE(w->PlDisplay_2->isVisible());
+    qz::db::Connection check;
+    check.setParams(qz::test::embeddedParams(app.databaseFile()));
+    check.connect();
+    qz::db::Query q(check, QStringLiteral("select count(*) from CarMile"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInt(), rows) << "the deletes made before the signal were rolled back";
+}
+
 TEST_F(FmCarRunTest, TickAllAndNone) {
     open();
     click(w->btnAllSel);
@@ -561,7 +625,13 @@ TEST_F(FmCarRunTest, PickListsFindLatinDigitsAndKoreanAndFillTheFields) {
     e->CbMiSaYong->setChecked(false);
     enter(e->EdCarNo, QStringLiteral("99바"));
     EXPECT_EQ(e->VehicleLookup->grid()->rowCount(), 3);
+    // The vehicle list says how it is used, right under it.
+    ASSERT_TRUE(e->VehicleLookup->hint());
+    EXPECT_TRUE(e->VehicleLookup->hint()->isVisible());
+    EXPECT_EQ(e->VehicleLookup->hint()->text(), QStringLiteral("선  택  : 더블클릭, 엔터키,     취 소: Esc키"));
+    EXPECT_EQ(e->VehicleLookup->hint()->geometry().top(), e->VehicleLookup->grid()->geometry().bottom() + 1);
     QTest::keyClick(e->VehicleLookup->grid()->view(), Qt::Key_Return);
+    EXPECT_FALSE(e->VehicleLookup->hint()->isVisible());
     EXPECT_EQ(e->EdCarNo->text(), QStringLiteral("서울99바1234"));
     EXPECT_EQ(e->edWorkMan->text(), QStringLiteral("김기사"));
     EXPECT_TRUE(e->ceReqKeum->hasFocus());

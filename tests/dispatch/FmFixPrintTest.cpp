@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QTableView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -339,6 +341,29 @@ TEST_F(FmFixPrintTest, TitleClicksOrderTheSearchAndANewSearchResetsIt) {
     EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
     EXPECT_EQ(w->GridCarFix->model()->sortColumn(), -1);
     EXPECT_FALSE(w->Panel1->isVisible());
+}
+
+TEST_F(FmFixPrintTest, ANewSearchStartsAtTheFirstRowAndTheLeftEdge) {
+    login(u"HI"_s);
+    seed();
+    open();
+    w->resize(700, 500);   // narrower than the columns: the grid scrolls sideways
+    searchMarch();
+    QTableView *view = w->GridCarFix->view();
+    // The user goes down the list and to the right, then searches again.
+    w->GridCarFix->setCurrentRow(3);
+    view->setCurrentIndex(w->GridCarFix->model()->index(3, 20));
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    ASSERT_GT(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
+    click(w->btnPreview);
+    EXPECT_EQ(w->GridCarFix->currentRow(), 0);
+    EXPECT_EQ(view->currentIndex().column(), 0);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
+
+    // Reading the same list again (after the editor closed) keeps the place.
+    w->GridCarFix->setCurrentRow(2);
+    w->ReopenGrid();
+    EXPECT_EQ(w->GridCarFix->currentRow(), 2);
 }
 
 TEST_F(FmFixPrintTest, PickListsOfThePeriodFillTheirEdits) {

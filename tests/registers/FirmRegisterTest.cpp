@@ -224,6 +224,23 @@ TEST_P(FirmRegisterTest, ChangeWritesTheLoadedRowNotTheCurrentOne) {
     EXPECT_EQ(firms()[0].name, QStringLiteral("가나건설(주)"));
 }
 
+TEST_P(FirmRegisterTest, ChangingARowDeletedMeanwhileWritesNothingAndShowsTheListAsItIs) {
+    store(QStringLiteral("2024-03-05-00001"), QStringLiteral("가나건설"));
+    store(QStringLiteral("2024-03-05-00002"), QStringLiteral("다라중기"));
+    TFmFirmRegister *w = open();
+    chooseRow(w->GridUpChe, QStringLiteral("CARNO"), QStringLiteral("가나건설"));
+    {
+        // Another PC deletes it.
+        qz::db::Query q(app.conn(), QStringLiteral("delete from %1 where CUSTNO='2024-03-05-00001'").arg(reg().table));
+        q.exec();
+    }
+    type(w->EdOfficeTel, QStringLiteral("031-777"));
+    click(w->SaveBtn);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")});
+    EXPECT_EQ(firms().size(), 1);
+    EXPECT_EQ(w->GridUpChe->rowCount(), 1) << "the list was read again";
+}
+
 TEST_P(FirmRegisterTest, DeleteAsksWhatItDoesAndLoadsTheNextRow) {
     store(QStringLiteral("2024-03-05-00001"), QStringLiteral("가"));
     store(QStringLiteral("2024-03-05-00002"), QStringLiteral("나"));

@@ -260,6 +260,27 @@ TEST_F(FmCarAddTest, FindsByNumberOrOwnerInTheLoadedList) {
         EXPECT_EQ(w->GridCar->currentKey(), QString::fromUtf8(c.expected));
     }
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+
+    // "재검색" starts over, the find box included.
+    click(w->BtnSearch);
+    EXPECT_TRUE(w->CarNoBox->text().isEmpty());
+}
+
+TEST_F(FmCarAddTest, ChangingAVehicleDeletedMeanwhileWritesNothingAndShowsTheListAsItIs) {
+    store(QStringLiteral("A-1"), QStringLiteral("첫차주"));
+    store(QStringLiteral("B-2"), QStringLiteral("둘차주"));
+    open();
+    chooseRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
+    {
+        // Another PC deletes it.
+        qz::db::Query q(app.conn(), QStringLiteral("delete from Car where CarNo='A-1'"));
+        q.exec();
+    }
+    type(w->edBoss, QStringLiteral("바뀐차주"));
+    click(w->BtnESave2);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")});
+    EXPECT_FALSE(vehicle(QStringLiteral("A-1")));
+    EXPECT_EQ(w->GridCar->rowCount(), 1) << "the list was read again";
 }
 
 TEST_F(FmCarAddTest, AnEmptyInUseFlagLoadsAsInUse) {

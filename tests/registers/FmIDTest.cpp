@@ -350,6 +350,16 @@ TEST_F(FmIDTest, UpdateWritesTheLoadedRowNotTheGridsCurrentOne) {
     click(w->BtnESave);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNoRow});
     EXPECT_EQ(row(QStringLiteral("LEE"))->name, QStringLiteral("이"));
+    MessageBox::Script::clear();
+
+    // Loaded, then deleted on another PC: nothing written, and the list shows who is there now.
+    loadRow(QStringLiteral("LEE"));
+    exec(QStringLiteral("delete from USERID where ID=:U"), QStringLiteral("LEE"));
+    type(w->Ed_UserName, QStringLiteral("바뀜"));
+    click(w->BtnESave);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNoRow});
+    EXPECT_FALSE(row(QStringLiteral("LEE")));
+    EXPECT_EQ(gridRowOf(QStringLiteral("LEE")), -1);
 }
 
 TEST_F(FmIDTest, AtLeastOneTopAdministratorRemains) {

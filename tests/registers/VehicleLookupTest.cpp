@@ -161,6 +161,8 @@ TEST_F(VehicleLookupTest, TheBoxIsSharedThroughTheSettingsAndAFailureIsReported)
     VehicleLookup *lookup = make(Kind::CostEntry);
     EXPECT_FALSE(box->isChecked()) << "the next window starts as the last one was left";
 
+    // A connection that cannot come back (a closed one is reopened first).
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();
     EXPECT_EQ(offered(lookup, carNo, QString()), QStringList{QStringLiteral("(closed)")});
     EXPECT_EQ(qz::ui::MessageBox::Script::shownTexts(), QStringList{VehicleLookup::FailMessage()});

@@ -264,8 +264,8 @@ TEST_F(FmMainTest, OpeningAnOpenWindowBringsItForwardWithItsOneTab) {
     showMain();
     main->N6Click();
     QPointer<TFmCarRun> run = FmCarRun;
-    main->t1Click();
-    QPointer<TFmPlaceholder> acc = ref(u"TFmCarAcc");
+    main->N46Click();
+    QPointer<TFmPlaceholder> acc = ref(u"TFmCarSupply");
     ASSERT_FALSE(acc.isNull());
     ASSERT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(acc));
 

@@ -1,4 +1,5 @@
 #include "platform/db/Query.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "shell/FmLogIn.h"
@@ -6,6 +7,7 @@
 #include "app/LoginState.h"
 #include "app/Passwords.h"
 #include "support/AppFixture.h"
+#include "support/TempDb.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -346,25 +348,57 @@ TEST_F(LoginTest, OlderRowsAcceptOnlyTheirExactClearPasswordAndNeverAnEmptyOne) 
 
 TEST_F(LoginTest, DatabaseErrorsAreShownAndTheWindowStaysOpen) {
     app.addUser(QStringLiteral("KIM"), QStringLiteral("pw"), GradeA());
+    // Closed, and the database cannot be reached: opening it again first fails.
     DM->AdoConnR.disconnect();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
     open();
-    // Widening the password column could not run: said, not ignored.
-    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
-    EXPECT_EQ(MessageBox::Script::shown()[0].kind, MessageBox::Kind::Error);
+    // The opening's reads could not run: said in Korean, not ignored.
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{qz::ui::Guarded::LostText()});
     MessageBox::Script::clear();
 
     attempt(QStringLiteral("KIM"), QStringLiteral("pw"));
-    const auto shown = MessageBox::Script::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Error);
-    EXPECT_NE(shown[0].text, kNotRegistered);
+    EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
     EXPECT_FALSE(LoginOk);
     ASSERT_FALSE(login.isNull());
     EXPECT_EQ(login->attempt(), 1);   // no attempt used up
 
-    DM->AdoConnR.connect();
+    // Reachable again: the login opens the connection itself.
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("DATA/")));
     attempt(QStringLiteral("KIM"), QStringLiteral("pw"));
     EXPECT_TRUE(LoginOk);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+}
+
+TEST_F(LoginTest, ADatabaseInReadOnlyModeIsSaidToBeSoAtTheLogin) {
+    // A row from before passwords were hashed: the login cannot rewrite it here, and must not try.
+    addRow(QStringLiteral("OLD"), QStringLiteral("se cret"), QStringLiteral("옛날"), GradeA(), QString());
+    DM->AdoConnR.disconnect();
+    const qz::db::ConnectionParams params = qz::test::embeddedParams(app.databaseFile());
+    qz::test::setDatabaseReadOnly(params, true);
+    DM->AdoConnR.connect();
+    EXPECT_TRUE(DM->AdoConnR.isReadOnlyDatabase());
+
+    open();
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{TFmLogIn::ReadOnlyDatabaseMessage()});
+    MessageBox::Script::clear();
+    attempt(QStringLiteral("old"), QStringLiteral("se cret"));
+    EXPECT_TRUE(LoginOk);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+    EXPECT_EQ(storedPass(QStringLiteral("OLD")), QStringLiteral("se cret"));
+
+    // A save then says why it cannot be made, not the window's "duplicate name".
+    const bool saved = qz::ui::Guarded::save(nullptr, DM->AdoConnR, QStringLiteral("중복된 거래처명이 존재하거나 자료저장 중 오류가 발생하였습니다."))
+                           .run([] {
+                               qz::db::Query q(DM->AdoConnR, QStringLiteral("insert into COMUSER (COMNAME) values ('A')"));
+                               q.exec();
+                           });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{qz::ui::Guarded::ReadOnlyText()});
+
+    DM->AdoConnR.disconnect();
+    qz::test::setDatabaseReadOnly(params, false);
+    DM->AdoConnR.connect();
+    EXPECT_FALSE(DM->AdoConnR.isReadOnlyDatabase());
 }
 
 TEST_F(LoginTest, HintTellsHowTheFirstIdIsMadeWithoutAPassword) {

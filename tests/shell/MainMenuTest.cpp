@@ -1,3 +1,5 @@
+#include "accounts/FmCarAcc.h"
+#include "accounts/FmTotalBiz.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
@@ -29,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +56,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarRun")) return FmCarRun;
     if (cls == QLatin1String("TFmUser")) return FmUser;
     if (cls == QLatin1String("TFmID")) return FmID;
+    if (cls == QLatin1String("TFmCarAcc")) return FmCarAcc;
+    if (cls == QLatin1String("TFmTotalBiz")) return FmTotalBiz;
+    if (cls == QLatin1String("TFmTotalBizSupp")) return FmTotalBizSupp;
     if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
     if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
     if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
@@ -144,10 +150,10 @@ protected:
         for (QWidget *w : {static_cast<QWidget *>(FmID.data()), static_cast<QWidget *>(FmUser.data()),
                            static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
                            static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
-                           static_cast<QWidget *>(FmCarFix.data()), static_cast<QWidget *>(FmCarOil.data()),
-                           static_cast<QWidget *>(FmCarFee.data()), static_cast<QWidget *>(FmAddConsul.data()),
-                           static_cast<QWidget *>(fmCarMemo.data()), static_cast<QWidget *>(fmCarBaeChaSt.data()),
-                           static_cast<QWidget *>(FMMaeMonth.data())})
+                           static_cast<QWidget *>(FmCarAcc.data()), static_cast<QWidget *>(FmCarFix.data()),
+                           static_cast<QWidget *>(FmCarOil.data()), static_cast<QWidget *>(FmCarFee.data()),
+                           static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
+                           static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -567,6 +573,30 @@ TEST_F(MainMenuTest, ExpiryWindowKeepsTheListItWasCreatedWith) {
     closeAllWorkWindows();
     choose(QStringLiteral("N31"));
     EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck"))->ExpiryList(), QStringLiteral("보험분납일"));
+}
+
+TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummaries) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    choose(QStringLiteral("N6"));   // any window: the statistics window opens from the main window's workspace
+    qz::app::OpenWindow(QStringLiteral("TFmFixPrint"));
+    ASSERT_FALSE(FmFixPrint.isNull());
+    {
+        ModalWatcher watcher(main);
+        QTest::mouseClick(FmFixPrint->btnBizAllMisu, Qt::LeftButton);
+        EXPECT_EQ(watcher.classes(), QStringList{QStringLiteral("TFmTotalBiz")});
+    }
+    choose(QStringLiteral("t1"));
+    ASSERT_FALSE(FmCarAcc.isNull());
+    ModalWatcher watcher(main);
+    QTest::mouseClick(FmCarAcc->btnSupplyTot, Qt::LeftButton);
+    QTest::mouseClick(FmCarAcc->btnCarAmount, Qt::LeftButton);
+    EXPECT_EQ(watcher.classes(), (QStringList{QStringLiteral("TFmCarAccBizSt")}));
+    EXPECT_TRUE(FmTotalBiz.isNull());
+    EXPECT_FALSE(TFmPlaceholder::Ref(QStringLiteral("TFmTotal")).isNull());   // a window of its own for now
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    delete FmFixPrint.data();
+    closeAllWorkWindows();
 }
 
 TEST_F(MainMenuTest, ModalVariants) {

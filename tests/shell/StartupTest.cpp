@@ -9,6 +9,7 @@
 #include "support/AppFixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,4 +191,15 @@ TEST_F(Startup, LocalhostInAnyCaseMeansNoSplashNoProbeAndTheServer) {
     ASSERT_TRUE(RunStartup()) << MessageBox::Script::shownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(seen.shown.contains(QStringLiteral("TFmLoGo")));
     EXPECT_EQ(qz::db::Connection::connectString(DM->AdoConnR.params()).left(15), QStringLiteral("LocalHost/3050:"));
+}
+
+// Qt's own dialogs and buttons speak Korean from the start (the test programs set
+// the application up as the program does).
+TEST(QtTexts, StandardButtonsAndFileDialogsAreKorean) {
+    ASSERT_TRUE(InstallQtTranslations());
+    EXPECT_TRUE(InstallQtTranslations()) << "a second call keeps the one translator";
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
+    EXPECT_NE(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Save"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
 }

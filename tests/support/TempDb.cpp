@@ -1,11 +1,13 @@
 #include "support/TempDb.h"
 
+#include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 namespace qz::test {
 
@@ -15,6 +17,22 @@ qz::db::ConnectionParams embeddedParams(const QString &file) {
     p.user = QStringLiteral("SYSDBA");
     p.password = QStringLiteral("masterkey");
     return p;
+}
+
+void setDatabaseReadOnly(const qz::db::ConnectionParams &p, bool readOnly) {
+    using namespace qz::db;
+    try {
+        fb::Xpb dpb(Firebird::IXpbBuilder::DPB);
+        dpb.string(isc_dpb_user_name, p.user.toUtf8())
+            .string(isc_dpb_password, p.password.toUtf8())
+            .integer(isc_dpb_set_db_readonly, readOnly ? 1 : 0);
+        fb::Status st;
+        const QByteArray target = QFile::encodeName(Connection::connectString(p));
+        Firebird::IAttachment *att = fb::provider()->attachDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
+        att->detach(&st);
+    } catch (const Firebird::FbException &e) {
+        fb::rethrow(e, QStringLiteral("read-only mode"));
+    }
 }
 
 namespace {

@@ -39,4 +39,8 @@ void makeFreshDatabase(const QString &file);
 // Embedded connection parameters for a file.
 qz::db::ConnectionParams embeddedParams(const QString &file);
 
+// Switches a database into read-only mode or back, as an administrator's tool does
+// (no other attachment may be open).
+void setDatabaseReadOnly(const qz::db::ConnectionParams &params, bool readOnly);
+
 } // namespace qz::test

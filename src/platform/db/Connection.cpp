@@ -34,6 +34,15 @@ ITransaction *beginTransaction(IAttachment *att, bool readOnly = false) {
     return att->startTransaction(&st, tpb.length(), tpb.buffer());
 }
 
+// Concurrency (snapshot) isolation, read only: every statement sees the database as
+// it stood when the transaction started.
+ITransaction *beginSnapshot(IAttachment *att) {
+    fb::Xpb tpb(IXpbBuilder::TPB);
+    tpb.tag(isc_tpb_read).tag(isc_tpb_concurrency).tag(isc_tpb_nowait);
+    fb::Status st;
+    return att->startTransaction(&st, tpb.length(), tpb.buffer());
+}
+
 void addConnectTimeout(fb::Xpb &dpb, const ConnectionParams &p) {
     if (!p.host.trimmed().isEmpty() && p.connectTimeoutSeconds > 0)
         dpb.integer(isc_dpb_connect_timeout, p.connectTimeoutSeconds);
@@ -131,12 +140,14 @@ bool Connection::isReadOnlyDatabase() {
     return length > 0 && buffer[3] != 0;
 }
 
-void Connection::startTransaction() {
+void Connection::startTransaction(TransactionMode mode) {
     requireConnected();
     if (m_transaction)
         throw DbError(QStringLiteral("이미 진행 중인 작업(트랜잭션)이 있습니다."), 0, 0, QStringLiteral("transaction"));
     try {
-        m_transaction = beginTransaction(m_attachment);
+        m_transaction = mode == TransactionMode::ReadOnlySnapshot ? beginSnapshot(m_attachment)
+                                                                  : beginTransaction(m_attachment);
+        m_mode = mode;
     } catch (const FbException &e) {
         rethrowNoting(e, QStringLiteral("start transaction"));
     }
@@ -219,9 +230,9 @@ void Connection::createDatabase(const ConnectionParams &p, bool forcedWrites) {
 void Connection::registerQuery(Query *q) { m_queries->queries.insert(q); }
 void Connection::unregisterQuery(Query *q) { m_queries->queries.erase(q); }
 
-Transaction::Transaction(Connection &conn) : m_conn(conn) {
+Transaction::Transaction(Connection &conn, TransactionMode mode) : m_conn(conn) {
     if (!m_conn.inTransaction()) {
-        m_conn.startTransaction();
+        m_conn.startTransaction(mode);
         m_owns = true;
     }
 }

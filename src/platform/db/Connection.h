@@ -15,6 +15,16 @@ namespace qz::db {
 
 class Query;
 
+// How an explicit transaction sees the database.
+enum class TransactionMode {
+    // Reads and writes; every statement sees the latest committed rows.
+    ReadWrite,
+    // Reads only, all of them from one snapshot taken when it starts: several
+    // queries (a summary and its totals) agree with each other while other PCs save.
+    // It locks nothing and keeps no writer waiting.
+    ReadOnlySnapshot,
+};
+
 struct ConnectionParams {
     QString host;       // empty: open the file directly through the embedded engine
     int port = 3050;
@@ -62,10 +72,12 @@ public:
     // The attach string the client library is given: "path" or "host/port:path".
     static QString connectString(const ConnectionParams &params);
 
-    void startTransaction();
+    void startTransaction(TransactionMode mode = TransactionMode::ReadWrite);
     void commit();
     void rollback();
     bool inTransaction() const { return m_transaction != nullptr; }
+    // The mode of the open explicit transaction (ReadWrite when none is open).
+    TransactionMode transactionMode() const { return m_transaction ? m_mode : TransactionMode::ReadWrite; }
 
     // Runs one statement without parameters (DDL, maintenance).
     void executeRaw(const QString &sql);
@@ -92,6 +104,7 @@ private:
     std::function<void(Connection &)> m_beforeConnect;
     Firebird::IAttachment *m_attachment = nullptr;
     Firebird::ITransaction *m_transaction = nullptr;
+    TransactionMode m_mode = TransactionMode::ReadWrite;
     unsigned m_generation = 0;
     bool m_lost = false;
     struct QueryList;
@@ -99,10 +112,11 @@ private:
 };
 
 // Scoped explicit transaction: starts one unless one is already open (then it
-// only joins), and rolls back in its destructor unless commit() ran.
+// only joins), and rolls back in its destructor unless commit() ran. A guard
+// that joins keeps the open transaction's mode.
 class Transaction {
 public:
-    explicit Transaction(Connection &conn);
+    explicit Transaction(Connection &conn, TransactionMode mode = TransactionMode::ReadWrite);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

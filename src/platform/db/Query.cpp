@@ -817,4 +817,70 @@ Field Query::at(int row, const QString &name) const {
     return Field(this, row, col);
 }
 
+void Query::openLocal(const QList<LocalField> &fields) {
+    close();
+    releaseStatement();
+    m_sql.clear();
+    m_sqlBytes.clear();
+    m_positional.clear();
+    m_params.clear();
+    m_cols.clear();
+    m_maxRowBytes = 0;
+    for (const LocalField &f : fields) {
+        Column c;
+        c.name = f.name.trimmed().toUpper();
+        c.kind = f.type == LocalType::Integer ? Kind::Int : Kind::Text;
+        c.type = f.type == LocalType::Integer ? SQL_INT64 : SQL_VARYING;
+        c.pack = f.type == LocalType::Integer ? Pack::Wide : Pack::Varying;
+        m_cols.push_back(c);
+        m_maxRowBytes += 1 + 8;
+    }
+    m_hasBlobs = false;
+    m_cachedCells.assign(m_cols.size(), nullptr);
+    m_cachedRow = -1;
+    m_open = true;
+    m_row = 0;
+}
+
+void Query::appendLocal(const QVariantList &values) {
+    if (!m_open || !m_sql.isEmpty())
+        throw DbError(QStringLiteral("메모리 표가 열려 있지 않습니다."), 0, 0, QStringLiteral("local table"));
+    std::vector<QByteArray> texts(m_cols.size());
+    size_t bytes = 0;
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const QVariant v = int(i) < values.size() ? values[qsizetype(i)] : QVariant();
+        bytes += 1;
+        if (v.isNull()) continue;
+        if (m_cols[i].kind == Kind::Int) {
+            bytes += 8;
+        } else {
+            texts[i] = Cp949::encode(v.toString());
+            if (texts[i].size() > 0xFFFF)
+                throw DbError(QStringLiteral("메모리 표에 넣을 글이 너무 깁니다."), 0, 0, QStringLiteral("local table"));
+            bytes += 2 + size_t(texts[i].size());
+        }
+    }
+    char *w = m_rows.room(bytes);
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const QVariant v = int(i) < values.size() ? values[qsizetype(i)] : QVariant();
+        if (v.isNull()) {
+            *w++ = 1;
+            continue;
+        }
+        *w++ = 0;
+        if (m_cols[i].kind == Kind::Int) {
+            const qint64 x = v.toLongLong();
+            std::memcpy(w, &x, 8);
+            w += 8;
+        } else {
+            const quint16 len = quint16(texts[i].size());
+            std::memcpy(w, &len, 2);
+            std::memcpy(w + 2, texts[i].constData(), len);
+            w += 2 + len;
+        }
+    }
+    m_rows.rowDone(w);
+    m_cachedRow = -1;
+}
+
 } // namespace qz::db

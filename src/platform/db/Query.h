@@ -14,6 +14,13 @@ namespace qz::db {
 class Connection;
 class Query;
 
+// The fields of a table held in memory (Query::openLocal).
+enum class LocalType { Text, Integer };
+struct LocalField {
+    QString name;
+    LocalType type = LocalType::Text;
+};
+
 // Something that reads a query's rows after it was opened (a grid's model). The
 // query tells it from its destructor, so that it lets go before the rows are gone;
 // one that lets go first removes itself (Query::removeWatcher).
@@ -71,6 +78,14 @@ public:
     Query &bindVariant(const QString &name, const QVariant &value);
     void clearParams();
     QStringList paramNames() const;
+
+    // A table held in memory instead of a statement's rows: a summary the program
+    // computed, kept in the same storage so that grids, exports and reports read it
+    // like any list. openLocal() gives an open, empty table with these fields (the
+    // statement is dropped); appendLocal() adds a row (a null QVariant is NULL;
+    // integers are whole numbers such as won). close() empties it.
+    void openLocal(const QList<LocalField> &fields);
+    void appendLocal(const QVariantList &values);
 
     void open();          // runs the statement and fetches every row; positions on the first
     qint64 exec();        // runs a statement; a RETURNING clause fills one row; returns rows affected

@@ -22,6 +22,7 @@ struct Failure {
     bool refusal = false;        // text refused before anything was sent
     bool connectionLost = false;
     bool readOnly = false;       // the database is in read-only mode
+    bool duplicate = false;      // a second row with the same key
     bool stopped = false;        // cancelled, or the program is ending: nothing to tell
 };
 
@@ -34,6 +35,7 @@ Failure describe(std::exception_ptr error) {
         f.refusal = e.context() == QLatin1String("CP949");
         f.connectionLost = e.isConnectionLost();
         f.readOnly = e.isReadOnlyDatabase();
+        f.duplicate = e.isUniqueViolation();
     } catch (const ProgressStopped &) {
         f.stopped = true;
     } catch (const std::exception &e) {
@@ -59,7 +61,8 @@ void show(QWidget *parent, const QString &callerMessage, const Failure &f) {
     if (f.stopped) return;
     if (f.readOnly) MessageBox::information(parent, Guarded::ReadOnlyText());
     else if (f.connectionLost) MessageBox::information(parent, callerMessage.isEmpty() ? Guarded::LostText() : callerMessage);
-    else if (!callerMessage.isEmpty() && !f.refusal) MessageBox::information(parent, callerMessage);
+    else if (!callerMessage.isEmpty() && !f.refusal)
+        MessageBox::information(parent, callerMessage.contains(QLatin1String("%1")) ? callerMessage.arg(f.text) : callerMessage);
     else MessageBox::error(parent, f.text);
 }
 
@@ -131,6 +134,11 @@ Guarded &Guarded::afterConnectionLost(std::function<void()> then) {
     return *this;
 }
 
+Guarded &Guarded::whenDuplicate(const QString &message) {
+    m_duplicateMessage = message;
+    return *this;
+}
+
 Guarded &Guarded::onFailure(std::function<void()> cleanup) {
     m_onFailure = std::move(cleanup);
     return *this;
@@ -195,7 +203,7 @@ bool Guarded::run(const std::function<void()> &action) {
             MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
             if (m_afterLost) runReported(m_parent, m_afterLost);
         } else {
-            show(m_parent, m_failMessage, f);
+            show(m_parent, f.duplicate && !m_duplicateMessage.isEmpty() ? m_duplicateMessage : m_failMessage, f);
         }
         return false;
     }

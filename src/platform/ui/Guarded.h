@@ -21,9 +21,9 @@ namespace qz::ui {
 //       .afterCommit([this] { GridCarFix->reload([this] { QyCarMile.close(); QyCarMile.open(); }); })
 //       .run([&] { ...deletes on DM->AdoConnR... });
 //
-// The message is the caller's; without one the error's own text is shown. A
-// refusal of text that CP949 cannot hold always shows its own text, which names
-// the character to change.
+// The message is the caller's; without one the error's own text is shown, and a
+// "%1" in it is replaced by that text. A refusal of text that CP949 cannot hold
+// always shows its own text, which names the character to change.
 //
 // A lost connection (the engine's network and shutdown errors, or a rollback that
 // fails) never shows the engine's text: it shows the lost-connection message (the
@@ -68,6 +68,8 @@ public:
     }
     // Only the step after a lost connection, keeping the message (of a preset).
     Guarded &afterConnectionLost(std::function<void()> then);
+    // A key clash (a second row with the same key) shows this message instead.
+    Guarded &whenDuplicate(const QString &message);
     // Runs after any failure, before the message (cancel a pending edit, hide a panel).
     Guarded &onFailure(std::function<void()> cleanup);
     // Runs once the action's work is committed (reload the list, position it).
@@ -84,6 +86,7 @@ private:
     qz::db::Connection *m_conn = nullptr;
     bool m_ownTransaction = false;
     QString m_lostMessage;
+    QString m_duplicateMessage;
     std::function<void()> m_afterLost;
     std::function<void()> m_onFailure;
     std::function<void()> m_afterCommit;

@@ -3,12 +3,14 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/KeyNav.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -76,6 +78,20 @@ PickList::PickList(QLineEdit *edit, qz::db::Connection &conn, QObject *parent)
 PickList::~PickList() {
     // The grid shows this object's query: it must not outlive it.
     delete m_grid.data();
+    delete m_hint.data();
+}
+
+QLabel *PickList::hint() const { return m_hint.data(); }
+
+void PickList::setHint(const QString &text) {
+    if (!m_hint && m_grid) {
+        m_hint = new QLabel(m_grid->parentWidget());
+        m_hint->setObjectName(m_grid->objectName() + QStringLiteral("_Hint"));
+        m_hint->setAutoFillBackground(true);
+        m_hint->setFrameShape(QFrame::Box);
+        m_hint->hide();
+    }
+    if (m_hint) m_hint->setText(text);
 }
 
 void PickList::setSql(const QString &sql, const QString &patternParam) {
@@ -120,6 +136,7 @@ bool PickList::isOpen() const { return m_grid && !m_grid->isHidden(); }
 void PickList::close() {
     if (!m_grid) return;
     m_grid->hide();
+    if (m_hint) m_hint->hide();
     m_grid->reload([this] { m_query->close(); });
 }
 
@@ -128,8 +145,15 @@ bool PickList::search() {
     const bool hadList = isOpen();
     close();
     m_typed = m_edit->text().trimmed();
-    try {
-        if (m_beforeSearch && !m_beforeSearch(*m_query)) return false;
+    bool cancelled = false;
+    Guarded guard(m_edit->window(), m_failMessage);
+    guard.watching(m_conn).onFailure([this] { close(); });
+    if (!m_failMessage.isEmpty()) guard.whenConnectionLost(m_failMessage);
+    const bool searched = guard.run([&] {
+        if (m_beforeSearch && !m_beforeSearch(*m_query)) {
+            cancelled = true;
+            return;
+        }
         requireEscapedLike(m_query->sql(), m_param);
         m_query->bind(m_param, likePattern(m_typed));
         const QString typed = m_typed;
@@ -145,15 +169,8 @@ bool PickList::search() {
                     [f, typed](const qz::db::Query &q, int row) { return matches(q.at(row, f).asText(), typed); });
             }
         });
-    } catch (const std::exception &e) {
-        close();
-        MessageBox::information(m_edit->window(), m_failMessage.isEmpty() ? qz::db::errorText(e) : m_failMessage);
-        return false;
-    } catch (...) {
-        close();
-        MessageBox::information(m_edit->window(), m_failMessage.isEmpty() ? QStringLiteral("검색 중 오류가 발생하였습니다.") : m_failMessage);
-        return false;
-    }
+    });
+    if (!searched || cancelled) return false;
 
     if (m_grid->rowCount() == 0 && !m_showWhenEmpty) {
         close();
@@ -164,6 +181,10 @@ bool PickList::search() {
     place();
     m_grid->show();
     m_grid->raise();
+    if (m_hint && !m_hint->text().isEmpty()) {
+        m_hint->show();
+        m_hint->raise();
+    }
     m_grid->setCurrentRow(0);
     m_grid->view()->setFocus(Qt::OtherFocusReason);
     return true;
@@ -208,10 +229,13 @@ void PickList::place() {
     int height = 2 * m_grid->frameWidth() + view->horizontalHeader()->sizeHint().height()
                  + rows * view->verticalHeader()->defaultSectionSize() + 2;
 
+    const int hintHeight = m_hint && !m_hint->text().isEmpty() ? m_hint->sizeHint().height() : 0;
     QPoint at = m_edit->mapTo(form, QPoint(0, m_edit->height()));
     if (at.x() + width > form->width()) at.setX(std::max(0, form->width() - width));
-    if (at.y() + height > form->height() && form->height() > at.y()) height = std::max(form->height() - at.y(), 60);
+    if (at.y() + height + hintHeight > form->height() && form->height() > at.y())
+        height = std::max(form->height() - at.y() - hintHeight, 60);
     m_grid->setGeometry(QRect(at, QSize(width, height)));
+    if (hintHeight > 0) m_hint->setGeometry(QRect(at.x(), at.y() + height, width, hintHeight));
 }
 
 } // namespace qz::ui

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 
 namespace qz::ui {
@@ -56,6 +57,9 @@ public:
     void setShowWhenEmpty(bool show);
     // Rows the list is high (the width follows the columns).
     void setVisibleRows(int rows);
+    // A line under the list while it is open ("선  택  : 더블클릭, 엔터키,     취 소: Esc키").
+    void setHint(const QString &text);
+    QLabel *hint() const;
 
     // Searches for the edit's text (as Enter does); true when the list opened.
     bool search();
@@ -89,6 +93,7 @@ private:
     qz::db::Connection &m_conn;
     std::unique_ptr<qz::db::Query> m_query;
     QPointer<DataGrid> m_grid;
+    QPointer<QLabel> m_hint;
     QString m_param = QStringLiteral("TEXT");
     QString m_matchField;
     QString m_failMessage;

@@ -467,6 +467,76 @@ TEST_F(DataLayer, StatementsOutsideATransactionCommitAtOnce) {
     EXPECT_EQ(q.field(0).asInt(), 2);
 }
 
+TEST_F(DataLayer, AReadOnlySnapshotSeesTheDatabaseAsItStoodWhenItStarted) {
+    Connection other;
+    other.setParams(db.params());
+    other.connect();
+    Query ins(other, QStringLiteral("insert into qz_probe (s) values ('before')"));
+    ins.exec();
+
+    Query count(db.conn(), QStringLiteral("select count(*) from qz_probe"));
+    {
+        Transaction snap(db.conn(), qz::db::TransactionMode::ReadOnlySnapshot);
+        EXPECT_EQ(db.conn().transactionMode(), qz::db::TransactionMode::ReadOnlySnapshot);
+        count.open();
+        EXPECT_EQ(count.field(0).asInt(), 1);
+        // Another PC saves and commits while the snapshot is open: it stays unseen,
+        // and the snapshot keeps that PC from nothing.
+        ins.exec();
+        count.open();
+        EXPECT_EQ(count.field(0).asInt(), 1);
+        // It reads only.
+        Query mine(db.conn(), QStringLiteral("insert into qz_probe (s) values ('refused')"));
+        EXPECT_THROW(mine.exec(), DbError);
+        // A guard that joins keeps the snapshot.
+        Transaction joined(db.conn());
+        EXPECT_FALSE(joined.owns());
+        count.open();
+        EXPECT_EQ(count.field(0).asInt(), 1);
+        snap.commit();
+    }
+    EXPECT_EQ(db.conn().transactionMode(), qz::db::TransactionMode::ReadWrite);
+    count.open();
+    EXPECT_EQ(count.field(0).asInt(), 2);
+}
+
+TEST_F(DataLayer, ATableHeldInMemoryReadsLikeFetchedRows) {
+    Query t(db.conn());
+    t.setSql(QStringLiteral("select * from qz_probe"));   // a statement before is dropped
+    t.openLocal({{QStringLiteral("거래처명"), qz::db::LocalType::Text},
+                 {QStringLiteral("Amount"), qz::db::LocalType::Integer}});
+    EXPECT_TRUE(t.isOpen());
+    EXPECT_TRUE(t.isEmpty());
+    t.appendLocal({QStringLiteral("대한건설"), qint64(1234567890123LL)});
+    t.appendLocal({QStringLiteral("똠양 (주)"), QVariant()});
+    t.appendLocal({QVariant(), qint64(-15)});
+    t.appendLocal({QStringLiteral("짧은 행")});   // missing trailing values are NULL
+    ASSERT_EQ(t.rowCount(), 4);
+    EXPECT_EQ(t.fieldIndex(QStringLiteral("AMOUNT")), 1);
+    EXPECT_TRUE(t.isExactNumeric(1));
+    EXPECT_EQ(t.at(0, QStringLiteral("거래처명")).asText(), QStringLiteral("대한건설"));
+    EXPECT_EQ(t.at(0, 1).asMoney(), 1234567890123LL);
+    EXPECT_EQ(t.at(0, 1).asText(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(t.at(1, 0).asText(), QStringLiteral("똠양 (주)"));
+    EXPECT_TRUE(t.at(1, 1).isNull());
+    EXPECT_TRUE(t.at(2, 0).isNull());
+    EXPECT_EQ(t.at(2, 1).asMoney(), -15);
+    EXPECT_TRUE(t.at(3, 1).isNull());
+    EXPECT_TRUE(t.locate(QStringLiteral("거래처명"), QStringLiteral("똠양 (주)")));
+    EXPECT_EQ(t.recNo(), 1);
+
+    // Text CP949 cannot hold is refused, and the table keeps its rows.
+    EXPECT_THROW(t.appendLocal({QStringLiteral("\U0001F600"), qint64(1)}), DbError);
+    EXPECT_EQ(t.rowCount(), 4);
+    t.close();
+    EXPECT_FALSE(t.isOpen());
+    EXPECT_THROW(t.appendLocal({QStringLiteral("x")}), DbError);
+    // The same query runs a statement again afterwards.
+    t.setSql(QStringLiteral("select count(*) from qz_probe"));
+    t.open();
+    EXPECT_EQ(t.field(0).asInt(), 0);
+}
+
 TEST_F(DataLayer, NullsMoneyAndNumbers) {
     Query ins(db.conn(), QStringLiteral("insert into qz_probe (s, m, f, c) values (:s, :m, :f, :c)"));
     ins.bindNull(QStringLiteral("s")).bindMoney(QStringLiteral("m"), 123456789012LL)

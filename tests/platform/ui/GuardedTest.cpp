@@ -2,6 +2,7 @@
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "KitDb.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ibase.h>
 
 using qz::test::KitDb;
@@ -273,5 +275,63 @@ TEST_F(GuardedTest, SaveAndDeletePresetsCarryTheStandardMessages) {
         EXPECT_EQ(db.conn().isLost(), c.cut) << c.what;
         if (c.cut) db.conn().reconnect();
         EXPECT_EQ(db.count(), 0) << c.what;
+    }
+}
+
+TEST_F(GuardedTest, ATerminationSignalDuringTheActionIsNeverReportedAsSaved) {
+    struct Case {
+        const char *what;
+        bool loopClosedTheConnection;   // the event loop saw the signal and closed the connection
+    };
+    for (const Case c : {Case{"the signal only marked", false}, Case{"the connection closed for the end", true}}) {
+        script.clear();
+        bool ok = true;
+        {
+            qz::os::TerminationSignals endSignals;
+            endSignals.install();
+            ok = Guarded::save(&window, db.conn()).run([&] {
+                insert(1);
+                ::raise(SIGTERM);
+                if (c.loopClosedTheConnection) db.conn().disconnect();
+            });
+            // Nothing new starts while the program ends.
+            EXPECT_FALSE(Guarded::save(&window, db.conn()).run([&] { insert(2); })) << c.what;
+        }
+        { qz::os::TerminationSignals fresh; }   // nothing received, for what follows
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_TRUE(shown().isEmpty()) << c.what;
+        if (!db.conn().isConnected()) db.conn().connect();
+        EXPECT_EQ(db.count(), 0) << c.what;
+    }
+}
+
+TEST_F(GuardedTest, ASearchThatReconnectsOnAnyErrorTriesOnceMoreThenShowsItsMessage) {
+    using qz::ui::ReconnectOn;
+    struct Case {
+        const char *what;
+        int failingRuns;   // runs that fail before one goes through
+        bool ok;
+        int runs;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"fails once: reconnected, tried again, found", 1, true, 2, {}},
+        {"fails every time: the window's message, never the error's text", 99, false, 2, {kSearchLost}},
+    };
+    for (const Case &c : cases) {
+        script.clear();
+        int runs = 0;
+        const unsigned before = db.conn().generation();
+        const qz::ui::SearchOutcome out = qz::ui::searchWithReconnect(&window, db.conn(), [&] {
+            if (runs++ < c.failingRuns) {
+                qz::db::Query q(db.conn(), QStringLiteral("select * from no_such_table"));
+                q.open();
+            }
+        }, kSearchLost, 1, ReconnectOn::AnyError);
+        EXPECT_EQ(out.ok, c.ok) << c.what;
+        EXPECT_TRUE(out.reconnected) << c.what;
+        EXPECT_EQ(db.conn().generation(), before + 1) << c.what << ": closed and opened once";
+        EXPECT_EQ(runs, c.runs) << c.what;
+        EXPECT_EQ(shown(), c.messages) << c.what;
     }
 }

@@ -1,0 +1,539 @@
+#include "accounts/FmLedger.h"
+
+#include "common/DateSerialKey.h"
+#include "platform/db/DbError.h"
+#include "platform/os/Profile.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
+#include "app/Changes.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+#include "app/WindowOpen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+namespace {
+
+constexpr int kRemarkBytes = 40;
+
+QString settingsFile() { return TDM::SettingsFile(QStringLiteral("KELM.INI")); }
+
+bool vatSetting() {
+    return qz::os::Profile::readString(settingsFile(), QStringLiteral("VESK"), QStringLiteral("SUKEUMVAT"),
+                                       QStringLiteral("NO"))
+           == QLatin1String("YES");
+}
+
+QString lostWhileSaving() { return QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."); }
+
+// The latest dispatch rows of the party, as many as the choice says (0: all).
+const int kSalesRows[] = {50, 100, 0};
+
+QList<GridColumn> salesColumns() {
+    const auto text = [](const char16_t *f, const char16_t *t, int w = 80) {
+        return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
+    };
+    const auto money = [](const char16_t *f, const char16_t *t) {
+        return GridColumn::money(QString::fromUtf16(f), QString::fromUtf16(t));
+    };
+    return {GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")), text(u"ENTERNAME", u"거래처명", 120),
+            text(u"TON", u"톤수", 60), text(u"JOBTIME", u"작업시간", 60), text(u"JOBSPOT", u"작업장소", 110),
+            text(u"JOBDETAIL", u"작업내용", 120), text(u"CARNO", u"차량번호", 90), text(u"WORKMAN", u"기사", 60),
+            money(u"REQKEUM", u"청구금액"), money(u"VATKEUM", u"세액"), money(u"SUKEUM", u"수금액"),
+            money(u"MISUKEUM", u"미수금"), money(u"PAYKEUM", u"차주지급"), money(u"UNPAYKEUM", u"미지급금"),
+            money(u"REQFEE", u"수수료"), text(u"BALJUCH", u"협력사명", 90), text(u"BIGO", u"비고", 150),
+            GridColumn::date(QStringLiteral("SUDAY"), QStringLiteral("수금일자")),
+            GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일자"))};
+}
+
+QLabel *label(QWidget *parent, const QString &text) { return new QLabel(text, parent); }
+
+} // namespace
+
+TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
+    : QWidget(parent), QyCarFix(DM->AdoConnR), qyMae(DM->AdoConnR), m_spec(spec) {
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+    setFont(qz::ui::Fonts::gulimChe(12));
+
+    // Search bar
+    EdCarNo = new QLineEdit(this);
+    EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
+    EdCarNo->setFixedWidth(160);
+    DeGiGan_1 = new qz::ui::DateEdit(this);
+    DeGiGan_1->setObjectName(QStringLiteral("DeGiGan_1"));
+    DeGiGan_2 = new qz::ui::DateEdit(this);
+    DeGiGan_2->setObjectName(QStringLiteral("DeGiGan_2"));
+    BtnSearch = NamedButton(this, QStringLiteral("BtnSearch"), QStringLiteral("검 색(&F2)"));
+    btnCarAmount = NamedButton(this, QStringLiteral("btnCarAmount"), spec.totalButton);
+    btnSupplyTot = NamedButton(this, QStringLiteral("btnSupplyTot"), spec.periodButton);
+    btnSupplyTot->setVisible(!spec.periodButton.isEmpty());
+    // Declared on the form, never shown or enabled: there is no print here.
+    BtnPrint = NamedButton(this, QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));
+    BtnPrint->setEnabled(false);
+    BtnPrint->hide();
+    BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(label(this, spec.partyLabel));
+    bar->addWidget(EdCarNo);
+    bar->addSpacing(12);
+    bar->addWidget(label(this, spec.periodLabel));
+    bar->addWidget(DeGiGan_1);
+    bar->addWidget(label(this, QStringLiteral("∼")));
+    bar->addWidget(DeGiGan_2);
+    for (QPushButton *b : {BtnSearch, btnCarAmount, btnSupplyTot, BtnPrint}) bar->addWidget(b);
+    bar->addStretch();
+    bar->addWidget(BtnClose);
+
+    // Entry panel
+    EntryPanel = new QGroupBox(this);
+    EntryPanel->setObjectName(QStringLiteral("EntryPanel"));
+    DeWorkDay = new qz::ui::DateEdit(EntryPanel);
+    DeWorkDay->setObjectName(QStringLiteral("DeWorkDay"));
+    ceAmount = new qz::ui::MoneyEdit(EntryPanel);
+    ceAmount->setObjectName(QStringLiteral("ceAmount"));
+    ceAmount->setNegativeAllowed(true);
+    edBiGo = new QLineEdit(EntryPanel);
+    edBiGo->setObjectName(QStringLiteral("edBiGo"));
+    qz::ui::limitBytes(edBiGo, kRemarkBytes);
+    ceBalance = new qz::ui::MoneyEdit(EntryPanel);
+    ceBalance->setObjectName(QStringLiteral("ceBalance"));
+    ceBalance->setNegativeAllowed(true);
+    ceBalance->setReadOnly(true);
+    ceBalance->setFont(qz::ui::Fonts::gulimChe(12, true));
+    {
+        QPalette p = ceBalance->palette();
+        p.setColor(QPalette::Text, QColor(128, 0, 0));
+        ceBalance->setPalette(p);
+    }
+    cbVat = new QCheckBox(QStringLiteral("Vat포함"), EntryPanel);
+    cbVat->setObjectName(QStringLiteral("cbVat"));
+    cbVat->setVisible(spec.vatOption);
+    btnASave = NamedButton(EntryPanel, QStringLiteral("btnASave"), QStringLiteral("추가 저장(&S)"));
+    BtnESave = NamedButton(EntryPanel, QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
+    BtnClear = NamedButton(EntryPanel, QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    BtnDel = NamedButton(EntryPanel, QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
+    {
+        auto *grid = new QGridLayout(EntryPanel);
+        grid->addWidget(label(EntryPanel, spec.dateLabel), 0, 0);
+        grid->addWidget(DeWorkDay, 0, 1);
+        grid->addWidget(label(EntryPanel, spec.amountLabel), 1, 0);
+        grid->addWidget(ceAmount, 1, 1);
+        grid->addWidget(label(EntryPanel, QStringLiteral("비     고")), 2, 0);
+        grid->addWidget(edBiGo, 2, 1, 1, 3);
+        grid->addWidget(label(EntryPanel, spec.balanceLabel), 3, 0);
+        grid->addWidget(ceBalance, 3, 1);
+        auto *vat = new QHBoxLayout;
+        if (spec.vatOption) {
+            vat->addWidget(label(EntryPanel, QStringLiteral("(")));
+            vat->addWidget(cbVat);
+            vat->addWidget(label(EntryPanel, QStringLiteral(")")));
+        }
+        vat->addStretch();
+        grid->addLayout(vat, 3, 2);
+        auto *buttons = new QHBoxLayout;
+        for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) buttons->addWidget(b);
+        buttons->addSpacing(12);
+        buttons->addWidget(label(EntryPanel, QStringLiteral("선택 : 더블클릭, 엔터키")));
+        buttons->addStretch();
+        grid->addLayout(buttons, 4, 0, 1, 4);
+        grid->setColumnStretch(3, 1);
+    }
+
+    // The entries of the period
+    GridCarFix = new qz::ui::DataGrid(this);
+    GridCarFix->setObjectName(QStringLiteral("GridCarFix"));
+    GridCarFix->setColumns(spec.listColumns);
+    GridCarFix->setKeyField(QStringLiteral("RUN_ID"));
+    GridCarFix->setRowNumbersVisible(true);
+    GridCarFix->setFooterVisible(false);
+    GridCarFix->setQuery(&QyCarFix);
+    GridCarFix->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    // The party's latest dispatch rows, for looking only
+    auto *sales = new QGroupBox(QStringLiteral("매출자료"), this);
+    sales->setObjectName(QStringLiteral("GroupSales"));
+    ComboBox1 = new QComboBox(sales);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("50개"), QStringLiteral("100개"), QStringLiteral("전체")});
+    DBGridEh1 = new qz::ui::DataGrid(sales);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setColumns(salesColumns());
+    DBGridEh1->setKeyField(QStringLiteral("ID"));
+    DBGridEh1->setFrozenColumns(7);
+    DBGridEh1->setFooterVisible(false);
+    DBGridEh1->setQuery(&qyMae);
+    {
+        auto *lay = new QVBoxLayout(sales);
+        auto *choice = new QHBoxLayout;
+        choice->addWidget(label(sales, QStringLiteral("보기(최근배차일자순)")));
+        choice->addWidget(ComboBox1);
+        choice->addStretch();
+        lay->addLayout(choice);
+        lay->addWidget(DBGridEh1, 1);
+    }
+
+    auto *upper = new QWidget(this);
+    {
+        auto *lay = new QVBoxLayout(upper);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(EntryPanel);
+        lay->addWidget(GridCarFix, 1);
+    }
+    upper->setMinimumHeight(388);
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(upper);
+    split->addWidget(sales);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->addLayout(bar);
+    main->addWidget(split, 1);
+
+    setTabOrder(DeWorkDay, ceAmount);
+    setTabOrder(ceAmount, edBiGo);
+    setTabOrder(edBiGo, ceBalance);
+    setTabOrder(ceBalance, btnASave);
+
+    connect(BtnSearch, &QPushButton::clicked, this, &TFmLedger::BtnSearchClick);
+    connect(btnCarAmount, &QPushButton::clicked, this, &TFmLedger::btnCarAmountClick);
+    connect(btnSupplyTot, &QPushButton::clicked, this, &TFmLedger::btnSupplyTotClick);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    connect(btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(true); });
+    connect(BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(false); });
+    connect(BtnClear, &QPushButton::clicked, this, &TFmLedger::BtnClearClick);
+    connect(BtnDel, &QPushButton::clicked, this, &TFmLedger::BtnDelClick);
+    connect(GridCarFix, &qz::ui::DataGrid::rowChosen, this, &TFmLedger::GridCarFixDblClick);
+    connect(ComboBox1, &QComboBox::activated, this, &TFmLedger::ComboBox1Change);
+    // Only a click by the user acts; the box is set at creation without a search.
+    connect(cbVat, &QCheckBox::clicked, this, &TFmLedger::cbVatClick);
+
+    qz::ui::KeyNav::installCloseOnF12(this);
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
+    for (QWidget *w : {static_cast<QWidget *>(DeGiGan_1), static_cast<QWidget *>(DeGiGan_2),
+                       static_cast<QWidget *>(DeWorkDay), static_cast<QWidget *>(ceAmount), static_cast<QWidget *>(edBiGo)})
+        qz::ui::KeyNav::install(w);
+    qz::ui::KeyNavOptions balanceKeys;
+    balanceKeys.onUp = [this] {
+        edBiGo->setFocus();
+        return true;
+    };
+    balanceKeys.onDown = [this] {
+        btnASave->setFocus();
+        return true;
+    };
+    balanceKeys.onEnter = balanceKeys.onDown;
+    qz::ui::KeyNav::install(ceBalance, balanceKeys);
+
+    // Other windows' writes: dispatch rows change the balance and the sales rows; another
+    // ledger window's entries may be this party's.
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
+        if (by == this || !QyCarFix.isOpen()) return;
+        qz::ui::runReported(this, [this] {
+            showBalance();
+            DBGridEh1->reload([this] { qyMae.close(); qyMae.open(); });
+        });
+    });
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged, this, [this](QObject *by) {
+        if (by == this || !QyCarFix.isOpen()) return;
+        qz::ui::runReported(this, [this] {
+            GridCarFix->reload([this] { QyCarFix.close(); QyCarFix.open(); });
+            showBalance();
+        });
+    });
+
+    const QDate today = QDate::currentDate();
+    DeWorkDay->setDate(today);
+    DeGiGan_1->setDate(today.addDays(-365));
+    DeGiGan_2->setDate(today);
+    cbVat->setChecked(spec.vatOption && vatSetting());
+    if (CurrentUserGrade == GradeB())
+        for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) b->setEnabled(false);
+}
+
+TFmLedger::~TFmLedger() {
+    GridCarFix->setQuery(nullptr);
+    DBGridEh1->setQuery(nullptr);
+}
+
+void TFmLedger::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    MaximiseInWorkspace(this);
+    EdCarNo->setFocus();
+}
+
+QString TFmLedger::PartyName() const { return EdCarNo->text().trimmed(); }
+
+bool TFmLedger::datesReady() {
+    for (qz::ui::DateEdit *d : {DeGiGan_1, DeGiGan_2}) {
+        if (!d->isValidDate()) {
+            MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
+            d->setFocus();
+            return false;
+        }
+    }
+    if (DeGiGan_2->date() < DeGiGan_1->date()) {
+        MessageBox::information(this, QStringLiteral("뒤에 있는 날짜가 앞의 날짜보다 커야 합니다."));
+        DeGiGan_1->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFmLedger::openList() {
+    GridCarFix->reload([this] {
+        QyCarFix.close();
+        QyCarFix.setSql(QStringLiteral("Select * From %1 Where CarNo=:NAME and (WorkDay>=:D1 and WorkDay<=:D2) "
+                                       "Order By Run_ID,CarNo")
+                            .arg(m_spec.ledger.table));
+        QyCarFix.bind(QStringLiteral("NAME"), m_searchedName);
+        QyCarFix.bind(QStringLiteral("D1"), m_searchedFrom);
+        QyCarFix.bind(QStringLiteral("D2"), m_searchedTo);
+        QyCarFix.open();
+    });
+}
+
+void TFmLedger::showBalance() {
+    ceBalance->setValue(LedgerBalance(DM->AdoConnR, m_spec.ledger, m_spec.owed, PartyName(),
+                                      m_spec.vatOption && cbVat->isChecked()));
+}
+
+void TFmLedger::openSales() {
+    const int rows = kSalesRows[std::clamp(ComboBox1->currentIndex(), 0, 2)];
+    const QString first = rows > 0 ? QStringLiteral("First %1 SKIP 0 ").arg(rows) : QString();
+    DBGridEh1->reload([&] {
+        qyMae.close();
+        qyMae.setSql(QStringLiteral("Select %1StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,"
+                                    "ReqKeum,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,"
+                                    "Bigo,WorkMan,Baljuch,userno,Id From CarMile where %2=:NAME Order By StartDay DESC")
+                         .arg(first, m_spec.salesPartyColumn));
+        qyMae.bind(QStringLiteral("NAME"), PartyName());
+        qyMae.open();
+    });
+}
+
+void TFmLedger::BtnSearchClick() {
+    if (PartyName().isEmpty()) {
+        MessageBox::information(this, m_spec.noParty);
+        EdCarNo->setFocus();
+        return;
+    }
+    if (!datesReady()) return;
+    m_searchedName = PartyName();
+    m_searchedFrom = DeGiGan_1->dateText();
+    m_searchedTo = DeGiGan_2->dateText();
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+        openList();
+        if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
+        clearFields();
+        showBalance();
+        AfterPartySearched();
+        ComboBox1->setCurrentIndex(0);
+        openSales();
+    });
+    DeWorkDay->setFocus();
+}
+
+void TFmLedger::ComboBox1Change() {
+    if (PartyName().isEmpty()) {
+        MessageBox::information(this, m_spec.noParty);
+        EdCarNo->setFocus();
+        return;
+    }
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openSales(); });
+}
+
+void TFmLedger::clearFields() {
+    DeWorkDay->setDate(QDate::currentDate());
+    ceAmount->setValue(0);
+    edBiGo->clear();
+    m_loadedKey.clear();
+}
+
+void TFmLedger::BtnClearClick() {
+    clearFields();
+    ceAmount->setFocus();
+}
+
+void TFmLedger::loadRow(int row) {
+    if (row < 0) {
+        clearFields();
+        return;
+    }
+    const qz::ui::GridModel *m = GridCarFix->model();
+    DeWorkDay->setDateText(m->field(row, QStringLiteral("WORKDAY")).asText().trimmed());
+    EdCarNo->setText(m->field(row, QStringLiteral("CARNO")).asText());
+    ceAmount->setValue(m->field(row, m_spec.ledger.amountColumn).asMoney());
+    edBiGo->setText(m->field(row, QStringLiteral("BIGO")).asText());
+    LoadEntryTexts(row);
+    m_loadedKey = m->key(row);
+}
+
+void TFmLedger::GridCarFixDblClick() {
+    if (!QyCarFix.isOpen()) return;
+    if (GridCarFix->rowCount() == 0) {
+        clearFields();
+        return;
+    }
+    loadRow(GridCarFix->currentRow());
+}
+
+void TFmLedger::afterWrite(const QString &key) {
+    openList();
+    openSales();
+    showBalance();
+    if (!key.isEmpty() && !GridCarFix->locateKey(key) && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
+    emit qz::app::changes().ledgersChanged(this);
+}
+
+void TFmLedger::rowGone(const QString &what) {
+    MessageBox::information(this, QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 %1할 수 없습니다.\r\r"
+                                                 "화면을 최근 자료로 갱신 하겠습니다.")
+                                      .arg(what));
+    qz::ui::runReported(this, [this] {
+        openList();
+        showBalance();
+    });
+}
+
+void TFmLedger::btnASaveClick(bool adding) {
+    if (!DeWorkDay->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
+        DeWorkDay->setFocus();
+        return;
+    }
+    if (!QyCarFix.isOpen()) {
+        MessageBox::information(this, m_spec.searchFirst);
+        return;
+    }
+    const QString name = PartyName();
+    if (name.isEmpty()) {
+        MessageBox::information(this, m_spec.partyRequired);
+        EdCarNo->setFocus();
+        return;
+    }
+    const int current = GridCarFix->currentRow();
+    if (GridCarFix->rowCount() > 0
+        && name != GridCarFix->model()->field(std::max(current, 0), QStringLiteral("CARNO")).asText().trimmed()) {
+        MessageBox::information(this, m_spec.partyAgain);
+        EdCarNo->setFocus();
+        return;
+    }
+    bool checked = false;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { checked = PartyChecksPass(); }) || !checked) return;
+    if (!adding) {
+        if (GridCarFix->rowCount() == 0) {
+            MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+            return;
+        }
+        if (m_loadedKey.isEmpty()) {
+            MessageBox::information(this, QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 수정을 해주세요."));
+            return;
+        }
+    }
+
+    LedgerEntry entry;
+    entry.workDay = DeWorkDay->dateText();
+    entry.party = name;
+    entry.texts = EntryTexts();
+    entry.amount = ceAmount->value();
+    entry.remark = edBiGo->text();
+    QString key, refusal;
+    bool gone = false;
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, m_spec.saveFailed)
+                           .whenConnectionLost(lostWhileSaving(), [this] { BtnSearchClick(); })
+                           .afterCommit([&] {
+                               if (!gone && refusal.isEmpty()) afterWrite(key);
+                           })
+                           .run([&] {
+                               try {
+                                   if (adding) {
+                                       key = AddLedgerEntry(DM->AdoConnR, m_spec.ledger, entry);
+                                   } else {
+                                       const std::optional<QString> moved =
+                                           ChangeLedgerEntry(DM->AdoConnR, m_spec.ledger, m_loadedKey, entry);
+                                       if (moved) key = *moved;
+                                       else gone = true;
+                                   }
+                               } catch (const qz::db::DbError &e) {
+                                   if (!IsDateSerialKeyRefusal(e)) throw;
+                                   refusal = e.message();
+                               }
+                           });
+    if (!saved) return;
+    if (!refusal.isEmpty()) {
+        MessageBox::information(this, refusal);
+        return;
+    }
+    if (gone) {
+        m_loadedKey.clear();
+        rowGone(QStringLiteral("수정"));
+        return;
+    }
+    // The fields keep their values and now stand for the entry just written.
+    m_loadedKey = key;
+}
+
+void TFmLedger::BtnDelClick() {
+    if (!QyCarFix.isOpen()) {
+        MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제하시겠습니까?"), QStringLiteral("질문"))) return;
+    if (GridCarFix->rowCount() == 0 || !GridCarFix->hasCurrentRow()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const QString key = GridCarFix->currentKey();
+    bool gone = false;
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                             .afterConnectionLost([this] { BtnSearchClick(); })
+                             .afterCommit([&] {
+                                 if (gone) return;
+                                 afterWrite(QString());
+                                 if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
+                                 loadRow(GridCarFix->currentRow());
+                             })
+                             .run([&] { gone = !DeleteLedgerEntry(DM->AdoConnR, m_spec.ledger, key); });
+    if (deleted && gone) rowGone(QStringLiteral("삭제"));
+}
+
+void TFmLedger::cbVatClick() {
+    qz::os::Profile::writeString(settingsFile(), QStringLiteral("VESK"), QStringLiteral("SUKEUMVAT"),
+                                 cbVat->isChecked() ? QStringLiteral("YES") : QStringLiteral("NO"));
+    BtnSearchClick();
+}
+
+void TFmLedger::btnCarAmountClick() {
+    qz::app::OpenWindow(m_spec.totalWindow, {{QStringLiteral("vat"), m_spec.vatOption && cbVat->isChecked()}});
+}
+
+void TFmLedger::btnSupplyTotClick() {
+    if (!m_spec.periodWindow.isEmpty()) qz::app::OpenWindow(m_spec.periodWindow);
+}

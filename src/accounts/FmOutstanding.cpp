@@ -1,0 +1,341 @@
+#include "accounts/FmOutstanding.h"
+
+#include "platform/db/DbError.h"
+#include "platform/report/RowSource.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/Progress.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/WindowKit.h"
+#include "app/Changes.h"
+#include "app/ConnectionProbe.h"
+#include "app/DM.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+namespace {
+
+QString searchLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
+QString printLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
+
+qz::ui::MoneyEdit *totalEdit(QWidget *parent, const QString &name) {
+    auto *e = new qz::ui::MoneyEdit(parent);
+    e->setObjectName(name);
+    e->setNegativeAllowed(true);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+} // namespace
+
+TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *parent)
+    : QDialog(parent), RdJaeKo(DM->AdoConnR), m_spec(spec) {
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+    setFont(qz::ui::Fonts::gulimChe(12));
+    resize(760, 640);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget(PageControl1);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(TabSheet1, spec.caption);
+
+    rg1 = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체")}, 1, TabSheet1);
+    rg1->setObjectName(QStringLiteral("rg1"));
+    rg2 = new qz::ui::RadioGroup(QString(), {QStringLiteral("배차일자별")}, 1, TabSheet1);
+    rg2->setObjectName(QStringLiteral("rg2"));
+    DeGiGan_1 = new qz::ui::DateEdit(TabSheet1);
+    DeGiGan_1->setObjectName(QStringLiteral("DeGiGan_1"));
+    Label19 = new QLabel(QStringLiteral("∼"), TabSheet1);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    DeGiGan_2 = new qz::ui::DateEdit(TabSheet1);
+    DeGiGan_2->setObjectName(QStringLiteral("DeGiGan_2"));
+    for (QWidget *w : {static_cast<QWidget *>(rg1), static_cast<QWidget *>(rg2), static_cast<QWidget *>(DeGiGan_1),
+                       static_cast<QWidget *>(Label19), static_cast<QWidget *>(DeGiGan_2)})
+        w->setVisible(spec.period);
+    SearchBtn = NamedButton(TabSheet1, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
+    BtnExcel = NamedButton(TabSheet1, QStringLiteral("BtnExcel"), QStringLiteral("엑셀 변환"));
+    BtnPrint = NamedButton(TabSheet1, QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
+    BtnPrint->setEnabled(spec.report.has_value());
+    BtnClose = NamedButton(TabSheet1, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    Label2 = new QLabel(spec.searchLabel, TabSheet1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    SearchEdit = new QLineEdit(TabSheet1);
+    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    cbVat = new QCheckBox(QStringLiteral("Vat포함"), TabSheet1);
+    cbVat->setObjectName(QStringLiteral("cbVat"));
+    cbVat->setVisible(spec.vatOption);
+
+    // The summary table, read only, in the order the search gave it.
+    GridJaeKo = new qz::ui::DataGrid(TabSheet1);
+    GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
+    GridJaeKo->setColumns({GridColumn::text(spec.fields.value(0), spec.gridTitles.value(0), 200).footerLabel(spec.footerLabel),
+                           GridColumn::money(spec.fields.value(1), spec.gridTitles.value(1), 140).sum(),
+                           GridColumn::money(spec.fields.value(2), spec.gridTitles.value(2), 130).sum(),
+                           GridColumn::money(spec.fields.value(3), spec.gridTitles.value(3), 130).sum()});
+    GridJaeKo->setKeyField(spec.fields.value(0));
+    GridJaeKo->setSortingByTitle(false);
+    GridJaeKo->setRowNumbersVisible(true);
+    GridJaeKo->setQuery(&RdJaeKo);
+    GridJaeKo->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridJaeKo->view()->horizontalHeader()->setSectionsMovable(true);
+    GridJaeKo->view()->installEventFilter(this);
+
+    CeRunHap = totalEdit(TabSheet1, QStringLiteral("CeRunHap"));
+    CeSuKeumHap = totalEdit(TabSheet1, QStringLiteral("CeSuKeumHap"));
+    CeChaHap = totalEdit(TabSheet1, QStringLiteral("CeChaHap"));
+
+    {
+        auto *lay = new QVBoxLayout(TabSheet1);
+        auto *top = new QHBoxLayout;
+        top->addWidget(rg1);
+        top->addWidget(rg2);
+        top->addWidget(DeGiGan_1);
+        top->addWidget(Label19);
+        top->addWidget(DeGiGan_2);
+        top->addStretch();
+        for (QPushButton *b : {SearchBtn, BtnExcel, BtnPrint, BtnClose}) top->addWidget(b);
+        lay->addLayout(top);
+        auto *find = new QHBoxLayout;
+        find->addWidget(Label2);
+        find->addWidget(SearchEdit);
+        find->addWidget(cbVat);
+        find->addStretch();
+        lay->addLayout(find);
+        lay->addWidget(GridJaeKo, 1);
+        auto *totals = new QHBoxLayout;
+        const qz::ui::MoneyEdit *edits[] = {CeRunHap, CeSuKeumHap, CeChaHap};
+        for (int i = 0; i < 3; ++i) {
+            totals->addWidget(new QLabel(spec.totalLabels.value(i), TabSheet1));
+            totals->addWidget(const_cast<qz::ui::MoneyEdit *>(edits[i]));
+        }
+        totals->addStretch();
+        lay->addLayout(totals);
+    }
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->addWidget(PageControl1);
+
+    // A hint while the window opens, and the progress of a search.
+    Panel3 = new QLabel(QStringLiteral("검색버튼을 누르면 자료가 불러옵니다."), this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFrameShape(QFrame::Panel);
+    Panel3->setFrameShadow(QFrame::Raised);
+    Panel3->setAutoFillBackground(true);
+    Panel3->setAlignment(Qt::AlignCenter);
+    Panel3->resize(360, 40);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(2000);
+    PlDisplay = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay"));
+    LbProcess = PlDisplay->label();
+    LbProcess->setObjectName(QStringLiteral("LbProcess"));
+    PbProce = PlDisplay->bar();
+    PbProce->setObjectName(QStringLiteral("PbProce"));
+
+    connect(SearchBtn, &QPushButton::clicked, this, &TFmOutstanding::SearchBtnClick);
+    connect(BtnExcel, &QPushButton::clicked, this, &TFmOutstanding::BtnExcelClick);
+    connect(BtnPrint, &QPushButton::clicked, this, &TFmOutstanding::BtnPrintClick);
+    connect(BtnClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(rg1, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
+        if (item == 0) rg1Click();
+    });
+    connect(rg2, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
+        if (item == 0) rg2Click();
+    });
+    // Only a click by the user acts.
+    connect(cbVat, &QCheckBox::clicked, this, &TFmOutstanding::cbVatClick);
+    connect(Timer1, &QTimer::timeout, this, &TFmOutstanding::Timer1Timer);
+    SearchEdit->installEventFilter(this);
+    qz::ui::KeyNav::installCloseOnF12(this);
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
+
+    // Writes elsewhere bring an open summary up to date.
+    if (spec.followsDispatchRows)
+        connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this,
+                &TFmOutstanding::refreshAfterChange);
+    if (spec.followsLedgers)
+        connect(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged, this, &TFmOutstanding::refreshAfterChange);
+
+    const QDate today = QDate::currentDate();
+    DeGiGan_1->setDate(today);
+    DeGiGan_2->setDate(today);
+    rg1->setItemIndex(0);
+    rg2->setItemIndex(-1);
+    rg1Click();
+    Panel3->move((width() - Panel3->width()) / 2, (height() - Panel3->height()) / 2);
+    Panel3->show();
+    Panel3->raise();
+    Timer1->start();
+}
+
+TFmOutstanding::~TFmOutstanding() { GridJaeKo->setQuery(nullptr); }
+
+void TFmOutstanding::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    if (const QScreen *s = screen()) move(s->availableGeometry().topLeft());
+    SearchBtnClick();
+}
+
+void TFmOutstanding::Timer1Timer() {
+    Timer1->stop();
+    Panel3->hide();
+}
+
+void TFmOutstanding::rg1Click() {
+    rg2->setItemIndex(-1);
+    for (QWidget *w : {static_cast<QWidget *>(DeGiGan_1), static_cast<QWidget *>(DeGiGan_2), static_cast<QWidget *>(Label19)})
+        w->setEnabled(false);
+}
+
+void TFmOutstanding::rg2Click() {
+    rg1->setItemIndex(-1);
+    for (QWidget *w : {static_cast<QWidget *>(DeGiGan_1), static_cast<QWidget *>(DeGiGan_2), static_cast<QWidget *>(Label19)})
+        w->setEnabled(true);
+}
+
+void TFmOutstanding::cbVatClick() {
+    PageControl1->setTabText(0, cbVat->isChecked() ? m_spec.vatCaptionOn : m_spec.vatCaptionOff);
+    SearchBtnClick();
+}
+
+void TFmOutstanding::SearchBtnClick() { runSearch(true); }
+
+bool TFmOutstanding::runSearch(bool probe) {
+    if (probe && !qz::app::ProbeConnection(this, searchLost())) return false;
+    if (m_spec.period) {
+        for (qz::ui::DateEdit *d : {DeGiGan_1, DeGiGan_2}) {
+            if (!d->isValidDate()) {
+                MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
+                d->setFocus();
+                return false;
+            }
+        }
+    }
+    DispatchPeriod period;
+    if (m_spec.period && rg2->itemIndex() == 0) period = {DeGiGan_1->dateText(), DeGiGan_2->dateText()};
+    const OutstandingSource source = m_spec.source(period, m_spec.vatOption && cbVat->isChecked());
+
+    // One panel, a phase after another: the party list, each sum, the filter.
+    std::optional<qz::ui::Progress> shown;
+    OutstandingProgress progress;
+    progress.phase = [&](const QString &text, int steps) {
+        shown.reset();
+        shown.emplace(PlDisplay, text, steps, qz::ui::ProgressOptions{.frozen = GridJaeKo});
+    };
+    progress.step = [&] { shown->step(); };
+    std::optional<OutstandingResult> result;
+    progress.phase(source.progressTexts.value(0), 1);
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { result = OutstandingSearch(DM->AdoConnR, source, progress); });
+    shown.reset();
+    // A failed search keeps the rows and totals of the last one that went through.
+    if (!result) return false;
+    m_searchedPeriod = period;
+    m_searchedOn = QDate::currentDate();
+    fill(*result);
+    return true;
+}
+
+void TFmOutstanding::fill(const OutstandingResult &result) {
+    GridJaeKo->reload([&] {
+        RdJaeKo.openLocal({{m_spec.fields.value(0), qz::db::LocalType::Text},
+                           {m_spec.fields.value(1), qz::db::LocalType::Integer},
+                           {m_spec.fields.value(2), qz::db::LocalType::Integer},
+                           {m_spec.fields.value(3), qz::db::LocalType::Integer}});
+        for (const OutstandingRow &row : result.rows) RdJaeKo.appendLocal({row.name, row.owed, row.settled, row.outstanding()});
+    });
+    if (GridJaeKo->rowCount() > 0) GridJaeKo->setCurrentRow(0);
+    CeRunHap->setValue(result.owedTotal);
+    CeSuKeumHap->setValue(result.settledTotal);
+    CeChaHap->setValue(result.outstandingTotal());
+}
+
+void TFmOutstanding::refreshAfterChange(QObject *by) {
+    if (by == this || !Searched()) return;
+    if (m_spec.period && rg2->itemIndex() == 0 && (!DeGiGan_1->isValidDate() || !DeGiGan_2->isValidDate())) return;
+    runSearch(false);
+}
+
+bool TFmOutstanding::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == SearchEdit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            SearchEditKeyPress();
+            return true;
+        }
+        if (watched == GridJaeKo->view() && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
+            QScrollBar *bar = GridJaeKo->view()->horizontalScrollBar();
+            bar->setValue(bar->value() + (key->key() == Qt::Key_Right ? 1 : -1) * bar->singleStep());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFmOutstanding::SearchEditKeyPress() {
+    if (!Searched()) return;
+    const QString text = SearchEdit->text().trimmed();
+    const qz::ui::GridModel *m = GridJaeKo->model();
+    const int found = m->findRow([&](int row) { return m->cell(row, 0).asText().startsWith(text); });
+    if (found >= 0) GridJaeKo->setCurrentRow(found);
+}
+
+bool TFmOutstanding::outputReady(const QString &lostMessage) {
+    if (!qz::app::ProbeConnection(this, lostMessage)) return false;
+    if (!Searched()) {
+        MessageBox::information(this, QStringLiteral("자료를 먼저 호출하세요."));
+        return false;
+    }
+    if (RdJaeKo.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
+        return false;
+    }
+    return true;
+}
+
+void TFmOutstanding::BtnPrintClick() {
+    if (!m_spec.report || !outputReady(printLost())) return;
+    const int current = GridJaeKo->currentRow();
+    qz::ui::guarded(this, QString(), [&] {
+        qz::report::QueryRows rows(RdJaeKo);
+        TFmPrOutstanding form(*m_spec.report, rows, m_spec.fields,
+                              {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()},
+                              OutstandingPeriodLabel(m_searchedPeriod, m_searchedOn));
+        qz::report::preview(form.QuickRep1, this);
+    });
+    if (current >= 0) GridJaeKo->setCurrentRow(current);
+}
+
+void TFmOutstanding::BtnExcelClick() {
+    if (!outputReady(searchLost())) return;
+    const int current = GridJaeKo->currentRow();
+    ExportOutstanding(this, *GridJaeKo, m_spec.sheet, {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()});
+    if (current >= 0) GridJaeKo->setCurrentRow(current);
+}

@@ -1,0 +1,143 @@
+#include "accounts/Ledger.h"
+
+#include "common/DateSerialKey.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MessageBox.h"
+
+using qz::db::Connection;
+using qz::db::Query;
+
+namespace {
+
+const QString kKey = QStringLiteral("RUN_ID");
+
+// "WorkDay=:WORKDAY,CarNo=:CARNO,...": every column the window writes, bound by its name.
+QStringList writtenColumns(const LedgerTable &ledger) {
+    QStringList columns{QStringLiteral("WorkDay"), QStringLiteral("CarNo")};
+    columns << ledger.textColumns << ledger.amountColumn << QStringLiteral("Bigo");
+    return columns;
+}
+
+void bindEntry(Query &q, const LedgerTable &ledger, const LedgerEntry &e) {
+    q.bind(QStringLiteral("WorkDay"), e.workDay);
+    q.bind(QStringLiteral("CarNo"), e.party.trimmed());
+    for (int i = 0; i < ledger.textColumns.size(); ++i)
+        q.bind(ledger.textColumns[i], i < e.texts.size() ? e.texts[i].trimmed() : QString());
+    q.bindMoney(ledger.amountColumn, e.amount);
+    q.bind(QStringLiteral("Bigo"), e.remark.trimmed());
+}
+
+QString assignments(const LedgerTable &ledger) {
+    QStringList set;
+    for (const QString &c : writtenColumns(ledger)) set << c + QStringLiteral("=:") + c;
+    return set.join(QLatin1Char(','));
+}
+
+QDate entryDay(const LedgerEntry &e) {
+    const QDate d = QDate::fromString(e.workDay, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw qz::db::DbError(QStringLiteral("날짜를 바르게 입력하세요"), 0, 0, QStringLiteral("ledger entry"));
+    return d;
+}
+
+} // namespace
+
+LedgerTable CollectionsLedger() { return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}}; }
+
+LedgerOwed CollectionsOwed() {
+    return {QStringLiteral("Select Sum(ReqKeum) as RKeum, Sum(VatKeum) as Vat_Keum From CarMile where EnterName=:NAME"),
+            QStringLiteral("RKeum"), QStringLiteral("Vat_Keum")};
+}
+
+QString NextLedgerRunId(Connection &conn, const LedgerTable &ledger, const QDate &day) {
+    return NextDateSerialKey(conn, ledger.table, kKey, day);
+}
+
+QString AddLedgerEntry(Connection &conn, const LedgerTable &ledger, const LedgerEntry &entry) {
+    const QStringList columns = writtenColumns(ledger);
+    QStringList params;
+    for (const QString &c : columns) params << QLatin1Char(':') + c;
+    const QString sql = QStringLiteral("Insert into %1 (%2,Run_ID) values(%3,:RUN_ID)")
+                            .arg(ledger.table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    return WriteWithDateSerialKey(conn, ledger.table, kKey, entryDay(entry), [&](const QString &key) {
+        Query q(conn, sql);
+        bindEntry(q, ledger, entry);
+        q.bind(kKey, key);
+        q.exec();
+    });
+}
+
+std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key,
+                                         const LedgerEntry &entry) {
+    const QDate day = entryDay(entry);
+    qint64 changed = 0;
+    if (key.left(10) == entry.workDay) {
+        Query q(conn, QStringLiteral("update %1 Set %2 where Run_ID=:OLD").arg(ledger.table, assignments(ledger)));
+        bindEntry(q, ledger, entry);
+        q.bind(QStringLiteral("OLD"), key);
+        changed = q.exec();
+        if (changed == 0) return std::nullopt;
+        return key;
+    }
+    // A new date: the entry takes that date's next serial, and its old one is free.
+    const QString sql = QStringLiteral("update %1 Set Run_ID=:RUN_ID,%2 where Run_ID=:OLD").arg(ledger.table, assignments(ledger));
+    const QString newKey = WriteWithDateSerialKey(conn, ledger.table, kKey, day, [&](const QString &k) {
+        Query q(conn, sql);
+        bindEntry(q, ledger, entry);
+        q.bind(kKey, k);
+        q.bind(QStringLiteral("OLD"), key);
+        changed = q.exec();
+    });
+    if (changed == 0) return std::nullopt;
+    return newKey;
+}
+
+bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key) {
+    Query q(conn, QStringLiteral("delete from %1 where Run_ID=:KEY").arg(ledger.table));
+    q.bind(QStringLiteral("KEY"), key);
+    return q.exec() > 0;
+}
+
+qint64 LedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed, const QString &party,
+                     bool withVat) {
+    qz::db::Transaction snapshot(conn, qz::db::TransactionMode::ReadOnlySnapshot);
+    Query o(conn, owed.sql);
+    o.bind(QStringLiteral("NAME"), party.trimmed());
+    o.open();
+    qint64 total = 0;
+    if (!o.isEmpty()) {
+        total = o.field(owed.amount).asMoney();
+        if (withVat && !owed.vat.isEmpty()) total += o.field(owed.vat).asMoney();
+    }
+    Query s(conn, QStringLiteral("Select sum(%1) as Hap From %2 where CarNo=:NAME").arg(ledger.amountColumn, ledger.table));
+    s.bind(QStringLiteral("NAME"), party.trimmed());
+    s.open();
+    if (!s.isEmpty()) total -= s.field(0).asMoney();
+    snapshot.commit();
+    return total;
+}
+
+bool EnsureLedgerKeys(Connection &conn, QWidget *parent) {
+    bool ok = true;
+    for (const LedgerTable &ledger : {CollectionsLedger()}) {
+        try {
+            // A database without the table is not this step's to mend; its windows say so.
+            Query exists(conn, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME=:T"));
+            exists.bind(QStringLiteral("T"), ledger.table.toUpper());
+            exists.open();
+            if (exists.isEmpty() || HasUniqueKeyIndex(conn, ledger.table, kKey)) continue;
+            qz::db::Transaction t(conn);
+            conn.executeRaw(QStringLiteral("CREATE UNIQUE INDEX %1_RUNID ON %1 (RUN_ID)").arg(ledger.table.toUpper()));
+            t.commit();
+        } catch (const std::exception &) {
+            ok = false;
+            qz::ui::MessageBox::error(
+                parent, QStringLiteral("%1 테이블의 일련번호(RUN_ID)가 겹치는 자료가 있어 고유 색인을 만들 수 없습니다.\r"
+                                       "겹치는 자료를 정리하기 전에는 이 장부에 자료를 추가할 수 없습니다.")
+                            .arg(ledger.table));
+        }
+    }
+    return ok;
+}

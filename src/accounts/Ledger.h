@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace qz::db {
+class Connection;
+}
+
+// The ledgers of lump sums: collections from clients (CarAcc), payments to vehicle
+// owners (CarSupply) and to partner firms (CARYONG). A row is keyed RUN_ID, the
+// entry's date and a five-digit serial of that date ("2024-03-05-00001"); its party
+// is CARNO (client name, vehicle number or partner name). Every writer goes through
+// here, inside the caller's transaction, with every value bound.
+
+struct LedgerTable {
+    QString table;          // "CarAcc"
+    QString amountColumn;   // "SuKeum"
+    // Further text columns the window writes, between the party and the amount
+    // ("CustNo" of the collections, "EnterName" of the payments).
+    QStringList textColumns;
+};
+
+// The collections ledger.
+LedgerTable CollectionsLedger();
+
+struct LedgerEntry {
+    QString workDay;       // "YYYY-MM-DD"
+    QString party;         // CARNO, trimmed
+    QStringList texts;     // values of LedgerTable::textColumns, in that order, trimmed
+    qint64 amount = 0;
+    QString remark;        // BIGO, trimmed
+};
+
+// The next key of the date in the ledger, read inside the open transaction if any:
+// what NextLedgerRunId gives. Adding a row uses AddLedgerEntry, which also steps past
+// a key that another PC took at the same moment.
+QString NextLedgerRunId(qz::db::Connection &conn, const LedgerTable &ledger, const QDate &day);
+
+// Adds the entry under the next free key of its date; returns the key. Columns the
+// ledger never writes (the unused MISUKEUM, UNPAYKEUM) take their database default.
+// Throws DbError; IsDateSerialKeyRefusal() tells a date whose serials are used up.
+QString AddLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerEntry &entry);
+
+// Writes the entry onto the row of `key`. When the entry's date is not the key's,
+// the row moves to the next free key of the new date. Returns the row's key now, or
+// nothing when no row has `key` any more (deleted or re-keyed on another PC).
+std::optional<QString> ChangeLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key,
+                                         const LedgerEntry &entry);
+
+// False when no row has the key any more.
+bool DeleteLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key);
+
+// The party's outstanding balance over all dates against the ledger: what the
+// dispatch rows owe (`owedSql` sums, first row; NULL sums count 0) less the ledger's
+// sum for the party. Both are read in one read-only snapshot. `owedSql` binds :NAME.
+struct LedgerOwed {
+    QString sql;           // one row; the columns below
+    QString amount;        // always owed
+    QString vat;           // added when the balance includes tax; empty: none
+};
+LedgerOwed CollectionsOwed();   // billed amount and stored tax of the client's rows
+qint64 LedgerBalance(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed,
+                     const QString &party, bool withVat);
+
+// The ledgers' keys are unique in the database (a unique index on RUN_ID): an older
+// database whose ledger lacks one gets it. A ledger whose rows already repeat a key
+// cannot: that is said (parent may be null) and false returned; adding to it is then
+// refused with a message until the repeated keys are resolved.
+bool EnsureLedgerKeys(qz::db::Connection &conn, QWidget *parent);

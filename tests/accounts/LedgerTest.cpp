@@ -1,0 +1,52 @@
+#include "AccountsFixture.h"
+
+#include "accounts/Ledger.h"
+#include "common/DateSerialKey.h"
+#include "platform/ui/MessageBox.h"
+#include "support/TempDb.h"
+
+#include <gtest/gtest.h>
+
+using qz::test::addCollection;
+using qz::ui::MessageBox;
+
+namespace {
+
+class LedgerKeys : public ::testing::Test {
+protected:
+    bool unique() { return HasUniqueKeyIndex(db.conn(), QStringLiteral("CarAcc"), QStringLiteral("RUN_ID")); }
+
+    qz::test::TempDb db;
+    MessageBox::Script script;
+};
+
+TEST_F(LedgerKeys, AnOlderLedgerWithoutAUniqueKeyGetsOneOnce) {
+    EXPECT_TRUE(unique());   // a new database has it
+    db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
+    ASSERT_FALSE(unique());
+    EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
+    EXPECT_TRUE(unique());
+    EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
+    EXPECT_EQ(db.count(QStringLiteral("RDB$INDICES"), QStringLiteral("RDB$RELATION_NAME='CARACC' and RDB$UNIQUE_FLAG=1")), 1);
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+}
+
+TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
+    db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
+    addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("대한건설"), 100);
+    addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("민국중기"), 200);
+    EXPECT_FALSE(EnsureLedgerKeys(db.conn(), nullptr));
+    ASSERT_EQ(MessageBox::Script::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().first().contains(QStringLiteral("CarAcc")));
+    EXPECT_FALSE(db.conn().inTransaction());
+    try {
+        AddLedgerEntry(db.conn(), CollectionsLedger(),
+                       {QStringLiteral("2024-03-05"), QStringLiteral("대한건설"), {QString()}, 10, QString()});
+        ADD_FAILURE() << "added without a unique key";
+    } catch (const qz::db::DbError &e) {
+        EXPECT_TRUE(IsDateSerialKeyRefusal(e));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("CarAcc")), 2);
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The server lost and back under open windows, as a user met it: the program talks
+// to the real Firebird server on 127.0.0.1:3050 through a relay that the test cuts
+// (every open connection dropped at once, as when the server was killed) and then
+// lets through again (the server restarted).
+
+#include "dispatch/CarMileRecord.h"
+#include "dispatch/DispatchEntry.h"
+#include "dispatch/FmCarRun.h"
+#include "dispatch/FmFixPrint.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "registers/FmBusiness.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+#include "support/AppFixture.h"
+#include "support/ServerLink.h"
+#include "support/TestServer.h"
+#include "support/Typing.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using qz::ui::Guarded;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kDay = QStringLiteral("2026-03-10");
+
+class ServerLoss : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
+        folder = std::make_unique<qz::test::ProgramFolder>();
+        // The server runs as its own user and must reach the file.
+        QFile::setPermissions(folder->dir(), QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(folder->file(QStringLiteral("DATA")), QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(folder->databaseFile(), QFileDevice::Permissions(0x6666));
+        folder->setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("127.0.0.1"));
+        folder->setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DBUSER"), QStringLiteral("SYSDBA"));
+        folder->setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DBPASSWORD"), password);
+        link = std::make_unique<qz::test::ServerLink>();
+
+        ClearLoginState();
+        DM = new TDM;
+        // The program's own settings, with the relay's port in place of the server's.
+        DM->AdoConnR.setBeforeConnect([this](qz::db::Connection &c) {
+            DM->AdoConnRBeforeConnect(c);
+            qz::db::ConnectionParams p = c.params();
+            p.port = link->port();
+            c.setParams(p);
+        });
+        DM->AdoConnR.connect();
+        qz::test::AppFixture::addUserTo(DM->AdoConnR, QStringLiteral("KIM"), QStringLiteral("pw"), QStringLiteral("HI"));
+        LoginOk = true;
+        CurrentUserId = QStringLiteral("KIM");
+        CurrentUserGrade = QStringLiteral("HI");
+        SeeAllUsers = true;
+        exec(QStringLiteral("insert into Business (CarNo, CustNo) values ('대한건설', '2026-01-02-00001')"));
+    }
+
+    void TearDown() override {
+        delete daily.data();
+        delete stats.data();
+        delete clients.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete DM;
+        DM = nullptr;
+        ClearLoginState();
+        link.reset();
+        folder.reset();
+    }
+
+    void exec(const QString &sql) {
+        qz::db::Query q(DM->AdoConnR, sql);
+        q.exec();
+    }
+    int count(const QString &table) {
+        qz::db::Query q(DM->AdoConnR, QStringLiteral("select count(*) from ") + table);
+        q.open();
+        return int(q.field(0).asInt());
+    }
+
+    // The server killed and started again: every connection of the program is gone.
+    void serverRestarted() {
+        link->cut();
+        link->restore();
+    }
+
+    static void type(QWidget *edit, const QString &text) {
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit)) line->selectAll();
+        qz::test::typeText(edit, text);
+    }
+    static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static QStringList shown() { return MessageBox::Script::shownTexts(); }
+    // Whatever was shown, none of it is the engine's own (English) text.
+    static void expectNoEngineText() {
+        for (const QString &t : shown()) EXPECT_FALSE(t.contains(QLatin1String("connection"), Qt::CaseInsensitive)) << t.toStdString();
+    }
+
+    void openDaily() {
+        daily = new TFmCarRun;
+        daily->resize(1300, 800);
+        daily->DeStartDay->setDateText(kDay);
+        daily->show();
+        QApplication::setActiveWindow(daily);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(daily));
+    }
+    void typeDispatch(qint64 billed) {
+        TDispatchEntry *e = daily->Panel3;
+        type(e->EdEnterName, QStringLiteral("대한건설"));
+        type(e->EdJobSpot, QStringLiteral("판교 현장"));
+        type(e->ceReqKeum, QString::number(billed));
+        QTest::keyClick(e->ceReqKeum, Qt::Key_Return);
+    }
+
+    std::unique_ptr<qz::test::ProgramFolder> folder;
+    std::unique_ptr<qz::test::ServerLink> link;
+    MessageBox::Script script;
+    QPointer<TFmCarRun> daily;
+    QPointer<TFmFixPrint> stats;
+    QPointer<TFmBusiness> clients;
+};
+
+} // namespace
+
+TEST_F(ServerLoss, TheDailyWindowsSavesSayTheNetworkMessageAndTheNextOneGoesThrough) {
+    openDaily();
+    TDispatchEntry *e = daily->Panel3;
+    typeDispatch(1000);
+    click(e->btnASave);
+    ASSERT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    ASSERT_EQ(count(QStringLiteral("CarMile")), 1);
+
+    struct Step {
+        const char *what;
+        QPushButton *button;
+        qint64 billed;
+        int rowsAfter;
+    };
+    const Step steps[] = {{"추가 저장", e->btnASave, 2000, 2}, {"수정 저장", e->BtnESave, 3000, 2}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        MessageBox::Script::clear();
+        typeDispatch(s.billed);
+        serverRestarted();
+        click(s.button);
+        // The save's own network message, never the engine's; nothing was written.
+        EXPECT_EQ(shown(), QStringList{Guarded::SaveLostText()});
+        expectNoEngineText();
+        // The day search after the message opened the connection again.
+        EXPECT_TRUE(DM->AdoConnR.isConnected() && !DM->AdoConnR.isLost());
+        MessageBox::Script::clear();
+
+        // The user does as told: the save goes through.
+        if (s.button == e->BtnESave) {
+            daily->GridCarFix->setCurrentRow(0);
+            daily->GridCarFixDblClick();
+        }
+        typeDispatch(s.billed);
+        click(s.button);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("CarMile")), s.rowsAfter);
+    }
+}
+
+TEST_F(ServerLoss, SearchesAndOpeningsReconnectWithoutAWord) {
+    exec(QStringLiteral("insert into CarMile (StartDay, EnterName, ReqKeum, UserNo) values ('2026-03-10', '대한건설', 1000, 'KIM')"));
+    // The statistics search.
+    stats = new TFmFixPrint;
+    stats->resize(1600, 900);
+    stats->show();
+    MessageBox::Script::clear();
+    qz::test::typeDate(stats->DeGiGan1, QStringLiteral("2026-03-01"));
+    qz::test::typeDate(stats->DeGiGan2, QStringLiteral("2026-03-31"));
+    serverRestarted();
+    click(stats->btnPreview);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(stats->GridCarFix->rowCount(), 1);
+
+    // The opening of the daily window.
+    serverRestarted();
+    openDaily();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(daily->GridCarFix->rowCount(), 1);
+}
+
+TEST_F(ServerLoss, TheClientRegisterTellsOnceAndThenSavesAndAServerThatStaysAwayIsToldBriefly) {
+    clients = new TFmBusiness;
+    clients->resize(1000, 640);
+    clients->show();
+    QApplication::setActiveWindow(clients);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(clients));
+    MessageBox::Script::clear();
+
+    type(clients->KeraeEdit, QStringLiteral("새건설"));
+    serverRestarted();
+    click(clients->AddBtn);
+    EXPECT_EQ(shown(), QStringList{Guarded::SaveLostText()});
+    EXPECT_TRUE(DM->AdoConnR.isLost());
+    MessageBox::Script::clear();
+    // Not "repeat" for ever: the next save opens the connection first.
+    click(clients->AddBtn);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("Business")), 2);
+
+    // The server stays away: each try says so at once (no reconnect loop), nothing is written.
+    type(clients->KeraeEdit, QStringLiteral("다른건설"));
+    link->cut();
+    for (int i = 0; i < 2; ++i) {
+        MessageBox::Script::clear();
+        QElapsedTimer t;
+        t.start();
+        click(clients->AddBtn);
+        EXPECT_EQ(shown(), QStringList{Guarded::SaveLostText()});
+        EXPECT_LT(t.elapsed(), 10000);
+    }
+    link->restore();
+    MessageBox::Script::clear();
+    click(clients->AddBtn);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("Business")), 3);
+}
