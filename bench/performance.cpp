@@ -7,6 +7,7 @@
 
 #include "DispatchRows.h"
 #include "Measure.h"
+#include "Program.h"
 
 #include "dispatch/FmMaeMonth.h"
 #include "dispatch/Performance.h"
@@ -68,16 +69,7 @@ int main(int argc, char **argv) {
     qz::report::PreviewScript previews;        // the preview keeps its document instead of opening
 
     QTemporaryDir dir;
-    qz::db::ConnectionParams p;
-    p.database = dir.filePath(QStringLiteral("bench.fdb"));
-    p.user = QStringLiteral("SYSDBA");
-    DM = new TDM;
-    DM->AdoConnR.setBeforeConnect({});
-    qz::db::Schema::createDatabase(DM->AdoConnR, p, false);
-    LoginOk = true;
-    CurrentUserId = QStringLiteral("MASTER");
-    CurrentUserGrade = QStringLiteral("HI");
-    SeeAllUsers = true;
+    qz::bench::startProgram(dir.filePath(QStringLiteral("bench.fdb")));
 
     QElapsedTimer fill;
     fill.start();
