@@ -127,7 +127,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     top->addWidget(BtnSearch);
     top->addWidget(Btn_Close);
 
-    // The fields in three rows of four, in the order Enter walks them.
+    // The fields in three columns of four, in the order Enter walks them; the code below them.
     auto *entry = new QGridLayout;
     m_entries = qz::ui::EntryFields::of(this, kEntries);
     m_entries.build(this, [&](int i, const QString &label, QLineEdit *edit) {
@@ -144,14 +144,14 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     edSawonCode->setObjectName(QStringLiteral("edSawonCode"));
     edSawonCode->setReadOnly(true);
     edSawonCode->setFocusPolicy(Qt::NoFocus);
-    entry->addWidget(new QLabel(QStringLiteral("사원코드"), this), 3, 0);
-    entry->addWidget(edSawonCode, 3, 1);
+    entry->addWidget(new QLabel(QStringLiteral("사원코드"), this), 4, 0);
+    entry->addWidget(edSawonCode, 4, 1);
     Lb_ConsulCode = new QLabel(this);
     Lb_ConsulCode->setObjectName(QStringLiteral("Lb_ConsulCode"));
     Lb_ConsulCode->hide();
     auto *hint = new QLabel(QStringLiteral("선택: 더블클릭, 엔터키"), this);
     hint->setStyleSheet(QStringLiteral("color: blue"));
-    entry->addWidget(hint, 3, 5, 1, 3, Qt::AlignRight);
+    entry->addWidget(hint, 4, 4, 1, 2, Qt::AlignRight);
 
     Grid_Consul = new qz::ui::DataGrid(this);
     Grid_Consul->setObjectName(QStringLiteral("Grid_Consul"));
