@@ -38,6 +38,14 @@ void TDM::DataModuleCreate() {
     VistaOrLater = true;
 }
 
+QString TDM::FirmName() {
+    QyUser.close();
+    QyUser.open();
+    const QString name = QyUser.isEmpty() ? QString() : QyUser.field(QStringLiteral("SANGHO")).asText().trimmed();
+    QyUser.close();
+    return name;
+}
+
 void TDM::SetAppFolder(const QString &folder) { g_appFolder = folder.isEmpty() ? QString() : withSeparator(folder); }
 
 QString TDM::AppFolder() {
@@ -105,12 +113,4 @@ void TDM::AdoConnRBeforeConnect(qz::db::Connection &conn) {
     p.user = ReadDbUser();
     p.password = ReadDbPassword();
     conn.setParams(p);
-}
-
-QString TDM::ReportFirmName() {
-    QyUser.close();
-    QyUser.open();
-    const QString firm = QyUser.isEmpty() ? QString() : QyUser.field(QStringLiteral("SANGHO")).asText().trimmed();
-    QyUser.close();
-    return firm;
 }

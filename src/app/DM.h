@@ -39,9 +39,9 @@ public:
     static bool ProbeServerPort(const QString &host, const QString &port, int waitMs);
     // Report forms call it first when they prepare; there is nothing to do here.
     static void ReportStartHook() {}
-    // The firm's name for a report's foot (SangHo of QyUser), read as stored now;
-    // QyUser is left closed for the next report. Empty without a firm record.
-    QString ReportFirmName();
+    // The firm's name as report headers and footers print it: SangHo of the own-firm record as
+    // stored now (QyUser is opened for it and closed again); empty when there is none.
+    QString FirmName();
 
     // Fills the database path and host from SOVEL.INI before every connect.
     void AdoConnRBeforeConnect(qz::db::Connection &conn);

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 #include <cmath>
+#include <optional>
 
 using qz::sheet::CellStyle;
 
@@ -58,6 +59,7 @@ public:
     int columnCount() const override { return int(m_columns.size()); }
     QString title(int col) const override { return m_columns[size_t(col)].title; }
     QString numberFormat(int col) const override { return m_columns[size_t(col)].numberFormat; }
+    QString field(int col) const override { return m_columns[size_t(col)].field; }
 
     bool isNumber(int col) const override {
         switch (m_columns[size_t(col)].cells) {
@@ -183,17 +185,26 @@ bool ExportToExcel(QWidget *parent, const ExcelRows &rows, const ExcelExport &ho
         qz::ui::MessageBox::information(parent, how.emptyMessage);
         return false;
     }
+    // The lists' own panel shows the rows written, without a cancel button.
+    return ExportSheetFile(parent, how.sheetName, rows.rowCount(), [&](const QString &file, const std::function<void(int)> &progress) {
+        WriteExcelList(file, rows, how, progress);
+    });
+}
+
+bool ExportSheetFile(QWidget *parent, const QString &baseName, int steps, const SheetFileWriter &write,
+                     qz::ui::ProgressPanel *panel, const QString &text) {
     QString file;
     {
-        // The lists' own panel shows the rows written, without a cancel button.
-        qz::ui::Progress progress(parent, kProcessing, rows.rowCount());
+        std::optional<qz::ui::Progress> progress;
+        if (panel) progress.emplace(panel, text, steps);
+        else progress.emplace(parent, text, steps);
         try {
-            file = NewExcelFile(how.sheetName);
-            WriteExcelList(file, rows, how, [&progress](int done) { progress.setDone(done); });
+            file = NewExcelFile(baseName);
+            write(file, [&progress](int done) { progress->setDone(done); });
         } catch (const qz::ui::ProgressStopped &) {
-            return false;   // the program is ending; the half-written file is gone
+            return false;   // the program is ending (or the user stopped it); no file was left
         } catch (const std::exception &e) {
-            progress.end();
+            progress->end();
             qWarning("spreadsheet export: %s", e.what());
             qz::ui::MessageBox::error(parent, kFailed);
             return false;

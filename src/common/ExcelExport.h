@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace qz::ui {
+class ProgressPanel;
+}
+
 // The export every list offers ("엑셀 변환"): its rows go to a new .xlsx file, which
 // is then opened with the desktop's spreadsheet program.
 //
@@ -65,6 +69,8 @@ public:
     virtual QString title(int col) const = 0;                 // col from 0
     virtual bool isNumber(int col) const = 0;
     virtual QString numberFormat(int col) const { Q_UNUSED(col); return {}; }   // empty: the export's
+    // The field a column shows, for callers that place values by field; empty when unknown.
+    virtual QString field(int col) const { Q_UNUSED(col); return {}; }
     // A null QVariant leaves the cell empty; see ExcelColumn::value.
     virtual QVariant value(int row, int col) const = 0;
 };
@@ -79,6 +85,17 @@ bool ExportToExcel(QWidget *parent, const qz::db::Query &list, const std::vector
                    const ExcelExport &how);
 // The same for rows held elsewhere; the caller checks that they were searched at all.
 bool ExportToExcel(QWidget *parent, const ExcelRows &rows, const ExcelExport &how);
+
+// A sheet a window lays out itself, with the messages and the progress panel of the lists'
+// export: `write` writes the file it is given (reporting the rows done to the callback, which
+// may throw to stop), under a new name made of baseName and the time (NewExcelFile); the
+// panel (the window's own, else a temporary one) shows `text` over `steps` rows meanwhile.
+// Any error: "자료를 엑셀로 변환 중 오류가 발생하였습니다." and no file. Afterwards the file is
+// opened (ShowExcelFile). True when the file was written.
+using SheetFileWriter = std::function<void(const QString &filePath, const std::function<void(int rowsDone)> &progress)>;
+bool ExportSheetFile(QWidget *parent, const QString &baseName, int steps, const SheetFileWriter &write,
+                     qz::ui::ProgressPanel *panel = nullptr,
+                     const QString &text = QStringLiteral("자료를 처리중.  잠시 대기하세요."));
 
 // The file alone, without any window or message: throws on an error (a partial file
 // is removed). `progress` is told the number of rows written so far.

@@ -10,17 +10,18 @@ namespace {
 
 class GridRows : public ExcelRows {
 public:
-    explicit GridRows(const qz::ui::DataGrid &grid) : m_model(*grid.model()) {
+    GridRows(const qz::ui::DataGrid &grid, bool hiddenToo) : m_model(*grid.model()) {
         const QHeaderView *header = grid.view()->horizontalHeader();
         for (int visual = 0; visual < header->count(); ++visual) {
             const int logical = header->logicalIndex(visual);
-            if (!grid.isColumnHidden(logical)) m_columns.push_back(logical);
+            if (hiddenToo || !grid.isColumnHidden(logical)) m_columns.push_back(logical);
         }
     }
 
     int rowCount() const override { return m_model.rowCount(); }
     int columnCount() const override { return int(m_columns.size()); }
     QString title(int col) const override { return column(col).title; }
+    QString field(int col) const override { return column(col).field; }
 
     bool isNumber(int col) const override {
         const qz::ui::GridColumn &c = column(col);
@@ -44,4 +45,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<ExcelRows> ExcelRowsOfGrid(const qz::ui::DataGrid &grid) { return std::make_unique<GridRows>(grid); }
+std::unique_ptr<ExcelRows> ExcelRowsOfGrid(const qz::ui::DataGrid &grid, bool hiddenToo) {
+    return std::make_unique<GridRows>(grid, hiddenToo);
+}

@@ -3,6 +3,7 @@
 #include "dispatch/CarMileRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Formats.h"
 #include "app/LoginState.h"
 
 void BoundSql::applyTo(qz::db::Query &q) const {
@@ -165,6 +166,32 @@ BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, 
         break;
     }
     }
+    return s;
+}
+
+BoundSql ExpenseOutputSql(const ExpenseFilter &f, int printKind) {
+    BoundSql s;
+    s.sql = QStringLiteral("Select A.* From CarFee A, CAR B Where A.CARNO=B.CARNO AND  A.WorkDay>=:FIRSTDAY and "
+                           "A.WorkDay<=:LASTDAY ");
+    s.params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
+    const QString car = f.carNo.trimmed();
+    if (!car.isEmpty()) {
+        s.sql += QStringLiteral(" and A.CarNo=:CARNO");
+        s.params.append({QStringLiteral("CARNO"), car});
+    }
+    if (!f.item.trimmed().isEmpty()) {
+        s.sql += QStringLiteral(" and A.FeeList like :ITEM escape '\\' ");
+        s.params.append({QStringLiteral("ITEM"), qz::db::likeContaining(f.item)});
+    }
+    if (car.isEmpty() && !f.carClass.trimmed().isEmpty()) {
+        s.sql += QStringLiteral(" and B.CarKuBun=:CARCLASS ");
+        s.params.append({QStringLiteral("CARCLASS"), f.carClass.trimmed()});
+    }
+    if (!f.ownerId.isEmpty()) {
+        s.sql += QStringLiteral(" and A.userno=:USERNO");
+        s.params.append({QStringLiteral("USERNO"), f.ownerId});
+    }
+    s.sql += printKind == 4 ? QStringLiteral(" Order by A.CarNo, A.WorkDay") : QStringLiteral(" Order by A.WorkDay, A.CarNo");
     return s;
 }
 

@@ -81,6 +81,19 @@ enum class DispatchOutput {
 };
 BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, const DispatchOrder &gridOrder);
 
+// The vehicle expenses (CARFEE) of a period, which the never-shown print kinds 3 and 4
+// print with the expense report.
+struct ExpenseFilter {
+    QString firstDay, lastDay;   // WorkDay, both ends included
+    QString carNo;               // one vehicle; empty: every vehicle
+    QString item;                // expense item (FeeList) holding this text; empty: every item
+    QString carClass;            // every vehicle of this class (Car.CarKuBun); only without one vehicle
+    QString ownerId;             // only rows this user created; empty: every user's rows
+};
+// Kind 3 orders by day and vehicle, kind 4 by vehicle and day. The item matches as a part of
+// FeeList (an escaped LIKE), whichever vehicles are searched.
+BoundSql ExpenseOutputSql(const ExpenseFilter &filter, int printKind);
+
 // Pick lists of the values a column holds in the period (vehicles, operators,
 // partner firms, tonnages, job sites) and of the client register. Each compares
 // :TEXT with "like :TEXT escape '\'"; the period is bound here, the pattern by the list.

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -196,6 +197,10 @@ void TFmFixPrint::BuildInputs() {
                               QStringLiteral("경비 사용현황(차량번호)")}, 1, this);
     RgPrint->setObjectName(QStringLiteral("RgPrint"));
     RgPrint->hide();
+    RgCarKubun = new RadioGroup(QString(), {QStringLiteral("전체"), QStringLiteral("회사"), QStringLiteral("자가")}, 3, this);
+    RgCarKubun->setObjectName(QStringLiteral("RgCarKubun"));
+    RgCarKubun->setItemIndex(0);
+    RgCarKubun->hide();
 
     deMyeongSe = new qz::ui::DateEdit(this);
     deMyeongSe->setObjectName(QStringLiteral("deMyeongSe"));
@@ -226,6 +231,8 @@ void TFmFixPrint::BuildInputs() {
     BtnExcel = makeButton(this, "BtnExcel", QStringLiteral("엑셀 변환"));
     btnJobSpot = makeButton(this, "btnJobSpot", QStringLiteral("작업장소별 출력"));
     btnBizAllMisu = makeButton(this, "btnBizAllMisu", QStringLiteral("거래처별 총미수금"));
+    btnLog = makeButton(this, "btnLog", QStringLiteral("로그기록보기"));
+    btnLog->hide();
     BtnSearch = makeButton(this, "BtnSearch", QStringLiteral("차주 전송자료"));
     BtnPicture = makeButton(this, "BtnPicture", QStringLiteral("거래명세서"));
     btnTaxCal = makeButton(this, "btnTaxCal", QStringLiteral("세금계산서"));
@@ -420,6 +427,29 @@ void TFmFixPrint::BuildPanels() {
     LbProcess->setObjectName(QStringLiteral("LbProcess"));
     PbProce = PlDisplay->bar();
     PbProce->setObjectName(QStringLiteral("PbProce"));
+
+    // Says where the statement pictures went; hidden again by Timer1.
+    JpgDisplay = new QFrame(this);
+    JpgDisplay->setObjectName(QStringLiteral("JpgDisplay"));
+    JpgDisplay->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    JpgDisplay->setAutoFillBackground(true);
+    QPalette notice = JpgDisplay->palette();
+    notice.setColor(QPalette::Window, QColor(240, 251, 255));
+    JpgDisplay->setPalette(notice);
+    JpgDisplay->setMinimumSize(330, 29);
+    Label8 = new QLabel(JpgDisplay);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setFont(qz::ui::Fonts::gulim(12));
+    QPalette red = Label8->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label8->setPalette(red);
+    auto *noticeLayout = new QHBoxLayout(JpgDisplay);
+    noticeLayout->setContentsMargins(7, 4, 7, 4);
+    noticeLayout->addWidget(Label8);
+    JpgDisplay->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
 }
 
 void TFmFixPrint::BuildPickLists() {
@@ -509,6 +539,7 @@ void TFmFixPrint::ConnectHandlers() {
     connect(btnAllCls, &QPushButton::clicked, this, &TFmFixPrint::btnAllClsClick);
     connect(SbJobTime, &QToolButton::clicked, this, &TFmFixPrint::SbJobTimeClick);
     connect(btnBizAllMisu, &QPushButton::clicked, this, &TFmFixPrint::btnBizAllMisuClick);
+    connect(btnLog, &QPushButton::clicked, this, &TFmFixPrint::btnLogClick);
     connect(btnSuKeum, &QPushButton::clicked, this, &TFmFixPrint::btnSuKeumClick);
     connect(btnPay, &QPushButton::clicked, this, &TFmFixPrint::btnPayClick);
     connect(btnApp_SuKeum, &QPushButton::clicked, this, &TFmFixPrint::btnApp_SuKeumClick);
@@ -519,12 +550,17 @@ void TFmFixPrint::ConnectHandlers() {
     connect(BtnPicture, &QPushButton::clicked, this, &TFmFixPrint::BtnPictureClick);
     connect(btnMagam, &QPushButton::clicked, this, &TFmFixPrint::btnMagamClick);
     connect(JobSpotPrt, &QToolButton::clicked, this, &TFmFixPrint::JobSpotPrtClick);
+    connect(BtnPrint, &QPushButton::clicked, this, &TFmFixPrint::BtnPrintClick);
+    connect(btnJobSpot, &QPushButton::clicked, this, &TFmFixPrint::btnJobSpotClick);
+    connect(BtnExcel, &QPushButton::clicked, this, &TFmFixPrint::BtnExcelClick);
+    connect(RxSpeedButton1, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton1Click);
+    connect(RxSpeedButton2, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton2Click);
+    connect(Timer1, &QTimer::timeout, this, &TFmFixPrint::Timer1Timer);
+    connect(RxSpeedButton3, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton3Click);
+    connect(BtnSearch, &QPushButton::clicked, this, &TFmFixPrint::BtnSearchClick);
+    connect(RxSpeedButton4, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton4Click);
     const std::pair<QAbstractButton *, QString> later[] = {
-        {BtnPrint, QStringLiteral("인쇄미리보기")},   {BtnExcel, QStringLiteral("엑셀 변환")},
-        {btnJobSpot, QStringLiteral("작업장소별 출력")}, {BtnSearch, QStringLiteral("차주 전송자료")},
-        {btnTaxCal, QStringLiteral("세금계산서")},    {RxSpeedButton1, QStringLiteral("거래명세서 JPG 변환")},
-        {RxSpeedButton2, QStringLiteral("거래명세서 JPG")}, {RxSpeedButton3, QStringLiteral("거래명세서 엑셀")},
-        {RxSpeedButton4, QStringLiteral("차주 전송자료 엑셀")},
+        {btnTaxCal, QStringLiteral("세금계산서")},
     };
     for (const auto &[button, caption] : later)
         connect(button, &QAbstractButton::clicked, this, [this, caption = caption] { OutputNotReady(caption); });
@@ -609,7 +645,7 @@ DispatchOrder TFmFixPrint::CurrentOrder() const {
     return o;
 }
 
-bool TFmFixPrint::CheckInputs() {
+bool TFmFixPrint::CheckInputs(const QString &noCarNo, const QString &noOperator) {
     const auto refuse = [this](const QString &message, QWidget *focus) {
         ShowPanel1(false);
         MessageBox::information(this, message);
@@ -618,11 +654,8 @@ bool TFmFixPrint::CheckInputs() {
     };
     for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2})
         if (!d->isValidDate()) return refuse(QStringLiteral("날짜를 바르게 입력하세요"), d);
-    if (RgCar->itemIndex() == 1 && EdCarNo->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."),
-                      EdCarNo);
-    if (CheckBox1->isChecked() && EdCarUser->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."), EdCarUser);
+    if (RgCar->itemIndex() == 1 && EdCarNo->text().trimmed().isEmpty()) return refuse(noCarNo, EdCarNo);
+    if (CheckBox1->isChecked() && EdCarUser->text().trimmed().isEmpty()) return refuse(noOperator, EdCarUser);
     return true;
 }
 
@@ -729,6 +762,8 @@ void TFmFixPrint::btnBizAllMisuClick() {
     qz::app::OpenWindow(QStringLiteral("TFmTotalBiz"));
 }
 
+void TFmFixPrint::btnLogClick() { qz::app::OpenWindow(QStringLiteral("TfmCarLog")); }
+
 // ---- search and grid ----
 
 bool TFmFixPrint::BuildGridQuery() {
@@ -751,7 +786,10 @@ bool TFmFixPrint::BuildGridQuery() {
 bool TFmFixPrint::BuildOutputQuery(DispatchOutput output) {
     QyTemp.close();
     if (!CheckInputs()) return false;
-    const BoundSql s = DispatchOutputSql(CurrentFilter(), output, CurrentOrder());
+    return OpenOutputQuery(DispatchOutputSql(CurrentFilter(), output, CurrentOrder()));
+}
+
+bool TFmFixPrint::OpenOutputQuery(const BoundSql &s) {
     const bool opened = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         s.applyTo(QyTemp);
         QyTemp.open();

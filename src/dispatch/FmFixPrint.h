@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 
 #include <QDate>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace qz::ui {
@@ -62,6 +64,8 @@ public:
 
     // The conditions the inputs give (unchecked), with the user filter.
     DispatchFilter CurrentFilter() const;
+    // The expense conditions of print kinds 3 and 4 (the item box is the operator box there).
+    ExpenseFilter CurrentExpenseFilter() const;
     // The grid's order as the grid and the list sheets use it.
     DispatchOrder CurrentOrder() const;
     // The chosen party kind of cbBiz.
@@ -88,6 +92,7 @@ public:
     QLineEdit *EdBusiness = nullptr;
     QLineEdit *EdJobSpot = nullptr;
     qz::ui::RadioGroup *RgPrint = nullptr;   // never shown; every opener selects item 0
+    qz::ui::RadioGroup *RgCarKubun = nullptr;   // never shown: 전체, 회사, 자가 (vehicle class of kinds 3 and 4)
 
     // ---- inputs the statements read ----
     qz::ui::DateEdit *deMyeongSe = nullptr;
@@ -100,6 +105,7 @@ public:
                 *btnBizAllMisu = nullptr, *BtnSearch = nullptr, *BtnPicture = nullptr, *btnTaxCal = nullptr,
                 *btnMagam = nullptr, *btnAllSel = nullptr, *btnAllCls = nullptr, *btnSuKeum = nullptr,
                 *btnPay = nullptr, *BtnDel2 = nullptr, *BtnClose = nullptr;
+    QPushButton *btnLog = nullptr;   // "로그기록보기": the change-log viewer; never shown
     QToolButton *JobSpotPrt = nullptr, *RxSpeedButton1 = nullptr, *RxSpeedButton2 = nullptr,
                 *RxSpeedButton3 = nullptr, *RxSpeedButton4 = nullptr, *SbJobTime = nullptr;
 
@@ -116,6 +122,9 @@ public:
     qz::ui::ProgressPanel *PlDisplay = nullptr;
     QLabel *LbProcess = nullptr;
     QProgressBar *PbProce = nullptr;
+    QFrame *JpgDisplay = nullptr;            // where the statement pictures went
+    QLabel *Label8 = nullptr;
+    QTimer *Timer1 = nullptr;                // hides JpgDisplay
 
     // ---- pick lists ----
     qz::ui::PickList *GridCar = nullptr;
@@ -144,6 +153,7 @@ public:
     void btnAllClsClick();
     void SbJobTimeClick();
     void btnBizAllMisuClick();
+    void btnLogClick();
     // Bulk collection, payment and delete of the ticked rows.
     void btnSuKeumClick();
     void btnPayClick();
@@ -170,6 +180,27 @@ public:
     // The statement inputs as the window holds them now (after the checks above).
     StatementInputs CurrentStatementInputs() const;
 
+    // The list sheets: the period sheet (or, for print kinds 3 and 4, the vehicle expenses), the
+    // sheet by job site, and the grid to a spreadsheet.
+    void BtnPrintClick();
+    void btnJobSpotClick();
+    void BtnExcelClick();
+    // Checks the inputs of print kinds 3 and 4 and opens QyTemp on the vehicle expenses; false
+    // (after the message) when an input is wrong or nothing was found.
+    bool BuildExpenseQuery();
+
+    // Statements as page pictures: of the search ("JPG 변환") and of the ticked rows ("JPG").
+    void RxSpeedButton1Click();
+    void RxSpeedButton2Click();
+    void Timer1Timer();
+    // The folder the pictures go to: "pdf" in the program folder.
+    static QString PictureFolder();
+    // The statement as a spreadsheet, and the owner sheets ("차주 전송자료" and its twin with
+    // supply amount and tax).
+    void RxSpeedButton3Click();
+    void BtnSearchClick();
+    void RxSpeedButton4Click();
+
     // Outputs built by later work; each says it is being prepared.
     void OutputNotReady(const QString &caption);
 
@@ -183,8 +214,12 @@ private:
     void BuildPickLists();
     void ConnectHandlers();
 
-    // Checks the inputs in the order the user is told about them.
-    bool CheckInputs();
+    // Checks the inputs in the order the user is told about them; the expense kinds name the
+    // missing vehicle and item in their own words.
+    bool CheckInputs(const QString &noCarNo = QStringLiteral("차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."),
+                     const QString &noOperator = QStringLiteral("기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."));
+    // Opens QyTemp on the statement; false after the message when it failed or found nothing.
+    bool OpenOutputQuery(const BoundSql &sql);
     void ShowPanel1(bool shown);
     void ShowTotalReceivable();
     void ReadCompanyList(const QString &keepSaupNo);
@@ -192,6 +227,10 @@ private:
     void TickAllRows(bool ticked, const QString &nothingThere);
     // Previews the statement and resets the issue date when it was shown.
     void ShowStatement(StatementOf of, qz::report::RowSource &rows);
+    // Writes the statement's pages as pictures and says where they went (beside `anchor`).
+    void WriteStatementPictures(StatementOf of, qz::report::RowSource &rows, const QPoint &noticeAt);
+    void ShowJpgNotice(const QString &text, const QPoint &at);
+    void BuildOwnerSheet(bool withTax);
 
     enum class Bulk { Collect, Pay, Delete };
     void RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &badDate);

@@ -1,17 +1,27 @@
 // Transaction statements of the statistics window: of the searched rows, of the ticked rows
-// and of one job site, shown in the print preview (print and PDF from there).
+// and of one job site, shown in the print preview (print and PDF from there), and written as
+// page pictures.
 
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmPrKiMyeongSe.h"
+#include "platform/os/FileNames.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/DM.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
 
 using qz::ui::MessageBox;
 
@@ -102,4 +112,72 @@ void TFmFixPrint::JobSpotPrtClick() {
     if (!BuildOutputQuery(DispatchOutput::Other)) return;
     qz::report::QueryRows rows(QyTemp);
     ShowStatement(StatementOf::JobSite, rows);
+}
+
+// ---- page pictures ----
+
+QString TFmFixPrint::PictureFolder() { return TDM::AppFolder() + QStringLiteral("pdf"); }
+
+void TFmFixPrint::RxSpeedButton1Click() {
+    Timer1Timer();
+    if (!StatementNameGiven() || !StatementIssueDateReady()) return;
+    if (!BuildOutputQuery(DispatchOutput::Other)) return;
+    qz::report::QueryRows rows(QyTemp);
+    WriteStatementPictures(StatementOf::SearchResult, rows, QPoint(218, 250));
+}
+
+void TFmFixPrint::RxSpeedButton2Click() {
+    Timer1Timer();
+    if (!TickedRowsReady(QStringLiteral("선택된 자료가 없습니다. 거래명세서 출력할 자료를 체크해주세요."))) return;
+    if (!StatementNameGiven() || !StatementIssueDateReady()) return;
+    qz::report::TableRows rows = TickedStatementRows();
+    WriteStatementPictures(StatementOf::CheckedRows, rows, QPoint(btnMagam->mapTo(this, QPoint(0, 0)).x(), 246));
+}
+
+void TFmFixPrint::Timer1Timer() {
+    JpgDisplay->hide();
+    Timer1->stop();
+}
+
+void TFmFixPrint::ShowJpgNotice(const QString &text, const QPoint &at) {
+    Label8->setText(text);
+    JpgDisplay->adjustSize();
+    JpgDisplay->move(std::clamp(at.x(), 0, std::max(0, width() - JpgDisplay->width())), at.y());
+    JpgDisplay->show();
+    JpgDisplay->raise();
+    Timer1->start(2000);
+}
+
+void TFmFixPrint::WriteStatementPictures(StatementOf of, qz::report::RowSource &rows, const QPoint &noticeAt) {
+    // The statement takes the issue date before the field lets go of today's date.
+    const StatementInputs inputs = CurrentStatementInputs();
+    ResetStatementIssueDate();
+
+    const QString folder = PictureFolder();
+    if (!QDir().mkpath(folder)) {
+        MessageBox::error(this, QStringLiteral("거래명세서 그림을 저장할 폴더를 만들 수 없습니다.\r%1").arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    const std::optional<qz::report::Document> doc = LayoutStatementReported(this, DM->AdoConnR, of, inputs, rows);
+    if (!doc) return;
+
+    // The name the user typed never leads out of the folder and never holds what a disk refuses.
+    const QString base = QDir(folder).filePath(qz::os::safeFileStem(inputs.business.trimmed(), 9));
+    qz::report::JpegResult written;
+    {
+        qz::ui::Progress progress(PlDisplay, QStringLiteral("거래명세서를 그림으로 저장하는 중입니다. 잠시 대기하세요."),
+                                  doc->pageCount());
+        try {
+            written = qz::report::writeJpegPages(*doc, base, {}, [&progress](int done) { progress.setDone(done); });
+        } catch (const qz::ui::ProgressStopped &) {
+            return;   // the program is ending: the pictures that were there stay as they were
+        }
+    }
+    if (!written.ok) {
+        MessageBox::error(this, QStringLiteral("거래명세서 그림을 저장하지 못했습니다. 전에 저장한 그림은 그대로 있습니다.\r%1")
+                                    .arg(QDir::toNativeSeparators(written.failedFile)));
+        return;
+    }
+    ShowJpgNotice(QStringLiteral("%1 폴더에 %2장을 저장하였습니다.").arg(QDir::toNativeSeparators(folder)).arg(written.pagesWritten),
+                  noticeAt);
 }

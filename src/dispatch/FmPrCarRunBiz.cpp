@@ -121,7 +121,7 @@ TFmPrCarRunBiz::~TFmPrCarRunBiz() = default;
 
 void TFmPrCarRunBiz::QuickRep1BeforePrint() {
     DM->ReportStartHook();
-    const QString firm = DM->ReportFirmName();
+    const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);
 }

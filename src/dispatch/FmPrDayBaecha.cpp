@@ -128,7 +128,7 @@ void TFmPrDayBaecha::setDay(const QString &dayText) {
 
 void TFmPrDayBaecha::QuickRep1BeforePrint() {
     DM->ReportStartHook();
-    const QString firm = DM->ReportFirmName();
+    const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);
 }

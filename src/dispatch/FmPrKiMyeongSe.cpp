@@ -1,12 +1,10 @@
 #include "dispatch/FmPrKiMyeongSe.h"
 
 #include "platform/db/DbError.h"
-#include "platform/os/Profile.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
-#include "app/DM.h"
 
 #include <span>
 #include <vector>
@@ -308,10 +306,7 @@ void TFmPrKiMyeongSe::QuickRep1BeforePrint(Report &report) {
     }
     report.setMinimumRows(count <= kSinglePageRows ? kSinglePageRows : 0);
 
-    // The option "거래명세서 비고란 비우기" leaves the remarks out; only the exact "YES" counts.
-    const QString hideRemarks = qz::os::Profile::readString(TDM::SettingsFile(QStringLiteral("KELM.INI")),
-                                                            QStringLiteral("VESK"), QStringLiteral("BIGOSHOW"), QStringLiteral("NO"));
-    if (m_remark) m_remark->setVisible(hideRemarks != u"YES");
+    if (m_remark) m_remark->setVisible(!StatementRemarksHidden());
 
     m_recipient->setText((m_shape.recipientIsJobSpot ? m_in.jobSpot : m_in.business) + QStringLiteral("    귀하"));
     m_partner = m_shape.amountsFollowParty && m_in.party == StatementParty::Partner;
@@ -380,11 +375,18 @@ Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const Stateme
     return layout(form.QuickRep1());
 }
 
+std::optional<Document> LayoutStatementReported(QWidget *parent, qz::db::Connection &conn, StatementOf of,
+                                                const StatementInputs &inputs, RowSource &rows) {
+    std::optional<Document> doc;
+    // A refusal of the form shows its own text, as any other error does.
+    if (!qz::ui::guarded(parent, conn, QString(), [&] { doc = LayoutStatement(conn, of, inputs, rows); })) return std::nullopt;
+    return doc;
+}
+
 bool PreviewStatement(QWidget *parent, qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs,
                       RowSource &rows) {
-    Document doc;
-    // A refusal of the form shows its own text, as any other error does.
-    if (!qz::ui::guarded(parent, conn, QString(), [&] { doc = LayoutStatement(conn, of, inputs, rows); })) return false;
-    preview(doc, parent);
+    const std::optional<Document> doc = LayoutStatementReported(parent, conn, of, inputs, rows);
+    if (!doc) return false;
+    preview(*doc, parent);
     return true;
 }

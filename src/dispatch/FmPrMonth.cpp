@@ -86,7 +86,7 @@ TFMPrMonth::~TFMPrMonth() = default;
 void TFMPrMonth::QuickRep1BeforePrint() {
     DM->ReportStartHook();
     QrLbDate->setText(QStringLiteral("출력일 : ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString firm = DM->ReportFirmName();
+    const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);
 }

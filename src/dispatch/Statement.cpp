@@ -2,6 +2,8 @@
 
 #include "dispatch/CarMileRecord.h"
 #include "platform/db/Query.h"
+#include "platform/os/Profile.h"
+#include "app/DM.h"
 
 #include <QSet>
 #include <cmath>
@@ -96,6 +98,12 @@ std::optional<StatementIssuer> FindStatementIssuer(Connection &conn, const QStri
         return issuer;
     }
     return std::nullopt;
+}
+
+bool StatementRemarksHidden() {
+    return qz::os::Profile::readString(TDM::SettingsFile(QStringLiteral("KELM.INI")), QStringLiteral("VESK"),
+                                       QStringLiteral("BIGOSHOW"), QStringLiteral("NO"))
+           == u"YES";
 }
 
 QString StatementDateText(const QDate &date) {

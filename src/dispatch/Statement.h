@@ -82,6 +82,10 @@ struct StatementIssuer {
 // nothing when neither has it (or the number is empty). Database errors pass through.
 std::optional<StatementIssuer> FindStatementIssuer(qz::db::Connection &conn, const QString &saupNo);
 
+// The option "거래명세서 비고란 비우기" (KELM.INI [VESK] BIGOSHOW): only the exact "YES" leaves
+// the statements' remarks empty; "yes", "NO" or no key print them. Read anew at each use.
+bool StatementRemarksHidden();
+
 // "2024년 03월 05일".
 QString StatementDateText(const QDate &date);
 

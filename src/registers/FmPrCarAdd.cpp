@@ -83,5 +83,5 @@ TFmPrCarAdd::~TFmPrCarAdd() = default;
 
 void TFmPrCarAdd::QuickRep1BeforePrint() {
     DM->ReportStartHook();
-    QrLbUser->setText(DM->ReportFirmName());
+    QrLbUser->setText(DM->FirmName());
 }

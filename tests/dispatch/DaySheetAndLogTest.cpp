@@ -2,6 +2,11 @@
 
 #include "dispatch/FmCarLog.h"
 #include "dispatch/FmCarRun.h"
+#include "dispatch/FmFixPrint.h"
+#include "platform/ui/MdiTabBar.h"
+#include "platform/ui/WindowFront.h"
+#include "app/WindowOpen.h"
+#include "shell/FmMain.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "app/DM.h"
@@ -170,6 +175,24 @@ TEST_F(CarLogTest, AMissingTableIsAnEmptyListAndOtherErrorsAreSaid) {
     click(w->BtnSearch);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(w->GridLog->rowCount(), 0);
+}
+
+TEST_F(CarLogTest, OpensFromTheStatisticsWindowsHiddenButtonIntoTheWorkspace) {
+    QPointer<TFmMain> main = new TFmMain;
+    main->resize(1400, 800);
+    main->show();
+    ASSERT_TRUE(qz::app::OpenWindow(QStringLiteral("TFmFixPrint")));
+    ASSERT_FALSE(FmFixPrint.isNull());
+    EXPECT_FALSE(FmFixPrint->btnLog->isVisible());
+    FmFixPrint->btnLog->click();
+    ASSERT_FALSE(fmCarLog.isNull());
+    EXPECT_NE(qz::ui::mdiSubWindowOf(fmCarLog), nullptr);
+    EXPECT_GE(main->MDITab->tabIndexOf(fmCarLog), 0);
+    // Once: a second click brings the same window forward.
+    QPointer<TfmCarLog> first = fmCarLog;
+    FmFixPrint->btnLog->click();
+    EXPECT_EQ(fmCarLog.data(), first.data());
+    delete main.data();
 }
 
 } // namespace

@@ -292,6 +292,96 @@ TEST_F(DispatchSearch, JobSiteAndYearlyOutputs) {
     EXPECT_EQ(count, 3);
 }
 
+// The vehicle expenses of the never-shown print kinds 3 and 4: every condition bound, the item
+// matched literally as a part of the item name, also when every vehicle is searched.
+TEST_F(DispatchSearch, ExpenseQueryBindsEveryConditionAndAlwaysTheItem) {
+    qz::test::TempDb fees;
+    const auto exec = [&fees](const QString &sql, const QStringList &values) {
+        Query q(fees.conn(), sql);
+        for (int i = 0; i < values.size(); ++i) q.bind(u"P%1"_s.arg(i + 1), values[i]);
+        q.exec();
+    };
+    for (const auto &[car, kind] : {std::pair{u"경기12가3456"_s, u"회사"_s}, std::pair{u"서울34나5678"_s, u"자가"_s},
+                                    std::pair{u"O'Neil1"_s, u"회사"_s}})
+        exec(u"insert into Car (CarNo, CarKuBun) values (:P1, :P2)"_s, {car, kind});
+    struct Fee {
+        const char16_t *day, *car, *item, *user;
+    };
+    const Fee rows[] = {
+        {u"2024-03-02", u"서울34나5678", u"주차비", u"A1"},   {u"2024-03-01", u"경기12가3456", u"주차비", u"A1"},
+        {u"2024-03-05", u"경기12가3456", u"통행료", u"C1"},   {u"2024-03-07", u"O'Neil1", u"10%할인 주차비", u"A1"},
+        {u"2024-03-09", u"서울34나5678", u"세차_비", u"A1"},  {u"2024-04-01", u"경기12가3456", u"주차비", u"A1"},
+        {u"2024-03-09", u"없는차량", u"주차비", u"A1"},
+    };
+    for (const Fee &f : rows)
+        exec(u"insert into CarFee (WorkDay, CarNo, FeeList, Fee, FeeContent, UserNo) values (:P1, :P2, :P3, 1000, :P4, :P5)"_s,
+             {QString::fromUtf16(f.day), QString::fromUtf16(f.car), QString::fromUtf16(f.item),
+              QString::fromUtf16(f.day) + QString::fromUtf16(f.car), QString::fromUtf16(f.user)});
+    const auto found = [&fees](const ExpenseFilter &f, int kind) {
+        Query q(fees.conn());
+        ExpenseOutputSql(f, kind).applyTo(q);
+        q.open();
+        QStringList out;
+        for (int r = 0; r < q.rowCount(); ++r) out << q.at(r, u"FEECONTENT"_s).asText();
+        return out.join(u' ').toStdString();
+    };
+    const auto march = [] {
+        ExpenseFilter f;
+        f.firstDay = u"2024-03-01"_s;
+        f.lastDay = u"2024-03-31"_s;
+        return f;
+    };
+    const struct {
+        const char *name;
+        std::function<void(ExpenseFilter &)> set;
+        int kind;
+        const char *contents;
+    } cases[] = {
+        {"every vehicle, by day", {}, 3,
+         "2024-03-01경기12가3456 2024-03-02서울34나5678 2024-03-05경기12가3456 2024-03-07O'Neil1 2024-03-09서울34나5678"},
+        {"every vehicle, by vehicle", {}, 4,
+         "2024-03-07O'Neil1 2024-03-01경기12가3456 2024-03-05경기12가3456 2024-03-02서울34나5678 2024-03-09서울34나5678"},
+        {"the item with every vehicle", [](ExpenseFilter &f) { f.item = u" 주차 "_s; }, 3,
+         "2024-03-01경기12가3456 2024-03-02서울34나5678 2024-03-07O'Neil1"},
+        {"the item with one vehicle",
+         [](ExpenseFilter &f) {
+             f.item = u"주차"_s;
+             f.carNo = u"경기12가3456"_s;
+         },
+         3, "2024-03-01경기12가3456"},
+        {"a vehicle with an apostrophe", [](ExpenseFilter &f) { f.carNo = u"O'Neil1"_s; }, 3, "2024-03-07O'Neil1"},
+        {"'%' and '_' in the item are letters", [](ExpenseFilter &f) { f.item = u"10%"_s; }, 3, "2024-03-07O'Neil1"},
+        {"'_' is no wildcard", [](ExpenseFilter &f) { f.item = u"세차_"_s; }, 3, "2024-03-09서울34나5678"},
+        {"'_' matches only itself", [](ExpenseFilter &f) { f.item = u"주_비"_s; }, 3, ""},
+        {"the item with a vehicle class",
+         [](ExpenseFilter &f) {
+             f.item = u"주차"_s;
+             f.carClass = u"회사"_s;
+         },
+         3, "2024-03-01경기12가3456 2024-03-07O'Neil1"},
+        {"a class does not narrow one vehicle",
+         [](ExpenseFilter &f) {
+             f.carNo = u"서울34나5678"_s;
+             f.carClass = u"회사"_s;
+         },
+         3, "2024-03-02서울34나5678 2024-03-09서울34나5678"},
+        {"a user's own rows", [](ExpenseFilter &f) { f.ownerId = u"C1"_s; }, 3, "2024-03-05경기12가3456"},
+    };
+    for (const auto &c : cases) {
+        ExpenseFilter f = march();
+        if (c.set) c.set(f);
+        EXPECT_EQ(found(f, c.kind), c.contents) << c.name;
+    }
+    // Nothing typed reaches the statement's text.
+    ExpenseFilter f = march();
+    f.item = u"x' or '1'='1"_s;
+    f.carNo = u"O'Neil1"_s;
+    const BoundSql s = ExpenseOutputSql(f, 3);
+    EXPECT_FALSE(s.sql.contains(u"O'Neil"_s));
+    EXPECT_FALSE(s.sql.contains(u"1'='1"_s));
+    EXPECT_EQ(found(f, 3), "");
+}
+
 TEST_F(DispatchSearch, PickListsMatchTypedTextLiterally) {
     const auto pick = [](DispatchPick column, const QString &typed, const QString &first = u"2024-03-01"_s,
                          const QString &last = u"2024-03-31"_s) {

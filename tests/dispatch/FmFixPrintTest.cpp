@@ -725,18 +725,13 @@ TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
     EXPECT_EQ(shownTags(), "");
 }
 
-TEST_F(FmFixPrintTest, OutputsOfLaterWorkSayTheyAreBeingPrepared) {
+TEST_F(FmFixPrintTest, TheTaxInvoiceSaysItIsBeingPrepared) {
     login(u"HI"_s);
     open();
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             w->BtnPrint, w->BtnExcel, w->btnJobSpot, w->BtnSearch, w->btnTaxCal, w->RxSpeedButton1,
-             w->RxSpeedButton2, w->RxSpeedButton3, w->RxSpeedButton4}) {
-        MessageBox::Script::clear();
-        b->click();
-        const QStringList shown = MessageBox::Script::shownTexts();
-        ASSERT_EQ(shown.size(), 1) << b->objectName().toStdString();
-        EXPECT_TRUE(shown[0].contains(u"준비중"_s)) << b->objectName().toStdString();
-    }
+    click(w->btnTaxCal);
+    const QStringList shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(u"준비중"_s));
 }
 
 } // namespace

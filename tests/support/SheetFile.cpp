@@ -36,21 +36,24 @@ struct Font {
     double size = 0;
 };
 
+struct Lines {
+    QString left, top, right, bottom;
+};
+
 struct Xf {
     QString numberFormat;
     Font font;
-    QString align;
-    bool boxed = false;
+    QString align, valign;
+    Lines lines;
 };
 
 std::vector<Xf> readStyles(const QByteArray &xml) {
     std::map<int, QString> formats;
     std::vector<Font> fonts;
-    std::vector<bool> boxes;
+    std::vector<Lines> borders;
     std::vector<Xf> xfs;
     QXmlStreamReader r(xml);
     bool inCellXfs = false, inFonts = false, inBorders = false;
-    int borderSides = 0;
     while (!r.atEnd()) {
         r.readNext();
         const auto name = r.name();
@@ -62,10 +65,14 @@ std::vector<Xf> readStyles(const QByteArray &xml) {
             else if (name == QLatin1String("b") && inFonts) fonts.back().bold = true;
             else if (name == QLatin1String("sz") && inFonts) fonts.back().size = a.value(QLatin1String("val")).toDouble();
             else if (name == QLatin1String("borders")) inBorders = true;
-            else if (name == QLatin1String("border") && inBorders) borderSides = 0;
-            else if (inBorders && (name == QLatin1String("left") || name == QLatin1String("right") || name == QLatin1String("top")
-                                   || name == QLatin1String("bottom")) && a.hasAttribute(QLatin1String("style")))
-                ++borderSides;
+            else if (name == QLatin1String("border") && inBorders) borders.emplace_back();
+            else if (inBorders && !borders.empty()) {
+                const QString style = a.value(QLatin1String("style")).toString();
+                if (name == QLatin1String("left")) borders.back().left = style;
+                else if (name == QLatin1String("right")) borders.back().right = style;
+                else if (name == QLatin1String("top")) borders.back().top = style;
+                else if (name == QLatin1String("bottom")) borders.back().bottom = style;
+            }
             else if (name == QLatin1String("cellXfs")) inCellXfs = true;
             else if (name == QLatin1String("xf") && inCellXfs) {
                 Xf x;
@@ -74,15 +81,16 @@ std::vector<Xf> readStyles(const QByteArray &xml) {
                 const size_t font = a.value(QLatin1String("fontId")).toUInt();
                 if (font < fonts.size()) x.font = fonts[font];
                 const size_t border = a.value(QLatin1String("borderId")).toUInt();
-                x.boxed = border < boxes.size() && boxes[border];
+                if (border < borders.size()) x.lines = borders[border];
                 xfs.push_back(x);
-            } else if (name == QLatin1String("alignment") && inCellXfs && !xfs.empty())
+            } else if (name == QLatin1String("alignment") && inCellXfs && !xfs.empty()) {
                 xfs.back().align = a.value(QLatin1String("horizontal")).toString();
+                xfs.back().valign = a.value(QLatin1String("vertical")).toString();
+            }
         } else if (r.isEndElement()) {
             if (name == QLatin1String("cellXfs")) inCellXfs = false;
             else if (name == QLatin1String("fonts")) inFonts = false;
             else if (name == QLatin1String("borders")) inBorders = false;
-            else if (name == QLatin1String("border") && inBorders) boxes.push_back(borderSides == 4);
         }
     }
     return xfs;
@@ -120,7 +128,12 @@ SheetContent readSheet(const QByteArray &xml, const QStringList &strings, const 
         c.bold = x.font.bold;
         c.fontSize = x.font.size;
         c.align = x.align;
-        c.boxed = x.boxed;
+        c.valign = x.valign;
+        c.left = x.lines.left;
+        c.top = x.lines.top;
+        c.right = x.lines.right;
+        c.bottom = x.lines.bottom;
+        c.boxed = !c.left.isEmpty() && !c.top.isEmpty() && !c.right.isEmpty() && !c.bottom.isEmpty();
     };
     while (!r.atEnd()) {
         r.readNext();
@@ -163,6 +176,14 @@ QString cellRef(int row, int col) {
     QString letters;
     for (int c = col; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'A' + (c - 1) % 26));
     return letters + QString::number(row);
+}
+
+QString SheetCell::edges() const {
+    QString out;
+    const std::pair<const QString *, QChar> sides[] = {{&left, u'L'}, {&top, u'T'}, {&right, u'R'}, {&bottom, u'B'}};
+    for (const auto &[style, letter] : sides)
+        out += style->isEmpty() ? QChar(u'.') : *style == QLatin1String("medium") ? letter.toLower() : letter;
+    return out;
 }
 
 bool SheetContent::has(int row, int col) const { return cells.count(cellRef(row, col)) > 0; }

@@ -15,7 +15,13 @@ struct SheetCell {
     bool bold = false;
     double fontSize = 0;
     QString align;           // horizontal alignment, "" when none
+    QString valign;          // vertical alignment, "" when none (bottom)
+    QString left, top, right, bottom;   // line style of each side: "thin", "medium", "" for none
     bool boxed = false;      // all four borders drawn
+    // The sides that have a line, in the order left, top, right, bottom: "LT.." for a thin left
+    // and top line, a small letter for a medium one (".t.." a medium top): a compact picture of
+    // a cell's frame for tables of expected cells.
+    QString edges() const;
     bool isNumber() const { return (type.isEmpty() || type == QLatin1String("n")) && !text.isEmpty(); }
     bool isSharedString() const { return type == QLatin1String("s"); }
     double number() const { return text.toDouble(); }

@@ -60,4 +60,17 @@ QString dateText(const QDate &date) {
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
+QString likeContaining(const QString &text) {
+    QString escaped;
+    const QString t = text.trimmed();
+    escaped.reserve(t.size() + 4);
+    escaped += u'%';
+    for (const QChar c : t) {
+        if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
+        escaped += c;
+    }
+    escaped += u'%';
+    return escaped;
+}
+
 } // namespace qz::db

@@ -23,4 +23,8 @@ QDate parseDateText(const QString &text);
 // "YYYY-MM-DD", or an empty text for an invalid date.
 QString dateText(const QDate &date);
 
+// The pattern of "column like :P escape '\'" that finds the trimmed text anywhere in the
+// column, taken literally: "%" + text with "\", "%" and "_" escaped + "%".
+QString likeContaining(const QString &text);
+
 } // namespace qz::db

@@ -2,6 +2,7 @@
 
 #include "platform/report/Pictures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -11,10 +12,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 
 namespace qz::report {
 
@@ -247,20 +250,93 @@ QString jpegPageFileName(const QString &base, int pageNumber) {
     return base + QStringLiteral("%1").arg(pageNumber, 5, 10, QLatin1Char('0')) + QStringLiteral(".JPG");
 }
 
-JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOptions &options) {
+namespace {
+
+std::filesystem::path fsPath(const QString &path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+// rename(2): replaces a file of the target's name in one step.
+bool moveOver(const QString &from, const QString &to) {
+    std::error_code error;
+    std::filesystem::rename(fsPath(from), fsPath(to), error);
+    return !error;
+}
+
+// The page number of a file name that is exactly the base name, five digits and ".JPG"; -1 else.
+int pageNumberOf(const QString &fileName, const QString &baseName) {
+    if (fileName.size() != baseName.size() + 9 || !fileName.startsWith(baseName) || !fileName.endsWith(u".JPG")) return -1;
+    const QStringView digits = QStringView(fileName).mid(baseName.size(), 5);
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9') return -1;
+    return digits.toInt();
+}
+
+} // namespace
+
+JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOptions &options,
+                          const std::function<void(int)> &progress) {
     JpegResult result;
+    const QFileInfo baseInfo(base);
+    const QString folder = baseInfo.absolutePath();
+    const QString baseName = baseInfo.fileName();
+    const auto fail = [&result](const QString &file) {
+        result.ok = false;
+        result.pagesWritten = 0;
+        result.failedFile = file;
+        return result;
+    };
+    if (doc.pages.empty()) return result;
+
+    // Temporary files in the same folder, so that moving them into place cannot fail for want
+    // of room on another disk; the folder and whatever is left in it go when this returns.
+    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".qz-pages-XXXXXX")));
+    if (!work.isValid()) return fail(jpegPageFileName(base, doc.pages.front().number));
+
+    struct Placed {
+        QString temp, target, kept;
+    };
+    std::vector<Placed> pages;
+    pages.reserve(doc.pages.size());
     for (const Page &page : doc.pages) {
         QImage image = renderPage(page, options.dpi);
         if (options.reduceTo256Colors) image = image.convertToFormat(QImage::Format_Indexed8);
-        const QString file = jpegPageFileName(base, page.number);
-        QImageWriter writer(file, "jpeg");
+        Placed placed{work.filePath(QStringLiteral("%1.jpg").arg(pages.size() + 1)), jpegPageFileName(base, page.number), {}};
+        QImageWriter writer(placed.temp, "jpeg");
         if (options.quality >= 0) writer.setQuality(options.quality);
-        if (!writer.write(image)) {
-            result.ok = false;
-            result.failedFile = file;
-            return result;
+        if (!writer.write(image)) return fail(placed.target);
+        pages.push_back(placed);
+        if (progress) progress(int(pages.size()));
+    }
+
+    // Into place: a file of the same name is moved aside first, to be put back when a later
+    // page fails. Anything but a file under a page's name (a folder) is a failure.
+    size_t done = 0;
+    for (; done < pages.size(); ++done) {
+        Placed &p = pages[done];
+        const QFileInfo target(p.target);
+        if (target.isSymLink() || target.isFile()) {
+            const QString aside = work.filePath(QStringLiteral("kept-%1").arg(done + 1));
+            if (!moveOver(p.target, aside)) break;
+            p.kept = aside;
+        } else if (target.exists()) {
+            break;
         }
-        ++result.pagesWritten;
+        if (!moveOver(p.temp, p.target)) break;
+    }
+    if (done < pages.size()) {
+        for (size_t i = done + 1; i-- > 0;) {
+            Placed &p = pages[i];
+            if (i < done) moveOver(p.target, p.temp);
+            if (!p.kept.isEmpty()) moveOver(p.kept, p.target);
+        }
+        return fail(pages[done].target);
+    }
+    result.pagesWritten = int(pages.size());
+
+    const int last = doc.pages.back().number;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &name : names) {
+        const int number = pageNumberOf(name, baseName);
+        if (number > last) QFile::remove(QDir(folder).filePath(name));
     }
     return result;
 }

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -37,14 +39,20 @@ struct JpegOptions {
 struct JpegResult {
     bool ok = true;
     int pagesWritten = 0;
-    QString failedFile;              // the first file that could not be written
+    QString failedFile;              // the page file that could not be written
 };
 
 // base + page number padded with zeros to five digits + ".JPG"; longer numbers stay whole.
 QString jpegPageFileName(const QString &base, int pageNumber);
 
-// One JPEG file per page, in page order, named by jpegPageFileName; files of the same name are
-// replaced. Stops at the first page that cannot be written; the pages before it remain.
-JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOptions &options = {});
+// One JPEG file per page, in page order, named by jpegPageFileName, written as a whole set or
+// not at all: the pages go to temporary files in the same folder first, then replace files of
+// the same name, and then the base's pages with higher numbers left from an earlier, longer set
+// are removed (only names of exactly base + five digits + ".JPG"). When a page cannot be
+// written or moved into place, the files that were there stay as they were and nothing of the
+// new set remains. `progress` is told each page done and may throw to stop; the files are then
+// left as they were too.
+JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOptions &options = {},
+                          const std::function<void(int pagesDone)> &progress = {});
 
 } // namespace qz::report

@@ -1,11 +1,15 @@
 #include "platform/sheet/SheetWriter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <filesystem>
 #include <xlsxwriter.h>
 
 namespace qz::sheet {
@@ -225,7 +229,11 @@ void Sheet::fitColumns() {
 // ---- Workbook ----
 
 Workbook::Workbook(const QString &filePath) : m_path(filePath) {
-    const QByteArray name = QFile::encodeName(filePath);
+    // Written under a temporary name beside the file and renamed when complete, so that no
+    // one ever opens half a workbook under the real name, and a failure leaves nothing.
+    const QFileInfo target(filePath);
+    m_writing = target.dir().filePath(QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
+    const QByteArray name = QFile::encodeName(m_writing);
     m_wb = xlsx().workbook_new(name.constData());
     if (!m_wb) throw SheetError(QStringLiteral("cannot start a workbook for %1").arg(filePath));
 }
@@ -300,8 +308,15 @@ void Workbook::close() {
     m_wb = nullptr;
     const lxw_error err = xlsx().workbook_close(wb);   // frees the workbook in every case
     if (err != LXW_NO_ERROR) {
-        QFile::remove(m_path);
+        QFile::remove(m_writing);
         throw SheetError(QStringLiteral("cannot write %1: %2").arg(m_path, QString::fromUtf8(xlsx().lxw_strerror(err))));
+    }
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(m_writing).toStdString()),
+                            std::filesystem::path(QFile::encodeName(m_path).toStdString()), error);
+    if (error) {
+        QFile::remove(m_writing);
+        throw SheetError(QStringLiteral("cannot write %1: %2").arg(m_path, QString::fromStdString(error.message())));
     }
 }
 

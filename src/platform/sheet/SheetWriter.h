@@ -104,8 +104,9 @@ private:
     std::map<int, double> m_content;        // widest content per column, in character units
 };
 
-// A workbook written to one .xlsx file. Nothing reaches the disk before close();
-// a workbook destroyed without close() leaves no file.
+// A workbook written to one .xlsx file. Nothing reaches the file's name before close()
+// has written the whole workbook (under a temporary name beside it, then renamed); a
+// workbook destroyed without close() leaves no file.
 class Workbook {
 public:
     explicit Workbook(const QString &filePath);
@@ -128,6 +129,7 @@ private:
     lxw_format *format(const CellStyle &style);
 
     QString m_path;
+    QString m_writing;   // the temporary name the file is written under
     lxw_workbook *m_wb = nullptr;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     std::vector<std::pair<CellStyle, lxw_format *>> m_formats;

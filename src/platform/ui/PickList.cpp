@@ -1,6 +1,7 @@
 #include "platform/ui/PickList.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/Guarded.h"
@@ -113,18 +114,7 @@ void PickList::setShowWhenEmpty(bool show) { m_showWhenEmpty = show; }
 
 void PickList::setVisibleRows(int rows) { m_visibleRows = std::max(1, rows); }
 
-QString PickList::likePattern(const QString &typed) {
-    QString escaped;
-    const QString t = typed.trimmed();
-    escaped.reserve(t.size() + 4);
-    escaped += u'%';
-    for (const QChar c : t) {
-        if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
-        escaped += c;
-    }
-    escaped += u'%';
-    return escaped;
-}
+QString PickList::likePattern(const QString &typed) { return qz::db::likeContaining(typed); }
 
 bool PickList::matches(const QString &value, const QString &typed) {
     const QString t = typed.trimmed();

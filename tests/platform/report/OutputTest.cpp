@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace qz::report;
 using qz::test::pdfText;
@@ -107,19 +108,34 @@ TEST_F(ReportOutput, PdfThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(error.contains(path)) << qPrintable(error);
 }
 
-TEST_F(ReportOutput, JpegPagesAreNumberedAndReplaceFilesOfTheSameName) {
+void writeFile(const QString &path, const QByteArray &bytes = "old") {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(ReportOutput, JpegPagesReplaceTheEarlierSetOfTheName) {
     QTemporaryDir dir;
     const Document doc = sample();
     const QString base = dir.filePath(QStringLiteral("가나건설"));
-    // Left from an earlier, longer export: page 2 is replaced, page 9 stays.
-    for (const QString &old : {jpegPageFileName(base, 2), jpegPageFileName(base, 9)}) {
-        QFile file(old);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("old");
-    }
-    const JpegResult result = writeJpegPages(doc, base);
+    // Left from an earlier, longer export: page 2 is replaced and page 9 goes. Files of other
+    // names stay: another client whose name begins the same, other extensions and numbers.
+    for (const QString &old : {jpegPageFileName(base, 2), jpegPageFileName(base, 9)}) writeFile(old);
+    const QStringList others = {QStringLiteral("가나건설100009.JPG"), QStringLiteral("가나건설00009.jpg"),
+                                QStringLiteral("가나건설0009.JPG"), QStringLiteral("가나건설0") + QStringLiteral("00010.JPG"),
+                                QStringLiteral("가나건설00009.JPG.bak")};
+    for (const QString &other : others) writeFile(dir.filePath(other));
+
+    int reported = 0;
+    const JpegResult result = writeJpegPages(doc, base, {}, [&](int done) { reported = done; });
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.pagesWritten, 3);
+    EXPECT_EQ(reported, 3);
     const QSize sizes[] = {{794, 1123}, {794, 1123}, {1123, 794}};
     for (int page = 1; page <= 3; ++page) {
         const QString file = dir.filePath(QStringLiteral("가나건설0000%1.JPG").arg(page));
@@ -127,20 +143,48 @@ TEST_F(ReportOutput, JpegPagesAreNumberedAndReplaceFilesOfTheSameName) {
         EXPECT_EQ(reader.format(), QByteArray("jpeg")) << qPrintable(file);
         EXPECT_EQ(reader.size(), sizes[page - 1]) << qPrintable(file);
     }
-    EXPECT_TRUE(QFile::exists(jpegPageFileName(base, 9)));
+    EXPECT_FALSE(QFile::exists(jpegPageFileName(base, 9)));
+    for (const QString &other : others) EXPECT_TRUE(QFile::exists(dir.filePath(other))) << qPrintable(other);
+    // Nothing else is left in the folder (no temporary files).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3 + others.size());
     EXPECT_EQ(jpegPageFileName(QStringLiteral("x"), 123456), QStringLiteral("x123456.JPG"));
 }
 
-TEST_F(ReportOutput, JpegExportStopsAtAPageThatCannotBeWritten) {
+TEST_F(ReportOutput, AJpegSetThatCannotBeWrittenWholeLeavesTheEarlierOne) {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("다라중기"));
-    ASSERT_TRUE(QDir().mkpath(jpegPageFileName(base, 2)));   // a folder where page 2 would go
+    // The earlier set of four pages; a folder stands where the new page 2 would go.
+    for (int page : {1, 3, 4}) writeFile(jpegPageFileName(base, page), "old " + QByteArray::number(page));
+    ASSERT_TRUE(QDir().mkpath(jpegPageFileName(base, 2)));
     const JpegResult result = writeJpegPages(sample(), base);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.pagesWritten, 1);
+    EXPECT_EQ(result.pagesWritten, 0);
     EXPECT_EQ(result.failedFile, jpegPageFileName(base, 2));
-    EXPECT_TRUE(QFile::exists(jpegPageFileName(base, 1)));
-    EXPECT_FALSE(QFile::exists(jpegPageFileName(base, 3)));
+    for (int page : {1, 3, 4}) EXPECT_EQ(contents(jpegPageFileName(base, page)), "old " + QByteArray::number(page));
+    EXPECT_TRUE(QFileInfo(jpegPageFileName(base, 2)).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+
+    // A folder that cannot be written to (root writes anywhere): nothing changes.
+    if (getuid() == 0) return;
+    QTemporaryDir locked;
+    const QString lockedBase = locked.filePath(QStringLiteral("다라중기"));
+    writeFile(jpegPageFileName(lockedBase, 1));
+    ASSERT_TRUE(QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const JpegResult refused = writeJpegPages(sample(), lockedBase);
+    QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.failedFile, jpegPageFileName(lockedBase, 1));
+    EXPECT_EQ(contents(jpegPageFileName(lockedBase, 1)), "old");
+}
+
+TEST_F(ReportOutput, AJpegSetStoppedMidwayLeavesTheEarlierOne) {
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("가나건설"));
+    writeFile(jpegPageFileName(base, 1));
+    struct Stop {};
+    EXPECT_THROW(writeJpegPages(sample(), base, {}, [](int done) { if (done == 2) throw Stop{}; }), Stop);
+    EXPECT_EQ(contents(jpegPageFileName(base, 1)), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }
 
 TEST_F(ReportOutput, PagePicturesDrawItemsWhereTheyWereLaidOut) {

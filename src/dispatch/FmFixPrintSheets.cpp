@@ -1,0 +1,46 @@
+// The spreadsheets the statistics window lays out itself: the transaction statement and the
+// lists for vehicle owners.
+
+#include "dispatch/FmFixPrint.h"
+#include "dispatch/StatementSheets.h"
+#include "common/ExcelExport.h"
+#include "platform/ui/RadioGroup.h"
+#include "app/DM.h"
+
+#include <QLineEdit>
+
+namespace {
+const QString kProcessing = QStringLiteral("자료를 처리중.   잠시 대기하세요.");
+}
+
+void TFmFixPrint::RxSpeedButton3Click() {
+    if (!StatementNameGiven() || !StatementIssueDateReady()) return;
+    if (!BuildOutputQuery(DispatchOutput::Other)) return;
+    const StatementInputs inputs = CurrentStatementInputs();
+    const bool hideRemarks = StatementRemarksHidden();
+    qz::report::QueryRows rows(QyTemp);
+    ExportSheetFile(this, QStringLiteral("거래명세서"), QyTemp.rowCount(),
+                    [&](const QString &file, const std::function<void(int)> &progress) {
+                        const std::optional<StatementIssuer> issuer = FindStatementIssuer(DM->AdoConnR, inputs.issuerSaupNo);
+                        // The sheet has the date already (in the inputs); the field does not keep today's.
+                        ResetStatementIssueDate();
+                        WriteStatementSheet(file, inputs, issuer, hideRemarks, rows, progress);
+                    },
+                    PlDisplay, kProcessing);
+}
+
+void TFmFixPrint::BtnSearchClick() { BuildOwnerSheet(false); }
+
+void TFmFixPrint::RxSpeedButton4Click() { BuildOwnerSheet(true); }
+
+void TFmFixPrint::BuildOwnerSheet(bool withTax) {
+    if (!BuildOutputQuery(DispatchOutput::Other)) return;
+    const QString title = OwnerSheetTitle(RgCar->itemIndex() == 1, EdCarNo->text());
+    qz::report::QueryRows rows(QyTemp);
+    ExportSheetFile(this, QStringLiteral("개인배차"), QyTemp.rowCount(),
+                    [&](const QString &file, const std::function<void(int)> &progress) {
+                        WriteOwnerSheet(file, withTax ? OwnerSheetKind::SupplyAndTax : OwnerSheetKind::Payable, title, rows,
+                                        progress);
+                    },
+                    PlDisplay, kProcessing);
+}
