@@ -34,6 +34,7 @@ signals:
     void clientsChanged(QObject *by);
     void partnersChanged(QObject *by);
     void vehiclesChanged(QObject *by);
+    void inspectionPeriodsChanged(QObject *by);
     void operatorsChanged(QObject *by);
     void codeListChanged(qz::app::CodeList list, QObject *by);
     void ledgersChanged(QObject *by);

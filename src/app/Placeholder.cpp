@@ -24,10 +24,6 @@ struct Known {
 constexpr Known kKnown[] = {
     // Registers and code lists
     {u"TFMOption", u"옵션 설정", WindowPlace::Modal},
-    {u"TFmOil", u"수리업체/주유소/연료단가 등록", WindowPlace::Modal},
-    {u"TFmBaseSet", u"수리 내용 등록", WindowPlace::Window},
-    {u"TFmCarFeeList", u"경비 항목 등록", WindowPlace::Modal},
-    {u"TFmCarGubun", u"작업시간 등록", WindowPlace::Modal},
     {u"TfmExcelDb", u"엑셀자료 DB변환", WindowPlace::Modal},
     {u"TFmBackup", u"자료  백업/복구", WindowPlace::Modal},
     {u"TFmPack", u"자료 검사/압축", WindowPlace::Modal},
@@ -48,7 +44,6 @@ constexpr Known kKnown[] = {
     {u"TFmAlArmAdd", u"알람 목록 등록", WindowPlace::Modal},
     {u"TFmCarAlarm", u"차량별 알람 목록 등록", WindowPlace::Child},
     {u"TFmThumbs", u"사진관리", WindowPlace::Modal},
-    {u"TFmPrGumsaCheck", u"검사 현황", WindowPlace::Modal},
     // Parts store
     {u"TFmPumMok", u"품목 등록", WindowPlace::Child},
     {u"TFmUpChe", u"부품매입처 등록", WindowPlace::Child},

@@ -1,6 +1,7 @@
 #include "common/DateSerialKey.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 
 #include <QRegularExpression>
@@ -86,17 +87,21 @@ QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const 
     return keyOf(day, lastSerial(conn, checkedName(table), checkedName(keyColumn), day) + 1);
 }
 
-QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
-                               const QDate &date, const std::function<void(const QString &key)> &write) {
-    const QString t = checkedName(table), c = checkedName(keyColumn), day = dateText(date);
+namespace {
+
+// Writes under the next free key of one scheme: `last` reads the largest serial
+// stored, `keyOf` makes the key of a serial.
+QString writeWithRetry(qz::db::Connection &conn, const QString &t, const QString &c,
+                       const std::function<int()> &last, const std::function<QString(int)> &keyOf,
+                       const std::function<void(const QString &key)> &write) {
     const QStringList keyIndexes = keyIndexNames(conn, t, c);
     if (keyIndexes.isEmpty())
         throw qz::db::DbError(QStringLiteral("%1.%2 에 고유 색인이 없어 일련번호가 겹칠 수 있습니다.").arg(t, c), 0, 0,
                               refusalContext());
 
-    int serial = lastSerial(conn, t, c, day) + 1;
+    int serial = last() + 1;
     for (int attempt = 1;; ++attempt) {
-        const QString key = keyOf(day, serial);
+        const QString key = keyOf(serial);
         try {
             write(key);
             return key;
@@ -105,8 +110,57 @@ QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, c
         }
         // A row added by another PC and not yet committed stays out of sight, so the
         // stored maximum alone could give the same key again.
-        serial = std::max(serial + 1, lastSerial(conn, t, c, day) + 1);
+        serial = std::max(serial + 1, last() + 1);
     }
+}
+
+// Largest count stored after the day's text, -1 when none (the first count is 0).
+int lastCount(qz::db::Connection &conn, const QString &table, const QString &column, const QString &day) {
+    qz::db::Query q(conn, QStringLiteral("select %1 from %2 where %1 starting with :day").arg(column, table));
+    q.bind(QStringLiteral("day"), day);
+    q.open();
+    int last = -1;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        const QString rest = q.at(r, 0).asText().trimmed().mid(day.size());
+        bool number = !rest.isEmpty() && rest.size() <= 9;
+        for (const QChar ch : rest) number = number && ch >= u'0' && ch <= u'9';
+        if (number) last = std::max(last, rest.toInt());
+    }
+    return last;
+}
+
+QString countKeyOf(const QString &day, int count) {
+    if (count > kLastSerial)
+        throw qz::db::DbError(QStringLiteral("%1 에 쓸 수 있는 일련번호(99999)를 모두 사용하였습니다.").arg(day), 0, 0,
+                              refusalContext());
+    return day + QString::number(count);
+}
+
+QString checkedDay(const QString &day) {
+    if (!qz::db::parseDateText(day).isValid())
+        throw qz::db::DbError(QStringLiteral("일련번호를 만들 날짜가 올바르지 않습니다."), 0, 0, refusalContext());
+    return day;
+}
+
+} // namespace
+
+QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
+                               const QDate &date, const std::function<void(const QString &key)> &write) {
+    const QString t = checkedName(table), c = checkedName(keyColumn), day = dateText(date);
+    return writeWithRetry(
+        conn, t, c, [&] { return lastSerial(conn, t, c, day); }, [&](int serial) { return keyOf(day, serial); }, write);
+}
+
+QString NextDateCountKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QString &day) {
+    const QString d = checkedDay(day);
+    return countKeyOf(d, lastCount(conn, checkedName(table), checkedName(keyColumn), d) + 1);
+}
+
+QString WriteWithDateCountKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
+                              const QString &day, const std::function<void(const QString &key)> &write) {
+    const QString t = checkedName(table), c = checkedName(keyColumn), d = checkedDay(day);
+    return writeWithRetry(
+        conn, t, c, [&] { return lastCount(conn, t, c, d); }, [&](int count) { return countKeyOf(d, count); }, write);
 }
 
 bool IsDateSerialKeyRefusal(const qz::db::DbError &e) { return e.context() == refusalContext(); }

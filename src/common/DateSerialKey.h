@@ -39,7 +39,19 @@ QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const 
 QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
                                const QDate &date, const std::function<void(const QString &key)> &write);
 
-// A refusal of the two functions above that the user can act on, with its own text:
+// Keys made of a date text and the count of that date, unpadded: the first key of
+// 2009-03-05 is "2009-03-050", then "2009-03-051", ... "2009-03-0510" (stored tax
+// invoices). The next count is the largest of the date's counts read as a number
+// plus one (as text "-059" would come after "-0510"); keys whose rest is not a
+// number do not count. `day` is the date text the keys begin with.
+QString NextDateCountKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QString &day);
+
+// WriteWithDateSerialKey for count keys: the same retry on a clash of the key, the
+// same need of a unique index on the key column.
+QString WriteWithDateCountKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
+                              const QString &day, const std::function<void(const QString &key)> &write);
+
+// A refusal of the functions above that the user can act on, with its own text:
 // every serial of the date is used, or the key column has no unique index.
 bool IsDateSerialKeyRefusal(const qz::db::DbError &e);
 

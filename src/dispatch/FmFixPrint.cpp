@@ -559,11 +559,7 @@ void TFmFixPrint::ConnectHandlers() {
     connect(RxSpeedButton3, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton3Click);
     connect(BtnSearch, &QPushButton::clicked, this, &TFmFixPrint::BtnSearchClick);
     connect(RxSpeedButton4, &QToolButton::clicked, this, &TFmFixPrint::RxSpeedButton4Click);
-    const std::pair<QAbstractButton *, QString> later[] = {
-        {btnTaxCal, QStringLiteral("세금계산서")},
-    };
-    for (const auto &[button, caption] : later)
-        connect(button, &QAbstractButton::clicked, this, [this, caption = caption] { OutputNotReady(caption); });
+    connect(btnTaxCal, &QPushButton::clicked, this, &TFmFixPrint::btnTaxCalClick);
 
     // Enter moves on in the date fields; the search edits search their lists.
     for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2, deMyeongSe}) qz::ui::KeyNav::install(d);
@@ -895,10 +891,4 @@ void TFmFixPrint::TickAllRows(bool ticked, const QString &nothingThere) {
     GridCarFix->model()->tickAll(ticked);
     // As after walking the list from the first row to the last.
     GridCarFix->setCurrentRow(GridCarFix->rowCount() - 1);
-}
-
-// ---- outputs of later work ----
-
-void TFmFixPrint::OutputNotReady(const QString &caption) {
-    MessageBox::information(this, QStringLiteral("\"%1\" 출력은 준비중입니다.").arg(caption));
 }

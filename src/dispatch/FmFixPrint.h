@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchSearch.h"
 #include "dispatch/Statement.h"
+#include "dispatch/TaxInvoice.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -201,8 +202,10 @@ public:
     void BtnSearchClick();
     void RxSpeedButton4Click();
 
-    // Outputs built by later work; each says it is being prepared.
-    void OutputNotReady(const QString &caption);
+    // "세금계산서": the tax invoice window over the search, for the client of EdBusiness.
+    void btnTaxCalClick();
+    // What that window is opened with; nothing (after the message) when it cannot be.
+    std::optional<TaxInvoiceOpening> TaxInvoiceOpeningOfSearch();
 
 protected:
     void showEvent(QShowEvent *event) override;

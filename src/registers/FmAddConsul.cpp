@@ -161,6 +161,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     Grid_Consul->setKeyField(QStringLiteral("CONSULNO"));
     Grid_Consul->setQuery(&QyConSultant);
     Grid_Consul->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PaintCurrentRowHighlighted(Grid_Consul);
 
     PC_SubDetail = new QTabWidget(this);
     PC_SubDetail->setObjectName(QStringLiteral("PC_SubDetail"));

@@ -140,7 +140,8 @@ QTableWidget *makeStrip(QWidget *parent, const QString &name, Place place) {
 
 TFmCarAdd::TFmCarAdd(QWidget *parent)
     : QWidget(parent), QyCar(DM->AdoConnR, QStringLiteral("Select * From Car  Order By CarNo")),
-      QyCarCheck(DM->AdoConnR, QStringLiteral("Select * From CarCheck Where CARNO=:CARNO \nOrder by EndDay DESC")) {
+      QyCarCheck(DM->AdoConnR, QStringLiteral("Select * From CarCheck Where CARNO=:CARNO \nOrder by EndDay DESC")),
+      QyGumsaSt(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Another window had to reopen the lost connection: this list is read again too.
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
@@ -247,22 +248,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     auto *jeWonPage = new QWidget(PCJeWon);
     GridJeWon = makeStrip(jeWonPage, QStringLiteral("GridJeWon"), Place::JeWon);
     GridCar2 = makeStrip(jeWonPage, QStringLiteral("GridCar2"), Place::Address);
-    GbCheck = new QGroupBox(QStringLiteral("검사 유효 기간"), jeWonPage);
-    GbCheck->setObjectName(QStringLiteral("GbCheck"));
-    GridCheck = new qz::ui::DataGrid(GbCheck);
-    GridCheck->setObjectName(QStringLiteral("GridCheck"));
-    GridCheck->setColumns({GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("검사 시작일"), 90),
-                           GridColumn::date(QStringLiteral("ENDDAY"), QStringLiteral("검사 종료일"), 90),
-                           GridColumn::text(QStringLiteral("JANGSO"), QStringLiteral("검사 시행장소"), 160)});
-    GridCheck->setKeyField(QStringLiteral("SEQ_ID"));
-    GridCheck->setSortingByTitle(false);
-    GridCheck->setQuery(&QyCarCheck);
-    btnGumsaSt = new QPushButton(QStringLiteral("검사현황"), GbCheck);
-    btnGumsaSt->setObjectName(QStringLiteral("btnGumsaSt"));
-    btnGumsaSt->setAutoDefault(false);
-    auto *checkLay = new QHBoxLayout(GbCheck);
-    checkLay->addWidget(GridCheck, 1);
-    checkLay->addWidget(btnGumsaSt, 0, Qt::AlignTop);
+    buildCheckGroup(jeWonPage);
     auto *strips = new QVBoxLayout;
     strips->addWidget(GridJeWon);
     strips->addWidget(GridCar2);
@@ -303,7 +289,6 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     connect(BtnSearch, &QPushButton::clicked, this, &TFmCarAdd::BtnSearchClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     connect(BtnPicture, &QPushButton::clicked, this, &TFmCarAdd::BtnPictureClick);
-    connect(btnGumsaSt, &QPushButton::clicked, this, &TFmCarAdd::btnGumsaStClick);
     connect(findAction, &QAction::triggered, this, &TFmCarAdd::CarNoBoxButtonClick);
     connect(GridCar, &qz::ui::DataGrid::rowChosen, this, &TFmCarAdd::GridCarDblClick);
     connect(GridCar, &qz::ui::DataGrid::currentRowChanged, this, &TFmCarAdd::QyCarAfterScroll);
@@ -333,13 +318,14 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     // Read once: switching the option while the register is open changes nothing here.
     m_vehicleManagement = qz::app::VehicleManagementOn();
     GbCheck->setVisible(m_vehicleManagement);
-    PCJeWon->setFixedHeight(m_vehicleManagement ? 210 : 106);
+    PCJeWon->setFixedHeight(m_vehicleManagement ? 250 : 106);
     BtnPicture->hide();
     SbYeonBi->hide();
     PCJeWon->setTabVisible(1, false);
 
     if (CurrentUserGrade == GradeB())
-        for (QPushButton *b : {BtnASave2, BtnESave2, BtnDel2, BtnClear2}) b->setEnabled(false);
+        for (QPushButton *b : {BtnASave2, BtnESave2, BtnDel2, BtnClear2, btnASave, BtnESave, BtnDel, BtnClear})
+            b->setEnabled(false);
 
     m_dataFolder = TDM::ReadDataPath();
     // The search reconnects when it must and says what went wrong.
@@ -371,12 +357,18 @@ void TFmCarAdd::openList() {
     LoadPhotos();
 }
 
-// The periods follow the vehicle that is current in the list.
+// The periods follow the vehicle that is current in the list; a period loaded
+// from another vehicle is no longer the one "수정저장" would write.
 void TFmCarAdd::refreshCheckList() {
-    GridCheck->reload([this] {
+    const QString carNo = GridCar->hasCurrentRow() ? GridCar->currentKey() : QString();
+    if (carNo.trimmed() != m_loadedCheckCar) {
+        m_loadedCheckCar.clear();
+        m_loadedCheckStart.clear();
+    }
+    GridCheck->reload([this, carNo] {
         QyCarCheck.close();
-        if (!GridCar->hasCurrentRow()) return;
-        QyCarCheck.bind(QStringLiteral("CARNO"), GridCar->currentKey());
+        if (carNo.isEmpty()) return;
+        QyCarCheck.bind(QStringLiteral("CARNO"), carNo);
         QyCarCheck.open();
     });
 }
@@ -644,7 +636,3 @@ void TFmCarAdd::BtnPictureClick() {
     reloadAndLocate(carNo);
 }
 
-void TFmCarAdd::btnGumsaStClick() {
-    if (!connectionOk()) return;
-    qz::app::OpenWindow(QStringLiteral("TFmPrGumsaCheck"));
-}

@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace qz::ui {
 class DataGrid;
+class DateEdit;
 class MoneyEdit;
 }
 
@@ -70,7 +71,14 @@ public:
     // "검사 유효 기간": the periods of the current vehicle; shown only with vehicle management.
     QGroupBox *GbCheck = nullptr;
     qz::ui::DataGrid *GridCheck = nullptr;
-    QPushButton *btnGumsaSt = nullptr;   // "검사현황"
+    qz::ui::DateEdit *DeStartDay = nullptr;   // "시작일"
+    qz::ui::DateEdit *DeEndDay = nullptr;     // "종료일"
+    QLineEdit *EdCheck = nullptr;             // "검사시행 장소"
+    QPushButton *btnASave = nullptr;          // "추가저장"
+    QPushButton *BtnESave = nullptr;          // "수정저장"
+    QPushButton *BtnDel = nullptr;            // "삭 제"
+    QPushButton *BtnClear = nullptr;          // "화면지우기"
+    QPushButton *btnGumsaSt = nullptr;        // "검사현황"
     // Page "사진" (never shown): front, back, left and right side.
     QLabel *ImgFront = nullptr, *ImgBack = nullptr, *ImgLeft = nullptr, *ImgRight = nullptr;
 
@@ -85,7 +93,18 @@ public:
     void btnPreviewClick(QAbstractButton *sender);
     void BtnExcelClick();
     void BtnPictureClick();
+
+    // The inspection periods of the current vehicle.
+    void GridCheckDblClick();   // double click and Enter: the period into the entry controls
+    void BtnClearClick();
+    // Both save buttons: "추가저장" adds a period, "수정저장" writes the one loaded;
+    // then the vehicle's inspection alarms may follow its latest end day.
+    void btnASaveClick(QAbstractButton *sender);
+    void BtnDelClick();
     void btnGumsaStClick();
+    // The start day of the period loaded into the entry controls (its key within
+    // the vehicle), and that vehicle; empty when none is loaded.
+    const QString &loadedCheckStart() const { return m_loadedCheckStart; }
 
     // The number of the vehicle whose data was loaded into the entry controls (or
     // saved from them last); empty after a search or a clear.
@@ -97,6 +116,7 @@ public:
 
     qz::db::Query QyCar;
     qz::db::Query QyCarCheck;
+    qz::db::Query QyGumsaSt;   // every vehicle's latest period, for the inspection list
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -110,9 +130,15 @@ private:
     void clearEntries();
     bool connectionOk();
     void reloadAndLocate(const QString &carNo);
+    void buildCheckGroup(QWidget *page);
+    void reopenCheckList(const QString &startDay);
+    QString checkConflict(const QString &carNo, const QString &start, const QString &end, const QString &loadedStart) const;
+    QString latestEndDayAfter(const QString &carNo, const QString &excludedStart, const QString &addedEnd) const;
 
     qz::ui::EntryFields m_entries;
     QString m_loadedCarNo;
+    QString m_loadedCheckCar;
+    QString m_loadedCheckStart;
     QString m_dataFolder;
     bool m_vehicleManagement = false;
     bool m_reconnectPending = false;

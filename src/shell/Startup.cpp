@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "accounts/Ledger.h"
 #include "dispatch/CarMileRecord.h"
+#include "dispatch/TaxInvoice.h"
 #include "fleet/CostRecords.h"
 #include "registers/RowKeys.h"
 #include "shell/FmLoGo.h"
@@ -97,6 +98,7 @@ bool RunStartup() {
     // Older databases get the newer dispatch columns before any window reads them;
     // a failure was reported, and the daily dispatch window tries again when it opens.
     EnsureCarMileColumns(DM->AdoConnR, nullptr);
+    EnsureTaxInvoiceTables(DM->AdoConnR, nullptr);
     // Ledger keys unique in the database, so that two PCs never store one key twice.
     EnsureLedgerKeys(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);

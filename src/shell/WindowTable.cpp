@@ -20,7 +20,9 @@
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
 #include "registers/FmCarMemo.h"
+#include "registers/FmCodeLists.h"
 #include "registers/FmID.h"
+#include "registers/FmOil.h"
 #include "registers/FmUser.h"
 
 using Reuse = KindBOptions::Reuse;
@@ -75,6 +77,15 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmBusiness"), FmBusiness);
     RegisterA(QStringLiteral("TFmBaljucher"), FmBaljucher);
     RegisterA(QStringLiteral("TFmCarAdd"), FmCarAdd);
+    // The code lists: the repair contents as a window of their own, the others modal.
+    qz::app::RegisterWindow(QStringLiteral("TFmBaseSet"), [this](const WindowArgs &) {
+        OpenKindA<TFmBaseSet>(FmBaseSet, WindowPlace::Window);
+    });
+    RegisterB(QStringLiteral("TFmOil"), FmOil, KindBOptions{.tab = true});
+    const KindBOptions onceWithTab{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true};
+    RegisterB(QStringLiteral("TFmCarGubun"), FmCarGubun, onceWithTab);
+    RegisterB(QStringLiteral("TFmCarFeeList"), FmCarFeeList, onceWithTab);
+    RegisterB(QStringLiteral("TFmCarPayList"), FmCarPayList, onceWithTab);
     RegisterA(QStringLiteral("TFmCarRun"), FmCarRun);
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
@@ -98,10 +109,6 @@ void TFmMain::RegisterWindows() {
         {u"TFMOption", {}, {}},
         {u"TFmAlArmAdd", {}, {.tab = true}},
         {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
-        {u"TFmOil", {}, {.tab = true}},
-        {u"TFmBaseSet", {}, {}},
-        {u"TFmCarFeeList", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
-        {u"TFmCarGubun", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
         {u"TfmExcelDb", {}, {.reuse = Reuse::NothingWhileOpen}},
         {u"TFmBackup", {}, {}},
         {u"TFmPack", {}, {}},
@@ -118,7 +125,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmBoNapbuDate", {}, {}},
         {u"TFmCarFeeCalc", {}, {.tab = true}, true},
         {u"TFmThumbs", {}, {}},
-        {u"TFmPrGumsaCheck", {}, {}},
         {u"TFMBupum", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
         {u"TFmPumMok", {}, {}},
         {u"TFmUpChe", {}, {}},

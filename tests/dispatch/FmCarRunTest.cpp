@@ -5,6 +5,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "fleet/FmCarFee.h"
+#include "registers/FmCodeLists.h"
 #include "shell/FmMain.h"
 #include "app/Placeholder.h"
 #include "platform/ui/MdiTabBar.h"
@@ -1186,8 +1187,9 @@ protected:
     QString modalOpenedBy(const std::function<void()> &click) {
         QString seen;
         QTimer::singleShot(0, [&seen] {
-            if (auto *m = qobject_cast<TFmPlaceholder *>(QApplication::activeModalWidget())) {
-                seen = m->className();
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                auto *ph = qobject_cast<TFmPlaceholder *>(m);
+                seen = ph ? ph->className() : QString::fromLatin1(m->metaObject()->className());
                 m->close();
             }
         });
@@ -1220,6 +1222,74 @@ TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
     DM->AdoConnR.disconnect();
     EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QString());
     EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.")});
+}
+
+// The list is changed while it is open (modal); the daily window's box follows each
+// save and delete, keeps the class chosen before, and loses it when it was renamed.
+TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
+    QComboBox *box = FmCarRun->Panel3->cbJobTime;
+    const auto items = [box] {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    };
+    const auto addName = [](TFmCarGubun *list, const QString &name) {
+        list->Ed_Consul->setFocus();
+        list->Ed_Consul->clear();
+        qz::test::typeText(list->Ed_Consul, name);
+        QTest::mouseClick(list->Btn_ConSulSave, Qt::LeftButton);
+    };
+    // Keys go where the focus is: the list must be the active window.
+    const auto activate = [](QWidget *list) {
+        QApplication::setActiveWindow(list);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    };
+    bool ran = false;
+    qz::test::whenModal<TFmCarGubun>([&](TFmCarGubun *list) {
+        activate(list);
+        addName(list, QStringLiteral("1일"));
+        addName(list, QStringLiteral("반일"));
+        QTest::keyClick(list->Ed_Consul, Qt::Key_Escape);   // no close event comes with it
+        ran = true;
+    });
+    FmCarRun->Panel3->Sb_AsGoJang->click();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("1일"), QStringLiteral("반일")}));
+    box->setCurrentIndex(1);
+
+    ran = false;
+    qz::test::whenModal<TFmCarGubun>([&](TFmCarGubun *list) {
+        activate(list);
+        addName(list, QStringLiteral("야간"));
+        ran = true;
+        QTest::keyClick(list->Ed_Consul, Qt::Key_F12);
+    });
+    FmCarRun->Panel3->Sb_AsGoJang->click();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(items().size(), 3);
+    EXPECT_EQ(box->currentText(), QStringLiteral("반일"));
+
+    // "반일" renamed: no class is chosen any more.
+    ran = false;
+    qz::test::whenModal<TFmCarGubun>([&](TFmCarGubun *list) {
+        activate(list);
+        const int row = list->Grid_BaseDocu->model()->findRow(
+            [&](int r) { return list->Grid_BaseDocu->model()->field(r, QStringLiteral("GUBUN")).asText() == QStringLiteral("반일"); });
+        list->Grid_BaseDocu->setCurrentRow(row);
+        list->Grid_BaseDocu->view()->setFocus();
+        QTest::keyClick(list->Grid_BaseDocu->view(), Qt::Key_Return);
+        list->Ed_Consul->clear();
+        qz::test::typeText(list->Ed_Consul, QStringLiteral("오전"));
+        QTest::mouseClick(list->BtnESave, Qt::LeftButton);
+        ran = true;
+        list->close();
+    });
+    FmCarRun->Panel3->Sb_AsGoJang->click();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(items().contains(QStringLiteral("오전")));
+    EXPECT_FALSE(items().contains(QStringLiteral("반일")));
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {

@@ -725,13 +725,4 @@ TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
     EXPECT_EQ(shownTags(), "");
 }
 
-TEST_F(FmFixPrintTest, TheTaxInvoiceSaysItIsBeingPrepared) {
-    login(u"HI"_s);
-    open();
-    click(w->btnTaxCal);
-    const QStringList shown = MessageBox::Script::shownTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(u"준비중"_s));
-}
-
 } // namespace

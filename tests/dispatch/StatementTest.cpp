@@ -1,3 +1,5 @@
+#include "SealPicture.h"
+
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "dispatch/Statement.h"
@@ -23,6 +25,7 @@
 
 using namespace qz::report;
 using qz::db::Query;
+using qz::test::jpegSeal;
 using qz::test::TempDb;
 using qz::ui::MessageBox;
 
@@ -32,24 +35,6 @@ const PlacedBand *bandOf(const Page &page, BandKind kind) {
     for (const PlacedBand &b : page.bands)
         if (b.kind == kind) return &b;
     return nullptr;
-}
-
-// A scanned seal as firms store it: a red ring with a bar on paper that is not quite white.
-QByteArray jpegSeal(int pixels, int dpi = 96) {
-    QImage image(pixels, pixels, QImage::Format_RGB32);
-    image.fill(QColor(252, 251, 249));
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    QPainter p(&image);
-    p.setPen(QPen(QColor(205, 25, 35), pixels / 14.0));
-    p.drawEllipse(QRectF(pixels * 0.08, pixels * 0.08, pixels * 0.84, pixels * 0.84));
-    p.drawLine(QPointF(pixels * 0.3, pixels * 0.5), QPointF(pixels * 0.7, pixels * 0.5));
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
 }
 
 // One dispatch row of a statement; texts default to short ones.

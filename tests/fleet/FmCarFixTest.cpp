@@ -328,6 +328,8 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
 #include "fleet/FmCarOil.h"
 #include "shell/FmMain.h"
 #include "app/Placeholder.h"
+#include "platform/ui/ItemCombo.h"
+#include "registers/FmCodeLists.h"
 
 namespace {
 
@@ -389,6 +391,50 @@ TEST_F(CostWindowsInMainTest, ReportsOpenOnTheirKindAndTheRepairOpensItsPartsIss
     type(FmCarFix->EdCarNo, kCar);
     click(FmCarFix->btnASave);
     EXPECT_EQ(modalOpenedBy(FmCarFix->Btn_SoBunLyu), QStringLiteral("TFMBupum"));
+}
+
+
+// The expense-item list opened from the other-expense window: the item box follows
+// each save, keeps the item chosen before, and loses it when that item was renamed.
+TEST_F(CostWindowsInMainTest, TheExpenseItemListRefillsTheItemBox) {
+    makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("세차"));
+    makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("주차"));
+    main->sbCarFeeClick();
+    ASSERT_FALSE(FmCarFee.isNull());
+    qz::ui::ItemCombo *box = FmCarFee->CbFeeList;
+    ASSERT_TRUE(box->chooseText(QStringLiteral("주차")));
+
+    const auto inList = [](const std::function<void(TFmCarFeeList *)> &work) {
+        bool ran = false;
+        qz::test::whenModal<TFmCarFeeList>([&](TFmCarFeeList *list) {
+            QApplication::setActiveWindow(list);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+            work(list);
+            ran = true;
+            QTest::keyClick(list->Ed_Consul, Qt::Key_Escape);
+        });
+        FmCarFee->Sb_AsGoJang->click();
+        EXPECT_TRUE(ran);
+    };
+    inList([](TFmCarFeeList *list) {
+        type(list->Ed_Consul, QStringLiteral("통행료"));
+        click(list->Btn_ConSulSave);
+    });
+    EXPECT_EQ(box->items(), (QStringList{QStringLiteral("세차"), QStringLiteral("주차"), QStringLiteral("통행료")}));
+    EXPECT_EQ(box->chosenText(), QStringLiteral("주차"));
+
+    inList([](TFmCarFeeList *list) {
+        qz::ui::DataGrid *grid = list->Grid_BaseDocu;
+        grid->setCurrentRow(grid->model()->findRow(
+            [grid](int r) { return grid->model()->field(r, QStringLiteral("FEELIST")).asText() == QStringLiteral("주차"); }));
+        grid->view()->setFocus();
+        QTest::keyClick(grid->view(), Qt::Key_Return);
+        type(list->Ed_Consul, QStringLiteral("주차비"));
+        click(list->BtnESave);
+    });
+    EXPECT_EQ(box->items(), (QStringList{QStringLiteral("세차"), QStringLiteral("주차비"), QStringLiteral("통행료")}));
+    EXPECT_EQ(box->chosenIndex(), -1);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
 #include "registers/FmCarMemo.h"
+#include "registers/FmCodeLists.h"
+#include "registers/FmOil.h"
 #include "registers/FmUser.h"
 #include "app/DM.h"
 #include "registers/FmID.h"
@@ -56,6 +58,10 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarRun")) return FmCarRun;
     if (cls == QLatin1String("TFmUser")) return FmUser;
     if (cls == QLatin1String("TFmID")) return FmID;
+    if (cls == QLatin1String("TFmOil")) return FmOil;
+    if (cls == QLatin1String("TFmBaseSet")) return FmBaseSet;
+    if (cls == QLatin1String("TFmCarFeeList")) return FmCarFeeList;
+    if (cls == QLatin1String("TFmCarGubun")) return FmCarGubun;
     if (cls == QLatin1String("TFmCarAcc")) return FmCarAcc;
     if (cls == QLatin1String("TFmTotalBiz")) return FmTotalBiz;
     if (cls == QLatin1String("TFmTotalBizSupp")) return FmTotalBizSupp;
@@ -150,6 +156,8 @@ protected:
         for (QWidget *w : {static_cast<QWidget *>(FmID.data()), static_cast<QWidget *>(FmUser.data()),
                            static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
                            static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
+                           static_cast<QWidget *>(FmOil.data()), static_cast<QWidget *>(FmBaseSet.data()),
+                           static_cast<QWidget *>(FmCarFeeList.data()), static_cast<QWidget *>(FmCarGubun.data()),
                            static_cast<QWidget *>(FmCarAcc.data()), static_cast<QWidget *>(FmCarFix.data()),
                            static_cast<QWidget *>(FmCarOil.data()), static_cast<QWidget *>(FmCarFee.data()),
                            static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
@@ -611,14 +619,14 @@ TEST_F(MainMenuTest, ModalVariants) {
     delete import.data();
 
     // A minimised expense-item list is restored, not shown a second time.
-    QPointer<TFmPlaceholder> feeList = new TFmPlaceholder(QStringLiteral("TFmCarFeeList"), {}, main);
-    feeList->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TFmCarFeeList> feeList = new TFmCarFeeList(main);
+    FmCarFeeList = feeList;
     feeList->showMinimized();
     ASSERT_TRUE(feeList->isMinimized());
     choose(QStringLiteral("N37"));
     EXPECT_TRUE(watcher.seen.isEmpty());
     EXPECT_FALSE(feeList->isMinimized());
-    EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmCarFeeList")).data(), feeList.data());
+    EXPECT_EQ(FmCarFeeList.data(), feeList.data());
     delete feeList.data();
 
     // Backup from the menu: refused while a child window is open; otherwise restore only.

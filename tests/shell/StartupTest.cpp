@@ -175,6 +175,22 @@ TEST_F(Startup, GoodLoginShowsTheMainWindowMaximised) {
     EXPECT_TRUE(DM->AdoConnR.isConnected());
 }
 
+TEST_F(Startup, AlarmsThatCannotBeReadAreToldAndTheMainWindowComes) {
+    qz::test::ProgramFolder folder;
+    addUser(QStringLiteral("KIM"), QStringLiteral("pw1"));
+    {
+        TDM dm;
+        dm.AdoConnR.connect();
+        dm.AdoConnR.executeRaw(QStringLiteral("drop view MAXMILE"));
+    }
+    answerLogin(QStringLiteral("kim"), QStringLiteral("pw1"));
+    ASSERT_TRUE(RunStartup());
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().first().startsWith(QStringLiteral("정비 알람 자료를 읽는 중 오류가 발생하여")));
+    ASSERT_FALSE(FmMain.isNull());
+    EXPECT_TRUE(FmMain->isVisible());
+}
+
 // The server PC: SERVERNAME "localhost" in any case, blanks around it. Needs the
 // server the test script starts, since the connection goes through it.
 TEST_F(Startup, LocalhostInAnyCaseMeansNoSplashNoProbeAndTheServer) {

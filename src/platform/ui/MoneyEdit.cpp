@@ -37,26 +37,47 @@ void MoneyEdit::setNegativeAllowed(bool allowed) {
     if (!allowed && value() < 0) setValue(0);
 }
 
+void MoneyEdit::setBlankAllowed(bool allowed) {
+    const bool wasBlank = isBlank();
+    m_blank = allowed;
+    if (!allowed && wasBlank) showValue(0);
+}
+
+bool MoneyEdit::isBlank() const { return m_blank && text().trimmed().isEmpty(); }
+
+std::optional<qint64> MoneyEdit::amount() const {
+    if (isBlank()) return std::nullopt;
+    return value();
+}
+
+void MoneyEdit::setAmount(std::optional<qint64> won) {
+    if (won) setValue(*won);
+    else if (m_blank) clear();
+    else setValue(0);
+}
+
 void MoneyEdit::showValue(qint64 won) {
     setText(hasFocus() ? QString::number(won) : qz::db::formatWon(won));
 }
 
 void MoneyEdit::textChangedByAnyone(const QString &) {
     const qint64 now = value();
-    if (now == m_last) return;
+    const bool blank = isBlank();
+    if (now == m_last && blank == m_lastBlank) return;
     m_last = now;
+    m_lastBlank = blank;
     emit valueChanged(now);
 }
 
 void MoneyEdit::focusInEvent(QFocusEvent *event) {
     // Plain digits while editing; the separators come back on leaving.
-    setText(QString::number(value()));
+    if (!isBlank()) setText(QString::number(value()));
     QLineEdit::focusInEvent(event);
 }
 
 void MoneyEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    setText(qz::db::formatWon(value()));
+    if (!isBlank()) setText(qz::db::formatWon(value()));
 }
 
 } // namespace qz::ui

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace qz::ui {
 
 // An amount in whole won. Shown "#,0" ("1,234,000"); while the user edits it the
@@ -18,8 +20,17 @@ public:
     void setNegativeAllowed(bool allowed);
     bool negativeAllowed() const { return m_negative; }
 
+    // Off by default. When on, the field may stay empty, which is not 0 (a form's blank
+    // box); value() reads it as 0, amount() as nothing.
+    void setBlankAllowed(bool allowed);
+    bool blankAllowed() const { return m_blank; }
+    bool isBlank() const;
+    std::optional<qint64> amount() const;
+    void setAmount(std::optional<qint64> won);   // nothing empties a field that may be blank
+
 signals:
-    // Whenever the amount the text stands for changes (typing, pasting, setValue).
+    // Whenever the amount the text stands for changes (typing, pasting, setValue); in a
+    // field that may be blank also when it becomes blank or stops being blank.
     void valueChanged(qint64 won);
 
 protected:
@@ -31,7 +42,9 @@ private:
     void textChangedByAnyone(const QString &text);
 
     bool m_negative = false;
+    bool m_blank = false;
     qint64 m_last = 0;
+    bool m_lastBlank = false;
 };
 
 } // namespace qz::ui

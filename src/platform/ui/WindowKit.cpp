@@ -1,5 +1,6 @@
 #include "platform/ui/WindowKit.h"
 
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
 
 #include <QMdiSubWindow>
@@ -14,4 +15,15 @@ QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &ca
 
 void MaximiseInWorkspace(QWidget *window) {
     if (QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(window)) sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
+}
+
+void PaintCurrentRowHighlighted(qz::ui::DataGrid *grid) {
+    grid->setStyleRule([grid](int row, int) {
+        qz::ui::CellStyle s;
+        if (row >= 0 && row == grid->currentRow()) {
+            s.background = grid->palette().color(QPalette::Highlight);
+            s.text = Qt::white;
+        }
+        return s;
+    });
 }

@@ -5,6 +5,10 @@
 class QPushButton;
 class QWidget;
 
+namespace qz::ui {
+class DataGrid;
+}
+
 // Small pieces the register windows are built from.
 
 // A push button with its object name; it never acts as a dialog's default button,
@@ -14,3 +18,7 @@ QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &ca
 // A register opens maximised in the main window's workspace (nothing happens to a
 // window of its own).
 void MaximiseInWorkspace(QWidget *window);
+
+// The grid's current row in the system highlight colour with white text, whether
+// the grid has the focus or not (sets the grid's style rule).
+void PaintCurrentRowHighlighted(qz::ui::DataGrid *grid);

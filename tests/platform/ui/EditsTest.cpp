@@ -202,6 +202,38 @@ TEST_F(EditForm, MoneyEditReadsWholeWonAndShowsThousands) {
     EXPECT_EQ(money->value(), 0);
 }
 
+TEST_F(EditForm, MoneyEditThatMayBeBlankKeepsBlankApartFromZero) {
+    money->setBlankAllowed(true);
+    money->setAmount(std::nullopt);
+    EXPECT_TRUE(money->isBlank());
+    EXPECT_EQ(money->amount(), std::nullopt);
+    EXPECT_EQ(money->value(), 0);
+
+    // Entering and leaving a blank field leaves it blank, not "0".
+    money->setFocus();
+    before->setFocus();
+    EXPECT_EQ(money->text(), QString());
+
+    QSignalSpy changed(money, &MoneyEdit::valueChanged);
+    money->setFocus();
+    qz::test::typeText(money, QStringLiteral("0"));
+    EXPECT_EQ(changed.size(), 1) << "blank to 0 is a change";
+    EXPECT_EQ(money->amount(), std::optional<qint64>(0));
+    QTest::keyClick(money, Qt::Key_Backspace);
+    EXPECT_EQ(changed.size(), 2) << "0 to blank is a change";
+    EXPECT_TRUE(money->isBlank());
+    qz::test::typeText(money, QStringLiteral("1234"));
+    before->setFocus();
+    EXPECT_EQ(money->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(money->amount(), std::optional<qint64>(1234));
+
+    // Without the option an empty field is 0 again.
+    money->setAmount(std::nullopt);
+    money->setBlankAllowed(false);
+    EXPECT_EQ(money->text(), QStringLiteral("0"));
+    EXPECT_EQ(money->amount(), std::optional<qint64>(0));
+}
+
 TEST(Formats, OneDecimalNumbers) {
     const std::pair<qint64, const char16_t *> shown[] = {
         {0, u"0"}, {5, u"0.5"}, {16505, u"1,650.5"}, {16500, u"1,650"}, {12345678901, u"1,234,567,890.1"}, {-15, u"-1.5"},

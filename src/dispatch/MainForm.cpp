@@ -1,0 +1,684 @@
+// The tax invoice window: the entry page with its rules, the look-ups by registration
+// number, and printing. Storing, the history page and the product list are in
+// MainFormStore.cpp.
+
+#include "dispatch/MainForm.h"
+
+#include "dispatch/FAO1P04.h"
+#include "platform/db/Formats.h"
+#include "platform/report/Layout.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "app/DM.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using qz::ui::MessageBox;
+using qz::ui::MoneyEdit;
+
+QPointer<TMainForm> MainForm;
+
+namespace {
+
+const QColor kRed(0xE6, 0x00, 0x12);
+
+// Typing a registration number: digits, "-" and Backspace only; after three and after five
+// digits the hyphen comes by itself. Watches the combo box, which takes the keys of its edit.
+class RegistrationTyping : public QObject {
+public:
+    explicit RegistrationTyping(QComboBox *combo) : QObject(combo), m_edit(combo->lineEdit()) {
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        // Keys that type nothing (moves, Enter, Backspace, shortcuts) go on as they are.
+        if (key->key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QChar c = text.at(0);
+        if (c != u'-' && (c < u'0' || c > u'9')) return true;
+        if (!m_edit->hasSelectedText() && m_edit->cursorPosition() == m_edit->text().size()) {
+            if (m_edit->text().trimmed().size() == 3) {
+                m_edit->setText(m_edit->text().trimmed() + u'-');
+                m_edit->setCursorPosition(4);
+            }
+            if (m_edit->text().trimmed().size() == 6) {
+                m_edit->setText(m_edit->text().trimmed() + u'-');
+                m_edit->setCursorPosition(7);
+            }
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+QLabel *caption(const QString &text, QWidget *parent, Qt::Alignment a = Qt::AlignCenter) {
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(a);
+    return l;
+}
+
+QString monthDayOf(const QString &dateText) { return dateText.mid(5, 5); }
+
+} // namespace
+
+QToolButton *TMainForm::ToolButton(QWidget *parent, const char *name, const QString &text) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+TMainForm::TMainForm(QWidget *parent)
+    : QDialog(parent), Query(DM->AdoConnR), Query1(DM->AdoConnR), Query2(DM->AdoConnR), ZQuery1(DM->AdoConnR),
+      ZQuery2(DM->AdoConnR) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("세금계산서 발행"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFont(qz::ui::Fonts::gulim(12));
+    MainForm = this;
+
+    Query1.setSql(QStringLiteral("select * from taxmain order by t_date"));
+    Query2.setSql(QStringLiteral("select * from product"));
+    ZQuery1.setSql(QStringLiteral("select distinct(t1_number),\nt1_company,\nt1_president,\nt1_address,\nt1_upte,\n"
+                                  "t1_jongmok\nfrom taxmain"));
+    ZQuery2.setSql(QStringLiteral("select distinct(t_number), t_company, t_president, t_address, t_upte, t_jongmok "
+                                  "from taxmain"));
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 2, 4, 4);
+    lay->setSpacing(3);
+    BuildMenu();
+    lay->setMenuBar(MainMenu);
+    auto *bar = new QFrame(this);
+    BuildToolBar(bar);
+    lay->addWidget(bar);
+    Label50 = new QLabel(this);
+    Label50->setObjectName(QStringLiteral("Label50"));
+    lay->addWidget(Label50);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = BuildEntryPage();
+    TabSheet2 = BuildHistoryPage();
+    TabSheet3 = BuildProductPage();
+    PageControl1->addTab(TabSheet1, QStringLiteral("세금계산서(&T)"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("세금계산서 발행 내역(&L)"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("제품 및 상품목록(&K)"));
+    // Only the entry page's tab would ever show: the tabs stay hidden.
+    PageControl1->setTabVisible(1, false);
+    PageControl1->setTabVisible(2, false);
+    PageControl1->tabBar()->hide();
+    PageControl1->setCurrentWidget(TabSheet1);
+    lay->addWidget(PageControl1, 1);
+
+    ConnectRules();
+    t_kind->setCurrentIndex(1);
+    qz::ui::KeyNav::addEscapeHandler(this, [] { return true; });   // Esc never drops the invoice
+    setFixedSize(888, 670);
+}
+
+TMainForm::TMainForm(const TaxInvoiceOpening &opening, QWidget *parent) : TMainForm(parent) { Prefill(opening); }
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::BuildMenu() {
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    QMenu *file = MainMenu->addMenu(QStringLiteral("파일(&F)"));
+    N2 = file->addAction(QStringLiteral("프린터 셋업(&P)"), this, &TMainForm::N2Click);
+    Exit1 = file->addAction(QStringLiteral("종료(&X)"), this, &QDialog::close);
+    // An edit takes Ctrl+X for itself (cut) before the menu sees it.
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    QMenu *invoice = MainMenu->addMenu(QStringLiteral("세금계산서(&T)"));
+    I1 = invoice->addAction(QStringLiteral("세금계산서 입력(&I)"), this, &TMainForm::I1Click);
+    I1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    P1 = invoice->addAction(QStringLiteral("세금계산서 출력(&P)"), this, &TMainForm::ToolButton5Click);
+    P1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    L1 = invoice->addAction(QStringLiteral("세금계산서 발행 내역(&L)"), this, &TMainForm::L1Click);
+    L1->setVisible(false);
+    // A hidden menu entry has no working shortcut of its own: Ctrl+L has its own object.
+    L1Shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this, this, &TMainForm::L1Click);
+    // Not reachable, as before: no shortcut, so none is shared with "세금계산서 입력".
+    N5 = invoice->addAction(QStringLiteral("제품 및 상품목록(&P)"), this, &TMainForm::N5Click);
+    N5->setVisible(false);
+    for (QAction *a : {N2, Exit1, I1, P1, L1, N5}) a->setShortcutContext(Qt::WindowShortcut);
+}
+
+void TMainForm::BuildToolBar(QWidget *bar) {
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *l = new QHBoxLayout(bar);
+    l->setContentsMargins(0, 0, 0, 0);
+    ToolButton1 = ToolButton(bar, "ToolButton1", QStringLiteral("신규입력(&N)"));
+    ToolButton2 = ToolButton(bar, "ToolButton2", QStringLiteral("자료저장(&S)"));
+    ToolButton4 = ToolButton(bar, "ToolButton4", QStringLiteral("자료삭제(&D)"));
+    ToolButton5 = ToolButton(bar, "ToolButton5", QStringLiteral("계산서출력(&P)"));
+    ToolButton7 = ToolButton(bar, "ToolButton7", QStringLiteral("이전(&P)"));
+    ToolButton8 = ToolButton(bar, "ToolButton8", QStringLiteral("다음(&N)"));
+    ToolButton3 = ToolButton(bar, "ToolButton3", QStringLiteral("종료(&X)"));
+    for (QToolButton *b : {ToolButton1, ToolButton2, ToolButton4, ToolButton5, ToolButton7, ToolButton8, ToolButton3})
+        l->addWidget(b);
+    // Storing and stepping are not offered on the tool bar.
+    for (QToolButton *b : {ToolButton2, ToolButton4, ToolButton7, ToolButton8}) b->hide();
+    l->addStretch();
+    auto *direction = new QGroupBox(QStringLiteral(" 출력방향 "), bar);
+    auto *dl = new QHBoxLayout(direction);
+    dl->setContentsMargins(6, 0, 6, 0);
+    R1 = new QRadioButton(QStringLiteral("프린터"), direction);
+    R1->setObjectName(QStringLiteral("R1"));
+    R2 = new QRadioButton(QStringLiteral("미리보기"), direction);
+    R2->setObjectName(QStringLiteral("R2"));
+    R2->setChecked(true);
+    dl->addWidget(R1);
+    dl->addWidget(R2);
+    l->addWidget(direction);
+
+    connect(ToolButton1, &QToolButton::clicked, this, &TMainForm::ToolButton1Click);
+    connect(ToolButton2, &QToolButton::clicked, this, &TMainForm::ToolButton2Click);
+    connect(ToolButton4, &QToolButton::clicked, this, &TMainForm::ToolButton4Click);
+    connect(ToolButton5, &QToolButton::clicked, this, &TMainForm::ToolButton5Click);
+    connect(ToolButton7, &QToolButton::clicked, this, &TMainForm::ToolButton7Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &TMainForm::ToolButton8Click);
+    connect(ToolButton3, &QToolButton::clicked, this, &QDialog::close);
+}
+
+QWidget *TMainForm::BuildEntryPage() {
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    auto *pl = new QVBoxLayout(page);
+    pl->setContentsMargins(2, 2, 2, 2);
+    Panel3 = new QFrame(page);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setStyleSheet(QStringLiteral("QFrame#Panel3 { background: white; border: 2px solid #E60012; } "
+                                         "QLabel { color: #E60012; } "
+                                         "QFrame#PartyBlock { border: 1px solid #E60012; }"));
+    pl->addWidget(Panel3);
+    auto *v = new QVBoxLayout(Panel3);
+    v->setContentsMargins(8, 6, 8, 6);
+    v->setSpacing(4);
+
+    const auto edit = [this](QWidget *parent, const QString &column, int bytes) {
+        auto *e = new QLineEdit(parent);
+        e->setObjectName(column.toLower());
+        qz::ui::limitBytes(e, bytes);
+        m_fields.insert(column, e);
+        return e;
+    };
+    const auto money = [this](QWidget *parent, const QString &column) {
+        auto *e = new MoneyEdit(parent);
+        e->setObjectName(column.toLower());
+        e->setBlankAllowed(true);
+        e->setAmount(std::nullopt);
+        m_fields.insert(column, e);
+        return e;
+    };
+
+    // Title and book number.
+    auto *top = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("세  금  계  산  서"), Panel3);
+    title->setFont(qz::ui::Fonts::gulim(26, true));
+    top->addStretch();
+    top->addWidget(title);
+    top->addStretch();
+    auto *book = new QGridLayout;
+    book->setSpacing(2);
+    t_book1 = edit(Panel3, QStringLiteral("T_BOOK1"), 2);
+    t_book1->setInputMask(QStringLiteral("99"));
+    t_book2 = edit(Panel3, QStringLiteral("T_BOOK2"), 2);
+    t_book2->setInputMask(QStringLiteral("99"));
+    t_book3 = edit(Panel3, QStringLiteral("T_BOOK3"), 10);
+    t_book3->setInputMask(QStringLiteral("99-99999"));
+    for (QLineEdit *e : {t_book1, t_book2}) e->setFixedWidth(34);
+    t_book3->setFixedWidth(90);
+    book->addWidget(caption(QStringLiteral("책 번 호"), Panel3), 0, 0);
+    book->addWidget(t_book1, 0, 1);
+    book->addWidget(caption(QStringLiteral("권"), Panel3), 0, 2);
+    book->addWidget(t_book2, 0, 3);
+    book->addWidget(caption(QStringLiteral("호"), Panel3), 0, 4);
+    book->addWidget(caption(QStringLiteral("일련번호"), Panel3), 1, 0);
+    book->addWidget(t_book3, 1, 1, 1, 4);
+    top->addLayout(book);
+    v->addLayout(top);
+
+    // The supplier's and the recipient's blocks.
+    auto *parties = new QHBoxLayout;
+    parties->setSpacing(6);
+    const auto partyBlock = [&](bool supplier) {
+        auto *frame = new QFrame(Panel3);
+        frame->setObjectName(QStringLiteral("PartyBlock"));
+        auto *g = new QGridLayout(frame);
+        g->setContentsMargins(4, 4, 4, 4);
+        g->setSpacing(3);
+        const QString pre = supplier ? QStringLiteral("T1_") : QStringLiteral("T_");
+        auto *number = new QComboBox(frame);
+        number->setObjectName(supplier ? QStringLiteral("t1_number") : QStringLiteral("T_NUMBER"));
+        number->setEditable(true);
+        number->setInsertPolicy(QComboBox::NoInsert);
+        number->lineEdit()->setMaxLength(12);
+        new RegistrationTyping(number);
+        auto *model = new QStandardItemModel(0, 2, number);
+        number->setModel(model);
+        number->setModelColumn(0);
+        auto *view = new QTableView(number);
+        view->horizontalHeader()->hide();
+        view->verticalHeader()->hide();
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setShowGrid(false);
+        number->setView(view);
+        m_fields.insert(pre + QStringLiteral("NUMBER"), number);
+        QLineEdit *company = edit(frame, pre + QStringLiteral("COMPANY"), 50);
+        QLineEdit *president = edit(frame, pre + QStringLiteral("PRESIDENT"), 50);
+        QLineEdit *address = edit(frame, pre + QStringLiteral("ADDRESS"), 80);
+        QLineEdit *upte = edit(frame, pre + QStringLiteral("UPTE"), 50);
+        QLineEdit *jongmok = edit(frame, pre + QStringLiteral("JONGMOK"), 50);
+        auto *side = caption(supplier ? QStringLiteral("공\n\n급\n\n자") : QStringLiteral("공\n급\n받\n는\n자"), frame);
+        side->setFixedWidth(18);
+        g->addWidget(side, 0, 0, 4, 1);
+        g->addWidget(caption(QStringLiteral("등록번호"), frame), 0, 1);
+        g->addWidget(number, 0, 2, 1, 3);
+        g->addWidget(caption(QStringLiteral("상  호"), frame), 1, 1);
+        g->addWidget(company, 1, 2);
+        g->addWidget(caption(QStringLiteral("성  명"), frame), 1, 3);
+        g->addWidget(president, 1, 4);
+        g->addWidget(caption(QStringLiteral("사업장주소"), frame), 2, 1);
+        g->addWidget(address, 2, 2, 1, 3);
+        g->addWidget(caption(QStringLiteral("업  태"), frame), 3, 1);
+        g->addWidget(upte, 3, 2);
+        g->addWidget(caption(QStringLiteral("종  목"), frame), 3, 3);
+        g->addWidget(jongmok, 3, 4);
+        if (supplier) {
+            t1_number = number;
+            t1_company = company, t1_president = president, t1_address = address, t1_upte = upte, t1_jongmok = jongmok;
+        } else {
+            T_NUMBER = number;
+            t_company = company, t_president = president, t_address = address, t_upte = upte, t_jongmok = jongmok;
+        }
+        parties->addWidget(frame, 1);
+    };
+    partyBlock(true);
+    partyBlock(false);
+    v->addLayout(parties);
+
+    // Date, totals and remark.
+    auto *sums = new QGridLayout;
+    sums->setSpacing(3);
+    t_date = new qz::ui::DateEdit(Panel3);
+    t_date->setObjectName(QStringLiteral("t_date"));
+    m_fields.insert(QStringLiteral("T_DATE"), t_date);
+    t_money = money(Panel3, QStringLiteral("T_MONEY"));
+    t_tax = money(Panel3, QStringLiteral("T_TAX"));
+    t_remark = edit(Panel3, QStringLiteral("T_REMARK"), 50);
+    const QString sumTitles[] = {QStringLiteral("작성일자"), QStringLiteral("공급가액"), QStringLiteral("세    액"),
+                                 QStringLiteral("비    고")};
+    QWidget *sumFields[] = {t_date, t_money, t_tax, t_remark};
+    for (int i = 0; i < 4; ++i) {
+        sums->addWidget(caption(sumTitles[i], Panel3), 0, i);
+        sums->addWidget(sumFields[i], 1, i);
+    }
+    sums->setColumnStretch(3, 1);
+    v->addLayout(sums);
+
+    // Four item lines.
+    auto *items = new QGridLayout;
+    items->setSpacing(2);
+    const QString lineTitles[] = {QStringLiteral("월일"), QStringLiteral("품    목"), QStringLiteral("규  격"),
+                                  QStringLiteral("수  량"), QStringLiteral("단  가"), QStringLiteral("공급가액"),
+                                  QStringLiteral("세  액")};
+    for (int c = 0; c < 7; ++c) items->addWidget(caption(lineTitles[c], Panel3), 0, c);
+    for (int n = 0; n < kInvoiceLines; ++n) {
+        LineFields &f = lines[n];
+        const auto col = [n](int c) { return QStringLiteral("T_%1%2").arg(n + 1).arg(c); };
+        f.monthDay = edit(Panel3, col(1), 5);
+        f.monthDay->setFixedWidth(52);
+        f.item = edit(Panel3, col(2), 50);
+        f.item->setProperty("tag", n + 1);
+        f.spec = edit(Panel3, col(3), 50);
+        f.quantity = money(Panel3, col(4));
+        f.unitPrice = money(Panel3, col(5));
+        f.supply = money(Panel3, col(6));
+        f.tax = money(Panel3, col(7));
+        QWidget *row[] = {f.monthDay, f.item, f.spec, f.quantity, f.unitPrice, f.supply, f.tax};
+        for (int c = 0; c < 7; ++c) {
+            items->addWidget(row[c], n + 1, c);
+            qz::ui::KeyNav::install(row[c]);
+        }
+    }
+    items->setColumnStretch(1, 3);
+    items->setColumnStretch(2, 2);
+    v->addLayout(items);
+
+    // Payment, and the 영수 / 청구 choice.
+    auto *pay = new QGridLayout;
+    pay->setSpacing(3);
+    t_total = money(Panel3, QStringLiteral("T_TOTAL"));
+    t_cash = money(Panel3, QStringLiteral("T_CASH"));
+    t_check = money(Panel3, QStringLiteral("T_CHECK"));
+    t_dmoney = money(Panel3, QStringLiteral("T_DMONEY"));
+    t_credit = money(Panel3, QStringLiteral("T_CREDIT"));
+    const QString payTitles[] = {QStringLiteral("합계금액"), QStringLiteral("현    금"), QStringLiteral("수    표"),
+                                 QStringLiteral("어    음"), QStringLiteral("외상미수금")};
+    MoneyEdit *payFields[] = {t_total, t_cash, t_check, t_dmoney, t_credit};
+    for (int i = 0; i < 5; ++i) {
+        pay->addWidget(caption(payTitles[i], Panel3), 0, i);
+        pay->addWidget(payFields[i], 1, i);
+    }
+    t_kind = new QComboBox(Panel3);
+    t_kind->setObjectName(QStringLiteral("t_kind"));
+    t_kind->addItems({QStringLiteral("영수"), QStringLiteral("청구")});
+    m_fields.insert(QStringLiteral("T_KIND"), t_kind);
+    auto *sentence = new QHBoxLayout;
+    sentence->addWidget(caption(QStringLiteral("이 금액을"), Panel3));
+    sentence->addWidget(t_kind);
+    sentence->addWidget(caption(QStringLiteral("함"), Panel3));
+    pay->addLayout(sentence, 1, 5);
+    v->addLayout(pay);
+    v->addStretch();
+
+    t_key = new QLineEdit(Panel3);
+    t_key->setObjectName(QStringLiteral("t_key"));
+    t_key->hide();
+    return page;
+}
+
+void TMainForm::ConnectRules() {
+    for (int n = 0; n < kInvoiceLines; ++n) {
+        LineFields &f = lines[n];
+        // Quantity or unit price: that line again, then the totals. Supply value or tax
+        // typed by hand: the totals only, so a line's figures stay as the user set them.
+        for (MoneyEdit *e : {f.quantity, f.unitPrice})
+            connect(e, &MoneyEdit::valueChanged, this, [this, n] {
+                if (!m_loading && !ClearingEntry) RecalcInvoiceAmounts(n);
+            });
+        for (MoneyEdit *e : {f.supply, f.tax})
+            connect(e, &MoneyEdit::valueChanged, this, [this] {
+                if (!m_loading && !ClearingEntry) RecalcInvoiceAmounts();
+            });
+        connect(f.item, &QLineEdit::textChanged, this, [this, n] { ItemChanged(n); });
+    }
+    connect(t_date, &qz::ui::DateEdit::dateChanged, this, &TMainForm::DateChanged);
+    connect(t1_number, &QComboBox::activated, this, &TMainForm::SupplierCloseUp);
+    connect(T_NUMBER, &QComboBox::activated, this, &TMainForm::RecipientCloseUp);
+    for (QComboBox *number : {t1_number, T_NUMBER})
+        connect(number->lineEdit(), &QLineEdit::editingFinished, number, [number] {
+            const QString shown = RegistrationNumberShown(number->currentText());
+            if (shown != number->currentText()) number->setEditText(shown);
+        });
+}
+
+void TMainForm::Prefill(const TaxInvoiceOpening &opening) {
+    SetParty(true, opening.supplier);
+    SetParty(false, opening.recipient);
+    t_date->setDate(opening.date.isValid() ? opening.date : QDate::currentDate());
+
+    // The line's own rule sets its date, supply value and tax; a tax split off a billed
+    // total that includes it is then written over the line's tax, so that the totals add
+    // up to what was billed (1,050 -> 955 + 95, where the line rule alone gives 96).
+    const InvoicePrefillAmounts amounts = TaxInvoicePrefillAmounts(opening.billedTotal, opening.vatSeparate);
+    LineFields &first = lines[0];
+    first.item->setText(QStringLiteral("거래내역"));
+    first.quantity->setValue(1);
+    first.unitPrice->setValue(amounts.net);
+    SumsOnly = true;
+    if (opening.billedTotal > 0 && !opening.vatSeparate) first.tax->setValue(amounts.tax);
+    SumsOnly = false;
+}
+
+// ---- entry rules ----
+
+void TMainForm::RecalcInvoiceAmounts(int line) {
+    if (!SumsOnly && line >= 0 && line < kInvoiceLines) {
+        LineFields &f = lines[line];
+        if (!f.quantity->isBlank() && !f.unitPrice->isBlank()) {
+            const std::optional<InvoiceLineAmounts> a = TaxInvoiceLineAmounts(f.quantity->value(), f.unitPrice->value());
+            // Without room in the form's boxes the line has no figures; printing and
+            // storing name the line.
+            f.supply->setAmount(a ? InvoiceAmount(a->supply) : InvoiceAmount());
+            f.tax->setAmount(a ? InvoiceAmount(a->tax) : InvoiceAmount());
+        }
+    }
+    qint64 money = 0, tax = 0;
+    for (const LineFields &f : lines) {
+        money += f.supply->value();
+        tax += f.tax->value();
+    }
+    t_money->setValue(money);
+    t_tax->setValue(tax);
+    t_total->setValue(money + tax);
+}
+
+void TMainForm::ItemChanged(int line) {
+    if (ClearingEntry || m_loading) return;
+    if (t_date->isEmpty()) t_date->setDate(QDate::currentDate());
+    if (t_date->isValidDate()) lines[line].monthDay->setText(monthDayOf(t_date->dateText()));
+}
+
+void TMainForm::DateChanged() {
+    if (m_loading || !t_date->isValidDate()) return;
+    for (LineFields &f : lines)
+        if (!f.monthDay->text().isEmpty()) f.monthDay->setText(monthDayOf(t_date->dateText()));
+}
+
+void TMainForm::ClearEntry() {
+    for (QWidget *w : std::as_const(m_fields)) {
+        if (auto *m = qobject_cast<MoneyEdit *>(w)) m->setAmount(std::nullopt);
+        else if (auto *d = qobject_cast<qz::ui::DateEdit *>(w)) d->clearDate();
+        else if (auto *e = qobject_cast<QLineEdit *>(w)) e->clear();
+        else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            if (c->isEditable()) c->setEditText(QString());
+            else c->setCurrentIndex(-1);
+        }
+    }
+    t_key->clear();
+}
+
+void TMainForm::ToolButton1Click() {
+    ClearingEntry = true;
+    ClearEntry();
+    t_kind->setCurrentIndex(1);
+    t_date->setDate(QDate::currentDate());
+    ClearingEntry = false;
+    Label50->clear();
+    PageControl1->setCurrentWidget(TabSheet1);
+    t1_number->setFocus();
+}
+
+void TMainForm::I1Click() { PageControl1->setCurrentWidget(TabSheet1); }
+
+TaxInvoice TMainForm::CurrentInvoice() const {
+    TaxInvoice inv;
+    inv.key = t_key->text();
+    const auto party = [](QComboBox *number, QLineEdit *company, QLineEdit *president, QLineEdit *address,
+                          QLineEdit *upte, QLineEdit *jongmok) {
+        return InvoiceParty{RegistrationNumberShown(number->currentText()), company->text(), president->text(),
+                            address->text(), upte->text(), jongmok->text()};
+    };
+    inv.supplier = party(t1_number, t1_company, t1_president, t1_address, t1_upte, t1_jongmok);
+    inv.recipient = party(T_NUMBER, t_company, t_president, t_address, t_upte, t_jongmok);
+    // A date that is not one travels as typed, for the checks to refuse.
+    inv.date = t_date->isEmpty() ? QString() : t_date->isValidDate() ? t_date->dateText() : t_date->text();
+    inv.money = t_money->amount();
+    inv.tax = t_tax->amount();
+    inv.remark = t_remark->text();
+    inv.total = t_total->amount();
+    inv.cash = t_cash->amount();
+    inv.check = t_check->amount();
+    inv.note = t_dmoney->amount();
+    inv.credit = t_credit->amount();
+    inv.kind = t_kind->currentIndex();
+    for (int n = 0; n < kInvoiceLines; ++n) {
+        const LineFields &f = lines[n];
+        inv.lines[n] = {f.monthDay->text(), f.item->text(), f.spec->text(), f.quantity->amount(),
+                        f.unitPrice->amount(), f.supply->amount(), f.tax->amount()};
+    }
+    inv.book1 = t_book1->text();
+    inv.book2 = t_book2->text();
+    // The serial keeps its places ("12-345  "), so that each digit prints in its own box.
+    inv.book3 = t_book3->text().remove(u'-').trimmed().isEmpty() ? QString() : t_book3->displayText();
+    return inv;
+}
+
+void TMainForm::ShowInvoice(const TaxInvoice &inv) {
+    m_loading = true;
+    ClearEntry();
+    SetParty(false, inv.recipient);
+    t_date->setDateText(inv.date);
+    t_money->setAmount(inv.money);
+    t_tax->setAmount(inv.tax);
+    t_remark->setText(inv.remark);
+    t_total->setAmount(inv.total);
+    t_cash->setAmount(inv.cash);
+    t_check->setAmount(inv.check);
+    t_dmoney->setAmount(inv.note);
+    t_credit->setAmount(inv.credit);
+    t_kind->setCurrentIndex(inv.kind);
+    for (int n = 0; n < kInvoiceLines; ++n) {
+        const InvoiceLine &l = inv.lines[n];
+        LineFields &f = lines[n];
+        f.monthDay->setText(l.monthDay);
+        f.item->setText(l.item);
+        f.spec->setText(l.spec);
+        f.quantity->setAmount(l.quantity);
+        f.unitPrice->setAmount(l.unitPrice);
+        f.supply->setAmount(l.supply);
+        f.tax->setAmount(l.tax);
+    }
+    SetParty(true, inv.supplier);
+    t_book1->setText(inv.book1);
+    t_book2->setText(inv.book2);
+    t_book3->setText(inv.book3);
+    t_key->setText(inv.key);
+    m_loading = false;
+}
+
+QWidget *TMainForm::FieldOf(const QString &column) const { return m_fields.value(column.toUpper()); }
+
+void TMainForm::SetParty(bool supplier, const InvoiceParty &party) {
+    const QString pre = supplier ? QStringLiteral("T1_") : QStringLiteral("T_");
+    static_cast<QComboBox *>(FieldOf(pre + QStringLiteral("NUMBER")))->setEditText(party.number);
+    const std::pair<const char *, const QString *> texts[] = {
+        {"COMPANY", &party.company}, {"PRESIDENT", &party.president}, {"ADDRESS", &party.address},
+        {"UPTE", &party.upte},       {"JONGMOK", &party.jongmok},
+    };
+    for (const auto &[column, text] : texts)
+        static_cast<QLineEdit *>(FieldOf(pre + QString::fromLatin1(column)))->setText(*text);
+}
+
+void TMainForm::Refuse(const InvoiceProblem &problem) {
+    MessageBox::information(this, problem.message);
+    if (QWidget *field = FieldOf(problem.column)) {
+        PageControl1->setCurrentWidget(TabSheet1);
+        field->setFocus();
+    }
+}
+
+// ---- look-ups by registration number ----
+
+void TMainForm::SupplierCloseUp() { LookUpParty(true); }
+
+void TMainForm::RecipientCloseUp() { LookUpParty(false); }
+
+void TMainForm::LookUpParty(bool supplier) {
+    QComboBox *number = supplier ? t1_number : T_NUMBER;
+    const QString typed = number->currentText();
+    InvoiceParty found;
+    const bool read = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        Query.close();
+        Query.setSql(supplier ? QStringLiteral("select * from taxmain where t1_number = :a1")
+                              : QStringLiteral("select * from taxmain where t_number = :a1"));
+        Query.bind(QStringLiteral("a1"), typed);
+        Query.open();
+        if (!Query.isEmpty()) {
+            const TaxInvoice stored = TaxInvoiceAt(Query, 0);
+            found = supplier ? stored.supplier : stored.recipient;
+        }
+        Query.close();
+    });
+    if (!read) return;
+    SetParty(supplier, found);
+    number->lineEdit()->setCursorPosition(0);
+}
+
+void TMainForm::FillPartyLists() {
+    const auto fill = [](QComboBox *combo, const qz::db::Query &q) {
+        const QString typed = combo->currentText();
+        auto *model = static_cast<QStandardItemModel *>(combo->model());
+        model->removeRows(0, model->rowCount());
+        for (int r = 0; r < q.rowCount(); ++r)
+            model->appendRow({new QStandardItem(q.at(r, 0).asText()), new QStandardItem(q.at(r, 1).asText())});
+        combo->setCurrentIndex(-1);
+        combo->setEditText(typed);
+        auto *view = static_cast<QTableView *>(combo->view());
+        view->resizeColumnsToContents();
+        view->setMinimumWidth(view->horizontalHeader()->length() + 24);
+    };
+    fill(t1_number, ZQuery1);
+    fill(T_NUMBER, ZQuery2);
+}
+
+// ---- printing ----
+
+void TMainForm::N2Click() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (m_printer) printer->setPrinterName(m_printer->printerName());
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setWindowTitle(QStringLiteral("프린터 셋업"));
+    if (dialog.exec() == QDialog::Accepted) m_printer = std::move(printer);
+}
+
+void TMainForm::ToolButton5Click() {
+    // Printing changes nothing on the invoice: what is shown is what prints.
+    const TaxInvoice invoice = CurrentInvoice();
+    if (const std::optional<InvoiceProblem> problem = CheckTaxInvoiceForPrint(invoice)) {
+        Refuse(*problem);
+        return;
+    }
+    // The seal belongs to the supplier the invoice names, whatever firm it was prepared for.
+    QByteArray seal;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { seal = TaxInvoiceSeal(DM->AdoConnR, invoice.supplier.number); }))
+        return;
+    TFAO1P04 form;
+    qz::report::Document doc;
+    if (!qz::ui::guarded(this, QString(), [&] {
+            form.Fill(invoice, seal);
+            doc = qz::report::layout(form.QuickRep1());
+        }))
+        return;
+    if (R2->isChecked()) qz::report::preview(doc, this);
+    else if (m_printer) qz::report::printDirect(doc, *m_printer, this);
+    else qz::report::printToDefaultPrinter(doc, this);
+}

@@ -1,0 +1,339 @@
+// The vehicle register's group "검사 유효 기간": the inspection periods (table
+// CarCheck) of the vehicle that is current in the list, and the inspection list.
+// A period is known by its vehicle and start day: no two periods of one vehicle
+// share a start day, and older databases have no other key.
+
+#include "registers/FmCarAdd.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Formats.h"
+#include "platform/report/Layout.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowKit.h"
+#include "registers/AlarmResync.h"
+#include "registers/FmPrGumsaCheck.h"
+#include "app/Changes.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+namespace {
+
+QString networkLost() {
+    return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"재검색\"을 눌러 재접속후 다시 시도하세요.");
+}
+
+// Raised inside a save to roll it back whole with a message of its own.
+struct Refused {
+    QString message;
+};
+
+} // namespace
+
+void TFmCarAdd::buildCheckGroup(QWidget *page) {
+    GbCheck = new QGroupBox(QStringLiteral("검사 유효 기간"), page);
+    GbCheck->setObjectName(QStringLiteral("GbCheck"));
+    GridCheck = new qz::ui::DataGrid(GbCheck);
+    GridCheck->setObjectName(QStringLiteral("GridCheck"));
+    GridCheck->setColumns({GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("검사 시작일"), 90),
+                           GridColumn::date(QStringLiteral("ENDDAY"), QStringLiteral("검사 종료일"), 90),
+                           GridColumn::text(QStringLiteral("JANGSO"), QStringLiteral("검사 시행장소"), 160)});
+    GridCheck->setKeyField(QStringLiteral("STARTDAY"));
+    GridCheck->setSortingByTitle(false);
+    PaintCurrentRowHighlighted(GridCheck);
+    GridCheck->setQuery(&QyCarCheck);
+
+    DeStartDay = new qz::ui::DateEdit(GbCheck);
+    DeStartDay->setObjectName(QStringLiteral("DeStartDay"));
+    DeEndDay = new qz::ui::DateEdit(GbCheck);
+    DeEndDay->setObjectName(QStringLiteral("DeEndDay"));
+    EdCheck = new QLineEdit(GbCheck);
+    EdCheck->setObjectName(QStringLiteral("EdCheck"));
+    qz::ui::limitBytes(EdCheck, 50);   // CarCheck.JANGSO
+
+    const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
+    btnASave = button(QStringLiteral("btnASave"), QStringLiteral("추가저장"));
+    BtnESave = button(QStringLiteral("BtnESave"), QStringLiteral("수정저장"));
+    BtnDel = button(QStringLiteral("BtnDel"), QStringLiteral("삭 제"));
+    BtnClear = button(QStringLiteral("BtnClear"), QStringLiteral("화면지우기"));
+    btnGumsaSt = button(QStringLiteral("btnGumsaSt"), QStringLiteral("검사현황"));
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("시작일"), GbCheck), 0, 0);
+    fields->addWidget(DeStartDay, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("종료일"), GbCheck), 1, 0);
+    fields->addWidget(DeEndDay, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("검사시행\n장     소"), GbCheck), 2, 0);
+    fields->addWidget(EdCheck, 2, 1);
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(btnASave, 0, 0);
+    buttons->addWidget(BtnESave, 0, 1);
+    buttons->addWidget(BtnDel, 1, 0);
+    buttons->addWidget(BtnClear, 1, 1);
+    buttons->addWidget(btnGumsaSt, 2, 0, 1, 2);
+    auto *side = new QVBoxLayout;
+    side->addLayout(fields);
+    side->addLayout(buttons);
+    side->addStretch();
+    auto *lay = new QHBoxLayout(GbCheck);
+    lay->addWidget(GridCheck, 1);
+    lay->addLayout(side);
+
+    connect(GridCheck, &qz::ui::DataGrid::rowChosen, this, &TFmCarAdd::GridCheckDblClick);
+    connect(btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(btnASave); });
+    connect(BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(BtnESave); });
+    connect(BtnDel, &QPushButton::clicked, this, &TFmCarAdd::BtnDelClick);
+    connect(BtnClear, &QPushButton::clicked, this, &TFmCarAdd::BtnClearClick);
+    connect(btnGumsaSt, &QPushButton::clicked, this, &TFmCarAdd::btnGumsaStClick);
+    qz::ui::KeyNavOptions first;
+    first.upMovesBack = false;
+    qz::ui::KeyNav::install(DeStartDay, first);
+    qz::ui::KeyNav::install(DeEndDay);
+    qz::ui::KeyNav::install(EdCheck);
+    setTabOrder(DeStartDay, DeEndDay);
+    setTabOrder(DeEndDay, EdCheck);
+}
+
+void TFmCarAdd::GridCheckDblClick() {
+    if (!QyCarCheck.isOpen()) return;
+    const int row = GridCheck->currentRow();
+    if (row < 0) return;
+    const auto value = [&](const QString &field) { return GridCheck->model()->field(row, field).asText(); };
+    DeStartDay->setDateText(value(QStringLiteral("STARTDAY")));
+    DeEndDay->setDateText(value(QStringLiteral("ENDDAY")));
+    EdCheck->setText(value(QStringLiteral("JANGSO")));
+    m_loadedCheckCar = value(QStringLiteral("CARNO")).trimmed();
+    m_loadedCheckStart = value(QStringLiteral("STARTDAY")).trimmed();
+}
+
+void TFmCarAdd::BtnClearClick() {
+    DeStartDay->clearDate();
+    DeEndDay->clearDate();
+    EdCheck->clear();
+    m_loadedCheckCar.clear();
+    m_loadedCheckStart.clear();
+}
+
+void TFmCarAdd::reopenCheckList(const QString &startDay) {
+    qz::ui::runReported(this, [&] {
+        refreshCheckList();
+        if (!startDay.isEmpty()) GridCheck->locateKey(startDay);
+    });
+}
+
+// Another period of the vehicle with the same start or end day; the period loaded
+// for a change does not count against itself.
+QString TFmCarAdd::checkConflict(const QString &carNo, const QString &start, const QString &end,
+                                 const QString &loadedStart) const {
+    const auto taken = [&](const QString &column, const QString &day) {
+        qz::db::Query q(DM->AdoConnR, QStringLiteral("select count(*) from CarCheck where CarNo=:CARNO and %1=:DAY "
+                                                     "and (StartDay is null or StartDay<>:LOADED)")
+                                          .arg(column));
+        q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("DAY"), day);
+        q.bind(QStringLiteral("LOADED"), loadedStart);
+        q.open();
+        return q.field(0).asInt() > 0;
+    };
+    if (taken(QStringLiteral("StartDay"), start)) return QStringLiteral("동일한 검사시작일이 존재합니다.");
+    if (taken(QStringLiteral("EndDay"), end)) return QStringLiteral("동일한 검사종료일이 존재합니다.");
+    return {};
+}
+
+// The vehicle's latest end day once the coming write is done: its other periods
+// (all but `excludedStart`) and the period written (`addedEnd`, empty for a delete).
+QString TFmCarAdd::latestEndDayAfter(const QString &carNo, const QString &excludedStart, const QString &addedEnd) const {
+    qz::db::Query q(DM->AdoConnR, QStringLiteral("select max(EndDay) from CarCheck where CarNo=:CARNO "
+                                                 "and (StartDay is null or StartDay<>:EXCLUDED)"));
+    q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("EXCLUDED"), excludedStart);
+    q.open();
+    QString latest = q.field(0).asText().trimmed();
+    if (qz::db::isEmptyDateText(latest)) latest.clear();
+    if (addedEnd > latest) latest = addedEnd;
+    return latest;
+}
+
+void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
+    const bool adding = sender == btnASave;
+    if (QyCar.isOpen() && QyCar.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("먼저 한개이상의 차량내역을 먼저 등록하세요"));
+        return;
+    }
+    // Without a current vehicle the period would belong to no one.
+    if (!GridCar->hasCurrentRow()) {
+        MessageBox::information(this, QStringLiteral("검사 기간을 저장할 차량을 목록에서 먼저 선택하세요."));
+        return;
+    }
+    for (qz::ui::DateEdit *day : {DeStartDay, DeEndDay}) {
+        if (!day->isValidDate()) {
+            MessageBox::information(this, QStringLiteral("검사 기간 날짜를 바르게 입력하세요"));
+            day->setFocus();
+            return;
+        }
+    }
+    const QString start = DeStartDay->dateText();
+    const QString end = DeEndDay->dateText();
+    if (start > end) {
+        MessageBox::information(this, QStringLiteral("검사 시작일이 검사 종료일 보다 날짜가 큽니다."));
+        return;
+    }
+    const QString carNo = GridCar->currentKey().trimmed();
+    if (!adding && (m_loadedCheckStart.isEmpty() || m_loadedCheckCar != carNo)) {
+        MessageBox::information(this, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
+        return;
+    }
+    const QString loadedStart = adding ? QString() : m_loadedCheckStart;
+
+    // Checks and questions first, outside any transaction: nothing is held while
+    // the user answers.
+    QString conflict;
+    LinkedAlarmMoves moves;
+    const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::SaveFailedText(), [&] {
+        conflict = checkConflict(carNo, start, end, loadedStart);
+        if (!conflict.isEmpty()) return;
+        // A new period's start day is free (checked above), so nothing is left out for it.
+        const QString latest = latestEndDayAfter(carNo, loadedStart, end);
+        moves = DecideLinkedAlarmMoves(this, DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
+    });
+    if (!decided) return;
+    if (!conflict.isEmpty()) {
+        MessageBox::information(this, conflict);
+        return;
+    }
+
+    QString refusal;
+    int moved = 0;
+    const bool ran =
+        qz::ui::Guarded::save(this, DM->AdoConnR)
+            .whenConnectionLost(networkLost())
+            .run([&] {
+                try {
+                    // Another user may have written a period in the meantime.
+                    const QString again = checkConflict(carNo, start, end, loadedStart);
+                    if (!again.isEmpty()) throw Refused{again};
+                    if (adding) {
+                        qz::db::Query q(DM->AdoConnR, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO, USERNO) "
+                                                                     "values (7, :CARNO, :STARTDAY, :ENDDAY, :JANGSO, :USERNO)"));
+                        q.bind(QStringLiteral("USERNO"), CurrentUserId);
+                        q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);
+                        q.bind(QStringLiteral("ENDDAY"), end).bind(QStringLiteral("JANGSO"), EdCheck->text().trimmed());
+                        q.exec();
+                    } else {
+                        qz::db::Query q(DM->AdoConnR, QStringLiteral("update CarCheck set STARTDAY=:STARTDAY, ENDDAY=:ENDDAY, JANGSO=:JANGSO "
+                                                                     "where CARNO=:CARNO and STARTDAY=:LOADED"));
+                        q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("LOADED"), loadedStart);
+                        q.bind(QStringLiteral("STARTDAY"), start).bind(QStringLiteral("ENDDAY"), end);
+                        q.bind(QStringLiteral("JANGSO"), EdCheck->text().trimmed());
+                        const qint64 changed = q.exec();
+                        if (changed == 0) throw Refused{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")};
+                        if (changed > 1)
+                            throw Refused{QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 수정할 수 없습니다.")};
+                    }
+                    moved = WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                } catch (const Refused &r) {
+                    refusal = r.message;
+                    DM->AdoConnR.rollback();
+                }
+            });
+    if (!ran) return;
+    if (!refusal.isEmpty()) {
+        MessageBox::information(this, refusal);
+        reopenCheckList(loadedStart);
+        return;
+    }
+    m_loadedCheckCar = carNo;
+    m_loadedCheckStart = start;
+    emit qz::app::changes().inspectionPeriodsChanged(this);
+    if (moved > 0) emit qz::app::changes().alarmsChanged(this);
+    reopenCheckList(start);
+}
+
+void TFmCarAdd::BtnDelClick() {
+    if (!QyCarCheck.isOpen()) {
+        MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    if (GridCheck->rowCount() == 0 || !GridCheck->hasCurrentRow() || !GridCar->hasCurrentRow()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const QString carNo = GridCar->currentKey().trimmed();
+    const QString start = GridCheck->currentKey().trimmed();
+
+    // The alarms follow the latest period that is left, as after a save.
+    LinkedAlarmMoves moves;
+    const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
+        moves = DecideLinkedAlarmMoves(this, DM->AdoConnR, carNo, InspectionAlarmLink(), latestEndDayAfter(carNo, start, {}));
+    });
+    if (!decided) return;
+
+    QString refusal;
+    int moved = 0;
+    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                         .whenConnectionLost(networkLost())
+                         .run([&] {
+                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CarCheck where CARNO=:CARNO and STARTDAY=:STARTDAY"));
+                             q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);
+                             const qint64 gone = q.exec();
+                             if (gone != 1) {
+                                 refusal = gone == 0 ? QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 "
+                                                                      "삭제할 수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다.")
+                                                     : QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 삭제할 수 없습니다.");
+                                 DM->AdoConnR.rollback();
+                                 return;
+                             }
+                             moved = WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                         });
+    if (!ran) return;
+    if (!refusal.isEmpty()) {
+        MessageBox::information(this, refusal);
+        reopenCheckList(start);
+        return;
+    }
+    if (m_loadedCheckStart == start) {
+        m_loadedCheckCar.clear();
+        m_loadedCheckStart.clear();
+    }
+    emit qz::app::changes().inspectionPeriodsChanged(this);
+    if (moved > 0) emit qz::app::changes().alarmsChanged(this);
+    // The list stays at the deleted row's place; that period goes into the fields.
+    qz::ui::runReported(this, [this] {
+        refreshCheckList();
+        GridCheckDblClick();
+    });
+}
+
+void TFmCarAdd::btnGumsaStClick() {
+    if (!connectionOk()) return;
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+        QyGumsaSt.close();
+        QyGumsaSt.setSql(QStringLiteral("Select CarNo, StartDay, EndDay, JangSo as Name, JangSo as Tel From CarCheck A, "
+                                        "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarCheck GROUP BY CarNO) as B "
+                                        "where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo"));
+        QyGumsaSt.open();
+        if (QyGumsaSt.isEmpty()) {
+            QyGumsaSt.close();
+            MessageBox::information(this, QStringLiteral("출력할 자료가 없습니다."));
+            return;
+        }
+        TFmPrGumsaCheck form(QyGumsaSt);
+        qz::report::preview(qz::report::layout(form.QuickRep1), this);
+        QyGumsaSt.close();
+    });
+}

@@ -1,0 +1,333 @@
+#include "RegisterKit.h"
+
+#include "platform/db/Query.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBox.h"
+#include "registers/FmCarAdd.h"
+#include "app/Changes.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+#include "support/AppFixture.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using qz::ui::MessageBox;
+using namespace regtest;
+
+namespace {
+
+const QString kQuestionEnd = QStringLiteral("검사일이 다릅니다.  자동으로 최근 검사일로 알람 설정을 변경할까요?");
+
+// The group "검사 유효 기간" of the vehicle register, with vehicle management on.
+class InspectionPeriodsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.loginAs(QStringLiteral("KIM"), GradeA());
+        app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+        qz::ui::Fonts::installKoreanSubstitutes();
+        for (const QString &car : {QStringLiteral("A-1"), QStringLiteral("B-2")}) {
+            qz::db::Query q(app.conn(), QStringLiteral("insert into Car (CARNO) values (:N)"));
+            q.bind(QStringLiteral("N"), car).exec();
+        }
+        app.conn().executeRaw(QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('정기검사', '검사일')"));
+        app.conn().executeRaw(QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('검사거리', '검사일')"));
+    }
+    void TearDown() override {
+        delete w;
+        EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
+    }
+
+    TFmCarAdd *open(const QString &car = QStringLiteral("A-1")) {
+        w = new TFmCarAdd;
+        show(w);
+        selectRow(w->GridCar, QStringLiteral("CARNO"), car);
+        MessageBox::Script::clear();
+        return w;
+    }
+
+    void period(const QString &car, const QString &start, const QString &end, const QString &place = {}) {
+        qz::db::Query q(app.conn(), QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values (7, :C, :S, :E, :P)"));
+        q.bind(QStringLiteral("C"), car).bind(QStringLiteral("S"), start).bind(QStringLiteral("E"), end).bind(QStringLiteral("P"), place);
+        q.exec();
+    }
+
+    // "start~end@place" of a vehicle's periods, newest end first.
+    QStringList periods(const QString &car = QStringLiteral("A-1")) {
+        qz::db::Query q(app.conn(), QStringLiteral("select STARTDAY, ENDDAY, coalesce(JANGSO, '') from CarCheck where CARNO=:C "
+                                                   "order by ENDDAY desc"));
+        q.bind(QStringLiteral("C"), car).open();
+        QStringList out;
+        for (int r = 0; r < q.rowCount(); ++r)
+            out << q.at(r, 0).asText() + u'~' + q.at(r, 1).asText() + u'@' + q.at(r, 2).asText();
+        return out;
+    }
+
+    void rule(const QString &name, const QString &way, const QString &giJun, const QString &giJunValue, const QString &realValue,
+              int before, const QString &runValue, int free = 0) {
+        qz::db::Query q(app.conn(), QStringLiteral("insert into CarAlarm (CARNO, ALARMNAME, ALARMWAY, GIJUN, GIJUNVALUE, REALVALUE, "
+                                                   "BEFOREVALUE, RUNVALUE, ALARMFREE) values ('A-1', :N, :W, :G, :GV, :RV, :B, :RUN, :F)"));
+        q.bind(QStringLiteral("N"), name).bind(QStringLiteral("W"), way).bind(QStringLiteral("G"), giJun);
+        q.bind(QStringLiteral("GV"), giJunValue).bind(QStringLiteral("RV"), realValue).bindInt(QStringLiteral("B"), before);
+        q.bind(QStringLiteral("RUN"), runValue).bindInt(QStringLiteral("F"), free).exec();
+    }
+
+    QString ruleState(const QString &name) {
+        return scalar(app.conn(), QStringLiteral("select coalesce(GIJUNVALUE, '') || '|' || coalesce(REALVALUE, '') || '|' || RUNVALUE "
+                                                 "|| '|' || ALARMFREE from CarAlarm where ALARMNAME=:P"),
+                      name);
+    }
+
+    void enter(const QString &start, const QString &end, const QString &place = {}) {
+        qz::test::typeDate(w->DeStartDay, start);
+        qz::test::typeDate(w->DeEndDay, end);
+        type(w->EdCheck, place);
+    }
+
+    void add(const QString &start, const QString &end, const QString &place = {}) {
+        enter(start, end, place);
+        click(w->btnASave);
+    }
+
+    void load(const QString &start) { chooseRow(w->GridCheck, QStringLiteral("STARTDAY"), start); }
+
+    qz::test::AppFixture app;
+    MessageBox::Script script;
+    TFmCarAdd *w = nullptr;
+};
+
+TEST_F(InspectionPeriodsTest, AddChecksDatesAndDuplicatesOfTheSameVehicle) {
+    period(QStringLiteral("B-2"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    open();
+    struct Case {
+        const char *what;
+        QString start, end;
+        QString message;   // empty: saved
+    };
+    const Case cases[] = {
+        {"start not a date", QStringLiteral("2024-02-30"), QStringLiteral("2024-12-31"), QStringLiteral("검사 기간 날짜를 바르게 입력하세요")},
+        {"end missing", QStringLiteral("2024-01-01"), QString(), QStringLiteral("검사 기간 날짜를 바르게 입력하세요")},
+        {"start after end", QStringLiteral("2024-06-02"), QStringLiteral("2024-06-01"),
+         QStringLiteral("검사 시작일이 검사 종료일 보다 날짜가 큽니다.")},
+        {"one day", QStringLiteral("2023-06-01"), QStringLiteral("2023-06-01"), {}},
+        {"another vehicle's days", QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), {}},
+        {"same start", QStringLiteral("2024-01-01"), QStringLiteral("2025-01-31"), QStringLiteral("동일한 검사시작일이 존재합니다.")},
+        {"same end", QStringLiteral("2024-02-01"), QStringLiteral("2024-12-31"), QStringLiteral("동일한 검사종료일이 존재합니다.")},
+    };
+    int saved = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        add(c.start, c.end, QStringLiteral("안산"));
+        EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, c.message);
+        if (c.message.isEmpty()) ++saved;
+        EXPECT_EQ(app.count(QStringLiteral("CarCheck"), QStringLiteral("CARNO='A-1'")), saved);
+    }
+    EXPECT_EQ(scalar(app.conn(), QStringLiteral("select SEQNO || USERNO from CarCheck where CARNO='A-1' and STARTDAY='2024-01-01'")),
+              QStringLiteral("7KIM"));
+    // The list stands on the period saved last, newest first.
+    EXPECT_EQ(w->GridCheck->currentKey(), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(w->GridCheck->model()->displayText(0, 0), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(periods(QStringLiteral("B-2")).size(), 1);
+}
+
+TEST_F(InspectionPeriodsTest, ChangeWritesOnlyTheLoadedPeriodOfTheCurrentVehicle) {
+    period(QStringLiteral("A-1"), QStringLiteral("2023-01-01"), QStringLiteral("2023-12-31"), QStringLiteral("안산"));
+    period(QStringLiteral("A-1"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), QStringLiteral("수원"));
+    period(QStringLiteral("B-2"), QStringLiteral("2022-01-01"), QStringLiteral("2022-12-31"), QStringLiteral("인천"));
+    open();
+
+    enter(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), QStringLiteral("화성"));
+    click(w->BtnESave);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
+
+    load(QStringLiteral("2024-01-01"));
+    EXPECT_EQ(w->DeEndDay->dateText(), QStringLiteral("2024-12-31"));
+    EXPECT_EQ(w->EdCheck->text(), QStringLiteral("수원"));
+    // Its own unchanged days pass the duplicate checks; another row clicked meanwhile is not written.
+    selectRow(w->GridCheck, QStringLiteral("STARTDAY"), QStringLiteral("2023-01-01"));
+    type(w->EdCheck, QStringLiteral("화성"));
+    click(w->BtnESave);
+    EXPECT_TRUE(MessageBox::Script::takeShown().isEmpty());
+    EXPECT_EQ(periods(), (QStringList{QStringLiteral("2024-01-01~2024-12-31@화성"), QStringLiteral("2023-01-01~2023-12-31@안산")}));
+
+    // Onto the other period's start day: refused.
+    qz::test::typeDate(w->DeStartDay, QStringLiteral("2023-01-01"));
+    click(w->BtnESave);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("동일한 검사시작일이 존재합니다."));
+
+    // A period loaded from one vehicle is not written to another.
+    selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("B-2"));
+    enter(QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"));
+    click(w->BtnESave);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
+    EXPECT_EQ(periods(QStringLiteral("B-2")), QStringList{QStringLiteral("2022-01-01~2022-12-31@인천")});
+    EXPECT_EQ(periods().size(), 2);
+
+    // The loaded period went away meanwhile.
+    selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
+    load(QStringLiteral("2023-01-01"));
+    app.conn().executeRaw(QStringLiteral("delete from CarCheck where STARTDAY='2023-01-01'"));
+    qz::test::typeDate(w->DeEndDay, QStringLiteral("2023-11-30"));
+    click(w->BtnESave);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+    EXPECT_EQ(periods(), QStringList{QStringLiteral("2024-01-01~2024-12-31@화성")});
+}
+
+TEST_F(InspectionPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
+    period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
+    rule(QStringLiteral("정기검사"), QStringLiteral("일수"), QStringLiteral("이전"), QStringLiteral("2025-06-30"), QStringLiteral("365"),
+         30, QStringLiteral("2026-05-31"), 1);
+    rule(QStringLiteral("검사거리"), QStringLiteral("마일"), QStringLiteral("당일"), QStringLiteral(" "), QStringLiteral("250000"), 0,
+         QStringLiteral("0250000"));
+    open();
+    QSignalSpy alarms(&qz::app::changes(), &qz::app::ChangeNotifier::alarmsChanged);
+
+    // An older period leaves the latest end day as it is: nothing to ask.
+    add(QStringLiteral("2023-07-01"), QStringLiteral("2024-06-30"));
+    EXPECT_TRUE(MessageBox::Script::takeShown().isEmpty());
+
+    // A newer one: asked; No keeps the rule, the period is saved all the same.
+    MessageBox::Script::queueNo();
+    add(QStringLiteral("2025-07-01"), QStringLiteral("2026-06-30"));
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text,
+              QStringLiteral("알람명칭 : 정기검사,  알람 검사일 : 2025-06-30,  현재 차량 최근 검사일 : 2026-06-30\r\r") + kQuestionEnd);
+    EXPECT_EQ(periods().size(), 3);
+    EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral("2025-06-30|365|2026-05-31|1"));
+    EXPECT_EQ(alarms.size(), 0);
+
+    // Changed again and answered Yes: moved, and active again.
+    load(QStringLiteral("2025-07-01"));
+    qz::test::typeDate(w->DeEndDay, QStringLiteral("2026-06-29"));
+    MessageBox::Script::queueYes();
+    click(w->BtnESave);
+    EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
+    EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral("2026-06-29|365|2027-05-30|0"));
+    EXPECT_EQ(ruleState(QStringLiteral("검사거리")), QStringLiteral(" |250000|0250000|0")) << "a mileage rule is never moved";
+    EXPECT_EQ(alarms.size(), 1);
+}
+
+TEST_F(InspectionPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLeavesThem) {
+    period(QStringLiteral("A-1"), QStringLiteral("2023-07-01"), QStringLiteral("2024-06-30"));
+    period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
+    rule(QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("이전"), QStringLiteral(" "), QStringLiteral("2025-06-30"), 7,
+         QStringLiteral("2025-06-23"));
+    app.conn().executeRaw(QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('검사일수', '검사일')"));
+    rule(QStringLiteral("검사일수"), QStringLiteral("일수"), QStringLiteral("당일"), QStringLiteral("2025-06-30"), QString(), 0,
+         QStringLiteral("2025-06-30"));
+    open();
+
+    selectRow(w->GridCheck, QStringLiteral("STARTDAY"), QStringLiteral("2024-07-01"));
+    MessageBox::Script::queueNo();
+    click(w->BtnDel);
+    EXPECT_EQ(periods().size(), 2);
+
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();   // the delete
+    MessageBox::Script::queueYes();   // 검사일수
+    MessageBox::Script::queueYes();   // 정기검사
+    click(w->BtnDel);
+    const QStringList asked = MessageBox::Script::shownTexts();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0], QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"));
+    EXPECT_TRUE(asked[2].endsWith(QStringLiteral("현재 차량 최근 검사일 : 2024-06-30\r\r") + kQuestionEnd));
+    EXPECT_EQ(periods(), QStringList{QStringLiteral("2023-07-01~2024-06-30@")});
+    EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral(" |2024-06-30|2024-06-23|0"));
+    EXPECT_EQ(ruleState(QStringLiteral("검사일수")), QStringLiteral("2024-06-30||2024-06-30|0"));
+    // The period now current is in the fields.
+    EXPECT_EQ(w->DeStartDay->dateText(), QStringLiteral("2023-07-01"));
+
+    // The last period: no date is left, so the rules keep theirs and the delete goes through.
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")});
+    EXPECT_TRUE(periods().isEmpty());
+    EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral(" |2024-06-30|2024-06-23|0"));
+
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(MessageBox::Script::shownTexts().last(), QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+}
+
+TEST_F(InspectionPeriodsTest, AFailingAlarmWriteUndoesThePeriodToo) {
+    period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
+    rule(QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("당일"), QStringLiteral(" "), QStringLiteral("2025-06-30"), 0,
+         QStringLiteral("2025-06-30"));
+    app.conn().executeRaw(QStringLiteral("create exception QZ_TEST_REFUSED 'refused'"));
+    app.conn().executeRaw(QStringLiteral("create trigger QZ_TEST_NO_ALARM for CARALARM before update as begin "
+                                         "exception QZ_TEST_REFUSED; end"));
+    open();
+    MessageBox::Script::queueYes();
+    add(QStringLiteral("2025-07-01"), QStringLiteral("2026-06-30"));
+    EXPECT_EQ(MessageBox::Script::shownTexts().last(), QStringLiteral("자료를 저장 중 오류가 발생하였습니다."));
+    EXPECT_EQ(periods().size(), 1);
+    EXPECT_FALSE(DM->AdoConnR.inTransaction());
+}
+
+TEST_F(InspectionPeriodsTest, WithoutVehiclesAndForGradeB) {
+    app.conn().executeRaw(QStringLiteral("delete from Car"));
+    w = new TFmCarAdd;
+    show(w);
+    MessageBox::Script::clear();
+    add(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("먼저 한개이상의 차량내역을 먼저 등록하세요")});
+    EXPECT_EQ(app.count(QStringLiteral("CarCheck")), 0);
+    delete w;
+
+    // The vehicle list could not be read (the connection went): no vehicle to save the period under.
+    app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('A-1')"));
+    open();
+    w->GridCar->reload([this] { w->QyCar.close(); });
+    add(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("검사 기간을 저장할 차량을 목록에서 먼저 선택하세요.")});
+    EXPECT_EQ(app.count(QStringLiteral("CarCheck")), 0);
+    delete w;
+
+    app.loginAs(QStringLiteral("BEE"), GradeB());
+    w = new TFmCarAdd;
+    for (QPushButton *b : {w->btnASave, w->BtnESave, w->BtnDel, w->BtnClear}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(w->btnGumsaSt->isEnabled());
+}
+
+TEST_F(InspectionPeriodsTest, InspectionListShowsEveryVehiclesLatestPeriod) {
+    qz::report::PreviewScript previews;
+    app.conn().executeRaw(QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('한빛중기', '1')"));
+    open();
+    click(w->btnGumsaSt);
+    EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("출력할 자료가 없습니다."));
+    EXPECT_TRUE(qz::report::PreviewScript::previewed().isEmpty());
+
+    period(QStringLiteral("A-1"), QStringLiteral("2023-01-01"), QStringLiteral("2023-12-31"), QStringLiteral("안산"));
+    period(QStringLiteral("A-1"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), QStringLiteral("수원"));
+    period(QStringLiteral("Z-9"), QStringLiteral("2024-03-01"), QStringLiteral("2024-09-30"), QStringLiteral("인천"));   // no such vehicle now
+    for (int i = 0; i < 40; ++i)
+        period(QStringLiteral("V%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"));
+    click(w->btnGumsaSt);
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+    ASSERT_EQ(qz::report::PreviewScript::previewed().size(), 1);
+    const qz::report::Document &doc = qz::report::PreviewScript::previewed().first();
+    ASSERT_EQ(doc.pageCount(), 2);
+    const qz::report::Page &first = doc.pages.front();
+    EXPECT_EQ(first.orientation, QPageLayout::Portrait);
+    EXPECT_EQ(first.find(u"QrLbTitle")->text, QStringLiteral("차량 검사 현황(최근검사기준)"));
+    EXPECT_EQ(first.find(u"QrLbUser")->text, QStringLiteral("한빛중기"));
+    EXPECT_EQ(first.detailCount(), 40);
+    const auto cars = first.findAll(u"CARNO");
+    ASSERT_GE(cars.size(), 2u);
+    // The soonest expiry first; a vehicle's older period is not listed.
+    EXPECT_EQ(cars[0]->text, QStringLiteral("Z-9"));
+    EXPECT_EQ(cars[1]->text, QStringLiteral("A-1"));
+    EXPECT_EQ(first.findAll(u"NAME")[1]->text, QStringLiteral("수원"));
+    const qz::report::Page &last = doc.pages.back();
+    EXPECT_EQ(last.detailCount(), 40);
+    EXPECT_EQ(last.detailCount(true), 38);
+    EXPECT_EQ(last.find(u"QrLbUser2")->text, QStringLiteral("한빛중기"));
+}
+
+} // namespace
