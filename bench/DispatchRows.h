@@ -12,8 +12,10 @@
 
 namespace qz::bench {
 
-// Inserts `rows` dispatch rows spread over the days from `first` on (`days` of them).
-inline void addDispatchRows(qz::db::Connection &conn, int rows, QDate first = QDate(2025, 1, 1), int days = 365) {
+// Inserts `rows` dispatch rows spread over the days from `first` on (`days` of them),
+// all by one operator, or spread over `operators` of them ("기사001" ...).
+inline void addDispatchRows(qz::db::Connection &conn, int rows, QDate first = QDate(2025, 1, 1), int days = 365,
+                            int operators = 1) {
     static const QStringList clients = {
         QStringLiteral("(주)대한건설"), QStringLiteral("한빛토건"), QStringLiteral("삼우종합건설(주)"), QStringLiteral("동해중장비"),
         QStringLiteral("서울도시개발공사"), QStringLiteral("똠방건설"), QStringLiteral("우리크레인"), QStringLiteral("제일산업개발")};
@@ -48,7 +50,9 @@ inline void addDispatchRows(qz::db::Connection &conn, int rows, QDate first = QD
             .bindMoney(QStringLiteral("PAYABLE"), billed * 85 / 100)
             .bindMoney(QStringLiteral("FEE"), billed * 15 / 100)
             .bind(QStringLiteral("MEMO"), i % 4 == 0 ? QStringLiteral("야간 할증 포함\r\n현장 담당 김과장") : QString())
-            .bind(QStringLiteral("MAN"), QStringLiteral("홍길동"))
+            .bind(QStringLiteral("MAN"), operators <= 1 ? QStringLiteral("홍길동")
+                                                        : QStringLiteral("기사%1").arg(int(rng() % quint32(operators)) + 1, 3, 10,
+                                                                                      QLatin1Char('0')))
             .bind(QStringLiteral("PARTNER"), i % 3 == 0 ? QStringLiteral("협력중기") : QString())
             .bindMoney(QStringLiteral("VAT"), vat)
             .bindMoney(QStringLiteral("GOT"), collected ? billed + vat : 0)

@@ -9,6 +9,7 @@
 // `receivables [rows] [clients]`.
 
 #include "Measure.h"
+#include "Program.h"
 
 #include "accounts/FmTotalBiz.h"
 #include "accounts/Outstanding.h"
@@ -124,16 +125,7 @@ int main(int argc, char **argv) {
     qz::ui::MessageBox::Script quiet;
 
     QTemporaryDir dir;
-    qz::db::ConnectionParams p;
-    p.database = dir.filePath(QStringLiteral("bench.fdb"));
-    p.user = QStringLiteral("SYSDBA");
-    DM = new TDM;
-    DM->AdoConnR.setBeforeConnect({});
-    qz::db::Schema::createDatabase(DM->AdoConnR, p, false);
-    LoginOk = true;
-    CurrentUserId = QStringLiteral("MASTER");
-    CurrentUserGrade = QStringLiteral("HI");
-    SeeAllUsers = true;
+    qz::bench::startProgram(dir.filePath(QStringLiteral("bench.fdb")));
 
     QElapsedTimer t;
     t.start();

@@ -12,6 +12,7 @@
 
 #include "DispatchRows.h"
 #include "Measure.h"
+#include "Program.h"
 
 #include "dispatch/DispatchSearch.h"
 #include "dispatch/FmFixPrint.h"
@@ -36,6 +37,7 @@
 #include <vector>
 
 using qz::bench::median;
+using qz::bench::startProgram;
 
 namespace {
 
@@ -44,29 +46,6 @@ const int kDays = 3653;   // 2016-01-01 .. 2025-12-31
 const QString kYearFirst = QStringLiteral("2025-01-01"), kYearLast = QStringLiteral("2025-12-31");
 // About 10,000 rows: the first two months of the year.
 const QString kBulkFirst = QStringLiteral("2025-01-01"), kBulkLast = QStringLiteral("2025-03-02");
-
-qz::db::ConnectionParams embedded(const QString &file) {
-    qz::db::ConnectionParams p;
-    p.database = file;
-    p.user = QStringLiteral("SYSDBA");
-    return p;
-}
-
-// The data module on the file, and a top administrator logged in.
-void startProgram(const QString &file, bool create) {
-    DM = new TDM;
-    DM->AdoConnR.setBeforeConnect({});
-    if (create) {
-        qz::db::Schema::createDatabase(DM->AdoConnR, embedded(file), false);
-    } else {
-        DM->AdoConnR.setParams(embedded(file));
-        DM->AdoConnR.connect();
-    }
-    LoginOk = true;
-    CurrentUserId = QStringLiteral("MASTER");
-    CurrentUserGrade = QStringLiteral("HI");
-    SeeAllUsers = true;
-}
 
 TFmFixPrint *openWindow() {
     auto *w = new TFmFixPrint;

@@ -24,14 +24,9 @@ struct Known {
 constexpr Known kKnown[] = {
     // Registers and code lists
     {u"TFMOption", u"옵션 설정", WindowPlace::Modal},
-    {u"TFmAddConsul", u"기사 등록", WindowPlace::Child},
     {u"TfmExcelDb", u"엑셀자료 DB변환", WindowPlace::Modal},
     {u"TFmBackup", u"자료  백업/복구", WindowPlace::Modal},
     {u"TFmPack", u"자료 검사/압축", WindowPlace::Modal},
-    {u"TfmCarMemo", u"상황판", WindowPlace::Window},
-    // Dispatch and billing
-    {u"TfmCarBaeChaSt", u"일일 배차 현황", WindowPlace::Modal},
-    {u"TFMMaeMonth", u"개인별 실적 현황", WindowPlace::Modal},
     // Receivables, payables and owner settlements
     {u"TFmCarAccBizSt", u"기간별 수금 현황", WindowPlace::Modal},
     {u"TFmCarSupply", u"지급 현황", WindowPlace::Child},
@@ -94,11 +89,7 @@ TFmPlaceholder::TFmPlaceholder(const QString &className, const qz::app::WindowAr
     // An opener may give the caption (the photo manager's carries the vehicle number).
     setWindowTitle(args.value(QStringLiteral("caption"), m_info.caption).toString());
     setFont(qz::ui::Fonts::gulim(12));
-    if (m_info.place == WindowPlace::Window) {
-        setWindowFlags(Qt::Window);
-        // The status board stays above the other windows.
-        if (m_info.className == QLatin1String("TfmCarMemo")) setWindowFlag(Qt::WindowStaysOnTopHint);
-    }
+    if (m_info.place == WindowPlace::Window) setWindowFlags(Qt::Window);
     resize(480, 220);
 
     LbNote = new QLabel(m_info.caption + QStringLiteral("\n\n이 작업창은 준비 중입니다.\n다음 판에서 사용할 수 있습니다."), this);
@@ -126,7 +117,7 @@ TFmPlaceholder::TFmPlaceholder(const QString &className, const qz::app::WindowAr
         m_expiryList = expiryListOf(args.value(QStringLiteral("mode")).toString());
     // The windows that keep a list of their own search again after another window
     // reopened the lost connection.
-    static const QStringList searching = {QStringLiteral("TFmAddConsul"), QStringLiteral("TFmBoHeom")};
+    static const QStringList searching = {QStringLiteral("TFmBoHeom")};
     if (searching.contains(m_info.className))
         connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
             if (by != this) BtnSearchClick();

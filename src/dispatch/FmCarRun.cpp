@@ -2,6 +2,8 @@
 
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
+#include "dispatch/FmPrCarRunBiz.h"
+#include "platform/report/preview/Preview.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -477,7 +479,35 @@ void TFmCarRun::BtnPrintClick() {
 }
 
 void TFmCarRun::btnSaveClick() {
-    MessageBox::information(this, QStringLiteral("거래처별배차현황 출력은 준비 중입니다.\r다음 판에서 사용할 수 있습니다."));
+    if (!DeStartDay->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
+        DeStartDay->setFocus();
+        return;
+    }
+    const QString day = DeStartDay->dateText();
+    // The day's rows by client; a user who sees only his own rows gets only those here too.
+    const bool own = TDispatchEntry::SeesOnlyOwnRows();
+    const bool read = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        QyTemp.close();
+        QyTemp.setSql(QStringLiteral("Select * From CarMile Where StartDay=:DAY") + (own ? UserRowFilter() : QString())
+                      + QStringLiteral(" Order By EnterName, ID"));
+        QyTemp.bind(QStringLiteral("DAY"), day);
+        if (own) QyTemp.bind(QStringLiteral("USERNO"), CurrentUserId);
+        QyTemp.open();
+    });
+    if (!read) return;
+    if (QyTemp.isEmpty()) {
+        QyTemp.close();
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
+        return;
+    }
+    qz::ui::runReported(this, [&] {
+        TFmPrCarRunBiz sheet(QyTemp);
+        sheet.QrLbGiGan->setText(QStringLiteral("기간 : ") + day + QStringLiteral(" ~ ") + day);
+        sheet.QrLbCar->setText(QStringLiteral("차량 : 전체"));
+        qz::report::preview(sheet.QuickRep1, this);
+    });
+    QyTemp.close();
 }
 
 bool TFmCarRun::RefillJobTime() { return Panel3->RefillJobTime(); }

@@ -231,6 +231,8 @@ void TFmFixPrint::BuildInputs() {
     BtnExcel = makeButton(this, "BtnExcel", QStringLiteral("엑셀 변환"));
     btnJobSpot = makeButton(this, "btnJobSpot", QStringLiteral("작업장소별 출력"));
     btnBizAllMisu = makeButton(this, "btnBizAllMisu", QStringLiteral("거래처별 총미수금"));
+    btnLog = makeButton(this, "btnLog", QStringLiteral("로그기록보기"));
+    btnLog->hide();
     BtnSearch = makeButton(this, "BtnSearch", QStringLiteral("차주 전송자료"));
     BtnPicture = makeButton(this, "BtnPicture", QStringLiteral("거래명세서"));
     btnTaxCal = makeButton(this, "btnTaxCal", QStringLiteral("세금계산서"));
@@ -537,6 +539,7 @@ void TFmFixPrint::ConnectHandlers() {
     connect(btnAllCls, &QPushButton::clicked, this, &TFmFixPrint::btnAllClsClick);
     connect(SbJobTime, &QToolButton::clicked, this, &TFmFixPrint::SbJobTimeClick);
     connect(btnBizAllMisu, &QPushButton::clicked, this, &TFmFixPrint::btnBizAllMisuClick);
+    connect(btnLog, &QPushButton::clicked, this, &TFmFixPrint::btnLogClick);
     connect(btnSuKeum, &QPushButton::clicked, this, &TFmFixPrint::btnSuKeumClick);
     connect(btnPay, &QPushButton::clicked, this, &TFmFixPrint::btnPayClick);
     connect(btnApp_SuKeum, &QPushButton::clicked, this, &TFmFixPrint::btnApp_SuKeumClick);
@@ -754,6 +757,8 @@ void TFmFixPrint::SbJobTimeClick() {
 void TFmFixPrint::btnBizAllMisuClick() {
     qz::app::OpenWindow(QStringLiteral("TFmTotalBiz"));
 }
+
+void TFmFixPrint::btnLogClick() { qz::app::OpenWindow(QStringLiteral("TfmCarLog")); }
 
 // ---- search and grid ----
 

@@ -106,6 +106,7 @@ public:
                 *btnBizAllMisu = nullptr, *BtnSearch = nullptr, *BtnPicture = nullptr, *btnTaxCal = nullptr,
                 *btnMagam = nullptr, *btnAllSel = nullptr, *btnAllCls = nullptr, *btnSuKeum = nullptr,
                 *btnPay = nullptr, *BtnDel2 = nullptr, *BtnClose = nullptr;
+    QPushButton *btnLog = nullptr;   // "로그기록보기": the change-log viewer; never shown
     QToolButton *JobSpotPrt = nullptr, *RxSpeedButton1 = nullptr, *RxSpeedButton2 = nullptr,
                 *RxSpeedButton3 = nullptr, *RxSpeedButton4 = nullptr, *SbJobTime = nullptr;
 
@@ -153,6 +154,7 @@ public:
     void btnAllClsClick();
     void SbJobTimeClick();
     void btnBizAllMisuClick();
+    void btnLogClick();
     // Bulk collection, payment and delete of the ticked rows.
     void btnSuKeumClick();
     void btnPayClick();

@@ -12,6 +12,7 @@
 #include "dispatch/TaxInvoice.h"
 #include "fleet/CostRecords.h"
 #include "parts/RepairLink.h"
+#include "registers/RowKeys.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -103,6 +104,8 @@ bool RunStartup() {
     EnsureLedgerKeys(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
     EnsurePartsLinks(DM->AdoConnR, nullptr);
+    // Keys for the register rows older databases kept without one (the windows try again).
+    EnsureRegisterRowKeys(DM->AdoConnR);
 
     RunStartupAlarms();
 

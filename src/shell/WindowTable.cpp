@@ -7,8 +7,11 @@
 #include "app/Placeholder.h"
 #include "accounts/FmCarAcc.h"
 #include "accounts/FmTotalBiz.h"
+#include "dispatch/FmCarBaeChaSt.h"
+#include "dispatch/FmCarLog.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/FmMaeMonth.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
@@ -16,9 +19,11 @@
 #include "parts/FMJubsu.h"
 #include "parts/FmPumMok.h"
 #include "parts/FmUpChe.h"
+#include "registers/FmAddConsul.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
+#include "registers/FmCarMemo.h"
 #include "registers/FmCodeLists.h"
 #include "registers/FmID.h"
 #include "registers/FmOil.h"
@@ -103,18 +108,22 @@ void TFmMain::RegisterWindows() {
         OpenKindB<TFMBupum>(FMBupum, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true},
                             [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
     });
+    RegisterA(QStringLiteral("TFmAddConsul"), FmAddConsul);
+    RegisterA(QStringLiteral("TfmCarLog"), fmCarLog);
+    qz::app::RegisterWindow(QStringLiteral("TfmCarMemo"), [this](const WindowArgs &) {
+        OpenKindA<TfmCarMemo>(fmCarMemo, WindowPlace::Window, withoutTab());
+    });
+    RegisterB(QStringLiteral("TfmCarBaeChaSt"), fmCarBaeChaSt,
+              KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
+    RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
 
     const Pending pending[] = {
         {u"TFMOption", {}, {}},
-        {u"TFmAddConsul", {}, {}},
         {u"TFmAlArmAdd", {}, {.tab = true}},
         {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
         {u"TfmExcelDb", {}, {.reuse = Reuse::NothingWhileOpen}},
         {u"TFmBackup", {}, {}},
         {u"TFmPack", {}, {}},
-        {u"TfmCarMemo", withoutTab(), {}},
-        {u"TfmCarBaeChaSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true}},
-        {u"TFMMaeMonth", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarAccBizSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarSupply", {}, {}},
         {u"TFmCarYong", {}, {}},

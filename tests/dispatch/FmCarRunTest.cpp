@@ -1222,12 +1222,6 @@ TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
     DM->AdoConnR.disconnect();
     EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QString());
     EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.")});
-
-    // The day sheet by client is not there yet, and says so.
-    MessageBox::Script::clear();
-    QTest::mouseClick(FmCarRun->btnSave, Qt::LeftButton);
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown().first().contains(QStringLiteral("준비 중")));
 }
 
 // The list is changed while it is open (modal); the daily window's box follows each

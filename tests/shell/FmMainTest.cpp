@@ -6,6 +6,7 @@
 #include "dispatch/FmCarRun.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
+#include "registers/FmAddConsul.h"
 #include "registers/FmCarAdd.h"
 #include "app/DM.h"
 #include "shell/FmMain.h"
@@ -312,7 +313,12 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         // The vehicle register is built: a refresh shows a vehicle added behind its back.
         app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('R%1')").arg(++vehicles));
         const int listed = FmCarAdd->GridCar->rowCount();
+        // So is the operator register.
         main->SbOilClick();
+        app.conn().executeRaw(QStringLiteral("insert into CONSULTANT (NAME, SCODE) values ('R%1', '%2')")
+                                  .arg(vehicles)
+                                  .arg(vehicles, 3, 10, QLatin1Char('0')));
+        const int operators = FmAddConsul->Grid_Consul->rowCount();
         main->N6Click();
         main->sbCarFeeClick();
         main->N13Click();
@@ -336,7 +342,7 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
                                                              : static_cast<QObject *>(FmCarFix.data());
         emit qz::app::changes().connectionRestored(sender);
         EXPECT_EQ(FmCarAdd->GridCar->rowCount() - listed, c.carAdd);
-        EXPECT_EQ(ref(u"TFmAddConsul")->searchCount(), c.consul);
+        EXPECT_EQ(FmAddConsul->Grid_Consul->rowCount() - operators, c.consul);
         EXPECT_EQ(FmCarRun->GridCarFix->rowCount() > 0, c.carRun == 1);
         EXPECT_EQ(FmCarFee->GridCarFix->rowCount() > 0, c.carFee == 1);
         EXPECT_EQ(ref(u"TFmBoHeom")->searchCount(), c.boHeom);

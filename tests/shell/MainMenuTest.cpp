@@ -6,15 +6,19 @@
 #include "parts/FMJubsu.h"
 #include "parts/FmPumMok.h"
 #include "parts/FmUpChe.h"
+#include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/FmMaeMonth.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
+#include "registers/FmAddConsul.h"
 #include "registers/FmBaljucher.h"
 #include "registers/FmBusiness.h"
 #include "registers/FmCarAdd.h"
+#include "registers/FmCarMemo.h"
 #include "registers/FmCodeLists.h"
 #include "registers/FmOil.h"
 #include "registers/FmUser.h"
@@ -70,6 +74,10 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmPumMok")) return FmPumMok;
     if (cls == QLatin1String("TFmUpChe")) return FmUpChe;
     if (cls == QLatin1String("TFMJubsu")) return FMJubsu;
+    if (cls == QLatin1String("TFmAddConsul")) return FmAddConsul;
+    if (cls == QLatin1String("TfmCarMemo")) return fmCarMemo;
+    if (cls == QLatin1String("TfmCarBaeChaSt")) return fmCarBaeChaSt;
+    if (cls == QLatin1String("TFMMaeMonth")) return FMMaeMonth;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -159,7 +167,9 @@ protected:
                            static_cast<QWidget *>(FmCarAcc.data()), static_cast<QWidget *>(FmCarFix.data()),
                            static_cast<QWidget *>(FmCarOil.data()), static_cast<QWidget *>(FmCarFee.data()),
                            static_cast<QWidget *>(FmPumMok.data()), static_cast<QWidget *>(FmUpChe.data()),
-                           static_cast<QWidget *>(FMJubsu.data())})
+                           static_cast<QWidget *>(FMJubsu.data()),
+                           static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
+                           static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

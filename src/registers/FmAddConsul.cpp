@@ -1,0 +1,622 @@
+#include "registers/FmAddConsul.h"
+
+#include "common/ExcelExport.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PickList.h"
+#include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
+#include "registers/OperatorDetails.h"
+#include "registers/RowKeys.h"
+#include "app/Changes.h"
+#include "app/ConnectionProbe.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using qz::db::DbError;
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+QPointer<TFmAddConsul> FmAddConsul;
+
+namespace {
+
+const qz::ui::EntryField<TFmAddConsul> kEntries[] = {
+    {&TFmAddConsul::Ed_Name, u"Ed_Name", u"NAME", u"성    명", 20},
+    {&TFmAddConsul::Ed_JikWi, u"Ed_JikWi", u"JIKWI", u"직    위", 20},
+    {&TFmAddConsul::Ed_Part, u"Ed_Part", u"DEPART", u"부    서", 30},
+    {&TFmAddConsul::Me_JuMinNo, u"Me_JuMinNo", u"JUMINNO", u"주민번호", 14},
+    {&TFmAddConsul::Ed_Tel, u"Ed_Tel", u"TEL", u"전화번호", 20},
+    {&TFmAddConsul::Ed_Hp, u"Ed_Hp", u"HP", u"핸 드 폰", 20},
+    {&TFmAddConsul::CBox_Sosok, u"CBox_Sosok", u"STARTDAY", u"입 사 일", 10},
+    {&TFmAddConsul::Ed_License, u"Ed_License", u"LICENSENO", u"면허번호", 25},
+    {&TFmAddConsul::Ed_LicenseKind, u"Ed_LicenseKind", u"LICENSEKIND", u"면허종별", 20},
+    {&TFmAddConsul::Ed_Email, u"Ed_Email", u"EMAIL", u"이 메 일", 40},
+    {&TFmAddConsul::JusoEdit1, u"JusoEdit1", u"ADDR", u"주    소", 100},
+    {&TFmAddConsul::EtcEdit1, u"EtcEdit1", u"MEMO", u"기타사항", 100},
+};
+
+struct ListColumn {
+    const char16_t *field;
+    const char16_t *title;
+    int width;
+};
+
+const ListColumn kListColumns[] = {
+    {u"NAME", u"성명", 80},         {u"JIKWI", u"직위", 70},      {u"DEPART", u"부서", 90},
+    {u"JUMINNO", u"주민번호", 110}, {u"TEL", u"전화번호", 100},   {u"HP", u"핸드폰", 100},
+    {u"STARTDAY", u"입사일", 85},   {u"LICENSENO", u"면허번호", 120}, {u"LICENSEKIND", u"면허종별", 80},
+    {u"EMAIL", u"이메일", 140},     {u"SCODE", u"사원코드", 60},  {u"ADDR", u"주소", 250},
+    {u"MEMO", u"기타사항", 200},
+};
+
+QString str(const char16_t *s) { return QString::fromUtf16(s); }
+
+const QString kSaveFailed() { return QStringLiteral("동일한 이름으로 수정하였거나 기타 오류가 발생하였습니다. 다시 시도하세요"); }
+const QString kNothingRegistered() { return QStringLiteral("등록된 자료가 없습니다."); }
+// The key clash of two PCs adding an operator at the same moment.
+const QString kCodeKey() { return QStringLiteral("UQ_CONSULTANT_SCODE"); }
+
+// The same error with the text the user reads; the codes stay, so that a lost
+// connection or a read-only database is still recognised as such.
+[[noreturn]] void rethrowWithText(const DbError &e, const QString &text) {
+    DbError out(text, e.sqlCode(), e.gdsCode(), e.context(), e.violatedKey());
+    out.setCodes(e.codes());
+    throw out;
+}
+
+// Runs one step of a save; a failure carries `text` to the user.
+template <class F>
+void stepReportedAs(const QString &text, F &&step) {
+    try {
+        step();
+    } catch (const DbError &e) {
+        rethrowWithText(e, text);
+    } catch (const std::exception &) {
+        throw DbError(text);
+    }
+}
+
+} // namespace
+
+TFmAddConsul::TFmAddConsul(QWidget *parent)
+    : QWidget(parent), QyConSultant(DM->AdoConnR) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmAddConsul"));
+    setWindowTitle(QStringLiteral("기사 등록"));
+    setFont(qz::ui::Fonts::gulim(12));
+    // Another window had to reopen the lost connection: this list is read again too.
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
+        if (by != this) BtnSearchClick();
+    });
+
+    const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
+    Btn_Save = button(QStringLiteral("Btn_Save"), QStringLiteral("추가 저장(&S)"));
+    BtnESave = button(QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
+    Btn_Clear = button(QStringLiteral("Btn_Clear"), QStringLiteral("화면지우기(&C)"));
+    Btn_Del = button(QStringLiteral("Btn_Del"), QStringLiteral("삭 제(&D)"));
+    Btn_Excel = button(QStringLiteral("Btn_Excel"), QStringLiteral("엑셀변환"));
+    BtnSearch = button(QStringLiteral("BtnSearch"), QStringLiteral("재검색(&F2)"));
+    Btn_Close = button(QStringLiteral("Btn_Close"), QStringLiteral("종 료(&X)"));
+    Btn_SubDel = button(QStringLiteral("Btn_SubDel"), QStringLiteral("삭 제(&D)"));
+    Btn_SubExcel = button(QStringLiteral("Btn_SubExcel"), QStringLiteral("엑셀변환"));
+
+    Ed_SeName = new QLineEdit(this);
+    Ed_SeName->setObjectName(QStringLiteral("Ed_SeName"));
+    qz::ui::limitBytes(Ed_SeName, 20);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("기사찾기"), this));
+    top->addWidget(Ed_SeName);
+    for (QPushButton *b : {Btn_Save, BtnESave, Btn_Clear, Btn_Del, Btn_Excel}) top->addWidget(b);
+    top->addStretch();
+    top->addWidget(BtnSearch);
+    top->addWidget(Btn_Close);
+
+    // The fields in three columns of four, in the order Enter walks them; the code below them.
+    auto *entry = new QGridLayout;
+    m_entries = qz::ui::EntryFields::of(this, kEntries);
+    m_entries.build(this, [&](int i, const QString &label, QLineEdit *edit) {
+        const int row = i % 4, pair = i / 4;
+        entry->addWidget(new QLabel(label, this), row, pair * 2);
+        entry->addWidget(edit, row, pair * 2 + 1);
+    });
+    // Typed with their separators; a blank mask is stored as an empty text.
+    Me_JuMinNo->setValidator(nullptr);
+    Me_JuMinNo->setInputMask(QStringLiteral("000000-0000000;_"));
+    CBox_Sosok->setValidator(nullptr);
+    CBox_Sosok->setInputMask(QStringLiteral("0000-00-00;_"));
+    edSawonCode = new QLineEdit(this);
+    edSawonCode->setObjectName(QStringLiteral("edSawonCode"));
+    edSawonCode->setReadOnly(true);
+    edSawonCode->setFocusPolicy(Qt::NoFocus);
+    entry->addWidget(new QLabel(QStringLiteral("사원코드"), this), 4, 0);
+    entry->addWidget(edSawonCode, 4, 1);
+    Lb_ConsulCode = new QLabel(this);
+    Lb_ConsulCode->setObjectName(QStringLiteral("Lb_ConsulCode"));
+    Lb_ConsulCode->hide();
+    auto *hint = new QLabel(QStringLiteral("선택: 더블클릭, 엔터키"), this);
+    hint->setStyleSheet(QStringLiteral("color: blue"));
+    entry->addWidget(hint, 4, 4, 1, 2, Qt::AlignRight);
+
+    Grid_Consul = new qz::ui::DataGrid(this);
+    Grid_Consul->setObjectName(QStringLiteral("Grid_Consul"));
+    QList<GridColumn> columns;
+    for (const ListColumn &c : kListColumns) columns << GridColumn::text(str(c.field), str(c.title), c.width);
+    Grid_Consul->setColumns(columns);
+    Grid_Consul->setKeyField(QStringLiteral("CONSULNO"));
+    Grid_Consul->setQuery(&QyConSultant);
+    Grid_Consul->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PaintCurrentRowHighlighted(Grid_Consul);
+
+    PC_SubDetail = new QTabWidget(this);
+    PC_SubDetail->setObjectName(QStringLiteral("PC_SubDetail"));
+    const struct {
+        DetailGrid **grid;
+        const DetailList &list;
+        const char16_t *name;
+    } pages[] = {{&Grid_Education, FamilyList(), u"Grid_Education"},
+                 {&Grid_Career, CareerList(), u"Grid_Career"},
+                 {&Grid_License, LicenseList(), u"Grid_License"}};
+    for (const auto &p : pages) {
+        auto *grid = new DetailGrid(new DetailRowsModel(p.list, this), PC_SubDetail);
+        grid->setObjectName(str(p.name));
+        PC_SubDetail->addTab(grid, p.list.pageName());
+        *p.grid = grid;
+        connect(grid, &DetailGrid::rowEntered, this, [this, grid](int row) { detailRowEntered(grid, row); });
+    }
+    auto *detailHint = new QLabel(QStringLiteral("※ 마지막 줄에서 아래 화살표를 누르면 줄이 추가되고, 엔터키를 누르면 저장됩니다. "
+                                                 "새 기사는 \"추가 저장\" 때 함께 저장됩니다. 날짜는 2010-01-20 처럼 \"-\"를 넣어 "
+                                                 "입력하세요."),
+                                  this);
+    detailHint->setWordWrap(true);
+    auto *detailButtons = new QHBoxLayout;
+    detailButtons->addWidget(detailHint, 1);
+    detailButtons->addWidget(Btn_SubDel);
+    detailButtons->addWidget(Btn_SubExcel);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addLayout(entry);
+    lay->addWidget(Grid_Consul, 3);
+    lay->addWidget(PC_SubDetail, 2);
+    lay->addLayout(detailButtons);
+    resize(1200, 760);
+
+    NameLookup = new qz::ui::PickList(Ed_SeName, DM->AdoConnR, this);
+    NameLookup->setSql(QStringLiteral("Select * From CONSULTANT Where NAME like :TEXT escape '\\' Order by Name"));
+    NameLookup->setColumns({GridColumn::text(QStringLiteral("NAME"), QStringLiteral("성명"), 80),
+                            GridColumn::text(QStringLiteral("JIKWI"), QStringLiteral("직위"), 70),
+                            GridColumn::text(QStringLiteral("DEPART"), QStringLiteral("부서"), 90),
+                            GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 100),
+                            GridColumn::text(QStringLiteral("HP"), QStringLiteral("핸드폰번호"), 100)});
+    NameLookup->grid()->setObjectName(QStringLiteral("Grid_Search"));
+    NameLookup->setFailMessage(QStringLiteral("\"재검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+    NameLookup->setBeforeSearch([this](qz::db::Query &) { return !Ed_SeName->text().trimmed().isEmpty(); });
+    connect(NameLookup, &qz::ui::PickList::nothingFound, this, [this](const QString &) {
+        MessageBox::information(this, kNothingRegistered());
+        Ed_SeName->setFocus();
+    });
+    connect(NameLookup, &qz::ui::PickList::picked, this,
+            [this](const qz::ui::RowValues &row) { namePicked(row.text(QStringLiteral("CONSULNO"))); });
+    // Enter searches here first: one operator of exactly the typed name is taken in at once.
+    Ed_SeName->installEventFilter(this);
+
+    connect(Btn_Save, &QPushButton::clicked, this, [this] { Btn_SaveClick(true); });
+    connect(BtnESave, &QPushButton::clicked, this, [this] { Btn_SaveClick(false); });
+    connect(Btn_Clear, &QPushButton::clicked, this, &TFmAddConsul::Btn_ClearClick);
+    connect(Btn_Del, &QPushButton::clicked, this, &TFmAddConsul::Btn_DelClick);
+    connect(Btn_Excel, &QPushButton::clicked, this, &TFmAddConsul::Btn_ExcelClick);
+    connect(BtnSearch, &QPushButton::clicked, this, &TFmAddConsul::BtnSearchClick);
+    connect(Btn_Close, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    connect(Btn_SubDel, &QPushButton::clicked, this, &TFmAddConsul::Btn_SubDelClick);
+    connect(Btn_SubExcel, &QPushButton::clicked, this, &TFmAddConsul::Btn_SubExcelClick);
+    connect(Grid_Consul, &qz::ui::DataGrid::rowChosen, this, &TFmAddConsul::Grid_ConsulDblClick);
+
+    // Enter and Down to the next field, Up to the one before; closing is by the button only.
+    const QList<QLineEdit *> order = m_entries.edits();
+    for (int i = 0; i < order.size(); ++i) {
+        qz::ui::KeyNavOptions keys;
+        keys.upMovesBack = i > 0;
+        qz::ui::KeyNav::install(order[i], keys);
+        if (i > 0) setTabOrder(order[i - 1], order[i]);
+    }
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
+
+    if (CurrentUserGrade == GradeB()) {
+        for (QPushButton *b : {Btn_Save, BtnESave, Btn_Del, Btn_SubDel, Btn_Clear}) b->setEnabled(false);
+        for (DetailGrid *g : {Grid_Education, Grid_Career, Grid_License}) {
+            g->rows()->setEditable(false);
+            g->setEnabled(false);
+        }
+    }
+    // Older databases get keys for their detail rows (a failure shows in the first write).
+    EnsureRegisterRowKeys(DM->AdoConnR);
+    PC_SubDetail->setCurrentIndex(0);
+    loadDetails();
+
+    bool opened = false;
+    try {
+        openList();
+        opened = true;
+    } catch (const std::exception &) {
+        // The search below reconnects and says what went wrong.
+    }
+    if (!opened) BtnSearchClick();
+    m_reconnectPending = false;
+    FmAddConsul = this;
+}
+
+TFmAddConsul::~TFmAddConsul() = default;
+
+void TFmAddConsul::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    MaximiseInWorkspace(this);
+}
+
+DetailGrid *TFmAddConsul::detailGrid(int page) const {
+    switch (page) {
+    case 0: return Grid_Education;
+    case 1: return Grid_Career;
+    default: return Grid_License;
+    }
+}
+
+DetailGrid *TFmAddConsul::shownDetailGrid() const { return detailGrid(PC_SubDetail->currentIndex()); }
+
+qint64 TFmAddConsul::takenKey() const { return Lb_ConsulCode->text().trimmed().toLongLong(); }
+
+void TFmAddConsul::setTaken(qint64 key, const QString &name) {
+    Lb_ConsulCode->setText(key > 0 ? QString::number(key) : QString());
+    m_takenName = key > 0 ? name : QString();
+    loadDetails();
+}
+
+void TFmAddConsul::loadDetails() {
+    const qint64 key = takenKey();
+    for (DetailGrid *g : {Grid_Education, Grid_Career, Grid_License}) {
+        if (key <= 0) {
+            g->rows()->clearRows();
+            continue;
+        }
+        // A failure leaves the list empty; the next search or save says what is wrong.
+        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { g->rows()->load(DM->AdoConnR, key); }))
+            g->rows()->clearRows();
+    }
+}
+
+void TFmAddConsul::openList() {
+    QString sql = QStringLiteral("SELECT * FROM CONSULTANT ");
+    if (!SeeAllUsers) sql += QStringLiteral(" where userno=:USERNO");
+    sql += QStringLiteral(" Order by Name");
+    Grid_Consul->reload([&] {
+        QyConSultant.close();
+        QyConSultant.setSql(sql);
+        if (!SeeAllUsers) QyConSultant.bind(QStringLiteral("USERNO"), CurrentUserId);
+        QyConSultant.open();
+    });
+}
+
+void TFmAddConsul::BtnSearchClick() {
+    setTaken(0, {});
+    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
+        this, DM->AdoConnR, [this] { openList(); },
+        QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요."), 2,
+        qz::ui::ReconnectOn::AnyError);
+    if (found.reconnected) m_reconnectPending = true;
+    if (!found.ok) return;
+    if (m_reconnectPending) {
+        // The other open windows lost the connection too: they search again.
+        m_reconnectPending = false;
+        emit qz::app::changes().connectionRestored(this);
+    }
+}
+
+void TFmAddConsul::Grid_ConsulDblClick() {
+    const int row = Grid_Consul->currentRow();
+    if (row < 0) return;
+    takeOperator(row);
+}
+
+void TFmAddConsul::takeOperator(int row) {
+    m_entries.load([&](const QString &column) { return Grid_Consul->model()->field(row, column); });
+    edSawonCode->setText(Grid_Consul->model()->field(row, QStringLiteral("SCODE")).asText());
+    setTaken(Grid_Consul->model()->field(row, QStringLiteral("CONSULNO")).asInt(),
+             Grid_Consul->model()->field(row, QStringLiteral("NAME")).asText().trimmed());
+}
+
+bool TFmAddConsul::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Ed_SeName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Ed_SeNameEnter();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFmAddConsul::Ed_SeNameEnter() {
+    const QString typed = Ed_SeName->text().trimmed();
+    if (typed.isEmpty() || !NameLookup->search()) return;
+    const qz::ui::DataGrid *found = NameLookup->grid();
+    if (found->rowCount() != 1 || found->model()->field(0, QStringLiteral("NAME")).asText().trimmed() != typed) return;
+    const QString consulNo = found->model()->field(0, QStringLiteral("CONSULNO")).asText();
+    NameLookup->close();
+    Ed_SeName->setFocus();
+    namePicked(consulNo);
+}
+
+void TFmAddConsul::namePicked(const QString &consulNo) {
+    // Only an operator the list holds (a user who sees his own rows finds the others too).
+    if (!Grid_Consul->locateKey(consulNo.trimmed())) return;
+    takeOperator(Grid_Consul->currentRow());
+}
+
+void TFmAddConsul::Btn_ClearClick() {
+    m_entries.clear();
+    edSawonCode->clear();
+    setTaken(0, {});
+    Ed_Name->setFocus();
+}
+
+QString TFmAddConsul::maskedText(const QLineEdit *edit) const {
+    QString digits = edit->text();
+    digits.remove(u'-').remove(u' ').remove(u'_');
+    return digits.isEmpty() ? QString() : edit->text().trimmed();
+}
+
+QString TFmAddConsul::NextOperatorCode(qz::db::Connection &conn) {
+    qz::db::Query q(conn, QStringLiteral("select Max(Scode) as MaxCode from ConSulTant"));
+    q.open();
+    const QString max = q.isEmpty() ? QString() : q.field(QStringLiteral("MAXCODE")).asText().trimmed();
+    if (max.isEmpty()) return QStringLiteral("001");
+    if (max == QLatin1String("999")) return {};
+    return QStringLiteral("%1").arg(max.toInt() + 1, 3, 10, QLatin1Char('0'));
+}
+
+bool TFmAddConsul::nameTaken(const QString &name, QString &stored) {
+    qz::db::Query q(DM->AdoConnR, QStringLiteral("Select Name From ConSultant Where Name=:NAME"));
+    q.bind(QStringLiteral("NAME"), name);
+    q.open();
+    if (q.isEmpty()) return false;
+    stored = q.field(QStringLiteral("NAME")).asText();
+    return true;
+}
+
+qint64 TFmAddConsul::insertOperator(const QString &name, QString &code) {
+    const QString sql = m_entries.insertSql(QStringLiteral("CONSULTANT"), {QStringLiteral("SCODE"), QStringLiteral("USERNO")})
+                        + QStringLiteral(" returning CONSULNO");
+    // The code is taken in the save's own transaction; when another PC took the same
+    // one meanwhile (the table refuses a second), the next free one is taken once more.
+    for (int attempt = 0;; ++attempt) {
+        code = NextOperatorCode(DM->AdoConnR);
+        if (code.isEmpty()) throw DbError(QStringLiteral("더이상 사원을 추가할 수 없습니다"));
+        qz::db::Query q(DM->AdoConnR, sql);
+        m_entries.bindTo(q);
+        q.bind(QStringLiteral("NAME"), name);
+        q.bind(QStringLiteral("JUMINNO"), maskedText(Me_JuMinNo));
+        q.bind(QStringLiteral("STARTDAY"), maskedText(CBox_Sosok));
+        q.bind(QStringLiteral("SCODE"), code);
+        q.bind(QStringLiteral("USERNO"), CurrentUserId);
+        try {
+            q.exec();
+        } catch (const DbError &e) {
+            if (attempt == 0 && e.isUniqueViolation() && e.violatedKey().trimmed() == kCodeKey()) continue;
+            throw;
+        }
+        return q.field(QStringLiteral("CONSULNO")).asInt();
+    }
+}
+
+void TFmAddConsul::Btn_SaveClick(bool adding) {
+    const QString name = Ed_Name->text().trimmed();
+    if (name.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("이름을 입력하세요"));
+        Ed_Name->setFocus();
+        return;
+    }
+    qint64 key = 0;
+    if (adding) {
+        QString code, stored;
+        bool taken = false;
+        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { code = NextOperatorCode(DM->AdoConnR); })) return;
+        if (code.isEmpty()) {
+            MessageBox::information(this, QStringLiteral("더이상 사원을 추가할 수 없습니다"));
+            return;
+        }
+        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { taken = nameTaken(name, stored); })) return;
+        if (taken) {
+            MessageBox::information(this, QStringLiteral("동일한 이름이 이미 등록되어 있습니다.\r\r이름:") + stored);
+            return;
+        }
+    } else {
+        if (Grid_Consul->rowCount() == 0) {
+            MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+            return;
+        }
+        const int row = Grid_Consul->currentRow();
+        key = row < 0 ? 0 : Grid_Consul->model()->field(row, QStringLiteral("CONSULNO")).asInt();
+        if (row < 0 || Lb_ConsulCode->text().trimmed() != QString::number(key)) {
+            MessageBox::information(this, QStringLiteral("수정할 자료를 하단의 표에서 더블클릭하여 선택한후에 수정을 해주세요."));
+            return;
+        }
+        if (name != Grid_Consul->model()->field(row, QStringLiteral("NAME")).asText().trimmed()
+            && !MessageBox::question(this, QStringLiteral("성명이 수정됩니다. 수정하시겠습니까?"), QStringLiteral("질문"), true))
+            return;
+    }
+
+    QString code;
+    bool gone = false;
+    const QList<DetailGrid *> details{Grid_Education, Grid_Career, Grid_License};
+    const bool saved =
+        qz::ui::Guarded(this)
+            .inTransaction(DM->AdoConnR)
+            .whenConnectionLost(qz::ui::Guarded::SaveLostText(), [this] { BtnSearchClick(); })
+            .onFailure([&] {
+                for (DetailGrid *g : details) g->rows()->forgetUncommittedKeys();
+            })
+            .run([&] {
+                stepReportedAs(kSaveFailed(), [&] {
+                    if (adding) {
+                        key = insertOperator(name, code);
+                        return;
+                    }
+                    qz::db::Query q(DM->AdoConnR,
+                                    m_entries.updateSql(QStringLiteral("CONSULTANT"), QStringLiteral("CONSULNO=:CONSULNO")));
+                    m_entries.bindTo(q);
+                    q.bind(QStringLiteral("NAME"), name);
+                    q.bind(QStringLiteral("JUMINNO"), maskedText(Me_JuMinNo));
+                    q.bind(QStringLiteral("STARTDAY"), maskedText(CBox_Sosok));
+                    q.bindInt(QStringLiteral("CONSULNO"), key);
+                    gone = q.exec() == 0;
+                });
+                if (gone) return;
+                // The operator's details go with him: a failure of any row undoes the whole save.
+                for (DetailGrid *g : details)
+                    stepReportedAs(QStringLiteral("%1 자료를 저장하는 중 오류가 발생하여 저장하지 못했습니다. 다시 시도하세요")
+                                       .arg(g->rows()->list().pageName()),
+                                   [&] { g->rows()->writePending(DM->AdoConnR, key, name); });
+            });
+    if (!saved) return;
+    if (gone) {
+        // Deleted on another PC since the list was read: nothing was written.
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        BtnSearchClick();
+        return;
+    }
+    for (DetailGrid *g : details) g->rows()->markWritten();
+    if (adding) edSawonCode->setText(code);
+    Lb_ConsulCode->setText(QString::number(key));
+    m_takenName = name;
+    emit qz::app::changes().operatorsChanged(this);
+    qz::ui::runReported(this, [&] {
+        openList();
+        Grid_Consul->locateKey(QString::number(key));
+    });
+    MessageBox::information(this, adding ? QStringLiteral("추가하였습니다") : QStringLiteral("수정하였습니다"));
+}
+
+void TFmAddConsul::Btn_DelClick() {
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    if (Grid_Consul->rowCount() == 0 || !Grid_Consul->hasCurrentRow()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const qint64 key = Grid_Consul->currentField(QStringLiteral("CONSULNO")).asInt();
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                             .afterConnectionLost([this] { BtnSearchClick(); })
+                             .run([&] {
+                                 qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CONSULTANT where CONSULNO=:CONSULNO"));
+                                 q.bindInt(QStringLiteral("CONSULNO"), key);
+                                 q.exec();
+                             });
+    if (!deleted) return;
+    // The operator's family, career and licence rows stay, as they always did.
+    if (takenKey() == key) setTaken(0, {});
+    emit qz::app::changes().operatorsChanged(this);
+    qz::ui::runReported(this, [this] { openList(); });
+}
+
+void TFmAddConsul::Btn_ExcelClick() {
+    std::vector<ExcelColumn> columns;
+    for (const ListColumn &c : kListColumns) columns.push_back({str(c.field), str(c.title), ExcelCells::Text});
+    ExcelExport how;
+    how.sheetName = QStringLiteral("사원");
+    how.title = QStringLiteral("사원리스트");
+    ExportToExcel(this, QyConSultant, columns, how);
+}
+
+void TFmAddConsul::detailRowEntered(DetailGrid *grid, int row) {
+    DetailRowsModel *rows = grid->rows();
+    const qint64 key = takenKey();
+    // A new operator's rows wait for "추가 저장", which writes them with him.
+    if (key <= 0 || row < 0 || row >= rows->rowCount() || !rows->isPending(row)) return;
+    // The name as stored: a rename typed into the fields is not saved yet.
+    const QString name = m_takenName;
+    qz::ui::Guarded::save(this, DM->AdoConnR)
+        .afterConnectionLost([this] { BtnSearchClick(); })
+        .onFailure([rows] { rows->forgetUncommittedKeys(); })
+        .afterCommit([rows] { rows->markWritten(); })
+        .run([&] { rows->writeRow(DM->AdoConnR, row, key, name); });
+}
+
+void TFmAddConsul::Btn_SubDelClick() {
+    DetailGrid *grid = shownDetailGrid();
+    DetailRowsModel *rows = grid->rows();
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    const int row = grid->currentRow();
+    if (row < 0 || (!rows->isStored(row) && rows->isBlank(row))) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    if (!rows->isStored(row)) {
+        // Typed and never written: it only leaves the grid.
+        rows->removeRowAt(row);
+        return;
+    }
+    const qint64 key = rows->key(row);
+    const bool deleted =
+        qz::ui::Guarded::remove(this, DM->AdoConnR)
+            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"재검색\"을 눌러 "
+                                               "재접속후 다시 시도하세요."))
+            .run([&] { DeleteDetailRow(DM->AdoConnR, rows->list(), key); });
+    // The other rows keep what is typed in them.
+    if (deleted) rows->removeRowAt(row);
+}
+
+namespace {
+
+// The rows of a detail grid that hold anything, as the spreadsheet export reads them.
+class DetailExcelRows : public ExcelRows {
+public:
+    explicit DetailExcelRows(const DetailRowsModel &rows) : m_rows(rows) {
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (!rows.isBlank(r)) m_shown << r;
+    }
+    int rowCount() const override { return int(m_shown.size()); }
+    int columnCount() const override { return m_rows.list().columnCount; }
+    QString title(int col) const override { return m_rows.list().title(col); }
+    bool isNumber(int) const override { return false; }
+    QVariant value(int row, int col) const override { return m_rows.value(m_shown[row], col); }
+
+private:
+    const DetailRowsModel &m_rows;
+    QList<int> m_shown;
+};
+
+} // namespace
+
+void TFmAddConsul::Btn_SubExcelClick() {
+    if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단 우편의 \"재검색\"을 눌러 재접속 "
+                                                       "하신후 다시 시도하세요.")))
+        return;
+    const DetailRowsModel &rows = *shownDetailGrid()->rows();
+    const DetailExcelRows sheetRows(rows);
+    if (sheetRows.rowCount() == 0) {
+        MessageBox::information(this, kNothingRegistered());
+        return;
+    }
+    const QString name = Ed_Name->text().trimmed();
+    ExcelExport how;
+    how.sheetName = (name.isEmpty() ? QString() : name + u'_') + rows.list().pageName();
+    how.title = (name.isEmpty() ? QString() : name + u' ') + rows.list().pageName();
+    how.cutTitles = false;
+    ExportToExcel(this, sheetRows, how);
+}

@@ -1,0 +1,197 @@
+#include "registers/FmCarMemo.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
+#include "registers/RowKeys.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+using qz::ui::MessageBox;
+
+QPointer<TfmCarMemo> fmCarMemo;
+
+namespace {
+
+constexpr int kWidth = 614;
+constexpr int kHeight = 413;
+
+// Enter in the entry line signs a note; the key goes no further.
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QObject *parent, std::function<void()> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
+
+// Stored with the line breaks of the program it came from.
+QString storedText(const QString &shown) {
+    QString t = shown;
+    return t.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TfmCarMemo::TfmCarMemo(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("fmCarMemo"));
+    setWindowTitle(QStringLiteral("상황판"));
+    // Above the other windows, with a title bar that offers closing only.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(qz::ui::Fonts::gulim(12));
+    resize(kWidth, kHeight);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    BtnSearch = NamedButton(this, QStringLiteral("BtnSearch"), QStringLiteral("알림갱신(&F2)"));
+    BtnESave = NamedButton(this, QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
+    BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Edit1, 1);
+    buttons->addWidget(BtnSearch);
+    buttons->addWidget(BtnESave);
+    buttons->addWidget(BtnClose);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(Memo1, 1);
+    lay->addLayout(buttons);
+
+    connect(BtnSearch, &QPushButton::clicked, this, &TfmCarMemo::BtnSearchClick);
+    connect(BtnESave, &QPushButton::clicked, this, &TfmCarMemo::BtnESaveClick);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    Edit1->installEventFilter(new EnterFilter(this, [this] { Edit1KeyPress(); }));
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
+    qz::ui::KeyNav::installCloseOnF12(this);
+
+    // 2 pixels below the main window's top, 15 pixels in from its right edge.
+    if (QWidget *main = parentWidget() ? parentWidget()->window() : nullptr)
+        move(main->x() + main->width() - kWidth - 15, main->y() + 2);
+    // An older database gets the key the board's row is found by.
+    EnsureRowKey(DM->AdoConnR, QStringLiteral("CARMEMO"));
+    fmCarMemo = this;
+}
+
+TfmCarMemo::~TfmCarMemo() = default;
+
+void TfmCarMemo::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    BtnSearchClick();
+    Memo1->moveCursor(QTextCursor::End);
+}
+
+bool TfmCarMemo::ReadBoard(qz::db::Connection &conn, qint64 &key, QString &text) {
+    // Only the first row counts, should a database hold more than one.
+    qz::db::Query q(conn, QStringLiteral("select first 1 SEQ_ID, CarMent from CarMemo order by SEQ_ID"));
+    q.open();
+    if (q.isEmpty()) return false;
+    key = q.field(QStringLiteral("SEQ_ID")).asInt();
+    text = q.field(QStringLiteral("CARMENT")).asText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return true;
+}
+
+void TfmCarMemo::BtnSearchClick() {
+    try {
+        // A connection known to be gone is opened again first, as every search does.
+        if (!DM->AdoConnR.isConnected() || DM->AdoConnR.isLost()) DM->AdoConnR.reconnect();
+        qint64 key = 0;
+        QString text;
+        const bool has = ReadBoard(DM->AdoConnR, key, text);
+        if (has) Memo1->setPlainText(text);
+        m_hadRow = has;
+        m_loadedKey = has ? key : 0;
+        m_loadedText = has ? text : QString();
+        m_loaded = true;
+    } catch (const std::exception &e) {
+        // The board keeps what it shows; saving waits for a refresh that works.
+        DM->AdoConnR.noteError(e);
+        m_loaded = false;
+    }
+    Memo1->setFocus();
+}
+
+void TfmCarMemo::Edit1KeyPress() {
+    Memo1->appendPlainText(QStringLiteral("[") + CurrentUserName + QStringLiteral("]") + Edit1->text().trimmed());
+}
+
+TfmCarMemo::Outcome TfmCarMemo::save(bool overwrite) {
+    const QString text = Memo1->toPlainText();
+    bool changed = false;
+    qint64 key = 0;
+    const bool saved =
+        qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
+            .inTransaction(DM->AdoConnR)
+            .run([&] {
+                QString stored;
+                const bool has = ReadBoard(DM->AdoConnR, key, stored);
+                if (!overwrite && (has != m_hadRow || (has && (key != m_loadedKey || stored != m_loadedText)))) {
+                    changed = true;
+                    return;
+                }
+                if (has) {
+                    qz::db::Query q(DM->AdoConnR, QStringLiteral("update CarMemo set CarMent=:TEXT where SEQ_ID=:KEY"));
+                    q.bindBlobText(QStringLiteral("TEXT"), storedText(text));
+                    q.bindInt(QStringLiteral("KEY"), key);
+                    q.exec();
+                } else {
+                    qz::db::Query q(DM->AdoConnR, QStringLiteral("insert into CarMemo (CarMent) values (:TEXT) returning SEQ_ID"));
+                    q.bindBlobText(QStringLiteral("TEXT"), storedText(text));
+                    q.exec();
+                    key = q.field(QStringLiteral("SEQ_ID")).asInt();
+                }
+            });
+    if (!saved) return Outcome::Failed;
+    if (changed) return Outcome::ChangedMeanwhile;
+    m_hadRow = true;
+    m_loadedKey = key;
+    m_loadedText = text;
+    return Outcome::Saved;
+}
+
+void TfmCarMemo::BtnESaveClick() {
+    if (!m_loaded) {
+        MessageBox::information(this, QStringLiteral("상황판 내용을 불러오지 못하여 저장할 수 없습니다.\r\r\"알림갱신\"을 눌러 다시 "
+                                                     "불러온 후 저장하세요."));
+        return;
+    }
+    Outcome outcome = save(false);
+    if (outcome == Outcome::ChangedMeanwhile) {
+        if (!MessageBox::question(this, QStringLiteral("다른 PC에서 상황판 내용이 변경되었습니다.\r\r지금 화면의 내용으로 "
+                                                       "덮어쓰시겠습니까?"),
+                                  QStringLiteral("질문"), true))
+            return;
+        outcome = save(true);
+    }
+    if (outcome == Outcome::Saved) MessageBox::information(this, QStringLiteral("저장하였습니다."));
+}

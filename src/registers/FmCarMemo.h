@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qz::db {
+class Connection;
+}
+
+// The status board ("상황판"): one notice text that every user of the database
+// reads and edits (table CarMemo, the row with the lowest key), with signed notes
+// appended line by line. It stays above the other windows.
+//
+// A save writes the whole text back, and only over the text it loaded: when the
+// last refresh failed it refuses, and when another PC saved the board since, the
+// user is told and chooses whether to overwrite it.
+class TfmCarMemo : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmCarMemo(QWidget *parent = nullptr);
+    ~TfmCarMemo() override;
+
+    QPlainTextEdit *Memo1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *BtnSearch = nullptr;   // "알림갱신(&F2)"
+    QPushButton *BtnESave = nullptr;    // "수정 저장(&A)"
+    QPushButton *BtnClose = nullptr;
+
+    void BtnSearchClick();
+    void BtnESaveClick();
+    void Edit1KeyPress();
+
+    // The board as stored (the row with the lowest key); false when there is no row.
+    // Line breaks come back as "\n".
+    static bool ReadBoard(qz::db::Connection &conn, qint64 &key, QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    enum class Outcome { Saved, ChangedMeanwhile, Failed };
+    Outcome save(bool overwrite);
+
+    bool m_loaded = false;   // the last refresh read the board
+    bool m_hadRow = false;
+    qint64 m_loadedKey = 0;
+    QString m_loadedText;
+    bool m_shownOnce = false;
+};
+
+extern QPointer<TfmCarMemo> fmCarMemo;

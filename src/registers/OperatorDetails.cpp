@@ -1,0 +1,283 @@
+#include "registers/OperatorDetails.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ByteLimit.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+using qz::db::Connection;
+using qz::db::Query;
+
+namespace {
+
+const DetailColumn kFamily[] = {
+    {u"FAMILYNAME", u"성명", 20, 90}, {u"AGE", u"연령", 10, 50}, {u"SCHOOL", u"학력", 30, 110},
+    {u"JOB", u"직업", 30, 110},       {u"TEL", u"연락처", 20, 110}, {u"REL", u"관계", 20, 80},
+};
+const DetailColumn kCareer[] = {
+    {u"UPCHE", u"근무업체", 40, 150}, {u"BUSER", u"근무부서", 30, 110}, {u"JIKWI", u"직위", 20, 80},
+    {u"UPMU", u"담당업무", 40, 150},  {u"STARTDAY", u"입사일", 10, 85}, {u"ENDDAY", u"퇴사일", 10, 85},
+};
+const DetailColumn kLicense[] = {
+    {u"LICENSENAME", u"자격구분", 40, 150}, {u"LICENSEVALUE", u"자격등급", 20, 100},
+    {u"BALGEUB", u"발급기관", 40, 150},     {u"CHWIDEUK", u"취득일자", 10, 85},
+};
+
+const DetailList kLists[] = {
+    {u"EDUCATION", u"가족사항", kFamily, int(std::size(kFamily))},
+    {u"CAREER", u"경력사항", kCareer, int(std::size(kCareer))},
+    {u"LICENSE", u"자격사항", kLicense, int(std::size(kLicense))},
+};
+
+// A cell's editor keeps to the column's bytes; Enter ends the edit at once, so that
+// the grid moves on in the same key press.
+class DetailDelegate : public QStyledItemDelegate {
+public:
+    DetailDelegate(const DetailList &list, QObject *parent) : QStyledItemDelegate(parent), m_list(list) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        qz::ui::limitBytes(edit, m_list.columns[index.column()].bytes);
+        Q_UNUSED(option);
+        return edit;
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    const DetailList &m_list;
+};
+
+} // namespace
+
+const DetailList &FamilyList() { return kLists[0]; }
+const DetailList &CareerList() { return kLists[1]; }
+const DetailList &LicenseList() { return kLists[2]; }
+
+DetailRowsModel::DetailRowsModel(const DetailList &list, QObject *parent) : QAbstractTableModel(parent), m_list(list) {}
+
+void DetailRowsModel::load(Connection &conn, qint64 consulNo) {
+    std::vector<Row> rows;
+    if (consulNo > 0) {
+        Query q(conn, QStringLiteral("select * from %1 where CONSULNO=:CONSULNO order by SEQ_ID").arg(m_list.tableName()));
+        q.bindInt(QStringLiteral("CONSULNO"), consulNo);
+        q.open();
+        std::vector<int> fields;
+        for (int c = 0; c < m_list.columnCount; ++c) fields.push_back(q.fieldIndex(m_list.column(c)));
+        const int key = q.fieldIndex(QStringLiteral("SEQ_ID"));
+        for (int r = 0; r < q.rowCount(); ++r) {
+            Row row;
+            row.key = key < 0 ? 0 : q.at(r, key).asInt();
+            for (const int f : fields) row.values << (f < 0 ? QString() : q.at(r, f).asText());
+            rows.push_back(row);
+        }
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    if (m_editable && m_rows.empty()) m_rows.push_back(Row{0, QStringList(m_list.columnCount, QString()), false, false});
+    endResetModel();
+}
+
+void DetailRowsModel::clearRows() {
+    beginResetModel();
+    m_rows.clear();
+    if (m_editable) m_rows.push_back(Row{0, QStringList(m_list.columnCount, QString()), false, false});
+    endResetModel();
+}
+
+void DetailRowsModel::setEditable(bool editable) {
+    m_editable = editable;
+    if (editable && m_rows.empty()) clearRows();
+}
+
+int DetailRowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int DetailRowsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_list.columnCount; }
+
+QVariant DetailRowsModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return value(index.row(), index.column());
+    return {};
+}
+
+bool DetailRowsModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !m_editable) return false;
+    Row &row = m_rows[size_t(index.row())];
+    const QString text = value.toString();
+    if (row.values[index.column()] == text) return true;
+    row.values[index.column()] = text;
+    row.pending = true;
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVariant DetailRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return section < m_list.columnCount ? QVariant(m_list.title(section)) : QVariant();
+    return QVariant();
+}
+
+Qt::ItemFlags DetailRowsModel::flags(const QModelIndex &index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DetailRowsModel::appendRow() {
+    if (!m_editable) return false;
+    if (!m_rows.empty() && isBlank(rowCount() - 1) && !isStored(rowCount() - 1)) return false;
+    beginInsertRows({}, rowCount(), rowCount());
+    m_rows.push_back(Row{0, QStringList(m_list.columnCount, QString()), false, false});
+    endInsertRows();
+    return true;
+}
+
+void DetailRowsModel::removeRowAt(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+    if (m_editable && m_rows.empty()) appendRow();
+}
+
+bool DetailRowsModel::isBlank(int row) const {
+    for (const QString &v : m_rows[size_t(row)].values)
+        if (!v.trimmed().isEmpty()) return false;
+    return true;
+}
+
+bool DetailRowsModel::isPending(int row) const {
+    const Row &r = m_rows[size_t(row)];
+    return r.pending && (r.key > 0 || !isBlank(row));
+}
+
+bool DetailRowsModel::hasPending() const {
+    for (int r = 0; r < rowCount(); ++r)
+        if (isPending(r)) return true;
+    return false;
+}
+
+int DetailRowsModel::storedCount() const {
+    int n = 0;
+    for (const Row &r : m_rows)
+        if (r.key > 0) ++n;
+    return n;
+}
+
+void DetailRowsModel::writeRow(Connection &conn, int row, qint64 consulNo, const QString &name) {
+    Row &r = m_rows[size_t(row)];
+    QStringList columns{QStringLiteral("CONSULNO"), QStringLiteral("NAME")};
+    for (int c = 0; c < m_list.columnCount; ++c) columns << m_list.column(c);
+    QString sql;
+    if (r.key > 0) {
+        QStringList sets;
+        for (const QString &c : columns) sets << c + QStringLiteral("=:") + c;
+        sql = QStringLiteral("update %1 set %2 where SEQ_ID=:SEQ_ID").arg(m_list.tableName(), sets.join(u','));
+    } else {
+        sql = QStringLiteral("insert into %1 (%2) values (:%3) returning SEQ_ID")
+                  .arg(m_list.tableName(), columns.join(u','), columns.join(QStringLiteral(",:")));
+    }
+    Query q(conn, sql);
+    q.bindInt(QStringLiteral("CONSULNO"), consulNo);
+    q.bind(QStringLiteral("NAME"), name);
+    for (int c = 0; c < m_list.columnCount; ++c) q.bind(m_list.column(c), r.values[c].trimmed());
+    if (r.key > 0) {
+        q.bindInt(QStringLiteral("SEQ_ID"), r.key);
+        if (q.exec() == 0)
+            throw qz::db::DbError(QStringLiteral("%1의 자료가 다른 PC에서 삭제되었습니다.").arg(m_list.pageName()));
+    } else {
+        q.exec();
+        r.key = q.field(QStringLiteral("SEQ_ID")).asInt();
+        r.keyUncommitted = true;
+    }
+}
+
+void DetailRowsModel::writePending(Connection &conn, qint64 consulNo, const QString &name) {
+    for (int r = 0; r < rowCount(); ++r)
+        if (isPending(r)) writeRow(conn, r, consulNo, name);
+}
+
+void DetailRowsModel::markWritten() {
+    for (Row &r : m_rows) {
+        if (r.key > 0) r.pending = false;
+        r.keyUncommitted = false;
+    }
+    for (int r = rowCount() - 1; r >= 0; --r)
+        if (!isStored(r) && isBlank(r) && rowCount() > 1) removeRowAt(r);
+}
+
+void DetailRowsModel::forgetUncommittedKeys() {
+    for (Row &r : m_rows)
+        if (r.keyUncommitted) {
+            r.key = 0;
+            r.keyUncommitted = false;
+        }
+}
+
+DetailGrid::DetailGrid(DetailRowsModel *model, QWidget *parent) : QTableView(parent), m_rows(model) {
+    setModel(model);
+    setItemDelegate(new DetailDelegate(model->list(), this));
+    // F2 is the window's search, not "edit this cell".
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                    | QAbstractItemView::SelectedClicked);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    for (int c = 0; c < model->list().columnCount; ++c) setColumnWidth(c, model->list().columns[c].width);
+}
+
+void DetailGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache) enterPressed();
+}
+
+void DetailGrid::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        enterPressed();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Down && event->modifiers() == Qt::NoModifier && m_rows->isEditable()
+        && currentRow() == m_rows->rowCount() - 1) {
+        const int column = std::max(0, currentIndex().column());
+        if (m_rows->appendRow()) setCurrentIndex(m_rows->index(m_rows->rowCount() - 1, column));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DetailGrid::enterPressed() {
+    const QModelIndex at = currentIndex();
+    if (!at.isValid()) return;
+    emit rowEntered(at.row());
+    // The handler may have reloaded the rows; the cursor moves on from where it stood.
+    const int row = std::min(at.row(), m_rows->rowCount() - 1);
+    if (row < 0) return;
+    const int next = (at.column() + 1) % m_rows->columnCount();
+    setCurrentIndex(m_rows->index(row, next));
+}
+
+void DeleteDetailRow(Connection &conn, const DetailList &list, qint64 key) {
+    Query q(conn, QStringLiteral("delete from %1 where SEQ_ID=:SEQ_ID").arg(list.tableName()));
+    q.bindInt(QStringLiteral("SEQ_ID"), key);
+    q.exec();
+}

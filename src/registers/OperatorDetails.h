@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+
+#include <vector>
+
+// The three lists of details an operator carries (family, career, licences): one
+// table each, rows keyed by SEQ_ID and tied to the operator by CONSULNO, with the
+// operator's NAME beside it.
+
+struct DetailColumn {
+    const char16_t *column;
+    const char16_t *title;
+    int bytes;   // the column's width in CP949 bytes
+    int width;   // pixels in the grid
+};
+
+struct DetailList {
+    const char16_t *table;
+    const char16_t *page;   // the tab's caption, also the end of an export's file name
+    const DetailColumn *columns;
+    int columnCount;
+
+    QString tableName() const { return QString::fromUtf16(table); }
+    QString pageName() const { return QString::fromUtf16(page); }
+    QString column(int i) const { return QString::fromUtf16(columns[i].column); }
+    QString title(int i) const { return QString::fromUtf16(columns[i].title); }
+};
+
+// In the order of the pages: "가족사항", "경력사항", "자격사항".
+const DetailList &FamilyList();
+const DetailList &CareerList();
+const DetailList &LicenseList();
+
+// The rows of one detail list while the user edits them. Rows read from the table
+// carry their key; rows typed since carry none until they are written. A row that
+// was changed and not yet written is pending; blank new rows are never written.
+class DetailRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DetailRowsModel(const DetailList &list, QObject *parent = nullptr);
+
+    const DetailList &list() const { return m_list; }
+
+    // The operator's rows, read from the table; none for 0 (an operator being added).
+    void load(qz::db::Connection &conn, qint64 consulNo);
+    // No rows at all (nothing read, nothing typed).
+    void clearRows();
+
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // A blank row at the end (Down on the last row); false when the last row is blank already.
+    bool appendRow();
+    void removeRowAt(int row);
+
+    QString value(int row, int column) const { return m_rows[size_t(row)].values.value(column); }
+    qint64 key(int row) const { return m_rows[size_t(row)].key; }   // 0: not stored yet
+    bool isStored(int row) const { return key(row) > 0; }
+    bool isBlank(int row) const;
+    bool isPending(int row) const;
+    bool hasPending() const;
+    // Rows read from the table (what an export and a delete count).
+    int storedCount() const;
+
+    // Writes the row (insert, or update by its key) for the operator, in the
+    // connection's open transaction; an insert takes the key the table gives it.
+    // The caller marks it written once the transaction committed.
+    void writeRow(qz::db::Connection &conn, int row, qint64 consulNo, const QString &name);
+    // Every pending row, in order; stops at the first failure.
+    void writePending(qz::db::Connection &conn, qint64 consulNo, const QString &name);
+    // After the commit: what was written is no longer pending. Blank new rows go.
+    void markWritten();
+    // After a rollback: keys the inserts took are forgotten again (the rows stay pending).
+    void forgetUncommittedKeys();
+
+private:
+    struct Row {
+        qint64 key = 0;
+        QStringList values;
+        bool pending = false;
+        bool keyUncommitted = false;
+    };
+    const DetailList &m_list;
+    std::vector<Row> m_rows;
+    bool m_editable = true;
+};
+
+// The grid of one detail list: typing edits a cell (limited to its column's bytes);
+// Enter reports the row (rowEntered) and moves to the next column, from the last
+// back to the first; Down on the last row adds a blank row.
+class DetailGrid : public QTableView {
+    Q_OBJECT
+public:
+    DetailGrid(DetailRowsModel *model, QWidget *parent = nullptr);
+
+    DetailRowsModel *rows() const { return m_rows; }
+    int currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+signals:
+    void rowEntered(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void enterPressed();
+
+    DetailRowsModel *m_rows;
+    bool m_enterFromEditor = false;
+};
+
+// The detail row with this key goes (one statement, in the caller's transaction).
+void DeleteDetailRow(qz::db::Connection &conn, const DetailList &list, qint64 key);
