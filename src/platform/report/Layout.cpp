@@ -283,7 +283,9 @@ void Engine::runReport(Report &r, int index) {
             if (placeBody(detail, 0, true) != Placed::Printed) break;
         if (r.rowsPerPage() > 0 && r.fillLastPage()) {
             const bool freshPage = m_rowsOnPage == 0 && m_detailCount > 0;
-            while (!freshPage && m_rowsOnPage < r.rowsPerPage())
+            // Fill rows go on this page only: a form whose rows a page cannot hold stops
+            // at the page's end instead of opening pages for ever.
+            while (!freshPage && m_rowsOnPage < r.rowsPerPage() && m_y + detail->height() <= footerTop() + kEps)
                 if (placeBody(detail, 0, true) != Placed::Printed) break;
         }
     }

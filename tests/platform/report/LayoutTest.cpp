@@ -325,6 +325,22 @@ TEST_F(ReportLayout, SummaryAtTheFootOfTheLastPageReplacesTheFooter) {
     }
 }
 
+// A form asking for more rows a page than the page holds fills the last page to its end
+// and stops there.
+TEST_F(ReportLayout, FillRowsStopAtThePageEndWhenTheFormAsksForMoreThanFit) {
+    TableRows rows({QStringLiteral("name")});
+    for (int i = 0; i < 50; ++i) rows.append({QStringLiteral("거래처%1").arg(i)});
+    Report report;
+    report.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(25, 15, 25, 20)));
+    report.detail().setHeight(10).addField(QRectF(0, 0, 40, 10), QStringLiteral("name"));
+    report.setRowsPerPage(60, true);   // 26 rows of 10 mm fit on the page
+    report.setRows(&rows);
+    const Document doc = layout(report);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pages[0].detailCount(), 26);
+    EXPECT_EQ(doc.pages[1].detailCount(), 26);   // 24 rows and 2 fill rows
+}
+
 QByteArray jpegBytes(const QSize &size, const QColor &color, int dpi = 96) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
