@@ -104,13 +104,21 @@ void TDM::AdoConnRBeforeConnect(qz::db::Connection &conn) {
     if (m_closedForGood)
         throw qz::db::DbError(QStringLiteral("프로그램을 끝내는 중이라 데이터베이스에 연결하지 않습니다."), 0, 0,
                               QStringLiteral("connect"));
+    conn.setParams(ConnectionParamsFromSettings());
+}
+
+QString TDM::DatabaseFile() {
+    QString dataPath = ReadDataPath();
+    if (!dataPath.isEmpty()) dataPath = withSeparator(dataPath);
+    return dataPath + QStringLiteral("tarvo.fdb");
+}
+
+qz::db::ConnectionParams TDM::ConnectionParamsFromSettings() {
     qz::db::ConnectionParams p;
     p.host = ReadServerName().trimmed();
     p.port = 3050;
-    QString dataPath = ReadDataPath();
-    if (!dataPath.isEmpty()) dataPath = withSeparator(dataPath);
-    p.database = dataPath + QStringLiteral("tarvo.fdb");
+    p.database = DatabaseFile();
     p.user = ReadDbUser();
     p.password = ReadDbPassword();
-    conn.setParams(p);
+    return p;
 }

@@ -35,6 +35,10 @@ public:
     static QString ReadServerName();
     static QString ReadDbUser();
     static QString ReadDbPassword();
+    // The database file as the engine (or the server) sees it: DATAPATH + "tarvo.fdb".
+    static QString DatabaseFile();
+    // What the connection is opened with, read from the settings now.
+    static qz::db::ConnectionParams ConnectionParamsFromSettings();
     // True when a TCP connection to host:port is accepted within waitMs. Sends nothing.
     static bool ProbeServerPort(const QString &host, const QString &port, int waitMs);
     // Report forms call it first when they prepare; there is nothing to do here.

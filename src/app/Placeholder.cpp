@@ -23,10 +23,7 @@ struct Known {
 // caption and placement its own description gives it.
 constexpr Known kKnown[] = {
     // Registers and code lists
-    {u"TFMOption", u"옵션 설정", WindowPlace::Modal},
-    {u"TfmExcelDb", u"엑셀자료 DB변환", WindowPlace::Modal},
-    {u"TFmBackup", u"자료  백업/복구", WindowPlace::Modal},
-    {u"TFmPack", u"자료 검사/압축", WindowPlace::Modal},
+    // Dispatch and billing
     // Receivables, payables and owner settlements
     {u"TFmCarAccBizSt", u"기간별 수금 현황", WindowPlace::Modal},
     {u"TFmCarSupply", u"지급 현황", WindowPlace::Child},

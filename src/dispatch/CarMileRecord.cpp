@@ -163,21 +163,32 @@ void ApplyDispatchMoneyRules(CarMileRow &row) {
     row.MisuKeum = r.receivable;
 }
 
-qint64 InsertCarMile(Connection &conn, const CarMileRow &row) {
-    Query q(conn, QStringLiteral(
-        "Insert Into CarMile (StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,ReqKeum,"
-        "PAYVAT,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,MyungDay,TaxDay,"
-        "SmBigo,Bigo,WorkMan,Baljuch,PayYN,userno) values(:StartDay,:CarNo,:EnterName,:CustCode,:Ton,:JobTime,"
-        ":JobSpot,:JobDetail,:CashKeum,:ReqKeum,:PayVat,:CVat,:VatKeum,:SuKeum,:MisuKeum,:PayKeum,:UnpayKeum,"
-        ":SuDay,:PayDay,:ReqFee,:CashFee,:MyungDay,:TaxDay,:SmBigo,:Bigo,:WorkMan,:Baljuch,:PayYN,:UserNo"
-        ") returning ID"));
+CarMileInserter::CarMileInserter(Connection &conn, bool emptyDatesNull)
+    : m_q(std::make_unique<Query>(conn, QStringLiteral(
+          "Insert Into CarMile (StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,ReqKeum,"
+          "PAYVAT,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,MyungDay,TaxDay,"
+          "SmBigo,Bigo,WorkMan,Baljuch,PayYN,userno) values(:StartDay,:CarNo,:EnterName,:CustCode,:Ton,:JobTime,"
+          ":JobSpot,:JobDetail,:CashKeum,:ReqKeum,:PayVat,:CVat,:VatKeum,:SuKeum,:MisuKeum,:PayKeum,:UnpayKeum,"
+          ":SuDay,:PayDay,:ReqFee,:CashFee,:MyungDay,:TaxDay,:SmBigo,:Bigo,:WorkMan,:Baljuch,:PayYN,:UserNo"
+          ") returning ID"))),
+      m_emptyDatesNull(emptyDatesNull) {}
+
+CarMileInserter::~CarMileInserter() = default;
+
+qint64 CarMileInserter::insert(const CarMileRow &row) {
+    Query &q = *m_q;
     bindCommon(q, row);
-    q.bind(QStringLiteral("MyungDay"), entryDate(row.MyungDay));
-    q.bind(QStringLiteral("TaxDay"), entryDate(row.TaxDay));
+    for (const auto &[name, value] : {std::pair{QStringLiteral("MyungDay"), entryDate(row.MyungDay)},
+                                      std::pair{QStringLiteral("TaxDay"), entryDate(row.TaxDay)}}) {
+        if (value.isEmpty() && m_emptyDatesNull) q.bindNull(name);
+        else q.bind(name, value);
+    }
     q.bind(QStringLiteral("UserNo"), row.UserNo.trimmed());
     q.exec();
     return q.field(QStringLiteral("ID")).asInt();
 }
+
+qint64 InsertCarMile(Connection &conn, const CarMileRow &row) { return CarMileInserter(conn).insert(row); }
 
 bool UpdateCarMile(Connection &conn, qint64 id, const CarMileRow &row) {
     Query q(conn, QStringLiteral(

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -81,6 +82,22 @@ void ApplyDispatchMoneyRules(CarMileRow &row);
 // Writers. Each runs inside the caller's transaction (or commits by itself when none is open).
 // The insert returns the key the database assigned.
 qint64 InsertCarMile(qz::db::Connection &conn, const CarMileRow &row);
+
+// The same insert for many rows with one prepared statement (a spreadsheet's
+// thousands of rows). Statement and tax-invoice dates left empty are written as
+// NULL when `emptyDatesNull` (rows that came from elsewhere), else as "".
+class CarMileInserter {
+public:
+    explicit CarMileInserter(qz::db::Connection &conn, bool emptyDatesNull = false);
+    ~CarMileInserter();
+    CarMileInserter(const CarMileInserter &) = delete;
+    CarMileInserter &operator=(const CarMileInserter &) = delete;
+    qint64 insert(const CarMileRow &row);
+
+private:
+    std::unique_ptr<qz::db::Query> m_q;
+    bool m_emptyDatesNull;
+};
 // Every column but ID and USERNO; false when no row has that key any more.
 bool UpdateCarMile(qz::db::Connection &conn, qint64 id, const CarMileRow &row);
 bool DeleteCarMile(qz::db::Connection &conn, qint64 id);

@@ -158,8 +158,6 @@ void TFmMain::AddMdiTab(QWidget *window, const QString &caption, const QIcon &im
 
 void TFmMain::Timer1Timer() { qz::app::KeepConnectionAlive(); }
 
-bool TFmMain::ShutDown() { return true; }
-
 bool TFmMain::ChildWindowsOpen() const { return !MdiArea->subWindowList().isEmpty(); }
 
 bool TFmMain::OtherWindowsOpen() const {

@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "accounts/Ledger.h"
 #include "dispatch/CarMileRecord.h"
+#include "dispatch/ClientNameWidth.h"
 #include "dispatch/TaxInvoice.h"
 #include "fleet/CostRecords.h"
 #include "parts/RepairLink.h"
@@ -103,6 +104,7 @@ bool RunStartup() {
     // Ledger keys unique in the database, so that two PCs never store one key twice.
     EnsureLedgerKeys(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
+    EnsureClientNameWidths(DM->AdoConnR, nullptr);
     EnsurePartsLinks(DM->AdoConnR, nullptr);
     // Keys for the register rows older databases kept without one (the windows try again).
     EnsureRegisterRowKeys(DM->AdoConnR);

@@ -10,6 +10,7 @@
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarLog.h"
 #include "dispatch/FmCarRun.h"
+#include "dispatch/FmExcelDb.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmMaeMonth.h"
 #include "fleet/FmCarFee.h"
@@ -28,6 +29,9 @@
 #include "registers/FmID.h"
 #include "registers/FmOil.h"
 #include "registers/FmUser.h"
+#include "shell/FMOption.h"
+#include "shell/FmBackup.h"
+#include "shell/FmPack.h"
 
 using Reuse = KindBOptions::Reuse;
 using qz::app::WindowArgs;
@@ -100,6 +104,13 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
+    RegisterB(QStringLiteral("TFMOption"), FMOption, KindBOptions{});
+    RegisterB(QStringLiteral("TfmExcelDb"), fmExcelDb, KindBOptions{.reuse = Reuse::NothingWhileOpen});
+    RegisterB(QStringLiteral("TFmPack"), FmPack, KindBOptions{});
+    // The menu's note goes with the backup window ("status"): from there it only restores.
+    qz::app::RegisterWindow(QStringLiteral("TFmBackup"), [this](const WindowArgs &args) {
+        OpenKindB<TFmBackup>(FmBackup, KindBOptions{}, [args](QWidget *parent) { return new TFmBackup(args, parent); });
+    });
     RegisterA(QStringLiteral("TFmPumMok"), FmPumMok);
     RegisterA(QStringLiteral("TFmUpChe"), FmUpChe);
     RegisterA(QStringLiteral("TFMJubsu"), FMJubsu);
@@ -118,12 +129,8 @@ void TFmMain::RegisterWindows() {
     RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
 
     const Pending pending[] = {
-        {u"TFMOption", {}, {}},
         {u"TFmAlArmAdd", {}, {.tab = true}},
         {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
-        {u"TfmExcelDb", {}, {.reuse = Reuse::NothingWhileOpen}},
-        {u"TFmBackup", {}, {}},
-        {u"TFmPack", {}, {}},
         {u"TFmCarAccBizSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarSupply", {}, {}},
         {u"TFmCarYong", {}, {}},

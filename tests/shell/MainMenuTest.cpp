@@ -8,6 +8,7 @@
 #include "parts/FmUpChe.h"
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarRun.h"
+#include "dispatch/FmExcelDb.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmMaeMonth.h"
 #include "platform/ui/MdiTabBar.h"
@@ -24,6 +25,9 @@
 #include "registers/FmUser.h"
 #include "app/DM.h"
 #include "registers/FmID.h"
+#include "shell/FMOption.h"
+#include "shell/FmBackup.h"
+#include "shell/FmPack.h"
 #include "shell/FmMain.h"
 #include "app/LoginState.h"
 #include "app/Placeholder.h"
@@ -71,6 +75,10 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
     if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
     if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
+    if (cls == QLatin1String("TFMOption")) return FMOption;
+    if (cls == QLatin1String("TfmExcelDb")) return fmExcelDb;
+    if (cls == QLatin1String("TFmBackup")) return FmBackup;
+    if (cls == QLatin1String("TFmPack")) return FmPack;
     if (cls == QLatin1String("TFmPumMok")) return FmPumMok;
     if (cls == QLatin1String("TFmUpChe")) return FmUpChe;
     if (cls == QLatin1String("TFMJubsu")) return FMJubsu;
@@ -90,6 +98,7 @@ public:
         bool tab;
         QString status;
         int rgPrint;
+        bool backupEnabled;
     };
 
     explicit ModalWatcher(TFmMain *main) {
@@ -99,9 +108,12 @@ public:
             if (!modal || m_closing.contains(modal)) return;
             m_closing.append(modal);
             auto *ph = qobject_cast<TFmPlaceholder *>(modal);
+            auto *backup = qobject_cast<TFmBackup *>(modal);
+            QString status = ph ? ph->LbStatus->text() : QString();
+            if (backup) status = backup->LbStatus->text();
             seen.append({ph ? ph->className() : QString::fromLatin1(modal->metaObject()->className()),
-                         main->MDITab->tabIndexOf(modal) >= 0, ph ? ph->LbStatus->text() : QString(),
-                         ph ? ph->RgPrintItemIndex() : -1});
+                         main->MDITab->tabIndexOf(modal) >= 0, status, ph ? ph->RgPrintItemIndex() : -1,
+                         backup && backup->Btn_Backup->isEnabled()});
             modal->close();
         });
         m_timer.start();
@@ -621,7 +633,7 @@ TEST_F(MainMenuTest, ModalVariants) {
     ModalWatcher watcher(main);
 
     // The import window already open: the entry does nothing.
-    QPointer<TFmPlaceholder> import = new TFmPlaceholder(QStringLiteral("TfmExcelDb"), {}, main);
+    QPointer<TfmExcelDb> import = new TfmExcelDb(main);
     choose(QStringLiteral("RxSpeedButton7"));
     EXPECT_TRUE(watcher.seen.isEmpty());
     delete import.data();
@@ -648,6 +660,7 @@ TEST_F(MainMenuTest, ModalVariants) {
     choose(QStringLiteral("NBackup"));
     ASSERT_EQ(watcher.classes(), QStringList{QStringLiteral("TFmBackup")});
     EXPECT_EQ(watcher.seen.first().status, QStringLiteral("프로그램 종료시에 자동 백업됩니다."));
+    EXPECT_FALSE(watcher.seen.first().backupEnabled);
 }
 
 } // namespace

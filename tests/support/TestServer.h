@@ -12,3 +12,31 @@
         if (qEnvironmentVariableIsSet("CI")) FAIL() << "CI: no Firebird server password (QZ_TEST_SERVER_PASSWORD)"; \
         GTEST_SKIP() << "no Firebird server started for this run";                                           \
     }
+
+#include "platform/db/Connection.h"
+#include "support/TempDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace qz::test {
+
+// A fresh database in a folder of its own that the server's account can reach,
+// opened through the server on 127.0.0.1 with `password`.
+struct ServerDatabase {
+    explicit ServerDatabase(const QString &password) : dir(QDir::tempPath() + QStringLiteral("/qz-server-XXXXXX")) {
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        params.host = QStringLiteral("127.0.0.1");
+        params.database = dir.filePath(QStringLiteral("tarvo.fdb"));
+        params.user = QStringLiteral("SYSDBA");
+        params.password = password;
+        makeFreshDatabase(params.database);
+    }
+    QString file(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    qz::db::ConnectionParams params;
+};
+
+} // namespace qz::test

@@ -30,6 +30,8 @@ bool DbError::isConnectionLost() const {
 
 bool DbError::isReadOnlyDatabase() const { return hasCode(isc_read_only_database); }
 
+bool DbError::isWrongOds() const { return hasCode(isc_wrong_ods); }
+
 QString errorText(const std::exception &e) {
     if (const auto *db = dynamic_cast<const DbError *>(&e)) return db->message();
     return QString::fromLocal8Bit(e.what());

@@ -35,6 +35,8 @@ public:
     // place these are recognised; the remedy for all of them is a reconnect.
     bool isConnectionLost() const;
     bool isReadOnlyDatabase() const;  // a write refused by a database in read-only mode
+    // A database file of another engine version (an older Firebird's) that this one cannot open.
+    bool isWrongOds() const;
 
 private:
     QString m_message;

@@ -95,3 +95,28 @@ bool Schema::columnExists(Connection &conn, const QString &table, const QString 
 }
 
 } // namespace qz::db
+
+namespace qz::db {
+
+int Schema::columnBytes(Connection &conn, const QString &table, const QString &column) {
+    // Character set NONE counts one byte a position; 14 and 37 are CHAR and VARCHAR.
+    Query q(conn, QStringLiteral("select F.RDB$FIELD_LENGTH, F.RDB$FIELD_TYPE from RDB$RELATION_FIELDS R "
+                                 "join RDB$FIELDS F on F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE where "
+                                 "upper(R.RDB$RELATION_NAME)=:T and upper(trim(R.RDB$FIELD_NAME))=:F"));
+    q.bind(QStringLiteral("T"), table.toUpper());
+    q.bind(QStringLiteral("F"), column.toUpper());
+    q.open();
+    if (q.isEmpty()) return -1;
+    const qint64 type = q.field(1).asInt();
+    if (type != 14 && type != 37) return -1;
+    return int(q.field(0).asInt());
+}
+
+bool Schema::tableExists(Connection &conn, const QString &table) {
+    Query q(conn, QStringLiteral("select 1 from RDB$RELATIONS where upper(trim(RDB$RELATION_NAME))=:T"));
+    q.bind(QStringLiteral("T"), table.toUpper());
+    q.open();
+    return !q.isEmpty();
+}
+
+} // namespace qz::db

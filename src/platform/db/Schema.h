@@ -21,6 +21,10 @@ public:
     // Whether the table has the column (names in any letter case), for the start-up
     // upgrades of older databases. Throws DbError when the catalogue cannot be read.
     static bool columnExists(Connection &conn, const QString &table, const QString &column);
+    // The width of a text column in bytes (what a CP949 value may take), or -1 when
+    // the table has no such column or it is not text.
+    static int columnBytes(Connection &conn, const QString &table, const QString &column);
+    static bool tableExists(Connection &conn, const QString &table);
 };
 
 } // namespace qz::db

@@ -37,6 +37,19 @@ QString FileDialog::openFile(QWidget *parent, const QString &caption, const QStr
     return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
+QString FileDialog::chooseFolder(QWidget *parent, const QString &caption, const QString &startFolder) {
+    ScriptState &s = state();
+    if (s.active) {
+        s.startFiles.append(startFolder);
+        if (s.answers.isEmpty()) {
+            ++s.unscripted;
+            return {};
+        }
+        return s.answers.takeFirst();
+    }
+    return QFileDialog::getExistingDirectory(parent, caption, startFolder);
+}
+
 void FileDialog::Script::begin() {
     state() = ScriptState{};
     state().active = true;

@@ -16,6 +16,9 @@ public:
     // The chosen file, or an empty text when the user cancelled.
     static QString openFile(QWidget *parent, const QString &caption, const QString &startFile,
                             const QString &filter);
+    // A folder, or an empty text when the user cancelled. Scripted like openFile
+    // (the same queue of answers; the start folder is recorded among startFiles).
+    static QString chooseFolder(QWidget *parent, const QString &caption, const QString &startFolder);
 
     class Script {
     public:

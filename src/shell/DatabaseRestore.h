@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Services.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+class BackupLog;
+
+// Restoring the database: a backup or a copied database file becomes a new file
+// beside the live one, is opened and checked, and only then takes the live
+// file's place (the live file is renamed aside and kept). Nothing is ever
+// written over the live database, and nothing is swapped while another PC or
+// program holds it.
+
+// A restore that cannot go on; message() is the Korean text for the user.
+class RestoreRefused : public std::runtime_error {
+public:
+    explicit RestoreRefused(const QString &message);
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The database lives on this PC: a stand-alone PC (no server name) or the server
+// PC ("LOCALHOST"). A client PC must not restore what another PC serves.
+bool DatabaseIsOnThisPc(const QString &serverName);
+
+// Attachments to the connection's database other than this one (the engine's own
+// workers left out).
+int OtherAttachments(qz::db::Connection &conn);
+
+// The tables the program cannot start without.
+const QStringList &RequiredTables();
+
+// Opens the database file through the engine (as `params` says) and checks that
+// it is online, has no inactive index and holds the program's tables. Throws
+// RestoreRefused with the reason; a file of the older program's engine gets the
+// conversion note.
+void CheckDatabaseFile(const qz::db::ConnectionParams &params);
+
+// A name for a new file in the folder of `beside` that does not exist yet:
+// `prefix` + a serial + `suffix`.
+QString UnusedFileName(const QString &folder, const QString &prefix, const QString &suffix);
+
+// Restores a backup into `target.database` (which must not exist): the engine
+// writes a temporary file in the same folder, which is checked and then renamed
+// to the target. On failure nothing is left behind. `log` records the report.
+void RestoreBackupToFile(const qz::db::ConnectionParams &target, const qz::db::services::Source &source, BackupLog &log);
+
+// A file that holds a whole database (a copy of the data folder's file) copied to
+// `target` in the same way: a temporary name first, checked, then renamed.
+// `sourceRead` reads the copy's bytes (0 at its end).
+void CopyDatabaseToFile(const qz::db::ConnectionParams &target, const qz::db::services::Source &sourceRead,
+                        const QString &liveFile, BackupLog &log);
+
+// What a ZIP archive offers for a restore: its entry named TARVO.FDB (a copy of
+// the database), else its newest entry named yyMMddTARVO.FBK (a backup). Entries
+// are taken by that bare name alone: names with folders, "..", absolute names and
+// links are never used. Empty `entry` when there is none.
+struct ZipRestoreEntry {
+    QString entry;
+    bool isBackup = false;
+};
+ZipRestoreEntry FindZipRestoreEntry(const QString &zipPath);
+// Reads one entry of the archive as a source of bytes, within `scope`.
+void WithZipEntry(const QString &zipPath, const QString &entry,
+                  const std::function<void(const qz::db::services::Source &read)> &scope);
+
+// Puts the checked file `newFile` in the live database's place: the connection is
+// closed, the database shut down (refused while anyone else is attached), the live
+// file renamed aside, the new one renamed in, and the connection opened again on
+// it. Returns the name the old file was kept under. On failure the live database
+// is back as it was, the connection open again, and RestoreRefused says why.
+QString SwapInDatabase(qz::db::Connection &live, const QString &newFile, BackupLog &log);

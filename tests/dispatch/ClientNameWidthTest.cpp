@@ -1,0 +1,112 @@
+#include "dispatch/ClientNameWidth.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/ui/MessageBox.h"
+#include "support/TempDb.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using qz::db::Connection;
+using qz::db::Query;
+using qz::db::Schema;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kLongName = QStringLiteral("(주)가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허");   // 62 bytes
+
+void insertClient(Connection &conn, const QString &name, const QString &key) {
+    Query q(conn, QStringLiteral("insert into BUSINESS (CARNO, CUSTNO) values (:N, :K)"));
+    q.bind(QStringLiteral("N"), name).bind(QStringLiteral("K"), key).exec();
+}
+
+// A database without the program's tables: an older one is built in it by hand.
+struct EmptyDatabase {
+    EmptyDatabase() {
+        const qz::db::ConnectionParams p = qz::test::embeddedParams(dir.filePath(QStringLiteral("old.fdb")));
+        Connection::createDatabase(p, false);
+        conn.setParams(p);
+        conn.connect();
+    }
+    QTemporaryDir dir;
+    Connection conn;
+};
+
+} // namespace
+
+// A new database has the wide columns already.
+TEST(ClientNameWidth, NewDatabasesHoldEightyBytes) {
+    qz::test::TempDb db;
+    for (const auto &[table, column] : {std::pair{"BUSINESS", "CARNO"}, {"CARMILE", "ENTERNAME"}, {"CARMILELOG", "ENTERNAME"},
+                                        {"CARACC", "CARNO"}, {"CARSUPPLY", "ENTERNAME"}, {"CARYONG", "ENTERNAME"},
+                                        {"TAXMAIN", "T_COMPANY"}}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Schema::columnBytes(db.conn(), QString::fromLatin1(table), QString::fromLatin1(column)), kClientNameBytes);
+    }
+    MessageBox::Script script;
+    EXPECT_TRUE(EnsureClientNameWidths(db.conn(), nullptr));
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+}
+
+// An older database: narrow columns, a unique key on the client's name, a column
+// on a domain, and tables it does not have yet.
+TEST(ClientNameWidth, OlderDatabasesAreWidenedKeepingRowsAndKeys) {
+    EmptyDatabase old;
+    Connection &conn = old.conn;
+    for (const char *sql : {
+             "CREATE DOMAIN VARCH30 AS VARCHAR(30) CHARACTER SET NONE",
+             "CREATE TABLE BUSINESS (CARNO VARCHAR(30), CUSTNO VARCHAR(30) NOT NULL, CONSTRAINT PK_BUSINESS PRIMARY KEY "
+             "(CUSTNO), CONSTRAINT UQ_BUSINESS_CARNO UNIQUE (CARNO))",
+             "CREATE TABLE CARMILE (ID INTEGER NOT NULL PRIMARY KEY, ENTERNAME VARCHAR(40))",
+             "CREATE INDEX CARMILE_ENTERNAME ON CARMILE (ENTERNAME)",
+             "CREATE TABLE CARYONG (RUN_ID VARCH30, ENTERNAME VARCH30)",
+         })
+        conn.executeRaw(QString::fromLatin1(sql));
+    insertClient(conn, QStringLiteral("똠방건설"), QStringLiteral("2010-01-01-00001"));
+
+    MessageBox::Script script;
+    ASSERT_TRUE(EnsureClientNameWidths(conn, nullptr)) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(Schema::columnBytes(conn, QStringLiteral("BUSINESS"), QStringLiteral("CARNO")), kClientNameBytes);
+    EXPECT_EQ(Schema::columnBytes(conn, QStringLiteral("CARMILE"), QStringLiteral("ENTERNAME")), kClientNameBytes);
+    EXPECT_EQ(Schema::columnBytes(conn, QStringLiteral("CARYONG"), QStringLiteral("ENTERNAME")), kClientNameBytes);
+    EXPECT_FALSE(Schema::tableExists(conn, QStringLiteral("CARACC")));
+
+    // The rows are kept, a long name fits, and the name is still unique.
+    Query q(conn, QStringLiteral("select CARNO from BUSINESS"));
+    q.open();
+    EXPECT_EQ(q.field(0).asText(), QStringLiteral("똠방건설"));
+    insertClient(conn, kLongName, QStringLiteral("2010-01-01-00002"));
+    try {
+        insertClient(conn, QStringLiteral("똠방건설"), QStringLiteral("2010-01-01-00003"));
+        ADD_FAILURE() << "a second client of the same name was stored";
+    } catch (const qz::db::DbError &e) {
+        EXPECT_TRUE(e.isUniqueViolation());
+        EXPECT_EQ(e.violatedKey(), QStringLiteral("UQ_BUSINESS_CARNO"));
+    }
+
+    // A second start changes nothing.
+    EXPECT_TRUE(EnsureClientNameWidths(conn, nullptr));
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+}
+
+// A key the change cannot be made under (another table refers to it): the table
+// is left as it was and the user is told.
+TEST(ClientNameWidth, AFailedTableIsRolledBackAndReported) {
+    EmptyDatabase old;
+    Connection &conn = old.conn;
+    conn.executeRaw(QStringLiteral("CREATE TABLE BUSINESS (CARNO VARCHAR(40) NOT NULL, CUSTNO VARCHAR(30), "
+                                   "CONSTRAINT UQ_BUSINESS_CARNO UNIQUE (CARNO))"));
+    conn.executeRaw(QStringLiteral("CREATE TABLE REFS (NAME VARCHAR(40) REFERENCES BUSINESS (CARNO))"));
+    MessageBox::Script script;
+    EXPECT_FALSE(EnsureClientNameWidths(conn, nullptr));
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              QStringList{QStringLiteral("BUSINESS 테이블의 거래처명(CARNO) 칸을 넓히는 중에 에러가 발생하였습니다.")});
+    EXPECT_EQ(Schema::columnBytes(conn, QStringLiteral("BUSINESS"), QStringLiteral("CARNO")), 40);
+    EXPECT_FALSE(conn.inTransaction());
+    insertClient(conn, QStringLiteral("가"), QStringLiteral("1"));
+    EXPECT_THROW(insertClient(conn, QStringLiteral("가"), QStringLiteral("2")), qz::db::DbError);
+}

@@ -1,0 +1,544 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/os/Profile.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/RadioGroup.h"
+#include "app/DM.h"
+#include "shell/BackupPlan.h"
+#include "shell/DatabaseBackup.h"
+#include "shell/DatabaseRestore.h"
+#include "shell/FmBackup.h"
+#include "shell/FmMain.h"
+#include "support/AppFixture.h"
+#include "support/TempDb.h"
+#include "support/TestServer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <csignal>
+
+using qz::db::Connection;
+using qz::db::Query;
+using qz::ui::FileDialog;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kRestoreQuestion = QStringLiteral("정말로 자료를 복구 하시겠습니까?");
+
+// Every row of every table of the program, as text, in a fixed order: what a
+// restore must bring back.
+QStringList dumpAll(Connection &conn) {
+    Query tables(conn, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where "
+                                      "coalesce(RDB$SYSTEM_FLAG,0)=0 and RDB$VIEW_BLR is null order by 1"));
+    tables.open();
+    QStringList out;
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString table = tables.at(t, 0).asText();
+        Query q(conn, QStringLiteral("select * from ") + table);
+        q.open();
+        QStringList rows;
+        for (int r = 0; r < q.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < q.fieldCount(); ++c) cells << q.at(r, c).asText();
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        out << table + QStringLiteral(": ") + rows.join(u'\n');
+    }
+    return out;
+}
+
+void addSomeRows(Connection &conn, const QString &tag) {
+    Query client(conn, QStringLiteral("insert into BUSINESS (CARNO, CUSTNO, TEL) values (:N, :K, '02-1234')"));
+    Query car(conn, QStringLiteral("insert into CAR (CARNO, CARNAME, USERNO) values (:N, '25톤 크레인', 'MASTER')"));
+    Query run(conn, QStringLiteral("insert into CARMILE (STARTDAY, ENTERNAME, CARNO, REQKEUM, USERNO, BIGO) values "
+                                   "('2025-03-01', :N, :C, 150000, 'MASTER', :B)"));
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("(주)%1건설%2").arg(tag).arg(i);
+        client.bind(QStringLiteral("N"), name).bind(QStringLiteral("K"), QStringLiteral("2025-03-01-%1-%2").arg(tag).arg(i)).exec();
+        car.bind(QStringLiteral("N"), QStringLiteral("경기%1가-%2").arg(tag).arg(i)).exec();
+        run.bind(QStringLiteral("N"), name).bind(QStringLiteral("C"), QStringLiteral("경기%1가-%2").arg(tag).arg(i))
+            .bind(QStringLiteral("B"), QStringLiteral("메모 %1\r\n둘째 줄").arg(i))
+            .exec();
+    }
+}
+
+QStringList filesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+// A zip archive with the given entries (name, bytes).
+void writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &entries) {
+    QuaZip zip(path);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto &[name, bytes] : entries) {
+        QuaZipFile f(&zip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+        f.write(bytes);
+        f.close();
+    }
+    zip.close();
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class BackupRestore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = app.file(QStringLiteral("BACKUP"));
+        app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("Backup_DIR"), root);
+        addSomeRows(app.conn(), QStringLiteral("가"));
+    }
+    void TearDown() override {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
+        EXPECT_EQ(FileDialog::Script::unscripted(), 0);
+    }
+
+    TFmBackup *open(const QString &status = {}) {
+        qz::app::WindowArgs args;
+        if (!status.isEmpty()) args.insert(QStringLiteral("status"), status);
+        delete window.data();
+        window = new TFmBackup(args);
+        window->show();
+        return window;
+    }
+
+    // A backup made by the window itself, as the shut-down drives it.
+    QString backupWeekday() {
+        TFmBackup *w = open();
+        w->SelectKind(TFmBackup::Weekday);
+        const BackupResult r = w->Btn_BackupClick(true);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        delete w;
+        MessageBox::Script::clear();
+        return r.file;
+    }
+
+    QString weekdayFolder() const {
+        return backupplan::WeekdayFolder(root, backupplan::WeekdayIndex(QDate::currentDate()));
+    }
+
+    QStringList dataFiles() { return filesIn(app.file(QStringLiteral("DATA"))); }
+
+    qz::test::AppFixture app;
+    MessageBox::Script script;
+    FileDialog::Script files;
+    QString root;
+    QPointer<TFmBackup> window;
+};
+
+} // namespace
+
+TEST_F(BackupRestore, WindowStartsFromTheSettings) {
+    app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTO_BACKUP_DAY"), QStringLiteral("15"));
+    TFmBackup *w = open(QStringLiteral("프로그램 종료시에 자동 백업됩니다."));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("자료  백업/복구"));
+    EXPECT_EQ(w->EdDirectory->text(), root);
+    EXPECT_EQ(w->EdWonBon->text(), app.file(QStringLiteral("DATA/")));
+    EXPECT_EQ(w->Ce_Day->value(), 15);
+    EXPECT_EQ(w->Rg_Copy->itemIndex(), TFmBackup::ByDate);
+    EXPECT_EQ(w->DriveBox->currentIndex(), TFmBackup::HardDisk);
+    // AUTOBACKUP (by default "YES"): only the by-date kind can be chosen; from the menu no backup.
+    EXPECT_FALSE(w->Rg_Copy->item(TFmBackup::Weekday)->isEnabled());
+    EXPECT_FALSE(w->Rg_Copy->item(TFmBackup::Monthly)->isEnabled());
+    EXPECT_TRUE(w->Rg_Copy->item(TFmBackup::ByDate)->isEnabled());
+    EXPECT_FALSE(w->Btn_Backup->isEnabled());
+    EXPECT_EQ(w->Rg_ToDay->itemIndex(), backupplan::WeekdayIndex(QDate::currentDate()));
+    EXPECT_EQ(w->Me_Year->text(), QString::number(QDate::currentDate().year()));
+
+    // The date field moves the weekday; Enter in the day field stores the monthly day.
+    w->De_Today->setDate(QDate(2025, 3, 2));
+    EXPECT_EQ(w->Ed_Day->text(), QStringLiteral("일요일"));
+    EXPECT_EQ(w->Rg_ToDay->itemIndex(), 0);
+    w->Ce_Day->setFocus();
+    w->Ce_Day->setValue(20);
+    QTest::keyClick(w->Ce_Day, Qt::Key_Return);
+    EXPECT_EQ(backupplan::MonthlyDay(), 20);
+
+    // The folder button: a folder chosen is stored; cancel changes nothing.
+    files.queueAnswer(app.file(QStringLiteral("OTHER")));
+    QTest::mouseClick(w->BtnBackup, Qt::LeftButton);
+    EXPECT_EQ(w->EdDirectory->text(), app.file(QStringLiteral("OTHER")));
+    EXPECT_EQ(backupplan::RootFolder(), app.file(QStringLiteral("OTHER")));
+    files.queueCancel();
+    QTest::mouseClick(w->BtnBackup, Qt::LeftButton);
+    EXPECT_EQ(backupplan::RootFolder(), app.file(QStringLiteral("OTHER")));
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+}
+
+// The round trip: a backup, later changes, and the restore from the weekday
+// folder brings every table back as it was; the live file is kept aside.
+TEST_F(BackupRestore, WeekdayBackupAndRestoreBringBackEveryTable) {
+    const QStringList before = dumpAll(app.conn());
+    const QString file = backupWeekday();
+    EXPECT_EQ(QFileInfo(file).fileName(), backupplan::BackupFileName(QDate::currentDate()));
+    EXPECT_TRUE(QFileInfo::exists(weekdayFolder() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LOG")));
+    EXPECT_EQ(filesIn(weekdayFolder()).size(), 2);   // the backup and its log, no temporary file
+
+    // Work goes on after the backup.
+    app.conn().executeRaw(QStringLiteral("delete from CARMILE where ENTERNAME like '%5'"));
+    addSomeRows(app.conn(), QStringLiteral("나"));
+    ASSERT_NE(dumpAll(app.conn()), before);
+
+    app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
+    TFmBackup *w = open();
+    w->Rg_Copy->setItemIndex(TFmBackup::Weekday);
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    const QStringList shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[0], kRestoreQuestion);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("정상적으로 복구를 완료 하였습니다."))) << shown[1].toStdString();
+
+    ASSERT_TRUE(app.conn().isConnected());
+    EXPECT_EQ(dumpAll(app.conn()), before);
+    // The file in use before is kept beside the new one.
+    const QStringList data = dataFiles();
+    EXPECT_EQ(data.size(), 2) << data.join(u' ').toStdString();
+    EXPECT_TRUE(data.contains(QStringLiteral("tarvo.fdb")));
+    EXPECT_EQ(data.filter(QStringLiteral("tarvo-before-restore-")).size(), 1);
+}
+
+TEST_F(BackupRestore, RefusedWhereTheDatabaseDoesNotLiveOrWhileOthersHoldIt) {
+    backupWeekday();
+    const QStringList before = dumpAll(app.conn());
+    app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
+
+    // Another attachment (another program on the database).
+    Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    TFmBackup *w = open();
+    w->Rg_Copy->setItemIndex(TFmBackup::Weekday);
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    ASSERT_EQ(MessageBox::Script::shownTexts().size(), 2);
+    EXPECT_TRUE(MessageBox::Script::shownTexts()[1].startsWith(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서")));
+    other.disconnect();
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
+
+    // A client PC restores nothing.
+    MessageBox::Script::clear();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("127.0.0.2"));
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              (QStringList{kRestoreQuestion, QStringLiteral("자료 복구는 자료가 있는 PC(서버 PC 또는 단독 PC)에서만 할 수 있습니다.")}));
+    EXPECT_EQ(dumpAll(app.conn()), before);
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
+
+    // Answered No: nothing at all.
+    MessageBox::Script::clear();
+    MessageBox::Script::queueNo();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kRestoreQuestion});
+}
+
+// What is in the weekday folder decides: a damaged database copy, one of the
+// older engine, and an empty folder are refused, and the live database stays.
+TEST_F(BackupRestore, DamagedForeignAndOlderFilesAreRefused) {
+    const QStringList before = dumpAll(app.conn());
+    app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
+    const QString folder = weekdayFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    // An older engine's database: the header says on-disk structure 11.
+    QByteArray older = fileBytes(app.databaseFile());
+    older[18] = char(0x0b);
+    older[19] = char(0x80);
+    struct Case {
+        const char *what;
+        QString file;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, QStringLiteral("백업 폴더 안에 TARVO.FDB 백업 화일이 없어서 복구를 진행할 수 없습니다.")},
+        {"junk database", QStringLiteral("TARVO.FDB"), QByteArray(300000, 'x'),
+         QStringLiteral("복구할 자료가 손상되었거나 이 프로그램의 자료가 아니라서 열 수 없습니다.")},
+        {"older engine", QStringLiteral("tarvo.fdb"), older, QStringLiteral("이전 프로그램(Firebird 2)의 자료라서")},
+        {"junk backup", backupplan::BackupFileName(QDate::currentDate()), QByteArray(300000, 'y'),
+         QStringLiteral("백업 화일이 손상되었거나 이 프로그램의 백업이 아니라서 복구하지 못했습니다.")},
+    };
+    TFmBackup *w = open();
+    w->Rg_Copy->setItemIndex(TFmBackup::Weekday);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &f : filesIn(folder)) QFile::remove(folder + QLatin1Char('/') + f);
+        if (!c.file.isEmpty()) {
+            QFile f(folder + QLatin1Char('/') + c.file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+        const QStringList shown = MessageBox::Script::shownTexts();
+        ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown[1].startsWith(c.message)) << shown[1].toStdString();
+        EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
+        ASSERT_TRUE(app.conn().isConnected());
+        EXPECT_EQ(dumpAll(app.conn()), before);
+    }
+}
+
+// By date: only a file named yyMMddTARVO.FBK, restored into yyMMddTARVO.FDB beside
+// the live database, then offered as the database to use.
+TEST_F(BackupRestore, ByDateRestoreMakesANewFileAndOffersIt) {
+    const QStringList before = dumpAll(app.conn());
+    const QString made = backupWeekday();
+    const QString dated = backupplan::DateFolder(root) + QStringLiteral("/250301tarvo.fbk");
+    ASSERT_TRUE(QDir().mkpath(backupplan::DateFolder(root)));
+    ASSERT_TRUE(QFile::copy(made, dated));
+    addSomeRows(app.conn(), QStringLiteral("다"));
+    const QStringList changed = dumpAll(app.conn());
+
+    TFmBackup *w = open();
+    // A file of another name is not taken.
+    files.queueAnswer(QFileInfo(made).absolutePath() + QStringLiteral("/../other.FBK"));
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              (QStringList{kRestoreQuestion, QStringLiteral("복구할 수 있는 백업 화일은 이름이 yyMMddTARVO.FBK 인 화일입니다.")}));
+    EXPECT_EQ(FileDialog::Script::startFiles().last(), backupplan::DateFolder(root) + QLatin1Char('/'));
+
+    // The dated file; the offer declined: the live database is as it was.
+    MessageBox::Script::clear();
+    files.queueAnswer(dated);
+    MessageBox::Script::queueYes();
+    MessageBox::Script::queueNo();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    const QString restored = app.file(QStringLiteral("DATA/250301TARVO.FDB"));
+    QStringList shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 3) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[1], QStringLiteral("정상적으로 복구를 완료 하였습니다.\r\r복구한 자료: ") + restored);
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("복구한 자료(250301TARVO.FDB)를 지금부터 사용할 자료로 바꾸시겠습니까?")));
+    EXPECT_EQ(dumpAll(app.conn()), changed);
+    {
+        Connection c;
+        c.setParams(qz::test::embeddedParams(restored));
+        c.connect();
+        EXPECT_EQ(dumpAll(c), before);
+    }
+    EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("250301TARVO.FDB"), QStringLiteral("tarvo.fdb")}));
+
+    // The same again: the new file exists already and is left alone.
+    MessageBox::Script::clear();
+    files.queueAnswer(dated);
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("같은 이름의 자료 화일이 이미 있어서 복구하지 않았습니다")));
+
+    // Accepted this time: the restored file becomes the database in use.
+    QFile::remove(restored);
+    MessageBox::Script::clear();
+    files.queueAnswer(dated);
+    MessageBox::Script::queueYes();
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 4) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[3].startsWith(QStringLiteral("복구한 자료로 바꾸었습니다."))) << shown[3].toStdString();
+    EXPECT_EQ(dumpAll(app.conn()), before);
+    EXPECT_EQ(dataFiles().filter(QStringLiteral("tarvo-before-restore-")).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(restored));
+}
+
+// A ZIP archive in place of the diskette: entries are taken by their bare name only.
+TEST_F(BackupRestore, ZipArchiveRestore) {
+    const QStringList before = dumpAll(app.conn());
+    const QString made = backupWeekday();
+    addSomeRows(app.conn(), QStringLiteral("라"));
+    const QStringList changed = dumpAll(app.conn());
+    const QByteArray backupBytes = fileBytes(made);
+    QTemporaryDir zips;
+
+    TFmBackup *w = open();
+    w->DriveBox->setCurrentIndex(TFmBackup::ZipArchive);
+    const auto restoreZip = [&](const QString &zip) {
+        MessageBox::Script::clear();
+        files.queueAnswer(zip);
+        MessageBox::Script::queueYes();
+        QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+        return MessageBox::Script::shownTexts();
+    };
+
+    // Names with folders or a parent are never taken.
+    const QString sneaky = zips.filePath(QStringLiteral("sneaky.zip"));
+    writeZip(sneaky, {{QStringLiteral("../TARVO.FDB"), backupBytes}, {QStringLiteral("sub/tarvo.fdb"), backupBytes},
+                      {QStringLiteral("/abs/250301TARVO.FBK"), backupBytes}});
+    QStringList shown = restoreZip(sneaky);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("압축 화일 안에 TARVO.FDB 나 yyMMddTARVO.FBK 화일이 없어서")));
+    EXPECT_EQ(dumpAll(app.conn()), changed);
+    EXPECT_FALSE(QFileInfo::exists(zips.filePath(QStringLiteral("TARVO.FDB"))));
+
+    // Not a zip at all.
+    const QString notZip = zips.filePath(QStringLiteral("plain.zip"));
+    QFile junk(notZip);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an archive");
+    junk.close();
+    shown = restoreZip(notZip);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("압축 화일을 열 수 없습니다"))) << shown[1].toStdString();
+
+    // The program's backup in an archive.
+    const QString good = zips.filePath(QStringLiteral("TarvoBak.zip"));
+    writeZip(good, {{QStringLiteral("readme.txt"), "x"}, {QStringLiteral("250301TARVO.FBK"), backupBytes}});
+    shown = restoreZip(good);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("정상적으로 복구를 완료 하였습니다."))) << shown[1].toStdString();
+    EXPECT_EQ(dumpAll(app.conn()), before);
+    EXPECT_EQ(dataFiles().filter(QStringLiteral("tarvo-before-restore-")).size(), 1);
+}
+
+// A backup that fails is said to have failed, with its log, and an earlier file
+// of the same name stays as it was.
+TEST_F(BackupRestore, FailedBackupsKeepThePreviousOne) {
+    // The folder cannot be made: a file stands where it would go.
+    QFile blocker(root);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TFmBackup *w = open();
+    w->SelectKind(TFmBackup::Weekday);
+    BackupResult r = w->Btn_BackupClick();
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(MessageBox::Script::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::Script::shownTexts()[0].startsWith(QStringLiteral("백업 중에 오류가 발생하여 백업하지 못했습니다.")));
+    EXPECT_TRUE(MessageBox::Script::shownTexts()[0].contains(r.log));
+    EXPECT_TRUE(QFileInfo::exists(r.log));
+    EXPECT_TRUE(fileBytes(r.log).contains("백업 실패"));
+    QFile::remove(r.log);
+    QFile::remove(root);
+
+    // An engine failure (the database file gone) with a good backup of that name in place.
+    const QString first = backupWeekday();
+    const QByteArray good = fileBytes(first);
+    MessageBox::Script::clear();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
+    w = open();
+    w->SelectKind(TFmBackup::Weekday);
+    r = w->Btn_BackupClick();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("원본 폴더 안에 자료가 없어서 백업를 진행할 수 없습니다.")});
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("DATA/")));
+    QFile damaged(app.file(QStringLiteral("GONE/tarvo.fdb")));
+    ASSERT_TRUE(QDir().mkpath(app.file(QStringLiteral("GONE"))));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(100000, 'z'));
+    damaged.close();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
+    MessageBox::Script::clear();
+    r = w->Btn_BackupClick();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(fileBytes(first), good);
+    EXPECT_EQ(filesIn(weekdayFolder()).size(), 2);   // the good backup and the log: no temporary file
+    EXPECT_TRUE(fileBytes(r.log).contains("백업 실패"));
+}
+
+// No room on the disk: the office user's writes stop at a file-size limit while the
+// server goes on. The backup fails and the earlier one stays.
+TEST_F(BackupRestore, NoRoomForTheBackupThroughTheServer) {
+    QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
+    qz::test::ServerDatabase server(password);
+    const qz::db::ConnectionParams &p = server.params;
+    {
+        Connection c;
+        c.setParams(p);
+        c.connect();
+        for (int i = 0; i < 20; ++i) addSomeRows(c, QString::number(i));
+    }
+    const QString folder = server.file(QStringLiteral("out"));
+    BackupResult first = BackupDatabase(p, folder, QStringLiteral("250301TARVO.FBK"));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    const QByteArray good = fileBytes(first.file);
+    ASSERT_GT(good.size(), 40000);
+
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 32768;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const BackupResult full = BackupDatabase(p, folder, QStringLiteral("250301TARVO.FBK"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(full.ok);
+    EXPECT_FALSE(full.error.isEmpty());
+    EXPECT_EQ(fileBytes(first.file), good);
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("250301TARVO.FBK"), QStringLiteral("250301TARVO.LOG")}));
+}
+
+// On the server PC the server holds the database: the restore goes through it,
+// shuts the database down for the swap and opens the new file through it again.
+TEST_F(BackupRestore, ServerPcRestoreSwapsThroughTheServer) {
+    QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
+    QFile::setPermissions(app.dir(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(app.file(QStringLiteral("DATA")), QFileDevice::Permissions(0x7777));
+    app.conn().disconnect();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QStringLiteral("LOCALHOST"));
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DBPASSWORD"), password);
+    app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
+    app.conn().connect();
+    ASSERT_EQ(app.conn().params().host, QStringLiteral("LOCALHOST"));
+    const QStringList before = dumpAll(app.conn());
+    backupWeekday();
+    addSomeRows(app.conn(), QStringLiteral("마"));
+
+    // Another attachment through the server: refused, nothing changes.
+    Connection other;
+    other.setParams(app.conn().params());
+    other.connect();
+    TFmBackup *w = open();
+    w->Rg_Copy->setItemIndex(TFmBackup::Weekday);
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    QStringList shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서")));
+    other.disconnect();
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
+
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("정상적으로 복구를 완료 하였습니다."))) << shown[1].toStdString();
+    ASSERT_TRUE(app.conn().isConnected());
+    EXPECT_EQ(app.conn().params().host, QStringLiteral("LOCALHOST"));
+    EXPECT_EQ(dumpAll(app.conn()), before);
+    // The file kept aside is online again and opens.
+    const QStringList aside = dataFiles().filter(QStringLiteral("tarvo-before-restore-"));
+    ASSERT_EQ(aside.size(), 1);
+    Connection old;
+    qz::db::ConnectionParams p = app.conn().params();
+    p.database = app.file(QStringLiteral("DATA/") + aside.first());
+    old.setParams(p);
+    EXPECT_NO_THROW(old.connect());
+}
