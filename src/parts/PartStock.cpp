@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-#include <QHash>
 
 using qz::db::Query;
 
@@ -17,46 +16,40 @@ bool StockPasses(const PartStock &part, StockFilter filter) {
     return true;
 }
 
+static QString StockQuerySql(bool oneClass) {
+    // One pass over each table: purchases and issues are summed per part before they
+    // meet the register, so neither fans out the other; an issue counts when some
+    // repair row of its link is dated on or before the day (EXISTS: a link that an
+    // older database carries on two repair rows still counts once).
+    return QStringLiteral(
+               "select p.SCODE, p.SNAME, p.SSIZE, coalesce(p.INIJAEGO, 0), coalesce(p.PROJAEGO, 0), "
+               "coalesce(o.N, 0), coalesce(u.N, 0) from Bupum p "
+               "left join (select SCODE, sum(SNUM) as N from BupumOrder where WorkDay<=:DAY group by SCODE) o "
+               "on o.SCODE=p.SCODE "
+               "left join (select b.SCODE, sum(b.SNUM) as N from BupumUse b "
+               "where exists (select 1 from CarFix a where a.ID=b.ID and a.WorkDay<=:DAY) group by b.SCODE) u "
+               "on u.SCODE=p.SCODE")
+           + (oneClass ? QStringLiteral(" where p.SBUNRYU=:CLS") : QString()) + QStringLiteral(" order by p.SCODE");
+}
+
 QList<PartStock> StockAsOf(qz::db::Connection &conn, const QString &day, const QString &partClass) {
     const bool oneClass = !partClass.isEmpty();
-    const auto bindClass = [&](Query &q) {
-        if (oneClass) q.bind(QStringLiteral("CLS"), partClass);
-    };
-
-    Query parts(conn, QStringLiteral("select SCODE, SNAME, SSIZE, INIJAEGO, PROJAEGO from Bupum")
-                          + (oneClass ? QStringLiteral(" where SBUNRYU=:CLS") : QString()) + QStringLiteral(" order by SCODE"));
-    bindClass(parts);
-    parts.open();
+    Query q(conn, StockQuerySql(oneClass));
+    q.bind(QStringLiteral("DAY"), day);
+    if (oneClass) q.bind(QStringLiteral("CLS"), partClass);
+    q.open();
     QList<PartStock> out;
-    QHash<QString, int> rowOf;
-    out.reserve(parts.rowCount());
-    for (int r = 0; r < parts.rowCount(); ++r) {
+    out.reserve(q.rowCount());
+    for (int r = 0; r < q.rowCount(); ++r) {
         PartStock p;
-        p.code = parts.at(r, 0).asText().trimmed();
-        p.name = parts.at(r, 1).asText();
-        p.size = parts.at(r, 2).asText();
-        p.opening = parts.at(r, 3).asInt();
-        p.proper = parts.at(r, 4).asInt();
-        rowOf.insert(p.code, int(out.size()));
+        p.code = q.at(r, 0).asText().trimmed();
+        p.name = q.at(r, 1).asText();
+        p.size = q.at(r, 2).asText();
+        p.opening = q.at(r, 3).asInt();
+        p.proper = q.at(r, 4).asInt();
+        p.bought = q.at(r, 5).asInt();
+        p.issued = q.at(r, 6).asInt();
         out.append(p);
     }
-
-    const QString classOfPart = oneClass ? QStringLiteral(" and C.SBUNRYU=:CLS") : QString();
-    const auto add = [&](const QString &sql, qint64 PartStock::*figure) {
-        Query q(conn, sql);
-        q.bind(QStringLiteral("DAY"), day);
-        bindClass(q);
-        q.open();
-        for (int r = 0; r < q.rowCount(); ++r) {
-            const auto it = rowOf.constFind(q.at(r, 0).asText().trimmed());
-            if (it != rowOf.constEnd()) out[*it].*figure += q.at(r, 1).asInt();
-        }
-    };
-    add(QStringLiteral("select B.SCODE, sum(B.SNUM) from CarFix A join BupumUse B on A.ID=B.ID join Bupum C on B.SCODE=C.SCODE "
-                       "where A.WorkDay<=:DAY") + classOfPart + QStringLiteral(" group by B.SCODE"),
-        &PartStock::issued);
-    add(QStringLiteral("select B.SCODE, sum(B.SNUM) from BupumOrder B join Bupum C on B.SCODE=C.SCODE where B.WorkDay<=:DAY")
-            + classOfPart + QStringLiteral(" group by B.SCODE"),
-        &PartStock::bought);
     return out;
 }

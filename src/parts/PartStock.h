@@ -37,3 +37,4 @@ bool StockPasses(const PartStock &part, StockFilter filter);
 // Every part (of the class, when one is given; the class the register gives it
 // now) by part number, with its figures as of `day` ("YYYY-MM-DD").
 QList<PartStock> StockAsOf(qz::db::Connection &conn, const QString &day, const QString &partClass = {});
+

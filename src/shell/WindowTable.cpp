@@ -17,6 +17,10 @@
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
 #include "parts/FMBupum.h"
+#include "parts/FMBupumInOutSt.h"
+#include "parts/FMBupumState.h"
+#include "parts/FMKeoRaeNaeYeok.h"
+#include "parts/FmJaeKo.h"
 #include "parts/FMJubsu.h"
 #include "parts/FmPumMok.h"
 #include "parts/FmUpChe.h"
@@ -114,6 +118,10 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmPumMok"), FmPumMok);
     RegisterA(QStringLiteral("TFmUpChe"), FmUpChe);
     RegisterA(QStringLiteral("TFMJubsu"), FMJubsu);
+    RegisterA(QStringLiteral("TFmJaeKo"), FmJaeKo, tabBeforeShow());
+    RegisterA(QStringLiteral("TFMKeoRaeNaeYeok"), FMKeoRaeNaeYeok, tabBeforeShow());
+    RegisterA(QStringLiteral("TFMBupumState"), FMBupumState, tabBeforeShow());
+    RegisterA(QStringLiteral("TFMBupumInOutSt"), FMBupumInOutSt, tabBeforeShow());
     // The parts issue serves the repair its opener names.
     qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [this](const WindowArgs &args) {
         OpenKindB<TFMBupum>(FMBupum, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true},
@@ -144,10 +152,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmBoNapbuDate", {}, {}},
         {u"TFmCarFeeCalc", {}, {.tab = true}, true},
         {u"TFmThumbs", {}, {}},
-        {u"TFmJaeKo", tabBeforeShow(), {}},
-        {u"TFMKeoRaeNaeYeok", tabBeforeShow(), {}},
-        {u"TFMBupumState", tabBeforeShow(), {}},
-        {u"TFMBupumInOutSt", tabBeforeShow(), {}},
     };
     for (const Pending &p : pending) {
         const QString cls = QString::fromUtf16(p.className);

@@ -1,0 +1,205 @@
+#include "parts/FMBupumState.h"
+
+#include "parts/PartListKit.h"
+#include "parts/PartReports.h"
+#include "registers/VehicleLookup.h"
+#include "platform/report/RowSource.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+QPointer<TFMBupumState> FMBupumState;
+
+TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FMBupumState"));
+    setWindowTitle(QStringLiteral("부품 출고 현황"));
+    setFont(qz::ui::Fonts::gulim(12));
+
+    Period = new PeriodChoice(this);
+    JePumRB = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체 제품"), QStringLiteral("한개 제품")}, 2, this);
+    JePumRB->setObjectName(QStringLiteral("JePumRB"));
+    JePumGB = new QGroupBox(this);
+    JePumGB->setObjectName(QStringLiteral("JePumGB"));
+    JePumCodeEdit = new QLineEdit(JePumGB);
+    JePumCodeEdit->setObjectName(QStringLiteral("JePumCodeEdit"));
+    JePumEdit = new QLineEdit(JePumGB);
+    JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
+    {
+        auto *g = new QHBoxLayout(JePumGB);
+        g->addWidget(new QLabel(QStringLiteral("부품번호"), JePumGB));
+        g->addWidget(JePumCodeEdit);
+        g->addWidget(new QLabel(QStringLiteral("부 품 명"), JePumGB));
+        g->addWidget(JePumEdit);
+    }
+    Parts = new PartPicker(this, JePumEdit, JePumCodeEdit);
+    CheckBox1 = new QCheckBox(QStringLiteral("차량별"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    EdCarNo = new QLineEdit(this);
+    EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
+    EdCarName = new QLineEdit(this);
+    EdCarName->setObjectName(QStringLiteral("EdCarName"));
+    auto *carNoLabel = new QLabel(QStringLiteral("차량번호"), this);
+    auto *carNameLabel = new QLabel(QStringLiteral("차     명"), this);
+    Lookup = new VehicleLookup(VehicleLookup::Kind::CostReport, EdCarNo, EdCarName, nullptr, this);
+    const auto total = [this](const QString &name) {
+        auto *e = new qz::ui::MoneyEdit(this);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setNegativeAllowed(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    MaeIb1Edit = total(QStringLiteral("MaeIb1Edit"));
+    EdTotal = total(QStringLiteral("EdTotal"));
+    SearchBtn = NamedButton(this, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("인 쇄(&P)"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("종료(F12)"));
+
+    MaeIbGrid = new qz::ui::DataGrid(this);
+    MaeIbGrid->setObjectName(QStringLiteral("MaeIbGrid"));
+    MaeIbGrid->setColumns({GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("출고일자"), 90),
+                           GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("차량번호"), 120),
+                           GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
+                           GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
+                           GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
+                           GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
+                           GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
+                           GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)});
+    MaeIbGrid->setFooterVisible(false);
+    MaeIbGrid->setQuery(&MaeIbQY);
+    MaeIbGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    auto *lay = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addLayout(Period->layout());
+    top->addStretch();
+    for (QPushButton *b : {SearchBtn, BitBtn1, BitBtn2}) top->addWidget(b);
+    lay->addLayout(top);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(JePumRB);
+    choices->addWidget(JePumGB);
+    choices->addWidget(CheckBox1);
+    choices->addWidget(carNoLabel);
+    choices->addWidget(EdCarNo);
+    choices->addWidget(carNameLabel);
+    choices->addWidget(EdCarName);
+    choices->addStretch();
+    lay->addLayout(choices);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("출고 수량 :"), this));
+    totals->addWidget(MaeIb1Edit);
+    totals->addWidget(new QLabel(QStringLiteral("출고 금액 :"), this));
+    totals->addWidget(EdTotal);
+    totals->addStretch();
+    lay->addLayout(totals);
+    lay->addWidget(MaeIbGrid, 1);
+
+    JePumRB->setItemIndex(0);
+    JePumGB->hide();
+    for (QWidget *w : {static_cast<QWidget *>(EdCarNo), static_cast<QWidget *>(EdCarName),
+                       static_cast<QWidget *>(carNoLabel), static_cast<QWidget *>(carNameLabel)})
+        w->setEnabled(false);
+    connect(JePumRB, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
+        JePumGB->setVisible(item == 1);
+        if (item != 1) {
+            Parts->hide();
+            return;
+        }
+        Parts->clear();
+        JePumEdit->setFocus();
+    });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this, carNoLabel, carNameLabel] {
+        for (QWidget *w : {static_cast<QWidget *>(carNoLabel), static_cast<QWidget *>(carNameLabel)})
+            w->setEnabled(CheckBox1->isChecked());
+        CheckBox1Click();
+    });
+    connect(Lookup, &VehicleLookup::picked, this, [this] { SearchBtn->setFocus(); });
+    connect(SearchBtn, &QPushButton::clicked, this, &TFMBupumState::SearchBtnClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFMBupumState::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
+    qz::ui::KeyNav::installCloseOnF12(this);
+    FMBupumState = this;
+}
+
+TFMBupumState::~TFMBupumState() { MaeIbGrid->setQuery(nullptr); }
+
+void TFMBupumState::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    MaximiseInWorkspace(this);
+    Period->reset();
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Parts->open(); });
+    SearchBtnClick();
+}
+
+void TFMBupumState::CheckBox1Click() {
+    const bool on = CheckBox1->isChecked();
+    EdCarNo->setEnabled(on);
+    EdCarName->setEnabled(on);
+    if (on) EdCarNo->setFocus();
+    else Lookup->close();
+}
+
+void TFMBupumState::SearchBtnClick() {
+    const bool onePart = JePumRB->itemIndex() == 1, oneCar = CheckBox1->isChecked();
+    if (onePart && JePumCodeEdit->text().trimmed().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("제품명이 누락 되었습니다."));
+        JePumEdit->setFocus();
+        return;
+    }
+    if (oneCar && EdCarNo->text().trimmed().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("차량번호가 누락 되었습니다."));
+        EdCarNo->setFocus();
+        return;
+    }
+    const std::optional<PartPeriod> period = Period->checkedPeriod(this);
+    if (!period) return;
+    IssueListFilter filter{*period, onePart ? JePumCodeEdit->text().trimmed() : QString(),
+                           oneCar ? EdCarNo->text().trimmed() : QString(), SeeAllUsers ? QString() : CurrentUserId};
+    const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        MaeIbGrid->reload([&] { OpenIssueList(MaeIbQY, filter); });
+    });
+    m_searched = ok;
+    m_totals = ok ? TotalsOf(MaeIbQY) : ListTotals{};
+    m_periodLabel = ok ? PeriodLabel(*period) : QString();
+    MaeIb1Edit->setValue(m_totals.quantity);
+    EdTotal->setValue(m_totals.amount);
+    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
+}
+
+void TFMBupumState::BitBtn1Click() {
+    if (!m_searched || !MaeIbQY.isOpen() || MaeIbQY.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
+        return;
+    }
+    qz::ui::guarded(this, QString(), [&] {
+        qz::report::QueryRows rows(MaeIbQY);
+        TFmPrBupumState form(rows, m_periodLabel, m_totals.quantity);
+        qz::report::preview(form.QuickRep1, this);
+    });
+    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
+}

@@ -1,0 +1,321 @@
+#include "parts/FMKeoRaeNaeYeok.h"
+
+#include "parts/PartListKit.h"
+#include "parts/PartReports.h"
+#include "platform/report/RowSource.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
+#include "app/Changes.h"
+#include "app/DM.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+QPointer<TFMKeoRaeNaeYeok> FMKeoRaeNaeYeok;
+
+TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR), UpCherQY(DM->AdoConnR) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FMKeoRaeNaeYeok"));
+    setWindowTitle(QStringLiteral("부품 매입 현황"));
+    setFont(qz::ui::Fonts::gulim(12));
+
+    Period = new PeriodChoice(this);
+    UpCherRB = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체 거래처"), QStringLiteral("한개 거래처 ")}, 2, this);
+    UpCherRB->setObjectName(QStringLiteral("UpCherRB"));
+    UpCherGB = new QGroupBox(this);
+    UpCherGB->setObjectName(QStringLiteral("UpCherGB"));
+    KeoRaeEdit = new QLineEdit(UpCherGB);
+    KeoRaeEdit->setObjectName(QStringLiteral("KeoRaeEdit"));
+    KeoRaeEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
+    KoGaekNoEdit = new QLineEdit(UpCherGB);
+    KoGaekNoEdit->setObjectName(QStringLiteral("KoGaekNoEdit"));
+    KoGaekNoEdit->setReadOnly(true);
+    SpeedButton1 = NamedButton(UpCherGB, QStringLiteral("SpeedButton1"), QStringLiteral("..."));
+    SpeedButton1->setToolTip(QStringLiteral("거래처 불러오기"));
+    {
+        auto *g = new QHBoxLayout(UpCherGB);
+        g->addWidget(new QLabel(QStringLiteral("거래처명\r\n/ 고객명"), UpCherGB));
+        g->addWidget(KeoRaeEdit);
+        g->addWidget(SpeedButton1);
+        g->addWidget(new QLabel(QStringLiteral("고객번호"), UpCherGB));
+        g->addWidget(KoGaekNoEdit);
+    }
+    JePumRB = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체 부품"), QStringLiteral("한개 부품")}, 2, this);
+    JePumRB->setObjectName(QStringLiteral("JePumRB"));
+    JePumGB = new QGroupBox(this);
+    JePumGB->setObjectName(QStringLiteral("JePumGB"));
+    JePumEdit = new QLineEdit(JePumGB);
+    JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
+    JePumCodeEdit = new QLineEdit(JePumGB);
+    JePumCodeEdit->setObjectName(QStringLiteral("JePumCodeEdit"));
+    {
+        auto *g = new QHBoxLayout(JePumGB);
+        g->addWidget(new QLabel(QStringLiteral("부 품 명"), JePumGB));
+        g->addWidget(JePumEdit);
+        g->addWidget(new QLabel(QStringLiteral("부품번호"), JePumGB));
+        g->addWidget(JePumCodeEdit);
+    }
+    Parts = new PartPicker(this, JePumEdit, JePumCodeEdit);
+    const auto total = [this](const QString &name) {
+        auto *e = new qz::ui::MoneyEdit(this);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setNegativeAllowed(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    MaeIb1Edit = total(QStringLiteral("MaeIb1Edit"));
+    MaeIb2Edit = total(QStringLiteral("MaeIb2Edit"));
+    SearchBtn = NamedButton(this, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("인 쇄(&P)"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("종료(F12)"));
+
+    MaeIbGrid = new qz::ui::DataGrid(this);
+    MaeIbGrid->setObjectName(QStringLiteral("MaeIbGrid"));
+    MaeIbGrid->setColumns({GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 90),
+                           GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
+                           GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
+                           GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("매입처명"), 160),
+                           GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
+                           GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
+                           GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
+                           GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)});
+    MaeIbGrid->setFooterVisible(false);
+    MaeIbGrid->setQuery(&MaeIbQY);
+    MaeIbGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    // The supplier panel, over the window until a supplier is taken or it is closed.
+    UpCherPL = new QFrame(this);
+    UpCherPL->setObjectName(QStringLiteral("UpCherPL"));
+    UpCherPL->setFrameShape(QFrame::Panel);
+    UpCherPL->setFrameShadow(QFrame::Raised);
+    UpCherPL->setAutoFillBackground(true);
+    UpCherEdit = new QLineEdit(UpCherPL);
+    UpCherEdit->setObjectName(QStringLiteral("UpCherEdit"));
+    UpCherEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
+    KeRaeGrid = new qz::ui::DataGrid(UpCherPL);
+    KeRaeGrid->setObjectName(QStringLiteral("KeRaeGrid"));
+    KeRaeGrid->setColumns({GridColumn::text(QStringLiteral("CUSTNO"), QStringLiteral("고객번호"), 130),
+                           GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("거래처명"), 160),
+                           GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 110)});
+    KeRaeGrid->setKeyField(QStringLiteral("CUSTNO"));
+    KeRaeGrid->setFooterVisible(false);
+    KeRaeGrid->setSortingByTitle(false);
+    KeRaeGrid->setQuery(&UpCherQY);
+    BitBtn4 = NamedButton(UpCherPL, QStringLiteral("BitBtn4"), QStringLiteral("닫 기"));
+    {
+        auto *g = new QVBoxLayout(UpCherPL);
+        g->addWidget(new QLabel(QStringLiteral("거래처 찾기"), UpCherPL));
+        g->addWidget(new QLabel(QStringLiteral("찾을 거래처를 입력후 엔터를 쳐 주세요."), UpCherPL));
+        g->addWidget(UpCherEdit);
+        g->addWidget(KeRaeGrid, 1);
+        g->addWidget(BitBtn4, 0, Qt::AlignRight);
+    }
+    UpCherPL->setGeometry(7, 92, 440, 320);
+    UpCherPL->hide();
+
+    auto *lay = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addLayout(Period->layout());
+    top->addStretch();
+    for (QPushButton *b : {SearchBtn, BitBtn1, BitBtn2}) top->addWidget(b);
+    lay->addLayout(top);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(UpCherRB);
+    choices->addWidget(UpCherGB);
+    choices->addWidget(JePumRB);
+    choices->addWidget(JePumGB);
+    choices->addStretch();
+    lay->addLayout(choices);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("매입 수량/금액:"), this));
+    totals->addWidget(MaeIb1Edit);
+    totals->addWidget(MaeIb2Edit);
+    totals->addStretch();
+    lay->addLayout(totals);
+    lay->addWidget(MaeIbGrid, 1);
+
+    UpCherRB->setItemIndex(0);
+    JePumRB->setItemIndex(0);
+    UpCherGB->hide();
+    JePumGB->hide();
+    connect(UpCherRB, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
+        UpCherGB->setVisible(item == 1);
+        if (item != 1) return;
+        KoGaekNoEdit->clear();
+        KeoRaeEdit->clear();
+        KeoRaeEdit->setFocus();
+    });
+    connect(JePumRB, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
+        JePumGB->setVisible(item == 1);
+        if (item != 1) {
+            Parts->hide();
+            return;
+        }
+        Parts->clear();
+        JePumEdit->setFocus();
+    });
+    // A name typed after a pick no longer names the supplier picked.
+    connect(KeoRaeEdit, &QLineEdit::textEdited, this, [this] { KoGaekNoEdit->clear(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFMKeoRaeNaeYeok::SpeedButton1Click);
+    connect(KeRaeGrid, &qz::ui::DataGrid::rowChosen, this, &TFMKeoRaeNaeYeok::takeSupplier);
+    connect(BitBtn4, &QPushButton::clicked, UpCherPL, &QWidget::hide);
+    connect(SearchBtn, &QPushButton::clicked, this, &TFMKeoRaeNaeYeok::SearchBtnClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFMKeoRaeNaeYeok::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list, QObject *) {
+        if (list == qz::app::CodeList::PartSuppliers && UpCherQY.isOpen())
+            qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openSuppliers(); });
+    });
+    for (QWidget *w : {static_cast<QWidget *>(KeoRaeEdit), static_cast<QWidget *>(UpCherEdit)}) w->installEventFilter(this);
+    qz::ui::KeyNav::addEscapeHandler(this, [this] {
+        if (!UpCherPL->isVisible()) return false;
+        UpCherPL->hide();
+        return true;
+    });
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
+    qz::ui::KeyNav::installCloseOnF12(this);
+    FMKeoRaeNaeYeok = this;
+}
+
+TFMKeoRaeNaeYeok::~TFMKeoRaeNaeYeok() {
+    MaeIbGrid->setQuery(nullptr);
+    KeRaeGrid->setQuery(nullptr);
+}
+
+void TFMKeoRaeNaeYeok::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    MaximiseInWorkspace(this);
+    Period->reset();
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+        Parts->open();
+        openSuppliers();
+    });
+    SearchBtnClick();
+}
+
+void TFMKeoRaeNaeYeok::openSuppliers() {
+    KeRaeGrid->reload([this] {
+        UpCherQY.close();
+        UpCherQY.setSql(QStringLiteral("Select CUSTNO, CUSTCOM, TEL from BupumCom Order By CUSTCOM, CUSTNO"));
+        UpCherQY.open();
+    });
+}
+
+void TFMKeoRaeNaeYeok::showPanel(bool focusList) {
+    UpCherEdit->clear();
+    UpCherPL->show();
+    UpCherPL->raise();
+    if (focusList) KeRaeGrid->view()->setFocus();
+    else UpCherEdit->setFocus();
+}
+
+void TFMKeoRaeNaeYeok::SpeedButton1Click() { showPanel(false); }
+
+void TFMKeoRaeNaeYeok::KeoRaeEditEnter() {
+    const QString typed = KeoRaeEdit->text().trimmed();
+    const qz::ui::GridModel *m = KeRaeGrid->model();
+    QList<int> same;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (!typed.isEmpty() && m->field(r, QStringLiteral("CUSTCOM")).asText().trimmed() == typed) same << r;
+    if (same.size() == 1) {
+        KoGaekNoEdit->setText(m->field(same.first(), QStringLiteral("CUSTNO")).asText().trimmed());
+        return;
+    }
+    // None of that name, or several: the user chooses which one in the panel.
+    KoGaekNoEdit->clear();
+    showPanel(true);
+    if (!same.isEmpty()) KeRaeGrid->setCurrentRow(same.first());
+}
+
+void TFMKeoRaeNaeYeok::takeSupplier() {
+    if (!KeRaeGrid->hasCurrentRow()) return;
+    KoGaekNoEdit->setText(KeRaeGrid->currentField(QStringLiteral("CUSTNO")).asText().trimmed());
+    KeoRaeEdit->setText(KeRaeGrid->currentField(QStringLiteral("CUSTCOM")).asText().trimmed());
+    UpCherPL->hide();
+}
+
+bool TFMKeoRaeNaeYeok::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == KeoRaeEdit) {
+                KeoRaeEditEnter();
+                return true;
+            }
+            if (watched == UpCherEdit) {
+                const QString typed = UpCherEdit->text().trimmed();
+                const qz::ui::GridModel *m = KeRaeGrid->model();
+                const int row = m->findRow([&](int r) { return m->field(r, QStringLiteral("CUSTCOM")).asText().startsWith(typed); });
+                if (row >= 0) KeRaeGrid->setCurrentRow(row);
+                KeRaeGrid->view()->setFocus();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFMKeoRaeNaeYeok::SearchBtnClick() {
+    const bool oneSupplier = UpCherRB->itemIndex() == 1, onePart = JePumRB->itemIndex() == 1;
+    if (oneSupplier && KoGaekNoEdit->text().trimmed().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("거래처명이 누락이 되었습니다."));
+        KeoRaeEdit->setFocus();
+        return;
+    }
+    if (onePart && JePumCodeEdit->text().trimmed().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("부품명이 누락 되었습니다."));
+        JePumEdit->setFocus();
+        return;
+    }
+    const std::optional<PartPeriod> period = Period->checkedPeriod(this);
+    if (!period) return;
+    PurchaseListFilter filter{*period, oneSupplier ? KoGaekNoEdit->text().trimmed() : QString(),
+                              onePart ? JePumCodeEdit->text().trimmed() : QString()};
+    const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        MaeIbGrid->reload([&] { OpenPurchaseList(MaeIbQY, filter); });
+    });
+    // A list that failed is not printed with the labels of another.
+    m_searched = ok;
+    m_totals = ok ? TotalsOf(MaeIbQY) : ListTotals{};
+    m_supplierLabel = ok ? (oneSupplier ? QStringLiteral("거래처 : ") + KeoRaeEdit->text().trimmed() : QStringLiteral("거래처 : 전체"))
+                         : QString();
+    m_periodLabel = ok ? PeriodLabel(*period) : QString();
+    MaeIb1Edit->setValue(m_totals.quantity);
+    MaeIb2Edit->setValue(m_totals.amount);
+    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
+}
+
+void TFMKeoRaeNaeYeok::BitBtn1Click() {
+    if (!m_searched || !MaeIbQY.isOpen() || MaeIbQY.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
+        return;
+    }
+    qz::ui::guarded(this, QString(), [&] {
+        qz::report::QueryRows rows(MaeIbQY);
+        TJePumPrFM form(rows, m_supplierLabel, m_periodLabel, m_totals.quantity, m_totals.amount);
+        qz::report::preview(form.QuickRep1, this);
+    });
+    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "parts/PartLists.h"
+#include "platform/db/Query.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+namespace qz::ui {
+class DataGrid;
+class DateEdit;
+} // namespace qz::ui
+
+// The pieces the purchase list, the issue list and the movements of one part share.
+
+// "금일날짜" with the presets "오늘", "금월", "전체 " and "기간" and the range dates
+// ("부터" between them), enabled only while "기간" is chosen.
+class PeriodChoice : public QObject {
+    Q_OBJECT
+public:
+    explicit PeriodChoice(QWidget *parent);
+
+    qz::ui::DateEdit *DateEdit = nullptr;
+    QRadioButton *TodayRB = nullptr;
+    QRadioButton *MonthRB = nullptr;
+    QRadioButton *AllRB = nullptr;
+    QRadioButton *GiGanRB = nullptr;
+    qz::ui::DateEdit *GiGan1Edit = nullptr;
+    qz::ui::DateEdit *GiGan2Edit = nullptr;
+    QLabel *FromLabel = nullptr;
+
+    QHBoxLayout *layout() const { return m_layout; }
+    PeriodPreset preset() const;
+    // The period chosen, or nothing with the message in `refusal` (a date that is no
+    // date, a range that starts after its end).
+    std::optional<PartPeriod> period(QString *refusal) const;
+    // The same for a search: a refusal is shown over `window` and the focus goes to the date to mend.
+    std::optional<PartPeriod> checkedPeriod(QWidget *window) const;
+    // Today, the range from the first of the month to today, "오늘" chosen.
+    void reset();
+
+signals:
+    void presetClicked();
+
+private:
+    void enableRange();
+    QHBoxLayout *m_layout = nullptr;
+};
+
+// The part pick of the lists: "부품번호" and "부 품 명" over every registered part
+// (SangpumQY, by name). Typing in the name or the number moves the list to the
+// first part whose name or number begins with the text; Enter takes that part into
+// both fields and shows the list, where moving takes the row under the cursor and
+// Enter or a double click closes it. A typed name that begins no part's name takes
+// nothing, and typing in the name lets go of a part taken before, so a search never
+// runs on a part the user no longer names. A part number typed by hand is used as typed.
+class PartPicker : public QObject {
+    Q_OBJECT
+public:
+    // `extraFields` are read with the parts ("MAEIPGA,INIJAEGO").
+    PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, const QString &extraFields = {});
+    ~PartPicker() override;
+
+    qz::ui::DataGrid *JePumGrid = nullptr;
+    qz::db::Query SangpumQY;
+
+    // Opens (again) the parts; the list stays on the part of the number field.
+    void open();
+    bool isShown() const;
+    void hide();
+    // Both fields empty, the list hidden.
+    void clear();
+
+signals:
+    // Enter or a double click in the list.
+    void chosen();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void position(const QString &field, const QString &prefix, bool *matched);
+    void take();
+    void show();
+
+    QPointer<QWidget> m_window;
+    QPointer<QLineEdit> m_name;
+    QPointer<QLineEdit> m_code;
+    bool m_nameMatched = false;
+    bool m_codeMatched = false;
+    bool m_copying = false;
+};
