@@ -100,9 +100,10 @@ TFmPrJaeKo::TFmPrJaeKo(RowSource &rows, const QString &title, const QString &per
                      .setAlignment(Qt::AlignCenter);
     QrLbGiGan = &header.addText(QRectF(2, 15, 120, 5), periodLabel).setName(QStringLiteral("QrLbGiGan")).setFont(gulim(10));
     addTitleRow(header, cols, 22, 8);
-    addDetailRow(QuickRep1.detail(), cols, 6.5);
+    addDetailRow(QuickRep1.detail(), cols, 6);
 
     addSums(QuickRep1, {QStringLiteral("입고"), QStringLiteral("출고"), QStringLiteral("현재재고")});
+    // Header, 24 rows and the foot make one landscape page between the margins.
     Band &summary = QuickRep1.summary().setHeight(14);
     summary.addText(QRectF(0, 0, xs[3], 6.5), QStringLiteral("계")).setName(QStringLiteral("QrLbSum")).setAlignment(Qt::AlignCenter);
     for (const QString &f : {QStringLiteral("입고"), QStringLiteral("출고"), QStringLiteral("현재재고")})

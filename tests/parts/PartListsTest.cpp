@@ -267,7 +267,7 @@ TEST_F(PartListsTest, StockWindowSearchesFiltersFindsAndRefusesBadDates) {
 TEST_F(PartListsTest, StockPrintoutFillsPagesOf24AndTakesItsLabelsFromTheSearch) {
     for (int i = 0; i < 23; ++i)
         makePart(QStringLiteral("Z-%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("엔진"),
-                 QStringLiteral("zz부품%1").arg(i, 2, 10, QLatin1Char('0')), {}, 0, {}, 1);
+                 QStringLiteral("후부품%1").arg(i, 2, 10, QLatin1Char('0')), {}, 0, {}, 1);
     auto *w = showWindow(new TFmJaeKo);
     qz::test::typeDate(w->DateEdit, QStringLiteral("2024-02-29"));
     click(w->SearchBtn);
@@ -285,7 +285,7 @@ TEST_F(PartListsTest, StockPrintoutFillsPagesOf24AndTakesItsLabelsFromTheSearch)
     EXPECT_EQ(doc.pages[1].detailCount(true), 22);
     EXPECT_EQ(doc.pages[0].textsNamed(u"QrLbTitle"), QStringList{QStringLiteral("재  고  현  황")});
     EXPECT_EQ(doc.pages[1].textsNamed(u"QrLbGiGan"), QStringList{QStringLiteral("기간 : 2024-02-29")});
-    EXPECT_EQ(doc.textsNamed(u"QrSum입고"), QStringList{QStringLiteral("20")});
+    EXPECT_EQ(doc.textsNamed(u"QrSum입고"), QStringList{QStringLiteral("43")});
     EXPECT_EQ(doc.textsNamed(u"QrSum출고"), QStringList{QStringLiteral("3")});
     EXPECT_EQ(doc.textsNamed(u"QrSum현재재고"), QStringList{QStringLiteral("40")});
     EXPECT_EQ(doc.pages[0].textsNamed(u"QrLbUser"), QStringList{QStringLiteral("우리중기")});
@@ -402,6 +402,7 @@ TEST_F(PartListsTest, PurchaseListMonthFollowsTheReferenceDateAndRangesAreChecke
     EXPECT_EQ(shown(), QStringList{QStringLiteral("날짜를 바르게 입력하세요")});
     EXPECT_EQ(w->MaeIbGrid->rowCount(), 1);
     qz::test::typeDate(w->Period->GiGan1Edit, QStringLiteral("2024-01-01"));
+    qz::test::typeDate(w->Period->GiGan2Edit, QStringLiteral("2024-01-31"));
     click(w->SearchBtn);
     EXPECT_EQ(rowsOf(w->MaeIbGrid, {QStringLiteral("WORKDAY")}), QStringList{QStringLiteral("2024-01-05")});
 }
