@@ -11,6 +11,7 @@
 #include "Program.h"
 
 #include "parts/FmJaeKo.h"
+#include "parts/PartStock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
@@ -163,10 +164,19 @@ int main(int argc, char **argv) {
             << " over " << groups << " " << qz::ui::MessageBox::Script::shownTexts().join(u'|') << "\n";
         return 1;
     }
+    std::vector<double> figures;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer f;
+        f.start();
+        const QList<PartStock> rows = StockAsOf(DM->AdoConnR, today);
+        figures.push_back(double(f.nsecsElapsed()));
+    }
     const double ratio = median(shown) / median(bare);
     out << QString::asprintf("one GROUP BY query, %d parts' figures fetched (median of 5) : %8.1f ms\n", groups, median(bare) / 1e6);
     out << QString::asprintf("the stock as of today shown in the window, %d parts listed  : %8.1f ms\n", shownRows,
                              median(shown) / 1e6);
+    out << QString::asprintf("of which the window's queries and their merge alone (median of 5) : %8.1f ms\n",
+                             median(figures) / 1e6);
     out << QString::asprintf("stock ratio window/GROUP BY: %.2f (goal: at most 1.50)\n", ratio);
     out << QString::asprintf("peak memory of this process (filling included): %ld MB\n", qz::bench::peakKb() / 1024);
     delete w;

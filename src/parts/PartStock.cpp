@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <QHash>
+
 
 using qz::db::Query;
 
@@ -16,40 +18,44 @@ bool StockPasses(const PartStock &part, StockFilter filter) {
     return true;
 }
 
-static QString StockQuerySql(bool oneClass) {
-    // One pass over each table: purchases and issues are summed per part before they
-    // meet the register, so neither fans out the other; an issue counts when some
-    // repair row of its link is dated on or before the day (EXISTS: a link that an
-    // older database carries on two repair rows still counts once).
-    return QStringLiteral(
-               "select p.SCODE, p.SNAME, p.SSIZE, coalesce(p.INIJAEGO, 0), coalesce(p.PROJAEGO, 0), "
-               "coalesce(o.N, 0), coalesce(u.N, 0) from Bupum p "
-               "left join (select SCODE, sum(SNUM) as N from BupumOrder where WorkDay<=:DAY group by SCODE) o "
-               "on o.SCODE=p.SCODE "
-               "left join (select b.SCODE, sum(b.SNUM) as N from BupumUse b "
-               "where exists (select 1 from CarFix a where a.ID=b.ID and a.WorkDay<=:DAY) group by b.SCODE) u "
-               "on u.SCODE=p.SCODE")
-           + (oneClass ? QStringLiteral(" where p.SBUNRYU=:CLS") : QString()) + QStringLiteral(" order by p.SCODE");
-}
-
 QList<PartStock> StockAsOf(qz::db::Connection &conn, const QString &day, const QString &partClass) {
     const bool oneClass = !partClass.isEmpty();
-    Query q(conn, StockQuerySql(oneClass));
-    q.bind(QStringLiteral("DAY"), day);
-    if (oneClass) q.bind(QStringLiteral("CLS"), partClass);
-    q.open();
+    Query parts(conn, QStringLiteral("select SCODE, SNAME, SSIZE, coalesce(INIJAEGO, 0), coalesce(PROJAEGO, 0) from Bupum")
+                          + (oneClass ? QStringLiteral(" where SBUNRYU=:CLS") : QString()) + QStringLiteral(" order by SCODE"));
+    if (oneClass) parts.bind(QStringLiteral("CLS"), partClass);
+    parts.open();
     QList<PartStock> out;
-    out.reserve(q.rowCount());
-    for (int r = 0; r < q.rowCount(); ++r) {
+    QHash<QString, int> rowOf;
+    out.reserve(parts.rowCount());
+    rowOf.reserve(parts.rowCount());
+    for (int r = 0; r < parts.rowCount(); ++r) {
         PartStock p;
-        p.code = q.at(r, 0).asText().trimmed();
-        p.name = q.at(r, 1).asText();
-        p.size = q.at(r, 2).asText();
-        p.opening = q.at(r, 3).asInt();
-        p.proper = q.at(r, 4).asInt();
-        p.bought = q.at(r, 5).asInt();
-        p.issued = q.at(r, 6).asInt();
+        p.code = parts.at(r, 0).asText().trimmed();
+        p.name = parts.at(r, 1).asText();
+        p.size = parts.at(r, 2).asText();
+        p.opening = parts.at(r, 3).asInt();
+        p.proper = parts.at(r, 4).asInt();
+        rowOf.insert(p.code, int(out.size()));
         out.append(p);
+    }
+
+    // One GROUP BY over every movement as a row of (part, in, out): each table is read
+    // once and no join can fan one sum out by the other. An issue counts when a repair
+    // row of its link is dated on or before the day; EXISTS, so a link that an older
+    // database carries on two repair rows still counts once. Parts outside the class
+    // asked for find no row above and are passed over.
+    Query sums(conn, QStringLiteral("select SCODE, sum(I), sum(O) from ("
+                                    " select SCODE, SNUM as I, 0 as O from BupumOrder where WorkDay<=:DAY"
+                                    " union all select B.SCODE, 0, B.SNUM from BupumUse B"
+                                    "  where exists (select 1 from CarFix A where A.ID=B.ID and A.WorkDay<=:DAY)"
+                                    ") group by SCODE"));
+    sums.bind(QStringLiteral("DAY"), day);
+    sums.open();
+    for (int r = 0; r < sums.rowCount(); ++r) {
+        const auto it = rowOf.constFind(sums.at(r, 0).asText().trimmed());
+        if (it == rowOf.constEnd()) continue;
+        out[*it].bought = sums.at(r, 1).asInt();
+        out[*it].issued = sums.at(r, 2).asInt();
     }
     return out;
 }

@@ -3,7 +3,11 @@
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "parts/FMBupumInOutSt.h"
+#include "parts/FMBupumState.h"
 #include "parts/FMJubsu.h"
+#include "parts/FMKeoRaeNaeYeok.h"
+#include "parts/FmJaeKo.h"
 #include "parts/FmPumMok.h"
 #include "parts/FmUpChe.h"
 #include "dispatch/FmCarBaeChaSt.h"
@@ -82,6 +86,10 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmPumMok")) return FmPumMok;
     if (cls == QLatin1String("TFmUpChe")) return FmUpChe;
     if (cls == QLatin1String("TFMJubsu")) return FMJubsu;
+    if (cls == QLatin1String("TFmJaeKo")) return FmJaeKo;
+    if (cls == QLatin1String("TFMKeoRaeNaeYeok")) return FMKeoRaeNaeYeok;
+    if (cls == QLatin1String("TFMBupumState")) return FMBupumState;
+    if (cls == QLatin1String("TFMBupumInOutSt")) return FMBupumInOutSt;
     if (cls == QLatin1String("TFmAddConsul")) return FmAddConsul;
     if (cls == QLatin1String("TfmCarMemo")) return fmCarMemo;
     if (cls == QLatin1String("TfmCarBaeChaSt")) return fmCarBaeChaSt;
@@ -179,7 +187,9 @@ protected:
                            static_cast<QWidget *>(FmCarAcc.data()), static_cast<QWidget *>(FmCarFix.data()),
                            static_cast<QWidget *>(FmCarOil.data()), static_cast<QWidget *>(FmCarFee.data()),
                            static_cast<QWidget *>(FmPumMok.data()), static_cast<QWidget *>(FmUpChe.data()),
-                           static_cast<QWidget *>(FMJubsu.data()),
+                           static_cast<QWidget *>(FMJubsu.data()), static_cast<QWidget *>(FmJaeKo.data()),
+                           static_cast<QWidget *>(FMKeoRaeNaeYeok.data()), static_cast<QWidget *>(FMBupumState.data()),
+                           static_cast<QWidget *>(FMBupumInOutSt.data()),
                            static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
                            static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data())})
             delete w;
