@@ -14,6 +14,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/SheetFile.h"
 
@@ -522,6 +523,68 @@ TEST_F(PartListsTest, MovementsWindowShowsStockOverAllDatesOnly) {
     EXPECT_EQ(w->ceJaeGoTotal->text(), QStringLiteral("0"));
     click(w->BtnPreview);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 자료가 없습니다.")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartListsTest, AFailedSearchIsNeitherShownNorPrintedAsAnEarlierOne) {
+    // A part number the database's character set cannot hold stops the search before it runs.
+    const QString unstorable = QStringLiteral("B-1ก");
+    auto *issues = showWindow(new TFMBupumState);
+    choose(issues->Period->AllRB);
+    click(issues->SearchBtn);
+    ASSERT_EQ(issues->MaeIbGrid->rowCount(), 3);
+    choose(issues->JePumRB, 1);
+    type(issues->JePumCodeEdit, unstorable);
+    click(issues->SearchBtn);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(issues->MaeIbGrid->rowCount(), 0);
+    EXPECT_EQ(issues->MaeIb1Edit->value(), 0);
+    EXPECT_EQ(issues->EdTotal->value(), 0);
+    MessageBox::Script::clear();
+    PreviewScript previews;
+    click(issues->BitBtn1);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 자료가 없습니다.")});
+    EXPECT_TRUE(PreviewScript::previewed().isEmpty());
+    MessageBox::Script::clear();
+
+    // The movements keep the last search whole: rows, totals and what prints.
+    auto *moves = showWindow(new TFMBupumInOutSt);
+    choose(moves->Period->AllRB);
+    type(moves->JePumCodeEdit, kPad);
+    click(moves->SearchBtn);
+    ASSERT_EQ(moves->MaeIbGrid->rowCount(), 4);
+    type(moves->JePumCodeEdit, unstorable);
+    click(moves->SearchBtn);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(moves->MaeIbGrid->rowCount(), 4);
+    EXPECT_EQ(moves->ceJaeGoTotal->text(), QStringLiteral("7"));
+}
+
+TEST_F(PartListsTest, TheRegistersChangesReachThePartPickButNotThePartTaken) {
+    auto *w = showWindow(new TFMBupumInOutSt);
+    type(w->JePumEdit, QStringLiteral("브레"));
+    QTest::keyClick(w->JePumEdit, Qt::Key_Return);
+    ASSERT_EQ(w->JePumCodeEdit->text(), kPad);
+    PartRow renamed = *ReadPart(conn(), kPad);
+    renamed.code = QStringLiteral("B-9");
+    renamed.name = QStringLiteral("브레이크 슈");
+    UpdatePart(conn(), kPad, renamed);
+    emit qz::app::changes().partsChanged(nullptr);
+    EXPECT_EQ(w->JePumCodeEdit->text(), kPad);
+    const qz::ui::GridModel *m = w->Parts->JePumGrid->model();
+    EXPECT_GE(m->findRow([&](int r) { return m->field(r, QStringLiteral("SNAME")).asText() == QStringLiteral("브레이크 슈"); }), 0);
+    // The issues carry the new number: the old one finds nothing any more.
+    click(w->SearchBtn);
+    EXPECT_EQ(w->MaeIbGrid->rowCount(), 0);
+    type(w->JePumEdit, QStringLiteral("브레이크 슈"));
+    QTest::keyClick(w->JePumEdit, Qt::Key_Return);
+    EXPECT_EQ(w->JePumCodeEdit->text(), QStringLiteral("B-9"));
+    choose(w->Period->AllRB);
+    click(w->SearchBtn);
+    EXPECT_EQ(w->MaeIbGrid->rowCount(), 4);
 }
 
 } // namespace
