@@ -45,19 +45,12 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     JePumEdit = new QLineEdit(this);
     JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
     Parts = new PartPicker(this, JePumEdit, JePumCodeEdit, QStringLiteral("MAEIPGA, INIJAEGO"));
-    const auto total = [this](const QString &name) {
-        auto *e = new qz::ui::MoneyEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setNegativeAllowed(true);
-        e->setBlankAllowed(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    ceIbGoTotal = total(QStringLiteral("ceIbGoTotal"));
-    ceChulGoTotal = total(QStringLiteral("ceChulGoTotal"));
-    ceIniGoTotal = total(QStringLiteral("ceIniGoTotal"));
-    ceJaeGoTotal = total(QStringLiteral("ceJaeGoTotal"));
+    ceIbGoTotal = ListTotalEdit(this, QStringLiteral("ceIbGoTotal"));
+    ceChulGoTotal = ListTotalEdit(this, QStringLiteral("ceChulGoTotal"));
+    ceIniGoTotal = ListTotalEdit(this, QStringLiteral("ceIniGoTotal"));
+    ceJaeGoTotal = ListTotalEdit(this, QStringLiteral("ceJaeGoTotal"));
+    // Empty while the period is not all dates: this search did not compute them.
+    for (qz::ui::MoneyEdit *e : {ceIniGoTotal, ceJaeGoTotal}) e->setBlankAllowed(true);
     LbIniGo = new QLabel(QStringLiteral("초기재고수량"), this);
     LbJaeGo = new QLabel(QStringLiteral("총재고수량"), this);
     LbRule = new QLabel(QStringLiteral("총재고수량 = 초기재고 + 전체 매입 - 전체 출고 (출고일자 기준, 모든 사용자의 출고)"), this);
@@ -67,20 +60,17 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     BtnPreview = NamedButton(this, QStringLiteral("BtnPreview"), QStringLiteral("미리보기(&P)"));
     BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
 
-    MaeIbGrid = new qz::ui::DataGrid(this);
-    MaeIbGrid->setObjectName(QStringLiteral("MaeIbGrid"));
-    MaeIbGrid->setColumns({GridColumn::text(QStringLiteral("일자"), QStringLiteral("일자"), 90),
-                           GridColumn::text(QStringLiteral("부품코드"), QStringLiteral("부품번호"), 100),
-                           GridColumn::text(QStringLiteral("부품명"), QStringLiteral("부품명"), 200),
-                           GridColumn::money(QStringLiteral("단가"), QStringLiteral("최근매입단가"), 100),
-                           GridColumn::money(QStringLiteral("입고수량"), QStringLiteral("매입수량"), 80),
-                           GridColumn::money(QStringLiteral("출고수량"), QStringLiteral("출고수량"), 80),
-                           GridColumn::text(QStringLiteral("차량번호"), QStringLiteral("차량번호"), 120)});
-    MaeIbGrid->setFooterVisible(false);
+    MaeIbGrid = ListGrid(this, QStringLiteral("MaeIbGrid"),
+                         {GridColumn::text(QStringLiteral("일자"), QStringLiteral("일자"), 90),
+                          GridColumn::text(QStringLiteral("부품코드"), QStringLiteral("부품번호"), 100),
+                          GridColumn::text(QStringLiteral("부품명"), QStringLiteral("부품명"), 200),
+                          GridColumn::money(QStringLiteral("단가"), QStringLiteral("최근매입단가"), 100),
+                          GridColumn::money(QStringLiteral("입고수량"), QStringLiteral("매입수량"), 80),
+                          GridColumn::money(QStringLiteral("출고수량"), QStringLiteral("출고수량"), 80),
+                          GridColumn::text(QStringLiteral("차량번호"), QStringLiteral("차량번호"), 120)},
+                         &RdJaeKo);
     MaeIbGrid->setSortingByTitle(false);
-    MaeIbGrid->setQuery(&RdJaeKo);
     MaeIbGrid->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    MaeIbGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     PlDisplay = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay"));
     LbProcess = PlDisplay->label();

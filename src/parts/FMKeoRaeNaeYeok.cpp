@@ -75,33 +75,22 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
         g->addWidget(JePumCodeEdit);
     }
     Parts = new PartPicker(this, JePumEdit, JePumCodeEdit);
-    const auto total = [this](const QString &name) {
-        auto *e = new qz::ui::MoneyEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setNegativeAllowed(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    MaeIb1Edit = total(QStringLiteral("MaeIb1Edit"));
-    MaeIb2Edit = total(QStringLiteral("MaeIb2Edit"));
+    MaeIb1Edit = ListTotalEdit(this, QStringLiteral("MaeIb1Edit"));
+    MaeIb2Edit = ListTotalEdit(this, QStringLiteral("MaeIb2Edit"));
     SearchBtn = NamedButton(this, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("인 쇄(&P)"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("종료(F12)"));
 
-    MaeIbGrid = new qz::ui::DataGrid(this);
-    MaeIbGrid->setObjectName(QStringLiteral("MaeIbGrid"));
-    MaeIbGrid->setColumns({GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 90),
-                           GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
-                           GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
-                           GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("매입처명"), 160),
-                           GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
-                           GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
-                           GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
-                           GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)});
-    MaeIbGrid->setFooterVisible(false);
-    MaeIbGrid->setQuery(&MaeIbQY);
-    MaeIbGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MaeIbGrid = ListGrid(this, QStringLiteral("MaeIbGrid"),
+                         {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 90),
+                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
+                          GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
+                          GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("매입처명"), 160),
+                          GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
+                          GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
+                          GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
+                          GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
+                         &MaeIbQY);
 
     // The supplier panel, over the window until a supplier is taken or it is closed.
     UpCherPL = new QFrame(this);

@@ -5,6 +5,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
 #include "app/Changes.h"
 #include "app/DM.h"
 
@@ -216,4 +217,23 @@ bool PartPicker::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+qz::ui::MoneyEdit *ListTotalEdit(QWidget *parent, const QString &name) {
+    auto *e = new qz::ui::MoneyEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setNegativeAllowed(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+qz::ui::DataGrid *ListGrid(QWidget *parent, const QString &name, const QList<GridColumn> &columns, qz::db::Query *query) {
+    auto *grid = new qz::ui::DataGrid(parent);
+    grid->setObjectName(name);
+    grid->setColumns(columns);
+    grid->setFooterVisible(false);
+    grid->setQuery(query);
+    grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return grid;
 }

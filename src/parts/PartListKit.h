@@ -15,6 +15,8 @@ class QWidget;
 namespace qz::ui {
 class DataGrid;
 class DateEdit;
+class MoneyEdit;
+struct GridColumn;
 } // namespace qz::ui
 
 // The pieces the purchase list, the issue list and the movements of one part share.
@@ -96,3 +98,9 @@ private:
     bool m_codeMatched = false;
     bool m_copying = false;
 };
+
+// A read-only total under a list ("#,0"; it may be below 0 and never takes the focus).
+qz::ui::MoneyEdit *ListTotalEdit(QWidget *parent, const QString &name);
+// A list's grid over its query: whole rows selected, no footer.
+qz::ui::DataGrid *ListGrid(QWidget *parent, const QString &name, const QList<qz::ui::GridColumn> &columns,
+                           qz::db::Query *query);
