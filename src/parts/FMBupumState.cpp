@@ -38,22 +38,12 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
     setFont(qz::ui::Fonts::gulim(12));
 
     Period = new PeriodChoice(this);
-    JePumRB = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체 제품"), QStringLiteral("한개 제품")}, 2, this);
-    JePumRB->setObjectName(QStringLiteral("JePumRB"));
-    JePumGB = new QGroupBox(this);
-    JePumGB->setObjectName(QStringLiteral("JePumGB"));
-    JePumCodeEdit = new QLineEdit(JePumGB);
-    JePumCodeEdit->setObjectName(QStringLiteral("JePumCodeEdit"));
-    JePumEdit = new QLineEdit(JePumGB);
-    JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
-    {
-        auto *g = new QHBoxLayout(JePumGB);
-        g->addWidget(new QLabel(QStringLiteral("부품번호"), JePumGB));
-        g->addWidget(JePumCodeEdit);
-        g->addWidget(new QLabel(QStringLiteral("부 품 명"), JePumGB));
-        g->addWidget(JePumEdit);
-    }
-    Parts = new PartPicker(this, JePumEdit, JePumCodeEdit);
+    PartBox = new PartChoice(this, QStringLiteral("전체 제품"), QStringLiteral("한개 제품"));
+    JePumRB = PartBox->JePumRB;
+    JePumGB = PartBox->JePumGB;
+    JePumCodeEdit = PartBox->JePumCodeEdit;
+    JePumEdit = PartBox->JePumEdit;
+    Parts = PartBox->Parts;
     CheckBox1 = new QCheckBox(QStringLiteral("차량별"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     EdCarNo = new QLineEdit(this);
@@ -105,20 +95,9 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
     lay->addLayout(totals);
     lay->addWidget(MaeIbGrid, 1);
 
-    JePumRB->setItemIndex(0);
-    JePumGB->hide();
     for (QWidget *w : {static_cast<QWidget *>(EdCarNo), static_cast<QWidget *>(EdCarName),
                        static_cast<QWidget *>(carNoLabel), static_cast<QWidget *>(carNameLabel)})
         w->setEnabled(false);
-    connect(JePumRB, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
-        JePumGB->setVisible(item == 1);
-        if (item != 1) {
-            Parts->hide();
-            return;
-        }
-        Parts->clear();
-        JePumEdit->setFocus();
-    });
     connect(CheckBox1, &QCheckBox::clicked, this, [this, carNoLabel, carNameLabel] {
         for (QWidget *w : {static_cast<QWidget *>(carNoLabel), static_cast<QWidget *>(carNameLabel)})
             w->setEnabled(CheckBox1->isChecked());
@@ -154,7 +133,7 @@ void TFMBupumState::CheckBox1Click() {
 }
 
 void TFMBupumState::SearchBtnClick() {
-    const bool onePart = JePumRB->itemIndex() == 1, oneCar = CheckBox1->isChecked();
+    const bool onePart = PartBox->onePart(), oneCar = CheckBox1->isChecked();
     if (onePart && JePumCodeEdit->text().trimmed().isEmpty()) {
         MessageBox::information(this, QStringLiteral("제품명이 누락 되었습니다."));
         JePumEdit->setFocus();
@@ -167,7 +146,7 @@ void TFMBupumState::SearchBtnClick() {
     }
     const std::optional<PartPeriod> period = Period->checkedPeriod(this);
     if (!period) return;
-    IssueListFilter filter{*period, onePart ? JePumCodeEdit->text().trimmed() : QString(),
+    IssueListFilter filter{*period, PartBox->chosenCode(),
                            oneCar ? EdCarNo->text().trimmed() : QString(), SeeAllUsers ? QString() : CurrentUserId};
     const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         MaeIbGrid->reload([&] { OpenIssueList(MaeIbQY, filter); });

@@ -10,6 +10,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class PartChoice;
 class PartPicker;
 class PeriodChoice;
 class VehicleLookup;
@@ -31,6 +32,7 @@ public:
     ~TFMBupumState() override;
 
     PeriodChoice *Period = nullptr;
+    PartChoice *PartBox = nullptr;           // the part choice below
     qz::ui::RadioGroup *JePumRB = nullptr;   // "전체 제품" / "한개 제품"
     QGroupBox *JePumGB = nullptr;
     QLineEdit *JePumCodeEdit = nullptr;

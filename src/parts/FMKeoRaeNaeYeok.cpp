@@ -59,22 +59,12 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
         g->addWidget(new QLabel(QStringLiteral("고객번호"), UpCherGB));
         g->addWidget(KoGaekNoEdit);
     }
-    JePumRB = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체 부품"), QStringLiteral("한개 부품")}, 2, this);
-    JePumRB->setObjectName(QStringLiteral("JePumRB"));
-    JePumGB = new QGroupBox(this);
-    JePumGB->setObjectName(QStringLiteral("JePumGB"));
-    JePumEdit = new QLineEdit(JePumGB);
-    JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
-    JePumCodeEdit = new QLineEdit(JePumGB);
-    JePumCodeEdit->setObjectName(QStringLiteral("JePumCodeEdit"));
-    {
-        auto *g = new QHBoxLayout(JePumGB);
-        g->addWidget(new QLabel(QStringLiteral("부 품 명"), JePumGB));
-        g->addWidget(JePumEdit);
-        g->addWidget(new QLabel(QStringLiteral("부품번호"), JePumGB));
-        g->addWidget(JePumCodeEdit);
-    }
-    Parts = new PartPicker(this, JePumEdit, JePumCodeEdit);
+    PartBox = new PartChoice(this, QStringLiteral("전체 부품"), QStringLiteral("한개 부품"));
+    JePumRB = PartBox->JePumRB;
+    JePumGB = PartBox->JePumGB;
+    JePumCodeEdit = PartBox->JePumCodeEdit;
+    JePumEdit = PartBox->JePumEdit;
+    Parts = PartBox->Parts;
     MaeIb1Edit = ListTotalEdit(this, QStringLiteral("MaeIb1Edit"));
     MaeIb2Edit = ListTotalEdit(this, QStringLiteral("MaeIb2Edit"));
     SearchBtn = NamedButton(this, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
@@ -144,24 +134,13 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     lay->addWidget(MaeIbGrid, 1);
 
     UpCherRB->setItemIndex(0);
-    JePumRB->setItemIndex(0);
     UpCherGB->hide();
-    JePumGB->hide();
     connect(UpCherRB, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
         UpCherGB->setVisible(item == 1);
         if (item != 1) return;
         KoGaekNoEdit->clear();
         KeoRaeEdit->clear();
         KeoRaeEdit->setFocus();
-    });
-    connect(JePumRB, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
-        JePumGB->setVisible(item == 1);
-        if (item != 1) {
-            Parts->hide();
-            return;
-        }
-        Parts->clear();
-        JePumEdit->setFocus();
     });
     // A name typed after a pick no longer names the supplier picked.
     connect(KeoRaeEdit, &QLineEdit::textEdited, this, [this] { KoGaekNoEdit->clear(); });
@@ -267,7 +246,7 @@ bool TFMKeoRaeNaeYeok::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFMKeoRaeNaeYeok::SearchBtnClick() {
-    const bool oneSupplier = UpCherRB->itemIndex() == 1, onePart = JePumRB->itemIndex() == 1;
+    const bool oneSupplier = UpCherRB->itemIndex() == 1, onePart = PartBox->onePart();
     if (oneSupplier && KoGaekNoEdit->text().trimmed().isEmpty()) {
         MessageBox::information(this, QStringLiteral("거래처명이 누락이 되었습니다."));
         KeoRaeEdit->setFocus();
@@ -281,7 +260,7 @@ void TFMKeoRaeNaeYeok::SearchBtnClick() {
     const std::optional<PartPeriod> period = Period->checkedPeriod(this);
     if (!period) return;
     PurchaseListFilter filter{*period, oneSupplier ? KoGaekNoEdit->text().trimmed() : QString(),
-                              onePart ? JePumCodeEdit->text().trimmed() : QString()};
+                              PartBox->chosenCode()};
     const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         MaeIbGrid->reload([&] { OpenPurchaseList(MaeIbQY, filter); });
     });

@@ -10,6 +10,7 @@ class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class PartChoice;
 class PartPicker;
 class PeriodChoice;
 
@@ -34,6 +35,7 @@ public:
     QLineEdit *KeoRaeEdit = nullptr;         // "거래처명 / 고객명"
     QLineEdit *KoGaekNoEdit = nullptr;       // "고객번호": the supplier the list filters on
     QPushButton *SpeedButton1 = nullptr;     // "거래처 불러오기"
+    PartChoice *PartBox = nullptr;           // the part choice below
     qz::ui::RadioGroup *JePumRB = nullptr;   // "전체 부품" / "한개 부품"
     QGroupBox *JePumGB = nullptr;
     QLineEdit *JePumEdit = nullptr;          // "부 품 명"

@@ -6,11 +6,13 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/RadioGroup.h"
 #include "app/Changes.h"
 #include "app/DM.h"
 
 #include <QButtonGroup>
 #include <QDate>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -237,3 +239,35 @@ qz::ui::DataGrid *ListGrid(QWidget *parent, const QString &name, const QList<Gri
     grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     return grid;
 }
+
+PartChoice::PartChoice(QWidget *window, const QString &allCaption, const QString &oneCaption) : QObject(window) {
+    JePumRB = new qz::ui::RadioGroup(QString(), {allCaption, oneCaption}, 2, window);
+    JePumRB->setObjectName(QStringLiteral("JePumRB"));
+    JePumGB = new QGroupBox(window);
+    JePumGB->setObjectName(QStringLiteral("JePumGB"));
+    JePumCodeEdit = new QLineEdit(JePumGB);
+    JePumCodeEdit->setObjectName(QStringLiteral("JePumCodeEdit"));
+    JePumEdit = new QLineEdit(JePumGB);
+    JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
+    auto *g = new QHBoxLayout(JePumGB);
+    g->addWidget(new QLabel(QStringLiteral("부품번호"), JePumGB));
+    g->addWidget(JePumCodeEdit);
+    g->addWidget(new QLabel(QStringLiteral("부 품 명"), JePumGB));
+    g->addWidget(JePumEdit);
+    Parts = new PartPicker(window, JePumEdit, JePumCodeEdit);
+    JePumRB->setItemIndex(0);
+    JePumGB->hide();
+    connect(JePumRB, &qz::ui::RadioGroup::itemChanged, this, [this](int item) {
+        JePumGB->setVisible(item == 1);
+        if (item != 1) {
+            Parts->hide();
+            return;
+        }
+        Parts->clear();
+        JePumEdit->setFocus();
+    });
+}
+
+bool PartChoice::onePart() const { return JePumRB->itemIndex() == 1; }
+
+QString PartChoice::chosenCode() const { return onePart() ? JePumCodeEdit->text().trimmed() : QString(); }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,7 @@ namespace qz::ui {
 class DataGrid;
 class DateEdit;
 class MoneyEdit;
+class RadioGroup;
 struct GridColumn;
 } // namespace qz::ui
 
@@ -97,6 +99,24 @@ private:
     bool m_nameMatched = false;
     bool m_codeMatched = false;
     bool m_copying = false;
+};
+
+// "전체 ..." or "한개 ...": the part box (JePumGB) shows only for one part; choosing one
+// part empties the box and puts the focus in the part name.
+class PartChoice : public QObject {
+    Q_OBJECT
+public:
+    PartChoice(QWidget *window, const QString &allCaption, const QString &oneCaption);
+
+    qz::ui::RadioGroup *JePumRB = nullptr;
+    QGroupBox *JePumGB = nullptr;
+    QLineEdit *JePumCodeEdit = nullptr;
+    QLineEdit *JePumEdit = nullptr;
+    PartPicker *Parts = nullptr;
+
+    bool onePart() const;
+    // The part number a search filters on: empty for every part.
+    QString chosenCode() const;
 };
 
 // A read-only total under a list ("#,0"; it may be below 0 and never takes the focus).
