@@ -619,9 +619,8 @@ TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummarie
     ModalWatcher watcher(main);
     QTest::mouseClick(FmCarAcc->btnSupplyTot, Qt::LeftButton);
     QTest::mouseClick(FmCarAcc->btnCarAmount, Qt::LeftButton);
-    EXPECT_EQ(watcher.classes(), (QStringList{QStringLiteral("TFmCarAccBizSt")}));
+    EXPECT_EQ(watcher.classes(), (QStringList{QStringLiteral("TFmCarAccBizSt"), QStringLiteral("TFmTotal")}));
     EXPECT_TRUE(FmTotalBiz.isNull());
-    EXPECT_FALSE(TFmPlaceholder::Ref(QStringLiteral("TFmTotal")).isNull());   // a window of its own for now
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     delete FmFixPrint.data();
     closeAllWorkWindows();
