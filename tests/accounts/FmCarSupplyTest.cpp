@@ -1,5 +1,5 @@
 #include "AccountsFixture.h"
-#include "dispatch/DispatchFixture.h"
+#include "AccountsWindows.h"
 
 #include "accounts/FmCarAcc.h"
 #include "accounts/FmCarSupply.h"
@@ -37,7 +37,7 @@ std::ostream &operator<<(std::ostream &os, const Payment &p) {
               << " " << p.client.toStdString() << " " << p.remark.toStdString();
 }
 
-class FmCarSupplyTest : public qz::test::DispatchFixture {
+class FmCarSupplyTest : public qz::test::LedgerWindowFixture<TFmCarSupply> {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
@@ -45,27 +45,15 @@ protected:
         makeClient(kClient, QStringLiteral("2026-01-02-00001"), QStringLiteral("02-111-2222"));
     }
     void TearDown() override {
-        delete w.data();
         delete acc.data();
-        DispatchFixture::TearDown();
+        LedgerWindowFixture::TearDown();
     }
 
-    void open() {
-        w = new TFmCarSupply;
-        w->resize(1300, 900);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
     // The vehicle picked from the lookup, which searches.
     void pick(const QString &typed) {
         enter(w->EdCarNo, typed);
         ASSERT_TRUE(w->CarLookup->isOpen()) << typed.toStdString();
         QTest::keyClick(w->CarLookup->numberList()->grid()->view(), Qt::Key_Return);
-    }
-    void period(const QString &from, const QString &to) {
-        qz::test::typeDate(w->DeGiGan_1, from);
-        qz::test::typeDate(w->DeGiGan_2, to);
     }
     void save(QPushButton *button, const QString &day, qint64 amount, const QString &client = {},
               const QString &remark = {}) {
@@ -74,18 +62,6 @@ protected:
         retype(w->EdEnterName, client);
         retype(w->edBiGo, remark);
         click(button);
-    }
-    // Types the text over what the field holds; an empty text erases it.
-    static void retype(QLineEdit *edit, const QString &text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        qz::test::typeText(edit, text);
-    }
-    void chooseRow(int row) {
-        w->GridCarFix->setCurrentRow(row);
-        w->GridCarFix->view()->setFocus();
-        QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
     }
     QList<Payment> payments() {
         qz::db::Query q(conn(), QStringLiteral("select * from CarSupply order by Run_ID"));
@@ -98,7 +74,6 @@ protected:
         return out;
     }
 
-    QPointer<TFmCarSupply> w;
     QPointer<TFmCarAcc> acc;
 };
 

@@ -1,5 +1,5 @@
 #include "AccountsFixture.h"
-#include "dispatch/DispatchFixture.h"
+#include "AccountsWindows.h"
 
 #include "accounts/FmCarYong.h"
 #include "accounts/Ledger.h"
@@ -19,24 +19,13 @@ namespace {
 
 const QString kPartner = QStringLiteral("협력중기");
 
-class FmCarYongTest : public qz::test::DispatchFixture {
+class FmCarYongTest : public qz::test::LedgerWindowFixture<TFmCarYong> {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
         makePartner(kPartner, QStringLiteral("2026-01-02-00001"));
     }
-    void TearDown() override {
-        delete w.data();
-        DispatchFixture::TearDown();
-    }
 
-    void open() {
-        w = new TFmCarYong;
-        w->resize(1300, 900);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
     void pick(const QString &typed) {
         enter(w->EdCarNo, typed);
         ASSERT_TRUE(w->PartnerLookup->isOpen()) << typed.toStdString();
@@ -47,12 +36,6 @@ protected:
         type(w->cePayKeum, QString::number(amount));
         retype(w->EdEnterName, client);
         click(button);
-    }
-    static void retype(QLineEdit *edit, const QString &text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        qz::test::typeText(edit, text);
     }
     int tables() { return app.scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='CARYONG'")).toInt(); }
     QStringList indexes() {
@@ -69,7 +52,6 @@ protected:
         ASSERT_EQ(tables(), 0);
     }
 
-    QPointer<TFmCarYong> w;
 };
 
 const QStringList kIndexes{QStringLiteral("CARYONG_CARNO"), QStringLiteral("CARYONG_RUNID unique"),

@@ -1,5 +1,5 @@
 #include "AccountsFixture.h"
-#include "dispatch/DispatchFixture.h"
+#include "AccountsWindows.h"
 
 #include "accounts/FmTotal.h"
 #include "platform/report/Layout.h"
@@ -20,15 +20,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-struct Line {
-    QString name;
-    qint64 owed, settled, outstanding;
-    bool operator==(const Line &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &os, const Line &l) {
-    return os << l.name.toStdString() << " " << l.owed << " " << l.settled << " " << l.outstanding;
-}
+using Line = qz::test::SummaryLine;
 
 // How each summary reads its amounts, written as plain SQL per party to compare with.
 struct Kind {
@@ -73,13 +65,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
 
-    QList<Line> lines() {
-        QList<Line> out;
-        const qz::ui::GridModel *m = w->GridJaeKo->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            out << Line{m->cell(r, 0).asText(), m->cell(r, 1).asMoney(), m->cell(r, 2).asMoney(), m->cell(r, 3).asMoney()};
-        return out;
-    }
+    QList<Line> lines() { return qz::test::summaryLines(*w); }
     QList<qint64> totals() { return {w->CeRunHap->value(), w->CeSuKeumHap->value(), w->CeChaHap->value()}; }
 
     qint64 sum(const QString &sql, const QString &name) {
