@@ -4,6 +4,8 @@
 #include "accounts/FmTotal.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
+#include "platform/sheet/SheetOpener.h"
+#include "support/SheetFile.h"
 #include "platform/ui/MoneyEdit.h"
 #include "app/Changes.h"
 #include "app/DM.h"
@@ -209,6 +211,35 @@ TEST_F(FmTotalTest, ALedgerSaveElsewhereUpdatesTheOpenSummary) {
     emit qz::app::changes().ledgersChanged(&ledger);
     EXPECT_EQ(totals(), (QList<qint64>{5000, 1200, 3800}));
     EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(FmTotalTest, EachSummaryExportsItsSheetWithTheTotals) {
+    seed();
+    const struct {
+        const Kind &kind;
+        QString sheet, title, nameTitle;
+    } cases[] = {
+        {kKinds[0], QStringLiteral("미수금현황"), QStringLiteral("거래처별 미수금 현황"), QStringLiteral("거래처명")},
+        {kKinds[1], QStringLiteral("미지급금현황"), QStringLiteral("차주별 미지급금 현황"), QStringLiteral("지급차주")},
+        {kKinds[2], QStringLiteral("미지급금현황"), QStringLiteral("협력사별 미지급금 현황"), QStringLiteral("협력사명")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind.name);
+        qz::sheet::Opener::Script opener(true);
+        show(c.kind.make());
+        QTest::mouseClick(w->BtnExcel, Qt::LeftButton);
+        ASSERT_EQ(qz::sheet::Opener::Script::opened().size(), 1);
+        const qz::test::SheetContent s = qz::test::SheetFile::read(qz::sheet::Opener::Script::opened().first()).sheet();
+        EXPECT_EQ(s.name, c.sheet);
+        EXPECT_EQ(s.at(1, 2).text, c.title);
+        EXPECT_EQ(s.at(3, 1).text, c.nameTitle);   // cut before "("
+        const QList<Line> want = expected(c.kind, false);
+        const int totalRow = 4 + int(want.size()) + 1;
+        EXPECT_EQ(s.at(totalRow, 1).text, QStringLiteral("합계"));
+        EXPECT_DOUBLE_EQ(s.at(totalRow, 4).number(), double(w->CeChaHap->value()));
+        delete w.data();
+    }
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 TEST_F(FmTotalTest, TheOwnerSummaryPrintsOnItsOwnForm) {
