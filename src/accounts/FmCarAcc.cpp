@@ -60,11 +60,7 @@ TFmCarAcc::TFmCarAcc(QWidget *parent) : TFmLedger(Spec(), parent) {
     CodeEdit->setReadOnly(true);
     CodeEdit->hide();
 
-    ClientLookup = new qz::ui::PickList(EdCarNo, DM->AdoConnR, this);
-    ClientLookup->setSql(QStringLiteral("Select CarNo, Tel, CustNo from Business Where CarNo like :TEXT escape '\\' "
-                                        "Order by CarNo"));
-    ClientLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 116),
-                              GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 105)});
+    ClientLookup = MakeClientPick(EdCarNo, this);
     connect(ClientLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
         EdCarNo->setText(row.text(QStringLiteral("CarNo")));
         CodeEdit->setText(row.text(QStringLiteral("CustNo")));
