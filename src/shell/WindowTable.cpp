@@ -5,7 +5,10 @@
 #include "shell/FmMain.h"
 
 #include "app/Placeholder.h"
+#include "accounts/FMCarGongJae.h"
+#include "accounts/FMCarTotStatus.h"
 #include "accounts/FmCarAcc.h"
+#include "accounts/FmCarPay.h"
 #include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarLog.h"
@@ -101,6 +104,9 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
     RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA(QStringLiteral("TFmCarPay"), FmCarPay);
+    RegisterA(QStringLiteral("TFMCarTotStatus"), FMCarTotStatus, tabBeforeShow());
+    RegisterB(QStringLiteral("TFMCarGongJae"), FMCarGongJae, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
@@ -134,10 +140,7 @@ void TFmMain::RegisterWindows() {
         {u"TFmCarAccBizSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarSupply", {}, {}},
         {u"TFmCarYong", {}, {}},
-        {u"TFmCarPay", {}, {}},
         {u"TFmTotal", {}, {}},
-        {u"TFMCarTotStatus", tabBeforeShow(), {}},
-        {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmBoHeom", {}, {}},
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},
