@@ -1,6 +1,7 @@
 #include "accounts/FmCarPay.h"
 
 #include "accounts/MonthCombos.h"
+#include "registers/ItemBox.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -50,6 +51,8 @@ QString saveFailed() {
 QString listNotRead(const QString &done) {
     return done + QStringLiteral(" 목록을 다시 불러오지 못했습니다.\r\"검색\"을 눌러 다시 자료를 불러오세요.");
 }
+
+QString feeListSql() { return QStringLiteral("Select FeeList From CarPayList Order By FeeList"); }
 
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
@@ -300,26 +303,13 @@ void TFmCarPay::showEvent(QShowEvent *event) {
 bool TFmCarPay::worksHere() const { return m_opening || qz::ui::isWorkedIn(const_cast<TFmCarPay *>(this)); }
 
 void TFmCarPay::fillFeeList() {
-    ADOQuery1.close();
-    ADOQuery1.setSql(QStringLiteral("Select FeeList From CarPayList Order By FeeList"));
-    ADOQuery1.open();
-    QStringList items;
-    for (int r = 0; r < ADOQuery1.rowCount(); ++r) items << ADOQuery1.at(r, 0).asText();
-    ADOQuery1.close();
-    CbFeeList->setItems(items);
-    CbFeeList->choose(items.isEmpty() ? -1 : 0);
+    FillItemBox(CbFeeList, ADOQuery1, feeListSql());
     ItemsNotLoaded = false;
 }
 
 bool TFmCarPay::RefillFeeList() {
-    const QString chosen = CbFeeList->chosenText();
-    try {
-        fillFeeList();
-    } catch (const std::exception &) {
-        return false;
-    }
-    // The item chosen before, when it is still there; else none.
-    CbFeeList->chooseText(chosen);
+    if (!RefillItemBox(CbFeeList, ADOQuery1, feeListSql())) return false;
+    ItemsNotLoaded = false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "fleet/FmCarFee.h"
 
+#include "registers/ItemBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/KeyNav.h"
@@ -22,6 +23,8 @@ using qz::ui::MessageBox;
 QPointer<TFmCarFee> FmCarFee;
 
 namespace {
+
+QString feeListSql() { return QStringLiteral("Select FeeList From CarFeeList Order By FeeList"); }
 
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
@@ -99,27 +102,9 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
     FmCarFee = this;
 }
 
-void TFmCarFee::fillFeeList() {
-    ADOQuery1.close();
-    ADOQuery1.setSql(QStringLiteral("Select FeeList From CarFeeList Order By FeeList"));
-    ADOQuery1.open();
-    QStringList items;
-    for (int r = 0; r < ADOQuery1.rowCount(); ++r) items << ADOQuery1.at(r, 0).asText();
-    ADOQuery1.close();
-    CbFeeList->setItems(items);
-    CbFeeList->choose(items.isEmpty() ? -1 : 0);
-}
+void TFmCarFee::fillFeeList() { FillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
 
-bool TFmCarFee::RefillFeeList() {
-    const QString chosen = CbFeeList->chosenText();
-    try {
-        fillFeeList();
-    } catch (const std::exception &) {
-        return false;
-    }
-    CbFeeList->chooseText(chosen);
-    return true;
-}
+bool TFmCarFee::RefillFeeList() { return RefillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
 
 void TFmCarFee::afterListRead() {
     if (!ItemsNotLoaded) return;
