@@ -121,6 +121,7 @@ TFmCarPay::TFmCarPay(QWidget *parent) : QWidget(parent), QyCarFix(DM->AdoConnR),
     }
     PageControl1->setMaximumHeight(70);
     EdCarNumber = lineEdit(this, QStringLiteral("EdCarNumber"), kCarPayVehicleBytes);
+    EdCarNumber->setMaximumWidth(160);
     BtnSearch = button(QStringLiteral("BtnSearch"), QStringLiteral("검 색(&F2)"));
     BtnClose = button(QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
     BtnPrint = button(QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));

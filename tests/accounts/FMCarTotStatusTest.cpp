@@ -140,6 +140,20 @@ TEST_F(FMCarTotStatusTest, AnotherVehicleOrMonthDropsTheStatement) {
     EXPECT_EQ(shown().last(), QStringLiteral("검색을 눌러 자료를 먼저 호출하세요."));
 }
 
+TEST_F(FMCarTotStatusTest, AFailedSearchKeepsTheStatementBefore) {
+    seedMonth();
+    open();
+    search(kCar);
+    ASSERT_EQ(lines().size(), 4);
+    conn().executeRaw(QStringLiteral("drop table CarFee"));
+    click(w->SearchBtn);
+    EXPECT_EQ(shown().size(), 1) << "the error is shown";
+    EXPECT_EQ(lines().size(), 4);
+    EXPECT_EQ(totals(), (QList<qint64>{2300000, 170000, 2130000}));
+    ASSERT_TRUE(w->Statement().has_value());
+    EXPECT_EQ(w->Statement()->carNo, kCar);
+}
+
 TEST_F(FMCarTotStatusTest, LinesPrintInBlocksOfTwelve) {
     struct Case {
         int lines, pages, fill;

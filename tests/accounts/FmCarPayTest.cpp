@@ -181,6 +181,14 @@ TEST_F(FmCarPayTest, ThePeriodTabAndTheVehicleFilter) {
                                                   "상단의 일자별에서 날짜의 기간을 조절하여 '검색'을 눌러주세요.")});
     EXPECT_EQ(app.count(QStringLiteral("CarPay")), 4);
     EXPECT_EQ(w->LoadedKey(), -1) << "the saved row is not in the list";
+
+    // A delete of a row that another PC deleted meanwhile says so and reads the list again.
+    exec(QStringLiteral("delete from CarPay where FixID=%1").arg(inPeriod));
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), TFmCarPay::RowGoneMessage()}));
+    EXPECT_TRUE(listed().isEmpty());
 }
 
 TEST_F(FmCarPayTest, GradesAndOwnRows) {
