@@ -1,6 +1,7 @@
 #include "accounts/FmCarPay.h"
 
 #include "accounts/MonthCombos.h"
+#include "common/EntryTexts.h"
 #include "registers/ItemBox.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/ByteLimit.h"
@@ -39,19 +40,6 @@ QPointer<TFmCarPay> FmCarPay;
 
 namespace {
 
-QString searchLost() {
-    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
-}
-
-QString saveFailed() {
-    return QStringLiteral("등록이 안된 차량번호를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\r"
-                          "만약 등록이 안된 차량인 경우 먼저 차량 등록 메뉴에서 차량을 등록하세요.");
-}
-
-QString listNotRead(const QString &done) {
-    return done + QStringLiteral(" 목록을 다시 불러오지 못했습니다.\r\"검색\"을 눌러 다시 자료를 불러오세요.");
-}
-
 QString feeListSql() { return QStringLiteral("Select FeeList From CarPayList Order By FeeList"); }
 
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
@@ -73,9 +61,7 @@ QComboBox *comboBox(QWidget *parent, const QString &name) {
 
 } // namespace
 
-QString TFmCarPay::RowGoneMessage() {
-    return QStringLiteral("불러온자료가 다른 사용자에 의해 삭제되었거나 찾을 수 없습니다. 다시 자료를 불러오세요.");
-}
+QString TFmCarPay::RowGoneMessage() { return RowGoneText(); }
 
 QString TFmCarPay::NotLoadedMessage() {
     return QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 수정을 해주세요.");
@@ -145,15 +131,9 @@ TFmCarPay::TFmCarPay(QWidget *parent) : QWidget(parent), QyCarFix(DM->AdoConnR),
     EdCarName = lineEdit(this, QStringLiteral("EdCarName"), kCarPayVehicleBytes);
     cbBalyear1 = comboBox(this, QStringLiteral("cbBalyear1"));
     cbBalmonth1 = comboBox(this, QStringLiteral("cbBalmonth1"));
-    CbFeeList = new qz::ui::ItemCombo(this);
-    CbFeeList->setObjectName(QStringLiteral("CbFeeList"));
-    CbFeeList->setMaxVisibleItems(20);
-    CbFeeList->setMinimumWidth(150);
-    Sb_AsGoJang = new QToolButton(this);
-    Sb_AsGoJang->setObjectName(QStringLiteral("Sb_AsGoJang"));
-    Sb_AsGoJang->setText(QStringLiteral("..."));
-    Sb_AsGoJang->setToolTip(QStringLiteral("지급 항목 등록"));
-    Sb_AsGoJang->setFocusPolicy(Qt::NoFocus);
+    const ItemBoxRow item = MakeItemBox(this, QStringLiteral("지급 항목 등록"));
+    CbFeeList = item.box;
+    Sb_AsGoJang = item.button;
     CeFee = new qz::ui::MoneyEdit(this);
     CeFee->setObjectName(QStringLiteral("CeFee"));
     CeFee->setMinimumWidth(110);
@@ -175,19 +155,11 @@ TFmCarPay::TFmCarPay(QWidget *parent) : QWidget(parent), QyCarFix(DM->AdoConnR),
         lay->addWidget(cbBalmonth1);
         lay->addStretch();
     }
-    auto *item = new QWidget(this);
-    {
-        auto *lay = new QHBoxLayout(item);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->setSpacing(1);
-        lay->addWidget(CbFeeList, 1);
-        lay->addWidget(Sb_AsGoJang);
-    }
     addField(0, 0, QStringLiteral("일     자"), DeWorkDay);
     addField(1, 0, QStringLiteral("차량번호"), EdCarNo);
     addField(2, 0, QStringLiteral("차     명"), EdCarName);
     addField(0, 1, QStringLiteral("지급년월"), balMonth);
-    addField(1, 1, QStringLiteral("지급항목"), item);
+    addField(1, 1, QStringLiteral("지급항목"), item.row);
     addField(2, 1, QStringLiteral("지급금액"), CeFee);
     addField(0, 2, QStringLiteral("세부사항"), EdFeeContent);
     addField(1, 2, QStringLiteral("비     고"), EdMemo);
@@ -369,7 +341,7 @@ void TFmCarPay::BtnSearchClick() {
             openList(search);
             if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
         },
-        searchLost(), 2, qz::ui::ReconnectOn::AnyError);
+        SearchAgainText(), 2, qz::ui::ReconnectOn::AnyError);
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
     loadCurrentRow();
@@ -481,7 +453,7 @@ bool TFmCarPay::btnASaveClick(QAbstractButton *sender) {
 
     bool gone = false;
     const bool written =
-        qz::ui::Guarded(this, saveFailed())
+        qz::ui::Guarded(this, VehicleSaveFailedText())
             .inTransaction(DM->AdoConnR)
             .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."),
                                [this] { BtnSearchClick(); })
@@ -497,7 +469,7 @@ bool TFmCarPay::btnASaveClick(QAbstractButton *sender) {
                     // The fields hold the saved row; it counts as loaded only where the list stands on it.
                     m_loadedKey = currentKey() == key ? key : -1;
                 },
-                listNotRead(QStringLiteral("자료는 저장되었으나")))
+                ListNotReadText(QStringLiteral("자료는 저장되었으나")))
             .run([&] {
                 if (adding) key = InsertCarPay(DM->AdoConnR, r);
                 else gone = !UpdateCarPay(DM->AdoConnR, key, r);
@@ -537,7 +509,7 @@ void TFmCarPay::BtnDelClick() {
                     if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(qMin(row, GridCarFix->rowCount() - 1));
                     loadCurrentRow();
                 },
-                listNotRead(QStringLiteral("자료는 삭제되었으나")))
+                ListNotReadText(QStringLiteral("자료는 삭제되었으나")))
             .run([&] { gone = !DeleteCarPay(DM->AdoConnR, key); });
     if (ran && gone) MessageBox::information(this, RowGoneMessage());
 }

@@ -61,28 +61,14 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
         if (list == qz::app::CodeList::ExpenseItems) RefillFeeList();
     });
 
-    CbFeeList = new qz::ui::ItemCombo(this);
-    CbFeeList->setObjectName(QStringLiteral("CbFeeList"));
-    CbFeeList->setMaxVisibleItems(20);
-    CbFeeList->setMinimumWidth(150);
-    Sb_AsGoJang = new QToolButton(this);
-    Sb_AsGoJang->setObjectName(QStringLiteral("Sb_AsGoJang"));
-    Sb_AsGoJang->setText(QStringLiteral("..."));
-    Sb_AsGoJang->setToolTip(QStringLiteral("경비 항목 등록"));
-    Sb_AsGoJang->setFocusPolicy(Qt::NoFocus);
+    const ItemBoxRow item = MakeItemBox(this, QStringLiteral("경비 항목 등록"));
+    CbFeeList = item.box;
+    Sb_AsGoJang = item.button;
     CeFee = moneyEdit(QStringLiteral("CeFee"));
     EdFeeContent = lineEdit(QStringLiteral("EdFeeContent"), 40);
     EdMemo = lineEdit(QStringLiteral("EdMemo"), 50);
 
-    auto *item = new QWidget(this);
-    {
-        auto *lay = new QHBoxLayout(item);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->setSpacing(1);
-        lay->addWidget(CbFeeList, 1);
-        lay->addWidget(Sb_AsGoJang);
-    }
-    addField(2, 0, QStringLiteral("경비항목"), item);
+    addField(2, 0, QStringLiteral("경비항목"), item.row);
     addField(0, 1, QStringLiteral("경비금액"), CeFee);
     addField(1, 1, QStringLiteral("세부사항"), EdFeeContent);
     addField(2, 1, QStringLiteral("비     고"), EdMemo);

@@ -3,7 +3,9 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ItemCombo.h"
 
+#include <QHBoxLayout>
 #include <QStringList>
+#include <QToolButton>
 
 void FillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql) {
     q.close();
@@ -25,4 +27,24 @@ bool RefillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql)
     }
     box->chooseText(chosen);
     return true;
+}
+
+ItemBoxRow MakeItemBox(QWidget *parent, const QString &listCaption) {
+    ItemBoxRow r;
+    r.box = new qz::ui::ItemCombo(parent);
+    r.box->setObjectName(QStringLiteral("CbFeeList"));
+    r.box->setMaxVisibleItems(20);
+    r.box->setMinimumWidth(150);
+    r.button = new QToolButton(parent);
+    r.button->setObjectName(QStringLiteral("Sb_AsGoJang"));
+    r.button->setText(QStringLiteral("..."));
+    r.button->setToolTip(listCaption);
+    r.button->setFocusPolicy(Qt::NoFocus);
+    r.row = new QWidget(parent);
+    auto *lay = new QHBoxLayout(r.row);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(1);
+    lay->addWidget(r.box, 1);
+    lay->addWidget(r.button);
+    return r;
 }

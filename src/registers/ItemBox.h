@@ -10,6 +10,9 @@ namespace qz::ui {
 class ItemCombo;
 }
 
+class QToolButton;
+class QWidget;
+
 // The item boxes of the entry windows (expense items, payment items) offer the names
 // of a code list. `sql` reads them, one column, in the order shown.
 
@@ -20,3 +23,12 @@ void FillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql);
 // The code list changed: its names again, the one chosen before still chosen while
 // it is there (else none). False when they could not be read (the box is unchanged).
 bool RefillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql);
+
+// The box "CbFeeList" with the small button "Sb_AsGoJang" beside it that opens the
+// code list (`listCaption` is its tip), in one row for the window's field grid.
+struct ItemBoxRow {
+    qz::ui::ItemCombo *box = nullptr;
+    QToolButton *button = nullptr;
+    QWidget *row = nullptr;
+};
+ItemBoxRow MakeItemBox(QWidget *parent, const QString &listCaption);
