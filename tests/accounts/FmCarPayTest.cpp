@@ -191,6 +191,20 @@ TEST_F(FmCarPayTest, ThePeriodTabAndTheVehicleFilter) {
     EXPECT_TRUE(listed().isEmpty());
 }
 
+TEST_F(FmCarPayTest, ChoosingAnotherMonthSearchesIt) {
+    const qint64 may = addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
+    open();
+    EXPECT_TRUE(listed().isEmpty());
+    w->cbYear->setCurrentIndex(w->cbYear->findText(QStringLiteral("2024")));
+    w->cbMonth->setCurrentIndex(w->cbMonth->findText(QStringLiteral("06")));
+    EXPECT_TRUE(listed().isEmpty()) << "the program's own choices do not search";
+    w->cbMonth->setFocus();
+    QTest::keyClick(w->cbMonth, Qt::Key_Up);
+    EXPECT_EQ(w->cbMonth->currentText(), QStringLiteral("05"));
+    EXPECT_EQ(listed(), QList<qint64>{may});
+    EXPECT_EQ(w->EdCarNo->text(), kCar);
+}
+
 TEST_F(FmCarPayTest, GradesAndOwnRows) {
     addPay(kCar, thisMonth(), QStringLiteral("유류대"), 10, QStringLiteral("KIM"));
     addPay(kCar, thisMonth(), QStringLiteral("유류대"), 20, QStringLiteral("LEE"));
