@@ -25,9 +25,6 @@ constexpr Known kKnown[] = {
     // Registers and code lists
     // Dispatch and billing
     // Receivables, payables and owner settlements
-    {u"TFmCarPay", u"지급 내역", WindowPlace::Child},
-    {u"TFMCarTotStatus", u"차량 발송용 공제내역서", WindowPlace::Child},
-    {u"TFMCarGongJae", u"차량별 세부 공제 내역서", WindowPlace::Modal},
     // Vehicle costs and compliance
     {u"TFmBoHeom", u"차량 보험", WindowPlace::Child},
     {u"TFmBoHeomSt", u"보험가입현황 출력물", WindowPlace::Window},

@@ -5,11 +5,14 @@
 #include "shell/FmMain.h"
 
 #include "app/Placeholder.h"
+#include "accounts/FMCarGongJae.h"
+#include "accounts/FMCarTotStatus.h"
 #include "accounts/FmCarAcc.h"
 #include "accounts/FmCarSupply.h"
 #include "accounts/FmCarYong.h"
 #include "accounts/FmLedgerPeriod.h"
 #include "accounts/FmTotal.h"
+#include "accounts/FmCarPay.h"
 #include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarLog.h"
@@ -128,6 +131,9 @@ void TFmMain::RegisterWindows() {
                                   [vat](TFmTotalSupply *w) { w->HandOverVat(vat); });
     });
     RegisterB(QStringLiteral("TFmTotalYong"), FmTotalYong, fromLedger);
+    RegisterA(QStringLiteral("TFmCarPay"), FmCarPay);
+    RegisterA(QStringLiteral("TFMCarTotStatus"), FMCarTotStatus, tabBeforeShow());
+    RegisterB(QStringLiteral("TFMCarGongJae"), FMCarGongJae, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
@@ -158,9 +164,6 @@ void TFmMain::RegisterWindows() {
     const Pending pending[] = {
         {u"TFmAlArmAdd", {}, {.tab = true}},
         {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
-        {u"TFmCarPay", {}, {}},
-        {u"TFMCarTotStatus", tabBeforeShow(), {}},
-        {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmBoHeom", {}, {}},
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},

@@ -1,9 +1,12 @@
+#include "accounts/FMCarGongJae.h"
+#include "accounts/FMCarTotStatus.h"
 #include "accounts/FmCarAcc.h"
 #include "support/Typing.h"
 #include "accounts/FmCarSupply.h"
 #include "accounts/FmCarYong.h"
 #include "accounts/FmLedgerPeriod.h"
 #include "accounts/FmTotal.h"
+#include "accounts/FmCarPay.h"
 #include "accounts/FmTotalBiz.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
@@ -100,6 +103,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TfmCarMemo")) return fmCarMemo;
     if (cls == QLatin1String("TfmCarBaeChaSt")) return fmCarBaeChaSt;
     if (cls == QLatin1String("TFMMaeMonth")) return FMMaeMonth;
+    if (cls == QLatin1String("TFmCarPay")) return FmCarPay;
+    if (cls == QLatin1String("TFMCarTotStatus")) return FMCarTotStatus;
+    if (cls == QLatin1String("TFMCarGongJae")) return FMCarGongJae;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -197,7 +203,9 @@ protected:
                            static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
                            static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data()),
                            static_cast<QWidget *>(FmCarSupply.data()), static_cast<QWidget *>(FmCarYong.data()),
-                           static_cast<QWidget *>(FmTotal.data())})
+                           static_cast<QWidget *>(FmTotal.data()),
+                           static_cast<QWidget *>(FmCarPay.data()), static_cast<QWidget *>(FMCarTotStatus.data()),
+                           static_cast<QWidget *>(FMCarGongJae.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
