@@ -6,6 +6,7 @@
 
 #include "app/Placeholder.h"
 #include "accounts/FmCarAcc.h"
+#include "accounts/FmCarAccTot.h"
 #include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarLog.h"
@@ -99,6 +100,7 @@ void TFmMain::RegisterWindows() {
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
                            [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
     RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
+    RegisterB(QStringLiteral("TFmCarAccTot"), FmCarAccTot, KindBOptions{.tab = true});
     RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);

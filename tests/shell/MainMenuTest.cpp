@@ -1,4 +1,5 @@
 #include "accounts/FmCarAcc.h"
+#include "accounts/FmCarAccTot.h"
 #include "accounts/FmTotalBiz.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
@@ -624,6 +625,25 @@ TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummarie
     EXPECT_FALSE(TFmPlaceholder::Ref(QStringLiteral("TFmTotal")).isNull());   // a window of its own for now
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     delete FmFixPrint.data();
+    closeAllWorkWindows();
+}
+
+TEST_F(MainMenuTest, TheTravelAgencyReportsOpenOnlyFromTheLedgersHiddenPrintButton) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    choose(QStringLiteral("t1"));
+    ASSERT_FALSE(FmCarAcc.isNull());
+    EXPECT_FALSE(FmCarAcc->BtnPrint->isVisible());
+    EXPECT_FALSE(FmCarAcc->BtnPrint->isEnabled());
+    {
+        ModalWatcher watcher(main);
+        FmCarAcc->BtnPrintClick();
+        ASSERT_EQ(watcher.seen.size(), 1);
+        EXPECT_EQ(watcher.seen.first().className, QStringLiteral("TFmCarAccTot"));
+        EXPECT_TRUE(watcher.seen.first().tab);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmCarAccTot.isNull());   // closing frees it
     closeAllWorkWindows();
 }
 
