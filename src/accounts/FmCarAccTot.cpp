@@ -218,12 +218,15 @@ void TFmCarAccTot::prepareReport(bool print) {
     }
     qz::ui::runReported(this, [&] {
         qint64 outstanding = 0;
-        {
+        try {
             // The rows and what is still owed come from one snapshot, so that they agree.
             qz::db::Transaction read(DM->AdoConnR, qz::db::TransactionMode::ReadOnlySnapshot);
             ReadAgencyRows(DM->AdoConnR, request, QyTemp);
             if (!QyTemp.isEmpty()) outstanding = AgencyOutstanding(DM->AdoConnR, request);
             read.commit();
+        } catch (...) {
+            progress.end();   // the error's message is not shown under the panel
+            throw;
         }
         if (QyTemp.isEmpty()) {
             progress.end();

@@ -218,6 +218,18 @@ TEST_F(FmCarAccTotTest, RefusesWithoutAnAgencyAndWithoutRows) {
     EXPECT_FALSE(w->PlDisplay->isVisible());
 }
 
+TEST_F(FmCarAccTotTest, AFailedQueryShowsItsErrorAndNoReport) {
+    seed();
+    open();
+    pickAgency(kGana);
+    conn().executeRaw(QStringLiteral("ALTER TABLE CARACC DROP MAEKEUM"));
+    EXPECT_EQ(preview(), nullptr);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains(QStringLiteral("MAEKEUM"), Qt::CaseInsensitive)) << shown().first().toStdString();
+    EXPECT_FALSE(w->PlDisplay->isVisible());
+    EXPECT_FALSE(DM->AdoConnR.inTransaction());
+}
+
 TEST_F(FmCarAccTotTest, TheFirstReportListsTheRowsOfThePeriodByAgency) {
     seed();
     open();
