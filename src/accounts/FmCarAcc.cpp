@@ -6,9 +6,11 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "app/DM.h"
+#include "app/WindowOpen.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
@@ -66,9 +68,12 @@ TFmCarAcc::TFmCarAcc(QWidget *parent) : TFmLedger(Spec(), parent) {
         CodeEdit->setText(row.text(QStringLiteral("CustNo")));
         BtnSearchClick();
     });
+    connect(BtnPrint, &QPushButton::clicked, this, &TFmCarAcc::BtnPrintClick);
 }
 
 TFmCarAcc::~TFmCarAcc() = default;
+
+void TFmCarAcc::BtnPrintClick() { qz::app::OpenWindow(QStringLiteral("TFmCarAccTot")); }
 
 bool TFmCarAcc::PartyChecksPass() {
     qz::db::Query q(DM->AdoConnR, QStringLiteral("Select CarNo,CustNo from Business where CarNo=:NAME"));

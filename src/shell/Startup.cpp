@@ -8,6 +8,7 @@
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
 #include "accounts/CarPay.h"
+#include "accounts/AgencyReports.h"
 #include "accounts/Ledger.h"
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/ClientNameWidth.h"
@@ -104,6 +105,7 @@ bool RunStartup() {
     EnsureTaxInvoiceTables(DM->AdoConnR, nullptr);
     // Ledger keys unique in the database, so that two PCs never store one key twice.
     EnsureLedgerKeys(DM->AdoConnR, nullptr);
+    EnsureCarAccReportColumns(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
     EnsureCarPayColumns(DM->AdoConnR, nullptr);
     EnsureClientNameWidths(DM->AdoConnR, nullptr);

@@ -7,6 +7,7 @@
 #include "accounts/FmLedgerPeriod.h"
 #include "accounts/FmTotal.h"
 #include "accounts/FmCarPay.h"
+#include "accounts/FmCarAccTot.h"
 #include "accounts/FmTotalBiz.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
@@ -678,6 +679,24 @@ TEST_F(MainMenuTest, ThePaymentLedgersOpenTheirSummariesWithTheirTaxChoice) {
         EXPECT_EQ(watcher.seen.first().tab, false);
     }
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+}
+
+TEST_F(MainMenuTest, TheTravelAgencyReportsOpenOnlyFromTheLedgersHiddenPrintButton) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    choose(QStringLiteral("t1"));
+    ASSERT_FALSE(FmCarAcc.isNull());
+    EXPECT_FALSE(FmCarAcc->BtnPrint->isVisible());
+    EXPECT_FALSE(FmCarAcc->BtnPrint->isEnabled());
+    {
+        ModalWatcher watcher(main);
+        FmCarAcc->BtnPrintClick();
+        ASSERT_EQ(watcher.seen.size(), 1);
+        EXPECT_EQ(watcher.seen.first().className, QStringLiteral("TFmCarAccTot"));
+        EXPECT_TRUE(watcher.seen.first().tab);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmCarAccTot.isNull());   // closing frees it
     closeAllWorkWindows();
 }
 
