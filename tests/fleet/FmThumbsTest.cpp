@@ -6,6 +6,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/ThumbnailList.h"
 #include "registers/FmCarAdd.h"
+#include "shell/FmMain.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 
@@ -267,6 +268,23 @@ TEST_F(FmThumbsTest, ADeleteRemovesCaptionViewsAndFileAndAClearedViewKeepsThePho
     EXPECT_TRUE(w->Image1->pixmap().isNull());
     EXPECT_EQ(names(w->ThumbView1), QStringList{QStringLiteral("001.JPG")});
 
+    // A file that cannot be removed stays, without its caption: the rows went first.
+    picture(QStringLiteral("003.JPG"), Qt::red, "JPG", pic());
+    open();
+    clickItem(w->ThumbView1, indexOf(w->ThumbView1, QStringLiteral("003.JPG")));
+    ASSERT_EQ(w->ShownNumber(), 3);
+    // Taken away between the click and the delete, in a way no delete undoes.
+    QFile::remove(pic(QStringLiteral("003.JPG")));
+    QDir(pic()).mkpath(QStringLiteral("003.JPG/locked"));
+    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 3, '셋')"), {kCar});
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->btnDel);
+    EXPECT_EQ(MessageBox::Script::shownTexts().last(), QStringLiteral("사진을 삭제할 수 없습니다."));
+    EXPECT_EQ(captions(), QStringList{QStringLiteral("1|앞")});
+    EXPECT_TRUE(QFileInfo::exists(pic(QStringLiteral("003.JPG"))));
+    QDir(pic(QStringLiteral("003.JPG"))).removeRecursively();
+
     // "지우기" empties the view only.
     click(w->SbFront);
     EXPECT_EQ(carRow(), kCar + QStringLiteral("||||-"));
@@ -403,6 +421,24 @@ TEST_F(FmThumbsTest, GradesBAndCChangeLess) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(disabled, expected);
     }
+}
+
+TEST_F(FmThumbsTest, TheRegisterOpensTheManagerOnItsVehicleThroughTheMainWindow) {
+    QPointer<TFmMain> frame = new TFmMain;
+    auto *reg = new TFmCarAdd;
+    QString caption, carNo;
+    qz::test::whenModal<TFmThumbs>([&](TFmThumbs *manager) {
+        caption = manager->windowTitle();
+        carNo = manager->CarNo();
+        manager->close();
+    });
+    reg->BtnPicture->click();
+    EXPECT_EQ(caption, QStringLiteral("사진관리 - ") + kCar);
+    EXPECT_EQ(carNo, kCar);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmThumbs.isNull()) << "closing frees it";
+    delete reg;
+    delete frame.data();
 }
 
 } // namespace
