@@ -1,9 +1,9 @@
 #include "fleet/FmImage.h"
 
+#include "fleet/PhotoFiles.h"
 #include "platform/ui/KeyNav.h"
 
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -44,10 +44,7 @@ TFmImage::TFmImage(QWidget *parent) : QDialog(parent) {
 TFmImage::~TFmImage() = default;
 
 bool TFmImage::LoadPicture(const QString &path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = photos::ReadPicture(path);
     Image1->setPixmap(QPixmap::fromImage(image));
     Image1->adjustSize();
     Label1->setText(QStringLiteral("사진 가로 크기 : %1").arg(image.width()));

@@ -1,6 +1,6 @@
 #include "fleet/FmPrSajin.h"
 
-#include <QImageReader>
+#include "fleet/PhotoFiles.h"
 
 using namespace qz::report;
 
@@ -25,19 +25,8 @@ Text *setUpSheet(Report &rep, const QString &vehicle) {
     return &car;
 }
 
-// The picture of a row's file, read by its contents (a photo may be a GIF under .JPG); a file
-// that is gone or unreadable leaves the box empty.
-void loadPicture(Picture &picture, const QVariant &path) {
-    const QString file = path.toString();
-    QImage image;
-    if (!file.isEmpty()) {
-        QImageReader reader(file);
-        reader.setDecideFormatFromContent(true);
-        reader.setAutoTransform(true);
-        image = reader.read();
-    }
-    picture.setImage(image);
-}
+// A file that is gone or unreadable leaves the box empty.
+void loadPicture(Picture &picture, const QVariant &path) { picture.setImage(photos::ReadPicture(path.toString())); }
 
 Text &addCaption(Band &band, const QRectF &rect, const QString &name) {
     return band.addText(rect)

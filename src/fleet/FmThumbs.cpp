@@ -26,7 +26,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,13 +49,6 @@ const QString kDeleteFailed() { return QStringLiteral("%1\r자료 삭제시 오�
 const QString kAddFailed() { return QStringLiteral("사진 추가시 오류가 발생하였습니다."); }
 const QString kUnreadable() {
     return QStringLiteral("사진으로 읽을 수 없는 화일입니다.\r\rJPG, GIF, BMP 같은 사진 화일을 선택하세요.");
-}
-
-QImage readPicture(const QString &path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    return reader.read();
 }
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption) {
@@ -310,7 +302,7 @@ QString TFmThumbs::fileOf(const QString &name) const { return qz::os::findIgnori
 
 void TFmThumbs::showView(QLabel *image, const QString &number) {
     const QString file = number.trimmed().isEmpty() ? QString() : fileOf(number.trimmed() + QStringLiteral(".JPG"));
-    image->setPixmap(file.isEmpty() ? QPixmap() : QPixmap::fromImage(readPicture(file)));
+    image->setPixmap(file.isEmpty() ? QPixmap() : QPixmap::fromImage(photos::ReadPicture(file)));
 }
 
 void TFmThumbs::loadViews(const QStringList &numbers) {
@@ -342,15 +334,19 @@ void TFmThumbs::SetBrowseFolder(const QString &folder) {
     }
 }
 
-void TFmThumbs::THumbview1Click() {
-    if (ThumbView1->itemCount() == 0) {
+QString TFmThumbs::selectedFile(const qz::ui::ThumbnailList *list) {
+    if (list->itemCount() == 0) {
         MessageBox::information(this, kNoList());
-        return;
+        return {};
     }
+    return list->fileName(list->selectedIndex());
+}
+
+void TFmThumbs::THumbview1Click() {
+    const QString path = selectedFile(ThumbView1);
+    if (path.isEmpty()) return;
     const int index = ThumbView1->selectedIndex();
-    if (index < 0) return;
-    const QString path = ThumbView1->fileName(index);
-    Image1->setPixmap(QPixmap::fromImage(readPicture(path)));
+    Image1->setPixmap(QPixmap::fromImage(photos::ReadPicture(path)));
     Image1->adjustSize();
     const QString name = QFileInfo(path).fileName();
     Ed_FileName->setText(name.toUpper());
@@ -495,13 +491,8 @@ void TFmThumbs::SbRightSideClick() { ClearViewPhoto(QStringLiteral("RIGHTSIDEIMG
 void TFmThumbs::DLb_ImageChange() { Thv_Image->showFolder(m_browseFolder, photos::PictureExtensions()); }
 
 void TFmThumbs::Thv_ImageDblClick() {
-    if (Thv_Image->itemCount() == 0) {
-        MessageBox::information(this, kNoList());
-        return;
-    }
-    const int index = Thv_Image->selectedIndex();
-    if (index < 0) return;
-    const QString path = Thv_Image->fileName(index);
+    const QString path = selectedFile(Thv_Image);
+    if (path.isEmpty()) return;
     if (!photos::IsReadablePicture(path)) {
         MessageBox::information(this, kUnreadable());
         return;

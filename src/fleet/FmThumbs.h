@@ -107,6 +107,8 @@ private:
         QLabel *image;
     };
     const View &viewOf(ViewItem item) const;
+    // The file selected in a list; empty when none is (said when the list is empty).
+    QString selectedFile(const qz::ui::ThumbnailList *list);
     void ClearViewPhoto(const QString &column, QLabel *image);
     void loadViews(const QStringList &numbers);
     void showView(QLabel *image, const QString &number);

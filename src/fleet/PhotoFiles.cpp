@@ -36,6 +36,14 @@ bool IsReadablePicture(const QString &path) {
     return reader.canRead();
 }
 
+QImage ReadPicture(const QString &path) {
+    if (path.isEmpty()) return {};
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
 QSet<int> NumbersInFolder(const QString &folder) {
     QSet<int> used;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);

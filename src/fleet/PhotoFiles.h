@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ QString PhotoFileName(int number);     // 1 -> "001.JPG"
 const QStringList &PictureExtensions();
 // Whether Qt can read the file as a picture (by its contents).
 bool IsReadablePicture(const QString &path);
+// The picture of a file, read by its contents (a photo may be a GIF or BMP under .JPG) and turned
+// upright as the camera says; a null image when it cannot be read.
+QImage ReadPicture(const QString &path);
 // The photo numbers the folder's files already take.
 QSet<int> NumbersInFolder(const QString &folder);
 
