@@ -57,14 +57,23 @@ QString CopyPhotoFile(const QString &source, const QString &folder, int &number,
         if (error) *error = why;
         return QString();
     };
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+    QImageReader probe(source);
+    probe.setDecideFormatFromContent(true);
+    const bool jpeg = probe.format() == "jpeg";
     QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".photo-XXXXXX.tmp")));
     if (!temp.open()) return fail(temp.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return fail(in.errorString());
-        if (temp.write(chunk) != chunk.size()) return fail(temp.errorString());
+    if (jpeg) {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+        while (!in.atEnd()) {
+            const QByteArray chunk = in.read(1 << 20);
+            if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return fail(in.errorString());
+            if (temp.write(chunk) != chunk.size()) return fail(temp.errorString());
+        }
+    } else {
+        // A .JPG file holds a JPEG, for every program that opens the folder.
+        const QImage image = ReadPicture(source);
+        if (image.isNull() || !image.save(&temp, "JPG", 95)) return fail(QStringLiteral("cannot convert %1").arg(source));
     }
     if (!temp.flush()) return fail(temp.errorString());
     temp.close();

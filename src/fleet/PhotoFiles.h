@@ -27,7 +27,8 @@ QImage ReadPicture(const QString &path);
 QSet<int> NumbersInFolder(const QString &folder);
 
 // Copies `source` into `folder` as photo `number`, or as the next number no file of the
-// folder takes: the bytes go to a hidden temporary file in the folder first, which is then
+// folder takes (a JPEG as it is, another picture type converted to JPEG): the bytes go to a
+// hidden temporary file in the folder first, which is then
 // renamed without replacing anything (another PC may take a number at the same moment).
 // Returns the new file's path with `number` set to the one it got; on failure an empty
 // path, `error` set, and nothing left in the folder.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -133,11 +134,15 @@ TEST_F(FmThumbsTest, TheFirstPhotoMakesTheVehiclesFolderAndBecomesTheChosenView)
     EXPECT_EQ(w->Image1->pixmap().size(), QSize(40, 30));
     EXPECT_EQ(w->ThumbView1->selectedIndex(), 0);
 
-    // A BMP is kept as it is under the next number; "기타" designates nothing.
+    // A BMP takes the next number; "기타" designates nothing.
     add(QStringLiteral("side.bmp"));
     EXPECT_EQ(filesIn(pic()), (QStringList{QStringLiteral("001.JPG"), QStringLiteral("002.JPG")}));
     EXPECT_EQ(carRow(), kCar + QStringLiteral("|001|-|-|-"));
-    EXPECT_EQ(w->Image1->pixmap().size(), QSize(40, 30)) << "read by its contents";
+    EXPECT_EQ(w->Image1->pixmap().size(), QSize(40, 30));
+    EXPECT_EQ(QImageReader(pic(QStringLiteral("002.JPG"))).format(), "jpeg") << "the BMP was turned into a JPEG";
+    QFile first(pic(QStringLiteral("001.JPG"))), original(QDir(source).filePath(QStringLiteral("front.jpg")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), original.readAll()) << "a JPEG is copied as it is";
 
     // "후면" replaces nothing but its own column; a new front view replaces the old one, whose file stays.
     add(QStringLiteral("Back.JPG"), TFmThumbs::ViewFront);
