@@ -44,6 +44,8 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     JePumCodeEdit->setObjectName(QStringLiteral("JePumCodeEdit"));
     JePumEdit = new QLineEdit(this);
     JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
+    JePumCodeEdit->setFixedWidth(160);
+    JePumEdit->setFixedWidth(260);
     Parts = new PartPicker(this, JePumEdit, JePumCodeEdit, QStringLiteral("MAEIPGA, INIJAEGO"));
     ceIbGoTotal = ListTotalEdit(this, QStringLiteral("ceIbGoTotal"));
     ceChulGoTotal = ListTotalEdit(this, QStringLiteral("ceChulGoTotal"));

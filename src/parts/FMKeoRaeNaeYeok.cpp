@@ -41,6 +41,7 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     Period = new PeriodChoice(this);
     UpCherRB = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체 거래처"), QStringLiteral("한개 거래처 ")}, 2, this);
     UpCherRB->setObjectName(QStringLiteral("UpCherRB"));
+    UpCherRB->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     UpCherGB = new QGroupBox(this);
     UpCherGB->setObjectName(QStringLiteral("UpCherGB"));
     KeoRaeEdit = new QLineEdit(UpCherGB);

@@ -243,6 +243,7 @@ qz::ui::DataGrid *ListGrid(QWidget *parent, const QString &name, const QList<Gri
 PartChoice::PartChoice(QWidget *window, const QString &allCaption, const QString &oneCaption) : QObject(window) {
     JePumRB = new qz::ui::RadioGroup(QString(), {allCaption, oneCaption}, 2, window);
     JePumRB->setObjectName(QStringLiteral("JePumRB"));
+    JePumRB->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     JePumGB = new QGroupBox(window);
     JePumGB->setObjectName(QStringLiteral("JePumGB"));
     JePumCodeEdit = new QLineEdit(JePumGB);

@@ -211,6 +211,12 @@ TEST_F(PartListsTest, MovementsTakeTheLatestPriceOfThePeriod) {
     EXPECT_EQ(*mine.opening, 0);
     EXPECT_EQ(*mine.stock, 12 - 3);
 
+    // A name of more than 20 bytes stands whole.
+    const QString longName = QStringLiteral("유압 브레이크 마스터 실린더");
+    makePart(QStringLiteral("L-1"), QStringLiteral("제동"), longName);
+    buy(QStringLiteral("2024-05-01"), QStringLiteral("L-1"), 1, 100, QStringLiteral("2024-01-01-00003"));
+    EXPECT_EQ(MovementsOfOnePart(conn(), all(), QStringLiteral("L-1"), {}).lines.value(0).name, longName);
+
     const PartMovementsResult unknown = MovementsOfOnePart(conn(), all(), QStringLiteral("없는번호"), {});
     EXPECT_FALSE(unknown.registered);
     EXPECT_TRUE(unknown.lines.isEmpty());
