@@ -69,6 +69,7 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
                           GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
                           GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
                          &MaeIbQY);
+    Searched = std::make_unique<SearchedList>(this, MaeIbGrid, MaeIbQY, MaeIb1Edit, EdTotal);
 
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -148,26 +149,12 @@ void TFMBupumState::SearchBtnClick() {
     if (!period) return;
     IssueListFilter filter{*period, PartBox->chosenCode(),
                            oneCar ? EdCarNo->text().trimmed() : QString(), SeeAllUsers ? QString() : CurrentUserId};
-    const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        MaeIbGrid->reload([&] { OpenIssueList(MaeIbQY, filter); });
-    });
-    m_searched = ok;
-    m_totals = ok ? TotalsOf(MaeIbQY) : ListTotals{};
-    m_periodLabel = ok ? PeriodLabel(*period) : QString();
-    MaeIb1Edit->setValue(m_totals.quantity);
-    EdTotal->setValue(m_totals.amount);
-    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
+    Searched->search([&](qz::db::Query &list) { OpenIssueList(list, filter); }, {PeriodLabel(*period)});
 }
 
 void TFMBupumState::BitBtn1Click() {
-    if (!m_searched || !MaeIbQY.isOpen() || MaeIbQY.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
-        return;
-    }
-    qz::ui::guarded(this, QString(), [&] {
-        qz::report::QueryRows rows(MaeIbQY);
-        TFmPrBupumState form(rows, m_periodLabel, m_totals.quantity);
+    Searched->print([&](qz::report::RowSource &rows) {
+        TFmPrBupumState form(rows, Searched->label(0), Searched->totals().quantity);
         qz::report::preview(form.QuickRep1, this);
     });
-    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
 }

@@ -6,11 +6,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class PartChoice;
+class SearchedList;
 class PartPicker;
 class PeriodChoice;
 class VehicleLookup;
@@ -50,20 +53,18 @@ public:
     qz::ui::DataGrid *MaeIbGrid = nullptr;
 
     qz::db::Query MaeIbQY;
+    // The last search: its rows, totals and labels.
+    std::unique_ptr<SearchedList> Searched;
 
     void SearchBtnClick();
     void BitBtn1Click();
     void CheckBox1Click();
 
-    const QString &SearchedPeriod() const { return m_periodLabel; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QString m_periodLabel;
-    ListTotals m_totals;
-    bool m_searched = false;
     bool m_shownOnce = false;
 };
 

@@ -82,6 +82,7 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
                           GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
                           GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
                          &MaeIbQY);
+    Searched = std::make_unique<SearchedList>(this, MaeIbGrid, MaeIbQY, MaeIb1Edit, MaeIb2Edit);
 
     // The supplier panel, over the window until a supplier is taken or it is closed.
     UpCherPL = new QFrame(this);
@@ -262,29 +263,13 @@ void TFMKeoRaeNaeYeok::SearchBtnClick() {
     if (!period) return;
     PurchaseListFilter filter{*period, oneSupplier ? KoGaekNoEdit->text().trimmed() : QString(),
                               PartBox->chosenCode()};
-    const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        MaeIbGrid->reload([&] { OpenPurchaseList(MaeIbQY, filter); });
-    });
-    // A list that failed is not printed with the labels of another.
-    m_searched = ok;
-    m_totals = ok ? TotalsOf(MaeIbQY) : ListTotals{};
-    m_supplierLabel = ok ? (oneSupplier ? QStringLiteral("거래처 : ") + KeoRaeEdit->text().trimmed() : QStringLiteral("거래처 : 전체"))
-                         : QString();
-    m_periodLabel = ok ? PeriodLabel(*period) : QString();
-    MaeIb1Edit->setValue(m_totals.quantity);
-    MaeIb2Edit->setValue(m_totals.amount);
-    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
+    const QString supplier = oneSupplier ? QStringLiteral("거래처 : ") + KeoRaeEdit->text().trimmed() : QStringLiteral("거래처 : 전체");
+    Searched->search([&](qz::db::Query &list) { OpenPurchaseList(list, filter); }, {supplier, PeriodLabel(*period)});
 }
 
 void TFMKeoRaeNaeYeok::BitBtn1Click() {
-    if (!m_searched || !MaeIbQY.isOpen() || MaeIbQY.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
-        return;
-    }
-    qz::ui::guarded(this, QString(), [&] {
-        qz::report::QueryRows rows(MaeIbQY);
-        TJePumPrFM form(rows, m_supplierLabel, m_periodLabel, m_totals.quantity, m_totals.amount);
+    Searched->print([&](qz::report::RowSource &rows) {
+        TJePumPrFM form(rows, Searched->label(0), Searched->label(1), Searched->totals().quantity, Searched->totals().amount);
         qz::report::preview(form.QuickRep1, this);
     });
-    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
 }

@@ -6,11 +6,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class PartChoice;
+class SearchedList;
 class PartPicker;
 class PeriodChoice;
 
@@ -53,16 +56,14 @@ public:
     QPushButton *BitBtn4 = nullptr;          // "닫 기"
 
     qz::db::Query MaeIbQY;
+    // The last search: its rows, totals and labels.
+    std::unique_ptr<SearchedList> Searched;
     qz::db::Query UpCherQY;
 
     void SearchBtnClick();
     void BitBtn1Click();
     void KeoRaeEditEnter();
     void SpeedButton1Click();
-
-    // The labels the last search printed with.
-    const QString &SearchedSupplier() const { return m_supplierLabel; }
-    const QString &SearchedPeriod() const { return m_periodLabel; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,10 +74,6 @@ private:
     void takeSupplier();
     void openSuppliers();
 
-    QString m_supplierLabel;
-    QString m_periodLabel;
-    ListTotals m_totals;
-    bool m_searched = false;
     bool m_shownOnce = false;
 };
 

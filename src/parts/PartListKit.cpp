@@ -1,5 +1,6 @@
 #include "parts/PartListKit.h"
 
+#include "platform/report/RowSource.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
@@ -272,3 +273,29 @@ PartChoice::PartChoice(QWidget *window, const QString &allCaption, const QString
 bool PartChoice::onePart() const { return JePumRB->itemIndex() == 1; }
 
 QString PartChoice::chosenCode() const { return onePart() ? JePumCodeEdit->text().trimmed() : QString(); }
+
+SearchedList::SearchedList(QWidget *window, qz::ui::DataGrid *grid, qz::db::Query &list, qz::ui::MoneyEdit *quantity,
+                           qz::ui::MoneyEdit *amount)
+    : m_window(window), m_grid(grid), m_list(list), m_quantity(quantity), m_amount(amount) {}
+
+bool SearchedList::search(const std::function<void(qz::db::Query &)> &open, const QStringList &labels) {
+    m_searched = qz::ui::guarded(m_window, DM->AdoConnR, QString(), [&] { m_grid->reload([&] { open(m_list); }); });
+    m_totals = m_searched ? TotalsOf(m_list) : ListTotals{};
+    m_labels = m_searched ? labels : QStringList{};
+    m_quantity->setValue(m_totals.quantity);
+    m_amount->setValue(m_totals.amount);
+    if (m_grid->rowCount() > 0) m_grid->setCurrentRow(0);
+    return m_searched;
+}
+
+void SearchedList::print(const std::function<void(qz::report::RowSource &rows)> &preview) {
+    if (!m_searched || !m_list.isOpen() || m_list.isEmpty()) {
+        qz::ui::MessageBox::information(m_window, QStringLiteral("등록된 자료가 없습니다."));
+        return;
+    }
+    qz::ui::guarded(m_window, QString(), [&] {
+        qz::report::QueryRows rows(m_list);
+        preview(rows);
+    });
+    if (m_grid->rowCount() > 0) m_grid->setCurrentRow(0);
+}

@@ -5,6 +5,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+
+#include <functional>
 
 class QGroupBox;
 class QHBoxLayout;
@@ -12,6 +15,10 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
+
+namespace qz::report {
+class RowSource;
+}
 
 namespace qz::ui {
 class DataGrid;
@@ -124,3 +131,31 @@ qz::ui::MoneyEdit *ListTotalEdit(QWidget *parent, const QString &name);
 // A list's grid over its query: whole rows selected, no footer.
 qz::ui::DataGrid *ListGrid(QWidget *parent, const QString &name, const QList<qz::ui::GridColumn> &columns,
                            qz::db::Query *query);
+
+// A list a search fills, with the totals and the labels it prints with. A search that
+// fails leaves it empty with zero totals and no labels, so nothing prints with the
+// labels of another search.
+class SearchedList {
+public:
+    SearchedList(QWidget *window, qz::ui::DataGrid *grid, qz::db::Query &list, qz::ui::MoneyEdit *quantity,
+                 qz::ui::MoneyEdit *amount);
+
+    // Opens the list through `open` (errors shown over the window); the totals go to
+    // their fields and the list stands on its first row. True when it went through.
+    bool search(const std::function<void(qz::db::Query &)> &open, const QStringList &labels);
+    const ListTotals &totals() const { return m_totals; }
+    QString label(int i) const { return m_labels.value(i); }
+    // "등록된 자료가 없습니다." unless a search filled rows; else `preview` shows the
+    // report over them, and the list goes back to its first row.
+    void print(const std::function<void(qz::report::RowSource &rows)> &preview);
+
+private:
+    QPointer<QWidget> m_window;
+    qz::ui::DataGrid *m_grid;
+    qz::db::Query &m_list;
+    qz::ui::MoneyEdit *m_quantity;
+    qz::ui::MoneyEdit *m_amount;
+    ListTotals m_totals;
+    QStringList m_labels;
+    bool m_searched = false;
+};
