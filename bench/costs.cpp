@@ -5,22 +5,20 @@
 // with a bare QPainter on a PDF writer, a new page every so many rows. Rounds alternate; the
 // medians of three are compared.
 
+#include "CostYear.h"
 #include "Measure.h"
+#include "ProgramFolder.h"
 
 #include "fleet/CostRecords.h"
 #include "fleet/CostReportForms.h"
 #include "fleet/CostReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
-#include "platform/os/Profile.h"
 #include "platform/report/Output.h"
 #include "platform/report/Values.h"
 #include "app/DM.h"
-#include "app/LoginState.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
@@ -37,50 +35,10 @@ namespace {
 
 const QDate kYear(2025, 1, 1);
 
-QString carNo(int i) { return QStringLiteral("경기%1가%2").arg(10 + i % 80).arg(1000 + i, 4, 10, QLatin1Char('0')); }
-
 void fill(qz::db::Connection &conn, int vehicles, int perTable) {
     QRandomGenerator rnd(24);
     qz::db::Transaction t(conn);
-    qz::db::Query car(conn, QStringLiteral("insert into Car (CarNo, CarName, Load, Ton, UserNo) values (:N, '크레인', '덤프', '25톤', 'MASTER')"));
-    for (int i = 0; i < vehicles; ++i) {
-        car.bind(QStringLiteral("N"), carNo(i));
-        car.exec();
-    }
-    for (int i = 0; i < perTable; ++i) {
-        const QString c = carNo(rnd.bounded(vehicles));
-        RepairRecord r;
-        r.workDay = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
-        r.carNo = c;
-        r.carName = QStringLiteral("크레인");
-        r.mile = rnd.bounded(500000);
-        r.fixCompany = QStringLiteral("한빛정비공업사");
-        r.fixMoney = 10000 * rnd.bounded(1, 100);
-        r.fix = QStringLiteral("엔진오일 교환, 브레이크 패드 점검\r\n냉각수 보충");
-        r.bigo = QStringLiteral("다음 점검 때 타이어 확인");
-        r.userNo = QStringLiteral("MASTER");
-        InsertRepair(conn, r);
-        FuelRecord f;
-        f.workDay = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
-        f.carNo = c;
-        f.carName = QStringLiteral("크레인");
-        f.carOil = QStringLiteral("경유");
-        f.priceTenths = 16505;
-        f.amount = 50000;
-        f.litresTenths = 303;
-        f.oilCompany = QStringLiteral("행복주유소");
-        f.userNo = QStringLiteral("MASTER");
-        InsertFuel(conn, f);
-        ExpenseRecord e;
-        e.workDay = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
-        e.carNo = c;
-        e.carName = QStringLiteral("크레인");
-        e.feeList = QStringLiteral("주차비");
-        e.fee = 12000;
-        e.feeContent = QStringLiteral("현장 주차");
-        e.userNo = QStringLiteral("MASTER");
-        InsertExpense(conn, e);
-    }
+    qz::bench::fillCostYear(conn, kYear, vehicles, perTable, rnd, [](qint64, const QString &) {});
     t.commit();
 }
 
@@ -166,31 +124,14 @@ int main(int argc, char **argv) {
     QTextStream out(stdout);
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("DATA"));
-    const QString sovel = dir.filePath(QStringLiteral("SOVEL.INI"));
-    qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), dir.filePath(QStringLiteral("DATA")) + u'/');
-    qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QString());
-    TDM::SetAppFolder(dir.path());
-    {
-        qz::db::ConnectionParams p;
-        p.database = dir.filePath(QStringLiteral("DATA/tarvo.fdb"));
-        p.user = QStringLiteral("SYSDBA");
-        qz::db::Connection conn;
-        qz::db::Schema::createDatabase(conn, p, false);
+    qz::bench::openProgramFolder(dir.path(), [&](qz::db::Connection &conn) {
         QElapsedTimer t;
         t.start();
         fill(conn, 200, perTable);
         out << "filled 200 vehicles with " << 3 * perTable << " repair, fuel and expense rows of " << kYear.year() << " in "
             << t.elapsed() << " ms\n"
             << Qt::flush;
-    }
-
-    DM = new TDM;
-    DM->AdoConnR.connect();
-    LoginOk = true;
-    CurrentUserId = QStringLiteral("MASTER");
-    CurrentUserGrade = QStringLiteral("HI");
-    SeeAllUsers = true;
+    });
 
     const QString reportPdf = dir.filePath(QStringLiteral("report.pdf")), barePdf = dir.filePath(QStringLiteral("bare.pdf"));
     int bareRows = 0, reportRows = 0, pages = 0;

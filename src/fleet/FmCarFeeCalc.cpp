@@ -53,13 +53,6 @@ const QString kWorking = QStringLiteral("자료를 처리중.   잠시 대기하
 // Fewer rows than this lay out before the user could read a panel.
 constexpr int kProgressFrom = 2000;
 
-void paintFilterEdit(QLineEdit *edit, bool enabled) {
-    edit->setEnabled(enabled);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, enabled ? QColor(Qt::white) : edit->palette().color(QPalette::Window));
-    edit->setPalette(p);
-}
-
 QLabel *blueNote(const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
     QPalette p = l->palette();
@@ -279,7 +272,7 @@ TFmCarFeeCalc::TFmCarFeeCalc(QWidget *parent)
     RgDate->setItemIndex(0);
     RgDateClick();
     RgCar->setItemIndex(0);
-    for (QLineEdit *e : {EdCarUser, EdCarFixCom}) paintFilterEdit(e, false);
+    for (QLineEdit *e : {EdCarUser, EdCarFixCom}) PaintOptionEdit(e, false);
     cbCarNo->setEnabled(false);
 }
 
@@ -339,7 +332,7 @@ void TFmCarFeeCalc::RgCarClick() {
 }
 
 void TFmCarFeeCalc::CheckBox1Click() {
-    paintFilterEdit(EdCarUser, CheckBox1->isChecked());
+    PaintOptionEdit(EdCarUser, CheckBox1->isChecked());
     if (CheckBox1->isChecked()) {
         EdCarUser->setFocus();
     } else {
@@ -349,7 +342,7 @@ void TFmCarFeeCalc::CheckBox1Click() {
 }
 
 void TFmCarFeeCalc::CheckBox2Click() {
-    paintFilterEdit(EdCarFixCom, CheckBox2->isChecked());
+    PaintOptionEdit(EdCarFixCom, CheckBox2->isChecked());
     if (CheckBox2->isChecked()) {
         EdCarFixCom->setFocus();
     } else {
