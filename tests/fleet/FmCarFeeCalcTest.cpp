@@ -2,6 +2,10 @@
 
 #include "fleet/FmCarFeeCalc.h"
 #include "platform/report/preview/Preview.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/PickList.h"
+#include "registers/VehicleLookup.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Progress.h"
@@ -246,6 +250,87 @@ TEST_F(FmCarFeeCalcTest, ASingleKindExportsItsRowsWithSubtotals) {
     EXPECT_EQ(s.at(9, 1).text, QStringLiteral("     계   "));
     EXPECT_EQ(s.at(9, 8).number(), 200000);
     EXPECT_FALSE(w->PlDisplay->isVisible());
+}
+
+TEST_F(FmCarFeeCalcTest, TheLookupAndThePickListsFillTheEdits) {
+    makeCode(QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("행복주유소"));
+    makeCode(QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("소망주유소"));
+    makeCode(QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("한빛정비"));
+    open(2);
+    choose(w->RgCar, 1);
+    type(w->EdCarNo, QStringLiteral("10가"));
+    QTest::keyClick(w->EdCarNo, Qt::Key_Return);
+    ASSERT_TRUE(w->GridCar->isOpen());
+    QTest::keyClick(w->GridCar->numberList()->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->EdCarNo->text(), kCrane);
+    EXPECT_EQ(w->EdCarName->text(), QStringLiteral("크레인"));
+    EXPECT_TRUE(w->btnPreview->hasFocus()) << "no filter ticked";
+
+    // The station list of the fuel kinds.
+    toggle(w->CheckBox1);
+    type(w->EdCarUser, QStringLiteral("행복"));
+    QTest::keyClick(w->EdCarUser, Qt::Key_Return);
+    ASSERT_TRUE(w->GridRunUser->isOpen());
+    EXPECT_EQ(w->GridRunUser->grid()->rowCount(), 1);
+    QTest::keyClick(w->GridRunUser->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->EdCarUser->text(), QStringLiteral("행복주유소"));
+    EXPECT_TRUE(w->btnPreview->hasFocus());
+
+    // The repair kinds: the shop list under the shop's edit; nothing found goes on to the search.
+    choose(w->RgPrint, 0);
+    toggle(w->CheckBox2);
+    type(w->EdCarFixCom, QStringLiteral("한빛"));
+    QTest::keyClick(w->EdCarFixCom, Qt::Key_Return);
+    ASSERT_TRUE(w->GridFixCom->isOpen());
+    QTest::keyClick(w->GridFixCom->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->EdCarFixCom->text(), QStringLiteral("한빛정비"));
+    toggle(w->CheckBox1);
+    type(w->EdCarUser, QStringLiteral("없는내용"));
+    QTest::keyClick(w->EdCarUser, Qt::Key_Return);
+    EXPECT_FALSE(w->GridRunUser->isOpen());
+    EXPECT_TRUE(w->btnPreview->hasFocus());
+}
+
+// Shows of a widget, counted while a report is laid out.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget *w) { w->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+TEST_F(FmCarFeeCalcTest, ALargeSelectionShowsItsProgressWhileItIsLaidOut) {
+    {
+        qz::db::Transaction t(conn());
+        qz::db::Query q(conn(), QStringLiteral("insert into CarFee (WorkDay, CarNo, CarName, FeeList, Fee, UserNo) "
+                                               "values (:D, :C, '크레인', '주차비', 1000, 'KIM')"));
+        for (int i = 0; i < 2500; ++i) {
+            q.bind(QStringLiteral("D"), QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+            q.bind(QStringLiteral("C"), i % 2 ? kCrane : kGone);
+            q.exec();
+        }
+        t.commit();
+    }
+    open(4);
+    march();
+    ShowCounter counter(w->PlDisplay);
+    click(w->btnPreview);
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_FALSE(w->PlDisplay->isVisible());
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    EXPECT_EQ(PreviewScript::previewed().last().textsNamed(u"SumFee"), QStringList{QStringLiteral("2,500,000")});
+    EXPECT_EQ(PreviewScript::previewed().last().textsNamed(u"SubFee").size(), 28);
+
+    // A small one lays out without it.
+    qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-03-01"));
+    click(w->btnPreview);
+    EXPECT_EQ(counter.shows, 1);
 }
 
 } // namespace
