@@ -56,10 +56,13 @@ QRectF cell(const QList<double> &xs, int first, int last, double top, double hei
     return QRectF(xs[first] + kInset, top, xs[last + 1] - xs[first] - 2 * kInset, height);
 }
 
-// Heavy rules at both edges, thin ones between the columns.
-void addColumnRules(Band &band, const QList<double> &xs, double top, double height) {
-    for (int i = 0; i < xs.size(); ++i)
+// Heavy rules at both edges, thin ones between the columns, none inside the columns from
+// `openFirst` to `openLast` (a caption that stands across them).
+void addColumnRules(Band &band, const QList<double> &xs, double top, double height, int openFirst = -1, int openLast = -1) {
+    for (int i = 0; i < xs.size(); ++i) {
+        if (i > openFirst && i <= openLast) continue;
         band.addVLine(xs[i], top, top + height, Pen{i == 0 || i == xs.size() - 1 ? kHeavy : kThin});
+    }
 }
 
 const CostReportForm::Spec &repairSpec(bool part) {
@@ -203,7 +206,7 @@ CostReportForm::CostReportForm(RowSource &rows, const Spec &spec) : m_part(spec.
 
     // Subtotal and total lines.
     const auto totals = [&](Band &band, const QString &caption, const QString &prefix) {
-        addColumnRules(band, xs, 0, kTotalRow);
+        addColumnRules(band, xs, 0, kTotalRow, spec.labelFirst, spec.labelLast);
         band.addText(cell(xs, spec.labelFirst, spec.labelLast, 0, kTotalRow), caption)
             .setName(prefix + QStringLiteral("Label")).setFont(gulim(9, true)).setAlignment(kCentre);
         for (const auto &[f, mask] : spec.sums) {

@@ -272,6 +272,18 @@ TEST_F(CostReportsTest, TheCombinedReportRunsItsPageNumbersOnThroughItsParts) {
     EXPECT_EQ(doc.textsNamed(u"SumFixMoney"), QStringList{QStringLiteral("465,000")});
     EXPECT_EQ(doc.textsNamed(u"SubFixMoney").size(), 20);
     EXPECT_TRUE(doc.textsNamed(u"QrLbUser").isEmpty()) << "the parts carry no firm's name";
+
+    // The single form over the same rows: the firm's name and the page number at the foot of
+    // every page but the last, and under the total on the last.
+    TFmPrCarFix single(fixRows);
+    single.SetGroupField(QStringLiteral("IbGoDay"));
+    const qz::report::Document alone = qz::report::layout(single.QuickRep1);
+    const int pages = alone.pageCount();
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(alone.textsNamed(u"QrLbUser2"), QStringList(pages - 1, QStringLiteral("대한중기(주)")));
+    EXPECT_EQ(alone.pages.back().textsNamed(u"QrLbUser"), QStringList{QStringLiteral("대한중기(주)")});
+    EXPECT_EQ(alone.textsNamed(u"PageNo").size(), pages);
+    EXPECT_EQ(alone.textsNamed(u"TitleLB").size(), pages) << "the heading on every page";
 }
 
 class CostSheetsTest : public CostReportsTest {
