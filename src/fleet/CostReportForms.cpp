@@ -25,6 +25,7 @@ struct CostReportForm::Spec {
     int labelFirst, labelLast;    // columns under which the subtotal and total captions stand
     QString subLabel;
     std::vector<std::pair<const char16_t *, const char16_t *>> sums;   // field, mask
+    QString dayField;             // the period column, the group until the selector sets one
     bool part;
 };
 
@@ -84,6 +85,7 @@ const CostReportForm::Spec &repairSpec(bool part) {
         s.labelFirst = s.labelLast = 1;
         s.subLabel = QStringLiteral("소           계");
         s.sums = {{u"FixMoney", u"#,0"}};
+        s.dayField = QStringLiteral("IbGoDay");
         s.part = p;
         return s;
     };
@@ -111,6 +113,7 @@ const CostReportForm::Spec &fuelSpec(bool part) {
         s.labelLast = 2;
         s.subLabel = QStringLiteral("소                   계");
         s.sums = {{u"OilMoney", u"#,0"}, {u"OilLiter", u"#,0.#"}};
+        s.dayField = QStringLiteral("WorkDay");
         s.part = p;
         return s;
     };
@@ -136,6 +139,7 @@ const CostReportForm::Spec &expenseSpec(bool part) {
         s.labelLast = 2;
         s.subLabel = QStringLiteral("소                   계");
         s.sums = {{u"Fee", u"#,0"}};
+        s.dayField = QStringLiteral("WorkDay");
         s.part = p;
         return s;
     };
@@ -217,7 +221,7 @@ CostReportForm::CostReportForm(RowSource &rows, const Spec &spec) : m_part(spec.
         }
         band.addHLine(kTotalRow, 0, width, Pen{kHeavy});
     };
-    m_groupField = spec.columns.front().field == QStringView(u"CarNo") ? QStringLiteral("IbGoDay") : QStringLiteral("WorkDay");
+    m_groupField = spec.dayField;
     QRGroup1 = &QuickRep1.addGroup([this](const RowSource &r) { return r.value(r.fieldIndex(m_groupField)); });
     totals(QRGroup1->footer().setHeight(kTotalRow), spec.subLabel, QStringLiteral("Sub"));
 

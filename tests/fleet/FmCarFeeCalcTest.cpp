@@ -136,6 +136,9 @@ TEST_F(FmCarFeeCalcTest, DatePresetsFillThePeriod) {
     choose(w->RgDate, 3);
     EXPECT_EQ(w->DeGiGan1->dateText(), QStringLiteral("%1-01-01").arg(today.year()));
     EXPECT_EQ(w->DeGiGan2->dateText(), QStringLiteral("%1-12-31").arg(today.year()));
+
+    QTest::keyClick(w->DeGiGan1, Qt::Key_F12);
+    EXPECT_FALSE(w->isVisible()) << "F12 closes the window";
 }
 
 TEST_F(FmCarFeeCalcTest, EveryKindChecksItsDatesAndTheVehicleBeforeItOpensAnything) {
