@@ -25,13 +25,6 @@ constexpr Known kKnown[] = {
     // Registers and code lists
     // Dispatch and billing
     // Receivables, payables and owner settlements
-    {u"TFmCarAccBizSt", u"기간별 수금 현황", WindowPlace::Modal},
-    {u"TFmCarSupply", u"지급 현황", WindowPlace::Child},
-    {u"TFmCarYong", u"지급 현황(협력사)", WindowPlace::Child},
-    {u"TFmCarPay", u"지급 내역", WindowPlace::Child},
-    {u"TFmTotal", u"거래처별 미수금 현황", WindowPlace::Window},
-    {u"TFMCarTotStatus", u"차량 발송용 공제내역서", WindowPlace::Child},
-    {u"TFMCarGongJae", u"차량별 세부 공제 내역서", WindowPlace::Modal},
     // Vehicle costs and compliance
     {u"TFmBoHeom", u"차량 보험", WindowPlace::Child},
     {u"TFmBoHeomSt", u"보험가입현황 출력물", WindowPlace::Window},

@@ -5,7 +5,15 @@
 #include "shell/FmMain.h"
 
 #include "app/Placeholder.h"
+#include "accounts/FMCarGongJae.h"
+#include "accounts/FMCarTotStatus.h"
 #include "accounts/FmCarAcc.h"
+#include "accounts/FmCarSupply.h"
+#include "accounts/FmCarYong.h"
+#include "accounts/FmLedgerPeriod.h"
+#include "accounts/FmTotal.h"
+#include "accounts/FmCarPay.h"
+#include "accounts/FmCarAccTot.h"
 #include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarLog.h"
@@ -100,8 +108,35 @@ void TFmMain::RegisterWindows() {
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
                            [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
     RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
+    RegisterB(QStringLiteral("TFmCarAccTot"), FmCarAccTot, KindBOptions{.tab = true});
     RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA(QStringLiteral("TFmCarSupply"), FmCarSupply);
+    RegisterA(QStringLiteral("TFmCarYong"), FmCarYong);
+    RegisterB(QStringLiteral("TFmCarAccBizSt"), FmCarAccBizSt, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB(QStringLiteral("TFmCarSupplyTot"), FmCarSupplyTot, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    // The summaries against the ledgers: a ledger opens one modally and hands over its
+    // "Vat포함" ("vat") when it creates it; the main menu opens the receivables as a
+    // window of its own with a tab, without tax.
+    const KindBOptions fromLedger{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
+    qz::app::RegisterWindow(QStringLiteral("TFmTotal"), [this, fromLedger](const WindowArgs &args) {
+        if (!args.contains(QStringLiteral("vat"))) {
+            OpenKindA<TFmTotal>(FmTotal, WindowPlace::Window);
+            return;
+        }
+        const bool vat = args.value(QStringLiteral("vat")).toBool();
+        OpenKindB<TFmTotal>(FmTotal, fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
+                            [vat](TFmTotal *w) { w->HandOverVat(vat); });
+    });
+    qz::app::RegisterWindow(QStringLiteral("TFmTotalSupply"), [this, fromLedger](const WindowArgs &args) {
+        const bool vat = args.value(QStringLiteral("vat")).toBool();
+        OpenKindB<TFmTotalSupply>(FmTotalSupply, fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
+                                  [vat](TFmTotalSupply *w) { w->HandOverVat(vat); });
+    });
+    RegisterB(QStringLiteral("TFmTotalYong"), FmTotalYong, fromLedger);
+    RegisterA(QStringLiteral("TFmCarPay"), FmCarPay);
+    RegisterA(QStringLiteral("TFMCarTotStatus"), FMCarTotStatus, tabBeforeShow());
+    RegisterB(QStringLiteral("TFMCarGongJae"), FMCarGongJae, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
@@ -140,13 +175,6 @@ void TFmMain::RegisterWindows() {
     const Pending pending[] = {
         {u"TFmAlArmAdd", {}, {.tab = true}},
         {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
-        {u"TFmCarAccBizSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmCarSupply", {}, {}},
-        {u"TFmCarYong", {}, {}},
-        {u"TFmCarPay", {}, {}},
-        {u"TFmTotal", {}, {}},
-        {u"TFMCarTotStatus", tabBeforeShow(), {}},
-        {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmBoHeom", {}, {}},
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},
