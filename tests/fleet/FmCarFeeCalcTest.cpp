@@ -224,7 +224,16 @@ TEST_F(FmCarFeeCalcTest, TheCombinedKindPreviewsFromEitherButtonAndExportsOneShe
               (QStringList{QStringLiteral("차량 정비 현황"), QStringLiteral("차량 연료  사용 현황"), QStringLiteral("기타 경비 사용 현황")}));
     EXPECT_EQ(doc.textsNamed(u"PageNo"), (QStringList{QStringLiteral("- 1 -"), QStringLiteral("- 2 -"), QStringLiteral("- 3 -")}));
     EXPECT_EQ(doc.textsNamed(u"SumFee"), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(doc.textsNamed(u"SubFixMoney"), (QStringList{QStringLiteral("170,000"), QStringLiteral("30,000")}));
     EXPECT_TRUE(w->isEnabled());
+
+    // "차량번호순": every part by vehicle.
+    toggle(w->cbCarNo);
+    click(w->btnPreview);
+    ASSERT_EQ(PreviewScript::previewed().size(), 2);
+    EXPECT_EQ(PreviewScript::previewed().last().textsNamed(u"SubFixMoney"),
+              (QStringList{QStringLiteral("80,000"), QStringLiteral("120,000")}));
+    toggle(w->cbCarNo);
 
     click(w->BtnExcel);
     EXPECT_EQ(shown(), QStringList());
