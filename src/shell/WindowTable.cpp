@@ -25,6 +25,7 @@
 #include "fleet/FmCarFeeCalc.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "fleet/FmThumbs.h"
 #include "parts/FMBupum.h"
 #include "parts/FMJubsu.h"
 #include "parts/FmPumMok.h"
@@ -171,6 +172,14 @@ void TFmMain::RegisterWindows() {
     RegisterB(QStringLiteral("TfmCarBaeChaSt"), fmCarBaeChaSt,
               KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
     RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    // The photo manager of the vehicle the register has current, with the register's caption.
+    qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [this](const WindowArgs &args) {
+        OpenKindB<TFmThumbs>(FmThumbs, KindBOptions{}, [args](QWidget *parent) {
+            auto *w = new TFmThumbs(args.value(QStringLiteral("carNo")).toString(), parent);
+            if (args.contains(QStringLiteral("caption"))) w->setWindowTitle(args.value(QStringLiteral("caption")).toString());
+            return w;
+        });
+    });
 
     const Pending pending[] = {
         {u"TFmAlArmAdd", {}, {.tab = true}},
@@ -179,7 +188,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},
         {u"TFmBoNapbuDate", {}, {}},
-        {u"TFmThumbs", {}, {}},
         {u"TFmJaeKo", tabBeforeShow(), {}},
         {u"TFMKeoRaeNaeYeok", tabBeforeShow(), {}},
         {u"TFMBupumState", tabBeforeShow(), {}},
