@@ -22,6 +22,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmMaeMonth.h"
 #include "fleet/FmCarFee.h"
+#include "fleet/FmCarFeeCalc.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
 #include "fleet/FmThumbs.h"
@@ -144,6 +145,14 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
+    // The cost report selector is new on every opening and starts at the kind its opener asks for.
+    qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [this](const WindowArgs &args) {
+        const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
+        OpenKindB<TFmCarFeeCalc>(FmCarFeeCalc, {.tab = true}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
+                                 [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
+    });
+    // The expense report over the rows the dispatch statistics window selected.
+    qz::app::RegisterWindow(QStringLiteral("TFmPrCarFee"), [this](const WindowArgs &args) { PrintExpenseRows(this, args); });
     RegisterB(QStringLiteral("TFMOption"), FMOption, KindBOptions{});
     RegisterB(QStringLiteral("TfmExcelDb"), fmExcelDb, KindBOptions{.reuse = Reuse::NothingWhileOpen});
     RegisterB(QStringLiteral("TFmPack"), FmPack, KindBOptions{});
@@ -187,7 +196,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},
         {u"TFmBoNapbuDate", {}, {}},
-        {u"TFmCarFeeCalc", {}, {.tab = true}, true},
     };
     for (const Pending &p : pending) {
         const QString cls = QString::fromUtf16(p.className);
