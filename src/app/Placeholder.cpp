@@ -38,8 +38,6 @@ constexpr Known kKnown[] = {
     {u"TFmExpirCheck", u"검사 및 보험 만기 현황", WindowPlace::Child},
     {u"TFmBoNapbuDate", u"보험 납부일자 조회", WindowPlace::Child},
     {u"TFmCarFeeCalc", u"차량 통계", WindowPlace::Modal},
-    {u"TFmAlArmAdd", u"알람 목록 등록", WindowPlace::Modal},
-    {u"TFmCarAlarm", u"차량별 알람 목록 등록", WindowPlace::Child},
     {u"TFmThumbs", u"사진관리", WindowPlace::Modal},
     // Parts store
     {u"TFmJaeKo", u"부품별 재고 현황", WindowPlace::Child},

@@ -13,6 +13,8 @@
 #include "dispatch/FmExcelDb.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmMaeMonth.h"
+#include "fleet/FmAlArmAdd.h"
+#include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
@@ -104,6 +106,8 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
+    RegisterB(QStringLiteral("TFmAlArmAdd"), FmAlArmAdd, KindBOptions{.tab = true});
+    RegisterA(QStringLiteral("TFmCarAlarm"), FmCarAlarm, tabCaption(QStringLiteral("차량별 알람 목록")));
     RegisterB(QStringLiteral("TFMOption"), FMOption, KindBOptions{});
     RegisterB(QStringLiteral("TfmExcelDb"), fmExcelDb, KindBOptions{.reuse = Reuse::NothingWhileOpen});
     RegisterB(QStringLiteral("TFmPack"), FmPack, KindBOptions{});
@@ -129,8 +133,6 @@ void TFmMain::RegisterWindows() {
     RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
 
     const Pending pending[] = {
-        {u"TFmAlArmAdd", {}, {.tab = true}},
-        {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
         {u"TFmCarAccBizSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarSupply", {}, {}},
         {u"TFmCarYong", {}, {}},
