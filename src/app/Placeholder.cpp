@@ -33,7 +33,6 @@ constexpr Known kKnown[] = {
     {u"TFMCarTotStatus", u"차량 발송용 공제내역서", WindowPlace::Child},
     {u"TFMCarGongJae", u"차량별 세부 공제 내역서", WindowPlace::Modal},
     // Vehicle costs and compliance
-    {u"TFmBoHeom", u"차량 보험", WindowPlace::Child},
     {u"TFmBoHeomSt", u"보험가입현황 출력물", WindowPlace::Window},
     {u"TFmExpirCheck", u"검사 및 보험 만기 현황", WindowPlace::Child},
     {u"TFmBoNapbuDate", u"보험 납부일자 조회", WindowPlace::Child},

@@ -997,18 +997,18 @@ void TFmBoHeom::deleteLedgerRow(const QString &kind) {
         MessageBox::information(this, QStringLiteral("보험 자료를 먼저 검색하세요."));
         return;
     }
-    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
-    if (GridNabBu->rowCount() == 0 || !GridNabBu->hasCurrentRow()) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
-        return;
-    }
     const int row = GridNabBu->currentRow();
-    const QString rowKind = GridNabBu->model()->field(row, QStringLiteral("GUBUN")).asText();
-    const QString rowDate = GridNabBu->model()->field(row, QStringLiteral("YOUNGSUDATE")).asText();
+    const QString rowKind = row >= 0 ? GridNabBu->model()->field(row, QStringLiteral("GUBUN")).asText() : QString();
+    const QString rowDate = row >= 0 ? GridNabBu->model()->field(row, QStringLiteral("YOUNGSUDATE")).asText() : QString();
     // Each button deletes its own kind of row only.
-    if (rowKind.trimmed() != kind) {
+    if (row >= 0 && rowKind.trimmed() != kind) {
         MessageBox::information(this, kind == PaymentKind() ? QStringLiteral("목록에서 삭제할 보험료 납부 자료를 선택하세요.")
                                                             : QStringLiteral("목록에서 삭제할 보험 변경 자료를 선택하세요."));
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    if (GridNabBu->rowCount() == 0 || row < 0) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
     const qint64 key = LoadedKey();

@@ -14,7 +14,7 @@ qint64 NextContractKey(qz::db::Connection &conn) {
     qint64 key = next.at(0, 0).asInt();
     if (key <= largest) {
         // Jump once past the stored keys; the sequence keeps the jump.
-        qz::db::Query jump(conn, QStringLiteral("select gen_id(BOHEOM_ADDNO, :STEP) from rdb$database"));
+        qz::db::Query jump(conn, QStringLiteral("select gen_id(BOHEOM_ADDNO, cast(:STEP as bigint)) from rdb$database"));
         jump.bindInt(QStringLiteral("STEP"), largest - key + 1);
         jump.open();
         key = jump.at(0, 0).asInt();

@@ -14,6 +14,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmMaeMonth.h"
 #include "fleet/FmAlArmAdd.h"
+#include "fleet/FmBoHeom.h"
 #include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
@@ -108,6 +109,7 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
     RegisterB(QStringLiteral("TFmAlArmAdd"), FmAlArmAdd, KindBOptions{.tab = true});
     RegisterA(QStringLiteral("TFmCarAlarm"), FmCarAlarm, tabCaption(QStringLiteral("차량별 알람 목록")));
+    RegisterA(QStringLiteral("TFmBoHeom"), FmBoHeom);
     RegisterB(QStringLiteral("TFMOption"), FMOption, KindBOptions{});
     RegisterB(QStringLiteral("TfmExcelDb"), fmExcelDb, KindBOptions{.reuse = Reuse::NothingWhileOpen});
     RegisterB(QStringLiteral("TFmPack"), FmPack, KindBOptions{});
@@ -140,7 +142,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmTotal", {}, {}},
         {u"TFMCarTotStatus", tabBeforeShow(), {}},
         {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmBoHeom", {}, {}},
         {u"TFmBoHeomSt", {}, {}},
         {u"TFmExpirCheck", {}, {}},
         {u"TFmBoNapbuDate", {}, {}},

@@ -1,5 +1,8 @@
 #include "accounts/FmCarAcc.h"
 #include "accounts/FmTotalBiz.h"
+#include "fleet/FmAlArmAdd.h"
+#include "fleet/FmBoHeom.h"
+#include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
@@ -75,6 +78,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
     if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
     if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
+    if (cls == QLatin1String("TFmAlArmAdd")) return FmAlArmAdd;
+    if (cls == QLatin1String("TFmCarAlarm")) return FmCarAlarm;
+    if (cls == QLatin1String("TFmBoHeom")) return FmBoHeom;
     if (cls == QLatin1String("TFMOption")) return FMOption;
     if (cls == QLatin1String("TfmExcelDb")) return fmExcelDb;
     if (cls == QLatin1String("TFmBackup")) return FmBackup;
@@ -181,7 +187,9 @@ protected:
                            static_cast<QWidget *>(FmPumMok.data()), static_cast<QWidget *>(FmUpChe.data()),
                            static_cast<QWidget *>(FMJubsu.data()),
                            static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
-                           static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data())})
+                           static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data()),
+                           static_cast<QWidget *>(FmAlArmAdd.data()), static_cast<QWidget *>(FmCarAlarm.data()),
+                           static_cast<QWidget *>(FmBoHeom.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
