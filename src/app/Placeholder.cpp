@@ -33,9 +33,6 @@ constexpr Known kKnown[] = {
     {u"TFMCarTotStatus", u"차량 발송용 공제내역서", WindowPlace::Child},
     {u"TFMCarGongJae", u"차량별 세부 공제 내역서", WindowPlace::Modal},
     // Vehicle costs and compliance
-    {u"TFmBoHeomSt", u"보험가입현황 출력물", WindowPlace::Window},
-    {u"TFmExpirCheck", u"검사 및 보험 만기 현황", WindowPlace::Child},
-    {u"TFmBoNapbuDate", u"보험 납부일자 조회", WindowPlace::Child},
     {u"TFmCarFeeCalc", u"차량 통계", WindowPlace::Modal},
     {u"TFmThumbs", u"사진관리", WindowPlace::Modal},
     // Parts store
@@ -61,13 +58,6 @@ const std::map<QString, PlaceholderInfo> &infos() {
 std::map<QString, QPointer<TFmPlaceholder>> &refs() {
     static std::map<QString, QPointer<TFmPlaceholder>> r;
     return r;
-}
-
-QString expiryListOf(const QString &mode) {
-    if (mode == QLatin1String("GUMSA")) return QStringLiteral("검사만기일");
-    if (mode == QLatin1String("BOHEOM")) return QStringLiteral("보험만기일");
-    if (mode == QLatin1String("BUNNAP")) return QStringLiteral("보험분납일");
-    return {};
 }
 
 } // namespace
@@ -106,16 +96,6 @@ TFmPlaceholder::TFmPlaceholder(const QString &className, const qz::app::WindowAr
 
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     qz::ui::KeyNav::installCloseOnF12(this);
-
-    if (m_info.className == QLatin1String("TFmExpirCheck"))
-        m_expiryList = expiryListOf(args.value(QStringLiteral("mode")).toString());
-    // The windows that keep a list of their own search again after another window
-    // reopened the lost connection.
-    static const QStringList searching = {QStringLiteral("TFmBoHeom")};
-    if (searching.contains(m_info.className))
-        connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-            if (by != this) BtnSearchClick();
-        });
 
     Ref(m_info.className) = this;
 }

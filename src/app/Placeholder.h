@@ -49,7 +49,6 @@ public:
 
     // The expiry window takes its list from the "mode" it is opened with ("GUMSA",
     // "BOHEOM" or "BUNNAP"): "검사만기일", "보험만기일" or "보험분납일".
-    const QString &ExpiryList() const { return m_expiryList; }
 
     // The global reference of the window standing in for className (null while closed).
     static QPointer<TFmPlaceholder> &Ref(const QString &className);
@@ -62,5 +61,4 @@ private:
     int m_searches = 0;
     int m_rgPrint = -1;
     int m_rgPrintSets = 0;
-    QString m_expiryList;
 };

@@ -15,10 +15,13 @@
 #include "dispatch/FmMaeMonth.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmBoHeom.h"
+#include "fleet/FmBoHeomSt.h"
+#include "fleet/FmBoNapbuDate.h"
 #include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "fleet/FmExpirCheck.h"
 #include "parts/FMBupum.h"
 #include "parts/FMJubsu.h"
 #include "parts/FmPumMok.h"
@@ -110,6 +113,16 @@ void TFmMain::RegisterWindows() {
     RegisterB(QStringLiteral("TFmAlArmAdd"), FmAlArmAdd, KindBOptions{.tab = true});
     RegisterA(QStringLiteral("TFmCarAlarm"), FmCarAlarm, tabCaption(QStringLiteral("차량별 알람 목록")));
     RegisterA(QStringLiteral("TFmBoHeom"), FmBoHeom);
+    qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [this](const WindowArgs &) {
+        OpenKindA<TFmBoHeomSt>(FmBoHeomSt, WindowPlace::Window);
+    });
+    RegisterA(QStringLiteral("TFmBoNapbuDate"), FmBoNapbuDate);
+    // The expiry list starts with the list its opener names; an open one keeps its own.
+    qz::app::RegisterWindow(QStringLiteral("TFmExpirCheck"), [this](const WindowArgs &args) {
+        const QString mode = args.value(QStringLiteral("mode")).toString();
+        OpenKindA<TFmExpirCheck>(FmExpirCheck, WindowPlace::Child,
+                                 [mode](QWidget *parent) { return new TFmExpirCheck(mode, parent); });
+    });
     RegisterB(QStringLiteral("TFMOption"), FMOption, KindBOptions{});
     RegisterB(QStringLiteral("TfmExcelDb"), fmExcelDb, KindBOptions{.reuse = Reuse::NothingWhileOpen});
     RegisterB(QStringLiteral("TFmPack"), FmPack, KindBOptions{});
@@ -142,9 +155,6 @@ void TFmMain::RegisterWindows() {
         {u"TFmTotal", {}, {}},
         {u"TFMCarTotStatus", tabBeforeShow(), {}},
         {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmBoHeomSt", {}, {}},
-        {u"TFmExpirCheck", {}, {}},
-        {u"TFmBoNapbuDate", {}, {}},
         {u"TFmCarFeeCalc", {}, {.tab = true}, true},
         {u"TFmThumbs", {}, {}},
         {u"TFmJaeKo", tabBeforeShow(), {}},

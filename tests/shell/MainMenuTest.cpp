@@ -2,10 +2,13 @@
 #include "accounts/FmTotalBiz.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmBoHeom.h"
+#include "fleet/FmBoHeomSt.h"
+#include "fleet/FmBoNapbuDate.h"
 #include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "fleet/FmExpirCheck.h"
 #include "parts/FMJubsu.h"
 #include "parts/FmPumMok.h"
 #include "parts/FmUpChe.h"
@@ -39,6 +42,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -81,6 +85,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmAlArmAdd")) return FmAlArmAdd;
     if (cls == QLatin1String("TFmCarAlarm")) return FmCarAlarm;
     if (cls == QLatin1String("TFmBoHeom")) return FmBoHeom;
+    if (cls == QLatin1String("TFmBoHeomSt")) return FmBoHeomSt;
+    if (cls == QLatin1String("TFmBoNapbuDate")) return FmBoNapbuDate;
+    if (cls == QLatin1String("TFmExpirCheck")) return FmExpirCheck;
     if (cls == QLatin1String("TFMOption")) return FMOption;
     if (cls == QLatin1String("TfmExcelDb")) return fmExcelDb;
     if (cls == QLatin1String("TFmBackup")) return FmBackup;
@@ -189,7 +196,8 @@ protected:
                            static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
                            static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data()),
                            static_cast<QWidget *>(FmAlArmAdd.data()), static_cast<QWidget *>(FmCarAlarm.data()),
-                           static_cast<QWidget *>(FmBoHeom.data())})
+                           static_cast<QWidget *>(FmBoHeom.data()), static_cast<QWidget *>(FmBoHeomSt.data()),
+                           static_cast<QWidget *>(FmBoNapbuDate.data()), static_cast<QWidget *>(FmExpirCheck.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -601,14 +609,16 @@ TEST_F(MainMenuTest, ExpiryWindowKeepsTheListItWasCreatedWith) {
     login(QStringLiteral("HI"));
     makeMain(true);
     choose(QStringLiteral("N28"));
-    QPointer<TFmPlaceholder> expiry = TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck"));
-    EXPECT_EQ(expiry->ExpiryList(), QStringLiteral("검사만기일"));
+    QPointer<TFmExpirCheck> expiry = FmExpirCheck;
+    ASSERT_FALSE(expiry.isNull());
+    EXPECT_EQ(expiry->cBoxFilter->currentText(), QStringLiteral("검사만기일"));
     choose(QStringLiteral("N30"));
-    EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck")).data(), expiry.data());
-    EXPECT_EQ(expiry->ExpiryList(), QStringLiteral("검사만기일"));
+    EXPECT_EQ(FmExpirCheck.data(), expiry.data());
+    EXPECT_EQ(expiry->cBoxFilter->currentText(), QStringLiteral("검사만기일"));
     closeAllWorkWindows();
     choose(QStringLiteral("N31"));
-    EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck"))->ExpiryList(), QStringLiteral("보험분납일"));
+    ASSERT_FALSE(FmExpirCheck.isNull());
+    EXPECT_EQ(FmExpirCheck->cBoxFilter->currentText(), QStringLiteral("보험분납일"));
 }
 
 TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummaries) {

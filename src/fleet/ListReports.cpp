@@ -1,0 +1,81 @@
+#include "fleet/ListReports.h"
+
+#include "registers/RuledList.h"
+
+using namespace qz::report;
+
+namespace {
+
+constexpr double kTitleHeight = 14;
+constexpr double kDateHeight = 6;
+constexpr double kHeadingHeight = 8;
+constexpr double kFooterHeight = 8;
+constexpr double kSummaryHeight = 8;
+
+} // namespace
+
+ListReportItems BuildListReport(Report &report, const ListReportSetup &setup, const QList<ListColumn> &columns) {
+    ListReportItems out;
+    report.setTitle(setup.reportTitle);
+    report.setPage(PageSetup::a4(setup.orientation, setup.margins));
+    report.setDefaultFont(reportFont(QStringLiteral("굴림"), 9));
+    const double width = report.page().bodyWidth();
+    const double paperHeight = setup.orientation == QPageLayout::Landscape ? 210 : 297;
+    const double top = kTitleHeight + (setup.dateLabel ? kDateHeight : 0);
+
+    QList<double> xs{0};
+    for (const ListColumn &c : columns) xs.append(xs.last() + c.width);
+    Band &header = report.pageHeader().setHeight(top + kHeadingHeight);
+    out.title = &header.addText(QRectF(0, 0, width, kTitleHeight - 2), setup.title)
+                     .setName(setup.titleName)
+                     .setFont(reportFont(QStringLiteral("굴림"), 16, true))
+                     .setAlignment(Qt::AlignCenter);
+    if (setup.dateLabel)
+        out.date = &header.addText(QRectF(width - 80, kTitleHeight, 80, kDateHeight))
+                        .setName(QStringLiteral("QrLbDate"))
+                        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Thick lines above and below the headings, thin ones between the columns.
+    header.addGrid(xs, {top, top + kHeadingHeight});
+    header.addHLine(top, 0, xs.last(), Pen{0.6});
+    header.addHLine(top + kHeadingHeight, 0, xs.last(), Pen{0.6});
+    for (int i = 0; i < columns.size(); ++i) {
+        Text &h = header.addText(QRectF(xs[i], top, columns[i].width, kHeadingHeight), columns[i].title)
+                      .setBold(true)
+                      .setAlignment(Qt::AlignCenter);
+        if (!columns[i].headingName.isEmpty()) h.setName(columns[i].headingName);
+        out.headings.append(&h);
+    }
+
+    const double bodyHeight = paperHeight - setup.margins.top() - setup.margins.bottom();
+    const double rowHeight =
+        (bodyHeight - top - kHeadingHeight - kFooterHeight - (setup.summary ? kSummaryHeight : 0)) / setup.rowsPerPage;
+    Band &detail = report.detail().setHeight(rowHeight);
+    for (int i = 0; i < columns.size(); ++i) {
+        const ListColumn &c = columns[i];
+        if (c.field.isEmpty()) {
+            out.cells.append(nullptr);
+            continue;
+        }
+        Text &cell = detail.addField(QRectF(xs[i] + 1, 0, c.width - 2, rowHeight), c.field, c.mask)
+                         .setName(c.cellName.isEmpty() ? c.field : c.cellName)
+                         .setAlignment(c.alignment);
+        out.cells.append(&cell);
+    }
+    detail.addGrid(xs, {0, rowHeight});
+
+    if (setup.summary) {
+        Band &summary = report.summary().setHeight(kSummaryHeight);
+        out.firm2 = &summary.addText(QRectF(width - 80, 1, 80, kSummaryHeight - 1))
+                         .setName(QStringLiteral("QrLbUser2"))
+                         .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        report.setSummaryAtBottom(true);
+    }
+    out.firm = &AddRuledListFooter(report, kFooterHeight);
+    report.setRowsPerPage(setup.rowsPerPage, true);
+    return out;
+}
+
+QString ReportDateText(const QString &isoDate) {
+    return isoDate.mid(0, 4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2)
+           + QStringLiteral("일");
+}
