@@ -460,10 +460,17 @@ void TFmBoHeom::clearContractFields() {
     for (QLineEdit *e : {EdInSuNo, EdInSuCompany, EdInSuUser, EdInSuTel, EdGyeYakJa, EdGyeYakJaNo, EdPiBoHeomJa,
                          EdPiBoHeomJaNo, EdZipCode, EdJuSo, MeStart, MeEnd, EdBiGo2})
         e->clear();
+    RgUserAge->setItemIndex(-1);
+    clearTerms();
+}
+
+void TFmBoHeom::clearTerms() {
     DeGiGan1->clearDate();
     DeGiGan2->clearDate();
+    MeStart->clear();
+    MeEnd->clear();
+    EdBiGo2->clear();
     DeBunNab->clearDate();
-    RgUserAge->setItemIndex(-1);
     for (qz::ui::DecimalEdit *e : {CeGaIb, CeDaeIn, CeImui, CeStand}) e->setValue(0);
     for (int i = 0; i < Coverages; ++i) {
         RgCoverage[i]->setItemIndex(1);
@@ -751,19 +758,7 @@ void TFmBoHeom::BtnJaeGyeYakClick() {
     // A new contract on screen: the parties and the vehicle stay, the rest starts again.
     Lb_ConsulCode->setText(QStringLiteral("0"));
     EdInSuNo->clear();
-    DeGiGan1->clearDate();
-    DeGiGan2->clearDate();
-    MeStart->clear();
-    MeEnd->clear();
-    EdBiGo2->clear();
-    for (qz::ui::DecimalEdit *e : {CeGaIb, CeDaeIn, CeImui, CeStand}) e->setValue(0);
-    for (int i = 0; i < Coverages; ++i) {
-        RgCoverage[i]->setItemIndex(1);
-        CeCoverage[i]->setValue(0);
-    }
-    MmYakKwan->clear();
-    for (qz::ui::MoneyEdit *e : {CeSum, CeSumNabIb, CeAddNabIb, CeUseNabIb, CeHwanKeub, CeRealSum}) e->setValue(0);
-    DeBunNab->clearDate();
+    clearTerms();
     PlJaeGyeYak->hide();
     BtnClear2Click();
     BtnClearClick();

@@ -121,6 +121,8 @@ private:
     bool search(const QString &carNo, const QString &date, bool tellLatest);
     void fillFromContract();
     void clearContractFields();
+    // The contract's own terms: cover, rates, coverages, terms text, instalments and totals.
+    void clearTerms();
     void openLedger(qint64 addNo);
     void loadLatestLedgerRows();
     void updateSum();

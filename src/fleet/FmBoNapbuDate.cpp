@@ -75,24 +75,9 @@ TFmBoNapbuDate::TFmBoNapbuDate(QWidget *parent) : QWidget(parent), QyNapbu(DM->A
                         GridColumn::text(QStringLiteral("INSUTEL"), QStringLiteral("보험사연락처"), 120)});
     DgSafe->setQuery(&QyNapbu);
 
-    auto *group = new QGroupBox(this);
-    auto *bar = new QHBoxLayout(group);
-    bar->addWidget(new QLabel(QStringLiteral("항목"), group));
-    bar->addWidget(CbItem);
-    bar->addWidget(new QLabel(QStringLiteral("기간"), group));
-    bar->addWidget(EdDay1);
-    bar->addWidget(new QLabel(QStringLiteral("∼"), group));
-    bar->addWidget(EdDay2);
-    for (QPushButton *b : {btnPreview, BtnPrint, BtnClose}) bar->addWidget(b);
-    bar->addStretch();
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(group);
-    lay->addWidget(DgSafe, 1);
+    LayOutPeriodList(this, CbItem, EdDay1, EdDay2, {btnPreview, BtnPrint, BtnClose}, DgSafe);
     resize(1000, 700);
 
-    qz::ui::KeyNav::install(EdDay1);
-    qz::ui::KeyNav::install(EdDay2);
-    setTabOrder(EdDay1, EdDay2);
     // The close button names F12; the key does what it says.
     qz::ui::KeyNav::installCloseOnF12(this);
     connect(btnPreview, &QPushButton::clicked, this, &TFmBoNapbuDate::btnPreviewClick);
@@ -111,20 +96,7 @@ void TFmBoNapbuDate::showEvent(QShowEvent *event) {
 
 void TFmBoNapbuDate::btnPreviewClick() {
     if (!qz::app::ProbeConnection(this, probeMessage())) return;
-    for (qz::ui::DateEdit *e : {EdDay1, EdDay2})
-        if (e->isEmpty()) {
-            MessageBox::information(this, QStringLiteral("날자를 바르게 입력하세요"));
-            return;
-        }
-    for (qz::ui::DateEdit *e : {EdDay1, EdDay2})
-        if (!e->isValidDate()) {
-            MessageBox::information(this, QStringLiteral("날자를 바르게 입력하세요!"));
-            return;
-        }
-    if (EdDay1->date() > EdDay2->date()) {
-        MessageBox::information(this, QStringLiteral("기간의 시작일이 종료일보다 늦습니다. 날자를 바르게 입력하세요!"));
-        return;
-    }
+    if (!CheckListPeriod(this, EdDay1, EdDay2)) return;
     const QString from = EdDay1->dateText(), to = EdDay2->dateText();
     const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         // Payments of nothing (left by older saves) are no payments.
@@ -175,18 +147,8 @@ void TFmBoNapbuDate::btnPreviewClick() {
 
 void TFmBoNapbuDate::BtnPrintClick() {
     if (!qz::app::ProbeConnection(this, probeMessage())) return;
-    if (!QyNapbu.isOpen()) {
-        MessageBox::information(this, QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요"));
-        return;
-    }
-    if (QyNapbu.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("출력할 자료가 없습니다."));
-        return;
-    }
-    const int keep = QyNapbu.recNo();
-    qz::ui::runReported(this, [&] {
-        TFmPrBoNapbuDate form(QyNapbu);
+    PreviewSearchedList(this, QyNapbu, true, [this](qz::db::Query &rows) {
+        TFmPrBoNapbuDate form(rows);
         qz::report::preview(qz::report::layout(form.QuickRep1), this);
     });
-    QyNapbu.setRecNo(keep);
 }

@@ -96,23 +96,9 @@ TFmExpirCheck::TFmExpirCheck(const QString &mode, QWidget *parent) : QWidget(par
     DgSafe->setRowNumbersVisible(true);
     DgSafe->setQuery(&qryCust);
 
-    auto *group = new QGroupBox(this);
-    auto *bar = new QHBoxLayout(group);
-    bar->addWidget(new QLabel(QStringLiteral("항목"), group));
-    bar->addWidget(cBoxFilter);
-    bar->addWidget(new QLabel(QStringLiteral("기간"), group));
-    bar->addWidget(EdDay1);
-    bar->addWidget(new QLabel(QStringLiteral("∼"), group));
-    bar->addWidget(EdDay2);
-    for (QPushButton *b : {btnPreview, BtnPrint, BtnClose}) bar->addWidget(b);
-    bar->addStretch();
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(group);
-    lay->addWidget(DgSafe, 1);
+    LayOutPeriodList(this, cBoxFilter, EdDay1, EdDay2, {btnPreview, BtnPrint, BtnClose}, DgSafe);
     resize(1000, 700);
 
-    for (QWidget *w : {static_cast<QWidget *>(EdDay1), static_cast<QWidget *>(EdDay2)}) qz::ui::KeyNav::install(w);
-    setTabOrder(EdDay1, EdDay2);
     qz::ui::KeyNav::installCloseOnF12(this);
 
     connect(cBoxFilter, &QComboBox::activated, this, [this] { cBoxFilterChange(); });
@@ -152,20 +138,7 @@ void TFmExpirCheck::cBoxFilterChange() {
 
 void TFmExpirCheck::btnPreviewClick() {
     if (!qz::app::ProbeConnection(this, probeMessage())) return;
-    for (qz::ui::DateEdit *e : {EdDay1, EdDay2})
-        if (e->isEmpty()) {
-            MessageBox::information(this, QStringLiteral("날자를 바르게 입력하세요"));
-            return;
-        }
-    for (qz::ui::DateEdit *e : {EdDay1, EdDay2})
-        if (!e->isValidDate()) {
-            MessageBox::information(this, QStringLiteral("날자를 바르게 입력하세요!"));
-            return;
-        }
-    if (EdDay1->date() > EdDay2->date()) {
-        MessageBox::information(this, QStringLiteral("기간의 시작일이 종료일보다 늦습니다. 날자를 바르게 입력하세요!"));
-        return;
-    }
+    if (!CheckListPeriod(this, EdDay1, EdDay2)) return;
     m_searched = Searched::Searched;
     const int item = cBoxFilter->currentIndex();
     setTitles(item);
@@ -184,18 +157,8 @@ void TFmExpirCheck::btnPreviewClick() {
 
 void TFmExpirCheck::BtnPrintClick() {
     if (!qz::app::ProbeConnection(this, probeMessage())) return;
-    if (!qryCust.isOpen() || m_searched == Searched::Changed) {
-        MessageBox::information(this, QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요"));
-        return;
-    }
-    if (qryCust.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("출력할 자료가 없습니다."));
-        return;
-    }
-    const int keep = qryCust.recNo();
-    qz::ui::runReported(this, [&] {
-        TFmPrExpirCheck form(qryCust, cBoxFilter->currentIndex());
+    PreviewSearchedList(this, qryCust, m_searched != Searched::Changed, [this](qz::db::Query &rows) {
+        TFmPrExpirCheck form(rows, cBoxFilter->currentIndex());
         qz::report::preview(qz::report::layout(form.QuickRep1), this);
     });
-    qryCust.setRecNo(keep);
 }

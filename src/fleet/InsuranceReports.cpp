@@ -25,17 +25,17 @@ TFmPrBoHem::TFmPrBoHem(qz::db::Query &rows) {
     setup.dateLabel = true;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     Items = BuildListReport(QuickRep1, setup,
-                            {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 30, left},
-                             {QStringLiteral("계약일자"), QStringLiteral("GYEYAKDATE"), 22, left},
-                             {QStringLiteral("보험시작일"), QStringLiteral("GIGANDATE1"), 22, left},
-                             {QStringLiteral("보험종료일"), QStringLiteral("GIGANDATE2"), 22, left},
-                             {QStringLiteral("보험계약자"), QStringLiteral("GYEYAKJA"), 26, left},
-                             {QStringLiteral("총보험료"), QStringLiteral("TOTALCOIN"), 26, Qt::AlignRight | Qt::AlignVCenter,
-                              QStringLiteral("#,0")},
-                             {QStringLiteral("보험분납일"), QStringLiteral("BUNNABDATE"), 22, left},
-                             {QStringLiteral("보험회사"), QStringLiteral("INSUCOMPANY"), 40, left},
-                             {QStringLiteral("보험사담당자"), QStringLiteral("INSUUSER"), 30, left},
-                             {QStringLiteral("보험사연락처"), QStringLiteral("INSUTEL"), 37, left}});
+                            {Column(QStringLiteral("차량번호"), QStringLiteral("CARNO"), 30, left),
+                             Column(QStringLiteral("계약일자"), QStringLiteral("GYEYAKDATE"), 22, left),
+                             Column(QStringLiteral("보험시작일"), QStringLiteral("GIGANDATE1"), 22, left),
+                             Column(QStringLiteral("보험종료일"), QStringLiteral("GIGANDATE2"), 22, left),
+                             Column(QStringLiteral("보험계약자"), QStringLiteral("GYEYAKJA"), 26, left),
+                             Column(QStringLiteral("총보험료"), QStringLiteral("TOTALCOIN"), 26, Qt::AlignRight | Qt::AlignVCenter,
+                              QStringLiteral("#,0")),
+                             Column(QStringLiteral("보험분납일"), QStringLiteral("BUNNABDATE"), 22, left),
+                             Column(QStringLiteral("보험회사"), QStringLiteral("INSUCOMPANY"), 40, left),
+                             Column(QStringLiteral("보험사담당자"), QStringLiteral("INSUUSER"), 30, left),
+                             Column(QStringLiteral("보험사연락처"), QStringLiteral("INSUTEL"), 37, left)});
     QuickRep1.setRows(std::make_unique<qz::report::QueryRows>(rows));
     startWith(QuickRep1, Items);
 }
@@ -49,14 +49,14 @@ TFmPrBoNapbuDate::TFmPrBoNapbuDate(qz::db::Query &rows) {
     setup.dateLabel = true;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     Items = BuildListReport(QuickRep1, setup,
-                            {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 38, left},
-                             {QStringLiteral("납부일자"), QStringLiteral("YOUNGSUDATE"), 28, Qt::AlignCenter},
-                             {QStringLiteral("납부금액"), QStringLiteral("NABBUMONEY"), 32, Qt::AlignRight | Qt::AlignVCenter,
-                              QStringLiteral("#,0")},
-                             {QStringLiteral("납부횟수"), QStringLiteral("IMSINAPBUCNT"), 20, Qt::AlignCenter},
-                             {QStringLiteral("보험만기일"), QStringLiteral("GIGANDATE2"), 28, Qt::AlignCenter},
-                             {QStringLiteral("보험회사"), QStringLiteral("INSUCOMPANY"), 48, left},
-                             {QStringLiteral("보험사연락처"), QStringLiteral("INSUTEL"), 53, left}});
+                            {Column(QStringLiteral("차량번호"), QStringLiteral("CARNO"), 38, left),
+                             Column(QStringLiteral("납부일자"), QStringLiteral("YOUNGSUDATE"), 28, Qt::AlignCenter),
+                             Column(QStringLiteral("납부금액"), QStringLiteral("NABBUMONEY"), 32, Qt::AlignRight | Qt::AlignVCenter,
+                              QStringLiteral("#,0")),
+                             Column(QStringLiteral("납부횟수"), QStringLiteral("IMSINAPBUCNT"), 20, Qt::AlignCenter),
+                             Column(QStringLiteral("보험만기일"), QStringLiteral("GIGANDATE2"), 28, Qt::AlignCenter),
+                             Column(QStringLiteral("보험회사"), QStringLiteral("INSUCOMPANY"), 48, left),
+                             Column(QStringLiteral("보험사연락처"), QStringLiteral("INSUTEL"), 53, left)});
     QuickRep1.setRows(std::make_unique<qz::report::QueryRows>(rows));
     startWith(QuickRep1, Items);
 }

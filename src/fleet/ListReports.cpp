@@ -1,6 +1,19 @@
 #include "fleet/ListReports.h"
 
+#include "platform/db/Query.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
 #include "registers/RuledList.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace qz::report;
 
@@ -78,4 +91,67 @@ ListReportItems BuildListReport(Report &report, const ListReportSetup &setup, co
 QString ReportDateText(const QString &isoDate) {
     return isoDate.mid(0, 4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2)
            + QStringLiteral("일");
+}
+
+bool CheckListPeriod(QWidget *parent, const qz::ui::DateEdit *from, const qz::ui::DateEdit *to) {
+    using qz::ui::MessageBox;
+    if (from->isEmpty() || to->isEmpty()) {
+        MessageBox::information(parent, QStringLiteral("날자를 바르게 입력하세요"));
+        return false;
+    }
+    if (!from->isValidDate() || !to->isValidDate()) {
+        MessageBox::information(parent, QStringLiteral("날자를 바르게 입력하세요!"));
+        return false;
+    }
+    if (from->date() > to->date()) {
+        MessageBox::information(parent, QStringLiteral("기간의 시작일이 종료일보다 늦습니다. 날자를 바르게 입력하세요!"));
+        return false;
+    }
+    return true;
+}
+
+void PreviewSearchedList(QWidget *parent, qz::db::Query &rows, bool searched,
+                         const std::function<void(qz::db::Query &rows)> &makeAndPreview) {
+    using qz::ui::MessageBox;
+    if (!rows.isOpen() || !searched) {
+        MessageBox::information(parent, QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요"));
+        return;
+    }
+    if (rows.isEmpty()) {
+        MessageBox::information(parent, QStringLiteral("출력할 자료가 없습니다."));
+        return;
+    }
+    const int keep = rows.recNo();
+    qz::ui::runReported(parent, [&] { makeAndPreview(rows); });
+    rows.setRecNo(keep);
+}
+
+void LayOutPeriodList(QWidget *window, QComboBox *items, qz::ui::DateEdit *from, qz::ui::DateEdit *to,
+                      const QList<QPushButton *> &buttons, qz::ui::DataGrid *list) {
+    auto *group = new QGroupBox(window);
+    auto *bar = new QHBoxLayout(group);
+    bar->addWidget(new QLabel(QStringLiteral("항목"), group));
+    bar->addWidget(items);
+    bar->addWidget(new QLabel(QStringLiteral("기간"), group));
+    bar->addWidget(from);
+    bar->addWidget(new QLabel(QStringLiteral("∼"), group));
+    bar->addWidget(to);
+    for (QPushButton *b : buttons) bar->addWidget(b);
+    bar->addStretch();
+    auto *lay = new QVBoxLayout(window);
+    lay->addWidget(group);
+    lay->addWidget(list, 1);
+    qz::ui::KeyNav::install(from);
+    qz::ui::KeyNav::install(to);
+    QWidget::setTabOrder(from, to);
+}
+
+ListColumn Column(const QString &title, const QString &field, double width, Qt::Alignment alignment, const QString &mask) {
+    ListColumn c;
+    c.title = title;
+    c.field = field;
+    c.width = width;
+    c.alignment = alignment;
+    c.mask = mask;
+    return c;
 }
