@@ -6,9 +6,11 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "app/DM.h"
+#include "app/WindowOpen.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
@@ -60,19 +62,18 @@ TFmCarAcc::TFmCarAcc(QWidget *parent) : TFmLedger(Spec(), parent) {
     CodeEdit->setReadOnly(true);
     CodeEdit->hide();
 
-    ClientLookup = new qz::ui::PickList(EdCarNo, DM->AdoConnR, this);
-    ClientLookup->setSql(QStringLiteral("Select CarNo, Tel, CustNo from Business Where CarNo like :TEXT escape '\\' "
-                                        "Order by CarNo"));
-    ClientLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 116),
-                              GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 105)});
+    ClientLookup = MakeClientPick(EdCarNo, this);
     connect(ClientLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
         EdCarNo->setText(row.text(QStringLiteral("CarNo")));
         CodeEdit->setText(row.text(QStringLiteral("CustNo")));
         BtnSearchClick();
     });
+    connect(BtnPrint, &QPushButton::clicked, this, &TFmCarAcc::BtnPrintClick);
 }
 
 TFmCarAcc::~TFmCarAcc() = default;
+
+void TFmCarAcc::BtnPrintClick() { qz::app::OpenWindow(QStringLiteral("TFmCarAccTot")); }
 
 bool TFmCarAcc::PartyChecksPass() {
     qz::db::Query q(DM->AdoConnR, QStringLiteral("Select CarNo,CustNo from Business where CarNo=:NAME"));

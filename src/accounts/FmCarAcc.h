@@ -20,6 +20,10 @@ public:
 
     static LedgerWindowSpec Spec();
 
+    // "기간조회·인쇄(&P)": the reports per travel agency. The button stays hidden and
+    // disabled, as the ledger has always had it; only this handler opens them.
+    void BtnPrintClick();
+
     // The same controls under the names of this ledger.
     qz::ui::MoneyEdit *ceSuKeum = nullptr;
     qz::ui::MoneyEdit *ceMisuKeum = nullptr;

@@ -1,6 +1,7 @@
 #include "accounts/FmLedger.h"
 
 #include "common/DateSerialKey.h"
+#include "dispatch/ClientNameWidth.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/ByteLimit.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/PickList.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/Changes.h"
@@ -99,7 +101,7 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     bar->addWidget(label(this, spec.partyLabel));
     bar->addWidget(EdCarNo);
     bar->addSpacing(12);
-    bar->addWidget(label(this, spec.periodLabel));
+    if (!spec.periodLabel.isEmpty()) bar->addWidget(label(this, spec.periodLabel));
     bar->addWidget(DeGiGan_1);
     bar->addWidget(label(this, QStringLiteral("∼")));
     bar->addWidget(DeGiGan_2);
@@ -115,6 +117,17 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     ceAmount = new qz::ui::MoneyEdit(EntryPanel);
     ceAmount->setObjectName(QStringLiteral("ceAmount"));
     ceAmount->setNegativeAllowed(true);
+    if (spec.clientField) {
+        EdEnterName = new QLineEdit(EntryPanel);
+        EdEnterName->setObjectName(QStringLiteral("EdEnterName"));
+        qz::ui::limitBytes(EdEnterName, kClientNameBytes);
+        EnterNameLookup = MakeClientPick(EdEnterName, this);
+        // A pick notes the client and goes on to the remark; no search runs.
+        connect(EnterNameLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+            EdEnterName->setText(row.text(QStringLiteral("CarNo")));
+            edBiGo->setFocus();
+        });
+    }
     edBiGo = new QLineEdit(EntryPanel);
     edBiGo->setObjectName(QStringLiteral("edBiGo"));
     qz::ui::limitBytes(edBiGo, kRemarkBytes);
@@ -141,10 +154,15 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
         grid->addWidget(DeWorkDay, 0, 1);
         grid->addWidget(label(EntryPanel, spec.amountLabel), 1, 0);
         grid->addWidget(ceAmount, 1, 1);
-        grid->addWidget(label(EntryPanel, QStringLiteral("비     고")), 2, 0);
-        grid->addWidget(edBiGo, 2, 1, 1, 3);
-        grid->addWidget(label(EntryPanel, spec.balanceLabel), 3, 0);
-        grid->addWidget(ceBalance, 3, 1);
+        int row = 2;
+        if (EdEnterName) {
+            grid->addWidget(label(EntryPanel, QStringLiteral("거래처명")), row, 0);
+            grid->addWidget(EdEnterName, row++, 1, 1, 2);
+        }
+        grid->addWidget(label(EntryPanel, spec.remarkLabel), row, 0);
+        grid->addWidget(edBiGo, row++, 1, 1, 3);
+        grid->addWidget(label(EntryPanel, spec.balanceLabel), row, 0);
+        grid->addWidget(ceBalance, row, 1);
         auto *vat = new QHBoxLayout;
         if (spec.vatOption) {
             vat->addWidget(label(EntryPanel, QStringLiteral("(")));
@@ -152,13 +170,13 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
             vat->addWidget(label(EntryPanel, QStringLiteral(")")));
         }
         vat->addStretch();
-        grid->addLayout(vat, 3, 2);
+        grid->addLayout(vat, row++, 2);
         auto *buttons = new QHBoxLayout;
         for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) buttons->addWidget(b);
         buttons->addSpacing(12);
         buttons->addWidget(label(EntryPanel, QStringLiteral("선택 : 더블클릭, 엔터키")));
         buttons->addStretch();
-        grid->addLayout(buttons, 4, 0, 1, 4);
+        grid->addLayout(buttons, row, 0, 1, 4);
         grid->setColumnStretch(3, 1);
     }
 
@@ -180,18 +198,22 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     ComboBox1->addItems({QStringLiteral("50개"), QStringLiteral("100개"), QStringLiteral("전체")});
     DBGridEh1 = new qz::ui::DataGrid(sales);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setColumns(salesColumns());
+    DBGridEh1->setColumns(spec.salesColumns.isEmpty() ? salesColumns() : spec.salesColumns);
     DBGridEh1->setKeyField(QStringLiteral("ID"));
     DBGridEh1->setFrozenColumns(7);
     DBGridEh1->setFooterVisible(false);
     DBGridEh1->setQuery(&qyMae);
     {
         auto *lay = new QVBoxLayout(sales);
-        auto *choice = new QHBoxLayout;
-        choice->addWidget(label(sales, QStringLiteral("보기(최근배차일자순)")));
-        choice->addWidget(ComboBox1);
-        choice->addStretch();
-        lay->addLayout(choice);
+        if (spec.salesRowChoice) {
+            auto *choice = new QHBoxLayout;
+            choice->addWidget(label(sales, QStringLiteral("보기(최근배차일자순)")));
+            choice->addWidget(ComboBox1);
+            choice->addStretch();
+            lay->addLayout(choice);
+        } else {
+            ComboBox1->hide();
+        }
         lay->addWidget(DBGridEh1, 1);
     }
 
@@ -215,7 +237,12 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     main->addWidget(split, 1);
 
     setTabOrder(DeWorkDay, ceAmount);
-    setTabOrder(ceAmount, edBiGo);
+    if (EdEnterName) {
+        setTabOrder(ceAmount, EdEnterName);
+        setTabOrder(EdEnterName, edBiGo);
+    } else {
+        setTabOrder(ceAmount, edBiGo);
+    }
     setTabOrder(edBiGo, ceBalance);
     setTabOrder(ceBalance, btnASave);
 
@@ -238,12 +265,14 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
                        static_cast<QWidget *>(DeWorkDay), static_cast<QWidget *>(ceAmount), static_cast<QWidget *>(edBiGo)})
         qz::ui::KeyNav::install(w);
     qz::ui::KeyNavOptions balanceKeys;
-    balanceKeys.onUp = [this] {
-        edBiGo->setFocus();
+    QWidget *const up = spec.balanceKeysAroundClient && EdEnterName ? static_cast<QWidget *>(EdEnterName) : edBiGo;
+    QWidget *const down = spec.balanceKeysAroundClient ? static_cast<QWidget *>(edBiGo) : btnASave;
+    balanceKeys.onUp = [up] {
+        up->setFocus();
         return true;
     };
-    balanceKeys.onDown = [this] {
-        btnASave->setFocus();
+    balanceKeys.onDown = [down] {
+        down->setFocus();
         return true;
     };
     balanceKeys.onEnter = balanceKeys.onDown;
@@ -288,6 +317,15 @@ void TFmLedger::showEvent(QShowEvent *event) {
     EdCarNo->setFocus();
 }
 
+QStringList TFmLedger::EntryTexts() const {
+    if (!EdEnterName) return {};
+    return {EdEnterName->text()};
+}
+
+void TFmLedger::LoadEntryTexts(int row) {
+    if (EdEnterName) EdEnterName->setText(GridCarFix->model()->field(row, QStringLiteral("ENTERNAME")).asText());
+}
+
 QString TFmLedger::PartyName() const { return EdCarNo->text().trimmed(); }
 
 bool TFmLedger::datesReady() {
@@ -325,6 +363,15 @@ void TFmLedger::showBalance() {
 }
 
 void TFmLedger::openSales() {
+    if (!m_spec.salesRowChoice) {
+        DBGridEh1->reload([&] {
+            qyMae.close();
+            qyMae.setSql(QStringLiteral("Select * From CarMile where %1=:NAME order by StartDay").arg(m_spec.salesPartyColumn));
+            qyMae.bind(QStringLiteral("NAME"), PartyName());
+            qyMae.open();
+        });
+        return;
+    }
     const int rows = kSalesRows[std::clamp(ComboBox1->currentIndex(), 0, 2)];
     const QString first = rows > 0 ? QStringLiteral("First %1 SKIP 0 ").arg(rows) : QString();
     DBGridEh1->reload([&] {
@@ -373,6 +420,7 @@ void TFmLedger::clearFields() {
     DeWorkDay->setDate(QDate::currentDate());
     ceAmount->setValue(0);
     edBiGo->clear();
+    if (EdEnterName) EdEnterName->clear();
     m_loadedKey.clear();
 }
 
@@ -446,7 +494,20 @@ void TFmLedger::btnASaveClick(bool adding) {
         return;
     }
     bool checked = false;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { checked = PartyChecksPass(); }) || !checked) return;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+            if (!m_spec.registerSql.isEmpty()) {
+                qz::db::Query q(DM->AdoConnR, m_spec.registerSql);
+                q.bind(QStringLiteral("NAME"), name);
+                q.open();
+                if (q.isEmpty()) {
+                    MessageBox::information(this, m_spec.notRegistered);
+                    EdCarNo->setFocus();
+                    return;
+                }
+            }
+            checked = PartyChecksPass();
+        }) || !checked)
+        return;
     if (!adding) {
         if (GridCarFix->rowCount() == 0) {
             MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
@@ -536,4 +597,12 @@ void TFmLedger::btnCarAmountClick() {
 
 void TFmLedger::btnSupplyTotClick() {
     if (!m_spec.periodWindow.isEmpty()) qz::app::OpenWindow(m_spec.periodWindow);
+}
+
+qz::ui::PickList *MakeClientPick(QLineEdit *edit, QObject *parent) {
+    auto *pick = new qz::ui::PickList(edit, DM->AdoConnR, parent);
+    pick->setSql(QStringLiteral("Select CarNo, Tel, CustNo from Business Where CarNo like :TEXT escape '\\' Order by CarNo"));
+    pick->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 116),
+                      GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 105)});
+    return pick;
 }

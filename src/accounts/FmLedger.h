@@ -17,6 +17,7 @@ namespace qz::ui {
 class DataGrid;
 class DateEdit;
 class MoneyEdit;
+class PickList;
 } // namespace qz::ui
 
 // What one ledger window is made of: its table, how the party's balance is owed, and
@@ -30,7 +31,7 @@ struct LedgerWindowSpec {
     QString salesPartyColumn;    // the CarMile column naming the party ("EnterName")
 
     QString partyLabel;          // "거래처명"
-    QString periodLabel;         // "수금일"
+    QString periodLabel;         // "수금일"; empty: none
     QString totalButton;         // "거래처별 총미수금"
     QString totalWindow;         // "TFmTotal"
     QString periodButton;        // "기간별 수금현황"; empty: no such button
@@ -39,8 +40,25 @@ struct LedgerWindowSpec {
     QString dateLabel;           // "수금일자"
     QString amountLabel;         // "수 금 액"
     QString balanceLabel;        // "총미수금"
+    QString remarkLabel = QStringLiteral("비     고");
     bool vatOption = true;       // the "Vat포함" box (KELM.INI [VESK] SUKEUMVAT)
+    // The optional client name of a payment (EdEnterName, "거래처명"), with its pick list.
+    bool clientField = false;
+    // Up in the read-only balance goes back to the client name and Down to the remark
+    // (the partner ledger), instead of to the remark and the add button.
+    bool balanceKeysAroundClient = false;
     QList<qz::ui::GridColumn> listColumns;
+
+    // The party must be in its register before an entry is saved: a payment to a
+    // party outside it would count in no balance. The statement binds :NAME; empty:
+    // the window checks the party itself.
+    QString registerSql;
+    QString notRegistered;
+
+    // The dispatch rows: the latest 50/100/all by the choice (newest first), or,
+    // without the choice, every row oldest first. No columns: those of the collections.
+    bool salesRowChoice = true;
+    QList<qz::ui::GridColumn> salesColumns;
 
     QString noParty;             // "거래처를 불러오세요"
     QString searchFirst;         // "먼저 검색 버튼을 눌러 거래처 불러오기를 하세요."
@@ -88,6 +106,8 @@ public:
     // Entry panel
     qz::ui::DateEdit *DeWorkDay = nullptr;
     qz::ui::MoneyEdit *ceAmount = nullptr;
+    QLineEdit *EdEnterName = nullptr;       // with clientField only
+    qz::ui::PickList *EnterNameLookup = nullptr;
     QLineEdit *edBiGo = nullptr;
     qz::ui::MoneyEdit *ceBalance = nullptr;
     QCheckBox *cbVat = nullptr;
@@ -113,9 +133,10 @@ protected:
     // After the list, the balance and before the dispatch rows of a search.
     virtual void AfterPartySearched() {}
     // Values of the ledger's further text columns, from the fields.
-    virtual QStringList EntryTexts() const { return {}; }
+    // By default the client name when the ledger has one.
+    virtual QStringList EntryTexts() const;
     // The further fields from the list's row (row to entry).
-    virtual void LoadEntryTexts(int row) { Q_UNUSED(row); }
+    virtual void LoadEntryTexts(int row);
 
     // The entry panel's row of fields, for a ledger's further fields.
     QGroupBox *EntryPanel = nullptr;
@@ -136,3 +157,7 @@ private:
     QString m_loadedKey;
     bool m_shown = false;
 };
+
+// The pick list of registered clients under an edit: "Select CarNo, Tel, CustNo from
+// Business" by the typed part of the name, titled "거래처명" and "전화번호".
+qz::ui::PickList *MakeClientPick(QLineEdit *edit, QObject *parent);

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,7 +108,7 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *paren
     GridJaeKo->view()->installEventFilter(this);
 
     CeRunHap = totalEdit(TabSheet1, QStringLiteral("CeRunHap"));
-    CeSuKeumHap = totalEdit(TabSheet1, QStringLiteral("CeSuKeumHap"));
+    CeSuKeumHap = totalEdit(TabSheet1, spec.settledTotalName);
     CeChaHap = totalEdit(TabSheet1, QStringLiteral("CeChaHap"));
 
     {
@@ -219,6 +220,13 @@ void TFmOutstanding::rg2Click() {
     rg1->setItemIndex(-1);
     for (QWidget *w : {static_cast<QWidget *>(DeGiGan_1), static_cast<QWidget *>(DeGiGan_2), static_cast<QWidget *>(Label19)})
         w->setEnabled(true);
+}
+
+void TFmOutstanding::HandOverVat(bool withVat) {
+    if (!m_spec.vatOption) return;
+    cbVat->setChecked(withVat);
+    PageControl1->setTabText(0, withVat ? m_spec.vatCaptionOn : m_spec.vatCaptionOff);
+    PageControl1->tabBar()->setTabTextColor(0, QColor(0, 0, 128));
 }
 
 void TFmOutstanding::cbVatClick() {

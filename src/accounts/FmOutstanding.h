@@ -36,6 +36,7 @@ struct OutstandingWindowSpec {
     QStringList gridTitles;        // the grid's four column titles
     QString footerLabel;           // under the names: "총계" / "합계"
     QStringList totalLabels;       // labels of the three total edits
+    QString settledTotalName = QStringLiteral("CeSuKeumHap");   // the middle total edit
     QString searchLabel;           // "거래처명 찾기"
     bool period = true;            // "전체" / "배차일자별" and the two dates
     bool vatOption = false;        // "Vat포함", not ticked when the window opens
@@ -67,6 +68,9 @@ public:
     void rg2Click();
     void cbVatClick();
     void SearchEditKeyPress();        // Enter in the name search
+    // The opener's "Vat포함" choice, handed over before the window is first shown:
+    // ticks or clears the box and captions the page to match, in navy. No search.
+    void HandOverVat(bool withVat);
     void Timer1Timer();
 
     // The period the last search covered (all dates: empty), and the day it ran.

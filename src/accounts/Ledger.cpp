@@ -1,6 +1,8 @@
 #include "accounts/Ledger.h"
 
 #include "common/DateSerialKey.h"
+#include "dispatch/CarMileRecord.h"
+#include "dispatch/ClientNameWidth.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -45,6 +47,24 @@ QDate entryDay(const LedgerEntry &e) {
 } // namespace
 
 LedgerTable CollectionsLedger() { return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}}; }
+
+LedgerTable OwnerPaymentsLedger() {
+    return {QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}};
+}
+
+LedgerTable PartnerPaymentsLedger() {
+    return {QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}};
+}
+
+LedgerOwed OwnerPaymentsOwed() {
+    return {QStringLiteral("Select Sum(PayKeum) as PKeum, Sum(%1) as VatKeum From CarMile where CarNo=:NAME")
+                .arg(PayableVatSql(QStringLiteral("PayKeum"))),
+            QStringLiteral("PKeum"), QStringLiteral("VatKeum")};
+}
+
+LedgerOwed PartnerPaymentsOwed() {
+    return {QStringLiteral("Select Sum(PayKeum) as PKeum From CarMile where Baljuch=:NAME"), QStringLiteral("PKeum"), {}};
+}
 
 LedgerOwed CollectionsOwed() {
     return {QStringLiteral("Select Sum(ReqKeum) as RKeum, Sum(VatKeum) as Vat_Keum From CarMile where EnterName=:NAME"),
@@ -121,7 +141,7 @@ qint64 LedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOw
 
 bool EnsureLedgerKeys(Connection &conn, QWidget *parent) {
     bool ok = true;
-    for (const LedgerTable &ledger : {CollectionsLedger()}) {
+    for (const LedgerTable &ledger : {CollectionsLedger(), OwnerPaymentsLedger(), PartnerPaymentsLedger()}) {
         try {
             // A database without the table is not this step's to mend; its windows say so.
             Query exists(conn, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME=:T"));
@@ -140,4 +160,28 @@ bool EnsureLedgerKeys(Connection &conn, QWidget *parent) {
         }
     }
     return ok;
+}
+
+bool EnsurePartnerLedgerTable(Connection &conn, QWidget *parent) {
+    try {
+        Query exists(conn, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0 AND "
+                                          "RDB$RELATION_NAME='CARYONG' "));
+        exists.open();
+        if (!exists.isEmpty()) return true;
+        {
+            qz::db::Transaction t(conn);
+            for (const char *ddl : {"CREATE TABLE CARYONG (RUN_ID VARCH20,WORKDAY VARCH10,CARNO VARCH30,PAYKEUM CURRENCY15 "
+                                    "NOT NULL,UNPAYKEUM CURRENCY15 NOT NULL,BIGO VARCH40,ENTERNAME VARCH30)",
+                                    "CREATE INDEX CARYONG_CARNO ON CARYONG (CARNO)",
+                                    "CREATE UNIQUE INDEX CARYONG_RUNID ON CARYONG (RUN_ID)",
+                                    "CREATE INDEX CARYONG_WORKDAY ON CARYONG (WORKDAY)"})
+                conn.executeRaw(QString::fromLatin1(ddl));
+            t.commit();
+        }
+    } catch (const qz::db::DbError &e) {
+        qz::ui::MessageBox::error(parent, QStringLiteral("협력사 지급 테이블(CARYONG)을 만들 수 없습니다.\r%1").arg(e.message()));
+        return false;
+    }
+    // The client name holds what the other ledgers hold.
+    return EnsureClientNameWidths(conn, parent);
 }

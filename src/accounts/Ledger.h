@@ -28,6 +28,10 @@ struct LedgerTable {
 
 // The collections ledger.
 LedgerTable CollectionsLedger();
+// The owner payments ledger (CarSupply) and the partner payments ledger (CARYONG):
+// the amount paid, with an optional client name (EnterName).
+LedgerTable OwnerPaymentsLedger();
+LedgerTable PartnerPaymentsLedger();
 
 struct LedgerEntry {
     QString workDay;       // "YYYY-MM-DD"
@@ -65,6 +69,11 @@ struct LedgerOwed {
     QString vat;           // added when the balance includes tax; empty: none
 };
 LedgerOwed CollectionsOwed();   // billed amount and stored tax of the client's rows
+// Payable amounts of the vehicle's rows; the tax is the payables' rule taken per row
+// and then summed (two rows of 105 owe 11 + 11).
+LedgerOwed OwnerPaymentsOwed();
+// Payable amounts of the rows naming the partner firm; never with tax.
+LedgerOwed PartnerPaymentsOwed();
 qint64 LedgerBalance(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed,
                      const QString &party, bool withVat);
 
@@ -73,3 +82,9 @@ qint64 LedgerBalance(qz::db::Connection &conn, const LedgerTable &ledger, const 
 // cannot: that is said (parent may be null) and false returned; adding to it is then
 // refused with a message until the repeated keys are resolved.
 bool EnsureLedgerKeys(qz::db::Connection &conn, QWidget *parent);
+
+// The partner payments table is the program's own: a database without it gets it
+// (with its three indexes, the client name as wide as the other ledgers') in one
+// transaction. A failure is rolled back and said (parent may be null); false then.
+// A database that has the table is left alone.
+bool EnsurePartnerLedgerTable(qz::db::Connection &conn, QWidget *parent);

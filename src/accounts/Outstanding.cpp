@@ -102,6 +102,66 @@ OutstandingSource PayablesFromDispatches(const DispatchPeriod &period, bool with
     return s;
 }
 
+namespace {
+
+// Sums of a table per party column, over all its rows.
+BoundSql sumsPer(const QString &table, const QString &key, const QString &columns) {
+    return {QStringLiteral("Select %1 as %2,%3 from %4 Group by %1").arg(groupKey(key), key, columns, table), {}};
+}
+
+} // namespace
+
+OutstandingSource ReceivablesAgainstCollections(bool withVat) {
+    OutstandingSource s;
+    s.parties = {QStringLiteral("Select CarNo from Business order by CarNo"), {}};
+    QStringList owed{QStringLiteral("ReqKeumHap")};
+    if (withVat) owed << QStringLiteral("VatKeumHap");
+    s.aggregates << OutstandingAggregate{
+        sumsPer(QStringLiteral("CarMile"), QStringLiteral("EnterName"),
+                QStringLiteral("Sum(ReqKeum) as ReqKeumHap, Sum(VatKeum) as VatKeumHap")),
+        QStringLiteral("EnterName"), owed, {}};
+    s.aggregates << OutstandingAggregate{sumsPer(QStringLiteral("CarAcc"), QStringLiteral("CarNo"),
+                                                 QStringLiteral("Sum(SuKeum) as SuKeumHap")),
+                                         QStringLiteral("CarNo"), {}, {QStringLiteral("SuKeumHap")}};
+    s.progressTexts = {QStringLiteral("거래처를 불러오는 중.  잠시 대기하세요."),
+                       QStringLiteral("거래처별 운송금액 처리하는 중.  잠시 대기하세요."),
+                       QStringLiteral("거래처별 수금액 처리하는 중.  잠시 대기하세요.")};
+    return s;
+}
+
+OutstandingSource PayablesAgainstOwnerPayments(bool withVat) {
+    OutstandingSource s;
+    s.parties = {QStringLiteral("Select CarNo from Car order by CarNo"), {}};
+    QStringList owed{QStringLiteral("PayKeumHap")};
+    if (withVat) owed << QStringLiteral("VatKeumHap");
+    s.aggregates << OutstandingAggregate{
+        sumsPer(QStringLiteral("CarMile"), QStringLiteral("CarNo"),
+                QStringLiteral("Sum(PayKeum) as PayKeumHap, Sum(%1) as VatKeumHap").arg(PayableVatSql(QStringLiteral("PayKeum")))),
+        QStringLiteral("CarNo"), owed, {}};
+    s.aggregates << OutstandingAggregate{sumsPer(QStringLiteral("CarSupply"), QStringLiteral("CarNo"),
+                                                 QStringLiteral("Sum(PayKeum) as PKeumHap")),
+                                         QStringLiteral("CarNo"), {}, {QStringLiteral("PKeumHap")}};
+    s.progressTexts = {QStringLiteral("지급차주를 불러오는 중.  잠시 대기하세요."),
+                       QStringLiteral("지급차주별 지불금액 처리하는 중.  잠시 대기하세요."),
+                       QStringLiteral("지급차주별 지급금액 처리하는 중.  잠시 대기하세요.")};
+    return s;
+}
+
+OutstandingSource PayablesAgainstPartnerPayments() {
+    OutstandingSource s;
+    s.parties = {QStringLiteral("Select CarNo from Baljucher order by CarNo"), {}};
+    s.aggregates << OutstandingAggregate{sumsPer(QStringLiteral("CarMile"), QStringLiteral("Baljuch"),
+                                                 QStringLiteral("Sum(PayKeum) as PayKeumHap")),
+                                         QStringLiteral("Baljuch"), {QStringLiteral("PayKeumHap")}, {}};
+    s.aggregates << OutstandingAggregate{sumsPer(QStringLiteral("CarYong"), QStringLiteral("CarNo"),
+                                                 QStringLiteral("Sum(PayKeum) as PKeumHap")),
+                                         QStringLiteral("CarNo"), {}, {QStringLiteral("PKeumHap")}};
+    s.progressTexts = {QStringLiteral("협력사명을 불러오는 중.  잠시 대기하세요."),
+                       QStringLiteral("협력사별 지불금액 처리하는 중.  잠시 대기하세요."),
+                       QStringLiteral("협력사별 지급금액 처리하는 중.  잠시 대기하세요.")};
+    return s;
+}
+
 QString OutstandingFilterText() { return QStringLiteral("자료 필터링 중. 잠시 대기하세요."); }
 
 bool OutstandingNameLess(const QString &a, const QString &b) {

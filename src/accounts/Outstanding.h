@@ -68,6 +68,20 @@ OutstandingSource ReceivablesFromDispatches(const DispatchPeriod &period);
 // paid ("완료"); with VAT, the payable tax rule per row is added on both sides.
 OutstandingSource PayablesFromDispatches(const DispatchPeriod &period, bool withVat);
 
+// What each party owes or is owed over all dates against the lump sums of a ledger:
+// the dispatch rows' amounts on one side, the ledger's sums per party (CarNo) on the
+// other. What the rows themselves record as collected or paid plays no part.
+// Receivables: every registered client, owed the billed amount (with the stored
+// tax), settled the collections (CarAcc).
+OutstandingSource ReceivablesAgainstCollections(bool withVat);
+// Payables to vehicle owners: every registered vehicle, in use or not, owed the
+// payable amounts (with the payables' tax per row), settled the payments (CarSupply,
+// never with tax).
+OutstandingSource PayablesAgainstOwnerPayments(bool withVat);
+// Payables to partner firms: every registered partner firm, owed the payable amounts
+// of the rows that name it, settled the payments (CARYONG).
+OutstandingSource PayablesAgainstPartnerPayments();
+
 // How far the search has come, for a progress panel: a new phase with its text and
 // number of steps, then a step at a time.
 struct OutstandingProgress {

@@ -138,6 +138,17 @@ OutstandingSheet TotalBizSuppSheet() {
     return {QStringLiteral("미지급현황"), QStringLiteral("차주별 미지급금 현황"), QStringLiteral("#,##0_ ;[Black]-#,##0 ")};
 }
 
+// The ledger summaries leave their amount columns in the sheet's own number format.
+OutstandingSheet TotalSheet() { return {QStringLiteral("미수금현황"), QStringLiteral("거래처별 미수금 현황"), QString()}; }
+
+OutstandingSheet TotalSupplySheet() {
+    return {QStringLiteral("미지급금현황"), QStringLiteral("차주별 미지급금 현황"), QString()};
+}
+
+OutstandingSheet TotalYongSheet() {
+    return {QStringLiteral("미지급금현황"), QStringLiteral("협력사별 미지급금 현황"), QString()};
+}
+
 bool ExportOutstanding(QWidget *parent, const qz::ui::DataGrid &grid, const OutstandingSheet &sheet,
                        const OutstandingTotals &totals) {
     ExcelExport how;

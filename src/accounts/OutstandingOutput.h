@@ -77,6 +77,9 @@ struct OutstandingSheet {
 
 OutstandingSheet TotalBizSheet();
 OutstandingSheet TotalBizSuppSheet();
+OutstandingSheet TotalSheet();         // receivables against the collections ledger
+OutstandingSheet TotalSupplySheet();   // payables against the owner payments ledger
+OutstandingSheet TotalYongSheet();     // payables against the partner payments ledger
 
 // The grid as the user sees it (its order, its columns where the user moved them) from
 // row 4, one empty row, then "합계" and the three totals in columns 2 to 4. The caller

@@ -1,6 +1,7 @@
 #include "app/DM.h"
 
 #include "platform/db/DbError.h"
+#include "platform/os/FileNames.h"
 #include "platform/os/Profile.h"
 
 #include <QCoreApplication>
@@ -55,11 +56,8 @@ QString TDM::AppFolder() {
 
 QString TDM::SettingsFile(const QString &name) {
     const QString folder = AppFolder();
-    if (QFileInfo::exists(folder + name)) return folder + name;
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return folder + e;
-    return folder + name;
+    const QString found = qz::os::findIgnoringCase(folder, name);
+    return found.isEmpty() ? folder + name : found;
 }
 
 QString TDM::ReadDataPath() {

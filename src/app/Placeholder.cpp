@@ -25,16 +25,8 @@ constexpr Known kKnown[] = {
     // Registers and code lists
     // Dispatch and billing
     // Receivables, payables and owner settlements
-    {u"TFmCarAccBizSt", u"기간별 수금 현황", WindowPlace::Modal},
-    {u"TFmCarSupply", u"지급 현황", WindowPlace::Child},
-    {u"TFmCarYong", u"지급 현황(협력사)", WindowPlace::Child},
-    {u"TFmCarPay", u"지급 내역", WindowPlace::Child},
-    {u"TFmTotal", u"거래처별 미수금 현황", WindowPlace::Window},
-    {u"TFMCarTotStatus", u"차량 발송용 공제내역서", WindowPlace::Child},
-    {u"TFMCarGongJae", u"차량별 세부 공제 내역서", WindowPlace::Modal},
     // Vehicle costs and compliance
     {u"TFmCarFeeCalc", u"차량 통계", WindowPlace::Modal},
-    {u"TFmThumbs", u"사진관리", WindowPlace::Modal},
     // Parts store
     {u"TFmJaeKo", u"부품별 재고 현황", WindowPlace::Child},
     {u"TFMKeoRaeNaeYeok", u"부품 매입 현황", WindowPlace::Child},

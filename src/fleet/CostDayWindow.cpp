@@ -1,5 +1,6 @@
 #include "fleet/CostDayWindow.h"
 
+#include "common/EntryTexts.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -27,26 +28,7 @@
 
 using qz::ui::MessageBox;
 
-namespace {
-
-QString searchLost() {
-    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
-}
-
-QString saveFailed() {
-    return QStringLiteral("등록이 안된 차량번호를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\r"
-                          "만약 등록이 안된 차량인 경우 먼저 차량 등록 메뉴에서 차량을 등록하세요.");
-}
-
-QString listNotRead(const QString &done) {
-    return done + QStringLiteral(" 목록을 다시 불러오지 못했습니다.\r\"검색\"을 눌러 다시 자료를 불러오세요.");
-}
-
-} // namespace
-
-QString TCostDayWindow::RowGoneMessage() {
-    return QStringLiteral("불러온자료가 다른 사용자에 의해 삭제되었거나 찾을 수 없습니다. 다시 자료를 불러오세요.");
-}
+QString TCostDayWindow::RowGoneMessage() { return RowGoneText(); }
 
 QString TCostDayWindow::NotRegisteredMessage() {
     return QStringLiteral("등록되지 않은 차량번호입니다. 차량 등록 메뉴에서 차량을 먼저 등록하세요.");
@@ -225,7 +207,7 @@ void TCostDayWindow::openDayList(const QString &day, bool atFirstRow) {
 void TCostDayWindow::reloadList() {
     if (m_loadedDay.isEmpty() || !m_query.isOpen()) return;
     const QString day = m_loadedDay;
-    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost()).ok) afterListRead();
+    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, SearchAgainText()).ok) afterListRead();
 }
 
 void TCostDayWindow::BtnSearchClick() {
@@ -239,7 +221,7 @@ void TCostDayWindow::BtnSearchClick() {
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR,
         [&] { openDayList(day, true); },
-        searchLost());
+        SearchAgainText());
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
     loadCurrentRow();
@@ -315,7 +297,7 @@ bool TCostDayWindow::btnASaveClick(QAbstractButton *sender) {
 
     bool gone = false;
     const bool written =
-        qz::ui::Guarded(this, saveFailed())
+        qz::ui::Guarded(this, VehicleSaveFailedText())
             .inTransaction(DM->AdoConnR)
             .whenRollbackFails(m_setup.lostWhileSaving, [this] { BtnSearchClick(); })
             .afterCommit(
@@ -325,7 +307,7 @@ bool TCostDayWindow::btnASaveClick(QAbstractButton *sender) {
                     if (dayMoved && m_setup.dayMovedAfterCommit) MessageBox::information(this, m_setup.dayMoved);
                     afterWrite(key);
                 },
-                listNotRead(QStringLiteral("자료는 저장되었으나")))
+                ListNotReadText(QStringLiteral("자료는 저장되었으나")))
             .run([&] {
                 if (adding) key = insertEntry(DM->AdoConnR, day, *carName);
                 else gone = !updateEntry(DM->AdoConnR, key, day, *carName);
@@ -374,7 +356,7 @@ void TCostDayWindow::BtnDelClick() {
                     loadCurrentRow();
                     afterListRead();
                 },
-                listNotRead(QStringLiteral("자료는 삭제되었으나")))
+                ListNotReadText(QStringLiteral("자료는 삭제되었으나")))
             .run([&] {
                 refused = refuseDelete(DM->AdoConnR, key);
                 if (refused.isEmpty()) gone = !DeleteCostRow(DM->AdoConnR, m_setup.table, key);

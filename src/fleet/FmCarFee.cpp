@@ -1,5 +1,6 @@
 #include "fleet/FmCarFee.h"
 
+#include "registers/ItemBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/KeyNav.h"
@@ -22,6 +23,8 @@ using qz::ui::MessageBox;
 QPointer<TFmCarFee> FmCarFee;
 
 namespace {
+
+QString feeListSql() { return QStringLiteral("Select FeeList From CarFeeList Order By FeeList"); }
 
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
@@ -58,28 +61,14 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
         if (list == qz::app::CodeList::ExpenseItems) RefillFeeList();
     });
 
-    CbFeeList = new qz::ui::ItemCombo(this);
-    CbFeeList->setObjectName(QStringLiteral("CbFeeList"));
-    CbFeeList->setMaxVisibleItems(20);
-    CbFeeList->setMinimumWidth(150);
-    Sb_AsGoJang = new QToolButton(this);
-    Sb_AsGoJang->setObjectName(QStringLiteral("Sb_AsGoJang"));
-    Sb_AsGoJang->setText(QStringLiteral("..."));
-    Sb_AsGoJang->setToolTip(QStringLiteral("경비 항목 등록"));
-    Sb_AsGoJang->setFocusPolicy(Qt::NoFocus);
+    const ItemBoxRow item = MakeItemBox(this, QStringLiteral("경비 항목 등록"));
+    CbFeeList = item.box;
+    Sb_AsGoJang = item.button;
     CeFee = moneyEdit(QStringLiteral("CeFee"));
     EdFeeContent = lineEdit(QStringLiteral("EdFeeContent"), 40);
     EdMemo = lineEdit(QStringLiteral("EdMemo"), 50);
 
-    auto *item = new QWidget(this);
-    {
-        auto *lay = new QHBoxLayout(item);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->setSpacing(1);
-        lay->addWidget(CbFeeList, 1);
-        lay->addWidget(Sb_AsGoJang);
-    }
-    addField(2, 0, QStringLiteral("경비항목"), item);
+    addField(2, 0, QStringLiteral("경비항목"), item.row);
     addField(0, 1, QStringLiteral("경비금액"), CeFee);
     addField(1, 1, QStringLiteral("세부사항"), EdFeeContent);
     addField(2, 1, QStringLiteral("비     고"), EdMemo);
@@ -99,27 +88,9 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
     FmCarFee = this;
 }
 
-void TFmCarFee::fillFeeList() {
-    ADOQuery1.close();
-    ADOQuery1.setSql(QStringLiteral("Select FeeList From CarFeeList Order By FeeList"));
-    ADOQuery1.open();
-    QStringList items;
-    for (int r = 0; r < ADOQuery1.rowCount(); ++r) items << ADOQuery1.at(r, 0).asText();
-    ADOQuery1.close();
-    CbFeeList->setItems(items);
-    CbFeeList->choose(items.isEmpty() ? -1 : 0);
-}
+void TFmCarFee::fillFeeList() { FillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
 
-bool TFmCarFee::RefillFeeList() {
-    const QString chosen = CbFeeList->chosenText();
-    try {
-        fillFeeList();
-    } catch (const std::exception &) {
-        return false;
-    }
-    CbFeeList->chooseText(chosen);
-    return true;
-}
+bool TFmCarFee::RefillFeeList() { return RefillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
 
 void TFmCarFee::afterListRead() {
     if (!ItemsNotLoaded) return;

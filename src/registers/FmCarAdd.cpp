@@ -2,6 +2,7 @@
 
 #include "common/ExcelExport.h"
 #include "platform/db/Formats.h"
+#include "platform/os/FileNames.h"
 #include "platform/os/Profile.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -19,6 +20,7 @@
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/LoginState.h"
+#include "app/PhotoFolder.h"
 #include "app/WindowOpen.h"
 
 #include <QAction>
@@ -327,7 +329,6 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
         for (QPushButton *b : {BtnASave2, BtnESave2, BtnDel2, BtnClear2, btnASave, BtnESave, BtnDel, BtnClear})
             b->setEnabled(false);
 
-    m_dataFolder = TDM::ReadDataPath();
     // The search reconnects when it must and says what went wrong.
     BtnSearchClick();
     FmCarAdd = this;
@@ -417,9 +418,8 @@ void TFmCarAdd::showStrips() {
 QString TFmCarAdd::PhotoFolder() const {
     const int row = GridCar->currentRow();
     if (row < 0) return {};
-    const QString dir = GridCar->model()->field(row, QStringLiteral("SAJINDIR")).asText().trimmed();
-    const QString sub = dir.isEmpty() ? GridCar->model()->field(row, QStringLiteral("CARNO")).asText().trimmed() : dir;
-    return QDir(m_dataFolder).filePath(QStringLiteral("PIC/") + sub);
+    return qz::app::VehiclePhotoFolder(GridCar->model()->field(row, QStringLiteral("SAJINDIR")).asText(),
+                                       GridCar->model()->field(row, QStringLiteral("CARNO")).asText());
 }
 
 void TFmCarAdd::LoadPhotos() {
@@ -431,9 +431,9 @@ void TFmCarAdd::LoadPhotos() {
     } views[] = {{u"FRONTIMG", ImgFront}, {u"BACKIMG", ImgBack}, {u"LEFTSIDEIMG", ImgLeft}, {u"RIGHTSIDEIMG", ImgRight}};
     for (const auto &v : views) {
         const QString number = row < 0 ? QString() : GridCar->model()->field(row, str(v.field)).asText().trimmed();
-        const QString file = QDir(folder).filePath(number + QStringLiteral(".JPG"));
+        const QString file = number.isEmpty() ? QString() : qz::os::findIgnoringCase(folder, number + QStringLiteral(".JPG"));
         QPixmap picture;
-        if (!number.isEmpty() && QFileInfo::exists(file)) picture.load(file);
+        if (!file.isEmpty()) picture.load(file);
         v.image->setPixmap(picture);
     }
 }
@@ -463,7 +463,6 @@ void TFmCarAdd::BtnSearchClick() {
         emit qz::app::changes().connectionRestored(this);
     }
     PCJeWon->setCurrentIndex(0);
-    m_dataFolder = TDM::ReadDataPath();
     clearEntries();
     // A new search starts over: nothing stays in the find box either.
     CarNoBox->clear();

@@ -139,7 +139,6 @@ private:
     QString m_loadedCarNo;
     QString m_loadedCheckCar;
     QString m_loadedCheckStart;
-    QString m_dataFolder;
     bool m_vehicleManagement = false;
     bool m_reconnectPending = false;
     bool m_reopening = false;

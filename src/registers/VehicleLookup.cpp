@@ -30,6 +30,7 @@ QList<GridColumn> columnsOf(VehicleLookup::Kind kind) {
     case VehicleLookup::Kind::Deduction:
         return {text(u"CARNO", u"차량번호", 85), text(u"CARNAME", u"차  명", 110), text(u"BOSS", u"대표자", 65),
                 text(u"WORKSPOT", u"근무지", 88), text(u"TEL", u"전화번호", 90)};
+    case VehicleLookup::Kind::Payments:
     case VehicleLookup::Kind::OwnerLedger:
         return {text(u"CARNO", u"차량번호", 80), text(u"CARNAME", u"차  명", 105), text(u"BOSS", u"대표자", 60),
                 text(u"WORKSPOT", u"근무지", 88), text(u"TEL", u"전화번호", 90)};
@@ -43,7 +44,8 @@ QList<GridColumn> columnsOf(VehicleLookup::Kind kind) {
 QString selectList(VehicleLookup::Kind kind) {
     switch (kind) {
     case VehicleLookup::Kind::PartMovements: return QStringLiteral("CarNo, CarJong, CarUse, CarName");
-    case VehicleLookup::Kind::Deduction: return QStringLiteral("CarNo, CarName, WorkSpot, Boss, BizNo, Tel");
+    case VehicleLookup::Kind::Deduction:
+    case VehicleLookup::Kind::Payments: return QStringLiteral("CarNo, CarName, WorkSpot, Boss, BizNo, Tel");
     case VehicleLookup::Kind::OwnerLedger: return QStringLiteral("CarNo, CarName, Boss, WorkSpot, Tel");
     case VehicleLookup::Kind::CostEntry:
     case VehicleLookup::Kind::CostReport: break;
@@ -52,7 +54,8 @@ QString selectList(VehicleLookup::Kind kind) {
 }
 
 bool hasInUseFilter(VehicleLookup::Kind kind) {
-    return kind == VehicleLookup::Kind::CostEntry || kind == VehicleLookup::Kind::Deduction;
+    return kind == VehicleLookup::Kind::CostEntry || kind == VehicleLookup::Kind::Deduction
+           || kind == VehicleLookup::Kind::Payments;
 }
 
 } // namespace
@@ -108,7 +111,8 @@ bool VehicleLookup::ownerFilter() const {
     case Kind::CostReport: return !SeeAllUsers;
     case Kind::OwnerLedger: return !SeeAllUsers && CurrentUserGrade != GradeA();
     case Kind::PartMovements:
-    case Kind::Deduction: break;
+    case Kind::Deduction:
+    case Kind::Payments: break;
     }
     return false;
 }

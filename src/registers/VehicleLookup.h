@@ -33,7 +33,8 @@ class PickList;
 // | CostEntry     | repairs, fuel, other expenses, insurance             | yes               | unless the user sees all rows    |
 // | CostReport    | cost report selector, parts issue list               | no                | unless the user sees all rows    |
 // | PartMovements | movements of one part                                | no                | no                               |
-// | Deduction     | monthly payment items, vehicle deduction statement   | yes               | no; searches by number only      |
+// | Deduction     | vehicle deduction statement                          | yes               | no; searches by number only      |
+// | Payments      | monthly payment items                                | yes               | no                               |
 // | OwnerLedger   | owner payments ledger                                | no                | unless all rows or grade A       |
 //
 // "In use" means the register's mark is "사용", empty or missing; vehicles marked
@@ -41,7 +42,7 @@ class PickList;
 class VehicleLookup : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { CostEntry, CostReport, PartMovements, Deduction, OwnerLedger };
+    enum class Kind { CostEntry, CostReport, PartMovements, Deduction, Payments, OwnerLedger };
 
     // carName may be null (no name edit). inUseOnly is the window's box; kinds
     // without the in-use filter ignore it. The lists live on the edits' form.

@@ -7,6 +7,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
+#include "accounts/CarPay.h"
+#include "accounts/AgencyReports.h"
 #include "accounts/Ledger.h"
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/ClientNameWidth.h"
@@ -103,7 +105,9 @@ bool RunStartup() {
     EnsureTaxInvoiceTables(DM->AdoConnR, nullptr);
     // Ledger keys unique in the database, so that two PCs never store one key twice.
     EnsureLedgerKeys(DM->AdoConnR, nullptr);
+    EnsureCarAccReportColumns(DM->AdoConnR, nullptr);
     EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
+    EnsureCarPayColumns(DM->AdoConnR, nullptr);
     EnsureClientNameWidths(DM->AdoConnR, nullptr);
     EnsurePartsLinks(DM->AdoConnR, nullptr);
     // Keys for the register rows older databases kept without one (the windows try again).

@@ -5,7 +5,15 @@
 #include "shell/FmMain.h"
 
 #include "app/Placeholder.h"
+#include "accounts/FMCarGongJae.h"
+#include "accounts/FMCarTotStatus.h"
 #include "accounts/FmCarAcc.h"
+#include "accounts/FmCarSupply.h"
+#include "accounts/FmCarYong.h"
+#include "accounts/FmLedgerPeriod.h"
+#include "accounts/FmTotal.h"
+#include "accounts/FmCarPay.h"
+#include "accounts/FmCarAccTot.h"
 #include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarLog.h"
@@ -22,6 +30,7 @@
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
 #include "fleet/FmExpirCheck.h"
+#include "fleet/FmThumbs.h"
 #include "parts/FMBupum.h"
 #include "parts/FMJubsu.h"
 #include "parts/FmPumMok.h"
@@ -105,8 +114,35 @@ void TFmMain::RegisterWindows() {
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
                            [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
     RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
+    RegisterB(QStringLiteral("TFmCarAccTot"), FmCarAccTot, KindBOptions{.tab = true});
     RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA(QStringLiteral("TFmCarSupply"), FmCarSupply);
+    RegisterA(QStringLiteral("TFmCarYong"), FmCarYong);
+    RegisterB(QStringLiteral("TFmCarAccBizSt"), FmCarAccBizSt, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB(QStringLiteral("TFmCarSupplyTot"), FmCarSupplyTot, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    // The summaries against the ledgers: a ledger opens one modally and hands over its
+    // "Vat포함" ("vat") when it creates it; the main menu opens the receivables as a
+    // window of its own with a tab, without tax.
+    const KindBOptions fromLedger{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
+    qz::app::RegisterWindow(QStringLiteral("TFmTotal"), [this, fromLedger](const WindowArgs &args) {
+        if (!args.contains(QStringLiteral("vat"))) {
+            OpenKindA<TFmTotal>(FmTotal, WindowPlace::Window);
+            return;
+        }
+        const bool vat = args.value(QStringLiteral("vat")).toBool();
+        OpenKindB<TFmTotal>(FmTotal, fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
+                            [vat](TFmTotal *w) { w->HandOverVat(vat); });
+    });
+    qz::app::RegisterWindow(QStringLiteral("TFmTotalSupply"), [this, fromLedger](const WindowArgs &args) {
+        const bool vat = args.value(QStringLiteral("vat")).toBool();
+        OpenKindB<TFmTotalSupply>(FmTotalSupply, fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
+                                  [vat](TFmTotalSupply *w) { w->HandOverVat(vat); });
+    });
+    RegisterB(QStringLiteral("TFmTotalYong"), FmTotalYong, fromLedger);
+    RegisterA(QStringLiteral("TFmCarPay"), FmCarPay);
+    RegisterA(QStringLiteral("TFMCarTotStatus"), FMCarTotStatus, tabBeforeShow());
+    RegisterB(QStringLiteral("TFMCarGongJae"), FMCarGongJae, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
@@ -146,17 +182,17 @@ void TFmMain::RegisterWindows() {
     RegisterB(QStringLiteral("TfmCarBaeChaSt"), fmCarBaeChaSt,
               KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
     RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    // The photo manager of the vehicle the register has current, with the register's caption.
+    qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [this](const WindowArgs &args) {
+        OpenKindB<TFmThumbs>(FmThumbs, KindBOptions{}, [args](QWidget *parent) {
+            auto *w = new TFmThumbs(args.value(QStringLiteral("carNo")).toString(), parent);
+            if (args.contains(QStringLiteral("caption"))) w->setWindowTitle(args.value(QStringLiteral("caption")).toString());
+            return w;
+        });
+    });
 
     const Pending pending[] = {
-        {u"TFmCarAccBizSt", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
-        {u"TFmCarSupply", {}, {}},
-        {u"TFmCarYong", {}, {}},
-        {u"TFmCarPay", {}, {}},
-        {u"TFmTotal", {}, {}},
-        {u"TFMCarTotStatus", tabBeforeShow(), {}},
-        {u"TFMCarGongJae", {}, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true}},
         {u"TFmCarFeeCalc", {}, {.tab = true}, true},
-        {u"TFmThumbs", {}, {}},
         {u"TFmJaeKo", tabBeforeShow(), {}},
         {u"TFMKeoRaeNaeYeok", tabBeforeShow(), {}},
         {u"TFMBupumState", tabBeforeShow(), {}},

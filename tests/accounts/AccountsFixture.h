@@ -26,12 +26,13 @@ struct MileRow {
     QVariant paid = {};     // PAYYN
     QString user = QStringLiteral("A1");
     QString detail = {};    // JOBDETAIL, to tell rows apart
+    QVariant partner = {};  // Baljuch
 };
 
 inline void addMile(qz::db::Connection &conn, const MileRow &m) {
     qz::db::Query q(conn, QStringLiteral(
         "insert into CarMile (StartDay, EnterName, CarNo, ReqKeum, VatKeum, SuKeum, CashKeum, MisuKeum, PayKeum, "
-        "PayYn, UserNo, JobDetail) values (:D, :C, :N, :R, :V, :S, :K, :M, :P, :Y, :U, :J)"));
+        "PayYn, UserNo, JobDetail, Baljuch) values (:D, :C, :N, :R, :V, :S, :K, :M, :P, :Y, :U, :J, :B)"));
     q.bind(QStringLiteral("D"), m.day);
     q.bindVariant(QStringLiteral("C"), m.client);
     q.bindVariant(QStringLiteral("N"), m.car);
@@ -40,6 +41,7 @@ inline void addMile(qz::db::Connection &conn, const MileRow &m) {
     q.bindMoney(QStringLiteral("M"), m.misu).bindMoney(QStringLiteral("P"), m.payable);
     q.bindVariant(QStringLiteral("Y"), m.paid);
     q.bind(QStringLiteral("U"), m.user).bind(QStringLiteral("J"), m.detail);
+    q.bindVariant(QStringLiteral("B"), m.partner);
     q.exec();
 }
 
@@ -57,6 +59,16 @@ inline void addCollection(qz::db::Connection &conn, const QString &key, const QS
                                          "values (:K, :D, :N, :C, :S, :B)"));
     q.bind(QStringLiteral("K"), key).bind(QStringLiteral("D"), key.left(10)).bind(QStringLiteral("N"), client);
     q.bind(QStringLiteral("C"), code).bindMoney(QStringLiteral("S"), amount).bind(QStringLiteral("B"), remark);
+    q.exec();
+}
+
+// A payment of the owner (CarSupply) or partner (CARYONG) ledger.
+inline void addPayment(qz::db::Connection &conn, const QString &table, const QString &key, const QString &party,
+                       qint64 amount, const QString &client = {}, const QString &remark = {}) {
+    qz::db::Query q(conn, QStringLiteral("insert into %1 (Run_ID, WorkDay, CarNo, PayKeum, EnterName, Bigo) "
+                                         "values (:K, :D, :N, :P, :E, :B)").arg(table));
+    q.bind(QStringLiteral("K"), key).bind(QStringLiteral("D"), key.left(10)).bind(QStringLiteral("N"), party);
+    q.bindMoney(QStringLiteral("P"), amount).bind(QStringLiteral("E"), client).bind(QStringLiteral("B"), remark);
     q.exec();
 }
 

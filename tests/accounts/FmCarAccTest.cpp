@@ -1,5 +1,5 @@
 #include "AccountsFixture.h"
-#include "dispatch/DispatchFixture.h"
+#include "AccountsWindows.h"
 
 #include "accounts/FmCarAcc.h"
 #include "accounts/Ledger.h"
@@ -39,33 +39,17 @@ std::ostream &operator<<(std::ostream &os, const Entry &e) {
               << e.code.toStdString() << " " << e.amount << " " << e.remark.toStdString();
 }
 
-class FmCarAccTest : public qz::test::DispatchFixture {
+class FmCarAccTest : public qz::test::LedgerWindowFixture<TFmCarAcc> {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
         makeClient(kClient, kCode, QStringLiteral("02-111-2222"));
-    }
-    void TearDown() override {
-        delete w.data();
-        DispatchFixture::TearDown();
-    }
-
-    void open() {
-        w = new TFmCarAcc;
-        w->resize(1300, 900);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     // The client picked from the list, which searches.
     void pick(const QString &typed) {
         enter(w->EdCarNo, typed);
         ASSERT_TRUE(w->ClientLookup->isOpen()) << typed.toStdString();
         QTest::keyClick(w->ClientLookup->grid()->view(), Qt::Key_Return);
-    }
-    void period(const QString &from, const QString &to) {
-        qz::test::typeDate(w->DeGiGan_1, from);
-        qz::test::typeDate(w->DeGiGan_2, to);
     }
     // Types an entry into the fields and presses a save button.
     void save(QPushButton *button, const QString &day, qint64 amount, const QString &remark = {}) {
@@ -75,12 +59,6 @@ protected:
         click(button);
     }
 
-    // Puts the list on the row and loads it with Enter, as the user does.
-    void chooseRow(int row) {
-        w->GridCarFix->setCurrentRow(row);
-        w->GridCarFix->view()->setFocus();
-        QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
-    }
 
     QList<Entry> entries() {
         qz::db::Query q(conn(), QStringLiteral("select * from CarAcc order by Run_ID"));
@@ -97,8 +75,6 @@ protected:
         for (int r = 0; r < w->GridCarFix->rowCount(); ++r) keys << w->GridCarFix->model()->key(r);
         return keys;
     }
-
-    QPointer<TFmCarAcc> w;
 };
 
 TEST_F(FmCarAccTest, OpensEmptyWithItsDefaultsAndRefusesWhatNeedsASearch) {

@@ -1,5 +1,5 @@
 #include "AccountsFixture.h"
-#include "dispatch/DispatchFixture.h"
+#include "AccountsWindows.h"
 
 #include "accounts/FmTotalBiz.h"
 #include "platform/db/Formats.h"
@@ -29,15 +29,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-struct Line {
-    QString name;
-    qint64 owed, settled, outstanding;
-    bool operator==(const Line &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &os, const Line &l) {
-    return os << l.name.toStdString() << " " << l.owed << " " << l.settled << " " << l.outstanding;
-}
+using Line = qz::test::SummaryLine;
 
 class FmTotalBizTest : public qz::test::DispatchFixture {
 protected:
@@ -58,13 +50,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
 
-    QList<Line> lines() {
-        QList<Line> out;
-        const qz::ui::GridModel *m = w->GridJaeKo->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            out << Line{m->cell(r, 0).asText(), m->cell(r, 1).asMoney(), m->cell(r, 2).asMoney(), m->cell(r, 3).asMoney()};
-        return out;
-    }
+    QList<Line> lines() { return qz::test::summaryLines(*w); }
     QList<qint64> totals() { return {w->CeRunHap->value(), w->CeSuKeumHap->value(), w->CeChaHap->value()}; }
     void choosePeriod(const QString &from, const QString &to) {
         QTest::mouseClick(w->rg2->item(0), Qt::LeftButton, {}, QPoint(6, w->rg2->item(0)->height() / 2));

@@ -21,13 +21,28 @@ protected:
 };
 
 TEST_F(LedgerKeys, AnOlderLedgerWithoutAUniqueKeyGetsOneOnce) {
-    EXPECT_TRUE(unique());   // a new database has it
-    db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
-    ASSERT_FALSE(unique());
+    const struct {
+        const char *table, *dropped;
+    } cases[] = {{"CarAcc", "alter table CarAcc drop constraint PK_CARACC"},
+                 {"CarSupply", "alter table CarSupply drop constraint PK_CARSUPPLY"},
+                 {"CARYONG", "drop index CARYONG_RUNID"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));   // a new database has it
+        db.conn().executeRaw(QString::fromLatin1(c.dropped));
+        ASSERT_FALSE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));
+        EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
+        EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));
+        EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
+        EXPECT_EQ(db.count(QStringLiteral("RDB$INDICES"),
+                           QStringLiteral("RDB$RELATION_NAME='%1' and RDB$UNIQUE_FLAG=1").arg(table.toUpper())),
+                  1);
+    }
+    // A database without the partner table is left without it.
+    db.conn().executeRaw(QStringLiteral("drop table CARYONG"));
     EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
-    EXPECT_TRUE(unique());
-    EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
-    EXPECT_EQ(db.count(QStringLiteral("RDB$INDICES"), QStringLiteral("RDB$RELATION_NAME='CARACC' and RDB$UNIQUE_FLAG=1")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("RDB$RELATIONS"), QStringLiteral("RDB$RELATION_NAME='CARYONG'")), 0);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 }
 

@@ -106,6 +106,8 @@ TEST_F(VehicleLookupTest, InUseOwnerAndOrderAsEachKindHasThem) {
         {"the report selector ignores the box", Kind::CostReport, GradeC(), true, false, {a, b, d}},
         {"the movements list filters nothing", Kind::PartMovements, GradeC(), true, false, {e, a, b, c, d}},
         {"the deduction statement: in use, every owner", Kind::Deduction, GradeC(), true, false, {e, a, b, c}},
+        {"the payment items: in use, every owner", Kind::Payments, GradeC(), true, false, {e, a, b, c}},
+        {"the payment items by name", Kind::Payments, GradeC(), false, true, {c, b, d, e, a}},
         {"the owner ledger: grade A sees all", Kind::OwnerLedger, GradeA(), true, false, {e, a, b, c, d}},
         {"the owner ledger: grade C his own", Kind::OwnerLedger, GradeC(), true, false, {a, b, d}},
     };

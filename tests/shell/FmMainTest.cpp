@@ -2,6 +2,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
+#include "accounts/FmCarSupply.h"
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRun.h"
 #include "fleet/FmBoHeom.h"
@@ -11,6 +12,7 @@
 #include "registers/FmCarAdd.h"
 #include "app/DM.h"
 #include "shell/FmMain.h"
+#include "accounts/FmCarSupply.h"
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/Placeholder.h"
@@ -267,7 +269,7 @@ TEST_F(FmMainTest, OpeningAnOpenWindowBringsItForwardWithItsOneTab) {
     main->N6Click();
     QPointer<TFmCarRun> run = FmCarRun;
     main->N46Click();
-    QPointer<TFmPlaceholder> acc = ref(u"TFmCarSupply");
+    QPointer<TFmCarSupply> acc = FmCarSupply;
     ASSERT_FALSE(acc.isNull());
     ASSERT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(acc));
 

@@ -1,4 +1,13 @@
+#include "accounts/FMCarGongJae.h"
+#include "accounts/FMCarTotStatus.h"
 #include "accounts/FmCarAcc.h"
+#include "support/Typing.h"
+#include "accounts/FmCarSupply.h"
+#include "accounts/FmCarYong.h"
+#include "accounts/FmLedgerPeriod.h"
+#include "accounts/FmTotal.h"
+#include "accounts/FmCarPay.h"
+#include "accounts/FmCarAccTot.h"
 #include "accounts/FmTotalBiz.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmBoHeom.h"
@@ -41,6 +50,8 @@
 #include "support/AppFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -79,6 +90,13 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarAcc")) return FmCarAcc;
     if (cls == QLatin1String("TFmTotalBiz")) return FmTotalBiz;
     if (cls == QLatin1String("TFmTotalBizSupp")) return FmTotalBizSupp;
+    if (cls == QLatin1String("TFmCarSupply")) return FmCarSupply;
+    if (cls == QLatin1String("TFmCarYong")) return FmCarYong;
+    if (cls == QLatin1String("TFmTotal")) return FmTotal;
+    if (cls == QLatin1String("TFmTotalSupply")) return FmTotalSupply;
+    if (cls == QLatin1String("TFmTotalYong")) return FmTotalYong;
+    if (cls == QLatin1String("TFmCarAccBizSt")) return FmCarAccBizSt;
+    if (cls == QLatin1String("TFmCarSupplyTot")) return FmCarSupplyTot;
     if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
     if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
     if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
@@ -99,6 +117,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TfmCarMemo")) return fmCarMemo;
     if (cls == QLatin1String("TfmCarBaeChaSt")) return fmCarBaeChaSt;
     if (cls == QLatin1String("TFMMaeMonth")) return FMMaeMonth;
+    if (cls == QLatin1String("TFmCarPay")) return FmCarPay;
+    if (cls == QLatin1String("TFMCarTotStatus")) return FMCarTotStatus;
+    if (cls == QLatin1String("TFMCarGongJae")) return FMCarGongJae;
     return TFmPlaceholder::Ref(cls);
 }
 
@@ -197,7 +218,11 @@ protected:
                            static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data()),
                            static_cast<QWidget *>(FmAlArmAdd.data()), static_cast<QWidget *>(FmCarAlarm.data()),
                            static_cast<QWidget *>(FmBoHeom.data()), static_cast<QWidget *>(FmBoHeomSt.data()),
-                           static_cast<QWidget *>(FmBoNapbuDate.data()), static_cast<QWidget *>(FmExpirCheck.data())})
+                           static_cast<QWidget *>(FmBoNapbuDate.data()), static_cast<QWidget *>(FmExpirCheck.data()),
+                           static_cast<QWidget *>(FmCarSupply.data()), static_cast<QWidget *>(FmCarYong.data()),
+                           static_cast<QWidget *>(FmTotal.data()),
+                           static_cast<QWidget *>(FmCarPay.data()), static_cast<QWidget *>(FMCarTotStatus.data()),
+                           static_cast<QWidget *>(FMCarGongJae.data())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -637,11 +662,59 @@ TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummarie
     ModalWatcher watcher(main);
     QTest::mouseClick(FmCarAcc->btnSupplyTot, Qt::LeftButton);
     QTest::mouseClick(FmCarAcc->btnCarAmount, Qt::LeftButton);
-    EXPECT_EQ(watcher.classes(), (QStringList{QStringLiteral("TFmCarAccBizSt")}));
+    EXPECT_EQ(watcher.classes(), (QStringList{QStringLiteral("TFmCarAccBizSt"), QStringLiteral("TFmTotal")}));
     EXPECT_TRUE(FmTotalBiz.isNull());
-    EXPECT_FALSE(TFmPlaceholder::Ref(QStringLiteral("TFmTotal")).isNull());   // a window of its own for now
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     delete FmFixPrint.data();
+    closeAllWorkWindows();
+}
+
+TEST_F(MainMenuTest, ThePaymentLedgersOpenTheirSummariesWithTheirTaxChoice) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("SUKEUMVAT"), QStringLiteral("YES"));
+    choose(QStringLiteral("N46"));
+    ASSERT_FALSE(FmCarSupply.isNull());
+    ASSERT_TRUE(FmCarSupply->cbVat->isChecked());
+    struct Opened {
+        bool vat = false;
+        QString caption;
+    } opened;
+    qz::test::whenModal<TFmTotalSupply>([&](TFmTotalSupply *w) {
+        opened = {w->cbVat->isChecked(), w->PageControl1->tabText(0)};
+        w->close();
+    });
+    QTest::mouseClick(FmCarSupply->btnCarAmount, Qt::LeftButton);
+    EXPECT_TRUE(opened.vat);
+    EXPECT_EQ(opened.caption, QStringLiteral("지급차주별 미지급금 현황 (VAT포함)"));
+    {
+        ModalWatcher watcher(main);
+        QTest::mouseClick(FmCarSupply->btnSupplyTot, Qt::LeftButton);
+        choose(QStringLiteral("RxSpeedButton3"));
+        ASSERT_FALSE(FmCarYong.isNull());
+        QTest::mouseClick(FmCarYong->btnCarAmount, Qt::LeftButton);
+        EXPECT_EQ(watcher.classes(), (QStringList{QStringLiteral("TFmCarSupplyTot"), QStringLiteral("TFmTotalYong")}));
+        EXPECT_EQ(watcher.seen.first().tab, false);
+    }
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+}
+
+TEST_F(MainMenuTest, TheTravelAgencyReportsOpenOnlyFromTheLedgersHiddenPrintButton) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    choose(QStringLiteral("t1"));
+    ASSERT_FALSE(FmCarAcc.isNull());
+    EXPECT_FALSE(FmCarAcc->BtnPrint->isVisible());
+    EXPECT_FALSE(FmCarAcc->BtnPrint->isEnabled());
+    {
+        ModalWatcher watcher(main);
+        FmCarAcc->BtnPrintClick();
+        ASSERT_EQ(watcher.seen.size(), 1);
+        EXPECT_EQ(watcher.seen.first().className, QStringLiteral("TFmCarAccTot"));
+        EXPECT_TRUE(watcher.seen.first().tab);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmCarAccTot.isNull());   // closing frees it
     closeAllWorkWindows();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 namespace qz::os {
@@ -16,5 +17,20 @@ namespace qz::os {
 // requires it), so that two different texts never end up with one name: a name returned
 // unchanged never holds "~", and a changed one ends with the hash of what was typed.
 QString safeFileStem(const QString &text, int reservedBytes = 0);
+
+// The entry `name` of `folder` whatever the letter case of its name (files copied from a Windows
+// disk keep the case they had): the path of the entry of exactly that name when there is one,
+// else of the first one equal in any letter case; empty when there is none.
+QString findIgnoringCase(const QString &folder, const QString &name, QDir::Filters filters = QDir::Files);
+
+// Natural order of file names: letter case ignored, runs of digits compared as numbers
+// ("2.JPG" before "10.JPG", "012" beside "12"). Returns <0, 0 or >0.
+int compareNatural(const QString &a, const QString &b);
+
+enum class RenameResult { Done, TargetExists, Failed };
+// Gives `from` the name `to` unless a file of that name exists: never replaces one, also when
+// another PC makes it at the same moment (a hard link, which fails on an existing name; where
+// the disk has none, a rename after a check). `from` is left as it was unless Done.
+RenameResult renameWithoutReplacing(const QString &from, const QString &to);
 
 } // namespace qz::os

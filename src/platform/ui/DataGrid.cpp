@@ -5,12 +5,14 @@
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -48,7 +50,45 @@ public:
     }
 };
 
+// Qt measures the titles again (the first and last hundred row numbers too) after
+// each model reset to size the headers, shaping every text anew; lists that reload
+// all day under the same titles keep each measure while the header's font and look
+// stay the same. Sections with a font or picture of their own are measured as usual.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QAbstractItemModel *m = model();
+        if (!m || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (m_style != style() || m_font != font() || m_sizes.size() > 4096) {
+            m_sizes.clear();
+            m_style = style();
+            m_font = font();
+        }
+        QString key = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        // The sort mark widens its section: a separate entry for a title that carries it.
+        if (isSortIndicatorShown()) key.prepend(sortIndicatorSection() == logicalIndex ? u'\2' : u'\1');
+        auto it = m_sizes.constFind(key);
+        if (it == m_sizes.cend()) it = m_sizes.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+        return *it;
+    }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+    mutable const QStyle *m_style = nullptr;
+    mutable QFont m_font;
+};
+
 void setUpTable(QTableView *t) {
+    t->setHorizontalHeader(new GridHeader(Qt::Horizontal, t));
+    t->setVerticalHeader(new GridHeader(Qt::Vertical, t));
+    t->verticalHeader()->setSectionsClickable(true);   // as Qt's own: a row number picks its row
+    t->verticalHeader()->setHighlightSections(true);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,8 @@
 #include "platform/os/FileNames.h"
 
 #include <QDir>
+#include <algorithm>
+#include <QStringList>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -75,6 +77,40 @@ TEST(SafeFileStem, NamesAFileInsideTheFolder) {
         EXPECT_EQ(QFileInfo(path).absoluteDir().absolutePath(), QDir(folder).absolutePath()) << path.toStdString();
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
+}
+
+TEST(FileNames, NaturalOrderIgnoresLetterCaseAndReadsNumbers) {
+    QStringList names = {QStringLiteral("1000.JPG"), QStringLiteral("010.jpg"), QStringLiteral("002.JPG"), QStringLiteral("b.jpg"),
+                         QStringLiteral("A.JPG"),    QStringLiteral("9.JPG"),   QStringLiteral("011.JPG")};
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return qz::os::compareNatural(a, b) < 0; });
+    EXPECT_EQ(names.join(u' '), QStringLiteral("002.JPG 9.JPG 010.jpg 011.JPG 1000.JPG A.JPG b.jpg"));
+}
+
+TEST(FileNames, FindsAnEntryInAnyLetterCaseAndRenamesWithoutReplacing) {
+    QTemporaryDir dir;
+    const auto make = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    make(QStringLiteral("001.jpg"), "one");
+    QDir(dir.path()).mkdir(QStringLiteral("Pic"));
+    EXPECT_EQ(qz::os::findIgnoringCase(dir.path(), QStringLiteral("001.JPG")), dir.filePath(QStringLiteral("001.jpg")));
+    EXPECT_EQ(qz::os::findIgnoringCase(dir.path(), QStringLiteral("PIC"), QDir::Dirs), dir.filePath(QStringLiteral("Pic")));
+    EXPECT_TRUE(qz::os::findIgnoringCase(dir.path(), QStringLiteral("PIC")).isEmpty()) << "a folder is no file";
+    EXPECT_TRUE(qz::os::findIgnoringCase(dir.path(), QStringLiteral("002.JPG")).isEmpty());
+
+    make(QStringLiteral("new.tmp"), "two");
+    EXPECT_EQ(qz::os::renameWithoutReplacing(dir.filePath(QStringLiteral("new.tmp")), dir.filePath(QStringLiteral("001.jpg"))),
+              qz::os::RenameResult::TargetExists);
+    QFile kept(dir.filePath(QStringLiteral("001.jpg")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("one"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("new.tmp"))));
+    EXPECT_EQ(qz::os::renameWithoutReplacing(dir.filePath(QStringLiteral("new.tmp")), dir.filePath(QStringLiteral("002.JPG"))),
+              qz::os::RenameResult::Done);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new.tmp"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("002.JPG"))));
 }
 
 } // namespace

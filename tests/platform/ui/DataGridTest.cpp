@@ -434,3 +434,23 @@ TEST_F(DataGridTest, LetsGoOfAQueryDestroyedFirst) {
     EXPECT_EQ(grid.footerText(2), QStringLiteral("0"));
     EXPECT_FALSE(grid.grab().isNull()) << "paints without reading the rows that went away";
 }
+
+TEST_F(DataGridTest, HeadersFollowTheirContentsAcrossReloads) {
+    // The measures of titles and row numbers are kept between reloads: a wider row
+    // number or a taller title must still be measured anew.
+    grid.setRowNumbersVisible(true);
+    for (int i = 1; i <= 9; ++i) db.add({i, QStringLiteral("거래처%1").arg(i), i});
+    reopen();
+    QHeaderView *rows = grid.view()->verticalHeader();
+    const int narrow = rows->sizeHint().width();
+    for (int i = 10; i <= 10000; ++i) db.add({i, QStringLiteral("거래처%1").arg(i), i});
+    reopen();
+    EXPECT_GT(rows->sizeHint().width(), narrow) << "five-digit row numbers need a wider column";
+
+    QHeaderView *titles = grid.view()->horizontalHeader();
+    const int oneLine = titles->sizeHint().height();
+    grid.setColumns({GridColumn::date(QStringLiteral("WORKDAY"), QStringLiteral("일자\n(작업)")),
+                     GridColumn::text(QStringLiteral("NAME"), QStringLiteral("이름"), 120)});
+    reopen();
+    EXPECT_GT(titles->sizeHint().height(), oneLine) << "a title of two lines needs a taller header";
+}

@@ -1,0 +1,90 @@
+#include "accounts/CarPay.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/ui/MessageBox.h"
+#include "app/LoginState.h"
+
+using qz::db::Connection;
+using qz::db::Query;
+
+namespace {
+
+void bindValues(Query &q, const CarPayRecord &r) {
+    q.bind(QStringLiteral("WORKDAY"), r.workDay.trimmed());
+    q.bind(QStringLiteral("CARNO"), r.carNo.trimmed());
+    q.bind(QStringLiteral("CARNAME"), r.carName.trimmed());
+    q.bind(QStringLiteral("FEELIST"), r.feeList.trimmed());
+    q.bind(QStringLiteral("BALMONTH"), r.balMonth.trimmed());
+    q.bindMoney(QStringLiteral("FEE"), r.fee);
+    q.bind(QStringLiteral("FEECONTENT"), r.feeContent.trimmed());
+    q.bind(QStringLiteral("FEEMEMO"), r.feeMemo.trimmed());
+}
+
+} // namespace
+
+void OpenCarPayList(Query &q, const CarPaySearch &search) {
+    q.close();
+    QString sql = QStringLiteral("Select * From CarPay Where ");
+    sql += search.month.isEmpty() ? QStringLiteral("WorkDay>=:FROMDAY and WorkDay<=:TODAY")
+                                  : QStringLiteral("BalMonth=:MONTH");
+    if (!search.carNo.isEmpty()) sql += QStringLiteral(" and CarNo=:CARNO");
+    sql += UserRowFilter() + QStringLiteral(" Order By CarNo,FixID");
+    if (q.sql() != sql) q.setSql(sql);
+    if (search.month.isEmpty()) {
+        q.bind(QStringLiteral("FROMDAY"), search.from);
+        q.bind(QStringLiteral("TODAY"), search.to);
+    } else {
+        q.bind(QStringLiteral("MONTH"), search.month);
+    }
+    if (!search.carNo.isEmpty()) q.bind(QStringLiteral("CARNO"), search.carNo);
+    if (!SeeAllUsers) q.bind(QStringLiteral("USERNO"), CurrentUserId);
+    q.open();
+}
+
+qint64 InsertCarPay(Connection &conn, const CarPayRecord &r) {
+    Query q(conn, QStringLiteral(
+        "Insert Into CarPay (WorkDay,CarNo,CarName,FeeList,BalMonth,Fee,NapBuYN,FeeContent,FeeMemo,userno) "
+        "values(:WORKDAY,:CARNO,:CARNAME,:FEELIST,:BALMONTH,:FEE,'-',:FEECONTENT,:FEEMEMO,:USERNO) returning FIXID"));
+    bindValues(q, r);
+    q.bind(QStringLiteral("USERNO"), r.userNo);
+    q.exec();
+    return q.at(0, 0).asInt();
+}
+
+bool UpdateCarPay(Connection &conn, qint64 fixId, const CarPayRecord &r) {
+    Query q(conn, QStringLiteral(
+        "update CarPay Set WorkDay=:WORKDAY,CarNo=:CARNO,CarName=:CARNAME,FeeList=:FEELIST,BalMonth=:BALMONTH,"
+        "Fee=:FEE,NapBuYN='-',FeeContent=:FEECONTENT,FeeMemo=:FEEMEMO where FIXID=:FIXID"));
+    bindValues(q, r);
+    q.bindInt(QStringLiteral("FIXID"), fixId);
+    return q.exec() > 0;
+}
+
+bool DeleteCarPay(Connection &conn, qint64 fixId) {
+    Query q(conn, QStringLiteral("delete from CarPay where FIXID=:FIXID"));
+    q.bindInt(QStringLiteral("FIXID"), fixId);
+    return q.exec() > 0;
+}
+
+bool EnsureCarPayColumns(Connection &conn, QWidget *parent) {
+    const QString table = QStringLiteral("CARPAY");
+    for (const QString &column : {QStringLiteral("CARNO"), QStringLiteral("CARNAME")}) {
+        try {
+            const int width = qz::db::Schema::columnBytes(conn, table, column);
+            if (width < 0 || width >= kCarPayVehicleBytes) continue;
+            qz::db::Transaction t(conn);
+            conn.executeRaw(QStringLiteral("ALTER TABLE CARPAY ALTER COLUMN %1 TYPE VARCHAR(%2)")
+                                .arg(column)
+                                .arg(kCarPayVehicleBytes));
+            t.commit();
+        } catch (const std::exception &) {
+            // The transaction guard rolled it back; the column keeps its width.
+            qz::ui::MessageBox::error(parent, QStringLiteral("지급 내역(CARPAY)의 ") + column
+                                                  + QStringLiteral(" 칸을 넓히는 중에 에러가 발생하였습니다."));
+            return false;
+        }
+    }
+    return true;
+}

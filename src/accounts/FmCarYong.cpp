@@ -1,0 +1,88 @@
+#include "accounts/FmCarYong.h"
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/PickList.h"
+#include "registers/VehicleLookup.h"
+#include "app/DM.h"
+
+#include <QLineEdit>
+
+using qz::ui::GridColumn;
+
+QPointer<TFmCarYong> FmCarYong;
+
+LedgerWindowSpec TFmCarYong::Spec() {
+    LedgerWindowSpec s;
+    s.objectName = QStringLiteral("FmCarYong");
+    s.caption = QStringLiteral("지급 현황(협력사)");
+    s.ledger = PartnerPaymentsLedger();
+    s.owed = PartnerPaymentsOwed();
+    s.salesPartyColumn = QStringLiteral("Baljuch");
+    s.partyLabel = QStringLiteral("협력사명");
+    s.periodLabel = QString();
+    s.totalButton = QStringLiteral("협력사별 총미지급금");
+    s.totalWindow = QStringLiteral("TFmTotalYong");
+    s.dateLabel = QStringLiteral("지급일자");
+    s.amountLabel = QStringLiteral("지급금액");
+    s.balanceLabel = QStringLiteral("총미지급금");
+    s.remarkLabel = QStringLiteral("비   고");
+    s.vatOption = false;
+    s.clientField = true;
+    s.balanceKeysAroundClient = true;
+    s.listColumns = {
+        GridColumn::date(QStringLiteral("WORKDAY"), QStringLiteral("지급일자")),
+        GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("협력사명"), 140),
+        GridColumn::money(QStringLiteral("PAYKEUM"), QStringLiteral("지급금액"), 105),
+        GridColumn::text(QStringLiteral("ENTERNAME"), QStringLiteral("거래처명"), 140),
+        GridColumn::text(QStringLiteral("BIGO"), QStringLiteral("비 고"), 190),
+        GridColumn::text(QStringLiteral("RUN_ID"), QStringLiteral("일련번호"), 109),
+    };
+    s.registerSql = QStringLiteral("Select CarNo from Baljucher where CarNo=:NAME");
+    s.notRegistered = QStringLiteral("해당 협력사가 등록되지 않았습니다. 등록하여 사용하십시오.");
+    s.salesRowChoice = false;
+    const auto text = [](const char16_t *f, const char16_t *t, int w) {
+        return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
+    };
+    const auto money = [](const char16_t *f, const char16_t *t) {
+        return GridColumn::money(QString::fromUtf16(f), QString::fromUtf16(t));
+    };
+    s.salesColumns = {GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")), text(u"ENTERNAME", u"거래처명", 120),
+                      text(u"TON", u"톤수", 60), text(u"JOBTIME", u"작업시간", 60), text(u"JOBSPOT", u"작업장소", 110),
+                      text(u"JOBDETAIL", u"작업내용", 120), text(u"CARNO", u"차량번호", 90), money(u"CASHKEUM", u"현금매출"),
+                      money(u"REQKEUM", u"외상청구금액"), money(u"PAYKEUM", u"지불금액"), money(u"REQFEE", u"외상매출수수료"),
+                      money(u"CASHFEE", u"현금매출수수료"), text(u"BIGO", u"비고", 150)};
+    s.noParty = QStringLiteral("협력사를 불러오세요");
+    s.searchFirst = QStringLiteral("먼저 검색 버튼을 눌러 지급차주 불러오기를 하세요.");
+    s.partyRequired = QStringLiteral("협력사명을 반드시 입력하세요.");
+    s.partyAgain = QStringLiteral("협력사명을 다시 불러와 주세요.");
+    s.saveFailed = QStringLiteral("등록이 안된 차량을 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\r"
+                                  "만약 등록이 안된 차량인 경우 먼저 차량등록 메뉴에서 차량을 등록하세요.");
+    return s;
+}
+
+TFmCarYong::TFmCarYong(QWidget *parent) : TFmLedger(Spec(), parent) {
+    FmCarYong = this;
+    cePayKeum = ceAmount;
+    cePayKeum->setObjectName(QStringLiteral("cePayKeum"));
+    ceUnPayKeum = ceBalance;
+    ceUnPayKeum->setObjectName(QStringLiteral("ceUnPayKeum"));
+
+    PartnerLookup = new qz::ui::PickList(EdCarNo, DM->AdoConnR, this);
+    PartnerLookup->setSql(QStringLiteral("Select CarNo, Tel from Baljucher Where CarNo like :TEXT escape '\\' Order by CarNo"));
+    PartnerLookup->setColumns({GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("거래처명"), 116),
+                               GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 105)});
+    PartnerLookup->setShowWhenEmpty(true);
+    PartnerLookup->setFailMessage(VehicleLookup::FailMessage());
+    PartnerLookup->setHint(QStringLiteral("선  택  : 더블클릭, 엔터키\r\n취  소  : Esc키"));
+    connect(PartnerLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        EdCarNo->setText(row.text(QStringLiteral("CarNo")));
+        BtnSearchClick();
+    });
+
+    // The table is this window's own; a failure was said, and the searches then fail
+    // with the database's error.
+    EnsurePartnerLedgerTable(DM->AdoConnR, this);
+}
+
+TFmCarYong::~TFmCarYong() = default;
