@@ -424,6 +424,11 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BitBtn1, BtnBoDel, btnSave, BtnDel2, BtnClear, BtnClear2, BtnDel}) b->setEnabled(false);
     ReconnectPending = false;
+    try {
+        EnsureContractKeys(DM->AdoConnR);
+    } catch (const std::exception &) {
+        // Left as it is: a save then says it could not save.
+    }
     FmBoHeom = this;
 }
 

@@ -21,6 +21,10 @@ inline QString ChangeKind() { return QStringLiteral("변경"); }
 // get the same key and a deleted contract's key is not handed out again.
 qint64 NextContractKey(qz::db::Connection &conn);
 
+// A database made before the contract keys had their sequence gets it (committed on
+// its own). Throws the database's error.
+void EnsureContractKeys(qz::db::Connection &conn);
+
 // Changes the contract's payment of that date, or adds one. Inside the caller's transaction.
 void StorePayment(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &payWay,
                   const QString &remark);

@@ -193,6 +193,12 @@ TEST_F(FmBoHeomTest, OneContractPerVehicleAndDateWhoeverMadeIt) {
     EXPECT_EQ(scalarOf("select AddNo || '|' || UserNo from BoHeom where GyeYakDate='2024-01-06'"), QStringLiteral("42|PARK"));
     exec(QStringLiteral("delete from BoHeom where AddNo=42"));
     EXPECT_EQ(NextContractKey(conn()), 43) << "a deleted key is not handed out again";
+
+    // A database from before the sequence gets it when the window opens.
+    delete w.data();
+    conn().executeRaw(QStringLiteral("DROP SEQUENCE BOHEOM_ADDNO"));
+    open();
+    EXPECT_EQ(NextContractKey(conn()), 42) << "past the largest stored key";
 }
 
 TEST_F(FmBoHeomTest, ADateMovedOnALoadedContractAddsOneWithOnlyWhatWasTypedSince) {
