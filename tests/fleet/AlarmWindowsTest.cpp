@@ -10,8 +10,10 @@
 #include "shell/FmAlarmShow.h"
 #include "shell/StartupAlarms.h"
 #include "app/LoginState.h"
+#include "platform/db/Formats.h"
 
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QLineEdit>
 
 using qz::ui::MessageBox;
@@ -211,6 +213,32 @@ TEST_F(AlarmTest, ADistanceRuleSavedHereIsShownAtStartUpOnceItsMileageIsReached)
     click(w->btnSave);
     EXPECT_EQ(column(QStringLiteral("select GiJunValue, RunValue, AlarmFree from CarAlarm")),
               QStringList{QStringLiteral("17000|0023000|1")});
+}
+
+TEST_F(AlarmTest, ADateRuleSavedHereComesUpAfterTheLogin) {
+    makeAlarm(QStringLiteral("정기점검"));
+    TFmCarAlarm *w = openRules();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    w->RgAlarm->setItemIndex(3);
+    EXPECT_TRUE(w->DeAlarm->isVisible());
+    EXPECT_FALSE(w->CeAlArm->isVisible());
+    type(w->EdAlarmName, QStringLiteral("정기점검"));
+    w->DeAlarm->setDate(QDate::currentDate().addDays(3));
+    w->RgGiJun->setItemIndex(0);
+    type(w->CeDay, QStringLiteral("3"));
+    click(w->btnSave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(scalarOf("select RunValue from CarAlarm"), qz::db::dateText(QDate::currentDate()));
+
+    QString listed;
+    qz::test::whenModal<TFmAlarmShow>([&](TFmAlarmShow *show) {
+        if (show->GridAlarm->rowCount() == 1) listed = show->GridAlarm->item(0, 0)->text() + u'|' + show->GridAlarm->item(0, 1)->text();
+        show->close();
+    });
+    const StartupAlarmsOutcome out = RunStartupAlarms();
+    EXPECT_EQ(out.collected, 1);
+    EXPECT_TRUE(out.shown);
+    EXPECT_EQ(listed, kCar2 + QStringLiteral("|정기점검"));
 }
 
 TEST_F(AlarmTest, ALoadedRuleIsSavedOnItsOwnVehicle) {
