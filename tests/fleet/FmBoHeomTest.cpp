@@ -330,6 +330,43 @@ TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
     EXPECT_NE(w->LoadedKey(), 0);
 }
 
+TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
+    open();
+    find(kCar, QStringLiteral("2023-03-01"));
+    EXPECT_FALSE(w->CeCoverage[2]->isEnabled());
+    for (int i : {0, 2}) w->RgCoverage[i]->setItemIndex(0);
+    EXPECT_TRUE(w->CeCoverage[2]->isEnabled());
+    type(w->CeCoverage[0], QStringLiteral("300000"));
+    type(w->CeCoverage[2], QStringLiteral("150000"));
+    EXPECT_EQ(w->CeSum->value(), 450000);
+    w->RgCoverage[2]->setItemIndex(1);
+    EXPECT_EQ(w->CeCoverage[2]->value(), 0);
+    EXPECT_EQ(w->CeSum->value(), 300000);
+
+    // No contract of the vehicle yet.
+    click(w->BtnOldData);
+    EXPECT_EQ(shown(), QStringList{kCar + QStringLiteral(" 차량 관련 자료가 없습니다.\r\r모든 차량의 이전자료를 불러오려면 "
+                                                       "화면지우기를 누른후에 클릭해 주세요.")});
+    typeDate(w->DeGiGan1, QStringLiteral("2023-03-01"));
+    typeDate(w->DeGiGan2, QStringLiteral("2024-02-28"));
+    save();
+    typeDate(w->DeGyeYakDay, QStringLiteral("2024-03-01"));
+    save();
+    EXPECT_EQ(column(QStringLiteral("select GyeYakDate, DaeIn1, DaeMul, ToTalCoin from BoHeom order by GyeYakDate")),
+              (QStringList{QStringLiteral("2023-03-01|1|0|300000"), QStringLiteral("2024-03-01|1|0|300000")}));
+    MessageBox::Script::clear();
+    click(w->BtnOldData);
+    ASSERT_TRUE(w->GridDay->isVisible());
+    ASSERT_EQ(w->GridDay->rowCount(), 2);
+    EXPECT_EQ(w->GridDay->model()->field(0, QStringLiteral("GYEYAKDATE")).asText(), QStringLiteral("2024-03-01"));
+    w->GridDay->setCurrentRow(1);
+    QTest::keyClick(w->GridDay->view(), Qt::Key_Return);
+    EXPECT_FALSE(w->GridDay->isVisible());
+    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
+    EXPECT_NE(w->LoadedKey(), 0);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
 TEST_F(FmBoHeomTest, GradeBReadsOnly) {
     app.loginAs(QStringLiteral("LEE"), GradeB());
     open();
