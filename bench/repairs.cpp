@@ -7,6 +7,7 @@
 // window's own statements: each day's repairs and the parts of the first one. Rounds alternate; the medians of five are
 // compared.
 
+#include "CostYear.h"
 #include "Measure.h"
 
 #include "fleet/CostRecords.h"
@@ -34,62 +35,23 @@ namespace {
 const QDate kYear(2025, 1, 1);
 const QDate kMonth(2025, 6, 1);
 
-QString carNo(int i) { return QStringLiteral("경기%1가%2").arg(10 + i % 80).arg(1000 + i, 4, 10, QLatin1Char('0')); }
-
 void fill(qz::db::Connection &conn, int vehicles, int perTable) {
     QRandomGenerator rnd(20);
     qz::db::Transaction t(conn);
-    qz::db::Query car(conn, QStringLiteral("insert into Car (CarNo, CarName, Load, Ton, UserNo) "
-                                           "values (:N, '크레인', '덤프', '25톤', 'MASTER')"));
-    for (int i = 0; i < vehicles; ++i) {
-        car.bind(QStringLiteral("N"), carNo(i));
-        car.exec();
-    }
     qz::db::Query parts(conn, QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SSIZE, SNUM, SDANGA, SKEUM) "
                                              "values (:D, :ID, '오일필터', 'F-10', 2, 15000, 30000)"));
     QHash<QString, int> serials;
-    for (int i = 0; i < perTable; ++i) {
-        const QString day = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
-        const QString car = carNo(rnd.bounded(vehicles));
-        RepairRecord r;
-        r.workDay = day;
-        r.carNo = car;
-        r.carName = QStringLiteral("크레인");
-        r.mile = rnd.bounded(500000);
-        r.fixCompany = QStringLiteral("한빛정비공업사");
-        r.fixMoney = 10000 * rnd.bounded(1, 100);
-        r.fix = QStringLiteral("엔진오일 교환, 브레이크 패드 점검\r\n냉각수 보충");
-        r.bigo = QStringLiteral("다음 점검 때 타이어 확인");
-        r.userNo = QStringLiteral("MASTER");
-        const qint64 id = InsertRepair(conn, r);
-        if (i % 10 == 0) {
-            const QString link = day + QStringLiteral("-%1").arg(++serials[day], 5, 10, QLatin1Char('0'));
-            qz::db::Query set(conn, QStringLiteral("update CarFix set ID=:ID where FIXID=:K"));
-            set.bind(QStringLiteral("ID"), link).bindInt(QStringLiteral("K"), id);
-            set.exec();
-            parts.bind(QStringLiteral("D"), day).bind(QStringLiteral("ID"), link);
-            parts.exec();
-        }
-        FuelRecord f;
-        f.workDay = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
-        f.carNo = car;
-        f.carName = QStringLiteral("크레인");
-        f.carOil = QStringLiteral("경유");
-        f.priceTenths = 16505;
-        f.amount = 50000;
-        f.litresTenths = 303;
-        f.oilCompany = QStringLiteral("행복주유소");
-        f.userNo = QStringLiteral("MASTER");
-        InsertFuel(conn, f);
-        ExpenseRecord e;
-        e.workDay = kYear.addDays(rnd.bounded(365)).toString(Qt::ISODate);
-        e.carNo = car;
-        e.carName = QStringLiteral("크레인");
-        e.feeList = QStringLiteral("주차비");
-        e.fee = 12000;
-        e.userNo = QStringLiteral("MASTER");
-        InsertExpense(conn, e);
-    }
+    int repairs = 0;
+    // One repair in ten has a part issued to it.
+    qz::bench::fillCostYear(conn, kYear, vehicles, perTable, rnd, [&](qint64 id, const QString &day) {
+        if (repairs++ % 10 != 0) return;
+        const QString link = day + QStringLiteral("-%1").arg(++serials[day], 5, 10, QLatin1Char('0'));
+        qz::db::Query set(conn, QStringLiteral("update CarFix set ID=:ID where FIXID=:K"));
+        set.bind(QStringLiteral("ID"), link).bindInt(QStringLiteral("K"), id);
+        set.exec();
+        parts.bind(QStringLiteral("D"), day).bind(QStringLiteral("ID"), link);
+        parts.exec();
+    });
     t.commit();
 }
 

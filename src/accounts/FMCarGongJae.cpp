@@ -77,17 +77,7 @@ TFMCarGongJae::TFMCarGongJae(QWidget *parent) : QDialog(parent), RDMaeChul(DM->A
     lay->addWidget(GridMonth, 1);
 
     PlProcess = new qz::ui::ProgressPanel(this, QStringLiteral("PlProcess"));
-    PlDisplay = new QLabel(QStringLiteral("검색버튼을 누르면 자료가 불러옵니다."), this);
-    PlDisplay->setObjectName(QStringLiteral("PlDisplay"));
-    PlDisplay->setAlignment(Qt::AlignCenter);
-    PlDisplay->setFrameShape(QFrame::Panel);
-    PlDisplay->setAutoFillBackground(true);
-    PlDisplay->resize(360, 60);
-    PlDisplay->hide();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(2000);
+    PlDisplay = qz::ui::makeTimedNote(this, QStringLiteral("검색버튼을 누르면 자료가 불러옵니다."), &Timer1);
 
     connect(Timer1, &QTimer::timeout, this, &TFMCarGongJae::Timer1Timer);
     connect(btnSearch, &QPushButton::clicked, this, &TFMCarGongJae::btnSearchClick);
@@ -108,10 +98,7 @@ void TFMCarGongJae::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (m_shownOnce) return;
     m_shownOnce = true;
-    PlDisplay->move((width() - PlDisplay->width()) / 2, (height() - PlDisplay->height()) / 2);
-    PlDisplay->raise();
-    PlDisplay->show();
-    Timer1->start();
+    qz::ui::showTimedNote(PlDisplay, Timer1);
 }
 
 void TFMCarGongJae::Timer1Timer() {

@@ -26,7 +26,6 @@ constexpr Known kKnown[] = {
     // Dispatch and billing
     // Receivables, payables and owner settlements
     // Vehicle costs and compliance
-    {u"TFmCarFeeCalc", u"차량 통계", WindowPlace::Modal},
     // Parts store
     {u"TFmJaeKo", u"부품별 재고 현황", WindowPlace::Child},
     {u"TFMKeoRaeNaeYeok", u"부품 매입 현황", WindowPlace::Child},

@@ -54,13 +54,6 @@ const QColor kOneCarColour(0xD6, 0xFA, 0xE4);   // the light green of an edit th
 const QColor kSortTitle(128, 0, 128);
 const QColor kTotalReceivable(128, 0, 0);
 
-void paintEdit(QLineEdit *edit, bool enabled, const QColor &colour = Qt::white) {
-    edit->setEnabled(enabled);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, enabled ? colour : edit->palette().color(QPalette::Window));
-    edit->setPalette(p);
-}
-
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption) {
     return NamedButton(parent, QString::fromLatin1(name), caption);
 }
@@ -124,11 +117,11 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
         e->setDate(QDate::currentDate());
     deMyeongSe->clearDate();
     CheckBox1->setChecked(false);
-    paintEdit(EdCarUser, false);
+    PaintOptionEdit(EdCarUser, false);
     PageControl1->setCurrentIndex(0);
     RgCar->setItemIndex(0);
     EdCarNo->clear();
-    paintEdit(EdCarNo, false);
+    PaintOptionEdit(EdCarNo, false);
     CbVat->setChecked(true);
     ShowTotalReceivable();
     if (DispatchReadOnly()) {
@@ -669,20 +662,20 @@ void TFmFixPrint::ShowPanel1(bool shown) {
 void TFmFixPrint::RgCarClick() {
     EdCarNo->clear();
     if (RgCar->itemIndex() == 1) {
-        paintEdit(EdCarNo, true, kOneCarColour);
+        PaintOptionEdit(EdCarNo, true, kOneCarColour);
         EdCarNo->setFocus();
     } else {
-        paintEdit(EdCarNo, false);
+        PaintOptionEdit(EdCarNo, false);
         GridCar->close();
     }
 }
 
 void TFmFixPrint::CheckBox1Click() {
     if (CheckBox1->isChecked()) {
-        paintEdit(EdCarUser, true);
+        PaintOptionEdit(EdCarUser, true);
         EdCarUser->setFocus();
     } else {
-        paintEdit(EdCarUser, false);
+        PaintOptionEdit(EdCarUser, false);
         EdCarUser->clear();
         GridRunUser->close();
     }

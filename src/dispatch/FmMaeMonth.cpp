@@ -147,16 +147,7 @@ TFMMaeMonth::TFMMaeMonth(QWidget *parent) : QDialog(parent) {
     lay->addWidget(GridMonth, 1);
 
     PlProcess = new qz::ui::ProgressPanel(this, QStringLiteral("PlProcess"));
-    PlDisplay = new QLabel(QStringLiteral("검색버튼을 누르면 자료가 불러옵니다."), this);
-    PlDisplay->setObjectName(QStringLiteral("PlDisplay"));
-    PlDisplay->setAlignment(Qt::AlignCenter);
-    PlDisplay->setFrameShape(QFrame::Panel);
-    PlDisplay->setAutoFillBackground(true);
-    PlDisplay->resize(360, 60);
-    PlDisplay->hide();
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(2000);
+    PlDisplay = qz::ui::makeTimedNote(this, QStringLiteral("검색버튼을 누르면 자료가 불러옵니다."), &Timer1);
     connect(Timer1, &QTimer::timeout, PlDisplay, &QWidget::hide);
 
     connect(btnSearch, &QPushButton::clicked, this, &TFMMaeMonth::btnSearchClick);
@@ -176,10 +167,7 @@ void TFMMaeMonth::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     cbYear_1->setCurrentIndex(cbYear_1->findText(QString::number(QDate::currentDate().year())));
-    PlDisplay->move((width() - PlDisplay->width()) / 2, (height() - PlDisplay->height()) / 2);
-    PlDisplay->raise();
-    PlDisplay->show();
-    Timer1->start();
+    qz::ui::showTimedNote(PlDisplay, Timer1);
 }
 
 void TFMMaeMonth::btnSearchClick() {

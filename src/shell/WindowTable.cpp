@@ -27,6 +27,7 @@
 #include "fleet/FmBoNapbuDate.h"
 #include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
+#include "fleet/FmCarFeeCalc.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
 #include "fleet/FmExpirCheck.h"
@@ -159,6 +160,14 @@ void TFmMain::RegisterWindows() {
         OpenKindA<TFmExpirCheck>(FmExpirCheck, WindowPlace::Child,
                                  [mode](QWidget *parent) { return new TFmExpirCheck(mode, parent); });
     });
+    // The cost report selector is new on every opening and starts at the kind its opener asks for.
+    qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [this](const WindowArgs &args) {
+        const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
+        OpenKindB<TFmCarFeeCalc>(FmCarFeeCalc, {.tab = true}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
+                                 [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
+    });
+    // The expense report over the rows the dispatch statistics window selected.
+    qz::app::RegisterWindow(QStringLiteral("TFmPrCarFee"), [this](const WindowArgs &args) { PrintExpenseRows(this, args); });
     RegisterB(QStringLiteral("TFMOption"), FMOption, KindBOptions{});
     RegisterB(QStringLiteral("TfmExcelDb"), fmExcelDb, KindBOptions{.reuse = Reuse::NothingWhileOpen});
     RegisterB(QStringLiteral("TFmPack"), FmPack, KindBOptions{});
@@ -192,7 +201,6 @@ void TFmMain::RegisterWindows() {
     });
 
     const Pending pending[] = {
-        {u"TFmCarFeeCalc", {}, {.tab = true}, true},
         {u"TFmJaeKo", tabBeforeShow(), {}},
         {u"TFMKeoRaeNaeYeok", tabBeforeShow(), {}},
         {u"TFMBupumState", tabBeforeShow(), {}},

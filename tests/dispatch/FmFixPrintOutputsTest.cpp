@@ -191,7 +191,7 @@ TEST_F(FmFixPrintOutputsTest, ExpenseKindsQueryTheCostsAndHandThemToTheExpenseRe
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     MessageBox::Script::clear();
 
-    // Until the cost windows bring the expense report, the user is told it is being prepared.
+    // Without a main window no expense report is registered: the user is told it is being prepared.
     type(w->EdCarUser, u"주차"_s);
     click(w->BtnPrint);
     ASSERT_EQ(shown().size(), 1);

@@ -325,7 +325,12 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
 } // namespace
 
 #include "fleet/FmCarFee.h"
+#include "fleet/FmCarFeeCalc.h"
+#include "dispatch/FmFixPrint.h"
+#include "platform/report/preview/Preview.h"
+#include "app/WindowOpen.h"
 #include "fleet/FmCarOil.h"
+#include "platform/ui/RadioGroup.h"
 #include "shell/FmMain.h"
 #include "app/Placeholder.h"
 #include "platform/ui/ItemCombo.h"
@@ -359,6 +364,7 @@ protected:
                 seen = ph->className();
                 if (printKind) *printKind = ph->RgPrintItemIndex();
             }
+            if (auto *calc = qobject_cast<TFmCarFeeCalc *>(m); calc && printKind) *printKind = calc->RgPrint->itemIndex();
             m->close();
         });
         click(button);
@@ -396,6 +402,39 @@ TEST_F(CostWindowsInMainTest, ReportsOpenOnTheirKindAndTheRepairOpensItsPartsIss
     EXPECT_EQ(modalOpenedBy(FmCarFix->Btn_SoBunLyu), QStringLiteral("TFMBupum"));
 }
 
+
+// The dispatch statistics window's expense kinds hand their rows to the expense report,
+// which prints them at once, grouped by day or by vehicle.
+TEST_F(CostWindowsInMainTest, TheStatisticsWindowsExpenseKindsPrintTheExpenseReport) {
+    for (const auto &[day, item, fee] : {std::tuple{"2024-03-03", "주차비", "5000"}, std::tuple{"2024-03-04", "통행료", "3000"},
+                                         std::tuple{"2024-03-04", "주차비", "2000"}, std::tuple{"2024-04-01", "주차비", "9000"}})
+        exec(QStringLiteral("insert into CarFee (WorkDay, CarNo, CarName, FeeList, Fee, UserNo) values (:P1, :P2, '크레인', :P3, :P4, 'KIM')"),
+             {QString::fromLatin1(day), kCar, QString::fromUtf8(item), QString::fromLatin1(fee)});
+    qz::report::PreviewScript previews;
+    ASSERT_TRUE(qz::app::OpenWindow(QStringLiteral("TFmFixPrint")));
+    ASSERT_TRUE(FmFixPrint);
+    TFmFixPrint *f = FmFixPrint;
+    struct Case {
+        int kind;
+        QStringList subtotals;
+    };
+    const Case cases[] = {{3, {QStringLiteral("5,000"), QStringLiteral("5,000")}}, {4, {QStringLiteral("10,000")}}};
+    for (const Case &c : cases) {
+        f->SetRgPrintItemIndex(c.kind);
+        qz::test::typeDate(f->DeGiGan1, QStringLiteral("2024-03-01"));
+        qz::test::typeDate(f->DeGiGan2, QStringLiteral("2024-03-31"));
+        click(f->BtnPrint);
+        EXPECT_EQ(shown(), QStringList()) << c.kind;
+        ASSERT_FALSE(qz::report::PreviewScript::printed().isEmpty()) << c.kind;
+        const qz::report::Document doc = qz::report::PreviewScript::printed().last();
+        qz::report::PreviewScript::clear();
+        EXPECT_EQ(doc.title, QStringLiteral("차량 기타경비 현황"));
+        EXPECT_EQ(doc.textsNamed(u"SubFee"), c.subtotals) << c.kind;
+        EXPECT_EQ(doc.textsNamed(u"SumFee"), QStringList{QStringLiteral("10,000")});
+        EXPECT_EQ(doc.textsNamed(u"QrLbGiGan"), QStringList{QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31")});
+        EXPECT_EQ(doc.textsNamed(u"QrLbCar"), QStringList{QStringLiteral("차량 : 전체")});
+    }
+}
 
 // The expense-item list opened from the other-expense window: the item box follows
 // each save, keeps the item chosen before, and loses it when that item was renamed.

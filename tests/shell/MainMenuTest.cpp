@@ -15,6 +15,7 @@
 #include "fleet/FmBoNapbuDate.h"
 #include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
+#include "fleet/FmCarFeeCalc.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
 #include "fleet/FmExpirCheck.h"
@@ -145,8 +146,10 @@ public:
             auto *backup = qobject_cast<TFmBackup *>(modal);
             QString status = ph ? ph->LbStatus->text() : QString();
             if (backup) status = backup->LbStatus->text();
+            int rgPrint = ph ? ph->RgPrintItemIndex() : -1;
+            if (auto *costs = qobject_cast<TFmCarFeeCalc *>(modal)) rgPrint = costs->RgPrint->itemIndex();
             seen.append({ph ? ph->className() : QString::fromLatin1(modal->metaObject()->className()),
-                         main->MDITab->tabIndexOf(modal) >= 0, status, ph ? ph->RgPrintItemIndex() : -1,
+                         main->MDITab->tabIndexOf(modal) >= 0, status, rgPrint,
                          backup && backup->Btn_Backup->isEnabled()});
             modal->close();
         });

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qz::ui {
@@ -157,6 +158,29 @@ void Progress::end() {
     QObject::disconnect(m_cancelLink);
     if (m_panel) m_panel->hide();
     if (m_frozen) m_frozen->setUpdatesEnabled(m_frozenWasEnabled);
+}
+
+QLabel *makeTimedNote(QWidget *window, const QString &text, QTimer **timer) {
+    auto *note = new QLabel(text, window);
+    note->setObjectName(QStringLiteral("PlDisplay"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setFrameShape(QFrame::Panel);
+    note->setAutoFillBackground(true);
+    note->resize(360, 60);
+    note->hide();
+    *timer = new QTimer(window);
+    (*timer)->setObjectName(QStringLiteral("Timer1"));
+    (*timer)->setSingleShot(true);
+    (*timer)->setInterval(2000);
+    return note;
+}
+
+void showTimedNote(QLabel *note, QTimer *timer) {
+    const QWidget *window = note->parentWidget();
+    note->move((window->width() - note->width()) / 2, (window->height() - note->height()) / 2);
+    note->raise();
+    note->show();
+    timer->start();
 }
 
 } // namespace qz::ui

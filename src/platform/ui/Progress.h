@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 class QLabel;
+class QTimer;
 class QProgressBar;
 class QPushButton;
 
@@ -108,5 +109,12 @@ private:
     bool m_cancelled = false;
     bool m_ended = false;
 };
+
+// A note in a panel over the middle of a window that goes after two seconds
+// ("검색버튼을 누르면 자료가 불러옵니다."): the label, hidden, and the single-shot
+// timer that its owner connects to what hides it.
+QLabel *makeTimedNote(QWidget *window, const QString &text, QTimer **timer);
+// Shows the note in the middle of its window and starts its timer.
+void showTimedNote(QLabel *note, QTimer *timer);
 
 } // namespace qz::ui

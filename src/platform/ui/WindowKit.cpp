@@ -3,6 +3,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
 
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -26,4 +27,11 @@ void PaintCurrentRowHighlighted(qz::ui::DataGrid *grid) {
         }
         return s;
     });
+}
+
+void PaintOptionEdit(QLineEdit *edit, bool enabled, const QColor &colour) {
+    edit->setEnabled(enabled);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, enabled ? colour : edit->palette().color(QPalette::Window));
+    edit->setPalette(p);
 }

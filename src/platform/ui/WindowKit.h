@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -22,3 +24,7 @@ void MaximiseInWorkspace(QWidget *window);
 // The grid's current row in the system highlight colour with white text, whether
 // the grid has the focus or not (sets the grid's style rule).
 void PaintCurrentRowHighlighted(qz::ui::DataGrid *grid);
+
+// An edit that is enabled only while its option is chosen: then on `colour`, else greyed
+// on the window's ground.
+void PaintOptionEdit(QLineEdit *edit, bool enabled, const QColor &colour = Qt::white);

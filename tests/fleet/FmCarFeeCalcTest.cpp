@@ -1,0 +1,348 @@
+#include "FleetFixture.h"
+
+#include "fleet/FmCarFeeCalc.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/PickList.h"
+#include "registers/VehicleLookup.h"
+#include "platform/sheet/SheetOpener.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Progress.h"
+#include "platform/ui/RadioGroup.h"
+#include "support/SheetFile.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+using qz::report::PreviewScript;
+using qz::sheet::Opener;
+using qz::test::SheetContent;
+using qz::test::SheetFile;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kCrane = QStringLiteral("경기10가1000");
+const QString kGone = QStringLiteral("경기30가3000");
+
+// The cost report selector as the user drives it: its kinds and filters, its checks, the
+// reports it previews and prints and the spreadsheets it writes.
+class FmCarFeeCalcTest : public qz::test::FleetFixture {
+protected:
+    void SetUp() override {
+        app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
+        app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("EXCEL"), QStringLiteral("FOLDER"), QStringLiteral("EXCEL"));
+        makeCar(kCrane, QStringLiteral("크레인"));
+        const auto repair = [this](const char *day, const QString &car, const char *fix, const char *money) {
+            exec(QStringLiteral("insert into CarFix (WorkDay, IbGoDay, CarNo, CarName, Fix, FixCompany, FixMoney, UserNo) "
+                                "values (:P1, :P1, :P2, '크레인', :P3, '한빛정비', :P4, 'KIM')"),
+                 {QString::fromLatin1(day), car, QString::fromUtf8(fix), QString::fromLatin1(money)});
+        };
+        repair("2024-03-02", kCrane, "엔진오일 교환", "50000");
+        repair("2024-03-02", kGone, "타이어교체", "120000");
+        repair("2024-03-05", kCrane, "냉각수 보충", "30000");
+        exec(QStringLiteral("insert into CarOil (WorkDay, CarNo, CarName, OilDanga, OilMoney, OilLiter, OilCompany, UserNo) "
+                            "values ('2024-03-03', :P1, '크레인', 1650, 17000, 10.5, '행복주유소', 'KIM')"),
+             {kGone});
+    }
+    void TearDown() override {
+        delete w.data();
+        FleetFixture::TearDown();
+    }
+    TFmCarFeeCalc *open(int kind) {
+        w = new TFmCarFeeCalc;
+        w->SetRgPrintItemIndex(kind);
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    void march() {
+        qz::test::typeDate(w->DeGiGan1, QStringLiteral("2024-03-01"));
+        qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-03-31"));
+    }
+    void oneCar(const QString &car) {
+        QTest::mouseClick(w->RgCar->item(1), Qt::LeftButton);
+        type(w->EdCarNo, car);
+    }
+    static void choose(qz::ui::RadioGroup *g, int index) { QTest::mouseClick(g->item(index), Qt::LeftButton); }
+    SheetContent openedSheet() {
+        const QStringList opened = Opener::Script::opened();
+        EXPECT_EQ(opened.size(), 1);
+        if (opened.isEmpty()) return {};
+        return SheetFile::read(opened.last()).sheet();
+    }
+
+    QPointer<TFmCarFeeCalc> w;
+    PreviewScript previews;
+    Opener::Script opener{true};
+};
+
+TEST_F(FmCarFeeCalcTest, EachKindShowsItsOwnFilters) {
+    open(6);
+    struct Case {
+        int kind;
+        QString caption;
+        bool shop, byCar;
+    };
+    const Case cases[] = {{0, QStringLiteral("수리내용"), true, false}, {1, QStringLiteral("수리내용"), true, false},
+                          {2, QStringLiteral("주유소명"), false, false}, {3, QStringLiteral("주유소명"), false, false},
+                          {4, QStringLiteral("기타경비"), false, false}, {5, QStringLiteral("기타경비"), false, false},
+                          {6, QString(), false, true}};
+    for (const Case &c : cases) {
+        if (w->CheckBox1->isVisible()) {
+            toggle(w->CheckBox1);
+            type(w->EdCarUser, QStringLiteral("x"));
+        }
+        choose(w->RgPrint, c.kind);
+        EXPECT_EQ(w->CheckBox1->isVisible(), c.kind != 6) << c.kind;
+        if (c.kind != 6) {
+            EXPECT_EQ(w->CheckBox1->text(), c.caption) << c.kind;
+        }
+        EXPECT_FALSE(w->CheckBox1->isChecked()) << c.kind;
+        EXPECT_TRUE(w->EdCarUser->text().isEmpty()) << c.kind;
+        EXPECT_FALSE(w->EdCarUser->isEnabled()) << c.kind;
+        EXPECT_EQ(w->CheckBox2->isVisible(), c.shop) << c.kind;
+        EXPECT_EQ(w->cbCarNo->isEnabled(), c.byCar) << c.kind;
+        if (c.kind == 6) break;
+    }
+    // Ticking a filter opens its edit; "한대 차량" shows the vehicle edits, emptied each time.
+    choose(w->RgPrint, 0);
+    toggle(w->CheckBox2);
+    EXPECT_TRUE(w->EdCarFixCom->isEnabled());
+    EXPECT_TRUE(w->EdCarFixCom->hasFocus());
+    oneCar(kCrane);
+    EXPECT_TRUE(w->GbOneCar->isVisible());
+    choose(w->RgCar, 0);
+    EXPECT_FALSE(w->GbOneCar->isVisible());
+    choose(w->RgCar, 1);
+    EXPECT_TRUE(w->EdCarNo->text().isEmpty());
+}
+
+TEST_F(FmCarFeeCalcTest, DatePresetsFillThePeriod) {
+    open(0);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w->DeGiGan1->date(), today);
+    EXPECT_EQ(w->DeGiGan2->date(), today);
+    choose(w->RgDate, 1);
+    EXPECT_EQ(w->DeGiGan1->date(), QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(w->DeGiGan2->date(), QDate(today.year(), today.month(), today.daysInMonth()));
+    choose(w->RgDate, 2);
+    const QDate before = today.addMonths(-1);
+    EXPECT_EQ(w->DeGiGan1->date(), QDate(before.year(), before.month(), 1));
+    EXPECT_EQ(w->DeGiGan2->date(), QDate(before.year(), before.month(), before.daysInMonth()));
+    choose(w->RgDate, 3);
+    EXPECT_EQ(w->DeGiGan1->dateText(), QStringLiteral("%1-01-01").arg(today.year()));
+    EXPECT_EQ(w->DeGiGan2->dateText(), QStringLiteral("%1-12-31").arg(today.year()));
+
+    QTest::keyClick(w->DeGiGan1, Qt::Key_F12);
+    EXPECT_FALSE(w->isVisible()) << "F12 closes the window";
+}
+
+TEST_F(FmCarFeeCalcTest, EveryKindChecksItsDatesAndTheVehicleBeforeItOpensAnything) {
+    open(0);
+    struct Step {
+        const char *what;
+        std::function<void()> set;
+        QString message;
+    };
+    for (int kind = 0; kind <= 6; ++kind) {
+        for (QPushButton *button : {w->btnPreview, w->BtnPrint, w->BtnExcel}) {
+            choose(w->RgPrint, kind);
+            choose(w->RgCar, 0);
+            march();
+            const Step steps[] = {
+                {"bad from", [&] { qz::test::typeDate(w->DeGiGan1, QStringLiteral("2024-02-30")); }, QStringLiteral("날짜를 바르게 입력하세요")},
+                {"bad to", [&] { qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-13-01")); }, QStringLiteral("날짜를 바르게 입력하세요")},
+                {"to before from", [&] { qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-02-01")); },
+                 QStringLiteral("뒤에 있는 날짜가 앞의 날짜보다 커야 합니다.")},
+                {"no vehicle", [&] { QTest::mouseClick(w->RgCar->item(1), Qt::LeftButton); }, QStringLiteral("차량번호를 입력하세요")},
+            };
+            for (const Step &s : steps) {
+                march();
+                s.set();
+                MessageBox::Script::clear();
+                click(button);
+                EXPECT_EQ(shown(), QStringList{s.message}) << kind << ' ' << s.what;
+                choose(w->RgCar, 0);
+            }
+        }
+    }
+    EXPECT_TRUE(PreviewScript::previewed().isEmpty());
+    EXPECT_TRUE(PreviewScript::printed().isEmpty());
+    EXPECT_TRUE(Opener::Script::opened().isEmpty());
+
+    // A ticked filter needs its text.
+    MessageBox::Script::clear();
+    choose(w->RgPrint, 0);
+    march();
+    toggle(w->CheckBox2);
+    click(w->btnPreview);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수리업체를 입력하세요!\r\r수리업체로 검색하지 않을려면 체크를 해제시켜 주세요.")});
+    EXPECT_TRUE(w->EdCarFixCom->hasFocus());
+}
+
+TEST_F(FmCarFeeCalcTest, PreviewPrintAndTheMessageOfAnEmptySelection) {
+    open(1);
+    march();
+    click(w->btnPreview);
+    EXPECT_EQ(shown(), QStringList());
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    const qz::report::Document doc = PreviewScript::previewed().last();
+    // By vehicle; the deleted vehicle's repair is there.
+    EXPECT_EQ(doc.textsNamed(u"CarNo"), (QStringList{kCrane, kCrane, kGone}));
+    EXPECT_EQ(doc.textsNamed(u"SubFixMoney"), (QStringList{QStringLiteral("80,000"), QStringLiteral("120,000")}));
+    EXPECT_EQ(doc.textsNamed(u"SumFixMoney"), QStringList{QStringLiteral("200,000")});
+    EXPECT_EQ(doc.textsNamed(u"QrLbCar"), QStringList{QStringLiteral("차량 : 전체")});
+    EXPECT_FALSE(w->Panel1->isVisible());
+
+    // "인 쇄" prints at once; "냉" finds the coolant, not the tyre change.
+    oneCar(kCrane);
+    toggle(w->CheckBox1);
+    type(w->EdCarUser, QStringLiteral("냉"));
+    click(w->BtnPrint);
+    ASSERT_EQ(PreviewScript::printed().size(), 1);
+    EXPECT_EQ(PreviewScript::printed().last().textsNamed(u"SumFixMoney"), QStringList{QStringLiteral("30,000")});
+    EXPECT_EQ(PreviewScript::printed().last().textsNamed(u"QrLbCar"), QStringList{QStringLiteral("차량 : ") + kCrane});
+
+    type(w->EdCarUser, QStringLiteral("없는내용"));
+    click(w->BtnPrint);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 자료가 없습니다.")});
+    EXPECT_EQ(PreviewScript::printed().size(), 1);
+}
+
+TEST_F(FmCarFeeCalcTest, TheCombinedKindPreviewsFromEitherButtonAndExportsOneSheet) {
+    open(6);
+    march();
+    click(w->BtnPrint);
+    EXPECT_TRUE(PreviewScript::printed().isEmpty());
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    const qz::report::Document doc = PreviewScript::previewed().last();
+    EXPECT_EQ(doc.textsNamed(u"TitleLB"),
+              (QStringList{QStringLiteral("차량 정비 현황"), QStringLiteral("차량 연료  사용 현황"), QStringLiteral("기타 경비 사용 현황")}));
+    EXPECT_EQ(doc.textsNamed(u"PageNo"), (QStringList{QStringLiteral("- 1 -"), QStringLiteral("- 2 -"), QStringLiteral("- 3 -")}));
+    EXPECT_EQ(doc.textsNamed(u"SumFee"), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(doc.textsNamed(u"SubFixMoney"), (QStringList{QStringLiteral("170,000"), QStringLiteral("30,000")}));
+    EXPECT_TRUE(w->isEnabled());
+
+    // "차량번호순": every part by vehicle.
+    toggle(w->cbCarNo);
+    click(w->btnPreview);
+    ASSERT_EQ(PreviewScript::previewed().size(), 2);
+    EXPECT_EQ(PreviewScript::previewed().last().textsNamed(u"SubFixMoney"),
+              (QStringList{QStringLiteral("80,000"), QStringLiteral("120,000")}));
+    toggle(w->cbCarNo);
+
+    click(w->BtnExcel);
+    EXPECT_EQ(shown(), QStringList());
+    const SheetContent s = openedSheet();
+    EXPECT_EQ(s.name, QStringLiteral("차량 통합 현황"));
+    EXPECT_EQ(s.at(1, 5).text, QStringLiteral("차량 정비 현황"));
+    EXPECT_EQ(s.at(9, 1).text, QStringLiteral("     계   "));
+    EXPECT_EQ(s.at(11, 5).text, QStringLiteral("차량 연료 사용 현황"));
+    EXPECT_EQ(s.at(14, 2).text, kGone);
+
+    qz::test::typeDate(w->DeGiGan1, QStringLiteral("2025-01-01"));
+    qz::test::typeDate(w->DeGiGan2, QStringLiteral("2025-01-31"));
+    click(w->BtnExcel);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 자료가 없습니다")});
+}
+
+TEST_F(FmCarFeeCalcTest, ASingleKindExportsItsRowsWithSubtotals) {
+    open(0);
+    march();
+    click(w->BtnExcel);
+    EXPECT_EQ(shown(), QStringList());
+    const SheetContent s = openedSheet();
+    EXPECT_EQ(s.name, QStringLiteral("차량 정비 현황"));
+    EXPECT_EQ(s.at(6, 1).text, QStringLiteral("   소     계 "));
+    EXPECT_EQ(s.at(6, 8).number(), 170000);
+    EXPECT_EQ(s.at(9, 1).text, QStringLiteral("     계   "));
+    EXPECT_EQ(s.at(9, 8).number(), 200000);
+    EXPECT_FALSE(w->PlDisplay->isVisible());
+}
+
+TEST_F(FmCarFeeCalcTest, TheLookupAndThePickListsFillTheEdits) {
+    makeCode(QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("행복주유소"));
+    makeCode(QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("소망주유소"));
+    makeCode(QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("한빛정비"));
+    open(2);
+    choose(w->RgCar, 1);
+    type(w->EdCarNo, QStringLiteral("10가"));
+    QTest::keyClick(w->EdCarNo, Qt::Key_Return);
+    ASSERT_TRUE(w->GridCar->isOpen());
+    QTest::keyClick(w->GridCar->numberList()->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->EdCarNo->text(), kCrane);
+    EXPECT_EQ(w->EdCarName->text(), QStringLiteral("크레인"));
+    EXPECT_TRUE(w->btnPreview->hasFocus()) << "no filter ticked";
+
+    // The station list of the fuel kinds.
+    toggle(w->CheckBox1);
+    type(w->EdCarUser, QStringLiteral("행복"));
+    QTest::keyClick(w->EdCarUser, Qt::Key_Return);
+    ASSERT_TRUE(w->GridRunUser->isOpen());
+    EXPECT_EQ(w->GridRunUser->grid()->rowCount(), 1);
+    QTest::keyClick(w->GridRunUser->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->EdCarUser->text(), QStringLiteral("행복주유소"));
+    EXPECT_TRUE(w->btnPreview->hasFocus());
+
+    // The repair kinds: the shop list under the shop's edit; nothing found goes on to the search.
+    choose(w->RgPrint, 0);
+    toggle(w->CheckBox2);
+    type(w->EdCarFixCom, QStringLiteral("한빛"));
+    QTest::keyClick(w->EdCarFixCom, Qt::Key_Return);
+    ASSERT_TRUE(w->GridFixCom->isOpen());
+    QTest::keyClick(w->GridFixCom->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->EdCarFixCom->text(), QStringLiteral("한빛정비"));
+    toggle(w->CheckBox1);
+    type(w->EdCarUser, QStringLiteral("없는내용"));
+    QTest::keyClick(w->EdCarUser, Qt::Key_Return);
+    EXPECT_FALSE(w->GridRunUser->isOpen());
+    EXPECT_TRUE(w->btnPreview->hasFocus());
+}
+
+// Shows of a widget, counted while a report is laid out.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget *w) { w->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+TEST_F(FmCarFeeCalcTest, ALargeSelectionShowsItsProgressWhileItIsLaidOut) {
+    {
+        qz::db::Transaction t(conn());
+        qz::db::Query q(conn(), QStringLiteral("insert into CarFee (WorkDay, CarNo, CarName, FeeList, Fee, UserNo) "
+                                               "values (:D, :C, '크레인', '주차비', 1000, 'KIM')"));
+        for (int i = 0; i < 2500; ++i) {
+            q.bind(QStringLiteral("D"), QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+            q.bind(QStringLiteral("C"), i % 2 ? kCrane : kGone);
+            q.exec();
+        }
+        t.commit();
+    }
+    open(4);
+    march();
+    ShowCounter counter(w->PlDisplay);
+    click(w->btnPreview);
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_FALSE(w->PlDisplay->isVisible());
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    EXPECT_EQ(PreviewScript::previewed().last().textsNamed(u"SumFee"), QStringList{QStringLiteral("2,500,000")});
+    EXPECT_EQ(PreviewScript::previewed().last().textsNamed(u"SubFee").size(), 28);
+
+    // A small one lays out without it.
+    qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-03-01"));
+    click(w->btnPreview);
+    EXPECT_EQ(counter.shows, 1);
+}
+
+} // namespace
