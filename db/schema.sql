@@ -62,6 +62,7 @@ SET TERM ; ^
 
 CREATE EXCEPTION CAR_NOT_REGISTERED 'Vehicle number is not registered in Car';
 CREATE EXCEPTION ALARM_NOT_IN_CATALOGUE 'Alarm name is not in the alarm catalogue';
+CREATE EXCEPTION ALARM_IN_USE 'Alarm name is used by vehicle alarm rules';
 
 /* ================================================================ shell, login */
 
@@ -724,7 +725,11 @@ CREATE TABLE BOHEOM (
   REALCOIN      CURRENCY15,
   CONSTRAINT PK_BOHEOM PRIMARY KEY (ADDNO)
 );
-CREATE INDEX BOHEOM_CARNO_GYEYAKDATE ON BOHEOM (CARNO, GYEYAKDATE);
+-- One contract per vehicle and contract date, whoever made it.
+CREATE UNIQUE INDEX BOHEOM_CARNO_GYEYAKDATE ON BOHEOM (CARNO, GYEYAKDATE);
+-- Contract keys. The program moves it past the largest stored key before taking
+-- one, so keys never clash between PCs and a deleted contract's key is not reused.
+CREATE SEQUENCE BOHEOM_ADDNO;
 CREATE INDEX BOHEOM_GIGANDATE2 ON BOHEOM (GIGANDATE2);
 CREATE INDEX BOHEOM_BUNNABDATE ON BOHEOM (BUNNABDATE);
 CREATE INDEX BOHEOM_USERNO ON BOHEOM (USERNO);
@@ -799,6 +804,15 @@ CREATE TABLE CARALARM (
 CREATE INDEX CARALARM_ALARMNAME ON CARALARM (ALARMNAME);
 
 SET TERM ^ ;
+
+-- A catalogue entry that rules still use cannot go (a rename moves the rules along).
+CREATE TRIGGER ALARM_CHECK_IN_USE FOR ALARM
+ACTIVE BEFORE DELETE POSITION 0
+AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM CARALARM WHERE ALARMNAME = OLD.ALARMNAME)) THEN
+    EXCEPTION ALARM_IN_USE;
+END^
 
 -- A rule must name an alarm of the catalogue. Checked only when the name is set
 -- or changed: renaming or deleting a catalogue entry leaves existing rules as

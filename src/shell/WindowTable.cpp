@@ -4,7 +4,6 @@
 
 #include "shell/FmMain.h"
 
-#include "app/Placeholder.h"
 #include "accounts/FMCarGongJae.h"
 #include "accounts/FMCarTotStatus.h"
 #include "accounts/FmCarAcc.h"
@@ -21,10 +20,16 @@
 #include "dispatch/FmExcelDb.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmMaeMonth.h"
+#include "fleet/FmAlArmAdd.h"
+#include "fleet/FmBoHeom.h"
+#include "fleet/FmBoHeomSt.h"
+#include "fleet/FmBoNapbuDate.h"
+#include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFeeCalc.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "fleet/FmExpirCheck.h"
 #include "fleet/FmThumbs.h"
 #include "parts/FMBupum.h"
 #include "parts/FMBupumInOutSt.h"
@@ -69,14 +74,6 @@ KindAOptions tabCaption(const QString &caption) {
     o.tabCaption = caption;
     return o;
 }
-
-// A window not built yet: its placeholder, opened as the window itself will be.
-struct Pending {
-    const char16_t *className;
-    KindAOptions a;   // child windows and windows
-    KindBOptions b;   // modal dialogs
-    bool startsAtFirstPrintKind = false;
-};
 
 } // namespace
 
@@ -145,6 +142,19 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
+    RegisterB(QStringLiteral("TFmAlArmAdd"), FmAlArmAdd, KindBOptions{.tab = true});
+    RegisterA(QStringLiteral("TFmCarAlarm"), FmCarAlarm, tabCaption(QStringLiteral("차량별 알람 목록")));
+    RegisterA(QStringLiteral("TFmBoHeom"), FmBoHeom);
+    qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [this](const WindowArgs &) {
+        OpenKindA<TFmBoHeomSt>(FmBoHeomSt, WindowPlace::Window);
+    });
+    RegisterA(QStringLiteral("TFmBoNapbuDate"), FmBoNapbuDate);
+    // The expiry list starts with the list its opener names; an open one keeps its own.
+    qz::app::RegisterWindow(QStringLiteral("TFmExpirCheck"), [this](const WindowArgs &args) {
+        const QString mode = args.value(QStringLiteral("mode")).toString();
+        OpenKindA<TFmExpirCheck>(FmExpirCheck, WindowPlace::Child,
+                                 [mode](QWidget *parent) { return new TFmExpirCheck(mode, parent); });
+    });
     // The cost report selector is new on every opening and starts at the kind its opener asks for.
     qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [this](const WindowArgs &args) {
         const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
@@ -188,43 +198,4 @@ void TFmMain::RegisterWindows() {
             return w;
         });
     });
-
-    const Pending pending[] = {
-        {u"TFmAlArmAdd", {}, {.tab = true}},
-        {u"TFmCarAlarm", tabCaption(QStringLiteral("차량별 알람 목록")), {}},
-        {u"TFmBoHeom", {}, {}},
-        {u"TFmBoHeomSt", {}, {}},
-        {u"TFmExpirCheck", {}, {}},
-        {u"TFmBoNapbuDate", {}, {}},
-    };
-    for (const Pending &p : pending) {
-        const QString cls = QString::fromUtf16(p.className);
-        const PlaceholderInfo *info = TFmPlaceholder::Info(cls);
-        Q_ASSERT_X(info, "TFmMain::RegisterWindows", "pending window missing from the placeholder table");
-        if (!info) continue;
-        const auto create = [cls](const WindowArgs &args) {
-            return [cls, args](QWidget *parent) { return new TFmPlaceholder(cls, args, parent); };
-        };
-        // A new report selector starts at the kind its opener asks for, else at the first.
-        const auto justCreated = [p](const WindowArgs &args) {
-            return [p, args](TFmPlaceholder *w) {
-                if (args.contains(QStringLiteral("printKind")))
-                    w->SetRgPrintItemIndex(args.value(QStringLiteral("printKind")).toInt());
-                else if (p.startsAtFirstPrintKind)
-                    w->SetRgPrintItemIndex(0);
-            };
-        };
-        if (info->place == WindowPlace::Modal) {
-            const KindBOptions how = p.b;
-            qz::app::RegisterWindow(cls, [this, cls, how, create, justCreated](const WindowArgs &args) {
-                OpenKindB<TFmPlaceholder>(TFmPlaceholder::Ref(cls), how, create(args), justCreated(args));
-            });
-        } else {
-            const KindAOptions opts = p.a;
-            const WindowPlace place = info->place;
-            qz::app::RegisterWindow(cls, [this, cls, opts, place, create, justCreated](const WindowArgs &args) {
-                OpenKindA<TFmPlaceholder>(TFmPlaceholder::Ref(cls), place, create(args), justCreated(args), opts);
-            });
-        }
-    }
 }

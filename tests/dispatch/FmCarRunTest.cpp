@@ -7,7 +7,6 @@
 #include "fleet/FmCarFee.h"
 #include "registers/FmCodeLists.h"
 #include "shell/FmMain.h"
-#include "app/Placeholder.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/DateEdit.h"
@@ -1188,8 +1187,7 @@ protected:
         QString seen;
         QTimer::singleShot(0, [&seen] {
             if (QWidget *m = QApplication::activeModalWidget()) {
-                auto *ph = qobject_cast<TFmPlaceholder *>(m);
-                seen = ph ? ph->className() : QString::fromLatin1(m->metaObject()->className());
+                seen = QString::fromLatin1(m->metaObject()->className());
                 m->close();
             }
         });

@@ -332,7 +332,6 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
 #include "fleet/FmCarOil.h"
 #include "platform/ui/RadioGroup.h"
 #include "shell/FmMain.h"
-#include "app/Placeholder.h"
 #include "platform/ui/ItemCombo.h"
 #include "registers/FmCodeLists.h"
 
@@ -355,15 +354,11 @@ protected:
         delete main.data();
         FleetFixture::TearDown();
     }
-    // Clicks a button that opens a modal window; its class (and a placeholder's print kind).
+    // Clicks a button that opens a modal window; its class (and the report selector's print kind).
     QString modalOpenedBy(QPushButton *button, int *printKind = nullptr) {
         QString seen;
         qz::test::whenModal<QDialog>([&](QDialog *m) {
             seen = QString::fromLatin1(m->metaObject()->className());
-            if (auto *ph = qobject_cast<TFmPlaceholder *>(m)) {
-                seen = ph->className();
-                if (printKind) *printKind = ph->RgPrintItemIndex();
-            }
             if (auto *calc = qobject_cast<TFmCarFeeCalc *>(m); calc && printKind) *printKind = calc->RgPrint->itemIndex();
             m->close();
         });

@@ -10,7 +10,6 @@
 #include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
-#include "app/Placeholder.h"
 #include "app/WindowOpen.h"
 #include "support/AppFixture.h"
 #include "support/SheetFile.h"

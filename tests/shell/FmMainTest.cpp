@@ -5,6 +5,7 @@
 #include "accounts/FmCarSupply.h"
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRun.h"
+#include "fleet/FmBoHeom.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "registers/FmAddConsul.h"
@@ -14,12 +15,12 @@
 #include "accounts/FmCarSupply.h"
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
-#include "app/Placeholder.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -35,7 +36,6 @@ namespace {
 const QString kExitQuestion = QStringLiteral("정말로 종료 하시겠습니까?");
 const QString kConnectionLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
 
-QPointer<TFmPlaceholder> &ref(const char16_t *className) { return TFmPlaceholder::Ref(QString::fromUtf16(className)); }
 
 // The frame as the start-up leaves it after a login, over a fresh database.
 class FmMainTest : public ::testing::Test {
@@ -324,6 +324,10 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         main->N6Click();
         main->sbCarFeeClick();
         main->N13Click();
+        // The insurance window searched a vehicle and date that had no contract yet.
+        FmBoHeom->EdCarNo->setText(QStringLiteral("R1"));
+        FmBoHeom->BtnSearchClick();
+        ASSERT_EQ(FmBoHeom->LoadedKey(), 0);
         main->N9Click();   // not one of the five
         // The daily window's and the cost windows' searches show themselves in their
         // lists: rows added meanwhile.
@@ -333,6 +337,7 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         row.EnterName = QStringLiteral("대한건설");
         row.UserNo = QStringLiteral("KIM");
         InsertCarMile(DM->AdoConnR, row);
+        app.conn().executeRaw(QStringLiteral("insert into BoHeom (ADDNO, CARNO, GYEYAKDATE) values (7, 'R1', '%1')").arg(today));
         for (const char *table : {"CarFee", "CarFix"})
             app.conn().executeRaw(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', 'R1', 'KIM')")
                                       .arg(QLatin1String(table), today));
@@ -340,16 +345,17 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         ASSERT_EQ(FmCarFee->GridCarFix->rowCount(), 0);
         const QString by = QString::fromLatin1(c.by);
         QObject *sender = by == QLatin1String("CARRUN")      ? static_cast<QObject *>(FmCarRun.data())
-                          : by == QLatin1String("CARBOHEOM") ? static_cast<QObject *>(ref(u"TFmBoHeom").data())
+                          : by == QLatin1String("CARBOHEOM") ? static_cast<QObject *>(FmBoHeom.data())
                                                              : static_cast<QObject *>(FmCarFix.data());
         emit qz::app::changes().connectionRestored(sender);
         EXPECT_EQ(FmCarAdd->GridCar->rowCount() - listed, c.carAdd);
         EXPECT_EQ(FmAddConsul->Grid_Consul->rowCount() - operators, c.consul);
         EXPECT_EQ(FmCarRun->GridCarFix->rowCount() > 0, c.carRun == 1);
         EXPECT_EQ(FmCarFee->GridCarFix->rowCount() > 0, c.carFee == 1);
-        EXPECT_EQ(ref(u"TFmBoHeom")->searchCount(), c.boHeom);
+        EXPECT_EQ(FmBoHeom->LoadedKey() == 7, c.boHeom == 1);
         EXPECT_EQ(FmCarFix->GridCarFix->rowCount(), 0);
         app.conn().executeRaw(QStringLiteral("delete from CarFee"));
+        app.conn().executeRaw(QStringLiteral("delete from BoHeom"));
         main->MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(FmCarRun.isNull());

@@ -9,12 +9,18 @@
 #include "accounts/FmCarPay.h"
 #include "accounts/FmCarAccTot.h"
 #include "accounts/FmTotalBiz.h"
+#include "fleet/FmAlArmAdd.h"
+#include "fleet/FmBoHeom.h"
+#include "fleet/FmBoHeomSt.h"
+#include "fleet/FmBoNapbuDate.h"
+#include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFeeCalc.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
 #include "parts/FMBupumInOutSt.h"
 #include "parts/FMBupumState.h"
+#include "fleet/FmExpirCheck.h"
 #include "parts/FMJubsu.h"
 #include "parts/FMKeoRaeNaeYeok.h"
 #include "parts/FmJaeKo.h"
@@ -44,7 +50,6 @@
 #include "shell/FmPack.h"
 #include "shell/FmMain.h"
 #include "app/LoginState.h"
-#include "app/Placeholder.h"
 #include "app/WindowOpen.h"
 #include "support/AppFixture.h"
 
@@ -52,6 +57,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -73,7 +79,7 @@ const QString kOptionsOpenWindows =
 const QString kIdGrade = QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다.");
 const QString kConnectionLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
 
-// The open window of a class: the built windows by their global reference, the others' placeholders.
+// The open window of a class, by its global reference.
 QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmBusiness")) return FmBusiness;
     if (cls == QLatin1String("TFmBaljucher")) return FmBaljucher;
@@ -98,6 +104,12 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
     if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
     if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
+    if (cls == QLatin1String("TFmAlArmAdd")) return FmAlArmAdd;
+    if (cls == QLatin1String("TFmCarAlarm")) return FmCarAlarm;
+    if (cls == QLatin1String("TFmBoHeom")) return FmBoHeom;
+    if (cls == QLatin1String("TFmBoHeomSt")) return FmBoHeomSt;
+    if (cls == QLatin1String("TFmBoNapbuDate")) return FmBoNapbuDate;
+    if (cls == QLatin1String("TFmExpirCheck")) return FmExpirCheck;
     if (cls == QLatin1String("TFMOption")) return FMOption;
     if (cls == QLatin1String("TfmExcelDb")) return fmExcelDb;
     if (cls == QLatin1String("TFmBackup")) return FmBackup;
@@ -116,7 +128,9 @@ QWidget *workWindow(const QString &cls) {
     if (cls == QLatin1String("TFmCarPay")) return FmCarPay;
     if (cls == QLatin1String("TFMCarTotStatus")) return FMCarTotStatus;
     if (cls == QLatin1String("TFMCarGongJae")) return FMCarGongJae;
-    return TFmPlaceholder::Ref(cls);
+    if (cls == QLatin1String("TFmCarFeeCalc")) return FmCarFeeCalc;
+    ADD_FAILURE() << "no window class " << cls.toStdString();
+    return nullptr;
 }
 
 // Modal dialogs opened while it lives: each is recorded as it comes up and then
@@ -137,13 +151,11 @@ public:
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || m_closing.contains(modal)) return;
             m_closing.append(modal);
-            auto *ph = qobject_cast<TFmPlaceholder *>(modal);
             auto *backup = qobject_cast<TFmBackup *>(modal);
-            QString status = ph ? ph->LbStatus->text() : QString();
-            if (backup) status = backup->LbStatus->text();
-            int rgPrint = ph ? ph->RgPrintItemIndex() : -1;
+            const QString status = backup ? backup->LbStatus->text() : QString();
+            int rgPrint = -1;
             if (auto *costs = qobject_cast<TFmCarFeeCalc *>(modal)) rgPrint = costs->RgPrint->itemIndex();
-            seen.append({ph ? ph->className() : QString::fromLatin1(modal->metaObject()->className()),
+            seen.append({QString::fromLatin1(modal->metaObject()->className()),
                          main->MDITab->tabIndexOf(modal) >= 0, status, rgPrint,
                          backup && backup->Btn_Backup->isEnabled()});
             modal->close();
@@ -202,7 +214,6 @@ protected:
     }
 
     void closeAllWorkWindows() {
-        for (const QString &cls : TFmPlaceholder::KnownClasses()) delete TFmPlaceholder::Ref(cls).data();
         for (QWidget *w : {static_cast<QWidget *>(FmID.data()), static_cast<QWidget *>(FmUser.data()),
                            static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
                            static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
@@ -216,6 +227,9 @@ protected:
                            static_cast<QWidget *>(FMBupumInOutSt.data()),
                            static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
                            static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data()),
+                           static_cast<QWidget *>(FmAlArmAdd.data()), static_cast<QWidget *>(FmCarAlarm.data()),
+                           static_cast<QWidget *>(FmBoHeom.data()), static_cast<QWidget *>(FmBoHeomSt.data()),
+                           static_cast<QWidget *>(FmBoNapbuDate.data()), static_cast<QWidget *>(FmExpirCheck.data()),
                            static_cast<QWidget *>(FmCarSupply.data()), static_cast<QWidget *>(FmCarYong.data()),
                            static_cast<QWidget *>(FmTotal.data()),
                            static_cast<QWidget *>(FmCarPay.data()), static_cast<QWidget *>(FMCarTotStatus.data()),
@@ -476,12 +490,7 @@ TEST_F(MainMenuTest, EveryEntryOpensItsWindowTheWayListed) {
             choose(QString::fromLatin1(c.entry));
             QWidget *w = workWindow(cls);
             ASSERT_NE(w, nullptr);
-            if (auto *ph = qobject_cast<TFmPlaceholder *>(w)) {
-                EXPECT_EQ(ph->className(), cls);
-                EXPECT_TRUE(ph->LbNote->text().contains(TFmPlaceholder::PreparingNote()));
-            } else {
-                EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), cls);
-            }
+            EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), cls);
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, c.opens == Opens::Child);
             EXPECT_EQ(w->isWindow(), c.opens == Opens::Window);
@@ -631,14 +640,16 @@ TEST_F(MainMenuTest, ExpiryWindowKeepsTheListItWasCreatedWith) {
     login(QStringLiteral("HI"));
     makeMain(true);
     choose(QStringLiteral("N28"));
-    QPointer<TFmPlaceholder> expiry = TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck"));
-    EXPECT_EQ(expiry->ExpiryList(), QStringLiteral("검사만기일"));
+    QPointer<TFmExpirCheck> expiry = FmExpirCheck;
+    ASSERT_FALSE(expiry.isNull());
+    EXPECT_EQ(expiry->cBoxFilter->currentText(), QStringLiteral("검사만기일"));
     choose(QStringLiteral("N30"));
-    EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck")).data(), expiry.data());
-    EXPECT_EQ(expiry->ExpiryList(), QStringLiteral("검사만기일"));
+    EXPECT_EQ(FmExpirCheck.data(), expiry.data());
+    EXPECT_EQ(expiry->cBoxFilter->currentText(), QStringLiteral("검사만기일"));
     closeAllWorkWindows();
     choose(QStringLiteral("N31"));
-    EXPECT_EQ(TFmPlaceholder::Ref(QStringLiteral("TFmExpirCheck"))->ExpiryList(), QStringLiteral("보험분납일"));
+    ASSERT_FALSE(FmExpirCheck.isNull());
+    EXPECT_EQ(FmExpirCheck->cBoxFilter->currentText(), QStringLiteral("보험분납일"));
 }
 
 TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummaries) {

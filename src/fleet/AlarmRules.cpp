@@ -1,0 +1,102 @@
+#include "fleet/AlarmRules.h"
+
+#include "platform/db/Formats.h"
+#include "platform/db/Query.h"
+
+QString AlarmWayText(AlarmWay way) {
+    switch (way) {
+    case AlarmWay::Distance: return QStringLiteral("운행");
+    case AlarmWay::Mileage: return QStringLiteral("마일");
+    case AlarmWay::Days: return QStringLiteral("일수");
+    case AlarmWay::Date: return QStringLiteral("일자");
+    }
+    return {};
+}
+
+std::optional<AlarmWay> AlarmWayOf(const QString &text) {
+    for (AlarmWay w : {AlarmWay::Distance, AlarmWay::Mileage, AlarmWay::Days, AlarmWay::Date})
+        if (AlarmWayText(w) == text.trimmed()) return w;
+    return std::nullopt;
+}
+
+QString MileageRunValue(qint64 km) { return QStringLiteral("%1").arg(km, 7, 10, QLatin1Char('0')); }
+
+std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
+    if (in.value < 0 || in.baseMileage < 0 || in.daysBefore < 0) return std::nullopt;
+    AlarmRuleRow r;
+    r.alarmWay = AlarmWayText(in.way);
+    r.alarmFree = in.released ? 1 : 0;
+    const bool dateWay = in.way == AlarmWay::Days || in.way == AlarmWay::Date;
+    // Mileage rules fall due on the value itself.
+    const bool before = dateWay && in.before;
+    r.giJun = before ? QStringLiteral("이전") : QStringLiteral("당일");
+    r.beforeValue = dateWay ? in.daysBefore : 0;
+    const auto digits = [](qint64 n) { return n == 0 ? QString() : QString::number(n); };
+    switch (in.way) {
+    case AlarmWay::Distance: {
+        const qint64 due = in.baseMileage + in.value;
+        if (due > MaxAlarmMileage) return std::nullopt;
+        r.giJunValue = in.baseMileage == 0 && in.zeroBaseAsText ? QStringLiteral("0") : digits(in.baseMileage);
+        r.realValue = digits(in.value);
+        r.runValue = MileageRunValue(due);
+        break;
+    }
+    case AlarmWay::Mileage:
+        if (in.value > MaxAlarmMileage) return std::nullopt;
+        r.giJunValue = QStringLiteral(" ");
+        r.realValue = digits(in.value);
+        r.runValue = MileageRunValue(in.value);
+        break;
+    case AlarmWay::Days: {
+        const QDate base = qz::db::parseDateText(in.baseDate);
+        if (!base.isValid()) return std::nullopt;
+        QDate due = base.addDays(in.value);
+        if (before) due = due.addDays(-in.daysBefore);
+        if (!due.isValid()) return std::nullopt;
+        r.giJunValue = qz::db::dateText(base);
+        r.realValue = digits(in.value);
+        r.runValue = qz::db::dateText(due);
+        break;
+    }
+    case AlarmWay::Date: {
+        const QDate date = qz::db::parseDateText(in.date);
+        if (!date.isValid()) return std::nullopt;
+        const QDate due = before ? date.addDays(-in.daysBefore) : date;
+        if (!due.isValid()) return std::nullopt;
+        r.giJunValue = QStringLiteral(" ");
+        r.realValue = qz::db::dateText(date);
+        r.runValue = qz::db::dateText(due);
+        break;
+    }
+    }
+    return r;
+}
+
+void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const AlarmRuleRow &row,
+                    const QString &userNo) {
+    const auto bindColumns = [&](qz::db::Query &q) {
+        q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName);
+        q.bind(QStringLiteral("WAY"), row.alarmWay).bind(QStringLiteral("GIJUN"), row.giJun);
+        q.bind(QStringLiteral("GIJUNVALUE"), row.giJunValue).bind(QStringLiteral("REALVALUE"), row.realValue);
+        q.bindInt(QStringLiteral("BEFOREVALUE"), row.beforeValue).bind(QStringLiteral("RUNVALUE"), row.runValue);
+        q.bindInt(QStringLiteral("FREE"), row.alarmFree);
+    };
+    qz::db::Query upd(conn, QStringLiteral("update CarAlarm set AlarmWay=:WAY, GiJun=:GIJUN, GiJunValue=:GIJUNVALUE, "
+                                           "RealValue=:REALVALUE, BeforeValue=:BEFOREVALUE, RunValue=:RUNVALUE, "
+                                           "AlarmFree=:FREE where CarNo=:CARNO and AlarmName=:NAME"));
+    bindColumns(upd);
+    if (upd.exec() > 0) return;
+    qz::db::Query ins(conn, QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, "
+                                           "BeforeValue, RunValue, AlarmFree, UserNo) values (:CARNO, :NAME, :WAY, :GIJUN, "
+                                           ":GIJUNVALUE, :REALVALUE, :BEFOREVALUE, :RUNVALUE, :FREE, :USERNO)"));
+    bindColumns(ins);
+    ins.bind(QStringLiteral("USERNO"), userNo);
+    ins.exec();
+}
+
+qint64 CurrentMileage(qz::db::Connection &conn, const QString &carNo) {
+    qz::db::Query q(conn, QStringLiteral("select NowMile from MaxMile where CarNo=:CARNO"));
+    q.bind(QStringLiteral("CARNO"), carNo);
+    q.open();
+    return q.isEmpty() ? 0 : q.at(0, 0).asText().trimmed().toLongLong();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace qz::db {
+class Connection;
+}
+
+// An alarm rule of one vehicle (table CarAlarm) as it is stored, and how its due
+// value RunValue is worked out. The start-up finds due rules with two plain
+// queries: a 10-character RunValue is a due date ("YYYY-MM-DD", compared with
+// today as text), a shorter one a due mileage, zero-padded to seven digits at least
+// ("0017000"), compared with the vehicle's current mileage.
+
+// The way of a rule, in the order of the window's choice "알람 방식".
+enum class AlarmWay { Distance, Mileage, Days, Date };
+
+QString AlarmWayText(AlarmWay way);                  // "운행", "마일", "일수", "일자"
+std::optional<AlarmWay> AlarmWayOf(const QString &text);
+
+// What the user typed for a rule.
+struct AlarmRuleInput {
+    AlarmWay way = AlarmWay::Distance;
+    bool before = false;        // "이전": some days before the due date (date ways only)
+    qint64 baseMileage = 0;     // "운행"
+    QString baseDate;           // "일수": "YYYY-MM-DD"
+    qint64 value = 0;           // km interval ("운행"), mileage ("마일"), days ("일수")
+    QString date;               // "일자": "YYYY-MM-DD"
+    qint64 daysBefore = 0;
+    bool released = false;      // "알람 발생 해제"
+    // The all-vehicles save writes a blank distance base as "0" (the single save leaves it empty).
+    bool zeroBaseAsText = false;
+};
+
+// The stored columns of a rule.
+struct AlarmRuleRow {
+    QString alarmWay, giJun, giJunValue, realValue, runValue;
+    qint64 beforeValue = 0;
+    int alarmFree = 0;
+};
+
+// The largest mileage a due value can carry (it must stay under 10 characters).
+constexpr qint64 MaxAlarmMileage = 999999999;
+
+// The columns of a rule, or nothing when a date does not convert or a number is out
+// of range (negative, or a due mileage of 10 digits).
+std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in);
+
+// "0000000" formatting of a due mileage.
+QString MileageRunValue(qint64 km);
+
+// Writes the rule of the vehicle: changes the row of that vehicle and name, or adds
+// one carrying `userNo`. Inside the caller's transaction.
+void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const AlarmRuleRow &row,
+                    const QString &userNo);
+
+// The vehicle's current mileage (MaxMile), 0 when it has none.
+qint64 CurrentMileage(qz::db::Connection &conn, const QString &carNo);

@@ -1,0 +1,295 @@
+#include "fleet/FmAlArmAdd.h"
+
+#include "platform/db/Formats.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/WindowKit.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+QPointer<TFmAlArmAdd> FmAlArmAdd;
+
+namespace {
+
+QString lostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
+// What an empty date edit leaves in the column, as the rule window and older rows expect.
+QString emptyDate() { return QStringLiteral("-  -"); }
+
+} // namespace
+
+QString TFmAlArmAdd::LinkKindOf(int item) {
+    switch (item) {
+    case 1: return QStringLiteral("만기일");
+    case 2: return QStringLiteral("분납일");
+    case 3: return QStringLiteral("검사일");
+    default: return QString();
+    }
+}
+
+int TFmAlArmAdd::ItemOfLinkKind(const QString &gubun) {
+    for (int i = 1; i <= 3; ++i)
+        if (gubun.trimmed() == LinkKindOf(i)) return i;
+    return 0;
+}
+
+TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
+    : QDialog(parent), QyAlarm(DM->AdoConnR, QStringLiteral("Select * From alarm Order By AlarmName")) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmAlArmAdd"));
+    setWindowTitle(QStringLiteral("알람 목록 등록"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(qz::ui::Fonts::gulim(12));
+
+    GridArarm = new qz::ui::DataGrid(this);
+    GridArarm->setObjectName(QStringLiteral("GridArarm"));
+    GridArarm->setColumns({GridColumn::text(QStringLiteral("ALARMNAME"), QStringLiteral("알람명칭"), 160),
+                           GridColumn::integer(QStringLiteral("SRUNKM"), QStringLiteral("표준운행거리"), 90),
+                           GridColumn::integer(QStringLiteral("SMILE"), QStringLiteral("표준 마일리지"), 90),
+                           GridColumn::integer(QStringLiteral("SDAY"), QStringLiteral("표준 일수"), 70),
+                           GridColumn::text(QStringLiteral("SDATE"), QStringLiteral("표준 일자"), 90),
+                           GridColumn::text(QStringLiteral("GUBUN"), QStringLiteral("자동 갱신"), 80)});
+    GridArarm->setKeyField(QStringLiteral("ALARMNAME"));
+    GridArarm->setQuery(&QyAlarm);
+    PaintCurrentRowHighlighted(GridArarm);
+
+    EdAlarmName = new QLineEdit(this);
+    EdAlarmName->setObjectName(QStringLiteral("EdAlarmName"));
+    qz::ui::limitBytes(EdAlarmName, 60);
+    const auto number = [this](const QString &name) {
+        auto *e = new qz::ui::MoneyEdit(this);
+        e->setObjectName(name);
+        return e;
+    };
+    CeSRunKm = number(QStringLiteral("CeSRunKm"));
+    CeSMile = number(QStringLiteral("CeSMile"));
+    CeDay = number(QStringLiteral("CeDay"));
+    DeSDate = new qz::ui::DateEdit(this);
+    DeSDate->setObjectName(QStringLiteral("DeSDate"));
+    RgAuto = new qz::ui::RadioGroup(QStringLiteral("자동 갱신"),
+                                    {QStringLiteral("자동 갱신 연결 안함"), QStringLiteral("차량 보험 만기일 자동 갱신 연결"),
+                                     QStringLiteral("차량 보험 분납일 자동 갱신 연결"), QStringLiteral("차량 검사일 자동 갱신 연결")},
+                                    1, this);
+    RgAuto->setObjectName(QStringLiteral("RgAuto"));
+    RgAuto->setItemIndex(0);
+
+    btnASave = NamedButton(this, QStringLiteral("btnASave"), QStringLiteral("추가저장(&S)"));
+    BtnESave = NamedButton(this, QStringLiteral("BtnESave"), QStringLiteral("수정저장(&A)"));
+    BtnClear = NamedButton(this, QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    BtnDel = NamedButton(this, QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
+    BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+
+    auto *hint = new QLabel(QStringLiteral(" 선택 : 더블클릭, 엔터키"), this);
+    hint->setStyleSheet(QStringLiteral("color: blue"));
+    auto *fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("알람명칭"), this), 0, 0);
+    fields->addWidget(EdAlarmName, 0, 1, 1, 2);
+    const struct {
+        QWidget *edit;
+        const char16_t *after;
+    } rows[] = {{CeSRunKm, u"Km마다 적용"}, {CeSMile, u"Km이상시 적용"}, {CeDay, u"일 경과인 경우"}, {DeSDate, u"인 경우 적용"}};
+    int r = 1;
+    for (const auto &row : rows) {
+        fields->addWidget(row.edit, r, 1);
+        fields->addWidget(new QLabel(QString::fromUtf16(row.after), this), r, 2);
+        ++r;
+    }
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel, BtnClose}) buttons->addWidget(b);
+    auto *inputs = new QHBoxLayout;
+    inputs->addLayout(fields, 1);
+    inputs->addWidget(RgAuto);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(GridArarm, 1);
+    lay->addWidget(hint, 0, Qt::AlignLeft);
+    lay->addLayout(inputs);
+    lay->addLayout(buttons);
+    resize(760, 560);
+
+    // Enter and Down to the next input, Up back; Enter in the date goes to "추가저장(&S)".
+    const QList<QWidget *> order{EdAlarmName, CeSRunKm, CeSMile, CeDay, DeSDate};
+    for (int i = 0; i < order.size(); ++i) {
+        qz::ui::KeyNavOptions keys;
+        keys.upMovesBack = i > 0;
+        if (order[i] == DeSDate)
+            keys.onEnter = [this] {
+                btnASave->setFocus();
+                return true;
+            };
+        qz::ui::KeyNav::install(order[i], keys);
+        if (i > 0) setTabOrder(order[i - 1], order[i]);
+    }
+    qz::ui::KeyNav::installCloseOnF12(this);
+
+    connect(GridArarm, &qz::ui::DataGrid::rowChosen, this, &TFmAlArmAdd::GridArarmDblClick);
+    connect(btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(btnASave); });
+    connect(BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(BtnESave); });
+    connect(BtnClear, &QPushButton::clicked, this, &TFmAlArmAdd::BtnClearClick);
+    connect(BtnDel, &QPushButton::clicked, this, &TFmAlArmAdd::BtnDelClick);
+    connect(BtnClose, &QPushButton::clicked, this, &QDialog::close);
+
+    if (!SeeAllUsers)
+        for (QPushButton *b : {btnASave, BtnESave, BtnDel}) b->setEnabled(false);
+
+    try {
+        GridArarm->reload([this] { QyAlarm.open(); });
+    } catch (const std::exception &) {
+        // Left closed: the buttons then ask for a list first.
+    }
+    FmAlArmAdd = this;
+}
+
+TFmAlArmAdd::~TFmAlArmAdd() { GridArarm->setQuery(nullptr); }
+
+void TFmAlArmAdd::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (QScreen *s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void TFmAlArmAdd::reopen(const QString &name) {
+    GridArarm->reload([this] {
+        QyAlarm.close();
+        QyAlarm.open();
+    });
+    const int row = GridArarm->model()->rowOfKey(name);
+    if (row >= 0) GridArarm->setCurrentRow(row);
+}
+
+void TFmAlArmAdd::GridArarmDblClick() {
+    if (!QyAlarm.isOpen() || !GridArarm->hasCurrentRow()) return;
+    const int row = GridArarm->currentRow();
+    const auto field = [&](const char *name) { return GridArarm->model()->field(row, QString::fromLatin1(name)); };
+    m_loaded = field("ALARMNAME").asText().trimmed();
+    EdAlarmName->setText(m_loaded);
+    CeSRunKm->setValue(field("SRUNKM").asInt());
+    CeSMile->setValue(field("SMILE").asInt());
+    CeDay->setValue(field("SDAY").asInt());
+    DeSDate->setDateText(field("SDATE").asText());
+    RgAuto->setItemIndex(ItemOfLinkKind(field("GUBUN").asText()));
+}
+
+void TFmAlArmAdd::btnASaveClick(QAbstractButton *sender) {
+    const bool adding = sender == btnASave;
+    const QString name = EdAlarmName->text().trimmed();
+    if (name.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("알람명칭이 누락이 되어 있습니다."));
+        EdAlarmName->setFocus();
+        return;
+    }
+    if (!adding && m_loaded.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("수정할 자료를 목록에서 더블클릭하여 선택한후에 수정을 해주세요."));
+        return;
+    }
+    if (!DeSDate->isEmpty() && !DeSDate->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("표준 일자를 바르게 입력하세요"));
+        DeSDate->setFocus();
+        return;
+    }
+    const int link = RgAuto->itemIndex() < 0 ? 0 : RgAuto->itemIndex();
+    // A linked entry follows the vehicle's date: its standard numbers mean nothing.
+    if (link != 0) {
+        CeSRunKm->setValue(0);
+        CeSMile->setValue(0);
+        CeDay->setValue(0);
+    }
+    const QString date = DeSDate->isEmpty() ? emptyDate() : DeSDate->dateText();
+    const QString old = m_loaded;
+
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR,
+                                             QStringLiteral("중복된 알람 명칭을 입력하였거나 저장중 오류가 발생하였습니다."))
+                           .whenConnectionLost(lostMessage())
+                           .afterCommit([this, name] { reopen(name); })
+                           .run([&] {
+                               qz::db::Query q(DM->AdoConnR);
+                               if (adding)
+                                   q.setSql(QStringLiteral("insert into Alarm (AlarmName, SRunKm, SMile, SDay, SDate, GuBun) "
+                                                           "values (:NAME, :RUNKM, :MILE, :DAY, :SDATE, :GUBUN)"));
+                               else
+                                   q.setSql(QStringLiteral("update Alarm set AlarmName=:NAME, SRunKm=:RUNKM, SMile=:MILE, "
+                                                           "SDay=:DAY, SDate=:SDATE, GuBun=:GUBUN where AlarmName=:OLD"));
+                               q.bind(QStringLiteral("NAME"), name);
+                               q.bindInt(QStringLiteral("RUNKM"), CeSRunKm->value());
+                               q.bindInt(QStringLiteral("MILE"), CeSMile->value());
+                               q.bindInt(QStringLiteral("DAY"), CeDay->value());
+                               q.bind(QStringLiteral("SDATE"), date);
+                               q.bind(QStringLiteral("GUBUN"), LinkKindOf(link));
+                               if (!adding) {
+                                   q.bind(QStringLiteral("OLD"), old);
+                                   if (q.exec() == 0)
+                                       throw std::runtime_error("the loaded alarm entry is gone");
+                                   // The catalogue first: the rules' check wants the new name there.
+                                   if (name != old) {
+                                       qz::db::Query rules(DM->AdoConnR, QStringLiteral("update CarAlarm set AlarmName=:NEW "
+                                                                                        "where AlarmName=:OLD"));
+                                       rules.bind(QStringLiteral("NEW"), name).bind(QStringLiteral("OLD"), old);
+                                       rules.exec();
+                                   }
+                               } else {
+                                   q.exec();
+                               }
+                           });
+    if (saved) m_loaded = name;
+}
+
+void TFmAlArmAdd::BtnDelClick() {
+    if (!QyAlarm.isOpen()) {
+        MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    if (GridArarm->rowCount() == 0 || !GridArarm->hasCurrentRow()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const QString name = GridArarm->currentKey();
+    // Rules made from the entry keep it: they would point at nothing.
+    bool used = false;
+    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        qz::db::Query q(DM->AdoConnR, QStringLiteral("select count(*) from CarAlarm where AlarmName=:NAME"));
+        q.bind(QStringLiteral("NAME"), name);
+        q.open();
+        used = q.at(0, 0).asInt() > 0;
+    });
+    if (!checked) return;
+    if (used) {
+        MessageBox::information(this, QStringLiteral("차량별 알람에서 사용중인 알람 명칭이라서 삭제할 수 없습니다."));
+        return;
+    }
+    qz::ui::Guarded::remove(this, DM->AdoConnR)
+        .whenConnectionLost(lostMessage())
+        .afterCommit([this] { reopen(QString()); })
+        .run([&] {
+            qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from Alarm where AlarmName=:NAME"));
+            q.bind(QStringLiteral("NAME"), name);
+            q.exec();
+        });
+    if (name == m_loaded) m_loaded.clear();
+}
+
+void TFmAlArmAdd::BtnClearClick() {
+    EdAlarmName->clear();
+    DeSDate->clearDate();
+    CeSRunKm->setValue(0);
+    CeSMile->setValue(0);
+    CeDay->setValue(0);
+    m_loaded.clear();
+    EdAlarmName->setFocus();
+}

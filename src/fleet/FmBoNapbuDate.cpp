@@ -1,0 +1,154 @@
+#include "fleet/FmBoNapbuDate.h"
+
+#include "fleet/InsuranceLedger.h"
+#include "fleet/InsuranceReports.h"
+#include "platform/db/Formats.h"
+#include "platform/report/Layout.h"
+#include "platform/report/preview/Preview.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
+#include "app/ConnectionProbe.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+QPointer<TFmBoNapbuDate> FmBoNapbuDate;
+
+namespace {
+
+QString probeMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
+
+} // namespace
+
+QList<int> PaymentOrdinals(const QStringList &paymentDatesInOrder, const QStringList &datesAsked) {
+    QList<int> out;
+    for (const QString &d : datesAsked) {
+        const int i = paymentDatesInOrder.indexOf(d);
+        out << (i < 0 ? 0 : i + 1);
+    }
+    return out;
+}
+
+TFmBoNapbuDate::TFmBoNapbuDate(QWidget *parent) : QWidget(parent), QyNapbu(DM->AdoConnR) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmBoNapbuDate"));
+    setWindowTitle(QStringLiteral("보험 납부일자 조회"));
+    setFont(qz::ui::Fonts::gulim(12));
+
+    CbItem = new QComboBox(this);
+    CbItem->setObjectName(QStringLiteral("CbItem"));
+    CbItem->addItem(QStringLiteral("보험납부일자 조회"));
+    EdDay1 = new qz::ui::DateEdit(this);
+    EdDay1->setObjectName(QStringLiteral("EdDay1"));
+    EdDay2 = new qz::ui::DateEdit(this);
+    EdDay2->setObjectName(QStringLiteral("EdDay2"));
+    EdDay1->setDate(QDate::currentDate());
+    EdDay2->setDate(QDate::currentDate());
+    btnPreview = NamedButton(this, QStringLiteral("btnPreview"), QStringLiteral("검색하기(&V)"));
+    BtnPrint = NamedButton(this, QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
+    BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    DgSafe = new qz::ui::DataGrid(this);
+    DgSafe->setObjectName(QStringLiteral("DgSafe"));
+    DgSafe->setColumns({GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("차량번호"), 120),
+                        GridColumn::date(QStringLiteral("YOUNGSUDATE"), QStringLiteral("납부일자"), 95).align(Qt::AlignCenter),
+                        GridColumn::money(QStringLiteral("NABBUMONEY"), QStringLiteral("납부금액"), 100),
+                        GridColumn::text(QStringLiteral("IMSINAPBUCNT"), QStringLiteral("납부횟수"), 70).align(Qt::AlignCenter),
+                        GridColumn::date(QStringLiteral("GIGANDATE2"), QStringLiteral("보험만기일"), 95).align(Qt::AlignCenter),
+                        GridColumn::text(QStringLiteral("INSUCOMPANY"), QStringLiteral("보험회사"), 140),
+                        GridColumn::text(QStringLiteral("INSUTEL"), QStringLiteral("보험사연락처"), 120)});
+    DgSafe->setQuery(&QyNapbu);
+
+    LayOutPeriodList(this, CbItem, EdDay1, EdDay2, {btnPreview, BtnPrint, BtnClose}, DgSafe);
+    resize(1000, 700);
+
+    // The close button names F12; the key does what it says.
+    qz::ui::KeyNav::installCloseOnF12(this);
+    connect(btnPreview, &QPushButton::clicked, this, &TFmBoNapbuDate::btnPreviewClick);
+    connect(BtnPrint, &QPushButton::clicked, this, &TFmBoNapbuDate::BtnPrintClick);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    FmBoNapbuDate = this;
+}
+
+TFmBoNapbuDate::~TFmBoNapbuDate() { DgSafe->setQuery(nullptr); }
+
+void TFmBoNapbuDate::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    MaximiseInWorkspace(this);
+    EdDay1->setFocus();
+}
+
+void TFmBoNapbuDate::btnPreviewClick() {
+    if (!qz::app::ProbeConnection(this, probeMessage())) return;
+    if (!CheckListPeriod(this, EdDay1, EdDay2)) return;
+    const QString from = EdDay1->dateText(), to = EdDay2->dateText();
+    const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        // Payments of nothing (left by older saves) are no payments.
+        qz::db::Query rows(DM->AdoConnR,
+                           QStringLiteral("Select A.AddNo, A.CarNo, B.YoungSuDate, B.NabBuMoney, A.GiGanDate2, A.InSuCompany, "
+                                          "A.InSuTel From BoHeom A, NabBuKeum B Where A.AddNo=B.AddNo and B.GuBun=:KIND "
+                                          "and B.NabBuMoney<>0 and B.YoungSuDate>=:DAY1 and B.YoungSuDate<=:DAY2")
+                               + UserRowFilter(QStringLiteral("A.UserNo"))
+                               + QStringLiteral(" Order By A.CarNo, B.YoungSuDate"));
+        rows.bind(QStringLiteral("KIND"), PaymentKind()).bind(QStringLiteral("DAY1"), from).bind(QStringLiteral("DAY2"), to);
+        if (!SeeAllUsers) rows.bind(QStringLiteral("USERNO"), CurrentUserId);
+        rows.open();
+        // Each contract's payments once, in date order.
+        std::map<qint64, QStringList> payments;
+        qz::db::Query dates(DM->AdoConnR, QStringLiteral("Select YoungSuDate From NabBuKeum Where AddNo=:ADDNO and GuBun=:KIND "
+                                                         "and NabBuMoney<>0 Order By YoungSuDate"));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const qint64 addNo = rows.at(r, 0).asInt();
+            if (payments.count(addNo)) continue;
+            dates.close();
+            dates.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), PaymentKind());
+            dates.open();
+            QStringList list;
+            for (int d = 0; d < dates.rowCount(); ++d) list << dates.at(d, 0).asText().trimmed();
+            payments[addNo] = list;
+        }
+        DgSafe->reload([&] {
+            QyNapbu.openLocal({{QStringLiteral("ADDNO"), qz::db::LocalType::Integer},
+                               {QStringLiteral("CARNO")},
+                               {QStringLiteral("YOUNGSUDATE")},
+                               {QStringLiteral("NABBUMONEY"), qz::db::LocalType::Integer},
+                               {QStringLiteral("IMSINAPBUCNT")},
+                               {QStringLiteral("GIGANDATE2")},
+                               {QStringLiteral("INSUCOMPANY")},
+                               {QStringLiteral("INSUTEL")}});
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                const qint64 addNo = rows.at(r, 0).asInt();
+                const QString day = rows.at(r, 2).asText().trimmed();
+                const int ordinal = PaymentOrdinals(payments[addNo], {day}).first();
+                QyNapbu.appendLocal({addNo, rows.at(r, 1).asText(), day, rows.at(r, 3).asMoney(), QString::number(ordinal),
+                                     rows.at(r, 4).asText(), rows.at(r, 5).asText(), rows.at(r, 6).asText()});
+            }
+            QyNapbu.first();
+        });
+    });
+    if (ok && QyNapbu.isEmpty()) MessageBox::information(this, QStringLiteral("찾는 자료가 없습니다."));
+}
+
+void TFmBoNapbuDate::BtnPrintClick() {
+    if (!qz::app::ProbeConnection(this, probeMessage())) return;
+    PreviewSearchedList(this, QyNapbu, true, [this](qz::db::Query &rows) {
+        TFmPrBoNapbuDate form(rows);
+        qz::report::preview(qz::report::layout(form.QuickRep1), this);
+    });
+}

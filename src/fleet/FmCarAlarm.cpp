@@ -1,0 +1,546 @@
+#include "fleet/FmCarAlarm.h"
+
+#include "platform/db/Formats.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/PickList.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
+#include "app/Changes.h"
+#include "app/ConnectionProbe.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+#include "registers/VehicleLookup.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+QPointer<TFmCarAlarm> FmCarAlarm;
+
+namespace {
+
+const char16_t *const kWayCaptions[] = {u"운행거리", u"마일리지", u"발생일수", u"발생일자"};
+
+QString failMessage() {
+    return QStringLiteral("알람 목록에 없는 알람 명칭을 입력 하였거나 저장중 오류가 발생하였습니다.");
+}
+QString saveLost() { return QStringLiteral("네트웍이 순간적으로 끊겼던 것 같습니다. 다시 저장해 주십시오."); }
+QString searchLost() {
+    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r하단 오른쪽의 \"재검색\"을 눌러 다시 자료를 불러오세요.");
+}
+
+// The vehicles the list offers: the box's in-use filter and, for users who do not see
+// every row, their own vehicles. The all-vehicles save walks the same list.
+void setCarListSql(qz::db::Query &q, bool inUseOnly) {
+    QString sql = QStringLiteral("Select CarNo, CarName From Car Where 1=1");
+    if (inUseOnly) sql += QStringLiteral(" and ") + VehicleLookup::InUseCondition();
+    sql += UserRowFilter() + QStringLiteral(" Order by CarNo");
+    q.setSql(sql);
+    if (inUseOnly) VehicleLookup::BindInUse(q);
+    if (!SeeAllUsers) q.bind(QStringLiteral("USERNO"), CurrentUserId);
+}
+
+} // namespace
+
+TFmCarAlarm::TFmCarAlarm(QWidget *parent)
+    : QWidget(parent), QyCar(DM->AdoConnR),
+      QyCarAlarm(DM->AdoConnR, QStringLiteral("Select * From CarAlarm Where CarNo=:CARNO Order By AlarmName")) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FmCarAlarm"));
+    setWindowTitle(QStringLiteral("차량별 알람 목록 등록"));
+    setFont(qz::ui::Fonts::gulim(12));
+
+    CbMiSaYong = VehicleLookup::MakeInUseBox(this);
+    GridCar = new qz::ui::DataGrid(this);
+    GridCar->setObjectName(QStringLiteral("GridCar"));
+    GridCar->setColumns({GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("차량번호"), 110),
+                         GridColumn::text(QStringLiteral("CARNAME"), QStringLiteral("차 명"), 100)});
+    GridCar->setKeyField(QStringLiteral("CARNO"));
+    GridCar->setQuery(&QyCar);
+    PaintCurrentRowHighlighted(GridCar);
+
+    GridCarAlarm = new qz::ui::DataGrid(this);
+    GridCarAlarm->setObjectName(QStringLiteral("GridCarAlarm"));
+    GridCarAlarm->setColumns({GridColumn::text(QStringLiteral("ALARMNAME"), QStringLiteral("알람명칭"), 140),
+                              GridColumn::text(QStringLiteral("ALARMWAY"), QStringLiteral("방식"), 50),
+                              GridColumn::text(QStringLiteral("GIJUNVALUE"), QStringLiteral("기준값"), 90),
+                              GridColumn::text(QStringLiteral("REALVALUE"), QStringLiteral("알람값"), 90),
+                              GridColumn::tick(QStringLiteral("ALARMFREE"), QStringLiteral("알람 발생 해제"), 90)});
+    GridCarAlarm->setKeyField(QStringLiteral("ALARMNAME"));
+    GridCarAlarm->setQuery(&QyCarAlarm);
+    PaintCurrentRowHighlighted(GridCarAlarm);
+
+    const auto readOnlyEdit = [this](const QString &name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        return e;
+    };
+    CeNowMile = new qz::ui::MoneyEdit(this);
+    CeNowMile->setObjectName(QStringLiteral("CeNowMile"));
+    CeNowMile->setReadOnly(true);
+    EdBoHeomDate = readOnlyEdit(QStringLiteral("EdBoHeomDate"));
+    EdBunNabDate = readOnlyEdit(QStringLiteral("EdBunNabDate"));
+    EdGumsaDate = readOnlyEdit(QStringLiteral("EdGumsaDate"));
+
+    QStringList ways;
+    for (const char16_t *w : kWayCaptions) ways << QString::fromUtf16(w);
+    RgAlarm = new qz::ui::RadioGroup(QStringLiteral("알람 방식"), ways, 4, this);
+    RgAlarm->setObjectName(QStringLiteral("RgAlarm"));
+    RgGiJun = new qz::ui::RadioGroup(QString(), {QString(), QString()}, 1, this);
+    RgGiJun->setObjectName(QStringLiteral("RgGiJun"));
+
+    EdAlarmName = new QLineEdit(this);
+    EdAlarmName->setObjectName(QStringLiteral("EdAlarmName"));
+    EdAlarmName->setPlaceholderText(VehicleLookup::HintText());
+    qz::ui::limitBytes(EdAlarmName, 60);
+    GridAlarm = new qz::ui::PickList(EdAlarmName, DM->AdoConnR, this);
+    GridAlarm->setSql(QStringLiteral("Select AlarmName, SRunKm, SMile, SDay, SDate From Alarm Where AlarmName like :TEXT "
+                                     "escape '\\' and AlarmName starting with :PREFIX Order By AlarmName"));
+    GridAlarm->setColumns({GridColumn::text(QStringLiteral("ALARMNAME"), QStringLiteral("알람명칭"), 160)});
+    GridAlarm->setShowWhenEmpty(true);
+    GridAlarm->setHint(QStringLiteral("알람명칭 닫기 : ESC키"));
+    GridAlarm->setFailMessage(QStringLiteral("\"재검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+    GridAlarm->setBeforeSearch([this](qz::db::Query &q) {
+        // Entries that begin with the typed text.
+        q.bind(QStringLiteral("PREFIX"), EdAlarmName->text().trimmed());
+        return true;
+    });
+
+    CbGiJun = new QCheckBox(QStringLiteral("차량별 현재 마일리지 적용"), this);
+    CbGiJun->setObjectName(QStringLiteral("CbGiJun"));
+    CeGiJunMile = new qz::ui::MoneyEdit(this);
+    CeGiJunMile->setObjectName(QStringLiteral("CeGiJunMile"));
+    DeGiJunDate = new qz::ui::DateEdit(this);
+    DeGiJunDate->setObjectName(QStringLiteral("DeGiJunDate"));
+    LbGiJun = new QLabel(this);
+    LbEndGiJun = new QLabel(this);
+    LbMessage = new QLabel(this);
+    CeAlArm = new qz::ui::MoneyEdit(this);
+    CeAlArm->setObjectName(QStringLiteral("CeAlArm"));
+    DeAlarm = new qz::ui::DateEdit(this);
+    DeAlarm->setObjectName(QStringLiteral("DeAlarm"));
+    CeDay = new qz::ui::MoneyEdit(this);
+    CeDay->setObjectName(QStringLiteral("CeDay"));
+    LbDay = new QLabel(QStringLiteral("일 전에 알람 표시"), this);
+    CbAlarm = new QCheckBox(QStringLiteral("알람 발생 해제"), this);
+    CbAlarm->setObjectName(QStringLiteral("CbAlarm"));
+    CbAllSave = new QCheckBox(QStringLiteral("저장시 전체 차량에 대해 동일한 사항 적용"), this);
+    CbAllSave->setObjectName(QStringLiteral("CbAllSave"));
+
+    btnSave = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("저  장(&S)"));
+    BtnClear = NamedButton(this, QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    BtnDel = NamedButton(this, QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
+    BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    BtnSearch = NamedButton(this, QStringLiteral("BtnSearch"), QStringLiteral("재검색"));
+
+    // Layout: vehicles, rules, then the facts and inputs.
+    auto *cars = new QVBoxLayout;
+    cars->addWidget(CbMiSaYong);
+    cars->addWidget(GridCar, 1);
+    auto *facts = new QGridLayout;
+    const struct {
+        const char16_t *label;
+        QWidget *field;
+    } factRows[] = {{u"현재 차량 마일리지", CeNowMile},
+                    {u"현재 차량 보험 만기일", EdBoHeomDate},
+                    {u"현재 차량 보험 차기 분납일", EdBunNabDate},
+                    {u"현재 차량 검사일", EdGumsaDate}};
+    int r = 0;
+    for (const auto &f : factRows) {
+        facts->addWidget(new QLabel(QString::fromUtf16(f.label), this), r, 0);
+        facts->addWidget(f.field, r++, 1);
+    }
+    auto *inputs = new QGridLayout;
+    inputs->addWidget(RgAlarm, 0, 0, 1, 4);
+    inputs->addWidget(RgGiJun, 1, 0, 1, 4);
+    inputs->addWidget(new QLabel(QStringLiteral("알람 명칭"), this), 2, 0);
+    inputs->addWidget(EdAlarmName, 2, 1, 1, 2);
+    inputs->addWidget(CbGiJun, 3, 1, 1, 3);
+    inputs->addWidget(LbGiJun, 4, 0);
+    inputs->addWidget(CeGiJunMile, 4, 1);
+    inputs->addWidget(DeGiJunDate, 4, 1);
+    inputs->addWidget(LbEndGiJun, 4, 2);
+    inputs->addWidget(CeAlArm, 5, 1);
+    inputs->addWidget(DeAlarm, 5, 1);
+    inputs->addWidget(LbMessage, 5, 2);
+    inputs->addWidget(CeDay, 6, 1);
+    inputs->addWidget(LbDay, 6, 2);
+    inputs->addWidget(CbAlarm, 7, 1, 1, 2);
+    inputs->addWidget(CbAllSave, 8, 0, 1, 4);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnSave, BtnClear, BtnDel, BtnClose}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(BtnSearch);
+    auto *right = new QVBoxLayout;
+    right->addLayout(facts);
+    right->addLayout(inputs);
+    right->addStretch();
+    auto *row = new QHBoxLayout;
+    row->addLayout(cars, 1);
+    row->addWidget(GridCarAlarm, 2);
+    row->addLayout(right, 2);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(row, 1);
+    lay->addLayout(buttons);
+    resize(1200, 700);
+
+    const QList<QWidget *> order{EdAlarmName, CeGiJunMile, DeGiJunDate, CeAlArm, DeAlarm, CeDay};
+    for (QWidget *w : order) {
+        if (w == EdAlarmName) continue;   // the pick list owns its keys
+        qz::ui::KeyNavOptions keys;
+        if (w == CeAlArm || w == DeAlarm)
+            keys.onEnter = [this] {
+                if (CeDay->isVisible()) return false;
+                btnSave->setFocus();
+                return true;
+            };
+        if (w == CeDay)
+            keys.onEnter = [this] {
+                btnSave->setFocus();
+                return true;
+            };
+        qz::ui::KeyNav::install(w, keys);
+    }
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    qz::ui::KeyNav::installCloseOnF12(this);
+
+    connect(RgAlarm, &qz::ui::RadioGroup::itemChanged, this, &TFmCarAlarm::RgAlarmClick);
+    connect(RgGiJun, &qz::ui::RadioGroup::itemChanged, this, &TFmCarAlarm::RgGiJunClick);
+    connect(CbMiSaYong, &QCheckBox::clicked, this, &TFmCarAlarm::CbMiSaYongClick);
+    connect(CbGiJun, &QCheckBox::clicked, this, [this] {
+        const QString car = m_loadedCar.isEmpty() ? CurrentCarNo() : m_loadedCar;
+        qint64 mile = 0;
+        if (CbGiJun->isChecked() && !car.isEmpty())
+            qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { mile = CurrentMileage(DM->AdoConnR, car); });
+        CeGiJunMile->setValue(mile);
+    });
+    connect(GridCar, &qz::ui::DataGrid::currentRowChanged, this, [this] { carChanged(); });
+    connect(GridCarAlarm, &qz::ui::DataGrid::rowChosen, this, &TFmCarAlarm::GridCarAlarmDblClick);
+    connect(GridAlarm, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &v) {
+        EdAlarmName->setText(v.text(QStringLiteral("ALARMNAME")));
+        switch (RgAlarm->itemIndex()) {
+        case 0: CeAlArm->setValue(v.text(QStringLiteral("SRUNKM")).toLongLong()); break;
+        case 1: CeAlArm->setValue(v.text(QStringLiteral("SMILE")).toLongLong()); break;
+        case 2: CeAlArm->setValue(v.text(QStringLiteral("SDAY")).toLongLong()); break;
+        case 3: DeAlarm->setDateText(v.text(QStringLiteral("SDATE"))); break;
+        default: break;
+        }
+        if (DeAlarm->isVisible()) DeAlarm->setFocus();
+        else CeAlArm->setFocus();
+    });
+    connect(btnSave, &QPushButton::clicked, this, &TFmCarAlarm::btnSaveClick);
+    connect(BtnClear, &QPushButton::clicked, this, &TFmCarAlarm::BtnClearClick);
+    connect(BtnDel, &QPushButton::clicked, this, &TFmCarAlarm::BtnDelClick);
+    connect(BtnSearch, &QPushButton::clicked, this, &TFmCarAlarm::BtnSearchClick);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+
+    if (CurrentUserGrade == GradeC())
+        for (QPushButton *b : {btnSave, BtnClear, BtnDel}) b->setEnabled(false);
+    else if (CurrentUserGrade == GradeB())
+        BtnDel->setEnabled(false);
+
+    ReconnectPending = false;
+    try {
+        loadCars();
+    } catch (const std::exception &) {
+        // The search button reads them again.
+    }
+    RgAlarm->setItemIndex(0);
+    RgAlarmClick();
+    FmCarAlarm = this;
+}
+
+TFmCarAlarm::~TFmCarAlarm() {
+    GridCar->setQuery(nullptr);
+    GridCarAlarm->setQuery(nullptr);
+}
+
+void TFmCarAlarm::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    MaximiseInWorkspace(this);
+}
+
+QString TFmCarAlarm::CurrentCarNo() const {
+    return GridCar->hasCurrentRow() ? GridCar->currentKey() : QString();
+}
+
+void TFmCarAlarm::loadCars() {
+    const QString keep = CurrentCarNo();
+    GridCar->reload([this] {
+        QyCar.close();
+        setCarListSql(QyCar, CbMiSaYong->isChecked());
+        QyCar.open();
+    });
+    if (!keep.isEmpty()) GridCar->locateKey(keep);
+    if (!GridCar->hasCurrentRow() && GridCar->rowCount() > 0) GridCar->setCurrentRow(0);
+    m_shownCar.clear();
+    carChanged();
+}
+
+void TFmCarAlarm::carChanged() {
+    const QString car = CurrentCarNo();
+    if (car == m_shownCar && QyCarAlarm.isOpen()) return;
+    m_shownCar = car;
+    qz::ui::runReported(this, [this] {
+        openRules();
+        readFacts();
+    });
+}
+
+void TFmCarAlarm::openRules() {
+    GridCarAlarm->reload([this] {
+        QyCarAlarm.close();
+        QyCarAlarm.bind(QStringLiteral("CARNO"), m_shownCar);
+        QyCarAlarm.open();
+    });
+}
+
+void TFmCarAlarm::readFacts() {
+    const QString car = m_shownCar;
+    CeNowMile->setValue(car.isEmpty() ? 0 : CurrentMileage(DM->AdoConnR, car));
+    // The dates of the vehicle's latest contract, and its latest inspection.
+    qz::db::Query b(DM->AdoConnR, QStringLiteral("Select first 1 GiGanDate2, BunNabDate From BoHeom Where CarNo=:CARNO "
+                                                 "Order By GyeYakDate Desc, AddNo Desc"));
+    b.bind(QStringLiteral("CARNO"), car);
+    b.open();
+    EdBoHeomDate->setText(b.isEmpty() ? QString() : b.at(0, 0).asText().trimmed());
+    EdBunNabDate->setText(b.isEmpty() || qz::db::isEmptyDateText(b.at(0, 1).asText()) ? QString() : b.at(0, 1).asText().trimmed());
+    qz::db::Query c(DM->AdoConnR, QStringLiteral("Select Max(EndDay) From CarCheck Where CarNo=:CARNO"));
+    c.bind(QStringLiteral("CARNO"), car);
+    c.open();
+    EdGumsaDate->setText(c.at(0, 0).asText().trimmed());
+}
+
+void TFmCarAlarm::CbMiSaYongClick() {
+    qz::ui::runReported(this, [this] { loadCars(); });
+}
+
+void TFmCarAlarm::BtnSearchClick() {
+    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
+        this, DM->AdoConnR,
+        [this] {
+            // The box as the settings have it now (another window may have changed it).
+            const std::unique_ptr<QCheckBox> fromSettings(VehicleLookup::MakeInUseBox(nullptr));
+            CbMiSaYong->setChecked(fromSettings->isChecked());
+            loadCars();
+            openRules();
+            readFacts();
+        },
+        searchLost(), 2, qz::ui::ReconnectOn::AnyError);
+    if (found.reconnected) ReconnectPending = true;
+    if (found.ok && ReconnectPending) {
+        ReconnectPending = false;
+        emit qz::app::changes().connectionRestored(this);
+    }
+}
+
+void TFmCarAlarm::RgAlarmClick() {
+    const int way = RgAlarm->itemIndex();
+    if (way < 0) return;
+    const QString caption = QString::fromUtf16(kWayCaptions[way]);
+    const bool mileageWay = way <= 1;
+    CbGiJun->setVisible(way == 0);
+    CbAlarm->setChecked(false);
+    CbGiJun->setChecked(false);
+    CbAllSave->setChecked(false);
+    RgGiJun->item(0)->setText(QStringLiteral("해당 ") + caption + QStringLiteral(" 전에 알람 표시"));
+    RgGiJun->item(1)->setText(QStringLiteral("해당 ") + caption + QStringLiteral("인 경우에 알람 표시"));
+    RgGiJun->item(0)->setEnabled(!mileageWay);
+    if (mileageWay) RgGiJun->setItemIndex(1);
+    else if (RgGiJun->itemIndex() < 0) RgGiJun->setItemIndex(1);
+    RgGiJunClick();
+
+    CeGiJunMile->setVisible(way == 0);
+    DeGiJunDate->setVisible(way == 2);
+    LbGiJun->setVisible(way == 0 || way == 2);
+    LbEndGiJun->setVisible(way == 0 || way == 2);
+    if (way == 0) {
+        LbGiJun->setText(QStringLiteral("기    준\n마일리지"));
+        LbEndGiJun->setText(QStringLiteral("Km로 부터"));
+    } else if (way == 2) {
+        LbGiJun->setText(QStringLiteral("기준날짜"));
+        LbEndGiJun->setText(QStringLiteral("일로 부터"));
+        DeGiJunDate->clearDate();
+    }
+    CeAlArm->setVisible(way != 3);
+    DeAlarm->setVisible(way == 3);
+    if (way == 3) {
+        DeAlarm->clearDate();
+        LbMessage->setText(QStringLiteral("일인 경우 알람 적용"));
+    } else {
+        CeAlArm->setValue(0);
+        const char16_t *const messages[] = {u"Km 운행마다 적용", u"Km 마일리지인 경우 적용", u"일 경과인 경우 적용"};
+        LbMessage->setText(QString::fromUtf16(messages[way]));
+    }
+}
+
+void TFmCarAlarm::RgGiJunClick() {
+    const bool before = RgGiJun->itemIndex() == 0;
+    if (before) CeDay->setValue(1);
+    CeDay->setVisible(before);
+    LbDay->setVisible(before);
+}
+
+void TFmCarAlarm::GridCarAlarmDblClick() {
+    if (!QyCarAlarm.isOpen() || !GridCarAlarm->hasCurrentRow()) return;
+    const int row = GridCarAlarm->currentRow();
+    const auto field = [&](const char *name) { return GridCarAlarm->model()->field(row, QString::fromLatin1(name)).asText(); };
+    const std::optional<AlarmWay> way = AlarmWayOf(field("ALARMWAY"));
+    if (!way) return;
+    RgAlarm->setItemIndex(int(*way));
+    RgAlarmClick();
+    const bool before = field("GIJUN").trimmed() == QLatin1String("이전");
+    RgGiJun->setItemIndex(before ? 0 : 1);
+    RgGiJunClick();
+    EdAlarmName->setText(field("ALARMNAME").trimmed());
+    if (*way == AlarmWay::Distance) CeGiJunMile->setValue(field("GIJUNVALUE").trimmed().toLongLong());
+    if (*way == AlarmWay::Days) DeGiJunDate->setDateText(field("GIJUNVALUE").trimmed());
+    if (*way == AlarmWay::Date) DeAlarm->setDateText(field("REALVALUE").trimmed());
+    else CeAlArm->setValue(field("REALVALUE").trimmed().toLongLong());
+    if (before && (*way == AlarmWay::Days || *way == AlarmWay::Date))
+        CeDay->setValue(field("BEFOREVALUE").trimmed().toLongLong());
+    CbAlarm->setChecked(field("ALARMFREE").trimmed() == QLatin1String("1"));
+    m_loadedCar = m_shownCar;
+}
+
+AlarmRuleInput TFmCarAlarm::input() const {
+    AlarmRuleInput in;
+    in.way = AlarmWay(std::max(0, RgAlarm->itemIndex()));
+    in.before = RgGiJun->itemIndex() == 0;
+    in.baseMileage = CeGiJunMile->value();
+    in.baseDate = DeGiJunDate->dateText();
+    in.value = CeAlArm->value();
+    in.date = DeAlarm->dateText();
+    in.daysBefore = in.before ? CeDay->value() : 0;
+    in.released = CbAlarm->isChecked();
+    return in;
+}
+
+void TFmCarAlarm::btnSaveClick() {
+    GridAlarm->close();
+    const QString name = EdAlarmName->text().trimmed();
+    if (name.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("알람명칭이 누락이 되어 있습니다."));
+        EdAlarmName->setFocus();
+        return;
+    }
+    const AlarmRuleInput in = input();
+    if (in.way == AlarmWay::Days && !DeGiJunDate->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("기준일자를 바르게 입력하세요"));
+        DeGiJunDate->setFocus();
+        return;
+    }
+    if (in.way == AlarmWay::Date && !DeAlarm->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("발생일자를 바르게 입력하세요"));
+        DeAlarm->setFocus();
+        return;
+    }
+    if (in.value < 0 || in.baseMileage < 0 || in.daysBefore < 0 || !MakeAlarmRule(in)) {
+        MessageBox::information(this, QStringLiteral("알람값을 바르게 입력하세요"));
+        CeAlArm->setFocus();
+        return;
+    }
+    if (CbAllSave->isChecked()) {
+        saveAll(name);
+        return;
+    }
+    const QString car = m_loadedCar.isEmpty() ? CurrentCarNo() : m_loadedCar;
+    if (car.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("차량을 먼저 선택하세요."));
+        return;
+    }
+    const bool useNow = CbGiJun->isVisible() && CbGiJun->isChecked();
+    qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
+        .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
+        .afterCommit([this, car, name] {
+            if (car == m_shownCar) openRules();
+            GridCarAlarm->locateKey(name);
+        })
+        .run([&] {
+            AlarmRuleInput rule = in;
+            // The base is the saved vehicle's own mileage as it stands now.
+            if (useNow && in.way == AlarmWay::Distance) rule.baseMileage = CurrentMileage(DM->AdoConnR, car);
+            const std::optional<AlarmRuleRow> row = MakeAlarmRule(rule);
+            if (!row) throw std::runtime_error("alarm rule out of range");
+            StoreAlarmRule(DM->AdoConnR, car, name, *row, CurrentUserId);
+        });
+}
+
+void TFmCarAlarm::saveAll(const QString &name) {
+    const AlarmRuleInput in = input();
+    const bool useNow = CbGiJun->isVisible() && CbGiJun->isChecked();
+    const bool inUseOnly = CbMiSaYong->isChecked();
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
+                           .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
+                           .afterCommit([this] { openRules(); })
+                           .run([&] {
+                               qz::db::Query cars(DM->AdoConnR);
+                               setCarListSql(cars, inUseOnly);
+                               cars.open();
+                               for (int r = 0; r < cars.rowCount(); ++r) {
+                                   const QString car = cars.at(r, 0).asText().trimmed();
+                                   AlarmRuleInput rule = in;
+                                   rule.zeroBaseAsText = true;
+                                   if (useNow && in.way == AlarmWay::Distance)
+                                       rule.baseMileage = CurrentMileage(DM->AdoConnR, car);
+                                   const std::optional<AlarmRuleRow> row = MakeAlarmRule(rule);
+                                   if (!row) throw std::runtime_error("alarm rule out of range");
+                                   StoreAlarmRule(DM->AdoConnR, car, name, *row, CurrentUserId);
+                               }
+                           });
+    if (saved) MessageBox::information(this, QStringLiteral("전체 차량에 대해서 저장을 하였습니다."));
+}
+
+void TFmCarAlarm::BtnDelClick() {
+    if (!QyCarAlarm.isOpen()) {
+        MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    if (GridCarAlarm->rowCount() == 0 || !GridCarAlarm->hasCurrentRow()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const QString name = GridCarAlarm->currentKey();
+    const QString car = m_shownCar;
+    qz::ui::Guarded::remove(this, DM->AdoConnR)
+        .afterConnectionLost([this] { BtnSearchClick(); })
+        .afterCommit([this] { openRules(); })
+        .run([&] {
+            qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
+            q.bind(QStringLiteral("CARNO"), car).bind(QStringLiteral("NAME"), name);
+            q.exec();
+        });
+    if (car == m_loadedCar && name == EdAlarmName->text().trimmed()) m_loadedCar.clear();
+}
+
+void TFmCarAlarm::BtnClearClick() {
+    EdAlarmName->clear();
+    CeGiJunMile->setValue(0);
+    DeGiJunDate->clearDate();
+    CeAlArm->setValue(0);
+    DeAlarm->clearDate();
+    CeDay->setValue(0);
+    CbGiJun->setChecked(false);
+    CbAlarm->setChecked(false);
+    m_loadedCar.clear();
+}

@@ -1,0 +1,379 @@
+#include "FleetFixture.h"
+
+#include "fleet/FmBoHeom.h"
+#include "fleet/InsuranceLedger.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "app/LoginState.h"
+
+#include <QLineEdit>
+
+using qz::test::typeDate;
+using qz::ui::MessageBox;
+
+namespace {
+
+const QString kCar = QStringLiteral("경기12가3456");
+
+class FmBoHeomTest : public qz::test::FleetFixture {
+protected:
+    void SetUp() override {
+        app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
+        makeCar(kCar, QStringLiteral("크레인"));
+    }
+    void TearDown() override {
+        delete w.data();
+        FleetFixture::TearDown();
+    }
+    TFmBoHeom *open() {
+        w = new TFmBoHeom;
+        w->resize(1400, 900);
+        w->show();
+        return w;
+    }
+    void find(const QString &car, const QString &day) {
+        w->EdCarNo->setText(car);
+        typeDate(w->DeGyeYakDay, day);
+        click(w->BtnSearch);
+    }
+    // The contract's own fields: cover 2024-01-01 to 2024-12-31, one premium of `premium`.
+    void fillContract(qint64 premium, const QString &end = QStringLiteral("2024-12-31"),
+                      const QString &instalment = QString()) {
+        typeDate(w->DeGiGan1, QStringLiteral("2024-01-01"));
+        typeDate(w->DeGiGan2, end);
+        type(w->EdInSuCompany, QStringLiteral("한빛화재"));
+        w->RgCoverage[0]->setItemIndex(0);
+        type(w->CeCoverage[0], QString::number(premium));
+        if (!instalment.isEmpty()) typeDate(w->DeBunNab, instalment);
+    }
+    void pay(const QString &day, qint64 amount) {
+        click(w->BtnClear);
+        if (!day.isEmpty()) typeDate(w->DeNabBu, day);
+        type(w->CeNabBuMoney, QString::number(amount));
+    }
+    void save() {
+        MessageBox::Script::clear();
+        click(w->btnSave);
+    }
+    QStringList ledger(qint64 addNo) {
+        return column(QStringLiteral("select GuBun, YoungSuDate, ChangeMoney, NabBuMoney, RemainMoney from NabBuKeum "
+                                     "where AddNo=%1 order by YoungSuDate, GuBun desc")
+                          .arg(addNo));
+    }
+    QStringList shown() { return MessageBox::Script::shownTexts(); }
+    void selectLedgerRow(const QString &kind, const QString &day) {
+        for (int r = 0; r < w->GridNabBu->rowCount(); ++r)
+            if (w->GridNabBu->model()->field(r, QStringLiteral("GUBUN")).asText().trimmed() == kind
+                && w->GridNabBu->model()->field(r, QStringLiteral("YOUNGSUDATE")).asText().trimmed() == day) {
+                w->GridNabBu->setCurrentRow(r);
+                return;
+            }
+        ADD_FAILURE() << "no ledger row " << kind.toStdString() << " " << day.toStdString();
+    }
+
+    MessageBox::Script script;
+    QPointer<TFmBoHeom> w;
+};
+
+TEST_F(FmBoHeomTest, PaymentsOfNothingLeaveNoRowAndTheBalanceFollows) {
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    EXPECT_EQ(w->LoadedKey(), 0);
+    fillContract(1200000);
+    EXPECT_EQ(w->CeSum->value(), 1200000);
+    pay(QStringLiteral("2024-01-10"), 400000);
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    const qint64 key = w->LoadedKey();
+    ASSERT_GT(key, 0);
+    pay(QStringLiteral("2024-02-01"), 0);
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
+    pay(QStringLiteral("2024-03-10"), 400000);
+    save();
+    EXPECT_EQ(ledger(key), (QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000"),
+                                        QStringLiteral("납부|2024-03-10|0|400000|400000")}));
+    EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin, ToTalCoin from BoHeom")),
+              QStringList{QStringLiteral("2|0|1200000|1200000")});
+    EXPECT_EQ(w->CeUseNabIb->value(), 2);
+
+    // A change of -30,000 on 02-10: before the payment of the same date, and every balance after it.
+    typeDate(w->DeChangeDate, QStringLiteral("2024-02-10"));
+    type(w->EdMemo, QStringLiteral("특약 해지"));
+    type(w->CeChangeMoney, QStringLiteral("-30000"));
+    pay(QStringLiteral("2024-02-10"), 100000);
+    save();
+    EXPECT_EQ(ledger(key), (QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000"),
+                                        QStringLiteral("변경|2024-02-10|-30000|0|770000"),
+                                        QStringLiteral("납부|2024-02-10|0|100000|670000"),
+                                        QStringLiteral("납부|2024-03-10|0|400000|270000")}));
+    EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin from BoHeom")), QStringList{QStringLiteral("3|-30000|1170000")});
+
+    // Each delete button takes only its own kind of row.
+    selectLedgerRow(QStringLiteral("변경"), QStringLiteral("2024-02-10"));
+    MessageBox::Script::clear();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("목록에서 삭제할 보험료 납부 자료를 선택하세요.")});
+    EXPECT_EQ(ledger(key).size(), 4);
+    selectLedgerRow(QStringLiteral("납부"), QStringLiteral("2024-02-10"));
+    MessageBox::Script::clear();
+    click(w->BtnDel2);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("목록에서 삭제할 보험 변경 자료를 선택하세요.")});
+    selectLedgerRow(QStringLiteral("변경"), QStringLiteral("2024-02-10"));
+    MessageBox::Script::queueYes();
+    click(w->BtnDel2);
+    // The recomputation starts from the stored premium, whatever the screen shows now.
+    type(w->CeCoverage[0], QStringLiteral("1"));
+    selectLedgerRow(QStringLiteral("납부"), QStringLiteral("2024-02-10"));
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(ledger(key), (QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000"),
+                                        QStringLiteral("납부|2024-03-10|0|400000|400000")}));
+    EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin from BoHeom")), QStringList{QStringLiteral("2|0|1200000")});
+    EXPECT_EQ(w->CeRealSum->value(), 1200000);
+}
+
+TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    fillContract(500000);
+    struct Case {
+        const char *what;
+        std::function<void()> typeIt;
+        QString message;
+    } cases[] = {
+        {"cover ends before it starts", [&] { typeDate(w->DeGiGan2, QStringLiteral("2023-12-31")); },
+         QStringLiteral("보험 종료일이 보험 시작일보다 앞설 수 없습니다. 바르게 입력하세요")},
+        {"no real end date", [&] { typeDate(w->DeGiGan2, QStringLiteral("2024-02-30")); },
+         QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        {"an amount without its date", [&] { pay(QString(), 1000); },
+         QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        {"half a change date", [&] { typeDate(w->DeChangeDate, QStringLiteral("2024-03")); },
+         QStringLiteral("보험변경일자가 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fillContract(500000);
+        click(w->BtnClear);
+        click(w->BtnClear2);
+        c.typeIt();
+        save();
+        EXPECT_EQ(shown(), QStringList{c.message});
+        EXPECT_EQ(app.count(QStringLiteral("BoHeom")), 0);
+    }
+    // Nothing paid needs no date.
+    fillContract(500000);
+    click(w->BtnClear);
+    click(w->BtnClear2);
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    EXPECT_EQ(app.count(QStringLiteral("NabBuKeum")), 0);
+}
+
+TEST_F(FmBoHeomTest, OneContractPerVehicleAndDateWhoeverMadeIt) {
+    exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate, GiGanDate1, GiGanDate2, ToTalCoin) "
+                        "values (41, 'LEE', :P1, '2024-01-05', '2024-01-05', '2025-01-04', 100)"),
+         {kCar});
+    EXPECT_THROW(exec(QStringLiteral("insert into BoHeom (AddNo, CarNo, GyeYakDate) values (42, :P1, '2024-01-05')"), {kCar}),
+                 std::exception);
+    app.loginAs(QStringLiteral("PARK"), GradeC());
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    EXPECT_EQ(w->LoadedKey(), 0) << "another user's contract is not shown";
+    fillContract(300000);
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 입력하세요.")});
+    EXPECT_EQ(app.count(QStringLiteral("BoHeom")), 1);
+
+    // A date of his own: his contract, with a key past every stored one.
+    typeDate(w->DeGyeYakDay, QStringLiteral("2024-01-06"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    EXPECT_EQ(scalarOf("select AddNo || '|' || UserNo from BoHeom where GyeYakDate='2024-01-06'"), QStringLiteral("42|PARK"));
+    exec(QStringLiteral("delete from BoHeom where AddNo=42"));
+    EXPECT_EQ(NextContractKey(conn()), 43) << "a deleted key is not handed out again";
+
+    // A database from before the sequence gets it when the window opens.
+    delete w.data();
+    conn().executeRaw(QStringLiteral("DROP SEQUENCE BOHEOM_ADDNO"));
+    open();
+    EXPECT_EQ(NextContractKey(conn()), 42) << "past the largest stored key";
+}
+
+TEST_F(FmBoHeomTest, ADateMovedOnALoadedContractAddsOneWithOnlyWhatWasTypedSince) {
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    fillContract(900000);
+    pay(QStringLiteral("2024-01-10"), 300000);
+    typeDate(w->DeChangeDate, QStringLiteral("2024-01-20"));
+    type(w->CeChangeMoney, QStringLiteral("5000"));
+    save();
+    const qint64 first = w->LoadedKey();
+    find(kCar, QStringLiteral("2024-01-05"));
+    EXPECT_EQ(w->DeNabBu->dateText(), QStringLiteral("2024-01-10")) << "the latest payment is loaded";
+    EXPECT_EQ(w->DeChangeDate->dateText(), QStringLiteral("2024-01-20"));
+
+    // Another date typed over the loaded contract: a second contract, without the first one's rows.
+    typeDate(w->DeGyeYakDay, QStringLiteral("2025-01-05"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    const qint64 second = w->LoadedKey();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(app.count(QStringLiteral("BoHeom")), 2);
+    EXPECT_TRUE(ledger(second).isEmpty());
+    EXPECT_EQ(ledger(first).size(), 2);
+
+    // Back on the first contract's date: it is the one changed.
+    typeDate(w->DeGyeYakDay, QStringLiteral("2024-01-05"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다.")});
+    EXPECT_EQ(w->LoadedKey(), first);
+    type(w->EdInSuNo, QStringLiteral("P-77"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
+    EXPECT_EQ(scalarOf("select InSuNo from BoHeom where AddNo=1"), QStringLiteral("P-77"));
+}
+
+TEST_F(FmBoHeomTest, LinkedAlarmsFollowTheSaveAndTheDelete) {
+    exec(QStringLiteral("insert into Alarm (AlarmName, GuBun) values ('보험만기', '만기일')"));
+    exec(QStringLiteral("insert into Alarm (AlarmName, GuBun) values ('분납', '분납일')"));
+    exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
+                        "AlarmFree) values (:P1, '보험만기', '일자', '이전', ' ', '2023-12-31', 10, '2023-12-21', 1)"),
+         {kCar});
+    exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
+                        "AlarmFree) values (:P1, '분납', '일자', '당일', ' ', '2024-01-01', 0, '2024-01-01', 0)"),
+         {kCar});
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    fillContract(100000, QStringLiteral("2024-12-31"), QStringLiteral("2024-04-05"));
+    MessageBox::Script::queueYes();
+    MessageBox::Script::queueYes();
+    save();
+    ASSERT_EQ(shown().size(), 3);
+    EXPECT_EQ(shown()[0], QStringLiteral("알람명칭 : 보험만기,  알람 보험 만기일 : 2023-12-31,  현재 차량 최근 보험 만기일 : "
+                                         "2024-12-31\r\r보험 만기일이 다릅니다.  자동으로 최근 보험 만기일로 알람 설정을 변경할까요?"));
+    EXPECT_EQ(shown()[2], QStringLiteral("추가하였습니다."));
+    EXPECT_EQ(column(QStringLiteral("select AlarmName, RealValue, RunValue, AlarmFree from CarAlarm order by AlarmName")),
+              (QStringList{QStringLiteral("보험만기|2024-12-31|2024-12-21|0"), QStringLiteral("분납|2024-04-05|2024-04-05|0")}));
+
+    // An older contract with a later instalment date: the latest contract's date counts.
+    exec(QStringLiteral("insert into BoHeom (AddNo, CarNo, GyeYakDate, GiGanDate1, GiGanDate2, BunNabDate, ToTalCoin) "
+                        "values (99, :P1, '2023-01-05', '2023-01-05', '2024-01-04', '2024-09-01', 0)"),
+         {kCar});
+    find(kCar, QStringLiteral("2024-01-05"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")}) << "nothing differs, nothing is asked";
+
+    // The newer contract deleted: the rules move back to what is left.
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();   // delete?
+    MessageBox::Script::queueYes();   // expiry
+    MessageBox::Script::queueNo();    // instalment
+    click(w->BtnBoDel);
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_EQ(app.count(QStringLiteral("BoHeom")), 1);
+    EXPECT_EQ(app.count(QStringLiteral("NabBuKeum")), 0);
+    EXPECT_EQ(column(QStringLiteral("select AlarmName, RealValue from CarAlarm order by AlarmName")),
+              (QStringList{QStringLiteral("보험만기|2024-01-04"), QStringLiteral("분납|2024-04-05")}));
+    EXPECT_EQ(w->LoadedKey(), 0);
+    EXPECT_TRUE(w->EdCarNo->text().isEmpty());
+
+    // The last contract deleted: no date is left and the rules stay as they are.
+    find(kCar, QStringLiteral("2023-01-05"));
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->BtnBoDel);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("지금 선택한 보험 자료를 삭제 하시겠습니까?")});
+    EXPECT_EQ(app.count(QStringLiteral("BoHeom")), 0);
+    EXPECT_EQ(column(QStringLiteral("select RealValue from CarAlarm order by AlarmName")),
+              (QStringList{QStringLiteral("2024-01-04"), QStringLiteral("2024-04-05")}));
+}
+
+TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
+    open();
+    find(kCar, QStringLiteral("2023-03-01"));
+    fillContract(100000);
+    type(w->EdGyeYakJa, QStringLiteral("홍길동"));
+    click(w->BtnSameAdd);
+    EXPECT_EQ(w->EdPiBoHeomJa->text(), QStringLiteral("홍길동"));
+    w->RgUserAge->setItemIndex(2);
+    save();
+    click(w->BitBtn1);
+    ASSERT_TRUE(w->PlJaeGyeYak->isVisible());
+    typeDate(w->DeJaeGyeYak, QStringLiteral("2024-03-01"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(w->LoadedKey(), 0);
+    EXPECT_EQ(w->EdGyeYakJa->text(), QStringLiteral("홍길동"));
+    EXPECT_EQ(w->EdInSuCompany->text(), QStringLiteral("한빛화재"));
+    EXPECT_EQ(w->CeSum->value(), 0);
+    EXPECT_TRUE(w->DeGiGan1->isEmpty());
+    typeDate(w->DeGiGan1, QStringLiteral("2024-03-01"));
+    typeDate(w->DeGiGan2, QStringLiteral("2025-02-28"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    EXPECT_EQ(scalarOf("select UserAge || '|' || PiBoHeomJa from BoHeom where GyeYakDate='2024-03-01'"),
+              QStringLiteral("24세|홍길동"));
+
+    MessageBox::Script::clear();
+    find(kCar, QStringLiteral("2024-06-01"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다.")});
+    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2024-03-01"));
+
+    // Renewal onto a date that has a contract loads it.
+    MessageBox::Script::clear();
+    click(w->BitBtn1);
+    typeDate(w->DeJaeGyeYak, QStringLiteral("2023-03-01"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("재계약일에 해당하는 자료가 있습니다. 불러옵니다.")});
+    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
+    EXPECT_NE(w->LoadedKey(), 0);
+}
+
+TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
+    open();
+    find(kCar, QStringLiteral("2023-03-01"));
+    EXPECT_FALSE(w->CeCoverage[2]->isEnabled());
+    for (int i : {0, 2}) w->RgCoverage[i]->setItemIndex(0);
+    EXPECT_TRUE(w->CeCoverage[2]->isEnabled());
+    type(w->CeCoverage[0], QStringLiteral("300000"));
+    type(w->CeCoverage[2], QStringLiteral("150000"));
+    EXPECT_EQ(w->CeSum->value(), 450000);
+    w->RgCoverage[2]->setItemIndex(1);
+    EXPECT_EQ(w->CeCoverage[2]->value(), 0);
+    EXPECT_EQ(w->CeSum->value(), 300000);
+
+    // No contract of the vehicle yet.
+    click(w->BtnOldData);
+    EXPECT_EQ(shown(), QStringList{kCar + QStringLiteral(" 차량 관련 자료가 없습니다.\r\r모든 차량의 이전자료를 불러오려면 "
+                                                       "화면지우기를 누른후에 클릭해 주세요.")});
+    typeDate(w->DeGiGan1, QStringLiteral("2023-03-01"));
+    typeDate(w->DeGiGan2, QStringLiteral("2024-02-28"));
+    save();
+    typeDate(w->DeGyeYakDay, QStringLiteral("2024-03-01"));
+    save();
+    EXPECT_EQ(column(QStringLiteral("select GyeYakDate, DaeIn1, DaeMul, ToTalCoin from BoHeom order by GyeYakDate")),
+              (QStringList{QStringLiteral("2023-03-01|1|0|300000"), QStringLiteral("2024-03-01|1|0|300000")}));
+    MessageBox::Script::clear();
+    click(w->BtnOldData);
+    ASSERT_TRUE(w->GridDay->isVisible());
+    ASSERT_EQ(w->GridDay->rowCount(), 2);
+    EXPECT_EQ(w->GridDay->model()->field(0, QStringLiteral("GYEYAKDATE")).asText(), QStringLiteral("2024-03-01"));
+    w->GridDay->setCurrentRow(1);
+    QTest::keyClick(w->GridDay->view(), Qt::Key_Return);
+    EXPECT_FALSE(w->GridDay->isVisible());
+    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
+    EXPECT_NE(w->LoadedKey(), 0);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
+TEST_F(FmBoHeomTest, GradeBReadsOnly) {
+    app.loginAs(QStringLiteral("LEE"), GradeB());
+    open();
+    for (QPushButton *b : {w->BitBtn1, w->BtnBoDel, w->btnSave, w->BtnDel2, w->BtnClear, w->BtnClear2, w->BtnDel})
+        EXPECT_FALSE(b->isEnabled());
+    find(kCar, QStringLiteral("2024-01-05"));
+    EXPECT_FALSE(w->btnSave->isEnabled());
+}
+
+} // namespace
