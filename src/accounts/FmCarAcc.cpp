@@ -17,8 +17,8 @@ using qz::ui::MessageBox;
 
 QPointer<TFmCarAcc> FmCarAcc;
 
-LedgerWindowSpec TFmCarAcc::Spec() {
-    LedgerWindowSpec s;
+LedgerWindowSetup TFmCarAcc::Setup() {
+    LedgerWindowSetup s;
     s.objectName = QStringLiteral("FmCarAcc");
     s.caption = QStringLiteral("수금 현황");
     s.ledger = CollectionsLedger();
@@ -51,7 +51,7 @@ LedgerWindowSpec TFmCarAcc::Spec() {
     return s;
 }
 
-TFmCarAcc::TFmCarAcc(QWidget *parent) : TFmLedger(Spec(), parent) {
+TFmCarAcc::TFmCarAcc(QWidget *parent) : TFmLedger(Setup(), parent) {
     FmCarAcc = this;
     ceSuKeum = ceAmount;
     ceSuKeum->setObjectName(QStringLiteral("ceSuKeum"));

@@ -18,7 +18,7 @@ public:
     explicit TFmCarAcc(QWidget *parent = nullptr);
     ~TFmCarAcc() override;
 
-    static LedgerWindowSpec Spec();
+    static LedgerWindowSetup Setup();
 
     // "기간조회·인쇄(&P)": the reports per travel agency. The button stays hidden and
     // disabled, as the ledger has always had it; only this handler opens them.

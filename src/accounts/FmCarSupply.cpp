@@ -12,8 +12,8 @@ using qz::ui::GridColumn;
 
 QPointer<TFmCarSupply> FmCarSupply;
 
-LedgerWindowSpec TFmCarSupply::Spec() {
-    LedgerWindowSpec s;
+LedgerWindowSetup TFmCarSupply::Setup() {
+    LedgerWindowSetup s;
     s.objectName = QStringLiteral("FmCarSupply");
     s.caption = QStringLiteral("지급 현황");
     s.ledger = OwnerPaymentsLedger();
@@ -50,7 +50,7 @@ LedgerWindowSpec TFmCarSupply::Spec() {
     return s;
 }
 
-TFmCarSupply::TFmCarSupply(QWidget *parent) : TFmLedger(Spec(), parent) {
+TFmCarSupply::TFmCarSupply(QWidget *parent) : TFmLedger(Setup(), parent) {
     FmCarSupply = this;
     cePayKeum = ceAmount;
     cePayKeum->setObjectName(QStringLiteral("cePayKeum"));

@@ -17,7 +17,7 @@ public:
     explicit TFmCarSupply(QWidget *parent = nullptr);
     ~TFmCarSupply() override;
 
-    static LedgerWindowSpec Spec();
+    static LedgerWindowSetup Setup();
 
     // The same controls under the names of this ledger.
     qz::ui::MoneyEdit *cePayKeum = nullptr;

@@ -12,8 +12,8 @@ using qz::ui::GridColumn;
 
 QPointer<TFmCarYong> FmCarYong;
 
-LedgerWindowSpec TFmCarYong::Spec() {
-    LedgerWindowSpec s;
+LedgerWindowSetup TFmCarYong::Setup() {
+    LedgerWindowSetup s;
     s.objectName = QStringLiteral("FmCarYong");
     s.caption = QStringLiteral("지급 현황(협력사)");
     s.ledger = PartnerPaymentsLedger();
@@ -61,7 +61,7 @@ LedgerWindowSpec TFmCarYong::Spec() {
     return s;
 }
 
-TFmCarYong::TFmCarYong(QWidget *parent) : TFmLedger(Spec(), parent) {
+TFmCarYong::TFmCarYong(QWidget *parent) : TFmLedger(Setup(), parent) {
     FmCarYong = this;
     cePayKeum = ceAmount;
     cePayKeum->setObjectName(QStringLiteral("cePayKeum"));

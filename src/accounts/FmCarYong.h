@@ -15,7 +15,7 @@ public:
     explicit TFmCarYong(QWidget *parent = nullptr);
     ~TFmCarYong() override;
 
-    static LedgerWindowSpec Spec();
+    static LedgerWindowSetup Setup();
 
     qz::ui::MoneyEdit *cePayKeum = nullptr;
     qz::ui::MoneyEdit *ceUnPayKeum = nullptr;

@@ -74,10 +74,10 @@ QLabel *label(QWidget *parent, const QString &text) { return new QLabel(text, pa
 
 } // namespace
 
-TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
-    : QWidget(parent), QyCarFix(DM->AdoConnR), qyMae(DM->AdoConnR), m_spec(spec) {
-    setObjectName(spec.objectName);
-    setWindowTitle(spec.caption);
+TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
+    : QWidget(parent), QyCarFix(DM->AdoConnR), qyMae(DM->AdoConnR), m_setup(setup) {
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
     setFont(qz::ui::Fonts::gulimChe(12));
 
     // Search bar
@@ -89,19 +89,19 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     DeGiGan_2 = new qz::ui::DateEdit(this);
     DeGiGan_2->setObjectName(QStringLiteral("DeGiGan_2"));
     BtnSearch = NamedButton(this, QStringLiteral("BtnSearch"), QStringLiteral("검 색(&F2)"));
-    btnCarAmount = NamedButton(this, QStringLiteral("btnCarAmount"), spec.totalButton);
-    btnSupplyTot = NamedButton(this, QStringLiteral("btnSupplyTot"), spec.periodButton);
-    btnSupplyTot->setVisible(!spec.periodButton.isEmpty());
+    btnCarAmount = NamedButton(this, QStringLiteral("btnCarAmount"), setup.totalButton);
+    btnSupplyTot = NamedButton(this, QStringLiteral("btnSupplyTot"), setup.periodButton);
+    btnSupplyTot->setVisible(!setup.periodButton.isEmpty());
     // Declared on the form, never shown or enabled: there is no print here.
     BtnPrint = NamedButton(this, QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));
     BtnPrint->setEnabled(false);
     BtnPrint->hide();
     BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
     auto *bar = new QHBoxLayout;
-    bar->addWidget(label(this, spec.partyLabel));
+    bar->addWidget(label(this, setup.partyLabel));
     bar->addWidget(EdCarNo);
     bar->addSpacing(12);
-    if (!spec.periodLabel.isEmpty()) bar->addWidget(label(this, spec.periodLabel));
+    if (!setup.periodLabel.isEmpty()) bar->addWidget(label(this, setup.periodLabel));
     bar->addWidget(DeGiGan_1);
     bar->addWidget(label(this, QStringLiteral("∼")));
     bar->addWidget(DeGiGan_2);
@@ -117,7 +117,7 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     ceAmount = new qz::ui::MoneyEdit(EntryPanel);
     ceAmount->setObjectName(QStringLiteral("ceAmount"));
     ceAmount->setNegativeAllowed(true);
-    if (spec.clientField) {
+    if (setup.clientField) {
         EdEnterName = new QLineEdit(EntryPanel);
         EdEnterName->setObjectName(QStringLiteral("EdEnterName"));
         qz::ui::limitBytes(EdEnterName, kClientNameBytes);
@@ -143,28 +143,28 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     }
     cbVat = new QCheckBox(QStringLiteral("Vat포함"), EntryPanel);
     cbVat->setObjectName(QStringLiteral("cbVat"));
-    cbVat->setVisible(spec.vatOption);
+    cbVat->setVisible(setup.vatOption);
     btnASave = NamedButton(EntryPanel, QStringLiteral("btnASave"), QStringLiteral("추가 저장(&S)"));
     BtnESave = NamedButton(EntryPanel, QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
     BtnClear = NamedButton(EntryPanel, QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
     BtnDel = NamedButton(EntryPanel, QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
     {
         auto *grid = new QGridLayout(EntryPanel);
-        grid->addWidget(label(EntryPanel, spec.dateLabel), 0, 0);
+        grid->addWidget(label(EntryPanel, setup.dateLabel), 0, 0);
         grid->addWidget(DeWorkDay, 0, 1);
-        grid->addWidget(label(EntryPanel, spec.amountLabel), 1, 0);
+        grid->addWidget(label(EntryPanel, setup.amountLabel), 1, 0);
         grid->addWidget(ceAmount, 1, 1);
         int row = 2;
         if (EdEnterName) {
             grid->addWidget(label(EntryPanel, QStringLiteral("거래처명")), row, 0);
             grid->addWidget(EdEnterName, row++, 1, 1, 2);
         }
-        grid->addWidget(label(EntryPanel, spec.remarkLabel), row, 0);
+        grid->addWidget(label(EntryPanel, setup.remarkLabel), row, 0);
         grid->addWidget(edBiGo, row++, 1, 1, 3);
-        grid->addWidget(label(EntryPanel, spec.balanceLabel), row, 0);
+        grid->addWidget(label(EntryPanel, setup.balanceLabel), row, 0);
         grid->addWidget(ceBalance, row, 1);
         auto *vat = new QHBoxLayout;
-        if (spec.vatOption) {
+        if (setup.vatOption) {
             vat->addWidget(label(EntryPanel, QStringLiteral("(")));
             vat->addWidget(cbVat);
             vat->addWidget(label(EntryPanel, QStringLiteral(")")));
@@ -183,7 +183,7 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     // The entries of the period
     GridCarFix = new qz::ui::DataGrid(this);
     GridCarFix->setObjectName(QStringLiteral("GridCarFix"));
-    GridCarFix->setColumns(spec.listColumns);
+    GridCarFix->setColumns(setup.listColumns);
     GridCarFix->setKeyField(QStringLiteral("RUN_ID"));
     GridCarFix->setRowNumbersVisible(true);
     GridCarFix->setFooterVisible(false);
@@ -198,14 +198,14 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     ComboBox1->addItems({QStringLiteral("50개"), QStringLiteral("100개"), QStringLiteral("전체")});
     DBGridEh1 = new qz::ui::DataGrid(sales);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setColumns(spec.salesColumns.isEmpty() ? salesColumns() : spec.salesColumns);
+    DBGridEh1->setColumns(setup.salesColumns.isEmpty() ? salesColumns() : setup.salesColumns);
     DBGridEh1->setKeyField(QStringLiteral("ID"));
     DBGridEh1->setFrozenColumns(7);
     DBGridEh1->setFooterVisible(false);
     DBGridEh1->setQuery(&qyMae);
     {
         auto *lay = new QVBoxLayout(sales);
-        if (spec.salesRowChoice) {
+        if (setup.salesRowChoice) {
             auto *choice = new QHBoxLayout;
             choice->addWidget(label(sales, QStringLiteral("보기(최근배차일자순)")));
             choice->addWidget(ComboBox1);
@@ -265,8 +265,8 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
                        static_cast<QWidget *>(DeWorkDay), static_cast<QWidget *>(ceAmount), static_cast<QWidget *>(edBiGo)})
         qz::ui::KeyNav::install(w);
     qz::ui::KeyNavOptions balanceKeys;
-    QWidget *const up = spec.balanceKeysAroundClient && EdEnterName ? static_cast<QWidget *>(EdEnterName) : edBiGo;
-    QWidget *const down = spec.balanceKeysAroundClient ? static_cast<QWidget *>(edBiGo) : btnASave;
+    QWidget *const up = setup.balanceKeysAroundClient && EdEnterName ? static_cast<QWidget *>(EdEnterName) : edBiGo;
+    QWidget *const down = setup.balanceKeysAroundClient ? static_cast<QWidget *>(edBiGo) : btnASave;
     balanceKeys.onUp = [up] {
         up->setFocus();
         return true;
@@ -299,7 +299,7 @@ TFmLedger::TFmLedger(const LedgerWindowSpec &spec, QWidget *parent)
     DeWorkDay->setDate(today);
     DeGiGan_1->setDate(today.addDays(-365));
     DeGiGan_2->setDate(today);
-    cbVat->setChecked(spec.vatOption && vatSetting());
+    cbVat->setChecked(setup.vatOption && vatSetting());
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) b->setEnabled(false);
 }
@@ -349,7 +349,7 @@ void TFmLedger::openList() {
         QyCarFix.close();
         QyCarFix.setSql(QStringLiteral("Select * From %1 Where CarNo=:NAME and (WorkDay>=:D1 and WorkDay<=:D2) "
                                        "Order By Run_ID,CarNo")
-                            .arg(m_spec.ledger.table));
+                            .arg(m_setup.ledger.table));
         QyCarFix.bind(QStringLiteral("NAME"), m_searchedName);
         QyCarFix.bind(QStringLiteral("D1"), m_searchedFrom);
         QyCarFix.bind(QStringLiteral("D2"), m_searchedTo);
@@ -358,15 +358,15 @@ void TFmLedger::openList() {
 }
 
 void TFmLedger::showBalance() {
-    ceBalance->setValue(LedgerBalance(DM->AdoConnR, m_spec.ledger, m_spec.owed, PartyName(),
-                                      m_spec.vatOption && cbVat->isChecked()));
+    ceBalance->setValue(LedgerBalance(DM->AdoConnR, m_setup.ledger, m_setup.owed, PartyName(),
+                                      m_setup.vatOption && cbVat->isChecked()));
 }
 
 void TFmLedger::openSales() {
-    if (!m_spec.salesRowChoice) {
+    if (!m_setup.salesRowChoice) {
         DBGridEh1->reload([&] {
             qyMae.close();
-            qyMae.setSql(QStringLiteral("Select * From CarMile where %1=:NAME order by StartDay").arg(m_spec.salesPartyColumn));
+            qyMae.setSql(QStringLiteral("Select * From CarMile where %1=:NAME order by StartDay").arg(m_setup.salesPartyColumn));
             qyMae.bind(QStringLiteral("NAME"), PartyName());
             qyMae.open();
         });
@@ -379,7 +379,7 @@ void TFmLedger::openSales() {
         qyMae.setSql(QStringLiteral("Select %1StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,"
                                     "ReqKeum,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,"
                                     "Bigo,WorkMan,Baljuch,userno,Id From CarMile where %2=:NAME Order By StartDay DESC")
-                         .arg(first, m_spec.salesPartyColumn));
+                         .arg(first, m_setup.salesPartyColumn));
         qyMae.bind(QStringLiteral("NAME"), PartyName());
         qyMae.open();
     });
@@ -387,7 +387,7 @@ void TFmLedger::openSales() {
 
 void TFmLedger::BtnSearchClick() {
     if (PartyName().isEmpty()) {
-        MessageBox::information(this, m_spec.noParty);
+        MessageBox::information(this, m_setup.noParty);
         EdCarNo->setFocus();
         return;
     }
@@ -409,7 +409,7 @@ void TFmLedger::BtnSearchClick() {
 
 void TFmLedger::ComboBox1Change() {
     if (PartyName().isEmpty()) {
-        MessageBox::information(this, m_spec.noParty);
+        MessageBox::information(this, m_setup.noParty);
         EdCarNo->setFocus();
         return;
     }
@@ -437,7 +437,7 @@ void TFmLedger::loadRow(int row) {
     const qz::ui::GridModel *m = GridCarFix->model();
     DeWorkDay->setDateText(m->field(row, QStringLiteral("WORKDAY")).asText().trimmed());
     EdCarNo->setText(m->field(row, QStringLiteral("CARNO")).asText());
-    ceAmount->setValue(m->field(row, m_spec.ledger.amountColumn).asMoney());
+    ceAmount->setValue(m->field(row, m_setup.ledger.amountColumn).asMoney());
     edBiGo->setText(m->field(row, QStringLiteral("BIGO")).asText());
     LoadEntryTexts(row);
     m_loadedKey = m->key(row);
@@ -477,30 +477,30 @@ void TFmLedger::btnASaveClick(bool adding) {
         return;
     }
     if (!QyCarFix.isOpen()) {
-        MessageBox::information(this, m_spec.searchFirst);
+        MessageBox::information(this, m_setup.searchFirst);
         return;
     }
     const QString name = PartyName();
     if (name.isEmpty()) {
-        MessageBox::information(this, m_spec.partyRequired);
+        MessageBox::information(this, m_setup.partyRequired);
         EdCarNo->setFocus();
         return;
     }
     const int current = GridCarFix->currentRow();
     if (GridCarFix->rowCount() > 0
         && name != GridCarFix->model()->field(std::max(current, 0), QStringLiteral("CARNO")).asText().trimmed()) {
-        MessageBox::information(this, m_spec.partyAgain);
+        MessageBox::information(this, m_setup.partyAgain);
         EdCarNo->setFocus();
         return;
     }
     bool checked = false;
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-            if (!m_spec.registerSql.isEmpty()) {
-                qz::db::Query q(DM->AdoConnR, m_spec.registerSql);
+            if (!m_setup.registerSql.isEmpty()) {
+                qz::db::Query q(DM->AdoConnR, m_setup.registerSql);
                 q.bind(QStringLiteral("NAME"), name);
                 q.open();
                 if (q.isEmpty()) {
-                    MessageBox::information(this, m_spec.notRegistered);
+                    MessageBox::information(this, m_setup.notRegistered);
                     EdCarNo->setFocus();
                     return;
                 }
@@ -527,7 +527,7 @@ void TFmLedger::btnASaveClick(bool adding) {
     entry.remark = edBiGo->text();
     QString key, refusal;
     bool gone = false;
-    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, m_spec.saveFailed)
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, m_setup.saveFailed)
                            .whenConnectionLost(lostWhileSaving(), [this] { BtnSearchClick(); })
                            .afterCommit([&] {
                                if (!gone && refusal.isEmpty()) afterWrite(key);
@@ -535,10 +535,10 @@ void TFmLedger::btnASaveClick(bool adding) {
                            .run([&] {
                                try {
                                    if (adding) {
-                                       key = AddLedgerEntry(DM->AdoConnR, m_spec.ledger, entry);
+                                       key = AddLedgerEntry(DM->AdoConnR, m_setup.ledger, entry);
                                    } else {
                                        const std::optional<QString> moved =
-                                           ChangeLedgerEntry(DM->AdoConnR, m_spec.ledger, m_loadedKey, entry);
+                                           ChangeLedgerEntry(DM->AdoConnR, m_setup.ledger, m_loadedKey, entry);
                                        if (moved) key = *moved;
                                        else gone = true;
                                    }
@@ -581,7 +581,7 @@ void TFmLedger::BtnDelClick() {
                                  if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
                                  loadRow(GridCarFix->currentRow());
                              })
-                             .run([&] { gone = !DeleteLedgerEntry(DM->AdoConnR, m_spec.ledger, key); });
+                             .run([&] { gone = !DeleteLedgerEntry(DM->AdoConnR, m_setup.ledger, key); });
     if (deleted && gone) rowGone(QStringLiteral("삭제"));
 }
 
@@ -592,11 +592,11 @@ void TFmLedger::cbVatClick() {
 }
 
 void TFmLedger::btnCarAmountClick() {
-    qz::app::OpenWindow(m_spec.totalWindow, {{QStringLiteral("vat"), m_spec.vatOption && cbVat->isChecked()}});
+    qz::app::OpenWindow(m_setup.totalWindow, {{QStringLiteral("vat"), m_setup.vatOption && cbVat->isChecked()}});
 }
 
 void TFmLedger::btnSupplyTotClick() {
-    if (!m_spec.periodWindow.isEmpty()) qz::app::OpenWindow(m_spec.periodWindow);
+    if (!m_setup.periodWindow.isEmpty()) qz::app::OpenWindow(m_setup.periodWindow);
 }
 
 qz::ui::PickList *MakeClientPick(QLineEdit *edit, QObject *parent) {

@@ -23,7 +23,7 @@ class PickList;
 // What one ledger window is made of: its table, how the party's balance is owed, and
 // the words of its captions and messages. The collections ledger is one of these;
 // the payment ledgers are others.
-struct LedgerWindowSpec {
+struct LedgerWindowSetup {
     QString objectName;          // "FmCarAcc"
     QString caption;             // "수금 현황"
     LedgerTable ledger;
@@ -79,7 +79,7 @@ class TFmLedger : public QWidget {
 public:
     ~TFmLedger() override;
 
-    const LedgerWindowSpec &spec() const { return m_spec; }
+    const LedgerWindowSetup &setup() const { return m_setup; }
 
     void BtnSearchClick();
     void BtnClearClick();
@@ -124,7 +124,7 @@ public:
     qz::db::Query qyMae;
 
 protected:
-    TFmLedger(const LedgerWindowSpec &spec, QWidget *parent);
+    TFmLedger(const LedgerWindowSetup &setup, QWidget *parent);
     void showEvent(QShowEvent *event) override;
 
     // What a ledger adds to the common steps.
@@ -152,7 +152,7 @@ private:
     void rowGone(const QString &what);
     bool datesReady();
 
-    LedgerWindowSpec m_spec;
+    LedgerWindowSetup m_setup;
     QString m_searchedName, m_searchedFrom, m_searchedTo;
     QString m_loadedKey;
     bool m_shown = false;

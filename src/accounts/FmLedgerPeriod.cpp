@@ -45,10 +45,10 @@ QString TFmLedgerPeriod::OrderOf(const QString &field) {
     return {};
 }
 
-TFmLedgerPeriod::TFmLedgerPeriod(const LedgerPeriodSpec &spec, QWidget *parent)
-    : QDialog(parent), QyCarFix(DM->AdoConnR), m_spec(spec) {
-    setObjectName(spec.objectName);
-    setWindowTitle(spec.caption);
+TFmLedgerPeriod::TFmLedgerPeriod(const LedgerPeriodSetup &setup, QWidget *parent)
+    : QDialog(parent), QyCarFix(DM->AdoConnR), m_setup(setup) {
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
     setFont(qz::ui::Fonts::gulimChe(12));
     resize(820, 600);
 
@@ -61,7 +61,7 @@ TFmLedgerPeriod::TFmLedgerPeriod(const LedgerPeriodSpec &spec, QWidget *parent)
 
     GridCarFix = new qz::ui::DataGrid(this);
     GridCarFix->setObjectName(QStringLiteral("GridCarFix"));
-    GridCarFix->setColumns(spec.columns);
+    GridCarFix->setColumns(setup.columns);
     GridCarFix->setKeyField(QStringLiteral("RUN_ID"));
     GridCarFix->setRowNumbersVisible(true);
     GridCarFix->setFooterVisible(true);
@@ -77,7 +77,7 @@ TFmLedgerPeriod::TFmLedgerPeriod(const LedgerPeriodSpec &spec, QWidget *parent)
     });
 
     auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(spec.periodLabel, this));
+    bar->addWidget(new QLabel(setup.periodLabel, this));
     bar->addWidget(DeGiGan_1);
     bar->addWidget(new QLabel(QStringLiteral("∼"), this));
     bar->addWidget(DeGiGan_2);
@@ -110,7 +110,7 @@ void TFmLedgerPeriod::openList(const QString &from, const QString &to, const QSt
         QyCarFix.close();
         // The table and the order come from this program's own constants.
         QyCarFix.setSql(QStringLiteral("Select * From %1 Where (WorkDay>=:D1 and WorkDay<=:D2) Order By %2")
-                            .arg(m_spec.table, order));
+                            .arg(m_setup.table, order));
         QyCarFix.bind(QStringLiteral("D1"), from);
         QyCarFix.bind(QStringLiteral("D2"), to);
         QyCarFix.open();
@@ -144,7 +144,7 @@ void TFmLedgerPeriod::GridCarFixTitleClick(int column) {
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { openList(typed(DeGiGan_1), typed(DeGiGan_2), order); });
 }
 
-LedgerPeriodSpec TFmCarAccBizSt::Spec() {
+LedgerPeriodSetup TFmCarAccBizSt::Setup() {
     return {QStringLiteral("FmCarAccBizSt"),
             QStringLiteral("기간별 수금 현황"),
             QStringLiteral("CarAcc"),
@@ -156,9 +156,9 @@ LedgerPeriodSpec TFmCarAccBizSt::Spec() {
              GridColumn::text(QStringLiteral("RUN_ID"), QStringLiteral("일련번호(▼)"), 109)}};
 }
 
-TFmCarAccBizSt::TFmCarAccBizSt(QWidget *parent) : TFmLedgerPeriod(Spec(), parent) { FmCarAccBizSt = this; }
+TFmCarAccBizSt::TFmCarAccBizSt(QWidget *parent) : TFmLedgerPeriod(Setup(), parent) { FmCarAccBizSt = this; }
 
-LedgerPeriodSpec TFmCarSupplyTot::Spec() {
+LedgerPeriodSetup TFmCarSupplyTot::Setup() {
     return {QStringLiteral("FmCarSupplyTot"),
             QStringLiteral("기간별 지급 현황"),
             QStringLiteral("CarSupply"),
@@ -171,4 +171,4 @@ LedgerPeriodSpec TFmCarSupplyTot::Spec() {
              GridColumn::text(QStringLiteral("RUN_ID"), QStringLiteral("일련번호(▼)"), 109)}};
 }
 
-TFmCarSupplyTot::TFmCarSupplyTot(QWidget *parent) : TFmLedgerPeriod(Spec(), parent) { FmCarSupplyTot = this; }
+TFmCarSupplyTot::TFmCarSupplyTot(QWidget *parent) : TFmLedgerPeriod(Setup(), parent) { FmCarSupplyTot = this; }

@@ -14,7 +14,7 @@ class DateEdit;
 } // namespace qz::ui
 
 // What one period list is made of: its ledger table, its captions and columns.
-struct LedgerPeriodSpec {
+struct LedgerPeriodSetup {
     QString objectName;        // "FmCarAccBizSt"
     QString caption;           // "기간별 수금 현황"
     QString table;             // "CarAcc"
@@ -29,7 +29,7 @@ class TFmLedgerPeriod : public QDialog {
 public:
     ~TFmLedgerPeriod() override;
 
-    const LedgerPeriodSpec &spec() const { return m_spec; }
+    const LedgerPeriodSetup &setup() const { return m_setup; }
 
     void BtnSearchClick();
     // A click on a title: the fields that order the list, each with a second key.
@@ -45,12 +45,12 @@ public:
     qz::db::Query QyCarFix;
 
 protected:
-    TFmLedgerPeriod(const LedgerPeriodSpec &spec, QWidget *parent);
+    TFmLedgerPeriod(const LedgerPeriodSetup &setup, QWidget *parent);
 
 private:
     void openList(const QString &from, const QString &to, const QString &order);
 
-    LedgerPeriodSpec m_spec;
+    LedgerPeriodSetup m_setup;
 };
 
 // "기간별 수금 현황": the collections (CarAcc) of a period.
@@ -58,7 +58,7 @@ class TFmCarAccBizSt : public TFmLedgerPeriod {
     Q_OBJECT
 public:
     explicit TFmCarAccBizSt(QWidget *parent = nullptr);
-    static LedgerPeriodSpec Spec();
+    static LedgerPeriodSetup Setup();
 };
 
 // "기간별 지급 현황": the owner payments (CarSupply) of a period.
@@ -66,7 +66,7 @@ class TFmCarSupplyTot : public TFmLedgerPeriod {
     Q_OBJECT
 public:
     explicit TFmCarSupplyTot(QWidget *parent = nullptr);
-    static LedgerPeriodSpec Spec();
+    static LedgerPeriodSetup Setup();
 };
 
 extern QPointer<TFmCarAccBizSt> FmCarAccBizSt;

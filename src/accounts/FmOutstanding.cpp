@@ -53,10 +53,10 @@ qz::ui::MoneyEdit *totalEdit(QWidget *parent, const QString &name) {
 
 } // namespace
 
-TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *parent)
-    : QDialog(parent), RdJaeKo(DM->AdoConnR), m_spec(spec) {
-    setObjectName(spec.objectName);
-    setWindowTitle(spec.caption);
+TFmOutstanding::TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *parent)
+    : QDialog(parent), RdJaeKo(DM->AdoConnR), m_setup(setup) {
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
     setFont(qz::ui::Fonts::gulimChe(12));
     resize(760, 640);
 
@@ -64,7 +64,7 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *paren
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new QWidget(PageControl1);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, spec.caption);
+    PageControl1->addTab(TabSheet1, setup.caption);
 
     rg1 = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체")}, 1, TabSheet1);
     rg1->setObjectName(QStringLiteral("rg1"));
@@ -78,28 +78,28 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *paren
     DeGiGan_2->setObjectName(QStringLiteral("DeGiGan_2"));
     for (QWidget *w : {static_cast<QWidget *>(rg1), static_cast<QWidget *>(rg2), static_cast<QWidget *>(DeGiGan_1),
                        static_cast<QWidget *>(Label19), static_cast<QWidget *>(DeGiGan_2)})
-        w->setVisible(spec.period);
+        w->setVisible(setup.period);
     SearchBtn = NamedButton(TabSheet1, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
     BtnExcel = NamedButton(TabSheet1, QStringLiteral("BtnExcel"), QStringLiteral("엑셀 변환"));
     BtnPrint = NamedButton(TabSheet1, QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
-    BtnPrint->setEnabled(spec.report.has_value());
+    BtnPrint->setEnabled(setup.report.has_value());
     BtnClose = NamedButton(TabSheet1, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
-    Label2 = new QLabel(spec.searchLabel, TabSheet1);
+    Label2 = new QLabel(setup.searchLabel, TabSheet1);
     Label2->setObjectName(QStringLiteral("Label2"));
     SearchEdit = new QLineEdit(TabSheet1);
     SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
     cbVat = new QCheckBox(QStringLiteral("Vat포함"), TabSheet1);
     cbVat->setObjectName(QStringLiteral("cbVat"));
-    cbVat->setVisible(spec.vatOption);
+    cbVat->setVisible(setup.vatOption);
 
     // The summary table, read only, in the order the search gave it.
     GridJaeKo = new qz::ui::DataGrid(TabSheet1);
     GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
-    GridJaeKo->setColumns({GridColumn::text(spec.fields.value(0), spec.gridTitles.value(0), 200).footerLabel(spec.footerLabel),
-                           GridColumn::money(spec.fields.value(1), spec.gridTitles.value(1), 140).sum(),
-                           GridColumn::money(spec.fields.value(2), spec.gridTitles.value(2), 130).sum(),
-                           GridColumn::money(spec.fields.value(3), spec.gridTitles.value(3), 130).sum()});
-    GridJaeKo->setKeyField(spec.fields.value(0));
+    GridJaeKo->setColumns({GridColumn::text(setup.fields.value(0), setup.gridTitles.value(0), 200).footerLabel(setup.footerLabel),
+                           GridColumn::money(setup.fields.value(1), setup.gridTitles.value(1), 140).sum(),
+                           GridColumn::money(setup.fields.value(2), setup.gridTitles.value(2), 130).sum(),
+                           GridColumn::money(setup.fields.value(3), setup.gridTitles.value(3), 130).sum()});
+    GridJaeKo->setKeyField(setup.fields.value(0));
     GridJaeKo->setSortingByTitle(false);
     GridJaeKo->setRowNumbersVisible(true);
     GridJaeKo->setQuery(&RdJaeKo);
@@ -108,7 +108,7 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *paren
     GridJaeKo->view()->installEventFilter(this);
 
     CeRunHap = totalEdit(TabSheet1, QStringLiteral("CeRunHap"));
-    CeSuKeumHap = totalEdit(TabSheet1, spec.settledTotalName);
+    CeSuKeumHap = totalEdit(TabSheet1, setup.settledTotalName);
     CeChaHap = totalEdit(TabSheet1, QStringLiteral("CeChaHap"));
 
     {
@@ -132,7 +132,7 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *paren
         auto *totals = new QHBoxLayout;
         const qz::ui::MoneyEdit *edits[] = {CeRunHap, CeSuKeumHap, CeChaHap};
         for (int i = 0; i < 3; ++i) {
-            totals->addWidget(new QLabel(spec.totalLabels.value(i), TabSheet1));
+            totals->addWidget(new QLabel(setup.totalLabels.value(i), TabSheet1));
             totals->addWidget(const_cast<qz::ui::MoneyEdit *>(edits[i]));
         }
         totals->addStretch();
@@ -177,10 +177,10 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *paren
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
 
     // Writes elsewhere bring an open summary up to date.
-    if (spec.followsDispatchRows)
+    if (setup.followsDispatchRows)
         connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this,
                 &TFmOutstanding::refreshAfterChange);
-    if (spec.followsLedgers)
+    if (setup.followsLedgers)
         connect(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged, this, &TFmOutstanding::refreshAfterChange);
 
     const QDate today = QDate::currentDate();
@@ -223,14 +223,14 @@ void TFmOutstanding::rg2Click() {
 }
 
 void TFmOutstanding::HandOverVat(bool withVat) {
-    if (!m_spec.vatOption) return;
+    if (!m_setup.vatOption) return;
     cbVat->setChecked(withVat);
-    PageControl1->setTabText(0, withVat ? m_spec.vatCaptionOn : m_spec.vatCaptionOff);
+    PageControl1->setTabText(0, withVat ? m_setup.vatCaptionOn : m_setup.vatCaptionOff);
     PageControl1->tabBar()->setTabTextColor(0, QColor(0, 0, 128));
 }
 
 void TFmOutstanding::cbVatClick() {
-    PageControl1->setTabText(0, cbVat->isChecked() ? m_spec.vatCaptionOn : m_spec.vatCaptionOff);
+    PageControl1->setTabText(0, cbVat->isChecked() ? m_setup.vatCaptionOn : m_setup.vatCaptionOff);
     SearchBtnClick();
 }
 
@@ -238,7 +238,7 @@ void TFmOutstanding::SearchBtnClick() { runSearch(true); }
 
 bool TFmOutstanding::runSearch(bool probe) {
     if (probe && !qz::app::ProbeConnection(this, searchLost())) return false;
-    if (m_spec.period) {
+    if (m_setup.period) {
         for (qz::ui::DateEdit *d : {DeGiGan_1, DeGiGan_2}) {
             if (!d->isValidDate()) {
                 MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
@@ -248,8 +248,8 @@ bool TFmOutstanding::runSearch(bool probe) {
         }
     }
     DispatchPeriod period;
-    if (m_spec.period && rg2->itemIndex() == 0) period = {DeGiGan_1->dateText(), DeGiGan_2->dateText()};
-    const OutstandingSource source = m_spec.source(period, m_spec.vatOption && cbVat->isChecked());
+    if (m_setup.period && rg2->itemIndex() == 0) period = {DeGiGan_1->dateText(), DeGiGan_2->dateText()};
+    const OutstandingSource source = m_setup.source(period, m_setup.vatOption && cbVat->isChecked());
 
     // One panel, a phase after another: the party list, each sum, the filter.
     std::optional<qz::ui::Progress> shown;
@@ -273,10 +273,10 @@ bool TFmOutstanding::runSearch(bool probe) {
 
 void TFmOutstanding::fill(const OutstandingResult &result) {
     GridJaeKo->reload([&] {
-        RdJaeKo.openLocal({{m_spec.fields.value(0), qz::db::LocalType::Text},
-                           {m_spec.fields.value(1), qz::db::LocalType::Integer},
-                           {m_spec.fields.value(2), qz::db::LocalType::Integer},
-                           {m_spec.fields.value(3), qz::db::LocalType::Integer}});
+        RdJaeKo.openLocal({{m_setup.fields.value(0), qz::db::LocalType::Text},
+                           {m_setup.fields.value(1), qz::db::LocalType::Integer},
+                           {m_setup.fields.value(2), qz::db::LocalType::Integer},
+                           {m_setup.fields.value(3), qz::db::LocalType::Integer}});
         for (const OutstandingRow &row : result.rows) RdJaeKo.appendLocal({row.name, row.owed, row.settled, row.outstanding()});
     });
     if (GridJaeKo->rowCount() > 0) GridJaeKo->setCurrentRow(0);
@@ -287,7 +287,7 @@ void TFmOutstanding::fill(const OutstandingResult &result) {
 
 void TFmOutstanding::refreshAfterChange(QObject *by) {
     if (by == this || !Searched()) return;
-    if (m_spec.period && rg2->itemIndex() == 0 && (!DeGiGan_1->isValidDate() || !DeGiGan_2->isValidDate())) return;
+    if (m_setup.period && rg2->itemIndex() == 0 && (!DeGiGan_1->isValidDate() || !DeGiGan_2->isValidDate())) return;
     runSearch(false);
 }
 
@@ -329,11 +329,11 @@ bool TFmOutstanding::outputReady(const QString &lostMessage) {
 }
 
 void TFmOutstanding::BtnPrintClick() {
-    if (!m_spec.report || !outputReady(printLost())) return;
+    if (!m_setup.report || !outputReady(printLost())) return;
     const int current = GridJaeKo->currentRow();
     qz::ui::guarded(this, QString(), [&] {
         qz::report::QueryRows rows(RdJaeKo);
-        TFmPrOutstanding form(*m_spec.report, rows, m_spec.fields,
+        TFmPrOutstanding form(*m_setup.report, rows, m_setup.fields,
                               {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()},
                               OutstandingPeriodLabel(m_searchedPeriod, m_searchedOn));
         qz::report::preview(form.QuickRep1, this);
@@ -344,6 +344,6 @@ void TFmOutstanding::BtnPrintClick() {
 void TFmOutstanding::BtnExcelClick() {
     if (!outputReady(searchLost())) return;
     const int current = GridJaeKo->currentRow();
-    ExportOutstanding(this, *GridJaeKo, m_spec.sheet, {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()});
+    ExportOutstanding(this, *GridJaeKo, m_setup.sheet, {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()});
     if (current >= 0) GridJaeKo->setCurrentRow(current);
 }

@@ -28,7 +28,7 @@ class RadioGroup;
 
 // What one outstanding-balance summary is made of: where its amounts come from, the
 // names of its summary fields, its captions, its report form and its spreadsheet.
-struct OutstandingWindowSpec {
+struct OutstandingWindowSetup {
     QString objectName;            // "FmTotalBiz"
     QString caption;               // "거래처별 미수금 현황"
     // The summary table's fields: name, owed, settled, outstanding ("거래처명", "매출액" ...).
@@ -59,7 +59,7 @@ class TFmOutstanding : public QDialog {
 public:
     ~TFmOutstanding() override;
 
-    const OutstandingWindowSpec &spec() const { return m_spec; }
+    const OutstandingWindowSetup &setup() const { return m_setup; }
 
     void SearchBtnClick();            // OutstandingSearch: the button, F2, on show, "Vat포함"
     void BtnPrintClick();
@@ -106,7 +106,7 @@ public:
     qz::db::Query RdJaeKo;
 
 protected:
-    TFmOutstanding(const OutstandingWindowSpec &spec, QWidget *parent);
+    TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *parent);
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -116,7 +116,7 @@ private:
     bool outputReady(const QString &lostMessage);
     void refreshAfterChange(QObject *by);
 
-    OutstandingWindowSpec m_spec;
+    OutstandingWindowSetup m_setup;
     DispatchPeriod m_searchedPeriod;
     QDate m_searchedOn;
     bool m_shown = false;

@@ -8,8 +8,8 @@ namespace {
 
 // What the three have alike: all dates, the ledger total edits, refreshed by ledger
 // saves and dispatch saves.
-OutstandingWindowSpec againstLedger(const QString &objectName, const QString &caption) {
-    OutstandingWindowSpec s;
+OutstandingWindowSetup againstLedger(const QString &objectName, const QString &caption) {
+    OutstandingWindowSetup s;
     s.objectName = objectName;
     s.caption = caption;
     s.footerLabel = QStringLiteral("총계");
@@ -22,8 +22,8 @@ OutstandingWindowSpec againstLedger(const QString &objectName, const QString &ca
 
 } // namespace
 
-OutstandingWindowSpec TFmTotal::Spec() {
-    OutstandingWindowSpec s = againstLedger(QStringLiteral("FmTotal"), QStringLiteral("거래처별 미수금 현황"));
+OutstandingWindowSetup TFmTotal::Setup() {
+    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotal"), QStringLiteral("거래처별 미수금 현황"));
     s.fields = {QStringLiteral("거래처명"), QStringLiteral("매출액"), QStringLiteral("수금액"), QStringLiteral("미수금액")};
     s.gridTitles = {QStringLiteral("거래처명(▼)"), QStringLiteral("매출액(청구금액)"), QStringLiteral("수금액"),
                     QStringLiteral("미수금액")};
@@ -38,10 +38,10 @@ OutstandingWindowSpec TFmTotal::Spec() {
     return s;
 }
 
-TFmTotal::TFmTotal(QWidget *parent) : TFmOutstanding(Spec(), parent) { FmTotal = this; }
+TFmTotal::TFmTotal(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotal = this; }
 
-OutstandingWindowSpec TFmTotalSupply::Spec() {
-    OutstandingWindowSpec s = againstLedger(QStringLiteral("FmTotalSupply"), QStringLiteral("지급차주별 미지급금 현황"));
+OutstandingWindowSetup TFmTotalSupply::Setup() {
+    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotalSupply"), QStringLiteral("지급차주별 미지급금 현황"));
     s.fields = {QStringLiteral("지급차주"), QStringLiteral("지불금액"), QStringLiteral("지급금액"), QStringLiteral("미지급금액")};
     s.gridTitles = {QStringLiteral("지급차주(▼)"), QStringLiteral("지불금액"), QStringLiteral("지급금액"),
                     QStringLiteral("미지급금액")};
@@ -56,10 +56,10 @@ OutstandingWindowSpec TFmTotalSupply::Spec() {
     return s;
 }
 
-TFmTotalSupply::TFmTotalSupply(QWidget *parent) : TFmOutstanding(Spec(), parent) { FmTotalSupply = this; }
+TFmTotalSupply::TFmTotalSupply(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotalSupply = this; }
 
-OutstandingWindowSpec TFmTotalYong::Spec() {
-    OutstandingWindowSpec s = againstLedger(QStringLiteral("FmTotalYong"), QStringLiteral("협력사별 미지급금 현황"));
+OutstandingWindowSetup TFmTotalYong::Setup() {
+    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotalYong"), QStringLiteral("협력사별 미지급금 현황"));
     s.fields = {QStringLiteral("협력사명"), QStringLiteral("지불금액"), QStringLiteral("지급금액"), QStringLiteral("미지급금액")};
     s.gridTitles = {QStringLiteral("협력사명(▼)"), QStringLiteral("지불금액"), QStringLiteral("지급금액"),
                     QStringLiteral("미지급금액")};
@@ -71,4 +71,4 @@ OutstandingWindowSpec TFmTotalYong::Spec() {
     return s;
 }
 
-TFmTotalYong::TFmTotalYong(QWidget *parent) : TFmOutstanding(Spec(), parent) { FmTotalYong = this; }
+TFmTotalYong::TFmTotalYong(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotalYong = this; }

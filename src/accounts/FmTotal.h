@@ -14,7 +14,7 @@ class TFmTotal : public TFmOutstanding {
     Q_OBJECT
 public:
     explicit TFmTotal(QWidget *parent = nullptr);
-    static OutstandingWindowSpec Spec();
+    static OutstandingWindowSetup Setup();
 };
 
 // "지급차주별 미지급금 현황": per vehicle, the payable amounts (with or without the
@@ -23,7 +23,7 @@ class TFmTotalSupply : public TFmOutstanding {
     Q_OBJECT
 public:
     explicit TFmTotalSupply(QWidget *parent = nullptr);
-    static OutstandingWindowSpec Spec();
+    static OutstandingWindowSetup Setup();
 };
 
 // "협력사별 미지급금 현황": per partner firm, the payable amounts of the rows that name
@@ -32,7 +32,7 @@ class TFmTotalYong : public TFmOutstanding {
     Q_OBJECT
 public:
     explicit TFmTotalYong(QWidget *parent = nullptr);
-    static OutstandingWindowSpec Spec();
+    static OutstandingWindowSetup Setup();
 };
 
 extern QPointer<TFmTotal> FmTotal;

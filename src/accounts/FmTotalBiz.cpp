@@ -3,8 +3,8 @@
 QPointer<TFmTotalBiz> FmTotalBiz;
 QPointer<TFmTotalBizSupp> FmTotalBizSupp;
 
-OutstandingWindowSpec TFmTotalBiz::Spec() {
-    OutstandingWindowSpec s;
+OutstandingWindowSetup TFmTotalBiz::Setup() {
+    OutstandingWindowSetup s;
     s.objectName = QStringLiteral("FmTotalBiz");
     s.caption = QStringLiteral("거래처별 미수금 현황");
     s.fields = {QStringLiteral("거래처명"), QStringLiteral("매출액"), QStringLiteral("수금액"), QStringLiteral("미수금액")};
@@ -19,10 +19,10 @@ OutstandingWindowSpec TFmTotalBiz::Spec() {
     return s;
 }
 
-TFmTotalBiz::TFmTotalBiz(QWidget *parent) : TFmOutstanding(Spec(), parent) { FmTotalBiz = this; }
+TFmTotalBiz::TFmTotalBiz(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotalBiz = this; }
 
-OutstandingWindowSpec TFmTotalBizSupp::Spec() {
-    OutstandingWindowSpec s;
+OutstandingWindowSetup TFmTotalBizSupp::Setup() {
+    OutstandingWindowSetup s;
     s.objectName = QStringLiteral("FmTotalBizSupp");
     s.caption = QStringLiteral("차주별 미지급금 현황");
     s.fields = {QStringLiteral("지급차주"), QStringLiteral("지불금액"), QStringLiteral("지급금액"), QStringLiteral("미지급금액")};
@@ -40,4 +40,4 @@ OutstandingWindowSpec TFmTotalBizSupp::Spec() {
     return s;
 }
 
-TFmTotalBizSupp::TFmTotalBizSupp(QWidget *parent) : TFmOutstanding(Spec(), parent) { FmTotalBizSupp = this; }
+TFmTotalBizSupp::TFmTotalBizSupp(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotalBizSupp = this; }

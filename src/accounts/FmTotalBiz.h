@@ -10,7 +10,7 @@ class TFmTotalBiz : public TFmOutstanding {
     Q_OBJECT
 public:
     explicit TFmTotalBiz(QWidget *parent = nullptr);
-    static OutstandingWindowSpec Spec();
+    static OutstandingWindowSetup Setup();
 };
 
 // "차주별 미지급금 현황": per vehicle of the dispatch rows, the amounts payable to its
@@ -19,7 +19,7 @@ class TFmTotalBizSupp : public TFmOutstanding {
     Q_OBJECT
 public:
     explicit TFmTotalBizSupp(QWidget *parent = nullptr);
-    static OutstandingWindowSpec Spec();
+    static OutstandingWindowSetup Setup();
 };
 
 extern QPointer<TFmTotalBiz> FmTotalBiz;
