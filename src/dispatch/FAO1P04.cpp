@@ -292,7 +292,7 @@ void TFAO1P04::Fill(const TaxInvoice &inv, const QByteArray &seal) {
             cell(2, l.monthDay.mid(3, 2));
         }
         cell(3, l.item);
-        cell(4, l.spec);
+        cell(4, l.standard);
         cell(5, won(l.quantity));
         cell(6, won(l.unitPrice));
         cell(7, won(l.supply));

@@ -367,12 +367,12 @@ QWidget *TMainForm::BuildEntryPage() {
         f.monthDay->setFixedWidth(52);
         f.item = edit(Panel3, col(2), 50);
         f.item->setProperty("tag", n + 1);
-        f.spec = edit(Panel3, col(3), 50);
+        f.standard = edit(Panel3, col(3), 50);
         f.quantity = money(Panel3, col(4));
         f.unitPrice = money(Panel3, col(5));
         f.supply = money(Panel3, col(6));
         f.tax = money(Panel3, col(7));
-        QWidget *row[] = {f.monthDay, f.item, f.spec, f.quantity, f.unitPrice, f.supply, f.tax};
+        QWidget *row[] = {f.monthDay, f.item, f.standard, f.quantity, f.unitPrice, f.supply, f.tax};
         for (int c = 0; c < 7; ++c) {
             items->addWidget(row[c], n + 1, c);
             qz::ui::KeyNav::install(row[c]);
@@ -542,7 +542,7 @@ TaxInvoice TMainForm::CurrentInvoice() const {
     inv.kind = t_kind->currentIndex();
     for (int n = 0; n < kInvoiceLines; ++n) {
         const LineFields &f = lines[n];
-        inv.lines[n] = {f.monthDay->text(), f.item->text(), f.spec->text(), f.quantity->amount(),
+        inv.lines[n] = {f.monthDay->text(), f.item->text(), f.standard->text(), f.quantity->amount(),
                         f.unitPrice->amount(), f.supply->amount(), f.tax->amount()};
     }
     inv.book1 = t_book1->text();
@@ -571,7 +571,7 @@ void TMainForm::ShowInvoice(const TaxInvoice &inv) {
         LineFields &f = lines[n];
         f.monthDay->setText(l.monthDay);
         f.item->setText(l.item);
-        f.spec->setText(l.spec);
+        f.standard->setText(l.standard);
         f.quantity->setAmount(l.quantity);
         f.unitPrice->setAmount(l.unitPrice);
         f.supply->setAmount(l.supply);

@@ -87,7 +87,7 @@ public:
     qz::ui::MoneyEdit *t_money = nullptr, *t_tax = nullptr;
     QLineEdit *t_remark = nullptr;
     struct LineFields {
-        QLineEdit *monthDay = nullptr, *item = nullptr, *spec = nullptr;
+        QLineEdit *monthDay = nullptr, *item = nullptr, *standard = nullptr;
         qz::ui::MoneyEdit *quantity = nullptr, *unitPrice = nullptr, *supply = nullptr, *tax = nullptr;
     };
     std::array<LineFields, kInvoiceLines> lines;   // t_11 .. t_47

@@ -269,7 +269,7 @@ void TMainForm::ToolButton12Click() {
 
 void TMainForm::ToolButton13Click() {
     const Product product{p_name->text(), p_spec->text(), p_price->value()};
-    if (const std::optional<InvoiceProblem> problem = CheckProduct(product.name, product.spec, !p_price->isBlank())) {
+    if (const std::optional<InvoiceProblem> problem = CheckProduct(product.name, product.standard, !p_price->isBlank())) {
         MessageBox::information(this, problem->message);
         if (problem->column == u"P_NAME") p_name->setFocus();
         else if (problem->column == u"P_SPEC") p_spec->setFocus();

@@ -154,7 +154,7 @@ QList<ColumnAccess> buildColumns() {
         };
         text(col(1).constData(), 5, lab(u"월일"), [n](TaxInvoice &i) { return &i.lines[n].monthDay; });
         text(col(2).constData(), 50, lab(u"품목"), [n](TaxInvoice &i) { return &i.lines[n].item; });
-        text(col(3).constData(), 50, lab(u"규격"), [n](TaxInvoice &i) { return &i.lines[n].spec; });
+        text(col(3).constData(), 50, lab(u"규격"), [n](TaxInvoice &i) { return &i.lines[n].standard; });
         amount(col(4).constData(), lab(u"수량"), [n](TaxInvoice &i) { return &i.lines[n].quantity; });
         amount(col(5).constData(), lab(u"단가"), [n](TaxInvoice &i) { return &i.lines[n].unitPrice; });
         amount(col(6).constData(), lab(u"공급가액"), [n](TaxInvoice &i) { return &i.lines[n].supply; });
@@ -406,18 +406,18 @@ void OpenTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
     query.open();
 }
 
-std::optional<InvoiceProblem> CheckProduct(const QString &name, const QString &spec, bool priceGiven) {
+std::optional<InvoiceProblem> CheckProduct(const QString &name, const QString &standard, bool priceGiven) {
     if (name.trimmed().isEmpty()) return problem(QStringLiteral("[상품명]이 입력되어야 저장할 수 있습니다."), QStringLiteral("P_NAME"));
-    if (spec.trimmed().isEmpty()) return problem(QStringLiteral("[규격]이 입력되어야 저장할 수 있습니다."), QStringLiteral("P_SPEC"));
+    if (standard.trimmed().isEmpty()) return problem(QStringLiteral("[규격]이 입력되어야 저장할 수 있습니다."), QStringLiteral("P_SPEC"));
     if (!priceGiven) return problem(QStringLiteral("[단가]가 입력되어야 저장할 수 있습니다."), QStringLiteral("P_PRICE"));
     if (auto p = textWidthProblem(QStringLiteral("P_NAME"), QStringLiteral("[상품명]"), name, 50)) return p;
-    return textWidthProblem(QStringLiteral("P_SPEC"), QStringLiteral("[규격]"), spec, 50);
+    return textWidthProblem(QStringLiteral("P_SPEC"), QStringLiteral("[규격]"), standard, 50);
 }
 
 void StoreProduct(Connection &conn, const Product &product) {
     Query q(conn, QStringLiteral("update or insert into product ( p_name, p_spec, p_price ) "
                                  "values ( :p_name, :p_spec, :p_price ) matching ( p_name )"));
-    q.bind(QStringLiteral("p_name"), product.name).bind(QStringLiteral("p_spec"), product.spec);
+    q.bind(QStringLiteral("p_name"), product.name).bind(QStringLiteral("p_spec"), product.standard);
     q.bindInt(QStringLiteral("p_price"), product.price);
     q.exec();
 }

@@ -39,7 +39,7 @@ struct InvoiceParty {
 struct InvoiceLine {
     QString monthDay;    // "MM-DD"
     QString item;        // 품목
-    QString spec;        // 규격
+    QString standard;        // 규격
     InvoiceAmount quantity, unitPrice, supply, tax;
 
     bool hasAmounts() const { return quantity || unitPrice || supply || tax; }
@@ -168,10 +168,10 @@ void OpenTaxInvoiceHistory(qz::db::Query &query, const TaxInvoiceSearch &search)
 
 // The product list: a name saved again updates its row.
 struct Product {
-    QString name, spec;
+    QString name, standard;
     qint64 price = 0;
 };
-std::optional<InvoiceProblem> CheckProduct(const QString &name, const QString &spec, bool priceGiven);
+std::optional<InvoiceProblem> CheckProduct(const QString &name, const QString &standard, bool priceGiven);
 void StoreProduct(qz::db::Connection &conn, const Product &product);
 bool DeleteProduct(qz::db::Connection &conn, const QString &name);
 

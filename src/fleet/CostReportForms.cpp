@@ -18,7 +18,7 @@ struct CostReportForm::Column {
     int wrapBytes = 0;            // three lines of this many bytes; 0 one line
 };
 
-struct CostReportForm::Spec {
+struct CostReportForm::Setup {
     QString title;
     std::vector<Column> columns;
     int rowPx;                    // detail band height
@@ -66,9 +66,9 @@ void addColumnRules(Band &band, const QList<double> &xs, double top, double heig
     }
 }
 
-const CostReportForm::Spec &repairSpec(bool part) {
+const CostReportForm::Setup &repairSetup(bool part) {
     static const auto make = [](bool p) {
-        CostReportForm::Spec s;
+        CostReportForm::Setup s;
         s.title = QStringLiteral("차량 정비 현황");
         s.columns = {
             {u"차 량 번 호", u"CarNo", 87, kLeft},
@@ -89,13 +89,13 @@ const CostReportForm::Spec &repairSpec(bool part) {
         s.part = p;
         return s;
     };
-    static const CostReportForm::Spec single = make(false), combined = make(true);
+    static const CostReportForm::Setup single = make(false), combined = make(true);
     return part ? combined : single;
 }
 
-const CostReportForm::Spec &fuelSpec(bool part) {
+const CostReportForm::Setup &fuelSetup(bool part) {
     static const auto make = [](bool p) {
-        CostReportForm::Spec s;
+        CostReportForm::Setup s;
         s.title = p ? QStringLiteral("차량 연료  사용 현황") : QStringLiteral("차량 유류 사용 현황");
         s.columns = {
             {u"일  자", u"WorkDay", 70, kCentre},
@@ -117,13 +117,13 @@ const CostReportForm::Spec &fuelSpec(bool part) {
         s.part = p;
         return s;
     };
-    static const CostReportForm::Spec single = make(false), combined = make(true);
+    static const CostReportForm::Setup single = make(false), combined = make(true);
     return part ? combined : single;
 }
 
-const CostReportForm::Spec &expenseSpec(bool part) {
+const CostReportForm::Setup &expenseSetup(bool part) {
     static const auto make = [](bool p) {
-        CostReportForm::Spec s;
+        CostReportForm::Setup s;
         s.title = p ? QStringLiteral("기타 경비 사용 현황") : QStringLiteral("차량 기타경비 현황");
         s.columns = {
             {u"일  자", u"WorkDay", 70, kCentre},
@@ -143,7 +143,7 @@ const CostReportForm::Spec &expenseSpec(bool part) {
         s.part = p;
         return s;
     };
-    static const CostReportForm::Spec single = make(false), combined = make(true);
+    static const CostReportForm::Setup single = make(false), combined = make(true);
     return part ? combined : single;
 }
 
@@ -151,18 +151,18 @@ const CostReportForm::Spec &expenseSpec(bool part) {
 
 QString WrapThreeLines(const QString &text, int width) { return wrapBytes(text, width, 3); }
 
-CostReportForm::CostReportForm(RowSource &rows, const Spec &spec) : m_part(spec.part) {
-    const QList<double> xs = edgesOf(spec.columns);
+CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(setup.part) {
+    const QList<double> xs = edgesOf(setup.columns);
     const double width = xs.last();
     // The band centred on the landscape page.
     const double side = std::max(5.0, (297 - width) / 2);
-    QuickRep1.setTitle(spec.title);
+    QuickRep1.setTitle(setup.title);
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(side, 10, side, 10)));
     QuickRep1.setDefaultFont(gulim(9));
 
     // The heading block: title, period and vehicles, the column titles between heavy rules.
     Band &header = QuickRep1.pageHeader().setHeight(29);
-    header.addText(QRectF(0, 0, width, 10), spec.title).setName(QStringLiteral("TitleLB")).setFont(gulim(20, true)).setAlignment(kCentre);
+    header.addText(QRectF(0, 0, width, 10), setup.title).setName(QStringLiteral("TitleLB")).setFont(gulim(20, true)).setAlignment(kCentre);
     if (m_part)
         header.addPageNumber(QRectF(width - 40, 0, 40, 5), QStringLiteral("- %1 -")).setName(QStringLiteral("PageNo")).setFont(gulim(9)).setAlignment(kRight);
     QrLbGiGan = &header.addText(QRectF(0, 13, width / 2, 6)).setName(QStringLiteral("QrLbGiGan")).setFont(gulim(10));
@@ -171,8 +171,8 @@ CostReportForm::CostReportForm(RowSource &rows, const Spec &spec) : m_part(spec.
     header.addHLine(titlesTop, 0, width, Pen{kHeavy});
     header.addHLine(titlesTop + titlesHeight, 0, width, Pen{kHeavy});
     addColumnRules(header, xs, titlesTop, titlesHeight);
-    for (int i = 0; i < int(spec.columns.size()); ++i) {
-        const Column &c = spec.columns[size_t(i)];
+    for (int i = 0; i < int(setup.columns.size()); ++i) {
+        const Column &c = setup.columns[size_t(i)];
         const QRectF box = cell(xs, i, i, titlesTop, titlesHeight);
         if (QStringView(c.field) == u"OilLiter") {
             // "주유량" and a larger "(ℓ)" beside it.
@@ -187,10 +187,10 @@ CostReportForm::CostReportForm(RowSource &rows, const Spec &spec) : m_part(spec.
     }
 
     // One row: the fields, the column rules and a thin rule under it.
-    const double rowHeight = spec.rowPx * kMmPerPx;
+    const double rowHeight = setup.rowPx * kMmPerPx;
     Band &detail = QuickRep1.detail().setHeight(rowHeight);
-    for (int i = 0; i < int(spec.columns.size()); ++i) {
-        const Column &c = spec.columns[size_t(i)];
+    for (int i = 0; i < int(setup.columns.size()); ++i) {
+        const Column &c = setup.columns[size_t(i)];
         const QString field = QString::fromUtf16(c.field);
         Text &t = detail.addField(cell(xs, i, i, 0, rowHeight), field, c.mask ? QString::fromUtf16(c.mask) : QString())
                       .setName(field)
@@ -210,20 +210,20 @@ CostReportForm::CostReportForm(RowSource &rows, const Spec &spec) : m_part(spec.
 
     // Subtotal and total lines.
     const auto totals = [&](Band &band, const QString &caption, const QString &prefix) {
-        addColumnRules(band, xs, 0, kTotalRow, spec.labelFirst, spec.labelLast);
-        band.addText(cell(xs, spec.labelFirst, spec.labelLast, 0, kTotalRow), caption)
+        addColumnRules(band, xs, 0, kTotalRow, setup.labelFirst, setup.labelLast);
+        band.addText(cell(xs, setup.labelFirst, setup.labelLast, 0, kTotalRow), caption)
             .setName(prefix + QStringLiteral("Label")).setFont(gulim(9, true)).setAlignment(kCentre);
-        for (const auto &[f, mask] : spec.sums) {
+        for (const auto &[f, mask] : setup.sums) {
             const QString field = QString::fromUtf16(f);
-            const int at = indexOf(spec.columns, f);
+            const int at = indexOf(setup.columns, f);
             band.addSum(cell(xs, at, at, 0, kTotalRow), field, QString::fromUtf16(mask))
                 .setName(prefix + field).setFont(gulim(9, true)).setAlignment(kRight).setShrinkToFit(true);
         }
         band.addHLine(kTotalRow, 0, width, Pen{kHeavy});
     };
-    m_groupField = spec.dayField;
+    m_groupField = setup.dayField;
     QRGroup1 = &QuickRep1.addGroup([this](const RowSource &r) { return r.value(r.fieldIndex(m_groupField)); });
-    totals(QRGroup1->footer().setHeight(kTotalRow), spec.subLabel, QStringLiteral("Sub"));
+    totals(QRGroup1->footer().setHeight(kTotalRow), setup.subLabel, QStringLiteral("Sub"));
 
     Band &summary = QuickRep1.summary().setHeight(m_part ? kTotalRow : kTotalRow + 8);
     totals(summary, QStringLiteral("계"), QStringLiteral("Sum"));
@@ -257,12 +257,12 @@ void CostReportForm::QuickRep1BeforePrint() {
     for (Text *t : m_firmNames) t->setText(firm);
 }
 
-TFmPrCarFix::TFmPrCarFix(RowSource &rows) : CostReportForm(rows, repairSpec(false)) {}
-TFmPrCarOil::TFmPrCarOil(RowSource &rows) : CostReportForm(rows, fuelSpec(false)) {}
-TFmPrCarFee::TFmPrCarFee(RowSource &rows) : CostReportForm(rows, expenseSpec(false)) {}
-TFmPrCarFix_Tot::TFmPrCarFix_Tot(RowSource &rows) : CostReportForm(rows, repairSpec(true)) {}
-TFmPrCarOil_Tot::TFmPrCarOil_Tot(RowSource &rows) : CostReportForm(rows, fuelSpec(true)) {}
-TFmPrCarFee_Tot::TFmPrCarFee_Tot(RowSource &rows) : CostReportForm(rows, expenseSpec(true)) {}
+TFmPrCarFix::TFmPrCarFix(RowSource &rows) : CostReportForm(rows, repairSetup(false)) {}
+TFmPrCarOil::TFmPrCarOil(RowSource &rows) : CostReportForm(rows, fuelSetup(false)) {}
+TFmPrCarFee::TFmPrCarFee(RowSource &rows) : CostReportForm(rows, expenseSetup(false)) {}
+TFmPrCarFix_Tot::TFmPrCarFix_Tot(RowSource &rows) : CostReportForm(rows, repairSetup(true)) {}
+TFmPrCarOil_Tot::TFmPrCarOil_Tot(RowSource &rows) : CostReportForm(rows, fuelSetup(true)) {}
+TFmPrCarFee_Tot::TFmPrCarFee_Tot(RowSource &rows) : CostReportForm(rows, expenseSetup(true)) {}
 
 Document LayoutCombinedCosts(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee) {
     return layout(QList<Report *>{&fix.QuickRep1, &oil.QuickRep1, &fee.QuickRep1}, fix.QuickRep1.title());

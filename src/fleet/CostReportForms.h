@@ -33,10 +33,10 @@ public:
     qz::report::Group *QRGroup1 = nullptr;
 
     struct Column;
-    struct Spec;
+    struct Setup;
 
 protected:
-    CostReportForm(qz::report::RowSource &rows, const Spec &spec);
+    CostReportForm(qz::report::RowSource &rows, const Setup &setup);
 
 private:
     void QuickRep1BeforePrint();

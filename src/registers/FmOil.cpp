@@ -102,13 +102,13 @@ void TFmOil::buildGroups() {
     };
     const auto latin = [](QLineEdit *e) { e->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText); };
 
-    struct Spec {
+    struct Kind {
         QString title, suffix, nameLabel;
         CodeTable table;
         qz::db::Query *query;
         QString emptyMessage, failMessage;
     };
-    const Spec specs[] = {
+    const Kind kinds[] = {
         {QStringLiteral("수리업체등록"), QStringLiteral("_Fix"), QStringLiteral("수리업체명"),
          {CodeList::RepairShops, QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")}, &QyFixCom,
          QStringLiteral("수리업체명을 입력하세요."), QStringLiteral("중복된 수리업체명을 입력하였거나 저장중 오류가 발생하였습니다.")},
@@ -121,16 +121,16 @@ void TFmOil::buildGroups() {
     };
 
     auto *row = new QHBoxLayout(this);
-    for (const Spec &spec : specs) {
+    for (const Kind &kind : kinds) {
         auto g = std::make_unique<Group>();
-        g->table = spec.table;
-        g->query = spec.query;
-        g->emptyMessage = spec.emptyMessage;
-        g->failMessage = spec.failMessage;
-        const bool fuel = spec.table.list == CodeList::FuelPrices;
-        const bool shops = spec.table.list == CodeList::RepairShops;
+        g->table = kind.table;
+        g->query = kind.query;
+        g->emptyMessage = kind.emptyMessage;
+        g->failMessage = kind.failMessage;
+        const bool fuel = kind.table.list == CodeList::FuelPrices;
+        const bool shops = kind.table.list == CodeList::RepairShops;
 
-        auto *box = new QGroupBox(spec.title, this);
+        auto *box = new QGroupBox(kind.title, this);
         box->setObjectName(fuel ? QStringLiteral("GbOil") : shops ? QStringLiteral("GbFixCom") : QStringLiteral("GbOilCom"));
         g->grid = new qz::ui::DataGrid(box);
         if (fuel) {
@@ -145,7 +145,7 @@ void TFmOil::buildGroups() {
             g->price->setObjectName(QStringLiteral("CeDanGa"));
         } else {
             g->grid->setObjectName(shops ? QStringLiteral("GridFixCom") : QStringLiteral("GridOilCom"));
-            g->grid->setColumns({GridColumn::text(QStringLiteral("DOCUMENT"), spec.nameLabel, 120),
+            g->grid->setColumns({GridColumn::text(QStringLiteral("DOCUMENT"), kind.nameLabel, 120),
                                  GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 90),
                                  GridColumn::text(QStringLiteral("ADDR"), QStringLiteral("주 소"), 160)});
             g->name = edit(shops ? QStringLiteral("EdFixCom") : QStringLiteral("EdOilCom"), 30);
@@ -153,19 +153,19 @@ void TFmOil::buildGroups() {
             latin(g->tel);
             g->addr = edit(shops ? QStringLiteral("EdFixAddr") : QStringLiteral("EdOilAddr"), 100);
         }
-        g->grid->setKeyField(spec.table.keyColumn);
+        g->grid->setKeyField(kind.table.keyColumn);
         g->grid->setQuery(g->query);
 
-        QPushButton *add = button(QStringLiteral("btnASave") + spec.suffix, QStringLiteral("추가저장(&S)"));
-        QPushButton *change = button(QStringLiteral("BtnESave") + spec.suffix, QStringLiteral("수정저장(&A)"));
-        QPushButton *clearButton = button(QStringLiteral("BtnClear") + spec.suffix, QStringLiteral("화면지우기(&E)"));
-        QPushButton *del = button(QStringLiteral("BtnDel") + spec.suffix, QStringLiteral("삭 제(&D)"));
-        QPushButton *closeButton = button(QStringLiteral("BtnClose") + spec.suffix, QStringLiteral("종료(F12)"));
+        QPushButton *add = button(QStringLiteral("btnASave") + kind.suffix, QStringLiteral("추가저장(&S)"));
+        QPushButton *change = button(QStringLiteral("BtnESave") + kind.suffix, QStringLiteral("수정저장(&A)"));
+        QPushButton *clearButton = button(QStringLiteral("BtnClear") + kind.suffix, QStringLiteral("화면지우기(&E)"));
+        QPushButton *del = button(QStringLiteral("BtnDel") + kind.suffix, QStringLiteral("삭 제(&D)"));
+        QPushButton *closeButton = button(QStringLiteral("BtnClose") + kind.suffix, QStringLiteral("종료(F12)"));
 
         auto *hint = new QLabel(QStringLiteral(" 선택 : 더블클릭, 엔터키"), box);
         hint->setStyleSheet(QStringLiteral("color: blue"));
         auto *fields = new QGridLayout;
-        fields->addWidget(new QLabel(spec.nameLabel, box), 0, 0);
+        fields->addWidget(new QLabel(kind.nameLabel, box), 0, 0);
         fields->addWidget(g->name, 0, 1);
         if (fuel) {
             fields->addWidget(new QLabel(QStringLiteral("금  액"), box), 1, 0);
