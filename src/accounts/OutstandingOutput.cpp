@@ -3,7 +3,6 @@
 #include "common/ExcelExport.h"
 #include "common/GridExcel.h"
 #include "platform/db/Formats.h"
-#include "platform/db/Query.h"
 #include "app/DM.h"
 
 using namespace qz::report;
@@ -121,11 +120,7 @@ TFmPrOutstanding::TFmPrOutstanding(const OutstandingReportForm &form, RowSource 
 
 void TFmPrOutstanding::QuickRep1BeforePrint() {
     DM->ReportStartHook();
-    // The firm's name as stored now; the query is left closed for the next report.
-    DM->QyUser.close();
-    DM->QyUser.open();
-    const QString firm = DM->QyUser.isEmpty() ? QString() : DM->QyUser.field(QStringLiteral("SANGHO")).asText().trimmed();
-    DM->QyUser.close();
+    const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);
 }

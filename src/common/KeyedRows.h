@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace qz::db {
@@ -11,8 +12,9 @@ class Query;
 }
 
 namespace qz::ui {
+class DataGrid;
 class EntryFields;
-}
+} // namespace qz::ui
 
 // Saving and deleting rows of the registers keyed "YYYY-MM-DD-NNNNN" (clients,
 // partner firms, further company names), with the messages those windows share.
@@ -53,3 +55,12 @@ bool DeleteKeyedRow(QWidget *parent, const QString &table, const QString &keyCol
 // the next row, or the new last one) and `loadCurrent` for the row now there.
 bool DeleteKeyedRowThenReload(QWidget *parent, const QString &table, const QString &keyColumn, const QString &key,
                               const std::function<void()> &reload, const std::function<void()> &loadCurrent);
+
+// The register's row at `row` into its entry: the key (keyColumn) into keyEdit, every
+// field from its column. Nothing without such a row.
+void LoadKeyedRow(const qz::ui::DataGrid &grid, int row, const QString &keyColumn, QLineEdit *keyEdit,
+                  const qz::ui::EntryFields &fields);
+
+// Enter in a register's find box: the first row whose `column` begins with the typed
+// text (or, `anywhere`, holds it) becomes current. A blank text finds nothing. The row, or -1.
+int FindKeyedRow(qz::ui::DataGrid &grid, const QString &column, const QString &typed, bool anywhere = false);

@@ -150,20 +150,11 @@ void TFmUpChe::reloadList() {
 }
 
 void TFmUpChe::GridUpCheDblClick() {
-    const int row = GridUpChe->currentRow();
-    if (row < 0) return;
-    CodeEdit->setText(GridUpChe->model()->field(row, QStringLiteral("CUSTNO")).asText().trimmed());
-    m_fields.load([&](const QString &column) { return GridUpChe->model()->field(row, column); });
+    LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
 }
 
 void TFmUpChe::EdSearUpCheKeyPress() {
-    const QString typed = EdSearUpChe->text();
-    if (typed.trimmed().isEmpty()) return;
-    const qz::ui::GridModel *m = GridUpChe->model();
-    const int row = m->findRow([&](int r) { return m->field(r, QStringLiteral("CUSTCOM")).asText().startsWith(typed); });
-    if (row < 0) return;
-    GridUpChe->setCurrentRow(row);
-    GridUpCheDblClick();
+    if (FindKeyedRow(*GridUpChe, QStringLiteral("CUSTCOM"), EdSearUpChe->text()) >= 0) GridUpCheDblClick();
 }
 
 void TFmUpChe::BtnClearClick() {
