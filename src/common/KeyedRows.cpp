@@ -100,3 +100,15 @@ int FindKeyedRow(qz::ui::DataGrid &grid, const QString &column, const QString &t
     if (row >= 0) grid.setCurrentRow(row);
     return row;
 }
+
+QString SaveKeyedRowThenReload(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey, QLineEdit *keyEdit,
+                               qz::ui::DataGrid &grid) {
+    const QString savedKey = SaveKeyedRow(parent, save, loadedKey);
+    if (savedKey.isEmpty()) return savedKey;
+    keyEdit->setText(savedKey);
+    qz::ui::guarded(parent, DM->AdoConnR, QString(), [&] {
+        if (save.reload) save.reload();
+        grid.locateKey(savedKey);
+    });
+    return savedKey;
+}

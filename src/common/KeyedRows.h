@@ -44,6 +44,11 @@ KeyedRowSave KeyedRowSaveOf(const qz::ui::EntryFields &fields, const QString &ta
 // list. Returns the key written, or an empty text.
 QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey);
 
+// SaveKeyedRow, then the key written into keyEdit and the list read again (save.reload)
+// on the row written. Returns the key written, or an empty text.
+QString SaveKeyedRowThenReload(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey, QLineEdit *keyEdit,
+                               qz::ui::DataGrid &grid);
+
 // Deletes the row of the key in one transaction. False, after the message, when
 // nothing was deleted (an error, or another user deleted it first); `reload` then
 // shows the list as it is now (not after a lost connection, whose message says to

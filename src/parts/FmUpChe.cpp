@@ -202,13 +202,7 @@ void TFmUpChe::SaveBtnClick(QAbstractButton *sender) {
     KeyedRowSave save = KeyedRowSaveOf(m_fields, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"));
     save.failMessage = QStringLiteral("중복된 고객번호 또는 전화번호가 존재하거나, 저장중 오류가 발생하였습니다.");
     save.reload = [this] { reloadList(); };
-    const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
-    if (savedKey.isEmpty()) return;
-    CodeEdit->setText(savedKey);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        reloadList();
-        GridUpChe->locateKey(savedKey);
-    });
+    if (SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, CodeEdit, *GridUpChe).isEmpty()) return;
     notifySuppliers(this);
 }
 

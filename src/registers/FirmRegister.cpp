@@ -221,13 +221,7 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
     }
     save.reload = [this] { reloadList(); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
-    const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
-    if (savedKey.isEmpty()) return;
-    CodeEdit->setText(savedKey);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        reloadList();
-        GridUpChe->locateKey(savedKey);
-    });
+    SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, CodeEdit, *GridUpChe);
 }
 
 void TFmFirmRegister::DelBtnClick() {
