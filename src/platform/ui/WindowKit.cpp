@@ -3,14 +3,42 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+namespace {
+
+// Office users move through a window with Enter and expect the button they arrive
+// at to answer it as Space does. A button that gives Enter a meaning of its own
+// installs KeyNav, whose filter sees the key first.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        // Holding the key down presses the button once.
+        if (!key->isAutoRepeat()) {
+            auto *button = static_cast<QPushButton *>(watched);
+            if (button->isEnabled()) button->click();
+        }
+        return true;
+    }
+};
+
+} // namespace
 
 QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption) {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    b->installEventFilter(new EnterPressesButton(b));
     return b;
 }
 

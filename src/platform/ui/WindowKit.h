@@ -14,7 +14,7 @@ class DataGrid;
 // Small pieces the register windows are built from.
 
 // A push button with its object name; it never acts as a dialog's default button,
-// so that Enter in a field only moves on.
+// so that Enter in a field only moves on, and Enter on the button itself presses it.
 QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption);
 
 // A register opens maximised in the main window's workspace (nothing happens to a

@@ -1,7 +1,9 @@
 #include "platform/ui/KeyNav.h"
+#include "platform/ui/WindowKit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -250,3 +252,49 @@ TEST(KeyNavWindowKeys, F2RunsTheSearch) {
 }
 
 } // namespace
+
+TEST_F(KeyNavTest, EnterOnAWindowsButtonPressesItOnceAndAButtonsOwnEnterComesFirst) {
+    for (QLineEdit *e : edits) KeyNav::install(e);
+    QPushButton *search = NamedButton(form.get(), QStringLiteral("BtnSearch"), QStringLiteral("검 색(F2)"));
+    QPushButton *add = NamedButton(form.get(), QStringLiteral("btnASave"), QStringLiteral("추가저장(&S)"));
+    form->layout()->addWidget(search);
+    form->layout()->addWidget(add);
+    search->show();
+    add->show();
+    QWidget::setTabOrder(edits[2], search);
+    QSignalSpy searched(search, &QPushButton::clicked);
+    QSignalSpy added(add, &QPushButton::clicked);
+    QSignalSpy accepted(form.get(), &QDialog::accepted);
+
+    // Enter in the last edit moves on to the button, and presses nothing.
+    edits[2]->setFocus();
+    QTest::keyClick(edits[2], Qt::Key_Return);
+    ASSERT_TRUE(search->hasFocus());
+    EXPECT_EQ(searched.count(), 0);
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::keyClick(search, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(searched.count(), 2);
+    // Held down, the key presses once; with Ctrl it is not the button's.
+    QTest::sendKeyEvent(QTest::KeyAction::Press, search, Qt::Key_Return, QString(), Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(search, &repeat);
+    QTest::keyClick(search, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(searched.count(), 3);
+    search->setEnabled(false);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(searched.count(), 3) << "a disabled button is not pressed";
+    EXPECT_EQ(accepted.count(), 0) << "the dialog's default button stays unpressed";
+
+    // A window that gives Enter on its button a meaning of its own keeps it.
+    int own = 0;
+    KeyNav::Options addKeys;
+    addKeys.onEnter = [&] {
+        ++own;
+        return true;
+    };
+    KeyNav::install(add, addKeys);
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(added.count(), 0);
+}
