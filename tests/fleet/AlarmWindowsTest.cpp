@@ -9,10 +9,14 @@
 #include "platform/ui/RadioGroup.h"
 #include "shell/FmAlarmShow.h"
 #include "shell/StartupAlarms.h"
+#include "app/Changes.h"
+#include "app/DM.h"
 #include "app/LoginState.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QLineEdit>
 
@@ -324,6 +328,41 @@ TEST_F(AlarmTest, ADeleteRemovesTheSelectedRule) {
     click(w->BtnDel);
     EXPECT_EQ(column(QStringLiteral("select AlarmName from CarAlarm")), QStringList{QStringLiteral("타이어")});
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 1);
+}
+
+TEST_F(AlarmTest, AVehicleMoveFindsALostLinkAndReadsTheRulesAgain) {
+    makeAlarm(QStringLiteral("타이어"));
+    exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, RunValue, AlarmFree) "
+                        "values (:P1, '타이어', '마일', '당일', '0050000', 0)"),
+         {kCar2});
+    TFmCarAlarm *w = openRules();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
+    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
+
+    // The link dropped while the window stood: said so, reconnected, the new vehicle's rules read.
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다.")});
+    EXPECT_TRUE(DM->AdoConnR.isConnected());
+    EXPECT_EQ(w->GridCar->currentKey(), kCar2);
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 1);
+    EXPECT_EQ(restored.count(), 1) << "the other windows hear of the reconnect";
+
+    // A move on a live link asks nothing.
+    MessageBox::Script::clear();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
+
+    // The server out of reach: the rules are closed and the search says what to do.
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다."),
+                                    QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r하단 오른쪽의 \"재검색\"을 "
+                                                   "눌러 다시 자료를 불러오세요.")}));
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
 }
 
 } // namespace
