@@ -164,6 +164,8 @@ TEST(AlarmRuleValues, DueValuesByWay) {
         {"date before", in(AlarmWay::Date, 0, {}, 0, u"2024-05-10"_s, true, 7), u" "_s, u"2024-05-10"_s, u"2024-05-03"_s,
          u"이전"_s},
         {"distance from nothing", in(AlarmWay::Distance, 0, {}, 0, {}, false, 0), QString(), QString(), u"0000000"_s, u"당일"_s},
+        {"days over a leap day", in(AlarmWay::Days, 0, u"2024-02-28"_s, 366, {}, false, 0), u"2024-02-28"_s, u"366"_s,
+         u"2025-02-28"_s, u"당일"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,6 +181,22 @@ TEST(AlarmRuleValues, DueValuesByWay) {
     EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Date, 0, {}, 0, u"2024-05-10"_s, true, -1)));
     EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Distance, 999999000, {}, 1000, {}, false, 0)));
     EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Days, 0, u"2024-02-30"_s, 3, {}, false, 0)));
+    // A due date that no longer fits "YYYY-MM-DD" (the start-up would take it for a mileage, the column refuses it).
+    EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Days, 0, u"2024-01-31"_s, 4000000, {}, false, 0)));
+    EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Date, 0, {}, 0, u"2024-05-10"_s, true, 1000000)));
+}
+
+TEST_F(AlarmTest, ADaysRuleDueBeyondTheCalendarIsRefusedBeforeAnythingIsWritten) {
+    makeAlarm(QStringLiteral("정기점검"));
+    TFmCarAlarm *w = openRules();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    w->RgAlarm->setItemIndex(2);
+    type(w->EdAlarmName, QStringLiteral("정기점검"));
+    qz::test::typeDate(w->DeGiJunDate, QStringLiteral("2024-01-31"));
+    type(w->CeAlArm, QStringLiteral("4000000"));
+    click(w->btnSave);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("알람값을 바르게 입력하세요")});
+    EXPECT_EQ(app.count(QStringLiteral("CarAlarm")), 0);
 }
 
 TEST_F(AlarmTest, ADistanceRuleSavedHereIsShownAtStartUpOnceItsMileageIsReached) {
