@@ -305,8 +305,18 @@ void TFmCarAlarm::carMoved() {
     // of the next vehicle are read; the search reconnects and reads them again.
     if (!qz::app::ConnectionAnswers()) {
         GridCarAlarm->reload([this] { QyCarAlarm.close(); });
-        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다."));
-        BtnSearchClick();
+        // The vehicle list is refilled by the search: not from inside its own move.
+        if (m_researchQueued) return;
+        m_researchQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_researchQueued = false;
+                MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 "
+                                                             "불러옵니다."));
+                BtnSearchClick();
+            },
+            Qt::QueuedConnection);
         return;
     }
     carChanged();

@@ -84,6 +84,7 @@ private:
     QString m_loadedCar;
     QString m_shownCar;
     bool m_loadingCars = false;
+    bool m_researchQueued = false;
 };
 
 extern QPointer<TFmCarAlarm> FmCarAlarm;

@@ -361,6 +361,8 @@ TEST_F(AlarmTest, AVehicleMoveFindsALostLinkAndReadsTheRulesAgain) {
     // The link dropped while the window stood: said so, reconnected, the new vehicle's rules read.
     DM->AdoConnR.disconnect();
     ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0) << "the rules of the vehicle left are no longer shown";
+    QCoreApplication::processEvents();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다.")});
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     EXPECT_EQ(w->GridCar->currentKey(), kCar2);
@@ -377,6 +379,7 @@ TEST_F(AlarmTest, AVehicleMoveFindsALostLinkAndReadsTheRulesAgain) {
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();
     ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    QCoreApplication::processEvents();
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다."),
                                     QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r하단 오른쪽의 \"재검색\"을 "
                                                    "눌러 다시 자료를 불러오세요.")}));
