@@ -1,6 +1,7 @@
 #include "accounts/FmCarAccTot.h"
 
 #include "accounts/AgencyReportForms.h"
+#include "accounts/MonthCombos.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -33,17 +34,11 @@ namespace {
 enum DateItem { Today, ThisMonth, LastMonthItem, ThisYear };
 enum CarItem { AllTours, OneTour };
 
-QComboBox *monthBox(QWidget *parent, const QString &name, bool years) {
+QComboBox *comboBox(QWidget *parent, const QString &name) {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
-    if (years)
-        for (int y = 2014; y <= 2045; ++y) box->addItem(QString::number(y));
-    else
-        for (int m = 1; m <= 12; ++m) box->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
     return box;
 }
-
-void choose(QComboBox *box, const QString &text) { box->setCurrentIndex(box->findText(text)); }
 
 } // namespace
 
@@ -57,10 +52,12 @@ TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoCon
     RgDate = new qz::ui::RadioGroup(QStringLiteral("기간"), {QStringLiteral("오늘"), QStringLiteral("금월"), QStringLiteral("전월"),
                                                            QStringLiteral("금년")}, 4, this);
     RgDate->setObjectName(QStringLiteral("RgDate"));
-    cbYear_1 = monthBox(this, QStringLiteral("cbYear_1"), true);
-    cbMonth_1 = monthBox(this, QStringLiteral("cbMonth_1"), false);
-    cbYear_2 = monthBox(this, QStringLiteral("cbYear_2"), true);
-    cbMonth_2 = monthBox(this, QStringLiteral("cbMonth_2"), false);
+    cbYear_1 = comboBox(this, QStringLiteral("cbYear_1"));
+    cbMonth_1 = comboBox(this, QStringLiteral("cbMonth_1"));
+    cbYear_2 = comboBox(this, QStringLiteral("cbYear_2"));
+    cbMonth_2 = comboBox(this, QStringLiteral("cbMonth_2"));
+    FillYearMonth(cbYear_1, cbMonth_1, 2014);
+    FillYearMonth(cbYear_2, cbMonth_2, 2014);
     RgCar = new qz::ui::RadioGroup(QStringLiteral("여행사"), {QStringLiteral("전체 투어"), QStringLiteral("개별 투어")}, 2, this);
     RgCar->setObjectName(QStringLiteral("RgCar"));
     LbCarNo = new QLabel(QStringLiteral("여행사명"), this);
@@ -161,10 +158,10 @@ TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoCon
 TFmCarAccTot::~TFmCarAccTot() = default;
 
 void TFmCarAccTot::setMonths(const QDate &first, const QDate &last) {
-    choose(cbYear_1, QString::number(first.year()));
-    choose(cbMonth_1, first.toString(QStringLiteral("MM")));
-    choose(cbYear_2, QString::number(last.year()));
-    choose(cbMonth_2, last.toString(QStringLiteral("MM")));
+    SelectComboItem(cbYear_1, QString::number(first.year()));
+    SelectComboItem(cbMonth_1, first.toString(QStringLiteral("MM")));
+    SelectComboItem(cbYear_2, QString::number(last.year()));
+    SelectComboItem(cbMonth_2, last.toString(QStringLiteral("MM")));
 }
 
 QString TFmCarAccTot::FirstMonth() const { return cbYear_1->currentText() + u'-' + cbMonth_1->currentText(); }

@@ -139,24 +139,54 @@ qint64 LedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOw
     return total;
 }
 
+namespace {
+
+// A name for the ledger's new unique index that no index of the database has yet (an
+// older database may hold a plain index under the first choice).
+QString freeIndexName(Connection &conn, const QString &table) {
+    for (const QString &name : {table + QStringLiteral("_RUNID"), table + QStringLiteral("_RUNID_KEY")}) {
+        Query q(conn, QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME=:N"));
+        q.bind(QStringLiteral("N"), name);
+        q.open();
+        if (q.isEmpty()) return name;
+    }
+    return table + QStringLiteral("_RUNID_KEY2");
+}
+
+bool keysRepeat(Connection &conn, const QString &table) {
+    Query q(conn, QStringLiteral("select first 1 Run_ID from %1 where Run_ID is not null group by Run_ID having count(*) > 1").arg(table));
+    q.open();
+    return !q.isEmpty();
+}
+
+} // namespace
+
 bool EnsureLedgerKeys(Connection &conn, QWidget *parent) {
     bool ok = true;
     for (const LedgerTable &ledger : {CollectionsLedger(), OwnerPaymentsLedger(), PartnerPaymentsLedger()}) {
+        const QString table = ledger.table.toUpper();
         try {
             // A database without the table is not this step's to mend; its windows say so.
             Query exists(conn, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME=:T"));
-            exists.bind(QStringLiteral("T"), ledger.table.toUpper());
+            exists.bind(QStringLiteral("T"), table);
             exists.open();
             if (exists.isEmpty() || HasUniqueKeyIndex(conn, ledger.table, kKey)) continue;
+            if (keysRepeat(conn, table)) {
+                ok = false;
+                qz::ui::MessageBox::error(
+                    parent, QStringLiteral("%1 테이블의 일련번호(RUN_ID)가 겹치는 자료가 있어 고유 색인을 만들 수 없습니다.\r"
+                                           "겹치는 자료를 정리하기 전에는 이 장부에 자료를 추가할 수 없습니다.")
+                                .arg(ledger.table));
+                continue;
+            }
             qz::db::Transaction t(conn);
-            conn.executeRaw(QStringLiteral("CREATE UNIQUE INDEX %1_RUNID ON %1 (RUN_ID)").arg(ledger.table.toUpper()));
+            conn.executeRaw(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (RUN_ID)").arg(freeIndexName(conn, table), table));
             t.commit();
-        } catch (const std::exception &) {
+        } catch (const qz::db::DbError &e) {
             ok = false;
-            qz::ui::MessageBox::error(
-                parent, QStringLiteral("%1 테이블의 일련번호(RUN_ID)가 겹치는 자료가 있어 고유 색인을 만들 수 없습니다.\r"
-                                       "겹치는 자료를 정리하기 전에는 이 장부에 자료를 추가할 수 없습니다.")
-                            .arg(ledger.table));
+            qz::ui::MessageBox::error(parent, QStringLiteral("%1 테이블에 일련번호(RUN_ID)의 고유 색인을 만들 수 없습니다.\r"
+                                                             "색인이 생기기 전에는 이 장부에 자료를 추가할 수 없습니다.\r%2")
+                                                  .arg(ledger.table, e.message()));
         }
     }
     return ok;

@@ -78,9 +78,10 @@ qint64 LedgerBalance(qz::db::Connection &conn, const LedgerTable &ledger, const 
                      const QString &party, bool withVat);
 
 // The ledgers' keys are unique in the database (a unique index on RUN_ID): an older
-// database whose ledger lacks one gets it. A ledger whose rows already repeat a key
-// cannot: that is said (parent may be null) and false returned; adding to it is then
-// refused with a message until the repeated keys are resolved.
+// database whose ledger lacks one gets it (under another name when a plain index holds
+// the usual one). A ledger whose rows already repeat a key cannot: that is said
+// (parent may be null) and false returned; adding to it is then refused with a message
+// until the repeated keys are resolved. Any other failure is said with its cause.
 bool EnsureLedgerKeys(qz::db::Connection &conn, QWidget *parent);
 
 // The partner payments table is the program's own: a database without it gets it

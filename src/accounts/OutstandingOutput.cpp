@@ -4,6 +4,7 @@
 #include "common/GridExcel.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
 #include "app/DM.h"
 
 using namespace qz::report;
@@ -121,11 +122,7 @@ TFmPrOutstanding::TFmPrOutstanding(const OutstandingReportForm &form, RowSource 
 
 void TFmPrOutstanding::QuickRep1BeforePrint() {
     DM->ReportStartHook();
-    // The firm's name as stored now; the query is left closed for the next report.
-    DM->QyUser.close();
-    DM->QyUser.open();
-    const QString firm = DM->QyUser.isEmpty() ? QString() : DM->QyUser.field(QStringLiteral("SANGHO")).asText().trimmed();
-    DM->QyUser.close();
+    const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);
 }
@@ -156,7 +153,17 @@ bool ExportOutstanding(QWidget *parent, const qz::ui::DataGrid &grid, const Outs
     how.title = sheet.title;
     how.titleColumn = 2;
     if (!sheet.numberFormat.isEmpty()) how.numberFormat = sheet.numberFormat;
-    how.totalRow = {QStringLiteral("합계"), totals.owed, totals.settled, totals.outstanding};
+    const std::unique_ptr<ExcelRows> rows = ExcelRowsOfGrid(grid);
+    // The grid's columns are name, owed, settled, outstanding; the user may have moved
+    // them, and each total goes under its own column wherever it now stands.
+    const QVariant byColumn[] = {QStringLiteral("합계"), totals.owed, totals.settled, totals.outstanding};
+    const qz::ui::GridModel &model = *grid.model();
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        QVariant total;
+        for (int logical = 0; logical < 4 && logical < model.columnCount(); ++logical)
+            if (model.column(logical).field == rows->field(c)) total = byColumn[logical];
+        how.totalRow << total;
+    }
     how.blankRowsBeforeTotal = 1;
-    return ExportToExcel(parent, *ExcelRowsOfGrid(grid), how);
+    return ExportToExcel(parent, *rows, how);
 }

@@ -82,7 +82,8 @@ OutstandingSheet TotalSupplySheet();   // payables against the owner payments le
 OutstandingSheet TotalYongSheet();     // payables against the partner payments ledger
 
 // The grid as the user sees it (its order, its columns where the user moved them) from
-// row 4, one empty row, then "합계" and the three totals in columns 2 to 4. The caller
+// row 4, one empty row, then "합계" under the names and each total under its own
+// column. The caller
 // has checked that the summary was searched and holds rows. True when it was written.
 bool ExportOutstanding(QWidget *parent, const qz::ui::DataGrid &grid, const OutstandingSheet &sheet,
                        const OutstandingTotals &totals);

@@ -2,12 +2,14 @@
 
 #include "common/DateSerialKey.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/EntryFields.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 
 #include <QDate>
+#include <QLineEdit>
 
 using qz::ui::MessageBox;
 
@@ -78,4 +80,35 @@ bool DeleteKeyedRowThenReload(QWidget *parent, const QString &table, const QStri
         loadCurrent();
     });
     return true;
+}
+
+void LoadKeyedRow(const qz::ui::DataGrid &grid, int row, const QString &keyColumn, QLineEdit *keyEdit,
+                  const qz::ui::EntryFields &fields) {
+    if (row < 0 || row >= grid.rowCount()) return;
+    const qz::ui::GridModel *m = grid.model();
+    keyEdit->setText(m->field(row, keyColumn).asText().trimmed());
+    fields.load([&](const QString &column) { return m->field(row, column); });
+}
+
+int FindKeyedRow(qz::ui::DataGrid &grid, const QString &column, const QString &typed, bool anywhere) {
+    if (typed.trimmed().isEmpty()) return -1;
+    const qz::ui::GridModel *m = grid.model();
+    const int row = m->findRow([&](int r) {
+        const QString text = m->field(r, column).asText();
+        return anywhere ? text.contains(typed) : text.startsWith(typed);
+    });
+    if (row >= 0) grid.setCurrentRow(row);
+    return row;
+}
+
+QString SaveKeyedRowThenReload(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey, QLineEdit *keyEdit,
+                               qz::ui::DataGrid &grid) {
+    const QString savedKey = SaveKeyedRow(parent, save, loadedKey);
+    if (savedKey.isEmpty()) return savedKey;
+    keyEdit->setText(savedKey);
+    qz::ui::guarded(parent, DM->AdoConnR, QString(), [&] {
+        if (save.reload) save.reload();
+        grid.locateKey(savedKey);
+    });
+    return savedKey;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace qz::db {
@@ -11,8 +12,9 @@ class Query;
 }
 
 namespace qz::ui {
+class DataGrid;
 class EntryFields;
-}
+} // namespace qz::ui
 
 // Saving and deleting rows of the registers keyed "YYYY-MM-DD-NNNNN" (clients,
 // partner firms, further company names), with the messages those windows share.
@@ -42,6 +44,11 @@ KeyedRowSave KeyedRowSaveOf(const qz::ui::EntryFields &fields, const QString &ta
 // list. Returns the key written, or an empty text.
 QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey);
 
+// SaveKeyedRow, then the key written into keyEdit and the list read again (save.reload)
+// on the row written. Returns the key written, or an empty text.
+QString SaveKeyedRowThenReload(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey, QLineEdit *keyEdit,
+                               qz::ui::DataGrid &grid);
+
 // Deletes the row of the key in one transaction. False, after the message, when
 // nothing was deleted (an error, or another user deleted it first); `reload` then
 // shows the list as it is now (not after a lost connection, whose message says to
@@ -53,3 +60,12 @@ bool DeleteKeyedRow(QWidget *parent, const QString &table, const QString &keyCol
 // the next row, or the new last one) and `loadCurrent` for the row now there.
 bool DeleteKeyedRowThenReload(QWidget *parent, const QString &table, const QString &keyColumn, const QString &key,
                               const std::function<void()> &reload, const std::function<void()> &loadCurrent);
+
+// The register's row at `row` into its entry: the key (keyColumn) into keyEdit, every
+// field from its column. Nothing without such a row.
+void LoadKeyedRow(const qz::ui::DataGrid &grid, int row, const QString &keyColumn, QLineEdit *keyEdit,
+                  const qz::ui::EntryFields &fields);
+
+// Enter in a register's find box: the first row whose `column` begins with the typed
+// text (or, `anywhere`, holds it) becomes current. A blank text finds nothing. The row, or -1.
+int FindKeyedRow(qz::ui::DataGrid &grid, const QString &column, const QString &typed, bool anywhere = false);

@@ -227,11 +227,7 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
     }
     if (!m_line->checkPart()) return;
     // A change writes the part loaded into the fields.
-    if (!adding && (GridJubsu->rowCount() == 0 || m_loadedId == 0)) {
-        MessageBox::information(this, NothingToChangeText());
-        return;
-    }
-    const auto values = m_line->checkedValues();
+    const auto values = m_line->valuesToSave(!adding, GridJubsu->rowCount() > 0 && m_loadedId != 0);
     if (!values) return;
     QString refusal;
 
@@ -291,12 +287,9 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
 
 void TFMBupum::BtnDelClick() {
     if (!QyMaeip.isOpen()) return;
-    if (!MessageBox::question(this, QStringLiteral("지금 \"선택한 항목\"을 삭제 하시겠습니까?"), QStringLiteral("삭제여부"))) return;
-    if (!GridJubsu->hasCurrentRow()) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없이는 자료를 삭제 할 수 없습니다."));
-        return;
-    }
-    const qint64 key = GridJubsu->currentKey().toLongLong();
+    const std::optional<qint64> chosen = LineToDelete(this, *GridJubsu);
+    if (!chosen) return;
+    const qint64 key = *chosen;
     // The repair keeps its link, also when its last part goes.
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeleteIssue(DM->AdoConnR, key); });
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });

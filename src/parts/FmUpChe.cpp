@@ -150,20 +150,11 @@ void TFmUpChe::reloadList() {
 }
 
 void TFmUpChe::GridUpCheDblClick() {
-    const int row = GridUpChe->currentRow();
-    if (row < 0) return;
-    CodeEdit->setText(GridUpChe->model()->field(row, QStringLiteral("CUSTNO")).asText().trimmed());
-    m_fields.load([&](const QString &column) { return GridUpChe->model()->field(row, column); });
+    LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
 }
 
 void TFmUpChe::EdSearUpCheKeyPress() {
-    const QString typed = EdSearUpChe->text();
-    if (typed.trimmed().isEmpty()) return;
-    const qz::ui::GridModel *m = GridUpChe->model();
-    const int row = m->findRow([&](int r) { return m->field(r, QStringLiteral("CUSTCOM")).asText().startsWith(typed); });
-    if (row < 0) return;
-    GridUpChe->setCurrentRow(row);
-    GridUpCheDblClick();
+    if (FindKeyedRow(*GridUpChe, QStringLiteral("CUSTCOM"), EdSearUpChe->text()) >= 0) GridUpCheDblClick();
 }
 
 void TFmUpChe::BtnClearClick() {
@@ -211,13 +202,7 @@ void TFmUpChe::SaveBtnClick(QAbstractButton *sender) {
     KeyedRowSave save = KeyedRowSaveOf(m_fields, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"));
     save.failMessage = QStringLiteral("중복된 고객번호 또는 전화번호가 존재하거나, 저장중 오류가 발생하였습니다.");
     save.reload = [this] { reloadList(); };
-    const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
-    if (savedKey.isEmpty()) return;
-    CodeEdit->setText(savedKey);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        reloadList();
-        GridUpChe->locateKey(savedKey);
-    });
+    if (SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, CodeEdit, *GridUpChe).isEmpty()) return;
     notifySuppliers(this);
 }
 

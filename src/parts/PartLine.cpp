@@ -1,5 +1,6 @@
 #include "parts/PartLine.h"
 
+#include "parts/PartRecords.h"
 #include "parts/PartValues.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"
@@ -170,4 +171,23 @@ std::optional<LineValues> PartLine::checkedValues() const {
     qz::ui::MessageBox::information(m_window, refusal);
     if (back) back->setFocus();
     return std::nullopt;
+}
+
+std::optional<LineValues> PartLine::valuesToSave(bool change, bool lineLoaded) const {
+    if (change && !lineLoaded) {
+        qz::ui::MessageBox::information(m_window, NothingToChangeText());
+        return std::nullopt;
+    }
+    return checkedValues();
+}
+
+std::optional<qint64> LineToDelete(QWidget *window, const qz::ui::DataGrid &grid) {
+    using qz::ui::MessageBox;
+    if (!MessageBox::question(window, QStringLiteral("지금 \"선택한 항목\"을 삭제 하시겠습니까?"), QStringLiteral("삭제여부")))
+        return std::nullopt;
+    if (!grid.hasCurrentRow()) {
+        MessageBox::information(window, QStringLiteral("등록된 자료가 없이는 자료를 삭제 할 수 없습니다."));
+        return std::nullopt;
+    }
+    return grid.currentKey().toLongLong();
 }

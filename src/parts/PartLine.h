@@ -17,6 +17,7 @@ class Connection;
 }
 
 namespace qz::ui {
+class DataGrid;
 class ItemCombo;
 class MoneyEdit;
 class PickList;
@@ -81,6 +82,9 @@ public:
     bool checkPart() const;
     // The figures as values() reads them, or nothing after the message.
     std::optional<LineValues> checkedValues() const;
+    // The figures of a save: a change needs a line loaded from the list, else
+    // "등록된 자료가 없어서 자료를 수정 할 수 없습니다."; then checkedValues().
+    std::optional<LineValues> valuesToSave(bool change, bool lineLoaded) const;
 
 signals:
     // A part was picked and its values are in the fields.
@@ -97,3 +101,7 @@ private:
     QString m_lastClass;
     bool m_loading = false;
 };
+
+// The key of the list's line a delete takes: the user is asked first, then told when
+// the list has no line. Nothing when he said no or there is none.
+std::optional<qint64> LineToDelete(QWidget *window, const qz::ui::DataGrid &grid);

@@ -1,18 +1,13 @@
 #include "parts/PartReports.h"
 
 #include "platform/db/Formats.h"
-#include "platform/db/Query.h"
 #include "app/DM.h"
 
 using namespace qz::report;
 
 QString ReportFirmName() {
     DM->ReportStartHook();
-    DM->QyUser.close();
-    DM->QyUser.open();
-    const QString firm = DM->QyUser.isEmpty() ? QString() : DM->QyUser.field(QStringLiteral("SANGHO")).asText().trimmed();
-    DM->QyUser.close();
-    return firm;
+    return DM->FirmName();
 }
 
 namespace {

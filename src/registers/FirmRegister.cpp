@@ -169,20 +169,11 @@ void TFmFirmRegister::reloadList() {
 }
 
 void TFmFirmRegister::GridUpCheDblClick() {
-    const int row = GridUpChe->currentRow();
-    if (row < 0) return;
-    CodeEdit->setText(GridUpChe->model()->field(row, QStringLiteral("CUSTNO")).asText().trimmed());
-    m_fields.load([&](const QString &column) { return GridUpChe->model()->field(row, column); });
+    LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
 }
 
 void TFmFirmRegister::EdSearUpCheKeyPress() {
-    const QString typed = EdSearUpChe->text();
-    if (typed.trimmed().isEmpty()) return;
-    const qz::ui::GridModel *m = GridUpChe->model();
-    const int row = m->findRow([&](int r) { return m->field(r, QStringLiteral("CARNO")).asText().contains(typed); });
-    if (row < 0) return;
-    GridUpChe->setCurrentRow(row);
-    GridUpCheDblClick();
+    if (FindKeyedRow(*GridUpChe, QStringLiteral("CARNO"), EdSearUpChe->text(), true) >= 0) GridUpCheDblClick();
 }
 
 void TFmFirmRegister::BtnClearClick() {
@@ -230,13 +221,7 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
     }
     save.reload = [this] { reloadList(); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
-    const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
-    if (savedKey.isEmpty()) return;
-    CodeEdit->setText(savedKey);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        reloadList();
-        GridUpChe->locateKey(savedKey);
-    });
+    SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, CodeEdit, *GridUpChe);
 }
 
 void TFmFirmRegister::DelBtnClick() {

@@ -334,9 +334,10 @@ TEST_F(FmTotalBizTest, TheSpreadsheetFollowsTheGridAndEndsWithTheTotals) {
         EXPECT_DOUBLE_EQ(s.at(3 + i, 4).number(), 1090 * i);
     }
     EXPECT_FALSE(s.has(7, 1));
+    // Each total stands under its own column, where the user moved it.
     EXPECT_EQ(s.at(8, 1).text, QStringLiteral("합계"));
-    EXPECT_DOUBLE_EQ(s.at(8, 2).number(), 6600);
-    EXPECT_DOUBLE_EQ(s.at(8, 3).number(), 60);
+    EXPECT_DOUBLE_EQ(s.at(8, 2).number(), 60);
+    EXPECT_DOUBLE_EQ(s.at(8, 3).number(), 6600);
     EXPECT_DOUBLE_EQ(s.at(8, 4).number(), 6540);
     EXPECT_EQ(s.lastRow(), 8);
 }

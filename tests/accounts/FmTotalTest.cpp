@@ -10,6 +10,7 @@
 #include "app/Changes.h"
 #include "app/DM.h"
 
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -240,6 +241,30 @@ TEST_F(FmTotalTest, EachSummaryExportsItsSheetWithTheTotals) {
         delete w.data();
     }
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
+TEST_F(FmTotalTest, TheSheetsTotalsStandUnderTheColumnsTheUserMoved) {
+    seed();
+    qz::sheet::Opener::Script opener(true);
+    show(new TFmTotalSupply);
+    QHeaderView *header = w->GridJaeKo->view()->horizontalHeader();
+    header->moveSection(0, 3);   // the vehicle last
+    header->moveSection(2, 0);   // the outstanding amount first
+    QTest::mouseClick(w->BtnExcel, Qt::LeftButton);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    ASSERT_EQ(qz::sheet::Opener::Script::opened().size(), 1);
+    const qz::test::SheetContent s = qz::test::SheetFile::read(qz::sheet::Opener::Script::opened().first()).sheet();
+    EXPECT_EQ((QStringList{s.at(3, 1).text, s.at(3, 2).text, s.at(3, 3).text, s.at(3, 4).text}),
+              (QStringList{QStringLiteral("미지급금액"), QStringLiteral("지불금액"), QStringLiteral("지급금액"),
+                           QStringLiteral("지급차주")}));
+    const QList<Line> rows = lines();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_DOUBLE_EQ(s.at(4, 1).number(), double(rows[0].outstanding));
+    const int totalRow = 4 + int(rows.size()) + 1;
+    EXPECT_DOUBLE_EQ(s.at(totalRow, 1).number(), double(w->CeChaHap->value()));
+    EXPECT_DOUBLE_EQ(s.at(totalRow, 2).number(), double(w->CeRunHap->value()));
+    EXPECT_DOUBLE_EQ(s.at(totalRow, 3).number(), double(w->CeSuKeumHap->value()));
+    EXPECT_EQ(s.at(totalRow, 4).text, QStringLiteral("합계"));
 }
 
 TEST_F(FmTotalTest, TheOwnerSummaryPrintsOnItsOwnForm) {

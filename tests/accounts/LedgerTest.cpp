@@ -46,6 +46,20 @@ TEST_F(LedgerKeys, AnOlderLedgerWithoutAUniqueKeyGetsOneOnce) {
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 }
 
+TEST_F(LedgerKeys, APlainIndexUnderTheKeysNameDoesNotPassForRepeatedKeys) {
+    // An older ledger whose key is indexed, but not as unique, under the name a new
+    // unique index would take; no key repeats.
+    db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
+    db.conn().executeRaw(QStringLiteral("create index CARACC_RUNID on CarAcc (RUN_ID)"));
+    addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("대한건설"), 100);
+    EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(unique());
+    EXPECT_EQ(AddLedgerEntry(db.conn(), CollectionsLedger(),
+                             {QStringLiteral("2024-03-05"), QStringLiteral("대한건설"), {QString()}, 10, QString()}),
+              QStringLiteral("2024-03-05-00002"));
+}
+
 TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
     db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
     addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("대한건설"), 100);
