@@ -21,6 +21,13 @@ std::optional<AlarmWay> AlarmWayOf(const QString &text) {
 
 QString MileageRunValue(qint64 km) { return QStringLiteral("%1").arg(km, 7, 10, QLatin1Char('0')); }
 
+namespace {
+
+// A due date must keep the 10 characters "YYYY-MM-DD" the start-up tells dates by.
+bool storableDate(const QDate &d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
+
+} // namespace
+
 std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
     if (in.value < 0 || in.baseMileage < 0 || in.daysBefore < 0) return std::nullopt;
     AlarmRuleRow r;
@@ -52,7 +59,7 @@ std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
         if (!base.isValid()) return std::nullopt;
         QDate due = base.addDays(in.value);
         if (before) due = due.addDays(-in.daysBefore);
-        if (!due.isValid()) return std::nullopt;
+        if (!storableDate(due)) return std::nullopt;
         r.giJunValue = qz::db::dateText(base);
         r.realValue = digits(in.value);
         r.runValue = qz::db::dateText(due);
@@ -62,7 +69,7 @@ std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
         const QDate date = qz::db::parseDateText(in.date);
         if (!date.isValid()) return std::nullopt;
         const QDate due = before ? date.addDays(-in.daysBefore) : date;
-        if (!due.isValid()) return std::nullopt;
+        if (!storableDate(due)) return std::nullopt;
         r.giJunValue = QStringLiteral(" ");
         r.realValue = qz::db::dateText(date);
         r.runValue = qz::db::dateText(due);

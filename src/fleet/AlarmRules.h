@@ -45,7 +45,7 @@ struct AlarmRuleRow {
 constexpr qint64 MaxAlarmMileage = 999999999;
 
 // The columns of a rule, or nothing when a date does not convert or a number is out
-// of range (negative, or a due mileage of 10 digits).
+// of range (negative, a due mileage of 10 digits, a due date outside the years 1 to 9999).
 std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in);
 
 // "0000000" formatting of a due mileage.

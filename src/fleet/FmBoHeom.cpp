@@ -1026,6 +1026,9 @@ void TFmBoHeom::deleteLedgerRow(const QString &kind) {
                 summary = RecomputeLedger(DM->AdoConnR, key);
             });
     if (!removed) return;
+    // Inputs that still hold the deleted row would write it back with the next save.
+    if (rowKind.trimmed() == PaymentKind() && DeNabBu->dateText() == rowDate.trimmed()) BtnClearClick();
+    if (rowKind.trimmed() == ChangeKind() && DeChangeDate->dateText() == rowDate.trimmed()) BtnClear2Click();
     CeUseNabIb->setValue(summary.payments);
     CeHwanKeub->setValue(summary.changes);
     CeRealSum->setValue(summary.realTotal);

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -233,7 +234,7 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
             qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { mile = CurrentMileage(DM->AdoConnR, car); });
         CeGiJunMile->setValue(mile);
     });
-    connect(GridCar, &qz::ui::DataGrid::currentRowChanged, this, [this] { carChanged(); });
+    connect(GridCar, &qz::ui::DataGrid::currentRowChanged, this, [this] { carMoved(); });
     connect(GridCarAlarm, &qz::ui::DataGrid::rowChosen, this, &TFmCarAlarm::GridCarAlarmDblClick);
     connect(GridAlarm, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &v) {
         EdAlarmName->setText(v.text(QStringLiteral("ALARMNAME")));
@@ -285,6 +286,8 @@ QString TFmCarAlarm::CurrentCarNo() const {
 
 void TFmCarAlarm::loadCars() {
     const QString keep = CurrentCarNo();
+    // The list's own moves while it fills are no user's: the rules follow once, below.
+    const QScopedValueRollback<bool> loading(m_loadingCars, true);
     GridCar->reload([this] {
         QyCar.close();
         setCarListSql(QyCar, CbMiSaYong->isChecked());
@@ -293,6 +296,29 @@ void TFmCarAlarm::loadCars() {
     if (!keep.isEmpty()) GridCar->locateKey(keep);
     if (!GridCar->hasCurrentRow() && GridCar->rowCount() > 0) GridCar->setCurrentRow(0);
     m_shownCar.clear();
+    carChanged();
+}
+
+void TFmCarAlarm::carMoved() {
+    if (m_loadingCars || (CurrentCarNo() == m_shownCar && QyCarAlarm.isOpen())) return;
+    // A link that dropped while the window stood idle is found here, before the rules
+    // of the next vehicle are read; the search reconnects and reads them again.
+    if (!qz::app::ConnectionAnswers()) {
+        GridCarAlarm->reload([this] { QyCarAlarm.close(); });
+        // The vehicle list is refilled by the search: not from inside its own move.
+        if (m_researchQueued) return;
+        m_researchQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_researchQueued = false;
+                MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 "
+                                                             "불러옵니다."));
+                BtnSearchClick();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     carChanged();
 }
 

@@ -74,6 +74,7 @@ protected:
 
 private:
     void loadCars();
+    void carMoved();
     void carChanged();
     void openRules();
     void readFacts();
@@ -82,6 +83,8 @@ private:
 
     QString m_loadedCar;
     QString m_shownCar;
+    bool m_loadingCars = false;
+    bool m_researchQueued = false;
 };
 
 extern QPointer<TFmCarAlarm> FmCarAlarm;

@@ -44,8 +44,9 @@ const Titles kTitles[] = {
 
 QString probeMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
 
-// Per vehicle the latest date of the kind inside the period (the user's own rows when
-// he does not see all), then every row of that vehicle carrying that date. The
+// Per vehicle the latest date of the kind inside the period, then every row of that
+// vehicle carrying that date; both only of the user's own rows when he does not see
+// all (another user's row of the same vehicle and date is not his to list). The
 // columns come from a fixed table by item.
 QString listSql(int item) {
     struct Source {
@@ -60,8 +61,9 @@ QString listSql(int item) {
     const auto l = [](const char *t) { return QString::fromLatin1(t); };
     return QStringLiteral("Select A.CarNo, A.%1 as StartDay, A.%2 as EndDay, A.%3 as Name, A.%4 as Tel From %5 A, "
                           "(Select CarNo as MCarNo, Max(%6) as MaxDay from %5 where %6>=:DAY1 and %6<=:DAY2%7 "
-                          "Group By CarNo) B where A.CarNo=B.MCarNo and A.%6=B.MaxDay order by A.%8, A.CarNo")
-        .arg(l(s.start), l(s.end), l(s.name), l(s.tel), l(s.table), l(s.date), UserRowFilter(), l(s.order));
+                          "Group By CarNo) B where A.CarNo=B.MCarNo and A.%6=B.MaxDay%9 order by A.%8, A.CarNo")
+        .arg(l(s.start), l(s.end), l(s.name), l(s.tel), l(s.table), l(s.date), UserRowFilter(), l(s.order),
+             UserRowFilter(QStringLiteral("A.UserNo")));
 }
 
 } // namespace

@@ -95,7 +95,8 @@ LedgerSummary RecomputeLedger(qz::db::Connection &conn, qint64 addNo) {
             s.changes += rows.at(r, 2).asMoney();
         } else {
             balance -= rows.at(r, 3).asMoney();
-            ++s.payments;
+            // Older saves left a row of nothing for every save: no payment, as in the payment list.
+            if (rows.at(r, 3).asMoney() != 0) ++s.payments;
         }
         if (rows.at(r, 4).asMoney() != balance) {
             set.bindMoney(QStringLiteral("REMAIN"), balance).bindInt(QStringLiteral("ADDNO"), addNo);

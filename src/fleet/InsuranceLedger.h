@@ -39,7 +39,7 @@ struct LedgerSummary {
 
 // Walks the ledger in its order (by date, the change before the payment of the same
 // date) from the contract's stored total premium: a change adds to the balance, a
-// payment takes from it; each row's RemainMoney is set where it differs, and the
+// payment takes from it (one of 0 is not counted); each row's RemainMoney is set where it differs, and the
 // contract's payment count, changes and real total are written.
 LedgerSummary RecomputeLedger(qz::db::Connection &conn, qint64 addNo);
 

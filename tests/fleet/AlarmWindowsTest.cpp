@@ -9,10 +9,14 @@
 #include "platform/ui/RadioGroup.h"
 #include "shell/FmAlarmShow.h"
 #include "shell/StartupAlarms.h"
+#include "app/Changes.h"
+#include "app/DM.h"
 #include "app/LoginState.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QLineEdit>
 
@@ -160,6 +164,8 @@ TEST(AlarmRuleValues, DueValuesByWay) {
         {"date before", in(AlarmWay::Date, 0, {}, 0, u"2024-05-10"_s, true, 7), u" "_s, u"2024-05-10"_s, u"2024-05-03"_s,
          u"이전"_s},
         {"distance from nothing", in(AlarmWay::Distance, 0, {}, 0, {}, false, 0), QString(), QString(), u"0000000"_s, u"당일"_s},
+        {"days over a leap day", in(AlarmWay::Days, 0, u"2024-02-28"_s, 366, {}, false, 0), u"2024-02-28"_s, u"366"_s,
+         u"2025-02-28"_s, u"당일"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +181,22 @@ TEST(AlarmRuleValues, DueValuesByWay) {
     EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Date, 0, {}, 0, u"2024-05-10"_s, true, -1)));
     EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Distance, 999999000, {}, 1000, {}, false, 0)));
     EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Days, 0, u"2024-02-30"_s, 3, {}, false, 0)));
+    // A due date that no longer fits "YYYY-MM-DD" (the start-up would take it for a mileage, the column refuses it).
+    EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Days, 0, u"2024-01-31"_s, 4000000, {}, false, 0)));
+    EXPECT_FALSE(MakeAlarmRule(in(AlarmWay::Date, 0, {}, 0, u"2024-05-10"_s, true, 1000000)));
+}
+
+TEST_F(AlarmTest, ADaysRuleDueBeyondTheCalendarIsRefusedBeforeAnythingIsWritten) {
+    makeAlarm(QStringLiteral("정기점검"));
+    TFmCarAlarm *w = openRules();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    w->RgAlarm->setItemIndex(2);
+    type(w->EdAlarmName, QStringLiteral("정기점검"));
+    qz::test::typeDate(w->DeGiJunDate, QStringLiteral("2024-01-31"));
+    type(w->CeAlArm, QStringLiteral("4000000"));
+    click(w->btnSave);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("알람값을 바르게 입력하세요")});
+    EXPECT_EQ(app.count(QStringLiteral("CarAlarm")), 0);
 }
 
 TEST_F(AlarmTest, ADistanceRuleSavedHereIsShownAtStartUpOnceItsMileageIsReached) {
@@ -324,6 +346,44 @@ TEST_F(AlarmTest, ADeleteRemovesTheSelectedRule) {
     click(w->BtnDel);
     EXPECT_EQ(column(QStringLiteral("select AlarmName from CarAlarm")), QStringList{QStringLiteral("타이어")});
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 1);
+}
+
+TEST_F(AlarmTest, AVehicleMoveFindsALostLinkAndReadsTheRulesAgain) {
+    makeAlarm(QStringLiteral("타이어"));
+    exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, RunValue, AlarmFree) "
+                        "values (:P1, '타이어', '마일', '당일', '0050000', 0)"),
+         {kCar2});
+    TFmCarAlarm *w = openRules();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
+    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
+
+    // The link dropped while the window stood: said so, reconnected, the new vehicle's rules read.
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0) << "the rules of the vehicle left are no longer shown";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다.")});
+    EXPECT_TRUE(DM->AdoConnR.isConnected());
+    EXPECT_EQ(w->GridCar->currentKey(), kCar2);
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 1);
+    EXPECT_EQ(restored.count(), 1) << "the other windows hear of the reconnect";
+
+    // A move on a live link asks nothing.
+    MessageBox::Script::clear();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
+
+    // The server out of reach: the rules are closed and the search says what to do.
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다."),
+                                    QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r하단 오른쪽의 \"재검색\"을 "
+                                                   "눌러 다시 자료를 불러오세요.")}));
+    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
 }
 
 } // namespace

@@ -134,6 +134,57 @@ TEST_F(FmBoHeomTest, PaymentsOfNothingLeaveNoRowAndTheBalanceFollows) {
     EXPECT_EQ(w->CeRealSum->value(), 1200000);
 }
 
+TEST_F(FmBoHeomTest, PaymentRowsOfNothingFromOlderSavesAreNotCounted) {
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    fillContract(1200000);
+    pay(QStringLiteral("2024-01-10"), 400000);
+    save();
+    const qint64 key = w->LoadedKey();
+    ASSERT_GT(key, 0);
+    // The row of nothing that every save of the older program wrote.
+    exec(QStringLiteral("insert into NabBuKeum (AddNo, GuBun, YoungSuDate, PayWay, ChangeMoney, NabBuMoney, RemainMoney) "
+                        "values (:P1, '납부', '2024-02-01', '현금', 0, 0, 800000)"),
+         {QString::number(key)});
+    pay(QStringLiteral("2024-03-10"), 400000);
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
+    EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin from BoHeom")), QStringList{QStringLiteral("2|0|1200000")});
+    EXPECT_EQ(w->CeUseNabIb->value(), 2);
+    EXPECT_EQ(ledger(key).last(), QStringLiteral("납부|2024-03-10|0|400000|400000"));
+}
+
+TEST_F(FmBoHeomTest, ADeletedLedgerRowIsNotWrittenBackByTheNextSave) {
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    fillContract(1200000);
+    pay(QStringLiteral("2024-01-10"), 400000);
+    save();
+    pay(QStringLiteral("2024-03-10"), 400000);
+    typeDate(w->DeChangeDate, QStringLiteral("2024-02-10"));
+    type(w->CeChangeMoney, QStringLiteral("-30000"));
+    save();
+    const qint64 key = w->LoadedKey();
+    find(kCar, QStringLiteral("2024-01-05"));
+    ASSERT_EQ(w->DeNabBu->dateText(), QStringLiteral("2024-03-10")) << "the latest payment is loaded";
+    ASSERT_EQ(w->DeChangeDate->dateText(), QStringLiteral("2024-02-10"));
+
+    selectLedgerRow(QStringLiteral("납부"), QStringLiteral("2024-03-10"));
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    selectLedgerRow(QStringLiteral("변경"), QStringLiteral("2024-02-10"));
+    MessageBox::Script::queueYes();
+    click(w->BtnDel2);
+    EXPECT_TRUE(w->DeNabBu->isEmpty());
+    EXPECT_TRUE(w->DeChangeDate->isEmpty());
+    // Something else of the contract changed: the deleted rows stay deleted.
+    type(w->EdInSuNo, QStringLiteral("P-1"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
+    EXPECT_EQ(ledger(key), QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000")});
+    EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin from BoHeom")), QStringList{QStringLiteral("1|0|1200000")});
+}
+
 TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
     open();
     find(kCar, QStringLiteral("2024-01-05"));

@@ -1,5 +1,6 @@
 #include "FleetFixture.h"
 
+#include "app/DM.h"
 #include "fleet/FmCarFeeCalc.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/db/Connection.h"
@@ -343,6 +344,24 @@ TEST_F(FmCarFeeCalcTest, ALargeSelectionShowsItsProgressWhileItIsLaidOut) {
     qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-03-01"));
     click(w->btnPreview);
     EXPECT_EQ(counter.shows, 1);
+}
+
+TEST_F(FmCarFeeCalcTest, AServerThatCannotBeReachedIsSaidSoAndNothingIsShownOrWritten) {
+    open(6);
+    march();
+    // The server gone for good: the reopen fails too.
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
+    DM->AdoConnR.disconnect();
+    const QString lost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
+    // Both ways in: the report buttons and the export.
+    for (QPushButton *b : {w->btnPreview, w->BtnExcel}) {
+        MessageBox::Script::clear();
+        click(b);
+        EXPECT_EQ(shown(), QStringList{lost}) << b->text().toStdString();
+    }
+    EXPECT_TRUE(PreviewScript::previewed().isEmpty());
+    EXPECT_TRUE(PreviewScript::printed().isEmpty());
+    EXPECT_TRUE(Opener::Script::opened().isEmpty());
 }
 
 } // namespace

@@ -138,11 +138,22 @@ TEST_F(ListsTest, AUserWhoDoesNotSeeAllRowsGetsTheVehiclesOfHisOwnDates) {
              QStringLiteral("PARK"));
     contract(2, QStringLiteral("B-2"), QStringLiteral("2023-03-12"), QStringLiteral("2024-03-20"), QStringLiteral("-  -"),
              QStringLiteral("LEE"));
+    // Another user's contract of the same vehicle ending the same day is his, not listed twice here.
+    contract(3, QStringLiteral("A-1"), QStringLiteral("2023-03-13"), QStringLiteral("2024-03-10"), QStringLiteral("-  -"),
+             QStringLiteral("LEE"));
+    inspection(QStringLiteral("A-1"), QStringLiteral("2022-04-01"), QStringLiteral("2024-04-01"), QStringLiteral("PARK"));
+    inspection(QStringLiteral("A-1"), QStringLiteral("2022-04-02"), QStringLiteral("2024-04-01"), QStringLiteral("LEE"));
     app.loginAs(QStringLiteral("PARK"), GradeC());
     TFmExpirCheck *w = openExpiry(QStringLiteral("BOHEOM"));
     period(w->EdDay1, w->EdDay2, QStringLiteral("2024-03-01"), QStringLiteral("2024-04-30"));
     click(w->btnPreview);
-    EXPECT_EQ(rows(w->DgSafe, {QStringLiteral("CARNO")}), QStringList{QStringLiteral("A-1")});
+    EXPECT_EQ(rows(w->DgSafe, {QStringLiteral("CARNO"), QStringLiteral("STARTDAY")}),
+              QStringList{QStringLiteral("A-1|2023-03-11")});
+    w->cBoxFilter->setCurrentIndex(0);
+    w->cBoxFilterChange();
+    click(w->btnPreview);
+    EXPECT_EQ(rows(w->DgSafe, {QStringLiteral("CARNO"), QStringLiteral("STARTDAY")}),
+              QStringList{QStringLiteral("A-1|2022-04-01")});
 }
 
 TEST_F(ListsTest, TheExpiryListPrintsOnlyAsSearchedOnRuledPages) {
