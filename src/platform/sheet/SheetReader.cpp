@@ -54,10 +54,16 @@ namespace {
 
 const QString kDamaged = QStringLiteral("엑셀 화일을 읽을 수 없습니다(손상되었거나 엑셀 화일이 아닙니다).");
 
+// The largest sheet a spreadsheet program makes. A cell beyond it is a damaged
+// file, not billions of empty rows to lay out.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
 // Grows the table as cells arrive; only cells that hold a value count for its size.
 class Builder {
 public:
     void set(int row, int column, const QString &text) {
+        if (row >= kMaxRows || column >= kMaxColumns) throw SheetReadError(kDamaged);
         if (text.isEmpty() || row < 0 || column < 0) return;
         m_cells[row][column] = text;
         m_columns = std::max(m_columns, column + 1);
@@ -142,6 +148,14 @@ QString stringItem(QXmlStreamReader &xml) {
         }
     }
     return text;
+}
+
+// A row number of a cell reference ("12" of "B12") as an index from 0.
+int rowIndex(const QString &number) {
+    bool ok = false;
+    const qint64 n = number.toLongLong(&ok);
+    if (!ok || n < 1 || n > kMaxRows) throw SheetReadError(kDamaged);
+    return int(n - 1);
 }
 
 void checkXml(const QXmlStreamReader &xml) {
@@ -274,16 +288,19 @@ SheetTable readXlsx(const QString &path, const ReadOptions &options) {
             if (!xml.isStartElement()) continue;
         if (xml.name() == QLatin1String("row")) {
             const QString r = attr(xml, "r");
-            row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+            row = r.isEmpty() ? row + 1 : rowIndex(r);
             column = -1;
             if (options.progress) options.progress(++done, rowsGuess);
         } else if (xml.name() == QLatin1String("c")) {
             const QString ref = attr(xml, "r");
             if (!ref.isEmpty()) {
                 int c = 0, i = 0;
-                for (; i < ref.size() && ref.at(i).isLetter(); ++i) c = c * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
+                for (; i < ref.size() && ref.at(i).isLetter(); ++i) {
+                    c = c * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
+                    if (c > kMaxColumns) throw SheetReadError(kDamaged);
+                }
                 column = c - 1;
-                row = ref.mid(i).toInt() - 1;
+                row = rowIndex(ref.mid(i));
             } else {
                 ++column;
             }

@@ -137,3 +137,35 @@ TEST(SheetReader, RefusesWhatIsNoSheetAndWhatUnpacksTooLarge) {
     EXPECT_THROW(readFirstSheet(broken), SheetReadError);
     EXPECT_THROW(readFirstSheet(dir.filePath(QStringLiteral("missing.xls"))), SheetReadError);
 }
+
+// A cell placed beyond the largest sheet a spreadsheet program makes (1,048,576
+// rows, 16,384 columns) marks a damaged file: it is refused, never laid out as
+// billions of empty rows.
+TEST(SheetReader, CellsBeyondTheSheetsLimitsAreRefused) {
+    QTemporaryDir dir;
+    const QByteArray cases[] = {
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>",
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048577\"><c><v>1</v></c></row>",
+        "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>",
+        "<row r=\"1\"><c r=\"ZZZZZZZZ1\"><v>1</v></c></row>",
+    };
+    int n = 0;
+    for (const QByteArray &rows : cases) {
+        SCOPED_TRACE(rows.toStdString());
+        const QString path = dir.filePath(QStringLiteral("far%1.xlsx").arg(++n));
+        qz::test::writeRawXlsx(path, rawParts(xml("<worksheet><sheetData>") + rows + "</sheetData></worksheet>"));
+        try {
+            const SheetTable t = readFirstSheet(path);
+            ADD_FAILURE() << "read as " << t.rowCount() << " rows, " << t.columns << " columns";
+        } catch (const SheetReadError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("엑셀 화일을 읽을 수 없습니다"))) << e.message().toStdString();
+        }
+    }
+    // The last row and column a sheet may have are read.
+    const QString edge = dir.filePath(QStringLiteral("edge.xlsx"));
+    qz::test::writeRawXlsx(edge, rawParts(xml("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+                                              "<c r=\"XFD1\"><v>2</v></c></row></sheetData></worksheet>")));
+    const SheetTable t = readFirstSheet(edge);
+    EXPECT_EQ(t.columns, 16384);
+    EXPECT_EQ(t.cell(0, 16383), QStringLiteral("2"));
+}
