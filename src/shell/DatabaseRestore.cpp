@@ -269,6 +269,9 @@ QString SwapInDatabase(Connection &live, const QString &newFile, BackupLog &log)
     // The old file stays usable where it was put.
     online(aside);
     log.line(QStringLiteral("자료 교체: ") + newFile + QStringLiteral(" -> ") + p.database + QStringLiteral(", 이전 자료: ") + aside);
-    live.connect();
+    // The swap is done whether or not the connection opens at once: saying it failed
+    // would leave the user working on the restored data believing it was not. A
+    // connection that stays closed is opened again before the next window's work.
+    reopen();
     return aside;
 }

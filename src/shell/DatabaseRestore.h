@@ -74,6 +74,7 @@ void WithZipEntry(const QString &zipPath, const QString &entry,
 // Puts the checked file `newFile` in the live database's place: the connection is
 // closed, the database shut down (refused while anyone else is attached), the live
 // file renamed aside, the new one renamed in, and the connection opened again on
-// it. Returns the name the old file was kept under. On failure the live database
-// is back as it was, the connection open again, and RestoreRefused says why.
+// it (a failure to open it is logged: the swap stands). Returns the name the old
+// file was kept under. On failure the live database is back as it was, the
+// connection open again, and RestoreRefused says why.
 QString SwapInDatabase(qz::db::Connection &live, const QString &newFile, BackupLog &log);

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/DateEdit.h"
@@ -218,6 +219,32 @@ TEST_F(BackupRestore, WeekdayBackupAndRestoreBringBackEveryTable) {
     EXPECT_EQ(data.size(), 2) << data.join(u' ').toStdString();
     EXPECT_TRUE(data.contains(QStringLiteral("tarvo.fdb")));
     EXPECT_EQ(data.filter(QStringLiteral("tarvo-before-restore-")).size(), 1);
+}
+
+// The files are swapped but the connection does not open at once: the restore
+// is done and said to be done (not "failed" while the restored data is in use);
+// the next open finds the restored data.
+TEST_F(BackupRestore, ARestoreStandsWhenTheConnectionReopensLater) {
+    const QStringList before = dumpAll(app.conn());
+    backupWeekday();
+    addSomeRows(app.conn(), QStringLiteral("바"));
+    app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
+
+    TFmBackup *w = open();
+    w->Rg_Copy->setItemIndex(TFmBackup::Weekday);
+    app.conn().setBeforeConnect([](Connection &) {
+        throw qz::db::DbError(QStringLiteral("network error"), 0, 0, QStringLiteral("connect"));
+    });
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    app.conn().setBeforeConnect([](Connection &c) { DM->AdoConnRBeforeConnect(c); });
+    const QStringList shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("정상적으로 복구를 완료 하였습니다."))) << shown[1].toStdString();
+    EXPECT_EQ(dataFiles().filter(QStringLiteral("tarvo-before-restore-")).size(), 1);
+    EXPECT_FALSE(app.conn().isConnected());
+    app.conn().connect();
+    EXPECT_EQ(dumpAll(app.conn()), before);
 }
 
 TEST_F(BackupRestore, RefusedWhereTheDatabaseDoesNotLiveOrWhileOthersHoldIt) {
