@@ -325,6 +325,18 @@ bool runRestore(QWidget *window, qz::ui::ProgressPanel *panel, BackupLog &log, c
     return false;
 }
 
+// Swaps in a file restored only to be swapped in; when the swap is refused that
+// file is of no further use and would only fill the data folder, one whole copy
+// of the database per attempt.
+QString swapInOrDiscard(const QString &restored, BackupLog &log) {
+    try {
+        return SwapInDatabase(DM->AdoConnR, restored, log);
+    } catch (...) {
+        QFile::remove(restored);
+        throw;
+    }
+}
+
 void refuseWhileOthersAttached() {
     if (DM->AdoConnR.isConnected() && OtherAttachments(DM->AdoConnR) > 0)
         throw RestoreRefused(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서 복구할 수 없습니다.\r"
@@ -362,7 +374,7 @@ void TFmBackup::restoreFromFolder(const QString &folder) {
             paramsFor(UnusedFileName(dataFolder(), QStringLiteral("tarvo-restored-"), QStringLiteral(".fdb")));
         if (databaseCopy.isEmpty()) RestoreBackupToFile(target, counted(fileSource(in), progress), log);
         else CopyDatabaseToFile(target, counted(fileSource(in), progress), TDM::DatabaseFile(), log);
-        aside = SwapInDatabase(DM->AdoConnR, target.database, log);
+        aside = swapInOrDiscard(target.database, log);
     });
     if (done) MessageBox::information(this, kRestoreDone + QStringLiteral("\r\r복구 전의 자료는 다음 화일로 보관하였습니다.\r") + aside);
 }
@@ -423,7 +435,7 @@ void TFmBackup::restoreFromZip() {
             if (entry.isBackup) RestoreBackupToFile(target, counted(read, progress), log);
             else CopyDatabaseToFile(target, counted(read, progress), TDM::DatabaseFile(), log);
         });
-        aside = SwapInDatabase(DM->AdoConnR, target.database, log);
+        aside = swapInOrDiscard(target.database, log);
     });
     if (done) MessageBox::information(this, kRestoreDone + QStringLiteral("\r\r복구 전의 자료는 다음 화일로 보관하였습니다.\r") + aside);
 }

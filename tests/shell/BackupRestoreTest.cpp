@@ -262,8 +262,20 @@ TEST_F(BackupRestore, RefusedWhereTheDatabaseDoesNotLiveOrWhileOthersHoldIt) {
     QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
     ASSERT_EQ(MessageBox::Script::shownTexts().size(), 2);
     EXPECT_TRUE(MessageBox::Script::shownTexts()[1].startsWith(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서")));
-    other.disconnect();
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
+
+    // The program's own connection closed (lost), so the holder is found only when
+    // the database is shut down for the swap: refused there, and the file restored
+    // for the swap is not left behind in the data folder.
+    app.conn().disconnect();
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    ASSERT_EQ(MessageBox::Script::shownTexts().size(), 2);
+    EXPECT_TRUE(MessageBox::Script::shownTexts()[1].startsWith(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서")));
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
+    other.disconnect();
+    if (!app.conn().isConnected()) app.conn().connect();
 
     // A client PC restores nothing.
     MessageBox::Script::clear();
