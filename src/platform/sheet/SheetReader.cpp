@@ -189,6 +189,12 @@ DateKind customFormat(const QString &code) {
         }
         if (c == QLatin1Char('"')) inQuote = true;
         else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) ++i;
+        // The word "General" and scientific notation ("0.00E+00") hold letters of
+        // date codes but show plain numbers.
+        else if (code.mid(i, 7).compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) i += 6;
+        else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && i + 1 < code.size()
+                 && (code.at(i + 1) == QLatin1Char('+') || code.at(i + 1) == QLatin1Char('-')))
+            ++i;
         else if (c == QLatin1Char(';')) break;
         else if (c == QLatin1Char('[')) {
             const int close = int(code.indexOf(QLatin1Char(']'), i));

@@ -169,3 +169,26 @@ TEST(SheetReader, CellsBeyondTheSheetsLimitsAreRefused) {
     EXPECT_EQ(t.columns, 16384);
     EXPECT_EQ(t.cell(0, 16383), QStringLiteral("2"));
 }
+
+// Number formats of their own that only look like dates to a careless eye: the
+// word "General" (written out by some programs) and scientific notation keep a
+// number a number; real date formats stay dates.
+TEST(SheetReader, GeneralAndScientificFormatsAreNoDates) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formats.xlsx"));
+    QMap<QString, QByteArray> parts = rawParts(xml(
+        "<worksheet><sheetData><row r=\"1\">"
+        "<c r=\"A1\" s=\"1\"><v>25</v></c><c r=\"B1\" s=\"2\"><v>15005</v></c><c r=\"C1\" s=\"3\"><v>45721</v></c>"
+        "<c r=\"D1\" s=\"4\"><v>45721</v></c><c r=\"E1\" s=\"5\"><v>7</v></c></row></sheetData></worksheet>"));
+    parts[QStringLiteral("xl/styles.xml")] =
+        xml("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><numFmts>"
+            "<numFmt numFmtId=\"164\" formatCode=\"General\"/><numFmt numFmtId=\"165\" formatCode=\"0.00E+00\"/>"
+            "<numFmt numFmtId=\"166\" formatCode=\"yyyy\\-mm\\-dd\"/><numFmt numFmtId=\"167\" formatCode=\"[$-412]e&quot;년&quot; m&quot;월&quot;\"/>"
+            "<numFmt numFmtId=\"168\" formatCode=\"General&quot;톤&quot;\"/></numFmts>"
+            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
+            "<xf numFmtId=\"168\"/></cellXfs></styleSheet>");
+    qz::test::writeRawXlsx(path, parts);
+    const SheetTable t = readFirstSheet(path);
+    EXPECT_EQ(t.rows.value(0), (QStringList{QStringLiteral("25"), QStringLiteral("15005"), QStringLiteral("2025-03-05"),
+                                            QStringLiteral("2025-03-05"), QStringLiteral("7")}));
+}
