@@ -163,11 +163,16 @@ QString PartCodeNotRegistered() {
 
 std::optional<PartRow> ChoosePart(Connection &conn, const QString &pickedCode, const QString &typedName, QString *refusal) {
     if (!pickedCode.trimmed().isEmpty()) {
-        auto part = ReadPart(conn, pickedCode);
-        if (!part) *refusal = PartCodeNotRegistered();
-        return part;
+        Query q(conn, QStringLiteral("select %1 from Bupum where SCODE=:SCODE with lock").arg(kPartColumns));
+        q.bind(QStringLiteral("SCODE"), NormalPartNumber(pickedCode));
+        q.open();
+        if (q.isEmpty()) {
+            *refusal = PartCodeNotRegistered();
+            return std::nullopt;
+        }
+        return partAt(q, 0);
     }
-    Query q(conn, QStringLiteral("select first 2 %1 from Bupum where SNAME=:SNAME").arg(kPartColumns));
+    Query q(conn, QStringLiteral("select first 2 %1 from Bupum where SNAME=:SNAME with lock").arg(kPartColumns));
     q.bind(QStringLiteral("SNAME"), typedName.trimmed());
     q.open();
     if (q.isEmpty()) {
