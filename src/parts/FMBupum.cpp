@@ -264,8 +264,13 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
                              }
                              line.link = repair.link;
                              line.carNo = repair.carNo;
-                             if (adding) key = InsertIssue(DM->AdoConnR, line);
-                             else UpdateIssue(DM->AdoConnR, key, line);
+                             if (adding) {
+                                 key = InsertIssue(DM->AdoConnR, line);
+                             } else if (!UpdateIssue(DM->AdoConnR, key, line)) {
+                                 // Deleted on another PC since it was checked: nothing of this save stays.
+                                 DM->AdoConnR.rollback();
+                                 refusal = NothingToChangeText();
+                             }
                          });
     if (!ran) return;
     if (!refusal.isEmpty()) {

@@ -33,6 +33,15 @@ PartRow partAt(const Query &q, int row) {
     return p;
 }
 
+// Locks the part's class till the save ends, so that a rename or delete of the class
+// on another PC cannot pass a part being written with it (a class typed outside the
+// list has no row and locks nothing).
+void lockClass(Connection &conn, const QString &partClass) {
+    Query q(conn, QStringLiteral("select BupumClass from BupumClass where BupumClass=:C with lock"));
+    q.bind(QStringLiteral("C"), partClass.trimmed());
+    q.open();
+}
+
 const QString kPartColumns = QStringLiteral("SCODE, SBUNRYU, SNAME, SSIZE, GUIPCHER, MAEIPGA, INIJAEGO, PROJAEGO");
 
 int countOf(Connection &conn, const QString &sql, const QString &value) {
@@ -61,6 +70,7 @@ std::optional<PartRow> ReadPart(Connection &conn, const QString &code) {
 }
 
 void InsertPart(Connection &conn, const PartRow &part) {
+    lockClass(conn, part.partClass);
     Query q(conn, QStringLiteral("insert into Bupum (%1) values (:SCODE, :SBUNRYU, :SNAME, :SSIZE, :GUIPCHER, :MAEIPGA, "
                                  ":INIJAEGO, :PROJAEGO)").arg(kPartColumns));
     bindPart(q, part);
@@ -69,6 +79,7 @@ void InsertPart(Connection &conn, const PartRow &part) {
 
 bool UpdatePart(Connection &conn, const QString &formerCode, const PartRow &part) {
     const QString former = formerCode.trimmed();
+    lockClass(conn, part.partClass);
     Query q(conn, QStringLiteral("update Bupum set SCODE=:SCODE, SBUNRYU=:SBUNRYU, SNAME=:SNAME, SSIZE=:SSIZE, "
                                  "GUIPCHER=:GUIPCHER, MAEIPGA=:MAEIPGA, INIJAEGO=:INIJAEGO, PROJAEGO=:PROJAEGO "
                                  "where SCODE=:FORMER"));
@@ -95,6 +106,7 @@ bool DeletePart(Connection &conn, const QString &code) {
 }
 
 bool SetPartClass(Connection &conn, const QString &code, const QString &partClass) {
+    lockClass(conn, partClass);
     Query q(conn, QStringLiteral("update Bupum set SBUNRYU=:SBUNRYU where SCODE=:SCODE"));
     q.bind(QStringLiteral("SBUNRYU"), partClass.trimmed()).bind(QStringLiteral("SCODE"), code.trimmed());
     return q.exec() > 0;
@@ -163,11 +175,16 @@ QString PartCodeNotRegistered() {
 
 std::optional<PartRow> ChoosePart(Connection &conn, const QString &pickedCode, const QString &typedName, QString *refusal) {
     if (!pickedCode.trimmed().isEmpty()) {
-        auto part = ReadPart(conn, pickedCode);
-        if (!part) *refusal = PartCodeNotRegistered();
-        return part;
+        Query q(conn, QStringLiteral("select %1 from Bupum where SCODE=:SCODE with lock").arg(kPartColumns));
+        q.bind(QStringLiteral("SCODE"), NormalPartNumber(pickedCode));
+        q.open();
+        if (q.isEmpty()) {
+            *refusal = PartCodeNotRegistered();
+            return std::nullopt;
+        }
+        return partAt(q, 0);
     }
-    Query q(conn, QStringLiteral("select first 2 %1 from Bupum where SNAME=:SNAME").arg(kPartColumns));
+    Query q(conn, QStringLiteral("select first 2 %1 from Bupum where SNAME=:SNAME with lock").arg(kPartColumns));
     q.bind(QStringLiteral("SNAME"), typedName.trimmed());
     q.open();
     if (q.isEmpty()) {

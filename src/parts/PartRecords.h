@@ -59,6 +59,8 @@ QStringList SupplierNames(qz::db::Connection &conn);   // every name once, by na
 // The registered part a purchase or issue line names: the part of the picked
 // number, or, when none was picked, the one part that bears the typed name.
 // `refusal` says why there is none (no such part, or several of that name).
+// The part stays locked till the save's transaction ends, so that a delete or a
+// renumbering of it on another PC cannot pass the line being written.
 std::optional<PartRow> ChoosePart(qz::db::Connection &conn, const QString &pickedCode, const QString &typedName,
                                   QString *refusal);
 // A change with nothing to write: the list is empty, or the row went meanwhile.

@@ -27,8 +27,10 @@ struct Stored {
     QString carNo;
 };
 
+// Locked till the save ends: a delete of the repair on another PC, which looks for
+// issued parts first, cannot pass the part being issued now, nor this one its delete.
 Stored readRepair(Connection &conn, qint64 fixId) {
-    Query q(conn, QStringLiteral("select ID, CARNO from CarFix where FIXID=:FIXID"));
+    Query q(conn, QStringLiteral("select ID, CARNO from CarFix where FIXID=:FIXID with lock"));
     q.bindInt(QStringLiteral("FIXID"), fixId);
     q.open();
     if (q.isEmpty()) return {};

@@ -465,6 +465,9 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
     QString code;
     bool gone = false;
     const QList<DetailGrid *> details{Grid_Education, Grid_Career, Grid_License};
+    // The grids hold the stored rows of the operator taken in: an add keeps them his.
+    const qint64 shownKey = takenKey();
+    const QString shownName = m_takenName;
     const bool saved =
         qz::ui::Guarded(this)
             .inTransaction(DM->AdoConnR)
@@ -492,7 +495,12 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
                 for (DetailGrid *g : details)
                     stepReportedAs(QStringLiteral("%1 자료를 저장하는 중 오류가 발생하여 저장하지 못했습니다. 다시 시도하세요")
                                        .arg(g->rows()->list().pageName()),
-                                   [&] { g->rows()->writePending(DM->AdoConnR, key, name); });
+                                   [&] {
+                                       if (adding && shownKey > 0)
+                                           g->rows()->writePending(DM->AdoConnR, key, name, shownKey, shownName);
+                                       else
+                                           g->rows()->writePending(DM->AdoConnR, key, name);
+                                   });
             });
     if (!saved) return;
     if (gone) {
@@ -503,8 +511,13 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
     }
     for (DetailGrid *g : details) g->rows()->markWritten();
     if (adding) edSawonCode->setText(code);
-    Lb_ConsulCode->setText(QString::number(key));
-    m_takenName = name;
+    if (adding && shownKey > 0) {
+        // The grids showed the other operator's rows: they now show the new one's.
+        setTaken(key, name);
+    } else {
+        Lb_ConsulCode->setText(QString::number(key));
+        m_takenName = name;
+    }
     emit qz::app::changes().operatorsChanged(this);
     qz::ui::runReported(this, [&] {
         openList();

@@ -210,8 +210,16 @@ void DetailRowsModel::writeRow(Connection &conn, int row, qint64 consulNo, const
 }
 
 void DetailRowsModel::writePending(Connection &conn, qint64 consulNo, const QString &name) {
-    for (int r = 0; r < rowCount(); ++r)
-        if (isPending(r)) writeRow(conn, r, consulNo, name);
+    writePending(conn, consulNo, name, consulNo, name);
+}
+
+void DetailRowsModel::writePending(Connection &conn, qint64 consulNo, const QString &name, qint64 storedFor,
+                                   const QString &storedName) {
+    for (int r = 0; r < rowCount(); ++r) {
+        if (!isPending(r)) continue;
+        if (isStored(r)) writeRow(conn, r, storedFor, storedName);
+        else writeRow(conn, r, consulNo, name);
+    }
 }
 
 void DetailRowsModel::markWritten() {

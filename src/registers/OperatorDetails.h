@@ -80,6 +80,10 @@ public:
     void writeRow(qz::db::Connection &conn, int row, qint64 consulNo, const QString &name);
     // Every pending row, in order; stops at the first failure.
     void writePending(qz::db::Connection &conn, qint64 consulNo, const QString &name);
+    // The same, but the rows already stored stay with `storedFor` (the operator they
+    // were read for); only the rows typed new go to `consulNo`.
+    void writePending(qz::db::Connection &conn, qint64 consulNo, const QString &name, qint64 storedFor,
+                      const QString &storedName);
     // After the commit: what was written is no longer pending. Blank new rows go.
     void markWritten();
     // After a rollback: keys the inserts took are forgotten again (the rows stay pending).

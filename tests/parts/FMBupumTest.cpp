@@ -3,6 +3,8 @@
 #include "fleet/FmCarFix.h"
 #include "parts/FMBupum.h"
 #include "parts/PartLine.h"
+#include "parts/RepairLink.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
@@ -10,6 +12,7 @@
 #include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "support/TempDb.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -209,6 +212,28 @@ TEST_F(FMBupumTest, DeletingPartsKeepsTheLinkAndARepairGoneRefusesTheIssue) {
     EXPECT_EQ(app.count(QStringLiteral("BupumUse")), 0);
 }
 
+// Another PC deletes the repair (its parts were all given back, its link stays) and
+// has not committed yet when a part is issued to it here: the issue must not pass.
+TEST_F(FMBupumTest, AnIssueToARepairBeingDeletedElsewhereWritesNothing) {
+    const QString link = kDay + QStringLiteral("-00004");
+    const qint64 repair = makeRepair(kDay, kCar, link);
+    open(repair);
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    {
+        qz::db::Transaction t(other);
+        qz::db::Query gone(other, QStringLiteral("delete from CarFix where FIXID=:K"));
+        gone.bindInt(QStringLiteral("K"), repair);
+        ASSERT_EQ(gone.exec(), 1);
+        issue(QStringLiteral("필터"), QStringLiteral("1"));
+        EXPECT_EQ(shown().size(), 1) << "the save reports its failure";
+        t.commit();
+    }
+    EXPECT_EQ(app.count(QStringLiteral("CarFix")), 0);
+    EXPECT_EQ(app.count(QStringLiteral("BupumUse")), 0) << "no part issued to a repair that is gone";
+}
+
 TEST_F(FMBupumTest, NegativeQuantitiesAreWrittenAsTypedAndGradeBOnlyLooks) {
     const qint64 repair = makeRepair(kDay, kCar);
     open(repair);
@@ -294,6 +319,43 @@ TEST_F(RepairPartsTest, PartsIssuedFromTheRepairWindowStayWithTheirRepair) {
 } // namespace
 
 namespace {
+
+// Another PC is issuing a part to the repair and has not committed yet: deleting the
+// repair here fails whole instead of leaving that part without its repair.
+TEST_F(RepairPartsTest, ARepairGettingPartsOnAnotherPcIsNotDeleted) {
+    const QString link = kDay + QStringLiteral("-00004");
+    const qint64 repair = makeRepair(kDay, kCar, link);
+    main->SbFixClick();
+    ASSERT_TRUE(FmCarFix);
+    TFmCarFix *fix = FmCarFix;
+    qz::test::typeDate(fix->DeWorkDay, kDay);
+    click(fix->BtnSearch);
+    ASSERT_EQ(fix->GridCarFix->currentKey(), QString::number(repair));
+
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    {
+        qz::db::Transaction t(other);
+        const RepairForIssue target = LinkRepairForIssue(other, repair, kDay);
+        ASSERT_TRUE(target.found);
+        IssueLine l;
+        l.day = kDay;
+        l.link = target.link;
+        l.part = *ReadPart(other, QStringLiteral("A-1"));
+        l.values = {1, 15000, 15000};
+        l.carNo = target.carNo;
+        InsertIssue(other, l);
+
+        MessageBox::Script::clear();
+        script.queueYes();
+        click(fix->BtnDel);
+        EXPECT_EQ(shown().size(), 2) << "the question, then the failure";
+        t.commit();
+    }
+    EXPECT_EQ(app.count(QStringLiteral("CarFix")), 1);
+    EXPECT_EQ(app.count(QStringLiteral("BupumUse")), 1);
+}
 
 TEST_F(RepairPartsTest, AfterTheIssueTheRepairListKeepsItsOwnerFilter) {
     makeRepair(kDay, kCar);   // KIM's

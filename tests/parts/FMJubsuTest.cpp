@@ -2,10 +2,12 @@
 
 #include "parts/FMJubsu.h"
 #include "parts/PartLine.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "app/Changes.h"
 #include "app/LoginState.h"
+#include "support/TempDb.h"
 
 #include <QSignalSpy>
 
@@ -90,6 +92,29 @@ TEST_F(FMJubsuTest, APurchaseTakesThePartPickedAndTheSupplierPicked) {
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(lines().last(), kDay + QStringLiteral("|2026-03-01-00003|두리상사|제동|B-1|브레이크 패드|P-2|1200|3|3600"));
     EXPECT_EQ(w->EdBupumNo->text(), QStringLiteral("B-1")) << "the fields show what was stored";
+}
+
+// Another PC renumbers the part and has not committed yet: a purchase of it written
+// here meanwhile would keep the old number, which no part has once that commits.
+TEST_F(FMJubsuTest, APurchaseOfAPartBeingRenumberedElsewhereWritesNothing) {
+    open();
+    chooseClass(w->CbHighClass, QStringLiteral("엔진"));
+    pick(w->Line()->partList(), QStringLiteral("필터"));
+    type(w->EdNum, QStringLiteral("3"));
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    {
+        qz::db::Transaction t(other);
+        PartRow renumbered = *ReadPart(other, QStringLiteral("A-1"));
+        renumbered.code = QStringLiteral("A-9");
+        ASSERT_TRUE(UpdatePart(other, QStringLiteral("A-1"), renumbered));
+        click(w->BtnSave);
+        EXPECT_EQ(shown().size(), 1) << "the save reports its failure";
+        t.commit();
+    }
+    EXPECT_EQ(column(QStringLiteral("select SCODE from BupumOrder where SCODE not in (select SCODE from Bupum)")),
+              QStringList{}) << "no purchase of a number no part has";
 }
 
 TEST_F(FMJubsuTest, ALoadedLineKeepsItsAmountAndAChangeWritesTheLineLoaded) {

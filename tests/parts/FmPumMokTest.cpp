@@ -3,11 +3,13 @@
 #include "parts/FmCodeAdd.h"
 #include "parts/FmPumMok.h"
 #include "parts/PartNumbers.h"
+#include "platform/db/Query.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/Changes.h"
 #include "app/LoginState.h"
+#include "support/TempDb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,6 +187,32 @@ TEST_F(FmPumMokTest, APartWithPurchasesOrIssuesStaysAndOthersGo) {
     EXPECT_EQ(app.count(QStringLiteral("Bupum")), 2);
     EXPECT_EQ(w->CodeEdit->text(), QStringLiteral("A-3")) << "the following part takes its place";
     EXPECT_EQ(w->RecHapEdit->text(), QStringLiteral("2"));
+}
+
+// Another PC is writing a purchase of the part and has not committed yet: the delete
+// fails whole instead of leaving that purchase without its part.
+TEST_F(FmPumMokTest, APartBeingBoughtOnAnotherPcIsNotDeleted) {
+    makePart(QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터"));
+    open();
+    ASSERT_TRUE(w->SangPumGrid->locateKey(QStringLiteral("A-1")));
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    {
+        qz::db::Transaction t(other);
+        QString refusal;
+        PurchaseLine l;
+        l.day = kDay;
+        l.part = *ChoosePart(other, QStringLiteral("A-1"), QString(), &refusal);
+        l.values = {1, 1000, 1000};
+        InsertPurchase(other, l);
+        script.queueYes();
+        click(w->Btn_Del);
+        EXPECT_EQ(shown().size(), 2) << "the question, then the failure";
+        t.commit();
+    }
+    EXPECT_EQ(app.count(QStringLiteral("Bupum")), 1);
+    EXPECT_EQ(app.count(QStringLiteral("BupumOrder")), 1);
 }
 
 TEST_F(FmPumMokTest, FindLoadsThePartOfExactlyThatNumber) {

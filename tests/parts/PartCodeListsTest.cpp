@@ -2,6 +2,7 @@
 
 #include "parts/FmCodeAdd.h"
 #include "parts/FmUpChe.h"
+#include "support/TempDb.h"
 #include "app/Changes.h"
 #include "app/LoginState.h"
 
@@ -93,6 +94,32 @@ TEST_F(PartClassesTest, AClassThatPartsCarryStays) {
     app.loginAs(QStringLiteral("LEE"), GradeB());
     open();
     for (QPushButton *b : {w->BtnSave, w->BtnEdit, w->BtnDel, w->BtnClear_Oil}) EXPECT_FALSE(b->isEnabled());
+}
+
+// Another PC is writing a part of the class and has not committed yet: renaming or
+// deleting the class here fails whole instead of leaving that part with a class the
+// list no longer has.
+TEST_F(PartClassesTest, AClassBeingGivenToAPartElsewhereIsNeitherRenamedNorDeleted) {
+    makeClass(QStringLiteral("엔진"));
+    open();
+    ASSERT_TRUE(w->DBGrid1->locateKey(QStringLiteral("엔진")));
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    {
+        qz::db::Transaction t(other);
+        InsertPart(other, PartRow{QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터")});
+        save(w->BtnEdit, QStringLiteral("엔진부품"));
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("중복된 분류명을 입력하였거나 저장중 오류가 발생하였습니다.")});
+        MessageBox::Script::clear();
+        ASSERT_TRUE(w->DBGrid1->locateKey(QStringLiteral("엔진")));
+        script.queueYes();
+        click(w->BtnDel);
+        EXPECT_EQ(shown().size(), 2) << "the question, then the failure";
+        t.commit();
+    }
+    EXPECT_EQ(PartClassNames(conn()), QStringList{QStringLiteral("엔진")});
+    EXPECT_EQ(column(QStringLiteral("select SBUNRYU from Bupum")), QStringList{QStringLiteral("엔진")});
 }
 
 class SuppliersTest : public qz::test::PartsFixture {

@@ -354,6 +354,43 @@ TEST_F(FmAddConsulTest, EnterInADetailGridWritesTheTakenOperatorsRowAtOnce) {
     EXPECT_TRUE(app.scalar(QStringLiteral("select JOB from EDUCATION where FAMILYNAME='김부인'")).isEmpty());
 }
 
+TEST_F(FmAddConsulTest, AddingWhileAnotherOperatorIsTakenLeavesHisDetailsWithHim) {
+    const qint64 kim = store(QStringLiteral("김기사"), QStringLiteral("001"));
+    storeFamily(kim, QStringLiteral("김기사"), QStringLiteral("김부인"));
+    open();
+    chooseRow(w->Grid_Consul, QStringLiteral("NAME"), QStringLiteral("김기사"));
+    // A change of his row that could not be written waits in the grid.
+    app.conn().executeRaw(QStringLiteral("CREATE TRIGGER EDUCATION_FAILS FOR EDUCATION BEFORE UPDATE AS BEGIN "
+                                         "IF (NEW.JOB = 'FAIL') THEN NEW.SEQ_ID = 1/0; END"));
+    typeCell(w->Grid_Education, 0, 3, QStringLiteral("FAIL"));
+    ASSERT_TRUE(w->Grid_Education->rows()->isPending(0));
+    app.conn().executeRaw(QStringLiteral("DROP TRIGGER EDUCATION_FAILS"));
+    // A new row typed into the grid goes with the operator being added.
+    QTest::keyClick(w->Grid_Education, Qt::Key_Down);
+    typeCell(w->Grid_Education, 1, 0, QStringLiteral("박아들"), false);
+    w->Grid_Education->setFocus();
+
+    // The fields turned into a new operator, saved as an add.
+    w->Ed_Name->clear();
+    fill(QStringLiteral("박기사"));
+    MessageBox::Script::clear();
+    click(w->Btn_Save);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kAdded});
+    const qint64 park = stored(QStringLiteral("박기사"))->key;
+    EXPECT_EQ(details("EDUCATION", "FAMILYNAME"),
+              (QStringList{QString::number(kim) + QStringLiteral(" 김기사 김부인"),
+                           QString::number(park) + QStringLiteral(" 박기사 박아들")}));
+    EXPECT_EQ(app.scalar(QStringLiteral("select JOB from EDUCATION where FAMILYNAME='김부인'")), QStringLiteral("FAIL"));
+
+    // The grids now show the new operator's rows only, so Enter there cannot touch his.
+    EXPECT_EQ(w->Lb_ConsulCode->text(), QString::number(park));
+    ASSERT_EQ(w->Grid_Education->rows()->storedCount(), 1);
+    EXPECT_EQ(w->Grid_Education->rows()->value(0, 0), QStringLiteral("박아들"));
+    typeCell(w->Grid_Education, 0, 1, QStringLiteral("12"));
+    EXPECT_EQ(app.scalar(QStringLiteral("select CONSULNO from EDUCATION where FAMILYNAME='김부인'")), QString::number(kim));
+    EXPECT_EQ(app.scalar(QStringLiteral("select AGE from EDUCATION where FAMILYNAME='박아들'")), QStringLiteral("12"));
+}
+
 TEST_F(FmAddConsulTest, DeletingOperatorsAndDetailRows) {
     const qint64 kim = store(QStringLiteral("김기사"), QStringLiteral("001"));
     storeFamily(kim, QStringLiteral("김기사"), QStringLiteral("김부인"));
