@@ -19,6 +19,14 @@ inline qz::db::ConnectionParams embedded(const QString &file) {
     return p;
 }
 
+// The top administrator, seeing every user's rows.
+inline void logInAsTopAdministrator() {
+    LoginOk = true;
+    CurrentUserId = QStringLiteral("MASTER");
+    CurrentUserGrade = QStringLiteral("HI");
+    SeeAllUsers = true;
+}
+
 inline void startProgram(const QString &file, bool create = true) {
     DM = new TDM;
     DM->AdoConnR.setBeforeConnect({});
@@ -28,10 +36,7 @@ inline void startProgram(const QString &file, bool create = true) {
         DM->AdoConnR.setParams(embedded(file));
         DM->AdoConnR.connect();
     }
-    LoginOk = true;
-    CurrentUserId = QStringLiteral("MASTER");
-    CurrentUserGrade = QStringLiteral("HI");
-    SeeAllUsers = true;
+    logInAsTopAdministrator();
 }
 
 } // namespace qz::bench

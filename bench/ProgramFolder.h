@@ -4,11 +4,9 @@
 // stand-alone PC, a fresh database, the data module connected and the top
 // administrator logged in.
 
-#include "platform/db/Connection.h"
-#include "platform/db/Schema.h"
+#include "Program.h"
+
 #include "platform/os/Profile.h"
-#include "app/DM.h"
-#include "app/LoginState.h"
 
 #include <QDir>
 #include <QString>
@@ -24,19 +22,13 @@ void openProgramFolder(const QString &dir, const Fill &fill) {
     qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QString());
     TDM::SetAppFolder(dir);
     {
-        qz::db::ConnectionParams p;
-        p.database = dir + QStringLiteral("/DATA/tarvo.fdb");
-        p.user = QStringLiteral("SYSDBA");
         qz::db::Connection conn;
-        qz::db::Schema::createDatabase(conn, p, false);
+        qz::db::Schema::createDatabase(conn, embedded(dir + QStringLiteral("/DATA/tarvo.fdb")), false);
         fill(conn);
     }
     DM = new TDM;
     DM->AdoConnR.connect();
-    LoginOk = true;
-    CurrentUserId = QStringLiteral("MASTER");
-    CurrentUserGrade = QStringLiteral("HI");
-    SeeAllUsers = true;
+    logInAsTopAdministrator();
 }
 
 } // namespace qz::bench

@@ -7,19 +7,16 @@
 
 #include "DispatchRows.h"
 #include "Measure.h"
+#include "ProgramFolder.h"
 
 #include "dispatch/FmCarRun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
-#include "platform/os/Profile.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "app/DM.h"
-#include "app/LoginState.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -65,17 +62,7 @@ int main(int argc, char **argv) {
 
     // A program folder of its own: settings for a stand-alone PC and the database.
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("DATA"));
-    const QString sovel = dir.filePath(QStringLiteral("SOVEL.INI"));
-    qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), dir.filePath(QStringLiteral("DATA")) + u'/');
-    qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QString());
-    TDM::SetAppFolder(dir.path());
-    {
-        qz::db::ConnectionParams p;
-        p.database = dir.filePath(QStringLiteral("DATA/tarvo.fdb"));
-        p.user = QStringLiteral("SYSDBA");
-        qz::db::Connection conn;
-        qz::db::Schema::createDatabase(conn, p, false);
+    qz::bench::openProgramFolder(dir.path(), [&](qz::db::Connection &conn) {
         QElapsedTimer t;
         t.start();
         qz::bench::addDispatchRows(conn, rows, QDate(2016, 1, 1), 3653);
@@ -83,14 +70,7 @@ int main(int argc, char **argv) {
         out << "filled " << rows << " dispatch rows over ten years and 200 on " << kDay << " in " << t.elapsed()
             << " ms\n"
             << Qt::flush;
-    }
-
-    DM = new TDM;
-    DM->AdoConnR.connect();
-    LoginOk = true;
-    CurrentUserId = QStringLiteral("MASTER");
-    CurrentUserGrade = QStringLiteral("HI");
-    SeeAllUsers = true;
+    });
 
     auto *w = new TFmCarRun;
     w->resize(1400, 900);

@@ -9,20 +9,17 @@
 
 #include "CostYear.h"
 #include "Measure.h"
+#include "ProgramFolder.h"
 
 #include "fleet/CostRecords.h"
 #include "fleet/FmCarFix.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
-#include "platform/os/Profile.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "app/DM.h"
-#include "app/LoginState.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -112,31 +109,14 @@ int main(int argc, char **argv) {
     QTextStream out(stdout);
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("DATA"));
-    const QString sovel = dir.filePath(QStringLiteral("SOVEL.INI"));
-    qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), dir.filePath(QStringLiteral("DATA")) + u'/');
-    qz::os::Profile::writeString(sovel, QStringLiteral("SOVEL"), QStringLiteral("SERVERNAME"), QString());
-    TDM::SetAppFolder(dir.path());
-    {
-        qz::db::ConnectionParams p;
-        p.database = dir.filePath(QStringLiteral("DATA/tarvo.fdb"));
-        p.user = QStringLiteral("SYSDBA");
-        qz::db::Connection conn;
-        qz::db::Schema::createDatabase(conn, p, false);
+    qz::bench::openProgramFolder(dir.path(), [&](qz::db::Connection &conn) {
         QElapsedTimer t;
         t.start();
         fill(conn, 200, perTable);
         out << "filled 200 vehicles with " << 3 * perTable << " repair, fuel and expense rows of "
             << kYear.year() << " in " << t.elapsed() << " ms\n"
             << Qt::flush;
-    }
-
-    DM = new TDM;
-    DM->AdoConnR.connect();
-    LoginOk = true;
-    CurrentUserId = QStringLiteral("MASTER");
-    CurrentUserGrade = QStringLiteral("HI");
-    SeeAllUsers = true;
+    });
 
     auto *w = new TFmCarFix;
     w->resize(1400, 900);
