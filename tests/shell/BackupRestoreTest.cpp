@@ -19,11 +19,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -580,4 +582,81 @@ TEST_F(BackupRestore, ServerPcRestoreSwapsThroughTheServer) {
     p.database = app.file(QStringLiteral("DATA/") + aside.first());
     old.setParams(p);
     EXPECT_NO_THROW(old.connect());
+}
+
+namespace {
+
+// The backup window run by qz_backup_child in the program folder under `locale`;
+// its output lines (the messages shown, then "ok" or "failed").
+QStringList runBackupChild(const QString &programFolder, const QString &locale, const QStringList &args) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), locale);
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.remove(QStringLiteral("LC_CTYPE"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(QZ_BACKUP_CHILD_EXE), QStringList{programFolder} + args);
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        return {QStringLiteral("timed out")};
+    }
+    QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(child.readAllStandardError()).trimmed();
+    if (lines.value(lines.size() - 1) != QLatin1String("ok") && !errors.isEmpty()) lines << errors;
+    return lines;
+}
+
+} // namespace
+
+// Under a locale that is not UTF-8 (LANG=C, or a Korean one that was never
+// generated on the PC) the weekday backup goes into 요일/<weekday> and the by-date
+// restore makes its file in a data folder with a Hangul name, as under any other.
+TEST(BackupUnderAnyLocale, HangulFoldersWork) {
+    for (const char *locale : {"C", "ko_KR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        qz::test::ProgramFolder folder;
+        const QString data = folder.file(QStringLiteral("자료"));
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_TRUE(QFile::rename(folder.databaseFile(), data + QStringLiteral("/tarvo.fdb")));
+        folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), data + QLatin1Char('/'));
+        const QString root = folder.file(QStringLiteral("백업"));
+        folder.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("Backup_DIR"), root);
+        const qz::db::ConnectionParams live = qz::test::embeddedParams(data + QStringLiteral("/tarvo.fdb"));
+        QStringList before;
+        {
+            Connection c;
+            c.setParams(live);
+            c.connect();
+            addSomeRows(c, QStringLiteral("가"));
+            before = dumpAll(c);
+        }
+
+        QString out = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("backup")}).join(u'\n');
+        ASSERT_EQ(out, QStringLiteral("ok")) << out.toStdString();
+        // The one backup under 요일/<weekday>/ (found, not computed: the day may turn meanwhile).
+        QStringList made;
+        for (QDirIterator it(root + QStringLiteral("/요일"), {QStringLiteral("*TARVO.FBK")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            made << it.next();
+        ASSERT_EQ(made.size(), 1);
+
+        {
+            Connection c;
+            c.setParams(live);
+            c.connect();
+            addSomeRows(c, QStringLiteral("나"));
+        }
+        const QString dated = backupplan::DateFolder(root) + QStringLiteral("/250301TARVO.FBK");
+        ASSERT_TRUE(QDir().mkpath(backupplan::DateFolder(root)));
+        ASSERT_TRUE(QFile::copy(made.first(), dated));
+        out = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("restore"), dated}).join(u'\n');
+        ASSERT_TRUE(out.endsWith(QStringLiteral("\nok"))) << out.toStdString();
+        Connection c;
+        c.setParams(live);
+        c.connect();
+        EXPECT_EQ(dumpAll(c), before);
+    }
 }

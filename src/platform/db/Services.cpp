@@ -3,7 +3,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FbApi.h"
 
-#include <QFile>
 #include <ibase.h>
 
 #include <vector>
@@ -19,7 +18,9 @@ constexpr unsigned kAnswerBytes = 65000;
 // What one query may carry towards a restore (the item's length is two bytes too).
 constexpr unsigned kSendChunk = 60000;
 
-QByteArray pathBytes(const QString &s) { return QFile::encodeName(s); }
+// File names travel as UTF-8 whatever the locale: the attachment says so
+// (isc_spb_utf8_filename), so the client library converts nothing.
+QByteArray pathBytes(const QString &s) { return s.toUtf8(); }
 
 unsigned readLength(const unsigned char *&p) {
     const unsigned n = unsigned(p[0]) | (unsigned(p[1]) << 8);
@@ -39,7 +40,7 @@ class Manager {
 public:
     explicit Manager(const ConnectionParams &p) {
         fb::Xpb spb(IXpbBuilder::SPB_ATTACH);
-        spb.string(isc_spb_user_name, p.user.toUtf8()).string(isc_spb_password, p.password.toUtf8());
+        spb.string(isc_spb_user_name, p.user.toUtf8()).string(isc_spb_password, p.password.toUtf8()).tag(isc_spb_utf8_filename);
         const QString host = p.host.trimmed();
         if (!host.isEmpty() && p.connectTimeoutSeconds > 0) spb.integer(isc_spb_connect_timeout, p.connectTimeoutSeconds);
         const QByteArray name = host.isEmpty()
