@@ -24,7 +24,8 @@ struct BackupResult {
     bool ok = false;
     QString file;    // the backup written
     QString log;     // where this attempt is recorded
-    QString error;   // why it failed
+    QString error;   // why it failed, in Korean for the user
+    QString detail;  // the engine's or the system's own words for it, for the log
     qint64 bytes = 0;
 };
 

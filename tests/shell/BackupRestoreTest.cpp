@@ -501,8 +501,68 @@ TEST_F(BackupRestore, FailedBackupsKeepThePreviousOne) {
     EXPECT_TRUE(fileBytes(r.log).contains("백업 실패"));
 }
 
+// The embedded engine's backup fails: the user is told why in Korean and that the
+// earlier backup stays; the engine's own words go to the log only.
+TEST_F(BackupRestore, AFailedEmbeddedBackupSaysWhyAndLogsTheEnginesWords) {
+    for (int i = 0; i < 10; ++i) addSomeRows(app.conn(), QString::number(i));
+    const QString first = backupWeekday();
+    const QByteArray good = fileBytes(first);
+    ASSERT_GT(good.size(), 40000);
+    const QString damagedFolder = app.file(QStringLiteral("DAMAGED/"));
+    ASSERT_TRUE(QDir().mkpath(damagedFolder));
+    {
+        QFile damaged(damagedFolder + QStringLiteral("tarvo.fdb"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(100000, 'z'));
+    }
+    struct Case {
+        const char *what;
+        QString dataPath;   // empty: the database in use
+        rlim_t sizeLimit;   // 0: none
+        QString reason;
+        QByteArray engineWords;
+    };
+    const Case cases[] = {
+        {"a damaged database", damagedFolder, 0,
+         QStringLiteral("자료 화일을 열 수 없어서 백업하지 못했습니다. 자료 화일이 손상되었거나 사용 중지(shutdown) 상태일 수 있습니다."),
+         "is not a valid database"},
+        {"no room for the backup", {}, rlim_t(good.size() / 2),
+         QStringLiteral("백업 화일을 끝까지 쓰지 못했습니다. 백업할 곳에 빈 공간이 있는지 확인하세요."), "free disk space exhausted"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"),
+                   c.dataPath.isEmpty() ? app.file(QStringLiteral("DATA/")) : c.dataPath);
+        TFmBackup *w = open();
+        w->SelectKind(TFmBackup::Weekday);
+        MessageBox::Script::clear();
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit) {
+            rlimit small = old;
+            small.rlim_cur = c.sizeLimit;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        const BackupResult r = w->Btn_BackupClick(true);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(MessageBox::Script::shownTexts(),
+                  QStringList{QStringLiteral("백업 중에 오류가 발생하여 백업하지 못했습니다. 이전 백업 화일은 그대로 있습니다.\r\r") + c.reason
+                              + QStringLiteral("\r\r기록 화일: ") + r.log});
+        const QByteArray log = fileBytes(r.log);
+        EXPECT_TRUE(log.contains(c.engineWords)) << log.toStdString();
+        EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("이전 백업 화일은 그대로 둡니다: %1").arg(first).toUtf8())) << log.toStdString();
+        EXPECT_EQ(fileBytes(first), good);
+        EXPECT_EQ(filesIn(weekdayFolder()).size(), 2);   // the good backup and the log: no temporary file
+    }
+}
+
 // No room on the disk: the office user's writes stop at a file-size limit while the
-// server goes on. The backup fails and the earlier one stays.
+// server goes on, midway or only at the backup's last bytes (written when the file is
+// completed). The backup fails and says so, and the earlier one stays as it was.
 TEST_F(BackupRestore, NoRoomForTheBackupThroughTheServer) {
     QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     qz::test::ServerDatabase server(password);
@@ -519,20 +579,30 @@ TEST_F(BackupRestore, NoRoomForTheBackupThroughTheServer) {
     const QByteArray good = fileBytes(first.file);
     ASSERT_GT(good.size(), 40000);
 
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 32768;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const BackupResult full = BackupDatabase(p, folder, QStringLiteral("250301TARVO.FBK"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    struct Case {
+        const char *what;
+        rlim_t limit;
+    };
+    const Case cases[] = {{"midway", 32768}, {"at the last bytes", rlim_t(good.size() - 1)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const BackupResult full = BackupDatabase(p, folder, QStringLiteral("250301TARVO.FBK"));
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(full.ok);
-    EXPECT_FALSE(full.error.isEmpty());
-    EXPECT_EQ(fileBytes(first.file), good);
-    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("250301TARVO.FBK"), QStringLiteral("250301TARVO.LOG")}));
+        EXPECT_FALSE(full.ok);
+        EXPECT_EQ(full.error, QStringLiteral("백업 화일을 끝까지 쓰지 못했습니다. 백업할 곳에 빈 공간이 있는지 확인하세요."));
+        EXPECT_EQ(fileBytes(first.file), good);
+        EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("250301TARVO.FBK"), QStringLiteral("250301TARVO.LOG")}));
+        const QString log = QString::fromUtf8(fileBytes(full.log));
+        EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("이전 백업 화일은 그대로 둡니다: ") + first.file)) << log.toStdString();
+    }
 }
 
 // On the server PC the server holds the database: the restore goes through it,

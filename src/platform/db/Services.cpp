@@ -145,9 +145,10 @@ qint64 backup(const ConnectionParams &params, const Sink &sink) {
     return total;
 }
 
-void backupToFile(const ConnectionParams &params, const QString &file, const std::function<void()> &tick) {
+QStringList backupToFile(const ConnectionParams &params, const QString &file, const std::function<void()> &tick) {
     if (!params.host.trimmed().isEmpty())
         throw DbError(QStringLiteral("서버의 백업은 이 PC의 화일로 받아서 씁니다."), 0, 0, QStringLiteral("backup"));
+    QStringList report;
     try {
         Manager svc(params);
         fb::Xpb spb(IXpbBuilder::SPB_START);
@@ -155,10 +156,18 @@ void backupToFile(const ConnectionParams &params, const QString &file, const std
             .string(isc_spb_dbname, pathBytes(params.database))
             .string(isc_spb_bkp_file, pathBytes(file));
         start(svc, spb);
-        converse(svc, {isc_info_svc_line}, 4096, skipLine, {}, tick);
+        converse(svc, {isc_info_svc_line}, 4096, [&](unsigned char item, const unsigned char *&p) {
+            if (item != isc_info_svc_line) unexpected(item, QStringLiteral("backup"));
+            const unsigned n = readLength(p);
+            // Without the verbose option the engine says something only when it has to.
+            if (n > 0) report << QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(n)).trimmed();
+            p += n;
+            return n > 0;
+        }, {}, tick);
     } catch (const FbException &e) {
         fb::rethrow(e, QStringLiteral("backup"));
     }
+    return report;
 }
 
 void restore(const ConnectionParams &params, const Source &source, const LineLog &log) {
