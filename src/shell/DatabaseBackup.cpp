@@ -2,7 +2,6 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Services.h"
-#include "platform/os/FileModes.h"
 #include "platform/os/SaveFile.h"
 
 #include <QDateTime>
@@ -74,6 +73,11 @@ void BackupLog::line(const QString &text) {
     m_file.flush();
 }
 
+void BackupLog::detail(const QString &text) {
+    for (const QString &l : text.split(u'\n', Qt::SkipEmptyParts))
+        if (!l.trimmed().isEmpty()) line(QStringLiteral("  ") + l.trimmed());
+}
+
 BackupResult BackupDatabase(const qz::db::ConnectionParams &source, const QString &folder, const QString &fileName,
                             const std::function<void(qint64)> &progress) {
     BackupResult r;
@@ -87,7 +91,7 @@ BackupResult BackupDatabase(const qz::db::ConnectionParams &source, const QStrin
         r.error = why;
         r.detail = detail.trimmed();
         log.line(QStringLiteral("백업 실패: ") + why);
-        for (const QString &line : r.detail.split(u'\n', Qt::SkipEmptyParts)) log.line(QStringLiteral("  ") + line.trimmed());
+        log.detail(r.detail);
         if (QFileInfo::exists(r.file)) log.line(QStringLiteral("이전 백업 화일은 그대로 둡니다: ") + r.file);
         return r;
     };
@@ -114,7 +118,6 @@ BackupResult BackupDatabase(const qz::db::ConnectionParams &source, const QStrin
             return fail(kNoBackupWritten, (report.isEmpty() ? QStringLiteral("-") : report.join(u'\n')) + u'\n' + temp);
         }
         r.bytes = written.size();
-        qz::os::givePlainFileMode(temp);
         // Replaces an earlier file of the name in one step.
         if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(r.file).constData()) != 0) {
             const QString why = QString::fromLocal8Bit(strerror(errno));

@@ -14,6 +14,8 @@ class BackupLog {
 public:
     explicit BackupLog(const QString &preferredPath);
     void line(const QString &text);
+    // The engine's or the system's own account of a failure, one indented line each.
+    void detail(const QString &text);
     QString path() const { return m_file.fileName(); }
 
 private:

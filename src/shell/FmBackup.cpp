@@ -310,7 +310,7 @@ namespace {
 // the system's own words, which only the log keeps.
 void logFailure(BackupLog &log, const QString &message, const QString &detail) {
     log.line(QStringLiteral("복구 실패: ") + QString(message).replace(u'\r', u' '));
-    for (const QString &line : detail.split(u'\n', Qt::SkipEmptyParts)) log.line(QStringLiteral("  ") + line.trimmed());
+    log.detail(detail);
 }
 
 // The restore's work behind the busy panel; a refusal is said with its log.
