@@ -27,10 +27,7 @@ void useUtf8FileNames() {
 } // namespace
 
 Firebird::IMaster *master() {
-    static Firebird::IMaster *m = [] {
-        useUtf8FileNames();
-        return Firebird::fb_get_master_interface();
-    }();
+    static Firebird::IMaster *m = Firebird::fb_get_master_interface();
     return m;
 }
 
@@ -40,6 +37,9 @@ Firebird::IUtil *util() {
 }
 
 Firebird::IProvider *provider() {
+    // Before every attachment, not once: a QCoreApplication made after the first
+    // use sets the locale from the environment again.
+    useUtf8FileNames();
     static Firebird::IProvider *p = master()->getDispatcher();
     return p;
 }
