@@ -60,11 +60,11 @@ QString UnusedFileName(const QString &folder, const QString &prefix, const QStri
 
 // Restores a backup into `target.database`: the engine writes a temporary file in
 // the same folder, which is checked and then renamed to the target. On failure
-// nothing is left behind. `log` records what was done and how it ended (the
-// engine's report only where it failed). The target must not exist, except, with
-// `replaceLeftover`, as a file that an earlier restore of this program left there
-// when its swap was refused (see MarkRefusedRestore), untouched since: that one is
-// replaced in one step once the new file is checked.
+// nothing is left behind, and RestoreRefused carries the engine's words (its last
+// lines of report) as its detail; `log` records what was done. The target must not
+// exist, except, with `replaceLeftover`, as a file that an earlier restore of this
+// program left there when its swap was refused (see MarkRefusedRestore), untouched
+// since: that one is replaced in one step once the new file is checked.
 void RestoreBackupToFile(const qz::db::ConnectionParams &target, const qz::db::services::Source &source, BackupLog &log,
                          bool replaceLeftover = false);
 
