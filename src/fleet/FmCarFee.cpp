@@ -90,15 +90,18 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
 
 void TFmCarFee::fillFeeList() { FillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
 
-bool TFmCarFee::RefillFeeList() { return RefillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
+bool TFmCarFee::RefillFeeList() {
+    if (!RefillItemBox(CbFeeList, ADOQuery1, feeListSql())) return false;
+    ItemsNotLoaded = false;
+    return true;
+}
 
-void TFmCarFee::afterListRead() {
+void TFmCarFee::beforeSearch() {
     if (!ItemsNotLoaded) return;
-    try {
-        fillFeeList();
-    } catch (const std::exception &) {
-        // Tried again at the next search.
-    }
+    // Before the row is loaded, so that the box's first item never stands in for the row's own;
+    // a failure is the search's (it reconnects). Once filled, the code list's notices keep it.
+    fillFeeList();
+    ItemsNotLoaded = false;
 }
 
 void TFmCarFee::Sb_AsGoJangClick() {
