@@ -74,14 +74,15 @@ QString dateTaken() { return QStringLiteral("동일한 일자의 계약건이 �
 // A masked text as the column keeps it: the mask's blanks and the blanks around it gone.
 QString maskText(const QLineEdit *e) { return e->text().trimmed(); }
 
-// A date edit at least as wide as its whole date: a squeezed one scrolls the year's first digits out of sight.
-void fitWholeDate(qz::ui::DateEdit *e) {
+// An edit at least as wide as the whole of its masked text: a squeezed one scrolls the
+// year's first digits (or the time's) out of sight.
+void fitWholeText(QLineEdit *e, const QString &widest) {
     const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
     const QMargins text = e->textMargins();
     // Two pixels of the line edit's own margin on each side, and room for the cursor.
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 2 * frame + text.left()
-                       + text.right() + 2 * 2 + 2);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(widest) + 2 * frame + text.left() + text.right() + 2 * 2 + 2);
 }
+void fitWholeDate(qz::ui::DateEdit *e) { fitWholeText(e, QStringLiteral("0000-00-00")); }
 
 } // namespace
 
@@ -148,6 +149,7 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     MeStart->setInputMask(QStringLiteral("99:99"));
     MeEnd = edit(QStringLiteral("MeEnd"), 5);
     MeEnd->setInputMask(QStringLiteral("99:99"));
+    for (QLineEdit *time : {MeStart, MeEnd}) fitWholeText(time, QStringLiteral("00:00"));
     EdBiGo2 = edit(QStringLiteral("EdBiGo2"), 100);
     CeGaIb = rate(QStringLiteral("CeGaIb"));
     CeDaeIn = rate(QStringLiteral("CeDaeIn"));

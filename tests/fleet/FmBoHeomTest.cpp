@@ -566,11 +566,14 @@ TEST_F(FmBoHeomTest, TheKeyShowsBesideTheNameACoverageTickMovesOnAndPeriodsShowW
     w->EdInSuNo->setFocus();
     EXPECT_FALSE(w->Lb_ConsulCode->isVisible());
 
-    // The whole date shows, from its first digit to its last.
-    for (qz::ui::DateEdit *period : {w->DeGiGan1, w->DeGiGan2}) {
+    // The whole date and time show, from the first digit to the last.
+    type(w->MeStart, QStringLiteral("0930"));
+    type(w->MeEnd, QStringLiteral("2400"));
+    for (QLineEdit *period : std::initializer_list<QLineEdit *>{w->DeGiGan1, w->MeStart, w->DeGiGan2, w->MeEnd}) {
         SCOPED_TRACE(period->objectName().toStdString());
         period->home(false);
-        EXPECT_EQ(period->cursorPositionAt(QPoint(period->width() - 4, period->height() / 2)), 10) << period->width();
+        EXPECT_EQ(period->cursorPositionAt(QPoint(period->width() - 4, period->height() / 2)), period->text().size())
+            << period->width();
     }
 
     // A tick moves on: "가입" to the premium it enables, "미가입" to the next coverage, the last one to the payment.
