@@ -98,10 +98,15 @@ bool TFmCarFee::RefillFeeList() {
 
 void TFmCarFee::beforeSearch() {
     if (!ItemsNotLoaded) return;
-    // Before the row is loaded, so that the box's first item never stands in for the row's own;
-    // a failure is the search's (it reconnects). Once filled, the code list's notices keep it.
-    fillFeeList();
-    ItemsNotLoaded = false;
+    // Before the row is loaded, so that the box's first item never stands in for the row's own.
+    // Once filled, the code list's notices keep it.
+    try {
+        fillFeeList();
+        ItemsNotLoaded = false;
+    } catch (const std::exception &) {
+        // Nothing is lost: the box keeps what it had, the list's own read reports a lost link (and
+        // its reconnecting retry comes back here), and the next search tries again.
+    }
 }
 
 void TFmCarFee::Sb_AsGoJangClick() {
