@@ -220,7 +220,10 @@ void TCostDayWindow::BtnSearchClick() {
     const QString day = DeWorkDay->dateText();
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR,
-        [&] { openDayList(day, true); },
+        [&] {
+            beforeSearch();
+            openDayList(day, true);
+        },
         SearchAgainText());
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;

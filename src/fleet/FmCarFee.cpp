@@ -90,14 +90,22 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
 
 void TFmCarFee::fillFeeList() { FillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
 
-bool TFmCarFee::RefillFeeList() { return RefillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
+bool TFmCarFee::RefillFeeList() {
+    if (!RefillItemBox(CbFeeList, ADOQuery1, feeListSql())) return false;
+    ItemsNotLoaded = false;
+    return true;
+}
 
-void TFmCarFee::afterListRead() {
+void TFmCarFee::beforeSearch() {
     if (!ItemsNotLoaded) return;
+    // Before the row is loaded, so that the box's first item never stands in for the row's own.
+    // Once filled, the code list's notices keep it.
     try {
         fillFeeList();
+        ItemsNotLoaded = false;
     } catch (const std::exception &) {
-        // Tried again at the next search.
+        // Nothing is lost: the box keeps what it had, the list's own read reports a lost link (and
+        // its reconnecting retry comes back here), and the next search tries again.
     }
 }
 

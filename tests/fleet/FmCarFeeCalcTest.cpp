@@ -222,7 +222,7 @@ TEST_F(FmCarFeeCalcTest, TheCombinedKindPreviewsFromEitherButtonAndExportsOneShe
     ASSERT_EQ(PreviewScript::previewed().size(), 1);
     const qz::report::Document doc = PreviewScript::previewed().last();
     EXPECT_EQ(doc.textsNamed(u"TitleLB"),
-              (QStringList{QStringLiteral("차량 정비 현황"), QStringLiteral("차량 연료  사용 현황"), QStringLiteral("기타 경비 사용 현황")}));
+              (QStringList{QStringLiteral("차량 정비 현황"), QStringLiteral("차량 연료 사용 현황"), QStringLiteral("기타 경비 사용 현황")}));
     EXPECT_EQ(doc.textsNamed(u"PageNo"), (QStringList{QStringLiteral("- 1 -"), QStringLiteral("- 2 -"), QStringLiteral("- 3 -")}));
     EXPECT_EQ(doc.textsNamed(u"SumFee"), QStringList{QStringLiteral("0")});
     EXPECT_EQ(doc.textsNamed(u"SubFixMoney"), (QStringList{QStringLiteral("170,000"), QStringLiteral("30,000")}));
