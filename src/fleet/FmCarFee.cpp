@@ -1,6 +1,7 @@
 #include "fleet/FmCarFee.h"
 
 #include "registers/ItemBox.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/KeyNav.h"
@@ -81,8 +82,10 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
     finishSetup({CbFeeList, CeFee, EdFeeContent, EdMemo});
     try {
         fillFeeList();
-    } catch (const std::exception &) {
-        // Silent here: the searches try again.
+    } catch (const std::exception &e) {
+        // Silent here: the searches try again. Nothing can be saved without an item
+        // chosen from the box, so an empty box writes nothing.
+        qz::db::logEngineText(e, "expense items");
         ItemsNotLoaded = true;
     }
     FmCarFee = this;
@@ -96,8 +99,9 @@ void TFmCarFee::afterListRead() {
     if (!ItemsNotLoaded) return;
     try {
         fillFeeList();
-    } catch (const std::exception &) {
-        // Tried again at the next search.
+    } catch (const std::exception &e) {
+        // Tried again at the next search; an empty box lets nothing be saved meanwhile.
+        qz::db::logEngineText(e, "expense items");
     }
 }
 
