@@ -1,6 +1,7 @@
 #include "fleet/FmCarFix.h"
 
 #include "registers/VehicleLookup.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -137,6 +138,7 @@ TFmCarFix::TFmCarFix(QWidget *parent)
     PlCar->setAutoFillBackground(true);
     UpCherEdit = new QLineEdit(PlCar);
     UpCherEdit->setObjectName(QStringLiteral("UpCherEdit"));
+    qz::ui::limitBytes(UpCherEdit, 154);   // CarRepair.DOCUMENT
     GridSuri = new qz::ui::DataGrid(PlCar);
     GridSuri->setObjectName(QStringLiteral("GridSuri"));
     GridSuri->setColumns({GridColumn::text(QStringLiteral("DOCUMENT"), QStringLiteral("수리내용"), 330)});
