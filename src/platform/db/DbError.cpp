@@ -32,7 +32,7 @@ bool DbError::isLockConflict() const {
 bool DbError::isForeignKeyViolation() const { return hasCode(isc_foreign_key); }
 
 bool DbError::isNumericOverflow() const {
-    return !isTruncation() && (hasCode(isc_numeric_out_of_range) || hasCode(isc_arith_except));
+    return hasCode(isc_numeric_out_of_range) || hasCode(isc_exception_integer_overflow) || hasCode(isc_exception_float_overflow);
 }
 
 bool DbError::isConnectionLost() const {
@@ -89,6 +89,8 @@ QString userTextOfEngineFailure(const DbError &e) {
     if (e.isTruncation()) return QStringLiteral("입력한 글이 칸의 길이보다 깁니다. 줄여서 다시 입력해 주십시오.");
     if (e.isNumericOverflow()) return QStringLiteral("입력한 숫자가 너무 큽니다. 확인하시고 다시 입력해 주십시오.");
     if (e.isForeignKeyViolation()) return QStringLiteral("이 자료와 연결된 다른 자료가 있어서 처리할 수 없습니다.");
+    // A rule of the database itself (an exception raised by a trigger or procedure).
+    if (e.hasCode(isc_except)) return QStringLiteral("데이터베이스의 규칙에 맞지 않아 처리하지 못했습니다.");
     if (e.isWrongOds())
         return QStringLiteral("이 데이터베이스 화일은 다른 버전의 Firebird에서 만든 것이라서 열 수 없습니다.");
     // The number lets the office's support find the engine's own text in the log.
