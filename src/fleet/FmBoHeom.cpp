@@ -1,6 +1,7 @@
 #include "fleet/FmBoHeom.h"
 
 #include "fleet/InsuranceLedger.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -469,8 +470,10 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     ReconnectPending = false;
     try {
         EnsureContractKeys(DM->AdoConnR);
-    } catch (const std::exception &) {
-        // Left as it is: a save then says it could not save.
+    } catch (const std::exception &e) {
+        // Nothing is lost: the older rows stay as they are, and a save, which needs the
+        // keys, is refused with its message (and writes nothing) until they exist.
+        qz::db::logEngineText(e, "insurance contract keys");
     }
     FmBoHeom = this;
 }

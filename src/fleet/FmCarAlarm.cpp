@@ -1,5 +1,6 @@
 #include "fleet/FmCarAlarm.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -266,8 +267,9 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     ReconnectPending = false;
     try {
         loadCars();
-    } catch (const std::exception &) {
-        // The search button reads them again.
+    } catch (const std::exception &e) {
+        // Only a read, so nothing is lost: the search button reads the vehicles again.
+        qz::db::logEngineText(e, "alarm vehicles");
     }
     RgAlarm->setItemIndex(0);
     RgAlarmClick();

@@ -1,6 +1,7 @@
 #include "fleet/FmCarFee.h"
 
 #include "registers/ItemBox.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/KeyNav.h"
@@ -81,8 +82,10 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
     finishSetup({CbFeeList, CeFee, EdFeeContent, EdMemo});
     try {
         fillFeeList();
-    } catch (const std::exception &) {
-        // Silent here: the searches try again.
+    } catch (const std::exception &e) {
+        // Silent here: the searches try again. Nothing can be saved without an item
+        // chosen from the box, so an empty box writes nothing.
+        qz::db::logEngineText(e, "expense items");
         ItemsNotLoaded = true;
     }
     FmCarFee = this;
@@ -103,9 +106,10 @@ void TFmCarFee::beforeSearch() {
     try {
         fillFeeList();
         ItemsNotLoaded = false;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // Nothing is lost: the box keeps what it had, the list's own read reports a lost link (and
         // its reconnecting retry comes back here), and the next search tries again.
+        qz::db::logEngineText(e, "expense items");
     }
 }
 
