@@ -12,6 +12,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
@@ -216,12 +217,31 @@ void preparePagedDevice(QPagedPaintDevice &device, const Document &doc) {
 
 namespace {
 
+// Qt's PDF engine (printers write PDF too) compresses every page through two new 10 MB buffers.
+// By default glibc gives such memory back to the system as soon as it is freed at the top of the
+// heap, so each page grew and shrank the heap by 20 MB: system calls, page faults and TLB flushes
+// on every CPU the process's threads ran on, which doubled the time of a long job once pages
+// stopped being held (a large heap had hidden it). Freed memory up to 64 MB now stays in the
+// heap, and blocks up to 32 MB come from it rather than from mappings of their own.
+void keepPageBuffers() {
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
+
 // Pages on a paged device one after another, the layout switched where a page's paper or
 // orientation differs from the one before.
 class PageRun {
 public:
     PageRun(QPainter &painter, QPagedPaintDevice &device)
-        : m_device(device), m_metrics(painter.device()), m_painter(painter), m_k(device.logicalDpiX() / 25.4) {}
+        : m_device(device), m_metrics(painter.device()), m_painter(painter), m_k(device.logicalDpiX() / 25.4) {
+        keepPageBuffers();
+    }
 
     void paint(const Page &page) {
         if (m_pages > 0) {
@@ -257,28 +277,8 @@ struct PagedOutput::Run {
     std::optional<PageRun> pages;
 };
 
-namespace {
 
-// Qt's PDF engine (printers write PDF too) compresses every page through two new 10 MB buffers.
-// By default glibc gives such memory back to the system as soon as it is freed at the top of the
-// heap, so each page grew and shrank the heap by 20 MB: system calls, page faults and TLB flushes
-// on every CPU the process's threads ran on, which doubled the time of a long job once pages
-// stopped being held (a large heap had hidden it). Freed memory up to 64 MB now stays in the
-// heap, and blocks up to 32 MB come from it rather than from mappings of their own.
-void keepPageBuffers() {
-#ifdef __GLIBC__
-    static const bool done = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(done);
-#endif
-}
-
-} // namespace
-
-PagedOutput::PagedOutput(QPagedPaintDevice &device) : m_device(device), m_run(std::make_unique<Run>()) { keepPageBuffers(); }
+PagedOutput::PagedOutput(QPagedPaintDevice &device) : m_device(device), m_run(std::make_unique<Run>()) {}
 
 PagedOutput::~PagedOutput() {
     if (m_run->painter.isActive()) m_run->painter.end();
@@ -309,12 +309,19 @@ bool PagedOutput::finish() {
 bool PagedOutput::begun() const { return m_run->pages.has_value(); }
 int PagedOutput::pageCount() const { return m_run->pages ? m_run->pages->pages() : 0; }
 
-PdfFile::PdfFile(const QString &path, const QString &title) : m_path(path), m_file(path) {
+PdfFile::PdfFile(const QString &path, const QString &title) : m_path(path) {
     // Written beside the file and put in its place only when complete: a job that fails half
-    // way leaves the file that was there.
-    m_file.setDirectWriteFallback(true);
-    if (!m_file.open(QIODevice::WriteOnly)) return;
-    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    // way leaves the file that was there. What is not a file (a device, a pipe) is written to.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        m_file = std::make_unique<QFile>(path);
+    } else {
+        auto file = std::make_unique<QSaveFile>(path);
+        file->setDirectWriteFallback(true);
+        m_file = std::move(file);
+    }
+    if (!m_file->open(QIODevice::WriteOnly)) return;
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
     m_writer->setResolution(1200);
     m_writer->setTitle(title);
     m_writer->setCreator(QStringLiteral("QINT reze"));
@@ -324,7 +331,7 @@ PdfFile::PdfFile(const QString &path, const QString &title) : m_path(path), m_fi
 PdfFile::~PdfFile() {
     m_output.reset();
     m_writer.reset();
-    if (m_file.isOpen()) m_file.cancelWriting();
+    if (auto *file = qobject_cast<QSaveFile *>(m_file.get()); file && file->isOpen()) file->cancelWriting();
 }
 
 bool PdfFile::add(const Page &page) { return m_output && m_output->add(page); }
@@ -339,7 +346,14 @@ bool PdfFile::finish(QString *error) {
     const bool painted = m_output->finish();
     m_output.reset();
     m_writer.reset();
-    if (!painted || !m_file.commit()) {
+    bool stored;
+    if (auto *file = qobject_cast<QSaveFile *>(m_file.get())) {
+        stored = file->commit();
+    } else {
+        m_file->close();
+        stored = m_file->error() == QFileDevice::NoError;
+    }
+    if (!painted || !stored) {
         if (error) *error = QStringLiteral("PDF 화일을 저장하지 못했습니다.\r%1").arg(m_path);
         return false;
     }

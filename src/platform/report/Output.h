@@ -3,12 +3,12 @@
 #include "platform/report/Document.h"
 
 #include <QImage>
-#include <QSaveFile>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class QFileDevice;
 class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
@@ -72,7 +72,7 @@ public:
 
 private:
     QString m_path;
-    QSaveFile m_file;
+    std::unique_ptr<QFileDevice> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<PagedOutput> m_output;
 };
