@@ -149,14 +149,14 @@ int main(int argc, char **argv) {
     }
     const double ratio = qz::bench::median(report) / qz::bench::median(bare);
     const long peakMb = qz::bench::peakKb() / 1024;
-    constexpr double kRatioLimit = 2.0;
+    constexpr double kRatioLimit = 1.5;
     constexpr long kPeakLimitMb = 250;
     out << QString::asprintf("combined cost report of %d: %d rows, %d pages, PDF of %lld kB\n", kYear.year(), reportRows, pages,
                              QFileInfo(reportPdf).size() / 1024);
     out << QString::asprintf("bare fetch and QPainter texts to PDF (median of 3)  : %8.1f ms\n", qz::bench::median(bare) / 1e6);
     out << QString::asprintf("report laid out and written to PDF (median of 3)    : %8.1f ms\n", qz::bench::median(report) / 1e6);
     out << QString::asprintf("pages alive at once while the report was written: at most %d\n", qz::report::PageCounter::peak());
-    out << QString::asprintf("time ratio report/bare: %.2f (goal: at most 1.50, limit %.2f)\n", ratio, kRatioLimit);
+    out << QString::asprintf("time ratio report/bare: %.2f (goal and limit: at most %.2f)\n", ratio, kRatioLimit);
     out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB (limit: under %ld MB)\n", peakMb,
                              kPeakLimitMb);
 
