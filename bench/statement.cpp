@@ -203,7 +203,8 @@ int main(int argc, char **argv) {
         else out << "kept " << keep << "\n";
     }
     out << QString::asprintf("time ratio engine/bare: %.2f (goal: at most 2.00)\n", ratio);
-    out << QString::asprintf("peak memory of the process (embedded engine, the preview's layout and the bare loop's texts included): %ld MB\n",
+    out << QString::asprintf("peak memory of the process (embedded engine, the preview's layout and the bare loop's texts "
+                             "included): %ld MB\n",
                              qz::bench::peakKb() / 1024);
     return ratio <= 2.0 ? 0 : 2;
 }

@@ -484,7 +484,8 @@ void TFmCarFeeCalc::BtnPrintClick(bool direct) {
         }
         // Printed as it is laid out: a year of rows is never held as pages.
         qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-            WithProgress({form.get()}, QyTemp.count(), [this](const qz::report::Job &job) { qz::report::printToDefaultPrinter(job, this); });
+            WithProgress({form.get()}, QyTemp.count(),
+                         [this](const qz::report::Job &job) { qz::report::printToDefaultPrinter(job, this); });
         });
         return;
     }

@@ -78,7 +78,9 @@ struct Ledger {
         detail.addField(QRectF(70, 0, 80, 6), QStringLiteral("Memo")).setName(QStringLiteral("memo")).setFont(reportFont(QStringLiteral("돋움"), 8));
         detail.addField(QRectF(150, 0, 40, 6), QStringLiteral("Money"), QStringLiteral("#,0")).setName(QStringLiteral("money"))
             .setAlignment(Qt::AlignRight | Qt::AlignVCenter)
-            .beforePrint([](Text &item, BandContext &ctx) { item.setColor(ctx.value(QStringLiteral("Money")).toLongLong() < 0 ? Qt::red : Qt::black); });
+            .beforePrint([](Text &item, BandContext &ctx) {
+                item.setColor(ctx.value(QStringLiteral("Money")).toLongLong() < 0 ? Qt::red : Qt::black);
+            });
         Text &running = detail.addText(QRectF(190, 0, 0.1, 6)).setName(QStringLiteral("balance"));
         detail.addGrid({0, 40, 70, 150, 190}, {0});
         detail.beforePrint([this, &detail, &running](BandContext &ctx) {
@@ -218,7 +220,8 @@ TEST_F(JobOutput, APdfWrittenPageByPageReadsAsTheWholeJob) {
     ASSERT_EQ(written, doc.pageCount());
     ASSERT_TRUE(writePdf(doc, whole));
     for (const QString &path : {streamed, whole})
-        EXPECT_TRUE(popplerOutput(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(doc.pageCount()))));
+        EXPECT_TRUE(popplerOutput(QStringLiteral("pdfinfo"), {path})
+                        .contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(doc.pageCount()))));
 
     const auto pagesOf = [](const QString &path) {
         QStringList pages = qz::test::pdfText(path).split(u'\f');
@@ -231,7 +234,8 @@ TEST_F(JobOutput, APdfWrittenPageByPageReadsAsTheWholeJob) {
     for (int p = 0; p < doc.pageCount(); ++p) {
         const Page &page = doc.pages[size_t(p)];
         EXPECT_TRUE(pages[p].contains(QStringLiteral("%1 / %2쪽").arg(p + 1).arg(doc.pageCount()))) << "page " << p + 1;
-        for (const QString &money : page.textsNamed(u"money")) ASSERT_TRUE(pages[p].contains(money)) << qPrintable(money) << " on page " << p + 1;
+        for (const QString &money : page.textsNamed(u"money"))
+            ASSERT_TRUE(pages[p].contains(money)) << qPrintable(money) << " on page " << p + 1;
     }
 }
 
