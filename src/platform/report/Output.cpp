@@ -1,6 +1,8 @@
 #include "platform/report/Output.h"
 
 #include "platform/report/Pictures.h"
+#include "platform/os/FileModes.h"
+#include "platform/os/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -348,7 +350,7 @@ bool PdfFile::finish(QString *error) {
     m_writer.reset();
     bool stored;
     if (auto *file = qobject_cast<QSaveFile *>(m_file.get())) {
-        stored = file->commit();
+        stored = qz::os::commitWhole(*file);
     } else {
         m_file->close();
         stored = m_file->error() == QFileDevice::NoError;
@@ -461,6 +463,9 @@ bool JpegPages::add(const Page &page) {
         s.failedFile = target;
         return false;
     }
+    // The pictures are sent on or opened by others: the user's usual mode, not the
+    // temporary folder's.
+    qz::os::givePlainFileMode(placed.temp);
     s.pages.push_back(placed);
     s.lastNumber = page.number;
     if (s.progress) s.progress(int(s.pages.size()));
