@@ -4,6 +4,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Fonts.h"
+#include "support/Umask.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,6 +282,24 @@ TEST_F(JobOutput, AJobStoppedHalfWayLeavesWhatWasThere) {
         EXPECT_EQ(old.readAll(), QByteArray("old")) << qPrintable(path);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+}
+
+// A PDF written beside its file and then put in its place has the mode a plain new file has
+// (others of the office open it), and a PDF written over an earlier one keeps that file's mode.
+TEST_F(JobOutput, APdfTakesTheModeOfTheUmaskOrOfTheFileItReplaces) {
+    Ledger ledger(30, QStringLiteral("- %1 -"));
+    QTemporaryDir dir;
+    for (const mode_t mask : qz::test::kOfficeUmasks) {
+        SCOPED_TRACE(mask);
+        const qz::test::ScopedUmask umask(mask);
+        const QString fresh = dir.filePath(QStringLiteral("new%1.pdf").arg(mask)), kept = dir.filePath(QStringLiteral("kept%1.pdf").arg(mask));
+        ASSERT_TRUE(writePdf(ledger.report, kept));
+        ASSERT_TRUE(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        ASSERT_TRUE(writePdf(ledger.report, fresh));
+        ASSERT_TRUE(writePdf(ledger.report, kept));
+        EXPECT_EQ(qz::test::fileMode(fresh), 0666u & ~unsigned(mask));
+        EXPECT_EQ(qz::test::fileMode(kept), 0640u);
+    }
 }
 
 // A PDF that cannot be made says so before any page is laid out.
