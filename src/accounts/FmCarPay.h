@@ -112,5 +112,3 @@ private:
     bool m_shown = false;
     bool m_opening = false;
 };
-
-extern QPointer<TFmCarPay> FmCarPay;

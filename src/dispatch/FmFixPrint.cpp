@@ -48,8 +48,6 @@ using qz::ui::MessageBox;
 using qz::ui::PickList;
 using qz::ui::RadioGroup;
 
-QPointer<TFmFixPrint> FmFixPrint;
-
 namespace {
 
 const QColor kOneCarColour(0xD6, 0xFA, 0xE4);   // the light green of an edit that waits for input
@@ -104,7 +102,6 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::issuingFirmsChanged, this, [this] { RefreshCompanyList(); });
     setWindowTitle(QStringLiteral("배차통계"));
     setFont(qz::ui::Fonts::gulim(12));
-    FmFixPrint = this;
 
     BuildInputs();
     BuildGrid();
@@ -892,10 +889,10 @@ void TFmFixPrint::SortByStartDay(bool descending) {
 
 void TFmFixPrint::GridCarFixDblClick() {
     if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty() || !GridCarFix->hasCurrentRow()) return;
-    const QString id = GridCarFix->currentKey();
-    if (!FmCarRunEdit) FmCarRunEdit = new TFmCarRunEdit(this);
-    FmCarRunEdit->Edit1->setText(id);
-    FmCarRunEdit->exec();
+    // The editor is modal: none is open while this grid takes a double click.
+    auto *editor = new TFmCarRunEdit(GridCarFix->currentKey().toLongLong(), this);
+    qz::app::KeepWindow(editor);
+    editor->exec();
     // Back on the same row, whether the editor saved or not; a failure is this window's to report.
     ReopenGrid();
 }

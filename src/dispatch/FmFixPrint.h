@@ -33,12 +33,7 @@ class RadioGroup;
 
 // The dispatch statistics window ("배차통계"): searches the dispatch rows of any
 // period with its filters, totals them in the grid, marks the ticked rows collected
-// or paid or deletes them, and is where every period output starts. Other dispatch
-// windows and the output forms reach it through FmFixPrint.
-//
-// Outputs rebuild the output query before they read it:
-//   if (!FmFixPrint->BuildOutputQuery()) return;        // said why already
-//   ... read FmFixPrint->QyTemp (open on its first row) and the inputs below ...
+// or paid or deletes them, and is where every period output starts.
 class TFmFixPrint : public QWidget {
     Q_OBJECT
 public:
@@ -260,5 +255,3 @@ private:
     QLabel *m_lbBusiness = nullptr;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmFixPrint> FmFixPrint;

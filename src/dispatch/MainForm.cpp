@@ -43,8 +43,6 @@
 using qz::ui::MessageBox;
 using qz::ui::MoneyEdit;
 
-QPointer<TMainForm> MainForm;
-
 namespace {
 
 const QColor kRed(0xE6, 0x00, 0x12);
@@ -169,7 +167,6 @@ TMainForm::TMainForm(QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFont(qz::ui::Fonts::gulim(12));
-    MainForm = this;
 
     Query1.setSql(QStringLiteral("select * from taxmain order by t_date"));
     Query2.setSql(QStringLiteral("select * from product"));

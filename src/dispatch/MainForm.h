@@ -175,5 +175,3 @@ private:
     QHash<QString, QWidget *> m_fields;   // the field of each column
     bool m_loading = false;               // a stored invoice is being shown: no entry rule runs
 };
-
-extern QPointer<TMainForm> MainForm;

@@ -40,8 +40,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmBoHeom> FmBoHeom;
-
 namespace {
 
 struct CoverageSpec {
@@ -475,7 +473,6 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
         // keys, is refused with its message (and writes nothing) until they exist.
         qz::db::logEngineText(e, "insurance contract keys");
     }
-    FmBoHeom = this;
 }
 
 TFmBoHeom::~TFmBoHeom() {

@@ -136,5 +136,3 @@ private:
     Typed m_loadedLedger;   // the payment and change inputs as the last search left them
     bool m_hasLoaded = false;
 };
-
-extern QPointer<TFmBoHeom> FmBoHeom;

@@ -17,8 +17,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarOil> FmCarOil;
-
 namespace {
 
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
@@ -116,7 +114,6 @@ TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelSetup(), parent), QyC
     connect(CeOilLiter, &QLineEdit::textEdited, this, &TFmCarOil::CeOilLiterChange);
 
     finishSetup({EdCarOil, CeOilDanGa, CeOilMoney, CeOilLiter, EdCarOilCom, CeMile});
-    FmCarOil = this;
 }
 
 void TFmCarOil::CeOilMoneyChange() { CeOilLiter->setValue(fuel::LitresFor(CeOilMoney->value(), CeOilDanGa->value())); }

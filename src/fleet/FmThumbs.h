@@ -129,5 +129,3 @@ private:
     QSplitter *m_split = nullptr;
     View m_views[4];
 };
-
-extern QPointer<TFmThumbs> FmThumbs;

@@ -66,5 +66,3 @@ private:
     PartMovementsResult m_result;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMBupumInOutSt> FMBupumInOutSt;

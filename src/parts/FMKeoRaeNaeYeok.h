@@ -76,5 +76,3 @@ private:
 
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMKeoRaeNaeYeok> FMKeoRaeNaeYeok;

@@ -70,9 +70,15 @@ void CompanyFields::load(const qz::db::Query &query, int row) {
 
 void CompanyFields::bindTo(qz::db::Query &query) const { m_fields.bindTo(query); }
 
-void CompanyFields::copyTo(CompanyFields &other) const {
-    const QList<QLineEdit *> mine = inOrder(), theirs = other.inOrder();
-    for (int i = 0; i < mine.size(); ++i) theirs[i]->setText(mine[i]->text());
+QStringList CompanyFields::texts() const {
+    QStringList out;
+    for (const QLineEdit *e : inOrder()) out << e->text();
+    return out;
+}
+
+void CompanyFields::setTexts(const QStringList &texts) {
+    const QList<QLineEdit *> fields = inOrder();
+    for (int i = 0; i < fields.size() && i < texts.size(); ++i) fields[i]->setText(texts[i]);
 }
 
 bool CompanyFields::isValidPostcode(const QString &text) {

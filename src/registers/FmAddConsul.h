@@ -102,5 +102,3 @@ private:
     bool m_reconnectPending = false;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmAddConsul> FmAddConsul;

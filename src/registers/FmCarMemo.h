@@ -51,5 +51,3 @@ private:
     QString m_loadedText;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TfmCarMemo> fmCarMemo;

@@ -25,8 +25,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TFmMain> FmMain;
-
 namespace {
 
 const QColor kFrameColor(155, 155, 155);
@@ -73,7 +71,6 @@ void TMdiClient::paintEvent(QPaintEvent *event) {
 }
 
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
-    FmMain = this;
     setObjectName(QStringLiteral("FmMain"));
     setWindowTitle(QStringLiteral("eQINT reze") + QStringLiteral(" (") + QStringLiteral(QZ_VERSION) + QStringLiteral(")"));
     setFont(qz::ui::Fonts::gulimChe(12));
@@ -116,6 +113,9 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
+    // The options switch vehicle management; applying it again changes nothing.
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged, this,
+            [this](bool on) { ApplyVehicleManagement(on); });
 
     BuildMenu();
     BuildSpeedBar();

@@ -2,8 +2,6 @@
 
 #include "app/WindowOpen.h"
 
-#include <QPointer>
-
 #include <QDialog>
 #include <QIcon>
 #include <QList>
@@ -122,47 +120,47 @@ public:
     // Any MDI child, or any other visible window of the program.
     bool OtherWindowsOpen() const;
 
-    // Kind A: created while the reference is null (justCreated runs then only),
-    // restored when minimised, otherwise shown, brought forward and given its tab.
+    // Kind A: created while the opener keeps no instance of T (justCreated runs then
+    // only), restored when minimised, otherwise shown, brought forward and given its tab.
     template <class T>
-    T *OpenKindA(QPointer<T> &ref, WindowPlace place,
-                 const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
+    T *OpenKindA(WindowPlace place, const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
                  const std::type_identity_t<std::function<void(T *)>> &justCreated = {},
                  const KindAOptions &opts = {}) {
-        if (!ref) {
-            T *w = create(place == WindowPlace::Child ? nullptr : this);
-            ref = w;
+        T *w = qz::app::OpenedWindow<T>();
+        if (!w) {
+            w = create(place == WindowPlace::Child ? nullptr : this);
+            qz::app::KeepWindow(w);
             AdoptWindow(w, place);
             if (justCreated) justCreated(w);
         }
-        ShowKindA(ref.data(), opts);
-        return ref.data();
+        ShowKindA(w, opts);
+        return w;
     }
     template <class T>
-    T *OpenKindA(QPointer<T> &ref, WindowPlace place, const KindAOptions &opts = {}) {
-        return OpenKindA<T>(ref, place, [](QWidget *parent) { return new T(parent); }, {}, opts);
+    T *OpenKindA(WindowPlace place, const KindAOptions &opts = {}) {
+        return OpenKindA<T>(place, [](QWidget *parent) { return new T(parent); }, {}, opts);
     }
 
     // Kind B: a modal dialog, created as `how` says, restored when minimised (when
     // asked), otherwise given its tab (when asked) and shown modally. Returns when
     // the dialog is closed; it has freed itself by then.
     template <class T>
-    void OpenKindB(QPointer<T> &ref, const KindBOptions &how,
-                   const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
+    void OpenKindB(const KindBOptions &how, const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
                    const std::type_identity_t<std::function<void(T *)>> &justCreated = {}) {
         static_assert(std::is_base_of_v<QDialog, T>, "kind B windows are dialogs");
-        if (how.reuse == KindBOptions::Reuse::NothingWhileOpen && ref) return;
-        if (how.reuse == KindBOptions::Reuse::NewEachTime || !ref) {
-            T *w = create(this);
-            ref = w;
+        T *w = qz::app::OpenedWindow<T>();
+        if (how.reuse == KindBOptions::Reuse::NothingWhileOpen && w) return;
+        if (how.reuse == KindBOptions::Reuse::NewEachTime || !w) {
+            w = create(this);
+            qz::app::KeepWindow(w);
             AdoptWindow(w, WindowPlace::Modal);
             if (justCreated) justCreated(w);
         }
-        RunKindB(ref.data(), how);
+        RunKindB(w, how);
     }
     template <class T>
-    void OpenKindB(QPointer<T> &ref, const KindBOptions &how) {
-        OpenKindB<T>(ref, how, [](QWidget *parent) { return new T(parent); });
+    void OpenKindB(const KindBOptions &how) {
+        OpenKindB<T>(how, [](QWidget *parent) { return new T(parent); });
     }
 
     // Menu "기초자료"
@@ -247,10 +245,9 @@ private:
     // Tells the window opener how each work window is created and placed.
     void RegisterWindows();
     template <class T>
-    void RegisterA(const QString &className, QPointer<T> &ref, const KindAOptions &opts = {},
-                   const std::function<void(T *)> &justCreated = {});
+    void RegisterA(const KindAOptions &opts = {}, const std::function<void(T *)> &justCreated = {});
     template <class T>
-    void RegisterB(const QString &className, QPointer<T> &ref, const KindBOptions &how);
+    void RegisterB(const KindBOptions &how);
     void AdoptWindow(QWidget *window, WindowPlace place);
     void ShowKindA(QWidget *window, const KindAOptions &opts);
     void RunKindB(QDialog *dialog, const KindBOptions &how);
@@ -259,5 +256,3 @@ private:
     QList<QAction *> m_switchedActions;
     QList<QWidget *> m_switchedButtons;
 };
-
-extern QPointer<TFmMain> FmMain;

@@ -10,6 +10,7 @@
 #include "shell/DatabaseBackup.h"
 #include "shell/DatabaseRestore.h"
 #include "shell/FmBackup.h"
+#include "app/WindowOpen.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
@@ -35,6 +36,7 @@ bool TFmMain::ShutDown() {
             return true;
         // The window shows what goes on; its buttons are not for the user now.
         QPointer<TFmBackup> backup = new TFmBackup({}, this);
+        qz::app::KeepWindow(backup);
         backup->setModal(false);
         backup->show();
         backup->DisableButtons();

@@ -77,122 +77,125 @@ KindAOptions tabCaption(const QString &caption) {
 
 } // namespace
 
+// Windows are registered under their class names, the names the opener keeps them by.
 template <class T>
-void TFmMain::RegisterA(const QString &className, QPointer<T> &ref, const KindAOptions &opts,
-                        const std::function<void(T *)> &justCreated) {
-    qz::app::RegisterWindow(className, [this, &ref, opts, justCreated](const WindowArgs &) {
-        OpenKindA<T>(ref, WindowPlace::Child, [](QWidget *parent) { return new T(parent); }, justCreated, opts);
+QString classNameOf() {
+    return QString::fromLatin1(T::staticMetaObject.className());
+}
+
+template <class T>
+void TFmMain::RegisterA(const KindAOptions &opts, const std::function<void(T *)> &justCreated) {
+    qz::app::RegisterWindow(classNameOf<T>(), [this, opts, justCreated](const WindowArgs &) {
+        OpenKindA<T>(WindowPlace::Child, [](QWidget *parent) { return new T(parent); }, justCreated, opts);
     });
 }
 
 template <class T>
-void TFmMain::RegisterB(const QString &className, QPointer<T> &ref, const KindBOptions &how) {
-    qz::app::RegisterWindow(className, [this, &ref, how](const WindowArgs &) { OpenKindB<T>(ref, how); });
+void TFmMain::RegisterB(const KindBOptions &how) {
+    qz::app::RegisterWindow(classNameOf<T>(), [this, how](const WindowArgs &) { OpenKindB<T>(how); });
 }
 
 void TFmMain::RegisterWindows() {
-    RegisterB(QStringLiteral("TFmUser"), FmUser, KindBOptions{});
-    RegisterB(QStringLiteral("TFmID"), FmID, KindBOptions{});
-    RegisterA(QStringLiteral("TFmBusiness"), FmBusiness);
-    RegisterA(QStringLiteral("TFmBaljucher"), FmBaljucher);
-    RegisterA(QStringLiteral("TFmCarAdd"), FmCarAdd);
+    RegisterB<TFmUser>(KindBOptions{});
+    RegisterB<TFmID>(KindBOptions{});
+    RegisterA<TFmBusiness>();
+    RegisterA<TFmBaljucher>();
+    RegisterA<TFmCarAdd>();
     // The code lists: the repair contents as a window of their own, the others modal.
     qz::app::RegisterWindow(QStringLiteral("TFmBaseSet"), [this](const WindowArgs &) {
-        OpenKindA<TFmBaseSet>(FmBaseSet, WindowPlace::Window);
+        OpenKindA<TFmBaseSet>(WindowPlace::Window);
     });
-    RegisterB(QStringLiteral("TFmOil"), FmOil, KindBOptions{.tab = true});
+    RegisterB<TFmOil>(KindBOptions{.tab = true});
     const KindBOptions onceWithTab{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true};
-    RegisterB(QStringLiteral("TFmCarGubun"), FmCarGubun, onceWithTab);
-    RegisterB(QStringLiteral("TFmCarFeeList"), FmCarFeeList, onceWithTab);
-    RegisterB(QStringLiteral("TFmCarPayList"), FmCarPayList, onceWithTab);
-    RegisterA(QStringLiteral("TFmCarRun"), FmCarRun);
+    RegisterB<TFmCarGubun>(onceWithTab);
+    RegisterB<TFmCarFeeList>(onceWithTab);
+    RegisterB<TFmCarPayList>(onceWithTab);
+    RegisterA<TFmCarRun>();
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
-    RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
-                           [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
-    RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
-    RegisterB(QStringLiteral("TFmCarAccTot"), FmCarAccTot, KindBOptions{.tab = true});
-    RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterA(QStringLiteral("TFmCarSupply"), FmCarSupply);
-    RegisterA(QStringLiteral("TFmCarYong"), FmCarYong);
-    RegisterB(QStringLiteral("TFmCarAccBizSt"), FmCarAccBizSt, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterB(QStringLiteral("TFmCarSupplyTot"), FmCarSupplyTot, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA<TFmFixPrint>({}, [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
+    RegisterA<TFmCarAcc>();
+    RegisterB<TFmCarAccTot>(KindBOptions{.tab = true});
+    RegisterB<TFmTotalBiz>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB<TFmTotalBizSupp>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA<TFmCarSupply>();
+    RegisterA<TFmCarYong>();
+    RegisterB<TFmCarAccBizSt>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB<TFmCarSupplyTot>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     // The summaries against the ledgers: a ledger opens one modally and hands over its
     // "Vat포함" ("vat") when it creates it; the main menu opens the receivables as a
     // window of its own with a tab, without tax.
     const KindBOptions fromLedger{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
     qz::app::RegisterWindow(QStringLiteral("TFmTotal"), [this, fromLedger](const WindowArgs &args) {
         if (!args.contains(QStringLiteral("vat"))) {
-            OpenKindA<TFmTotal>(FmTotal, WindowPlace::Window);
+            OpenKindA<TFmTotal>(WindowPlace::Window);
             return;
         }
         const bool vat = args.value(QStringLiteral("vat")).toBool();
-        OpenKindB<TFmTotal>(FmTotal, fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
+        OpenKindB<TFmTotal>(fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
                             [vat](TFmTotal *w) { w->HandOverVat(vat); });
     });
     qz::app::RegisterWindow(QStringLiteral("TFmTotalSupply"), [this, fromLedger](const WindowArgs &args) {
         const bool vat = args.value(QStringLiteral("vat")).toBool();
-        OpenKindB<TFmTotalSupply>(FmTotalSupply, fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
+        OpenKindB<TFmTotalSupply>(fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
                                   [vat](TFmTotalSupply *w) { w->HandOverVat(vat); });
     });
-    RegisterB(QStringLiteral("TFmTotalYong"), FmTotalYong, fromLedger);
-    RegisterA(QStringLiteral("TFmCarPay"), FmCarPay);
-    RegisterA(QStringLiteral("TFMCarTotStatus"), FMCarTotStatus, tabBeforeShow());
-    RegisterB(QStringLiteral("TFMCarGongJae"), FMCarGongJae, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
-    RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
-    RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
-    RegisterB(QStringLiteral("TFmAlArmAdd"), FmAlArmAdd, KindBOptions{.tab = true});
-    RegisterA(QStringLiteral("TFmCarAlarm"), FmCarAlarm, tabCaption(QStringLiteral("차량별 알람 목록")));
-    RegisterA(QStringLiteral("TFmBoHeom"), FmBoHeom);
+    RegisterB<TFmTotalYong>(fromLedger);
+    RegisterA<TFmCarPay>();
+    RegisterA<TFMCarTotStatus>(tabBeforeShow());
+    RegisterB<TFMCarGongJae>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA<TFmCarFix>();
+    RegisterA<TFmCarOil>();
+    RegisterA<TFmCarFee>();
+    RegisterB<TFmAlArmAdd>(KindBOptions{.tab = true});
+    RegisterA<TFmCarAlarm>(tabCaption(QStringLiteral("차량별 알람 목록")));
+    RegisterA<TFmBoHeom>();
     qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [this](const WindowArgs &) {
-        OpenKindA<TFmBoHeomSt>(FmBoHeomSt, WindowPlace::Window);
+        OpenKindA<TFmBoHeomSt>(WindowPlace::Window);
     });
-    RegisterA(QStringLiteral("TFmBoNapbuDate"), FmBoNapbuDate);
+    RegisterA<TFmBoNapbuDate>();
     // The expiry list starts with the list its opener names; an open one keeps its own.
     qz::app::RegisterWindow(QStringLiteral("TFmExpirCheck"), [this](const WindowArgs &args) {
         const QString mode = args.value(QStringLiteral("mode")).toString();
-        OpenKindA<TFmExpirCheck>(FmExpirCheck, WindowPlace::Child,
+        OpenKindA<TFmExpirCheck>(WindowPlace::Child,
                                  [mode](QWidget *parent) { return new TFmExpirCheck(mode, parent); });
     });
     // The cost report selector is new on every opening and starts at the kind its opener asks for.
     qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [this](const WindowArgs &args) {
         const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
-        OpenKindB<TFmCarFeeCalc>(FmCarFeeCalc, {.tab = true}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
+        OpenKindB<TFmCarFeeCalc>({.tab = true}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
                                  [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
     });
     // The expense report over the rows the dispatch statistics window selected.
     qz::app::RegisterWindow(QStringLiteral("TFmPrCarFee"), [this](const WindowArgs &args) { PrintExpenseRows(this, args); });
-    RegisterB(QStringLiteral("TFMOption"), FMOption, KindBOptions{});
-    RegisterB(QStringLiteral("TfmExcelDb"), fmExcelDb, KindBOptions{.reuse = Reuse::NothingWhileOpen});
-    RegisterB(QStringLiteral("TFmPack"), FmPack, KindBOptions{});
+    RegisterB<TFMOption>(KindBOptions{});
+    RegisterB<TfmExcelDb>(KindBOptions{.reuse = Reuse::NothingWhileOpen});
+    RegisterB<TFmPack>(KindBOptions{});
     // The menu's note goes with the backup window ("status"): from there it only restores.
     qz::app::RegisterWindow(QStringLiteral("TFmBackup"), [this](const WindowArgs &args) {
-        OpenKindB<TFmBackup>(FmBackup, KindBOptions{}, [args](QWidget *parent) { return new TFmBackup(args, parent); });
+        OpenKindB<TFmBackup>(KindBOptions{}, [args](QWidget *parent) { return new TFmBackup(args, parent); });
     });
-    RegisterA(QStringLiteral("TFmPumMok"), FmPumMok);
-    RegisterA(QStringLiteral("TFmUpChe"), FmUpChe);
-    RegisterA(QStringLiteral("TFMJubsu"), FMJubsu);
-    RegisterA(QStringLiteral("TFmJaeKo"), FmJaeKo, tabBeforeShow());
-    RegisterA(QStringLiteral("TFMKeoRaeNaeYeok"), FMKeoRaeNaeYeok, tabBeforeShow());
-    RegisterA(QStringLiteral("TFMBupumState"), FMBupumState, tabBeforeShow());
-    RegisterA(QStringLiteral("TFMBupumInOutSt"), FMBupumInOutSt, tabBeforeShow());
+    RegisterA<TFmPumMok>();
+    RegisterA<TFmUpChe>();
+    RegisterA<TFMJubsu>();
+    RegisterA<TFmJaeKo>(tabBeforeShow());
+    RegisterA<TFMKeoRaeNaeYeok>(tabBeforeShow());
+    RegisterA<TFMBupumState>(tabBeforeShow());
+    RegisterA<TFMBupumInOutSt>(tabBeforeShow());
     // The parts issue serves the repair its opener names.
     qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [this](const WindowArgs &args) {
-        OpenKindB<TFMBupum>(FMBupum, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true},
+        OpenKindB<TFMBupum>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true},
                             [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
     });
-    RegisterA(QStringLiteral("TFmAddConsul"), FmAddConsul);
-    RegisterA(QStringLiteral("TfmCarLog"), fmCarLog);
+    RegisterA<TFmAddConsul>();
+    RegisterA<TfmCarLog>();
     qz::app::RegisterWindow(QStringLiteral("TfmCarMemo"), [this](const WindowArgs &) {
-        OpenKindA<TfmCarMemo>(fmCarMemo, WindowPlace::Window, withoutTab());
+        OpenKindA<TfmCarMemo>(WindowPlace::Window, withoutTab());
     });
-    RegisterB(QStringLiteral("TfmCarBaeChaSt"), fmCarBaeChaSt,
-              KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
-    RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB<TfmCarBaeChaSt>(KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
+    RegisterB<TFMMaeMonth>(KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     // The photo manager of the vehicle the register has current, with the register's caption.
     qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [this](const WindowArgs &args) {
-        OpenKindB<TFmThumbs>(FmThumbs, KindBOptions{}, [args](QWidget *parent) {
+        OpenKindB<TFmThumbs>(KindBOptions{}, [args](QWidget *parent) {
             auto *w = new TFmThumbs(args.value(QStringLiteral("carNo")).toString(), parent);
             if (args.contains(QStringLiteral("caption"))) w->setWindowTitle(args.value(QStringLiteral("caption")).toString());
             return w;

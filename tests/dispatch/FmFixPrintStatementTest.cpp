@@ -330,7 +330,7 @@ TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
     QString editedId;
     bool saved = false;
     whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) {
-        editedId = editor->Edit1->text();
+        editedId = QString::number(editor->RowId());
         EXPECT_EQ(editor->Panel3->ceReqKeum->value(), 200000);
         enter(editor->Panel3->ceReqKeum, u"250000"_s);
         EXPECT_EQ(editor->BtnESave->text(), u"수정 저장(&A)"_s);

@@ -16,6 +16,7 @@
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
+#include "support/Opened.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,7 +152,6 @@ public:
 TEST_F(FmFixPrintTest, OpensWithTodayEveryVehicleAndVatApart) {
     login(u"HI"_s);
     open();
-    EXPECT_EQ(FmFixPrint.data(), w.data());
     EXPECT_EQ(w->windowTitle(), u"배차통계"_s);
     EXPECT_EQ(w->DeGiGan1->date(), QDate::currentDate());
     EXPECT_EQ(w->DeGiGan2->date(), QDate::currentDate());
@@ -469,7 +469,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
             if (!editor) return;
-            ids.append(editor->Edit1->text());
+            ids.append(QString::number(editor->RowId()));
             editor->close();
         });
         m_timer.start();
@@ -494,7 +494,7 @@ TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
     QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
     ASSERT_EQ(watcher.ids, QStringList{QString::number(ids[u"m03"_s])});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FmCarRunEdit.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmCarRunEdit>().isNull());
 
     const QModelIndex cell = w->GridCarFix->model()->index(rowOf(u"m02"_s), 8);
     w->GridCarFix->view()->scrollTo(cell);
