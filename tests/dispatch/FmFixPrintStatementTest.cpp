@@ -118,7 +118,6 @@ TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     EXPECT_TRUE(takePreview().isEmpty());
     EXPECT_EQ(w->deMyeongSe->date(), QDate::currentDate());
-    EXPECT_FALSE(w->QyTemp.isOpen());
 }
 
 TEST_F(FmFixPrintStatementTest, MissingInputsAreToldAndNothingIsShown) {

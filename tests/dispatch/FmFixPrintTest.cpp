@@ -297,20 +297,23 @@ TEST_F(FmFixPrintTest, WrongInputsAreToldAndCloseTheGrid) {
     click(w->btnPreview);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text,
               u"기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."_s);
-    // The output query says the same and stays closed.
-    EXPECT_FALSE(w->BuildOutputQuery());
+    // The outputs' search says the same and gives none.
+    EXPECT_FALSE(w->OutputSearch());
     EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
-    EXPECT_FALSE(w->QyTemp.isOpen());
 
     click(w->CheckBox1);
     EXPECT_FALSE(w->EdCarUser->isEnabled());
     EXPECT_TRUE(w->EdCarUser->text().isEmpty());
-    EXPECT_TRUE(w->BuildOutputQuery(DispatchOutput::Other));
-    EXPECT_EQ(w->QyTemp.rowCount(), 4);
+    const std::optional<BoundSql> search = w->OutputSearch(DispatchOutput::Other);
+    ASSERT_TRUE(search);
+    qz::db::Query found(app.conn());
+    search->applyTo(found);
+    found.open();
+    EXPECT_EQ(found.rowCount(), 4);
+    // An output over a search that finds nothing says so, and the loading panel goes.
     typeDate(w->DeGiGan1, u"2025-01-01"_s);
-    EXPECT_FALSE(w->BuildOutputQuery());
+    click(w->btnJobSpot);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"등록된 자료가 없습니다."_s});
-    EXPECT_FALSE(w->QyTemp.isOpen());
     EXPECT_FALSE(w->Panel1->isVisible());
 }
 
