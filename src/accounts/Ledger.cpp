@@ -8,6 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 
+#include <ibase.h>
+
 using qz::db::Connection;
 using qz::db::Query;
 
@@ -46,28 +48,35 @@ QDate entryDay(const LedgerEntry &e) {
 
 } // namespace
 
-LedgerTable CollectionsLedger() { return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}}; }
+LedgerTable CollectionsLedger() {
+    return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}, kClientNameBytes};
+}
 
+// Vehicle numbers and partner names as the payment tables hold them.
 LedgerTable OwnerPaymentsLedger() {
-    return {QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}};
+    return {QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30};
 }
 
 LedgerTable PartnerPaymentsLedger() {
-    return {QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}};
+    return {QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30};
 }
 
+QString LedgerPartyParam() { return QStringLiteral("cast(:NAME as varchar(%1))").arg(kClientNameBytes); }
+
 LedgerOwed OwnerPaymentsOwed() {
-    return {QStringLiteral("Select Sum(PayKeum) as PKeum, Sum(%1) as VatKeum From CarMile where CarNo=:NAME")
-                .arg(PayableVatSql(QStringLiteral("PayKeum"))),
+    return {QStringLiteral("Select Sum(PayKeum) as PKeum, Sum(%1) as VatKeum From CarMile where CarNo=%2")
+                .arg(PayableVatSql(QStringLiteral("PayKeum")), LedgerPartyParam()),
             QStringLiteral("PKeum"), QStringLiteral("VatKeum")};
 }
 
 LedgerOwed PartnerPaymentsOwed() {
-    return {QStringLiteral("Select Sum(PayKeum) as PKeum From CarMile where Baljuch=:NAME"), QStringLiteral("PKeum"), {}};
+    return {QStringLiteral("Select Sum(PayKeum) as PKeum From CarMile where Baljuch=%1").arg(LedgerPartyParam()),
+            QStringLiteral("PKeum"), {}};
 }
 
 LedgerOwed CollectionsOwed() {
-    return {QStringLiteral("Select Sum(ReqKeum) as RKeum, Sum(VatKeum) as Vat_Keum From CarMile where EnterName=:NAME"),
+    return {QStringLiteral("Select Sum(ReqKeum) as RKeum, Sum(VatKeum) as Vat_Keum From CarMile where EnterName=%1")
+                .arg(LedgerPartyParam()),
             QStringLiteral("RKeum"), QStringLiteral("Vat_Keum")};
 }
 
@@ -114,6 +123,13 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
     return newKey;
 }
 
+bool IsLedgerRowBusy(const qz::db::DbError &e) {
+    // A transaction that does not wait meets the other's record version at once.
+    for (const long code : {isc_lock_conflict, isc_update_conflict, isc_deadlock})
+        if (e.hasCode(code)) return true;
+    return false;
+}
+
 bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key) {
     Query q(conn, QStringLiteral("delete from %1 where Run_ID=:KEY").arg(ledger.table));
     q.bind(QStringLiteral("KEY"), key);
@@ -131,7 +147,8 @@ qint64 LedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOw
         total = o.field(owed.amount).asMoney();
         if (withVat && !owed.vat.isEmpty()) total += o.field(owed.vat).asMoney();
     }
-    Query s(conn, QStringLiteral("Select sum(%1) as Hap From %2 where CarNo=:NAME").arg(ledger.amountColumn, ledger.table));
+    Query s(conn, QStringLiteral("Select sum(%1) as Hap From %2 where CarNo=%3")
+                      .arg(ledger.amountColumn, ledger.table, LedgerPartyParam()));
     s.bind(QStringLiteral("NAME"), party.trimmed());
     s.open();
     if (!s.isEmpty()) total -= s.field(0).asMoney();

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace qz::db {
 class Connection;
+class DbError;
 }
 
 // The ledgers of lump sums: collections from clients (CarAcc), payments to vehicle
@@ -24,6 +25,7 @@ struct LedgerTable {
     // Further text columns the window writes, between the party and the amount
     // ("CustNo" of the collections, "EnterName" of the payments).
     QStringList textColumns;
+    int partyBytes = 0;     // what CARNO holds, in CP949 bytes
 };
 
 // The collections ledger.
@@ -32,6 +34,12 @@ LedgerTable CollectionsLedger();
 // the amount paid, with an optional client name (EnterName).
 LedgerTable OwnerPaymentsLedger();
 LedgerTable PartnerPaymentsLedger();
+
+// The party as the ledgers' statements take it (the parameter :NAME), as wide as
+// the widest party column (a client's name): a name longer than the column it meets
+// (a partner's name of 40 bytes against the partner payments' 30) matches nothing
+// there instead of failing the statement.
+QString LedgerPartyParam();
 
 struct LedgerEntry {
     QString workDay;       // "YYYY-MM-DD"
@@ -56,6 +64,9 @@ QString AddLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, cons
 // nothing when no row has `key` any more (deleted or re-keyed on another PC).
 std::optional<QString> ChangeLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key,
                                          const LedgerEntry &entry);
+
+// The change of a row met another PC's change of it that is not committed yet.
+bool IsLedgerRowBusy(const qz::db::DbError &e);
 
 // False when no row has the key any more.
 bool DeleteLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key);
