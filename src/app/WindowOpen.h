@@ -31,7 +31,8 @@ struct KindBOptions {
     };
     Reuse reuse = Reuse::NewEachTime;
     bool restoreWhenMinimised = false;   // an open minimised dialog is restored instead of shown again
-    bool tab = false;
+    // A modal dialog gets no tab: the work area cannot show it, and while it is up the
+    // tab bar would point at it with the area still showing the window behind.
 };
 
 namespace qz::app {
