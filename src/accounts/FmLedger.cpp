@@ -525,7 +525,7 @@ void TFmLedger::btnASaveClick(bool adding) {
         return;
     }
     bool checked = false;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+    if (!qz::ui::guarded(this, DM->AdoConnR, readFailed(), [&] {
             if (!m_setup.registerSql.isEmpty()) {
                 qz::db::Query q(DM->AdoConnR, m_setup.registerSql);
                 q.bind(QStringLiteral("NAME"), name);
