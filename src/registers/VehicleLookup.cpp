@@ -124,7 +124,7 @@ QString VehicleLookup::statement(bool byName) const {
     if (ownerFilter()) sql += UserRowFilter();
     if (hasInUseFilter(m_kind) && m_inUseOnly && m_inUseOnly->isChecked())
         sql += QStringLiteral(" and ") + InUseCondition();
-    return qz::ui::PickList::widePattern(sql + QStringLiteral(" order by ") + column);
+    return sql + QStringLiteral(" order by ") + column;
 }
 
 void VehicleLookup::setUp(qz::ui::PickList *list, bool byName) {

@@ -22,15 +22,10 @@ namespace qz::ui {
 
 namespace {
 
-// "like :P escape '\'", or the same with the pattern widened by widePattern().
-QRegularExpression escapedLike(const QString &param) {
-    return QRegularExpression(QStringLiteral("like\\s+(:%1|cast\\(:%1 as varchar\\(\\d+\\)\\))\\s+escape\\s+'\\\\'")
-                                  .arg(QRegularExpression::escape(param)),
-                              QRegularExpression::CaseInsensitiveOption);
-}
-
 void requireEscapedLike(const QString &sql, const QString &param) {
-    if (!escapedLike(param).match(sql).hasMatch())
+    const QRegularExpression form(QStringLiteral("like\\s+:%1\\s+escape\\s+'\\\\'").arg(QRegularExpression::escape(param)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    if (!form.match(sql).hasMatch())
         throw std::invalid_argument("a pick list statement must compare its pattern with \"like :PARAM escape '\\'\"");
 }
 
@@ -104,19 +99,7 @@ void PickList::setSql(const QString &sql, const QString &patternParam) {
     requireEscapedLike(sql, patternParam);
     close();
     m_param = patternParam;
-    m_query->setSql(widePattern(sql, patternParam));
-}
-
-QString PickList::widePattern(const QString &sql, const QString &patternParam) {
-    requireEscapedLike(sql, patternParam);
-    // The engine gives the pattern the type of the column it meets: "%" + a text as
-    // long as the column + "%" would not fit in it, and the search would fail.
-    QString out = sql;
-    const QRegularExpressionMatch m = escapedLike(patternParam).match(out);
-    if (m.captured(1).startsWith(u':'))
-        out.replace(m.capturedStart(1), m.capturedLength(1),
-                    QStringLiteral("cast(:%1 as varchar(%2))").arg(patternParam).arg(qz::db::Query::MaxTextParamBytes));
-    return out;
+    m_query->setSql(sql);
 }
 
 void PickList::setColumns(const QList<GridColumn> &columns) { m_grid->setColumns(columns); }

@@ -44,12 +44,7 @@ public:
 
     // The statement with the pattern parameter (":TEXT" unless named otherwise)
     // in "like :TEXT escape '\'". Throws std::invalid_argument when that is missing.
-    // The pattern goes in as widePattern() makes it.
     void setSql(const QString &sql, const QString &patternParam = QStringLiteral("TEXT"));
-    // The statement with its pattern parameter taken as a long text, so that a typed
-    // text as long as the column still makes a pattern that fits. A hook that sets
-    // the statement itself (setBeforeSearch) passes it through this.
-    static QString widePattern(const QString &sql, const QString &patternParam = QStringLiteral("TEXT"));
     void setColumns(const QList<GridColumn> &columns);
     // The field the pattern is compared with; the first column's when none is set.
     void setMatchField(const QString &field);
