@@ -2,6 +2,8 @@
 
 #include "accounts/AgencyReportForms.h"
 #include "accounts/MonthCombos.h"
+#include "dispatch/ClientNameWidth.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -63,6 +65,7 @@ TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoCon
     LbCarNo = new QLabel(QStringLiteral("여행사명"), this);
     EdCarNo = new QLineEdit(this);
     EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
+    qz::ui::limitBytes(EdCarNo, kClientNameBytes);   // Business.CARNO
     LbCarName = new QLabel(QStringLiteral("코      드"), this);
     EdCarName = new QLineEdit(this);
     EdCarName->setObjectName(QStringLiteral("EdCarName"));
