@@ -56,7 +56,7 @@ QString lostWhileSaving() { return QStringLiteral("네트웍이 순간적으로 
 QString readFailed() { return QStringLiteral("자료를 불러오는 중 오류가 발생하였습니다.\r\r다시 검색해 주십시오."); }
 
 QString rowBusy() {
-    return QStringLiteral("다른 PC에서 지금 이 자료를 수정하고 있어서 수정할 수 없습니다.\r\r잠시 후 다시 수정해 주십시오.");
+    return QStringLiteral("다른 PC에서 지금 이 자료를 수정하고 있어서 저장할 수 없습니다.\r\r잠시 후 다시 저장해 주십시오.");
 }
 
 // The latest dispatch rows of the party, as many as the choice says (0: all).
@@ -557,11 +557,14 @@ void TFmLedger::btnASaveClick(bool adding) {
     entry.amount = ceAmount->value();
     entry.remark = edBiGo->text();
     QString key, refusal;
-    bool gone = false, busy = false;
+    bool gone = false;
+    // Another PC's change of the row under way: nothing is kept, and the entry stays
+    // loaded with what was typed for another try.
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, m_setup.saveFailed)
                            .whenConnectionLost(lostWhileSaving(), [this] { BtnSearchClick(); })
+                           .whenLocked(rowBusy())
                            .afterCommit([&] {
-                               if (!gone && !busy && refusal.isEmpty()) afterWrite(key);
+                               if (!gone && refusal.isEmpty()) afterWrite(key);
                            })
                            .run([&] {
                                try {
@@ -574,12 +577,6 @@ void TFmLedger::btnASaveClick(bool adding) {
                                        else gone = true;
                                    }
                                } catch (const qz::db::DbError &e) {
-                                   if (!adding && IsLedgerRowBusy(e)) {
-                                       // Nothing of this save is kept; the entry stays loaded for another try.
-                                       busy = true;
-                                       DM->AdoConnR.rollback();
-                                       return;
-                                   }
                                    if (!IsDateSerialKeyRefusal(e)) throw;
                                    refusal = e.message();
                                }
@@ -587,10 +584,6 @@ void TFmLedger::btnASaveClick(bool adding) {
     if (!saved) return;
     if (!refusal.isEmpty()) {
         MessageBox::information(this, refusal);
-        return;
-    }
-    if (busy) {
-        MessageBox::information(this, rowBusy());
         return;
     }
     if (gone) {

@@ -8,8 +8,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 
-#include <ibase.h>
-
 using qz::db::Connection;
 using qz::db::Query;
 
@@ -121,13 +119,6 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
     });
     if (changed == 0) return std::nullopt;
     return newKey;
-}
-
-bool IsLedgerRowBusy(const qz::db::DbError &e) {
-    // A transaction that does not wait meets the other's record version at once.
-    for (const long code : {isc_lock_conflict, isc_update_conflict, isc_deadlock})
-        if (e.hasCode(code)) return true;
-    return false;
 }
 
 bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key) {

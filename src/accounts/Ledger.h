@@ -10,7 +10,6 @@ class QWidget;
 
 namespace qz::db {
 class Connection;
-class DbError;
 }
 
 // The ledgers of lump sums: collections from clients (CarAcc), payments to vehicle
@@ -64,9 +63,6 @@ QString AddLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, cons
 // nothing when no row has `key` any more (deleted or re-keyed on another PC).
 std::optional<QString> ChangeLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key,
                                          const LedgerEntry &entry);
-
-// The change of a row met another PC's change of it that is not committed yet.
-bool IsLedgerRowBusy(const qz::db::DbError &e);
 
 // False when no row has the key any more.
 bool DeleteLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key);

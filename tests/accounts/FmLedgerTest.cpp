@@ -178,8 +178,8 @@ TEST_F(FmLedgerTest, APartnerWhoseNameIsLongerThanThePaymentsColumnIsSearchedWit
 }
 
 TEST_F(FmLedgerTest, AChangeMeetingAnotherPcsChangeOfTheRowSaysSo) {
-    const QString busy = QStringLiteral("다른 PC에서 지금 이 자료를 수정하고 있어서 수정할 수 없습니다.\r\r"
-                                        "잠시 후 다시 수정해 주십시오.");
+    const QString busy = QStringLiteral("다른 PC에서 지금 이 자료를 수정하고 있어서 저장할 수 없습니다.\r\r"
+                                        "잠시 후 다시 저장해 주십시오.");
     for (const LedgerKind &k : kinds()) {
         SCOPED_TRACE(k.name);
         const QString party = QStringLiteral("경기22가%1").arg(k.table.size());
