@@ -242,10 +242,15 @@ void TFmCarAccTot::prepareReport(bool print) {
         qz::report::QueryRows rows(QyTemp);
         TFmPrCarAccReport form(request.kind, rows, periodLabel, agencyLabel,
                                showOutstanding ? qz::report::formatMask(outstanding, u"#,0.###") : QString());
+        if (print) {
+            // Laid out as it prints; a printer's message is not shown under the panel.
+            progress.end();
+            qz::report::printToDefaultPrinter(form.QuickRep1, this);
+            return;
+        }
         const qz::report::Document doc = qz::report::layout(form.QuickRep1);
         progress.end();
-        if (print) qz::report::printToDefaultPrinter(doc, this);
-        else qz::report::preview(doc, this);
+        qz::report::preview(doc, this);
     });
     QyTemp.close();
 }

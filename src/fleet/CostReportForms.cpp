@@ -265,6 +265,10 @@ TFmPrCarFix_Tot::TFmPrCarFix_Tot(RowSource &rows) : CostReportForm(rows, repairS
 TFmPrCarOil_Tot::TFmPrCarOil_Tot(RowSource &rows) : CostReportForm(rows, fuelSetup(true)) {}
 TFmPrCarFee_Tot::TFmPrCarFee_Tot(RowSource &rows) : CostReportForm(rows, expenseSetup(true)) {}
 
+Job CombinedCostsJob(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee) {
+    return Job({&fix.QuickRep1, &oil.QuickRep1, &fee.QuickRep1}, fix.QuickRep1.title());
+}
+
 Document LayoutCombinedCosts(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee) {
-    return layout(QList<Report *>{&fix.QuickRep1, &oil.QuickRep1, &fee.QuickRep1}, fix.QuickRep1.title());
+    return layout(CombinedCostsJob(fix, oil, fee));
 }

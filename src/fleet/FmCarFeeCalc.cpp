@@ -436,19 +436,30 @@ void TFmCarFeeCalc::ShowPanel1(bool shown) {
     Panel1->repaint();
 }
 
-qz::report::Document TFmCarFeeCalc::LayOut(const QList<CostReportForm *> &forms, int rows) {
+void TFmCarFeeCalc::WithProgress(const QList<CostReportForm *> &forms, int rows,
+                                 const std::function<void(const qz::report::Job &)> &output) {
     std::unique_ptr<qz::ui::Progress> progress;
+    const auto unhook = qScopeGuard([&forms] {
+        for (CostReportForm *f : forms) f->QuickRep1.detail().afterPrint({});
+    });
     if (rows >= kProgressFrom) {
         ShowPanel1(false);
-        progress = std::make_unique<qz::ui::Progress>(PlDisplay, kWorking, rows);
+        // Shown with the first row, so that a printer's refusal before the job is not under it.
         for (CostReportForm *f : forms)
-            f->QuickRep1.detail().afterPrint([&progress](qz::report::BandContext &c) {
-                if (!c.isFill()) progress->step();
+            f->QuickRep1.detail().afterPrint([this, &progress, rows](qz::report::BandContext &c) {
+                if (c.isFill()) return;
+                if (!progress) progress = std::make_unique<qz::ui::Progress>(PlDisplay, kWorking, rows);
+                progress->step();
             });
     }
     QList<qz::report::Report *> reports;
     for (CostReportForm *f : forms) reports << &f->QuickRep1;
-    qz::report::Document doc = reports.size() == 1 ? qz::report::layout(*reports.first()) : qz::report::layout(reports);
+    output(qz::report::Job(reports));
+}
+
+qz::report::Document TFmCarFeeCalc::LayOut(const QList<CostReportForm *> &forms, int rows) {
+    qz::report::Document doc;
+    WithProgress(forms, rows, [&doc](const qz::report::Job &job) { doc = qz::report::layout(job); });
     return doc;
 }
 
@@ -462,20 +473,28 @@ void TFmCarFeeCalc::BtnPrintClick(bool direct) {
     if (kind < 6) {
         const CostTable table = CostTableOfKind(kind);
         bool opened = false;
+        std::unique_ptr<CostReportForm> form;
         qz::report::Document doc;
         if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
                 ShowPanel1(true);
                 opened = OpenReportQuery(table);
                 if (!opened) return;
-                std::unique_ptr<CostReportForm> form = singleForm(table, QyTemp);
+                form = singleForm(table, QyTemp);
                 form->SetLabels(PeriodLabel(), CarLabel());
                 form->SetGroupField(CostGroupField(table, CostKindByVehicle(kind)));
-                doc = LayOut({form.get()}, QyTemp.count());
+                if (!direct) doc = LayOut({form.get()}, QyTemp.count());
             }) || !opened)
             return;
         ShowPanel1(false);
-        if (direct) qz::report::printToDefaultPrinter(doc, this);
-        else qz::report::preview(doc, this);
+        if (!direct) {
+            qz::report::preview(doc, this);
+            return;
+        }
+        // Printed as it is laid out: a year of rows is never held as pages.
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+            WithProgress({form.get()}, QyTemp.count(),
+                         [this](const qz::report::Job &job) { qz::report::printToDefaultPrinter(job, this); });
+        });
         return;
     }
 
@@ -563,8 +582,7 @@ void PrintExpenseRows(QWidget *parent, const qz::app::WindowArgs &args) {
         const QString group = args.value(QStringLiteral("group")).toString();
         form.SetGroupField(group.compare(QStringLiteral("CarNo"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CarNo")
                                                                                               : QStringLiteral("WorkDay"));
-        const qz::report::Document doc = qz::report::layout(form.QuickRep1);
-        if (args.value(QStringLiteral("printDirect")).toBool()) qz::report::printToDefaultPrinter(doc, parent);
-        else qz::report::preview(doc, parent);
+        if (args.value(QStringLiteral("printDirect")).toBool()) qz::report::printToDefaultPrinter(form.QuickRep1, parent);
+        else qz::report::preview(form.QuickRep1, parent);
     });
 }

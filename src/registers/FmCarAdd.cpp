@@ -595,9 +595,8 @@ void TFmCarAdd::btnPreviewClick(QAbstractButton *sender) {
     const int row = GridCar->currentRow();
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         TFmPrCarAdd form(QyCar);
-        const qz::report::Document doc = qz::report::layout(form.QuickRep1);
-        if (sender == BtnPrint) qz::report::printWithDialog(doc, this);
-        else qz::report::preview(doc, this);
+        if (sender == BtnPrint) qz::report::printWithDialog(form.QuickRep1, this);
+        else qz::report::preview(form.QuickRep1, this);
     });
     // The report walked the list; the selection stays where it was.
     if (row >= 0) {
