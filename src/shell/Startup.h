@@ -1,7 +1,6 @@
 #pragma once
 
 class QApplication;
-
 class QIcon;
 
 // What the whole program shares before any window exists: the Korean fonts, Qt's
