@@ -1,15 +1,19 @@
 #pragma once
 
 // Whether a text shows whole where a user reads it: measured with the font the
-// widget draws in against the room Qt gives the text when it paints.
+// widget draws in, to the fraction of a pixel as Qt lays text out, against the room
+// Qt gives the text when it paints.
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
+
+#include <cmath>
 
 namespace qz::test {
 
@@ -24,7 +28,7 @@ inline bool editShowsWhole(const QLineEdit *edit, const QString &text) {
     const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
     const QMargins m = edit->textMargins();
     const int room = contents.width() - m.left() - m.right() - 2 * 2;
-    return edit->fontMetrics().horizontalAdvance(text) + 1 <= room;
+    return std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(text)) + 1 <= room;
 }
 
 // A title is drawn in the header's font, bold where the header marks the columns of
@@ -45,7 +49,7 @@ inline bool titleShowsWhole(const QHeaderView *header, int logical) {
 inline bool cellShowsWhole(const QTableView *view, int column, const QString &text) {
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const int room = view->columnWidth(column) - 2 * margin - (view->showGrid() ? 1 : 0);
-    return view->fontMetrics().horizontalAdvance(text) <= room;
+    return std::ceil(QFontMetricsF(view->font()).horizontalAdvance(text)) <= room;
 }
 
 } // namespace qz::test

@@ -6,6 +6,7 @@
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +18,8 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qz::ui {
 
@@ -690,21 +693,21 @@ void DataGrid::fitColumns() {
 }
 
 int DataGrid::valueWidth(int column) const {
-    // The room a cell's text has: the style's focus margin and a pixel a side, and the grid line.
+    // A cell lays its text out to the fraction of a pixel and elides it when that does
+    // not fit between the style's focus margin and a pixel a side; the grid line takes one.
     const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 1;
-    const QFontMetrics cells(m_view->font());
+    const QFontMetricsF cells(m_view->font());
+    const auto need = [&](const QString &text) { return int(std::ceil(cells.horizontalAdvance(text))) + cellMargin; };
     int widest = 0;
     if (const auto range = m_model->amountRange(column)) {
         // Amounts: the ones with the most digits, either way round, are the widest.
-        for (const qint64 v : {range->first, range->second})
-            widest = qMax(widest, cells.horizontalAdvance(qz::db::formatWon(v)) + cellMargin);
+        for (const qint64 v : {range->first, range->second}) widest = qMax(widest, need(qz::db::formatWon(v)));
     } else if (m_model->column(column).fit) {
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            widest = qMax(widest, cells.horizontalAdvance(m_model->displayText(row, column)) + cellMargin);
+        for (int row = 0; row < m_model->rowCount(); ++row) widest = qMax(widest, need(m_model->displayText(row, column)));
     }
     // The footer draws its text 3 pixels in from either side.
     if (const QString footer = m_model->footerText(column); !footer.isEmpty() && isFooterVisible())
-        widest = qMax(widest, m_footer->fontMetrics().horizontalAdvance(footer) + 6 + 1);
+        widest = qMax(widest, int(std::ceil(QFontMetricsF(m_footer->font()).horizontalAdvance(footer))) + 6 + 1);
     return widest;
 }
 

@@ -3,9 +3,12 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberText.h"
 
+#include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+
+#include <cmath>
 
 namespace qz::ui {
 
@@ -40,11 +43,13 @@ void NumberEdit::inputRefused() {
 }
 
 int NumberEdit::widthFor(const QString &text) const {
-    // As QLineEdit sizes itself: the text, its own margin of 2 pixels a side, a pixel
-    // for the cursor, the text and contents margins; the style adds the frame.
+    // As QLineEdit sizes itself: the text laid out to the fraction of a pixel, its own
+    // margin of 2 pixels a side, a pixel for the cursor, the text and contents margins;
+    // the style adds the frame.
     const QMargins tm = textMargins();
     const QMargins cm = contentsMargins();
-    const int w = fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + tm.left() + tm.right() + cm.left() + cm.right();
+    const int w = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 2 * 2 + 1 + tm.left() + tm.right()
+                  + cm.left() + cm.right();
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, QLineEdit::sizeHint().height()), this).width();
