@@ -9,6 +9,7 @@
 #include "shell/FmMain.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
+#include "support/Umask.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -222,6 +223,23 @@ TEST_F(FmThumbsTest, NumbersSortAsNumbersAndANewOneSkipsEveryFileThatHasIt) {
     // The caption of "9.JPG" is found by its number.
     clickItem(w->ThumbView1, 1);
     EXPECT_EQ(w->Ed_Bigo->text(), QStringLiteral("아홉"));
+}
+
+// The photo folder is shared by the office: a photo added takes the user's usual
+// mode (the umask), so the others' lists can open it, a JPEG copied as it is and
+// another picture converted alike.
+TEST_F(FmThumbsTest, APhotoAddedTakesTheModeOfTheUmask) {
+    open();
+    for (const mode_t mask : qz::test::kOfficeUmasks) {
+        SCOPED_TRACE(mask);
+        const qz::test::ScopedUmask umask(mask);
+        for (const QString &source : {QStringLiteral("front.jpg"), QStringLiteral("side.bmp")}) {
+            add(source);
+            EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+            EXPECT_EQ(qz::test::fileMode(pic(w->Ed_FileName->text())), 0666u & ~unsigned(mask)) << source.toStdString();
+        }
+    }
+    EXPECT_EQ(filesIn(pic()).size(), 6);
 }
 
 TEST_F(FmThumbsTest, AFailedDatabaseWriteLeavesNoPictureBehind) {

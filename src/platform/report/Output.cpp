@@ -1,6 +1,7 @@
 #include "platform/report/Output.h"
 
 #include "platform/report/Pictures.h"
+#include "platform/os/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,6 +304,9 @@ JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOp
         QImageWriter writer(placed.temp, "jpeg");
         if (options.quality >= 0) writer.setQuality(options.quality);
         if (!writer.write(image)) return fail(placed.target);
+        // The pictures are sent on or opened by others: the user's usual mode, not the
+        // temporary folder's.
+        qz::os::givePlainFileMode(placed.temp);
         pages.push_back(placed);
         if (progress) progress(int(pages.size()));
     }
