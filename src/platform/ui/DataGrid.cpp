@@ -525,7 +525,7 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
     connect(m_model, &QAbstractItemModel::layoutChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::rememberCurrent);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restoreCurrent);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
+    // Every load ends with the footers: the widths follow the rows and sums there.
     connect(m_model, &GridModel::footersChanged, this, &DataGrid::fitColumns);
     new TitleWatch(header, [this] { fitColumns(); });
     connect(m_model, &GridModel::sortChanged, this, [this](int column, Qt::SortOrder order) {

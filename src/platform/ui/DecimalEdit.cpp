@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace qz::ui {
 
 namespace {
@@ -52,7 +54,7 @@ public:
     State validate(QString &input, int &) const override {
         m_edit->forgetPastLimit();
         if (!m_form.match(input).hasMatch()) return Invalid;
-        if (!input.contains(QRegularExpression(QStringLiteral("[0-9]")))) return Acceptable;   // empty, or a point so far
+        if (std::none_of(input.cbegin(), input.cend(), [](QChar c) { return c.isDigit(); })) return Acceptable;   // empty, or a point so far
         const std::optional<qint64> units = DecimalEdit::parse(input, m_edit->decimals());
         if (units && m_edit->takes(*units)) return Acceptable;
         m_edit->notePastLimit(false);

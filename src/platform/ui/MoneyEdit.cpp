@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace qz::ui {
 
 // Digits with separators anywhere (so that a pasted "1,234" is taken) and, where
@@ -21,7 +23,7 @@ public:
         const QString t = input.trimmed();
         const bool negative = t.startsWith(u'-');
         if (negative && !m_edit->negativeAllowed()) return Invalid;
-        if (!t.contains(QRegularExpression(QStringLiteral("[0-9]")))) return Acceptable;   // empty, or a sign so far
+        if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); })) return Acceptable;   // empty, or a sign so far
         // parseWon refuses more digits than any amount has: past the limit all the same.
         const std::optional<qint64> won = qz::db::parseWon(t);
         if (won && m_edit->takes(*won)) return Acceptable;
