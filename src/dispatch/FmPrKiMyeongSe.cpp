@@ -1,5 +1,6 @@
 #include "dispatch/FmPrKiMyeongSe.h"
 
+#include "dispatch/TaxInvoice.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -347,7 +348,8 @@ void FillStatementHeader(TFmPrKiMyeongSe &form, const std::optional<StatementIss
     auto set = [&report](const char16_t *name, const QString &text) { report.text(QStringView(name))->setText(text); };
     const StatementIssuer none;
     const StatementIssuer &from = issuer ? *issuer : none;
-    set(u"QrLbNo", from.SaupNo);
+    // With its hyphens, as the tax invoice prints it, however the register holds it.
+    set(u"QrLbNo", RegistrationNumberShown(from.SaupNo));
     set(u"QrLBSangHo", from.SangHo);
     set(u"QrLbName", from.DaePyo);
     set(u"QrLBJuSo", from.Juso1);

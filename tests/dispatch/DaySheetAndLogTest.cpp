@@ -81,10 +81,31 @@ TEST_F(DaySheetTest, ClientsInGroupsWithSubtotalsAndATotal) {
     EXPECT_EQ(doc->textsNamed(u"TotalMISUKEUM"), QStringList{QStringLiteral("3,300,715,000")});
     EXPECT_EQ(doc->textsNamed(u"REQKEUM").first(), QStringLiteral("100,000"));
     EXPECT_EQ(doc->textsNamed(u"QrLbUser"), QStringList{QStringLiteral("대한중기(주)")});
-    EXPECT_EQ(doc->textsNamed(u"QrLbUser2").size(), doc->pageCount());
     EXPECT_EQ(doc->pages.front().orientation, QPageLayout::Landscape);
     // The work query is closed again afterwards.
     EXPECT_FALSE(w->QyTemp.isOpen());
+}
+
+TEST_F(DaySheetTest, EveryPageCarriesItsNumberAndTheFirmOnce) {
+    for (const int pages : {1, 3}) {
+        SCOPED_TRACE(pages);
+        exec(QStringLiteral("delete from CarMile"));
+        for (int i = 0; i < (pages == 1 ? 3 : 70); ++i)
+            makeDispatch(kDay, i % 2 ? QStringLiteral("대한건설") : QStringLiteral("삼성물산"), 1000 * (i + 1));
+        delete w.data();
+        open();
+        const auto doc = sheet();
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->pageCount(), pages);
+        // On the last page under the totals; on the others in the page footer.
+        for (int p = 0; p < doc->pageCount(); ++p) {
+            const qz::report::Page &page = doc->pages[size_t(p)];
+            EXPECT_EQ(page.textsNamed(u"QrPageNo"), QStringList{QString::number(p + 1)}) << p;
+            EXPECT_EQ(page.textsNamed(u"QrLbUser") + page.textsNamed(u"QrLbUser2"), QStringList{QStringLiteral("대한중기(주)")}) << p;
+        }
+        EXPECT_EQ(doc->pages.back().textsNamed(u"QrLbUser"), QStringList{QStringLiteral("대한중기(주)")});
+        EXPECT_EQ(doc->textsNamed(u"TotalCaption"), QStringList{QStringLiteral("계")});
+    }
 }
 
 TEST_F(DaySheetTest, AUserWhoSeesHisOwnRowsGetsOnlyThose) {

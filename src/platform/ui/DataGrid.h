@@ -134,6 +134,12 @@ public:
     // Logical columns in the order they are shown, hidden ones left out.
     QList<int> shownColumns() const;
 
+    // Rows grouped by a field under heading rows that span the grid (GridModel::setGroupField):
+    //   DBGridEh1->setGroupField(QStringLiteral("T_COMPANY"),
+    //                            [](const QString &firm, int rows) { return QStringLiteral("%1 (%2건)").arg(firm).arg(rows); });
+    // A double click or Enter on a heading chooses nothing.
+    void setGroupField(const QString &field, GridModel::GroupCaption caption = {});
+
     // The find dialog: Ctrl+F in the grid opens it, F3 finds the next row again
     // (off by default).
     void setFindEnabled(bool enabled);
@@ -174,6 +180,7 @@ private:
     int valueWidth(int column) const;
     void syncScrollBar();
     void titleClicked(int column);
+    void spanGroupHeadings();
 
     GridModel *m_model = nullptr;
     GridView *m_view = nullptr;
@@ -184,6 +191,7 @@ private:
     QPointer<GridFindDialog> m_find;
     QString m_keptKey;
     int m_keptRow = -1;
+    bool m_spansGroups = false;
 };
 
 } // namespace qz::ui

@@ -103,6 +103,16 @@ TEST(DataGridWidths, ColumnsMakeRoomForTitlesAmountsAndFittedValues) {
                       QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
     ASSERT_EQ(grid.model()->sortColumn(), 2);
     EXPECT_TRUE(qz::test::titleShowsWhole(header, 2)) << "with the sort mark beside it";
+
+    // Grouped under heading rows, the amounts are measured over the records alone.
+    db.add({4, QStringLiteral("11"), -99999999999999, 1, QStringLiteral("2024-03-06")});
+    grid.setGroupField(QStringLiteral("WORKDAY"));
+    grid.reload([&] {
+        query.close();
+        query.open();
+    });
+    ASSERT_TRUE(grid.model()->isGroupHeading(0));
+    EXPECT_TRUE(qz::test::cellShowsWhole(grid.view(), 1, QStringLiteral("-99,999,999,999,999")));
 }
 
 TEST_F(DataGridTest, FooterShowsSumsOfEveryRowNotJustTheVisibleOnes) {
@@ -494,4 +504,39 @@ TEST_F(DataGridTest, HeadersFollowTheirContentsAcrossReloads) {
                      GridColumn::text(QStringLiteral("NAME"), QStringLiteral("이름"), 120)});
     reopen();
     EXPECT_GT(titles->sizeHint().height(), oneLine) << "a title of two lines needs a taller header";
+}
+
+TEST_F(DataGridTest, GroupHeadingsSpanTheRowAndChooseNothing) {
+    for (int i = 1; i <= 4; ++i) db.add({i, i % 2 ? QStringLiteral("홀수") : QStringLiteral("짝수")});
+    grid.setGroupField(QStringLiteral("NAME"));
+    reopen();
+    ASSERT_EQ(grid.rowCount(), 6);
+    QSignalSpy chosen(&grid, &DataGrid::rowChosen);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const bool heading = grid.model()->isGroupHeading(r);
+        EXPECT_EQ(heading, r == 0 || r == 3);
+        EXPECT_EQ(grid.view()->columnSpan(r, 0), heading ? grid.model()->columnCount() : 1);
+    }
+    EXPECT_EQ(grid.model()->groupHeadingText(0), QStringLiteral("짝수"));
+    EXPECT_EQ(grid.model()->groupHeadingText(3), QStringLiteral("홀수"));
+
+    // A double click or Enter on a heading chooses nothing; on a record, that record.
+    qz::test::doubleClick(grid.view()->viewport(), cellCentre(3, 1));
+    grid.view()->setFocus();
+    grid.setCurrentRow(0);
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(chosen.count(), 0);
+    grid.setCurrentRow(1);
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(grid.currentKey(), QStringLiteral("2"));
+
+    // The spans follow a reload that adds a group.
+    db.add({5, QStringLiteral("가운데")});
+    reopen();
+    ASSERT_EQ(grid.rowCount(), 8);
+    EXPECT_EQ(grid.view()->columnSpan(0, 0), grid.model()->columnCount());
+    EXPECT_EQ(grid.view()->columnSpan(2, 0), grid.model()->columnCount());
+    EXPECT_EQ(grid.view()->columnSpan(1, 0), 1);
 }
