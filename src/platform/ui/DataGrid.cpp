@@ -527,7 +527,7 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restoreCurrent);
     // Every load ends with the footers: the widths follow the rows and sums there.
     connect(m_model, &GridModel::footersChanged, this, &DataGrid::fitColumns);
-    new TitleWatch(header, [this] { fitColumns(); });
+    m_titleWatch = new TitleWatch(header, [this] { fitColumns(); });
     connect(m_model, &GridModel::sortChanged, this, [this](int column, Qt::SortOrder order) {
         QHeaderView *h = m_view->horizontalHeader();
         h->setSortIndicatorShown(column >= 0);
@@ -565,6 +565,8 @@ DataGrid::~DataGrid() {
     // destroyed before the grid, as a window's member queries are).
     disconnect(m_model, nullptr, this, nullptr);
     if (QItemSelectionModel *selection = m_view->selectionModel()) disconnect(selection, nullptr, this, nullptr);
+    // Nor may the titles be measured while the grid's parts go.
+    delete m_titleWatch;
     m_model->setQuery(nullptr);
 }
 

@@ -189,6 +189,7 @@ private:
     bool m_sortByTitle = true;
     bool m_findEnabled = false;
     QPointer<GridFindDialog> m_find;
+    QPointer<QObject> m_titleWatch;
     QString m_keptKey;
     int m_keptRow = -1;
     bool m_spansGroups = false;
