@@ -1,7 +1,9 @@
 #include "dispatch/FmFixPrint.h"
 
+#include "dispatch/ClientNameWidth.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "platform/db/Formats.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -182,6 +184,11 @@ void TFmFixPrint::BuildInputs() {
     cbBiz->addItems({QStringLiteral("거래처"), QStringLiteral("협력사"), QStringLiteral("톤수")});
     EdBusiness = makeEdit(this, "EdBusiness", 160);
     EdJobSpot = makeEdit(this, "EdJobSpot", 150);
+    // The CarMile columns they are compared with.
+    qz::ui::limitBytes(EdCarNo, 30);
+    qz::ui::limitBytes(EdCarUser, 20);
+    qz::ui::limitBytes(EdBusiness, kClientNameBytes);
+    qz::ui::limitBytes(EdJobSpot, 30);
     JobSpotPrt = makeToolButton(this, "JobSpotPrt", QStringLiteral("▤"), QStringLiteral("작업장소 거래명세서"));
 
     RgPrint = new RadioGroup(QStringLiteral("검색 조건"),

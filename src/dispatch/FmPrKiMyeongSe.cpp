@@ -370,11 +370,18 @@ void FillStatementHeader(TFmPrKiMyeongSe &form, qz::db::Connection &conn, const 
     FillStatementHeader(form, FindStatementIssuer(conn, inputs.issuerSaupNo), total, inputs.issueDate);
 }
 
-Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs, RowSource &rows) {
+void WithStatement(qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs, RowSource &rows,
+                   const std::function<void(Report &)> &use) {
     const qint64 total = StatementGrandTotal(rows, of, inputs);
     TFmPrKiMyeongSe form(ChooseStatementForm(of, inputs.party, inputs.layout), inputs, rows);
     FillStatementHeader(form, conn, inputs, total);
-    return layout(form.QuickRep1());
+    use(form.QuickRep1());
+}
+
+Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs, RowSource &rows) {
+    Document doc;
+    WithStatement(conn, of, inputs, rows, [&doc](Report &statement) { doc = layout(statement); });
+    return doc;
 }
 
 std::optional<Document> LayoutStatementReported(QWidget *parent, qz::db::Connection &conn, StatementOf of,

@@ -729,13 +729,10 @@ void TMainForm::ToolButton5Click() {
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { seal = TaxInvoiceSeal(DM->AdoConnR, invoice.supplier.number); }))
         return;
     TFAO1P04 form;
-    qz::report::Document doc;
-    if (!qz::ui::guarded(this, QString(), [&] {
-            form.Fill(invoice, seal);
-            doc = qz::report::layout(form.QuickRep1());
-        }))
-        return;
-    if (R2->isChecked()) qz::report::preview(doc, this);
-    else if (m_printer) qz::report::printDirect(doc, *m_printer, this);
-    else qz::report::printToDefaultPrinter(doc, this);
+    qz::ui::guarded(this, QString(), [&] {
+        form.Fill(invoice, seal);
+        if (R2->isChecked()) qz::report::preview(form.QuickRep1(), this);
+        else if (m_printer) qz::report::printDirect(form.QuickRep1(), *m_printer, this);
+        else qz::report::printToDefaultPrinter(form.QuickRep1(), this);
+    });
 }

@@ -50,6 +50,7 @@ QWidget *TMainForm::BuildHistoryPage() {
     t_cust = new QComboBox(page);
     t_cust->setObjectName(QStringLiteral("t_cust"));
     t_cust->setEditable(true);
+    qz::ui::limitBytes(t_cust->lineEdit(), 80);   // taxmain.T_COMPANY
     t_cust->setInsertPolicy(QComboBox::NoInsert);
     t_cust->setMinimumWidth(180);
     t_date1 = new qz::ui::DateEdit(page);

@@ -533,7 +533,8 @@ bool runStep(Connection &conn, QWidget *parent, const QString &failMessage, cons
         step();
         t.commit();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qz::db::logEngineText(e, "tax invoice tables");
         if (conn.inTransaction()) {
             try {
                 conn.rollback();

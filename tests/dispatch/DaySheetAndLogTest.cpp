@@ -13,6 +13,7 @@
 #include "app/LoginState.h"
 
 #include <QPushButton>
+#include <ibase.h>
 
 using qz::test::kDay;
 using qz::test::kOtherDay;
@@ -187,7 +188,8 @@ TEST_F(CarLogTest, AMissingTableIsAnEmptyListAndOtherErrorsAreSaid) {
     conn().executeRaw(QStringLiteral("alter table CARMILELOG add BROKEN computed by (1/0)"));
     open();
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown().first().contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive)) << shown().first().toStdString();
+    // Said in Korean, with the engine's number; its own text goes to the log.
+    EXPECT_EQ(shown().first(), QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다. (오류 번호 %1)").arg(isc_arith_except));
 
     MessageBox::Script::clear();
     delete w.data();

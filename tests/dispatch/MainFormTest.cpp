@@ -12,7 +12,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
+#include "support/TempDb.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -835,6 +837,39 @@ TEST_F(MainFormTest, SaveRefusalsWriteNothingAndAFailedListIsNotAFailedSave) {
     ASSERT_EQ(shown().size(), 2);
     EXPECT_TRUE(shown()[1].startsWith(u"이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다."_s));
     EXPECT_EQ(app.count(u"taxmain"_s), 0);
+}
+
+TEST_F(MainFormTest, AfterTheServersLossTheNextSaveAndPrintGoThroughWithWhatWasTyped) {
+    openForm(1050, false);
+    type(form->t_remark, u"3월분"_s);
+
+    qz::test::breakConnection(conn());
+    MessageBox::Script::queueYes();
+    form->ToolButton2->click();
+    EXPECT_EQ(shown(), (QStringList{u"입력한 자료를 저장 하겠습니까?"_s, qz::ui::Guarded::SaveLostText()}));
+    EXPECT_EQ(form->t_remark->text(), u"3월분"_s);
+    EXPECT_EQ(form->t_total->text(), u"1,050"_s);
+    EXPECT_EQ(form->t_key->text(), QString());
+
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    form->ToolButton2->click();
+    EXPECT_EQ(shown(), QStringList{u"입력한 자료를 저장 하겠습니까?"_s});
+    EXPECT_EQ(app.count(u"taxmain"_s), 1);
+    EXPECT_EQ(app.scalar(u"select t_remark || '/' || t_total from taxmain"_s), u"3월분/1050"_s);
+
+    // The printout the same way: told once, printed at the next try as typed.
+    PreviewScript previews;
+    qz::test::breakConnection(conn());
+    MessageBox::Script::clear();
+    click(form->ToolButton5);
+    EXPECT_EQ(shown(), QStringList{qz::ui::Guarded::LostText()});
+    EXPECT_TRUE(PreviewScript::previewed().isEmpty());
+    MessageBox::Script::clear();
+    click(form->ToolButton5);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    EXPECT_EQ(PreviewScript::previewed().first().textsNamed(u"G26"_s), QStringList{u"3월분"_s});
 }
 
 TEST_F(MainFormTest, ProductListSavesUpdatesAndDeletes) {

@@ -465,3 +465,40 @@ TEST_F(FmThumbsTest, TheRegisterOpensTheManagerOnItsVehicleThroughTheMainWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FmThumbsTest, EscInTheManagerHidesThePrintPanelFirstAndOnlyThenClosesIt) {
+    QPointer<TFmMain> frame = new TFmMain;
+    frame->show();
+    auto *reg = new TFmCarAdd;
+    struct Step {
+        bool panel, visible;
+    };
+    QList<Step> steps;
+    qz::test::whenModal<TFmThumbs>([&](TFmThumbs *manager) {
+        QApplication::setActiveWindow(manager);
+        // From inside the panel and from outside it: the panel goes, the manager stays.
+        for (QWidget *from : std::initializer_list<QWidget *>{manager->ThumbView2, manager->Ed_Bigo}) {
+            click(manager->BtnPrint);
+            from->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            steps.append({manager->Pl_Image->isVisible(), manager->isVisible()});
+        }
+        // No panel left to hide: Esc closes the manager.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        steps.append({manager->Pl_Image->isVisible(), manager->isVisible()});
+        if (manager->isVisible()) manager->close();
+    });
+    reg->BtnPicture->click();
+    ASSERT_EQ(steps.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(steps[i].panel) << i;
+        EXPECT_TRUE(steps[i].visible) << i;
+    }
+    EXPECT_FALSE(steps[2].visible);
+    delete reg;
+    delete frame.data();
+}
+
+} // namespace

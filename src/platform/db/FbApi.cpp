@@ -76,6 +76,7 @@ void rethrow(const Firebird::FbException &e, const QString &context) {
     // Server texts are ASCII, but values quoted in them (a duplicate key) are CP949 bytes.
     DbError error(Cp949::decode(buf, qsizetype(strlen(buf))), sqlcode, gds, context, violatedKey);
     error.setCodes(codes);
+    error.setEngineText(true);
     throw error;
 }
 
