@@ -105,16 +105,16 @@ void TFmMain::RegisterWindows() {
     qz::app::RegisterWindow(QStringLiteral("TFmBaseSet"), [this](const WindowArgs &) {
         OpenKindA<TFmBaseSet>(WindowPlace::Window);
     });
-    RegisterB<TFmOil>(KindBOptions{.tab = true});
-    const KindBOptions onceWithTab{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true};
-    RegisterB<TFmCarGubun>(onceWithTab);
-    RegisterB<TFmCarFeeList>(onceWithTab);
-    RegisterB<TFmCarPayList>(onceWithTab);
+    RegisterB<TFmOil>(KindBOptions{});
+    const KindBOptions once{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
+    RegisterB<TFmCarGubun>(once);
+    RegisterB<TFmCarFeeList>(once);
+    RegisterB<TFmCarPayList>(once);
     RegisterA<TFmCarRun>();
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
     RegisterA<TFmFixPrint>({}, [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
     RegisterA<TFmCarAcc>();
-    RegisterB<TFmCarAccTot>(KindBOptions{.tab = true});
+    RegisterB<TFmCarAccTot>(KindBOptions{});
     RegisterB<TFmTotalBiz>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB<TFmTotalBizSupp>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA<TFmCarSupply>();
@@ -146,7 +146,7 @@ void TFmMain::RegisterWindows() {
     RegisterA<TFmCarFix>();
     RegisterA<TFmCarOil>();
     RegisterA<TFmCarFee>();
-    RegisterB<TFmAlArmAdd>(KindBOptions{.tab = true});
+    RegisterB<TFmAlArmAdd>(KindBOptions{});
     RegisterA<TFmCarAlarm>(tabCaption(QStringLiteral("차량별 알람 목록")));
     RegisterA<TFmBoHeom>();
     qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [this](const WindowArgs &) {
@@ -162,7 +162,7 @@ void TFmMain::RegisterWindows() {
     // The cost report selector is new on every opening and starts at the kind its opener asks for.
     qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [this](const WindowArgs &args) {
         const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
-        OpenKindB<TFmCarFeeCalc>({.tab = true}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
+        OpenKindB<TFmCarFeeCalc>({}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
                                  [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
     });
     // The expense report over the rows the dispatch statistics window selected.
@@ -183,7 +183,7 @@ void TFmMain::RegisterWindows() {
     RegisterA<TFMBupumInOutSt>(tabBeforeShow());
     // The parts issue serves the repair its opener names.
     qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [this](const WindowArgs &args) {
-        OpenKindB<TFMBupum>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true},
+        OpenKindB<TFMBupum>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
                             [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
     });
     RegisterA<TFmAddConsul>();
@@ -191,7 +191,7 @@ void TFmMain::RegisterWindows() {
     qz::app::RegisterWindow(QStringLiteral("TfmCarMemo"), [this](const WindowArgs &) {
         OpenKindA<TfmCarMemo>(WindowPlace::Window, withoutTab());
     });
-    RegisterB<TfmCarBaeChaSt>(KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
+    RegisterB<TfmCarBaeChaSt>(KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB<TFMMaeMonth>(KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     // The photo manager of the vehicle the register has current, with the register's caption.
     qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [this](const WindowArgs &args) {
