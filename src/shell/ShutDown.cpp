@@ -11,6 +11,7 @@
 #include "shell/DatabaseRestore.h"
 #include "shell/FmBackup.h"
 #include "app/WindowOpen.h"
+#include "shell/WindowPlacer.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
@@ -28,7 +29,7 @@ bool TFmMain::ShutDown() {
     const QString server = TDM::ReadServerName().trimmed();
     if (server.compare(QLatin1String("LOCALHOST"), Qt::CaseInsensitive) == 0) {
         if (!backupplan::AutoBackupOn()) return true;
-        if (ChildWindowsOpen()) {
+        if (m_windows->ChildWindowsOpen()) {
             MessageBox::information(this, kWindowsOpen);
             return false;
         }
