@@ -134,7 +134,6 @@ void TEntryListWindow::addField(int row, int column, const QString &label, QWidg
 qz::ui::MoneyEdit *TEntryListWindow::moneyEdit(const QString &name) {
     auto *e = new qz::ui::MoneyEdit(this);
     e->setObjectName(name);
-    e->setMinimumWidth(110);
     return e;
 }
 
