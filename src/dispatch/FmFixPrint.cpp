@@ -47,6 +47,7 @@
 
 #include <algorithm>
 
+using qz::db::BoundSql;
 using qz::ui::DataGrid;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;

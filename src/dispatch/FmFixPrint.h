@@ -65,7 +65,7 @@ public:
     bool BuildGridQuery();
     // Checks the inputs and gives the search of `output` (its statement and bound values);
     // nothing when an input is wrong (the user has been told).
-    std::optional<BoundSql> OutputSearch(DispatchOutput output = DispatchOutput::Other);
+    std::optional<qz::db::BoundSql> OutputSearch(DispatchOutput output = DispatchOutput::Other);
 
     // The conditions the inputs give (unchecked), with the user filter.
     DispatchFilter CurrentFilter() const;

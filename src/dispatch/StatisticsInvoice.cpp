@@ -6,7 +6,7 @@
 #include "app/DM.h"
 #include "app/WindowOpen.h"
 
-std::optional<qint64> StatisticsInvoice::BilledTotal(const BoundSql &search) {
+std::optional<qint64> StatisticsInvoice::BilledTotal(const qz::db::BoundSql &search) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return std::nullopt;
     qint64 total = 0;

@@ -12,7 +12,7 @@ public:
     using StatisticsOutput::StatisticsOutput;
 
     // The billed total of the search; nothing (after the message) when it found no rows.
-    std::optional<qint64> BilledTotal(const BoundSql &search);
+    std::optional<qint64> BilledTotal(const qz::db::BoundSql &search);
     // The issuing firm of `issuerSaupNo` (none given: the supplier's block stays empty) and
     // the client as registered, into `opening`; false after the message when they could
     // not be read.

@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-void StatisticsLists::PeriodSheet(const BoundSql &search, PeriodOf period) {
+void StatisticsLists::PeriodSheet(const qz::db::BoundSql &search, PeriodOf period) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return;
     qz::report::QueryRows rows(found);
@@ -74,7 +74,7 @@ void StatisticsLists::PeriodSheet(const BoundSql &search, PeriodOf period) {
     qz::ui::guarded(m_host.window, DM->AdoConnR, QString(), [&] { qz::report::preview(form.QuickRep1, m_host.window); });
 }
 
-void StatisticsLists::JobSpotSheet(const BoundSql &search, const QString &party) {
+void StatisticsLists::JobSpotSheet(const qz::db::BoundSql &search, const QString &party) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return;
     qz::report::QueryRows rows(found);
@@ -86,7 +86,7 @@ void StatisticsLists::JobSpotSheet(const BoundSql &search, const QString &party)
     qz::ui::guarded(m_host.window, DM->AdoConnR, QString(), [&] { qz::report::preview(form.QuickRep1, m_host.window); });
 }
 
-void StatisticsLists::ExpenseReport(const BoundSql &search, const ExpenseHeading &heading) {
+void StatisticsLists::ExpenseReport(const qz::db::BoundSql &search, const ExpenseHeading &heading) {
     {
         // Nothing to print is said here, as the other lists say it.
         qz::db::Query found(DM->AdoConnR);
@@ -129,7 +129,7 @@ void StatisticsLists::GridSheet(const qz::ui::DataGrid &grid) {
     ExportToExcel(m_host.window, rows, how);
 }
 
-void StatisticsLists::RemittanceSheet(const BoundSql &search) {
+void StatisticsLists::RemittanceSheet(const qz::db::BoundSql &search) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return;
     QString firm;

@@ -15,13 +15,13 @@ public:
     using StatisticsOutput::StatisticsOutput;
 
     // The period sheet of the search in the print preview, its dates by the kind of period.
-    void PeriodSheet(const BoundSql &search, PeriodOf period);
+    void PeriodSheet(const qz::db::BoundSql &search, PeriodOf period);
     // The sheet by job site; `party` (as typed) heads it when it is not blank.
-    void JobSpotSheet(const BoundSql &search, const QString &party);
+    void JobSpotSheet(const qz::db::BoundSql &search, const QString &party);
     // The grid as the user sees it (order, columns) with its footers as the total row.
     void GridSheet(const qz::ui::DataGrid &grid);
     // "일일 송금 내역서": the rows with the bank details and the payable amount, the total under them.
-    void RemittanceSheet(const BoundSql &search);
+    void RemittanceSheet(const qz::db::BoundSql &search);
 
     // What heads the expense report.
     struct ExpenseHeading {
@@ -31,5 +31,5 @@ public:
     };
     // The vehicle expenses of the search, printed straight away by the cost windows' report
     // (through the window opener, with the search as its statement).
-    void ExpenseReport(const BoundSql &search, const ExpenseHeading &heading);
+    void ExpenseReport(const qz::db::BoundSql &search, const ExpenseHeading &heading);
 };

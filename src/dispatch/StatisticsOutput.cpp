@@ -11,7 +11,7 @@ void StatisticsOutput::RowsRead() const {
     if (m_host.rowsRead) m_host.rowsRead();
 }
 
-bool StatisticsOutput::OpenSearch(const BoundSql &search, qz::db::Query &rows) const {
+bool StatisticsOutput::OpenSearch(const qz::db::BoundSql &search, qz::db::Query &rows) const {
     const bool opened = qz::ui::guarded(m_host.window, DM->AdoConnR, QString(), [&] {
         search.applyTo(rows);
         rows.open();

@@ -32,7 +32,7 @@ public:
 protected:
     // Opens `search` on `rows`; true with it on its first row when it found rows. A failure
     // (a database error, no rows) has been told when it returns false, and `rows` is closed.
-    bool OpenSearch(const BoundSql &search, qz::db::Query &rows) const;
+    bool OpenSearch(const qz::db::BoundSql &search, qz::db::Query &rows) const;
     void RowsRead() const;
 
     StatisticsHost m_host;

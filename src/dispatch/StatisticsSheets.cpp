@@ -9,7 +9,7 @@ namespace {
 const QString kProcessing = QStringLiteral("자료를 처리중.   잠시 대기하세요.");
 }
 
-void StatisticsSheets::StatementSheet(const BoundSql &search, const StatementInputs &inputs,
+void StatisticsSheets::StatementSheet(const qz::db::BoundSql &search, const StatementInputs &inputs,
                                       const std::function<void()> &issuerRead) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return;
@@ -24,7 +24,7 @@ void StatisticsSheets::StatementSheet(const BoundSql &search, const StatementInp
                     m_host.progress, kProcessing);
 }
 
-void StatisticsSheets::OwnerSheet(const BoundSql &search, OwnerSheetKind kind, const QString &title) {
+void StatisticsSheets::OwnerSheet(const qz::db::BoundSql &search, OwnerSheetKind kind, const QString &title) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return;
     qz::report::QueryRows rows(found);
@@ -35,7 +35,7 @@ void StatisticsSheets::OwnerSheet(const BoundSql &search, OwnerSheetKind kind, c
                     m_host.progress, kProcessing);
 }
 
-void StatisticsSheets::PerformanceSheet(const BoundSql &search, bool vatSeparate) {
+void StatisticsSheets::PerformanceSheet(const qz::db::BoundSql &search, bool vatSeparate) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return;
     qz::report::QueryRows rows(found);

@@ -12,9 +12,9 @@ public:
 
     // "거래명세서" of the search as a spreadsheet. `issuerRead` runs once the issuing firm
     // has been read for it: the statement has taken its date by then.
-    void StatementSheet(const BoundSql &search, const StatementInputs &inputs, const std::function<void()> &issuerRead);
+    void StatementSheet(const qz::db::BoundSql &search, const StatementInputs &inputs, const std::function<void()> &issuerRead);
     // "개인배차": the list for the vehicle's owner under `title`.
-    void OwnerSheet(const BoundSql &search, OwnerSheetKind kind, const QString &title);
+    void OwnerSheet(const qz::db::BoundSql &search, OwnerSheetKind kind, const QString &title);
     // "실적신고": the sums per month, client and vehicle (the search groups them).
-    void PerformanceSheet(const BoundSql &search, bool vatSeparate);
+    void PerformanceSheet(const qz::db::BoundSql &search, bool vatSeparate);
 };

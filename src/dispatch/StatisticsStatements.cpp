@@ -14,7 +14,7 @@
 
 using qz::ui::MessageBox;
 
-bool StatisticsStatements::Preview(StatementOf of, const StatementInputs &inputs, const BoundSql &search) {
+bool StatisticsStatements::Preview(StatementOf of, const StatementInputs &inputs, const qz::db::BoundSql &search) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return false;
     qz::report::QueryRows rows(found);
@@ -29,7 +29,7 @@ bool StatisticsStatements::Preview(StatementOf of, const StatementInputs &inputs
 QString StatisticsStatements::PictureFolder() { return TDM::AppFolder() + QStringLiteral("pdf"); }
 
 std::optional<StatisticsStatements::Pictures> StatisticsStatements::WritePictures(StatementOf of, const StatementInputs &inputs,
-                                                                                  const BoundSql &search,
+                                                                                  const qz::db::BoundSql &search,
                                                                                   const std::function<void()> &rowsFound) {
     qz::db::Query found(DM->AdoConnR);
     if (!OpenSearch(search, found)) return std::nullopt;

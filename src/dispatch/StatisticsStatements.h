@@ -17,7 +17,7 @@ public:
     using StatisticsOutput::StatisticsOutput;
 
     // Previews the statement; true when it was shown.
-    bool Preview(StatementOf of, const StatementInputs &inputs, const BoundSql &search);
+    bool Preview(StatementOf of, const StatementInputs &inputs, const qz::db::BoundSql &search);
     bool Preview(StatementOf of, const StatementInputs &inputs, qz::report::RowSource &ticked);
 
     // Where the pictures went, for the window's notice.
@@ -28,7 +28,7 @@ public:
     // Writes the statement's pages as pictures into PictureFolder(), named after the party
     // as typed. `rowsFound` runs once there are rows to write (the statement has taken its
     // inputs). Nothing (after the message) when nothing was written.
-    std::optional<Pictures> WritePictures(StatementOf of, const StatementInputs &inputs, const BoundSql &search,
+    std::optional<Pictures> WritePictures(StatementOf of, const StatementInputs &inputs, const qz::db::BoundSql &search,
                                           const std::function<void()> &rowsFound);
     std::optional<Pictures> WritePictures(StatementOf of, const StatementInputs &inputs, qz::report::RowSource &ticked);
 

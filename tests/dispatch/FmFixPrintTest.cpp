@@ -304,7 +304,7 @@ TEST_F(FmFixPrintTest, WrongInputsAreToldAndCloseTheGrid) {
     click(w->CheckBox1);
     EXPECT_FALSE(w->EdCarUser->isEnabled());
     EXPECT_TRUE(w->EdCarUser->text().isEmpty());
-    const std::optional<BoundSql> search = w->OutputSearch(DispatchOutput::Other);
+    const std::optional<qz::db::BoundSql> search = w->OutputSearch(DispatchOutput::Other);
     ASSERT_TRUE(search);
     qz::db::Query found(app.conn());
     search->applyTo(found);
