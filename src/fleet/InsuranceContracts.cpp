@@ -121,7 +121,8 @@ bool ChangeContract(Connection &conn, qint64 addNo, const InsuranceContract &con
     QStringList sets;
     for (const QString &c : contractColumns())
         // No age chosen keeps the stored one.
-        sets << (c == QLatin1String("USERAGE") ? QStringLiteral("USERAGE=coalesce(:USERAGE, USERAGE)") : c + QStringLiteral("=:") + c);
+        sets << (c == QLatin1String("USERAGE") ? QStringLiteral("USERAGE=coalesce(:USERAGE, USERAGE)")
+                                               : c + QStringLiteral("=:") + c);
     Query q(conn, QStringLiteral("update BoHeom set %1 where AddNo=:ADDNO").arg(sets.join(QStringLiteral(", "))));
     bindContract(q, contract);
     q.bindInt(QStringLiteral("ADDNO"), addNo);

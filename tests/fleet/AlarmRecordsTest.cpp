@@ -16,11 +16,13 @@ protected:
         makeCar(kCar2, QStringLiteral("덤프"));
     }
     void makeRule(const QString &car, const QString &name, const QString &runValue, int released = 0) {
-        exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, RunValue, AlarmFree) values (:P1, :P2, '일자', :P3, :P4)"),
+        exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, RunValue, AlarmFree) "
+                            "values (:P1, :P2, '일자', :P3, :P4)"),
              {car, name, runValue, QString::number(released)});
     }
     QStringList catalogue() {
-        return column(QStringLiteral("select AlarmName, SRunKm, SMile, SDay, SDate, coalesce(GuBun, '-') from Alarm order by AlarmName"));
+        return column(
+            QStringLiteral("select AlarmName, SRunKm, SMile, SDay, SDate, coalesce(GuBun, '-') from Alarm order by AlarmName"));
     }
     QStringList rules() {
         return column(QStringLiteral("select CarNo, AlarmName, RunValue, AlarmFree from CarAlarm order by CarNo, AlarmName"));
@@ -58,7 +60,8 @@ TEST_F(AlarmRecordsTest, ARenameWhoseRulesCannotFollowLeavesTheOldName) {
     AddAlarmEntry(conn(), {QStringLiteral("엔진오일"), 5000, 0, 0, QString(), QString()});
     makeRule(kCar, QStringLiteral("엔진오일"), QStringLiteral("0015000"));
     conn().executeRaw(QStringLiteral("create exception QZ_TEST_RULES 'rules held'"));
-    conn().executeRaw(QStringLiteral("create trigger QZ_TEST_RULES for CarAlarm before update as begin exception QZ_TEST_RULES; end"));
+    conn().executeRaw(
+        QStringLiteral("create trigger QZ_TEST_RULES for CarAlarm before update as begin exception QZ_TEST_RULES; end"));
     {
         qz::db::Transaction t(conn());
         EXPECT_THROW(ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), {QStringLiteral("엔진오일 교환"), 1, 0, 0, QString(), QString()}),
