@@ -12,18 +12,7 @@ namespace {
 class CompanyRecordsTest : public ::testing::Test {
 protected:
     qz::db::Connection &conn() { return app.conn(); }
-    QStringList rows(const QString &sql) {
-        qz::db::Query q(conn(), sql);
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < q.fieldCount(); ++c)
-                cells << (q.at(r, c).isNull() ? QStringLiteral("-") : q.at(r, c).asText());
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return app.rows(sql); }
     static CompanyRecord firm(const QString &name, const QString &number, const QByteArray &seal = {}) {
         CompanyRecord f;
         f.tradeName = name;
@@ -43,7 +32,7 @@ protected:
 };
 
 TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
-    const QString sql = QStringLiteral("select ") + columns() + QStringLiteral("STAMP from CarUser");
+    const QString sql = QStringLiteral("select ") + columns() + QStringLiteral("coalesce(STAMP, '-') from CarUser");
     StoreOwnFirm(conn(), firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")));
     EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기|606-86-12346|홍길동|12345|국민 123-45|중기||GIF89a")})
         << "texts trimmed, empty ones stored empty";

@@ -13,17 +13,7 @@ namespace {
 class VehicleRecordsTest : public ::testing::Test {
 protected:
     qz::db::Connection &conn() { return app.conn(); }
-    QStringList rows(const QString &sql) {
-        qz::db::Query q(conn(), sql);
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < q.fieldCount(); ++c) cells << q.at(r, c).asText();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return app.rows(sql); }
     QStringList vehicles() {
         return rows(QStringLiteral("select CARNO, CARNAME, coalesce(ETC, '-'), MANAGEBI, CARSAYONG, coalesce(USERNO, '-') "
                                    "from Car order by CARNO"));
