@@ -1,6 +1,7 @@
 #include "fleet/InsuranceContractPanel.h"
 
 #include "fleet/InsuranceInputs.h"
+#include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DecimalEdit.h"
@@ -43,6 +44,7 @@ QString ageStored(int item) {
 qz::ui::DecimalEdit *rateInput(QWidget *parent, const QString &name) {
     auto *e = new qz::ui::DecimalEdit(2, parent);
     e->setObjectName(name);
+    e->setLimit(qz::db::kMaxNumeric9, QStringLiteral("비율"));   // NUMERIC(9,2)
     return e;
 }
 
@@ -96,7 +98,9 @@ InsuranceContractPanel::InsuranceContractPanel(QWidget *parent) : QWidget(parent
     MmYakKwan->setObjectName(QStringLiteral("MmYakKwan"));
     CeSum = MoneyInput(this, QStringLiteral("CeSum"), true);
     CeSumNabIb = MoneyInput(this, QStringLiteral("CeSumNabIb"));
+    CeSumNabIb->setLimit(qz::db::kMaxInteger, QStringLiteral("납입 횟수"));
     CeAddNabIb = MoneyInput(this, QStringLiteral("CeAddNabIb"));
+    CeAddNabIb->setLimit(qz::db::kMaxInteger, QStringLiteral("추가분"));
     CeUseNabIb = MoneyInput(this, QStringLiteral("CeUseNabIb"), true);
     CeHwanKeub = MoneyInput(this, QStringLiteral("CeHwanKeub"), true);
     CeHwanKeub->setNegativeAllowed(true);
