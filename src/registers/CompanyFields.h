@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/EntryFields.h"
+#include "registers/CompanyRecords.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +49,8 @@ public:
     // Every text, untrimmed, in the order of inOrder(); setTexts takes them back.
     QStringList texts() const;
     void setTexts(const QStringList &texts);
+    // The texts as a record to write, with the seal picture's bytes (empty: none).
+    CompanyRecord record(const QByteArray &seal) const;
 
     // The checks before a save, with their messages; false (focus on the field) when one fails.
     bool check(QWidget *parent) const;
