@@ -34,8 +34,6 @@ using insurance::Today;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmBoHeom> FmBoHeom;
-
 namespace {
 
 QString saveFailed() {
@@ -142,7 +140,6 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
         // keys, is refused with its message (and writes nothing) until they exist.
         qz::db::logEngineText(e, "insurance contract keys");
     }
-    FmBoHeom = this;
 }
 
 TFmBoHeom::~TFmBoHeom() = default;

@@ -23,8 +23,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TfmCarMemo> fmCarMemo;
-
 namespace {
 
 constexpr int kWidth = 614;
@@ -93,7 +91,6 @@ TfmCarMemo::TfmCarMemo(QWidget *parent) : QWidget(parent) {
         move(main->x() + main->width() - kWidth - 15, main->y() + 2);
     // An older database gets the key the board's row is found by.
     EnsureRowKey(DM->AdoConnR, QStringLiteral("CARMEMO"));
-    fmCarMemo = this;
 }
 
 TfmCarMemo::~TfmCarMemo() = default;
