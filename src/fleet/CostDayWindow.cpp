@@ -5,6 +5,7 @@
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -250,9 +251,9 @@ void TCostDayWindow::loadCurrentRow() {
         return;
     }
     Lookup->removeHint();
-    edSeqNo->setText(QString::number(currentKey()));
-    EdCarNo->setText(m_list->model()->field(row, QStringLiteral("CARNO")).asText());
-    EdCarName->setText(m_list->model()->field(row, QStringLiteral("CARNAME")).asText());
+    qz::ui::showText(edSeqNo, QString::number(currentKey()));
+    qz::ui::showText(EdCarNo, m_list->model()->field(row, QStringLiteral("CARNO")).asText());
+    qz::ui::showText(EdCarName, m_list->model()->field(row, QStringLiteral("CARNAME")).asText());
     if (m_setup.loadTakesDay) DeWorkDay->setDateText(m_list->model()->field(row, QStringLiteral("WORKDAY")).asText());
     loadRow(row);
 }
