@@ -4,6 +4,7 @@
 #include "registers/VehicleLookup.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -73,6 +75,9 @@ bool TCostDayWindow::mileageInRange(qz::ui::MoneyEdit *edit) {
 void TCostDayWindow::openDayList(const QString &day, bool atFirstRow) {
     m_reading = true;
     try {
+        // A search starts at the first row: the row left current is let go first, so that
+        // the reload neither looks for it in the new list nor makes it current on the way.
+        if (atFirstRow) list()->view()->selectionModel()->clearCurrentIndex();
         // The owner filter goes with every reopen, the search's or a save's.
         list()->reload([&] { OpenDayList(listQuery(), m_setup.table, day); });
         if (atFirstRow && list()->rowCount() > 0) list()->setCurrentRow(0);
@@ -108,7 +113,7 @@ void TCostDayWindow::loadEntry(int row) {
         edSeqNo->setText(QStringLiteral("0"));
         return;
     }
-    edSeqNo->setText(QString::number(currentKey()));
+    qz::ui::showText(edSeqNo, QString::number(currentKey()));
     if (m_setup.loadTakesDay) DeWorkDay->setDateText(list()->model()->field(row, QStringLiteral("WORKDAY")).asText());
     loadRow(row);
 }

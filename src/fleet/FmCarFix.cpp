@@ -6,6 +6,7 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MemoEdit.h"
@@ -212,10 +213,10 @@ void TFmCarFix::loadRow(int row) {
     CeMile->setValue(field("MILE").asInt());
     DeIbGoDay->setDateText(field("IBGODAY").asText());
     DeChulGoDay->setDateText(field("CHULGODAY").asText());
-    EdSuRi->setText(field("FIXCOMPANY").asText());
+    qz::ui::showText(EdSuRi, field("FIXCOMPANY").asText());
     CeSuRiBi->setValue(field("FIXMONEY").asMoney());
     MmSuRi->setText(field("FIX").asText());
-    EdBiGo->setText(field("BIGO").asText());
+    qz::ui::showText(EdBiGo, field("BIGO").asText());
 }
 
 void TFmCarFix::clearFields() {

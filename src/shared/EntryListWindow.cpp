@@ -4,6 +4,7 @@
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
@@ -195,8 +196,8 @@ void TEntryListWindow::loadCurrentRow() {
         return;
     }
     Lookup->removeHint();
-    EdCarNo->setText(m_list->model()->field(row, QStringLiteral("CARNO")).asText());
-    EdCarName->setText(m_list->model()->field(row, QStringLiteral("CARNAME")).asText());
+    qz::ui::showText(EdCarNo, m_list->model()->field(row, QStringLiteral("CARNO")).asText());
+    qz::ui::showText(EdCarName, m_list->model()->field(row, QStringLiteral("CARNAME")).asText());
     loadEntry(row);
 }
 

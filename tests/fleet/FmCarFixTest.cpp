@@ -173,6 +173,26 @@ TEST_F(FmCarFixTest, SavingUnderAnotherDayMovesTheListThere) {
     EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(id));
 }
 
+TEST_F(FmCarFixTest, ASearchOfAnotherDayGoesStraightToItsFirstRow) {
+    // The row current in the old list is let go before the new one is read: the search
+    // neither looks for it nor makes another row of the new day current on the way.
+    for (int i = 0; i < 3; ++i) makeRepair(kDay, kCar);
+    const qint64 first = makeRepair(kOtherDay, kCar);
+    makeRepair(kOtherDay, kCar);
+    open();
+    w->GridCarFix->setCurrentRow(2);
+    QList<int> passed;
+    QObject::connect(w->GridCarFix, &qz::ui::DataGrid::currentRowChanged, w, [&](int row) {
+        if (row >= 0) passed.append(row);
+    });
+    qz::test::typeDate(w->DeWorkDay, kOtherDay);
+    click(w->BtnSearch);
+    EXPECT_EQ(passed, QList<int>{0});
+    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(first));
+    EXPECT_EQ(w->edSeqNo->text(), QString::number(first)) << "the first row is loaded into the fields";
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 TEST_F(FmCarFixTest, DeleteAsksAndARepairWithIssuedPartsStays) {
     const qint64 plain = makeRepair(kDay, kCar);
     const qint64 withParts = makeRepair(kDay, kCar);

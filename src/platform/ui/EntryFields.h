@@ -16,6 +16,12 @@ class QWidget;
 
 namespace qz::ui {
 
+// Shows a value read from a row in `edit` as setText() does (the selection gone, the
+// caret at the end, not modified), but leaves a text that is already there alone:
+// a list reloaded on the same current row loads the same values again, and Qt lays
+// every text it is given out anew. Only the undo history of such a field is kept.
+void showText(QLineEdit *edit, const QString &text);
+
 // One text field of a register window: the window's member that holds the edit,
 // its object name, the table column it shows and writes (also the name of the
 // statement's parameter), its label and the column's width in CP949 bytes.
