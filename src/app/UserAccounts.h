@@ -28,7 +28,4 @@ qint64 WriteUser(qz::db::Connection &conn, const UserRow &row, const QString &pa
 // Adds a top administrator in its own transaction.
 void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password);
 
-// PASS wide enough for a hash, on databases made before passwords were hashed.
-void WidenPasswordColumn(qz::db::Connection &conn);
-
 } // namespace UserAccounts

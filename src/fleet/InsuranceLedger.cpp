@@ -6,16 +6,6 @@
 
 #include <algorithm>
 
-void EnsureContractKeys(qz::db::Connection &conn) {
-    qz::db::Transaction t(conn);
-    qz::db::Query q(conn, QStringLiteral("select count(*) from rdb$generators where rdb$generator_name='BOHEOM_ADDNO'"));
-    q.open();
-    const bool missing = q.at(0, 0).asInt() == 0;
-    q.close();
-    if (missing) conn.executeRaw(QStringLiteral("CREATE SEQUENCE BOHEOM_ADDNO"));
-    t.commit();
-}
-
 qint64 NextContractKey(qz::db::Connection &conn) {
     qz::db::Query top(conn, QStringLiteral("select coalesce(max(AddNo), 0) from BoHeom"));
     top.open();

@@ -21,10 +21,6 @@ inline QString ChangeKind() { return QStringLiteral("변경"); }
 // get the same key and a deleted contract's key is not handed out again.
 qint64 NextContractKey(qz::db::Connection &conn);
 
-// A database made before the contract keys had their sequence gets it (committed on
-// its own). Throws the database's error.
-void EnsureContractKeys(qz::db::Connection &conn);
-
 // Whether the contract of that key is still stored (another PC may have deleted it).
 bool ContractExists(qz::db::Connection &conn, qint64 addNo);
 

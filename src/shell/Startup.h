@@ -1,6 +1,8 @@
 #pragma once
 
 class QApplication;
+class QWidget;
+struct UpgradeResult;
 
 // What the whole program shares before any window exists: the Korean fonts, Qt's
 // own texts in Korean, the caption of message boxes and the icon theme. The test
@@ -14,6 +16,10 @@ bool InstallQtTranslations();
 // Opens the data module's connection. The database client library takes SIGINT
 // and SIGTERM for itself on its first attachment; ours are put back right after.
 void OpenConnection();
+
+// Shows what the upgrade of the database had to say (a step's notices, then why it
+// stopped). False when it stopped: the database is not fit for the program yet.
+bool ShowUpgradeResult(QWidget *parent, const UpgradeResult &result);
 
 // The program's entry sequence up to the main window's message loop.
 // Returns true when the main window is shown and the loop is to run; false when
