@@ -71,8 +71,10 @@ bool isClash(const DbError &e) { return e.isLockConflict() || e.isUniqueViolatio
 // once: the one that comes second waits for the first and goes on with what it made.
 void makeVersionRow(Connection &conn, const std::function<bool(int)> &whileLocked) {
     for (int attempt = 0;; ++attempt) {
+        bool creating = false;
         try {
             if (!qz::db::Schema::tableExists(conn, versionTable())) {
+                creating = true;
                 Transaction t(conn);
                 conn.executeRaw(QStringLiteral("CREATE TABLE DBVERSION (ID SMALLINT NOT NULL, VERSION INTEGER NOT NULL, "
                                                "WAITING VARCHAR(200) DEFAULT '' NOT NULL, CONSTRAINT PK_DBVERSION PRIMARY KEY (ID))"));
@@ -84,7 +86,10 @@ void makeVersionRow(Connection &conn, const std::function<bool(int)> &whileLocke
             t.commit();
             return;
         } catch (const DbError &e) {
-            if (!isClash(e)) throw;
+            // The other PC's table may be committed by the time ours is refused, and
+            // then the engine says only that the table exists.
+            const bool madeMeanwhile = creating && qz::db::Schema::tableExists(conn, versionTable());
+            if (!isClash(e) && !madeMeanwhile) throw;
         }
         if (!whileLocked(attempt)) throw GaveUpWaiting{};
     }
