@@ -26,10 +26,14 @@ KeyedRowWrite WriteKeyedRow(qz::db::Connection &conn, const KeyedRowSave &save, 
         q.bind(save.keyColumn, key);
         return q.exec();
     };
+    const auto insert = [&](const QString &key) {
+        if (save.insert) save.insert(conn, key);
+        else write(save.insertSql, key);
+    };
+    const auto update = [&](const QString &key) { return save.update ? save.update(conn, key) : write(save.updateSql, key); };
     if (loadedKey.isEmpty()) {
-        out.key = WriteWithDateSerialKey(conn, save.table, save.keyColumn, QDate::currentDate(),
-                                         [&](const QString &key) { write(save.insertSql, key); });
-    } else if (write(save.updateSql, loadedKey) == 0) {
+        out.key = WriteWithDateSerialKey(conn, save.table, save.keyColumn, QDate::currentDate(), insert);
+    } else if (update(loadedKey) == 0) {
         out.refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
         out.gone = true;
     } else {

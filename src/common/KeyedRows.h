@@ -29,6 +29,10 @@ struct KeyedRowSave {
     std::function<QString()> check;
     // Binds every value but the key.
     std::function<void(qz::db::Query &)> bind;
+    // In place of the statements and `bind`: a record module's writes of the row of a
+    // key (the change gives the number of rows it wrote).
+    std::function<void(qz::db::Connection &, const QString &key)> insert;
+    std::function<qint64(qz::db::Connection &, const QString &key)> update;
     // Shows the list as it is now, when the row to change was deleted meanwhile.
     std::function<void()> reload;
 };

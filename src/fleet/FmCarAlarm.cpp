@@ -571,11 +571,7 @@ void TFmCarAlarm::BtnDelClick() {
     qz::ui::Guarded::remove(this, DM->AdoConnR)
         .afterConnectionLost([this] { BtnSearchClick(); })
         .afterCommit([this] { openRules(); })
-        .run([&] {
-            qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
-            q.bind(QStringLiteral("CARNO"), car).bind(QStringLiteral("NAME"), name);
-            q.exec();
-        });
+        .run([&] { DeleteAlarmRule(DM->AdoConnR, car, name); });
     if (car == m_loadedCar && name == m_loadedName) forgetLoadedRule();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/EntryFields.h"
+#include "registers/CompanyRecords.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,8 @@ public:
     void load(const qz::db::Query &query, int row);
     // The trimmed texts as the statement's parameters.
     void bindTo(qz::db::Query &query) const;
+    // The texts as a record to write, with the seal picture's bytes (empty: none).
+    CompanyRecord record(const QByteArray &seal) const;
     // Every text, untrimmed, into the same fields of another window.
     void copyTo(CompanyFields &other) const;
 

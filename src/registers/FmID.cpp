@@ -401,11 +401,7 @@ void TFmID::Btn_DelClick() {
 
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR,
                                                  QStringLiteral("%1\r\r자료를 삭제할 수 없습니다. 다시 시도해 보세요."))
-                             .run([&] {
-                                 Query q(DM->AdoConnR, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
-                                 q.bind(QStringLiteral("ID"), id);
-                                 q.exec();
-                             });
+                             .run([&] { UserAccounts::DeleteUser(DM->AdoConnR, id); });
     if (!deleted) return;
     // The grid stays where the deleted row was.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {

@@ -144,9 +144,7 @@ void TFmLogIn::OkBtnClick() {
         if (match == Passwords::Match::YesClearText && !m_readOnly) {
             // A row from before passwords were hashed: keep the hash from now on.
             qz::db::Transaction tx(DM->AdoConnR);
-            qz::db::Query up(DM->AdoConnR, QStringLiteral("UPDATE USERID SET PASS=:PASS WHERE ID=:ID"));
-            up.bind(QStringLiteral("PASS"), Passwords::Hash(pass)).bind(QStringLiteral("ID"), rowId);
-            up.exec();
+            UserAccounts::StorePasswordHash(DM->AdoConnR, rowId, Passwords::Hash(pass));
             tx.commit();
         }
 
