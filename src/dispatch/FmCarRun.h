@@ -21,8 +21,7 @@ class ProgressPanel;
 } // namespace qz::ui
 
 // The daily dispatch window ("일일배차"): the dispatch rows of one day, the entry
-// panel to add and change rows, delete and copy of ticked rows. Other dispatch
-// windows reach it through FmCarRun.
+// panel to add and change rows, delete and copy of ticked rows.
 //
 // Dispatch rows written elsewhere (the editor's save, the statistics window's bulk
 // actions; the change notifier tells) make ReloadDayList re-read the day list and
@@ -112,5 +111,3 @@ private:
     bool m_opening = false;
     bool m_unreachable = false;   // the connection could not be opened when the window was
 };
-
-extern QPointer<TFmCarRun> FmCarRun;

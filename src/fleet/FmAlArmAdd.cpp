@@ -27,8 +27,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmAlArmAdd> FmAlArmAdd;
-
 namespace {
 
 QString lostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
@@ -160,7 +158,6 @@ TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
         // a search first.
         qz::db::logEngineText(e, "alarm catalogue");
     }
-    FmAlArmAdd = this;
 }
 
 TFmAlArmAdd::~TFmAlArmAdd() { GridArarm->setQuery(nullptr); }

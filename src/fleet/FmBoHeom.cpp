@@ -35,8 +35,6 @@ using insurance::Today;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmBoHeom> FmBoHeom;
-
 namespace {
 
 QString saveFailed() {
@@ -136,7 +134,6 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BitBtn1, BtnBoDel, btnSave, BtnDel2, BtnClear, BtnClear2, BtnDel}) b->setEnabled(false);
     ReconnectPending = false;
-    FmBoHeom = this;
 }
 
 TFmBoHeom::~TFmBoHeom() = default;

@@ -125,5 +125,3 @@ private:
     PremiumLedgerPanel::Typed m_loadedLedger;   // the payment and change inputs as the last search left them
     bool m_hasLoaded = false;
 };
-
-extern QPointer<TFmBoHeom> FmBoHeom;

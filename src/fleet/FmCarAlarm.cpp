@@ -35,8 +35,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarAlarm> FmCarAlarm;
-
 namespace {
 
 const char16_t *const kWayCaptions[] = {u"운행거리", u"마일리지", u"발생일수", u"발생일자"};
@@ -277,7 +275,6 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     }
     RgAlarm->setItemIndex(0);
     RgAlarmClick();
-    FmCarAlarm = this;
 }
 
 TFmCarAlarm::~TFmCarAlarm() {

@@ -33,8 +33,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarFix> FmCarFix;
-
 namespace {
 
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
@@ -201,7 +199,6 @@ TFmCarFix::TFmCarFix(QWidget *parent)
     connect(Btn_SoBunLyu, &QPushButton::clicked, this, &TFmCarFix::Btn_SoBunLyuClick);
 
     finishSetup({CeMile, DeChulGoDay, EdSuRi, CeSuRiBi, MmSuRi, EdBiGo}, PlBupum);
-    FmCarFix = this;
 }
 
 TFmCarFix::~TFmCarFix() {

@@ -17,6 +17,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/PhotoFolder.h"
+#include "app/WindowOpen.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +40,6 @@
 #include <map>
 
 using qz::ui::MessageBox;
-
-QPointer<TFmThumbs> FmThumbs;
 
 namespace {
 
@@ -248,7 +247,6 @@ TFmThumbs::TFmThumbs(const QString &carNo, QWidget *parent) : QDialog(parent), m
 
     setWindowState(windowState() | Qt::WindowMaximized);
     FormCreate();
-    FmThumbs = this;
 }
 
 TFmThumbs::~TFmThumbs() = default;
@@ -448,8 +446,8 @@ void TFmThumbs::Thv_ImageDblClick() {
         MessageBox::information(this, kUnreadable());
         return;
     }
-    auto *viewer = new TFmImage(this);
-    viewer->LoadPicture(path);
+    auto *viewer = new TFmImage(path, this);
+    qz::app::KeepWindow(viewer);
     viewer->exec();
 }
 

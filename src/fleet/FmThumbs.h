@@ -131,5 +131,3 @@ private:
     QSplitter *m_split = nullptr;
     View m_views[4];
 };
-
-extern QPointer<TFmThumbs> FmThumbs;

@@ -34,8 +34,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMBupumInOutSt> FMBupumInOutSt;
-
 TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FMBupumInOutSt"));
@@ -121,7 +119,6 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FMBupumInOutSt = this;
 }
 
 TFMBupumInOutSt::~TFMBupumInOutSt() { MaeIbGrid->setQuery(nullptr); }

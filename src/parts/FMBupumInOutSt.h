@@ -68,5 +68,3 @@ private:
     PartMovementsResult m_result;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMBupumInOutSt> FMBupumInOutSt;

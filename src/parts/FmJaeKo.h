@@ -72,5 +72,3 @@ private:
     QString m_period;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmJaeKo> FmJaeKo;

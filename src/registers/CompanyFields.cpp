@@ -87,9 +87,15 @@ CompanyRecord CompanyFields::record(const QByteArray &seal) const {
     return r;
 }
 
-void CompanyFields::copyTo(CompanyFields &other) const {
-    const QList<QLineEdit *> mine = inOrder(), theirs = other.inOrder();
-    for (int i = 0; i < mine.size(); ++i) theirs[i]->setText(mine[i]->text());
+QStringList CompanyFields::texts() const {
+    QStringList out;
+    for (const QLineEdit *e : inOrder()) out << e->text();
+    return out;
+}
+
+void CompanyFields::setTexts(const QStringList &texts) {
+    const QList<QLineEdit *> fields = inOrder();
+    for (int i = 0; i < fields.size() && i < texts.size(); ++i) fields[i]->setText(texts[i]);
 }
 
 bool CompanyFields::isValidPostcode(const QString &text) {

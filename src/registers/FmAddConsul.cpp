@@ -30,8 +30,6 @@ using qz::db::DbError;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmAddConsul> FmAddConsul;
-
 namespace {
 
 const qz::ui::EntryField<TFmAddConsul> kEntries[] = {
@@ -254,7 +252,6 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     }
     if (!opened) BtnSearchClick();
     m_reconnectPending = false;
-    FmAddConsul = this;
 }
 
 TFmAddConsul::~TFmAddConsul() = default;

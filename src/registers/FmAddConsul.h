@@ -100,5 +100,3 @@ private:
     bool m_reconnectPending = false;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmAddConsul> FmAddConsul;

@@ -47,8 +47,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarAdd> FmCarAdd;
-
 namespace {
 
 // Where a column of Car shows: the list, the strip of addresses, the strip of technical data (제원).
@@ -334,7 +332,6 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
 
     // The search reconnects when it must and says what went wrong.
     BtnSearchClick();
-    FmCarAdd = this;
 }
 
 TFmCarAdd::~TFmCarAdd() = default;
@@ -624,4 +621,3 @@ void TFmCarAdd::BtnPictureClick() {
     // The photo manager may have changed the vehicle's photo folder and views.
     reloadAndLocate(carNo);
 }
-

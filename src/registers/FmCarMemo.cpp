@@ -22,8 +22,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TfmCarMemo> fmCarMemo;
-
 namespace {
 
 constexpr int kWidth = 614;
@@ -90,7 +88,6 @@ TfmCarMemo::TfmCarMemo(QWidget *parent) : QWidget(parent) {
     // 2 pixels below the main window's top, 15 pixels in from its right edge.
     if (QWidget *main = parentWidget() ? parentWidget()->window() : nullptr)
         move(main->x() + main->width() - kWidth - 15, main->y() + 2);
-    fmCarMemo = this;
 }
 
 TfmCarMemo::~TfmCarMemo() = default;

@@ -47,5 +47,3 @@ private:
     QString m_loadedText;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TfmCarMemo> fmCarMemo;

@@ -35,8 +35,6 @@
 using qz::db::Query;
 using qz::ui::MessageBox;
 
-QPointer<TFmID> FmID;
-
 namespace {
 
 const QString kDuplicateId() { return QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요."); }
@@ -179,7 +177,6 @@ TFmID::TFmID(QWidget *parent)
     // On an error the window still opens, with an empty list.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Grid_UserId->reload([this] { QyUserId.open(); }); });
     Ed_Id->setFocus();
-    FmID = this;
 }
 
 TFmID::~TFmID() = default;

@@ -12,6 +12,7 @@
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "app/WindowOpen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 using qz::ui::MessageBox;
-
-QPointer<TFmUser> FmUser;
 
 namespace {
 
@@ -76,7 +75,6 @@ TFmUser::TFmUser(QWidget *parent)
 
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { loadRecord(); });
     Fields.EdSangHo->setFocus();
-    FmUser = this;
 }
 
 TFmUser::~TFmUser() = default;
@@ -106,7 +104,13 @@ void TFmUser::btnAddClick() {
     if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
                                                          "재접속 하신후 다시 불러오세요.")))
         return;
-    auto *list = new TFmUserList(this, this);
+    auto *list = new TFmUserList(this);
+    connect(list, &TFmUserList::companyChosen, this, [this](const QStringList &fields, const QByteArray &seal) {
+        Fields.setTexts(fields);
+        // A name without a seal leaves the main record's seal as it is.
+        if (!seal.isEmpty()) Seal->setData(seal);
+    });
+    qz::app::KeepWindow(list);
     list->exec();
 }
 

@@ -6,7 +6,6 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/CompanyRecords.h"
-#include "registers/FmUser.h"
 #include "common/KeyedRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
@@ -23,10 +22,8 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmUserList> FmUserList;
-
-TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
-    : QDialog(parent), Fields(this, false), m_owner(owner),
+TFmUserList::TFmUserList(QWidget *parent)
+    : QDialog(parent), Fields(this, false),
       QyUserList(DM->AdoConnR, QStringLiteral("SELECT * FROM CarUserList Order by SangHo")) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmUserList"));
@@ -101,7 +98,6 @@ TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
 
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { gridUserList->reload([this] { QyUserList.open(); }); });
     Fields.EdSangHo->setFocus();
-    FmUserList = this;
 }
 
 TFmUserList::~TFmUserList() = default;
@@ -195,10 +191,6 @@ void TFmUserList::BtnPictureClick() {
         MessageBox::information(this, QStringLiteral("상호목록에서 더블클릭하여 상호를 선택해주세요"));
         return;
     }
-    if (m_owner) {
-        Fields.copyTo(m_owner->Fields);
-        // A name without a seal leaves the main record's seal as it is.
-        if (!Seal->isEmpty()) m_owner->Seal->setData(Seal->data());
-    }
+    emit companyChosen(Fields.texts(), Seal->isEmpty() ? QByteArray() : Seal->data());
     close();
 }

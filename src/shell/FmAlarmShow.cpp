@@ -24,8 +24,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TFmAlarmShow> FmAlarmShow;
-
 namespace {
 
 struct Title {
@@ -115,7 +113,6 @@ TFmAlarmShow::TFmAlarmShow(const std::vector<DueAlarm> &alarms, const QDate &tod
     connect(BtnClose, &QPushButton::clicked, this, &TFmAlarmShow::BtnCloseClick);
     // F12 leaves without writing anything, as Esc does.
     qz::ui::KeyNav::installCloseOnF12(this);
-    FmAlarmShow = this;
 }
 
 bool TFmAlarmShow::released(int row) const {

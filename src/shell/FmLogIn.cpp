@@ -12,6 +12,7 @@
 #include "app/LoginState.h"
 #include "app/Passwords.h"
 #include "app/UserAccounts.h"
+#include "app/WindowOpen.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -23,8 +24,6 @@
 #include <cstdlib>
 
 using qz::ui::MessageBox;
-
-QPointer<TFmLogIn> FmLogIn;
 
 std::function<void(int)> TFmLogIn::ExitProgram = [](int code) {
     if (DM) DM->AdoConnR.disconnect();
@@ -111,7 +110,6 @@ TFmLogIn::TFmLogIn(QWidget *parent)
         if (m_readOnly) MessageBox::information(this, ReadOnlyDatabaseMessage());
     });
 
-    FmLogIn = this;
 }
 
 TFmLogIn::~TFmLogIn() = default;
@@ -177,7 +175,7 @@ void TFmLogIn::finish(bool ok) {
     if (!ok) {
         LoginOk = false;
         // The start-up ends the program when it finds no main window.
-        delete FmMain;
+        delete qz::app::OpenedWindow<TFmMain>();
     }
     m_mayClose = true;
     // Ends exec() and closes the window, which frees it.

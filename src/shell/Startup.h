@@ -3,6 +3,7 @@
 class QApplication;
 class QWidget;
 struct UpgradeResult;
+class TFmMain;
 class QIcon;
 
 // What the whole program shares before any window exists: the Korean fonts, Qt's
@@ -26,6 +27,9 @@ void OpenConnection();
 // Shows what the upgrade of the database had to say (a step's notices, then why it
 // stopped). False when it stopped: the database is not fit for the program yet.
 bool ShowUpgradeResult(QWidget *parent, const UpgradeResult &result);
+// The main window as the start-up makes it before the login: hidden, and kept by
+// the window opener as the one main window (the login frees it when it fails).
+TFmMain *CreateMainWindow();
 
 // The program's entry sequence up to the main window's message loop.
 // Returns true when the main window is shown and the loop is to run; false when
