@@ -11,7 +11,7 @@
   - Dates are 10-character texts "YYYY-MM-DD"; the windows compare them as text.
   - Amounts are whole won in CURRENCY15 (default 0, so inserts may leave them out).
   - Every identifier is unquoted (stored upper case); the one quoted name is the
-    domain "SMALLINT", which the dispatch window's upgrade step names that way.
+    domain "SMALLINT", which the start-up's upgrade step names that way.
   - Keys that an INSERT reads back with RETURNING are identity columns.
   - Tables refer to each other by value (vehicle number, client name, ...), and
     renaming or deleting a register row must leave the other rows alone, so there
@@ -73,6 +73,19 @@ CREATE TABLE COMUSER (
 );
 
 INSERT INTO COMUSER (COMNAME) VALUES ('QINTREZE');
+
+-- The schema's version: the number of the last upgrade step a database has been
+-- through (src/common/SchemaUpgradeSteps.cpp), so that a new database runs none of
+-- them. WAITING lists steps that could not finish yet; each start tries them again.
+-- One row, which a step locks while it runs.
+CREATE TABLE DBVERSION (
+  ID       SMALLINT NOT NULL,
+  VERSION  INTEGER NOT NULL,
+  WAITING  VARCHAR(200) DEFAULT '' NOT NULL,
+  CONSTRAINT PK_DBVERSION PRIMARY KEY (ID)
+);
+
+INSERT INTO DBVERSION (ID, VERSION, WAITING) VALUES (1, 21, '');
 
 -- Login IDs. PASS holds a crypto_pwhash_str hash, never the password itself.
 CREATE TABLE USERID (
@@ -355,8 +368,8 @@ CREATE TABLE CARFIXCOM (
 
 -- Dispatch records, one row per job. ID comes from the database (INSERT ...
 -- RETURNING ID). SMBIGO, PAYVAT, PAYYN, MYUNGDAY and TAXDAY are the columns the
--- dispatch window adds to older databases; they use the same domains here so a
--- fresh database looks like an upgraded one. GUBUN (category code), REQDAY,
+-- start-up adds to older databases; they use the same domains here so a fresh
+-- database looks like an upgraded one. GUBUN (category code), REQDAY,
 -- BANK, ACCNO and NAME are read by reports but no window writes them.
 CREATE TABLE CARMILE (
   STARTDAY   VARCHAR(10),
@@ -554,12 +567,11 @@ CREATE TABLE CARSUPPLY (
 CREATE INDEX CARSUPPLY_CARNO_WORKDAY ON CARSUPPLY (CARNO, WORKDAY);
 CREATE INDEX CARSUPPLY_WORKDAY ON CARSUPPLY (WORKDAY);
 
--- Lump-sum payments to partner firms (CARNO is the partner's name). The partner
--- window creates this table itself when it is missing; it is defined here with
--- exactly that statement and those index names, so its probe finds it.
+-- Lump-sum payments to partner firms (CARNO is the partner's name). The start-up
+-- makes this table in an older database that lacks it; it is defined here with
+-- exactly that statement and those index names, so both look the same.
 CREATE TABLE CARYONG (RUN_ID VARCH20,WORKDAY VARCH10,CARNO VARCH30,PAYKEUM CURRENCY15 NOT NULL,UNPAYKEUM CURRENCY15 NOT NULL,BIGO VARCH40,ENTERNAME VARCH30);
--- Its client name widened like the others (the start-up does the same where the
--- partner window created the table).
+-- Its client name widened like the others (as the start-up's later step does).
 ALTER TABLE CARYONG ALTER COLUMN ENTERNAME TYPE VARCHAR(80);
 CREATE INDEX CARYONG_CARNO ON CARYONG (CARNO);
 CREATE UNIQUE INDEX CARYONG_RUNID ON CARYONG (RUN_ID);

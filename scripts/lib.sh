@@ -32,10 +32,13 @@ qz_install() {
 }
 
 # Configures (once) and builds; ccache is picked up by CMake when present.
+# QZ_WERROR=ON (as .ci/run sets it) makes every compiler warning an error.
 qz_build() {
   local type=${1:-Release}
-  if [ ! -f "$QZ_BUILD/build.ninja" ]; then
-    cmake -S "$QZ_ROOT" -B "$QZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+  local options=()
+  if [ -n "${QZ_WERROR:-}" ]; then options+=("-DQZ_WERROR=$QZ_WERROR"); fi
+  if [ ! -f "$QZ_BUILD/build.ninja" ] || [ ${#options[@]} -gt 0 ]; then
+    cmake -S "$QZ_ROOT" -B "$QZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${options[@]}"
   fi
   cmake --build "$QZ_BUILD" -j "$(nproc)"
 }

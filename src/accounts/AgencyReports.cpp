@@ -1,8 +1,5 @@
 #include "accounts/AgencyReports.h"
 
-#include "platform/db/Schema.h"
-#include "platform/ui/MessageBox.h"
-
 using qz::db::Connection;
 using qz::db::LocalField;
 using qz::db::LocalType;
@@ -102,26 +99,4 @@ qint64 AgencyOutstanding(Connection &conn, const AgencyReportRequest &r) {
     bindAgency(q, r);
     q.open();
     return q.isEmpty() ? 0 : q.field(0).asMoney();
-}
-
-bool EnsureCarAccReportColumns(Connection &conn, QWidget *parent) {
-    static const char *const kColumns[][2] = {
-        {"GUBUN", "VARCHAR(10)"}, {"CLOSEYN", "VARCHAR(4)"}, {"BALMONTH", "VARCHAR(7)"},
-        {"MAEKEUM", "NUMERIC(15,2)"}, {"MISUKEUM", "NUMERIC(15,2)"},
-    };
-    try {
-        // A database without the ledger is not this step's to mend; its window says so.
-        if (!qz::db::Schema::tableExists(conn, QStringLiteral("CARACC"))) return true;
-        for (const auto &c : kColumns) {
-            const QString column = QString::fromLatin1(c[0]);
-            if (qz::db::Schema::columnExists(conn, QStringLiteral("CARACC"), column)) continue;
-            qz::db::Transaction t(conn);
-            conn.executeRaw(QStringLiteral("ALTER TABLE CARACC ADD %1 %2").arg(column, QString::fromLatin1(c[1])));
-            t.commit();
-        }
-        return true;
-    } catch (const std::exception &) {
-        qz::ui::MessageBox::error(parent, QStringLiteral("수금 장부(CARACC)에 여행사별 현황의 열을 추가하는 중에 에러가 발생하였습니다."));
-        return false;
-    }
 }

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // Sales and collections per travel agency, read from the collections ledger (CarAcc).
 // The ledger window writes only the collected amount; the sales amount (MaeKeum), the
 // settlement month (BalMonth), the kind (Gubun), the closing mark (CloseYN) and the
@@ -40,7 +38,3 @@ void ReadAgencyRows(qz::db::Connection &conn, const AgencyReportRequest &request
 // collections of the rows up to the last month (by work day for the first report, by
 // the month a row counts in for the third). 0 for the second report.
 qint64 AgencyOutstanding(qz::db::Connection &conn, const AgencyReportRequest &request);
-
-// Start-up upgrade of older databases: adds the report's columns that CarAcc lacks
-// (all nullable). False after a message when the table could not be changed.
-bool EnsureCarAccReportColumns(qz::db::Connection &conn, QWidget *parent);

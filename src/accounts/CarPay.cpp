@@ -2,8 +2,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
-#include "platform/ui/MessageBox.h"
 #include "app/LoginState.h"
 
 using qz::db::Connection;
@@ -66,25 +64,4 @@ bool DeleteCarPay(Connection &conn, qint64 fixId) {
     Query q(conn, QStringLiteral("delete from CarPay where FIXID=:FIXID"));
     q.bindInt(QStringLiteral("FIXID"), fixId);
     return q.exec() > 0;
-}
-
-bool EnsureCarPayColumns(Connection &conn, QWidget *parent) {
-    const QString table = QStringLiteral("CARPAY");
-    for (const QString &column : {QStringLiteral("CARNO"), QStringLiteral("CARNAME")}) {
-        try {
-            const int width = qz::db::Schema::columnBytes(conn, table, column);
-            if (width < 0 || width >= kCarPayVehicleBytes) continue;
-            qz::db::Transaction t(conn);
-            conn.executeRaw(QStringLiteral("ALTER TABLE CARPAY ALTER COLUMN %1 TYPE VARCHAR(%2)")
-                                .arg(column)
-                                .arg(kCarPayVehicleBytes));
-            t.commit();
-        } catch (const std::exception &) {
-            // The transaction guard rolled it back; the column keeps its width.
-            qz::ui::MessageBox::error(parent, QStringLiteral("지급 내역(CARPAY)의 ") + column
-                                                  + QStringLiteral(" 칸을 넓히는 중에 에러가 발생하였습니다."));
-            return false;
-        }
-    }
-    return true;
 }

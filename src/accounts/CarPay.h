@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace qz::db {
 class Connection;
 class Query;
@@ -42,11 +40,6 @@ bool UpdateCarPay(qz::db::Connection &conn, qint64 fixId, const CarPayRecord &r)
 bool DeleteCarPay(qz::db::Connection &conn, qint64 fixId);
 
 // The vehicle columns of CarPay take as many bytes as the vehicle register's (an
-// older database has 20, the register 30), so that every registered number and
-// name can be stored.
+// older database has 20 until the start-up widens it, the register 30), so that
+// every registered number and name can be stored.
 constexpr int kCarPayVehicleBytes = 30;
-
-// Start-up upgrade of older databases: widens CARPAY.CARNO and CARNAME to
-// kCarPayVehicleBytes. A database without the table is left alone. False, after a
-// message to `parent`, when it failed (rolled back).
-bool EnsureCarPayColumns(qz::db::Connection &conn, QWidget *parent);

@@ -77,10 +77,6 @@ TFmCarYong::TFmCarYong(QWidget *parent) : TFmLedger(Setup(), parent) {
         EdCarNo->setText(row.text(QStringLiteral("CarNo")));
         BtnSearchClick();
     });
-
-    // The table is this window's own; a failure was said, and the searches then fail
-    // with the database's error.
-    EnsurePartnerLedgerTable(DM->AdoConnR, this);
 }
 
 TFmCarYong::~TFmCarYong() = default;

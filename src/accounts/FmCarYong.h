@@ -5,10 +5,10 @@
 #include <QPointer>
 
 // The partner payments ledger "지급 현황(협력사)": lump sums paid to a partner firm
-// (CARYONG, made in the database when it is missing), each with an optional client
-// name, the firm's outstanding payable over all dates against the payable amounts
-// of the dispatch rows that name it (never with tax), and all those rows. The firm
-// must be registered.
+// (CARYONG, which the start-up makes in a database that lacks it), each with an
+// optional client name, the firm's outstanding payable over all dates against the
+// payable amounts of the dispatch rows that name it (never with tax), and all those
+// rows. The firm must be registered.
 class TFmCarYong : public TFmLedger {
     Q_OBJECT
 public:

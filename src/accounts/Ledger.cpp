@@ -6,7 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/ui/MessageBox.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -145,83 +144,4 @@ qint64 LedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOw
     if (!s.isEmpty()) total -= s.field(0).asMoney();
     snapshot.commit();
     return total;
-}
-
-namespace {
-
-// A name for the ledger's new unique index that no index of the database has yet (an
-// older database may hold a plain index under the first choice).
-QString freeIndexName(Connection &conn, const QString &table) {
-    for (const QString &name : {table + QStringLiteral("_RUNID"), table + QStringLiteral("_RUNID_KEY")}) {
-        Query q(conn, QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME=:N"));
-        q.bind(QStringLiteral("N"), name);
-        q.open();
-        if (q.isEmpty()) return name;
-    }
-    return table + QStringLiteral("_RUNID_KEY2");
-}
-
-bool keysRepeat(Connection &conn, const QString &table) {
-    Query q(conn, QStringLiteral("select first 1 Run_ID from %1 where Run_ID is not null group by Run_ID having count(*) > 1").arg(table));
-    q.open();
-    return !q.isEmpty();
-}
-
-} // namespace
-
-bool EnsureLedgerKeys(Connection &conn, QWidget *parent) {
-    bool ok = true;
-    for (const LedgerTable &ledger : {CollectionsLedger(), OwnerPaymentsLedger(), PartnerPaymentsLedger()}) {
-        const QString table = ledger.table.toUpper();
-        try {
-            // A database without the table is not this step's to mend; its windows say so.
-            Query exists(conn, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME=:T"));
-            exists.bind(QStringLiteral("T"), table);
-            exists.open();
-            if (exists.isEmpty() || HasUniqueKeyIndex(conn, ledger.table, kKey)) continue;
-            if (keysRepeat(conn, table)) {
-                ok = false;
-                qz::ui::MessageBox::error(
-                    parent, QStringLiteral("%1 테이블의 일련번호(RUN_ID)가 겹치는 자료가 있어 고유 색인을 만들 수 없습니다.\r"
-                                           "겹치는 자료를 정리하기 전에는 이 장부에 자료를 추가할 수 없습니다.")
-                                .arg(ledger.table));
-                continue;
-            }
-            qz::db::Transaction t(conn);
-            conn.executeRaw(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (RUN_ID)").arg(freeIndexName(conn, table), table));
-            t.commit();
-        } catch (const qz::db::DbError &e) {
-            qz::db::logEngineText(e, "ledger key index");
-            ok = false;
-            qz::ui::MessageBox::error(parent, QStringLiteral("%1 테이블에 일련번호(RUN_ID)의 고유 색인을 만들 수 없습니다.\r"
-                                                             "색인이 생기기 전에는 이 장부에 자료를 추가할 수 없습니다.\r%2")
-                                                  .arg(ledger.table, qz::db::userText(e)));
-        }
-    }
-    return ok;
-}
-
-bool EnsurePartnerLedgerTable(Connection &conn, QWidget *parent) {
-    try {
-        Query exists(conn, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0 AND "
-                                          "RDB$RELATION_NAME='CARYONG' "));
-        exists.open();
-        if (!exists.isEmpty()) return true;
-        {
-            qz::db::Transaction t(conn);
-            for (const char *ddl : {"CREATE TABLE CARYONG (RUN_ID VARCH20,WORKDAY VARCH10,CARNO VARCH30,PAYKEUM CURRENCY15 "
-                                    "NOT NULL,UNPAYKEUM CURRENCY15 NOT NULL,BIGO VARCH40,ENTERNAME VARCH30)",
-                                    "CREATE INDEX CARYONG_CARNO ON CARYONG (CARNO)",
-                                    "CREATE UNIQUE INDEX CARYONG_RUNID ON CARYONG (RUN_ID)",
-                                    "CREATE INDEX CARYONG_WORKDAY ON CARYONG (WORKDAY)"})
-                conn.executeRaw(QString::fromLatin1(ddl));
-            t.commit();
-        }
-    } catch (const qz::db::DbError &e) {
-        qz::db::logEngineText(e, "partner payments table");
-        qz::ui::MessageBox::error(parent, QStringLiteral("협력사 지급 테이블(CARYONG)을 만들 수 없습니다.\r%1").arg(qz::db::userText(e)));
-        return false;
-    }
-    // The client name holds what the other ledgers hold.
-    return EnsureClientNameWidths(conn, parent);
 }

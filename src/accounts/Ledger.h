@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace qz::db {
 class Connection;
 }
@@ -83,16 +81,3 @@ LedgerOwed OwnerPaymentsOwed();
 LedgerOwed PartnerPaymentsOwed();
 qint64 LedgerBalance(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed,
                      const QString &party, bool withVat);
-
-// The ledgers' keys are unique in the database (a unique index on RUN_ID): an older
-// database whose ledger lacks one gets it (under another name when a plain index holds
-// the usual one). A ledger whose rows already repeat a key cannot: that is said
-// (parent may be null) and false returned; adding to it is then refused with a message
-// until the repeated keys are resolved. Any other failure is said with its cause.
-bool EnsureLedgerKeys(qz::db::Connection &conn, QWidget *parent);
-
-// The partner payments table is the program's own: a database without it gets it
-// (with its three indexes, the client name as wide as the other ledgers') in one
-// transaction. A failure is rolled back and said (parent may be null); false then.
-// A database that has the table is left alone.
-bool EnsurePartnerLedgerTable(qz::db::Connection &conn, QWidget *parent);

@@ -16,7 +16,8 @@ using qz::db::Query;
 
 namespace {
 
-// The period as the Part's texts W (" where ...") and P (" ... AND "), with bound dates.
+// The period twice over, with bound dates: as a WHERE clause of its own, and as a
+// condition that further conditions follow (" ... AND ").
 struct PeriodSql {
     QString where;    // " where StartDay>=:D1 and StartDay<=:D2 ", or empty
     QString prefix;   // " StartDay>=:D1 and StartDay<=:D2 AND ", or empty

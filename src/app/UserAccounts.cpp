@@ -61,13 +61,4 @@ void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QStr
     tx.commit();
 }
 
-void WidenPasswordColumn(qz::db::Connection &conn) {
-    Query q(conn, QStringLiteral(
-        "select f.RDB$FIELD_LENGTH from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-        "where r.RDB$RELATION_NAME = 'USERID' and r.RDB$FIELD_NAME = 'PASS'"));
-    q.open();
-    if (q.isEmpty() || q.field(0).asInt() >= 128) return;
-    conn.executeRaw(QStringLiteral("alter table USERID alter column PASS type varchar(128)"));
-}
-
 } // namespace UserAccounts

@@ -35,7 +35,4 @@ bool StorePasswordHash(qz::db::Connection &conn, const QString &id, const QStrin
 // Adds a top administrator in its own transaction.
 void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password);
 
-// PASS wide enough for a hash, on databases made before passwords were hashed.
-void WidenPasswordColumn(qz::db::Connection &conn);
-
 } // namespace UserAccounts

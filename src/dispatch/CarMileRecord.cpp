@@ -1,17 +1,13 @@
 #include "dispatch/CarMileRecord.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QStringList>
 
 using qz::db::Connection;
 using qz::db::Query;
-using qz::db::Transaction;
 
 qint64 DispatchVat(qint64 amount) {
     // Integer form of "x * 0.1 +/- 0.5, truncated": exact for every amount.
@@ -253,77 +249,4 @@ int MarkCarMilePaid(Connection &conn, const QList<qint64> &ids, const QString &d
 int DeleteCarMileRows(Connection &conn, const QList<qint64> &ids, const std::function<void()> &step,
                       const QString &ownerId) {
     return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step, ownerId);
-}
-
-namespace {
-
-struct UpgradeStep {
-    QStringList columns;      // added together in one transaction
-    QStringList statements;
-    QString failMessage;
-};
-
-bool columnExists(Connection &conn, const QString &column) {
-    try {
-        return qz::db::Schema::columnExists(conn, QStringLiteral("CARMILE"), column);
-    } catch (const std::exception &) {
-        // A probe that cannot run says nothing about the column; the windows' own
-        // queries will report a lost connection.
-        return true;
-    }
-}
-
-} // namespace
-
-bool EnsureCarMileColumns(Connection &conn, QWidget *parent) {
-    const QString fieldFail = QStringLiteral(" 필드 생성중에 에러가 발생하였습니다.");
-    const UpgradeStep steps[] = {
-        {{QStringLiteral("SMBIGO")}, {QStringLiteral("ALTER TABLE CARMILE ADD SMBIGO VARCH30")},
-         QStringLiteral("SMBIGO") + fieldFail},
-        {{QStringLiteral("PAYVAT")}, {QStringLiteral("ALTER TABLE CARMILE ADD PAYVAT \"SMALLINT\"")},
-         QStringLiteral("저장중에 에러가 발생하였습니다.")},
-        {{QStringLiteral("PAYYN")}, {QStringLiteral("ALTER TABLE CARMILE ADD PAYYN VARCH4")},
-         QStringLiteral("CarMile테이블의 PayYN") + fieldFail},
-        {{QStringLiteral("MYUNGDAY"), QStringLiteral("TAXDAY")},
-         {QStringLiteral("ALTER TABLE CARMILE ADD MYUNGDAY VARCH10"), QStringLiteral("ALTER TABLE CARMILE ADD TAXDAY VARCH10")},
-         QStringLiteral("MYUNGDAY, TAXDAY") + fieldFail},
-    };
-    for (const UpgradeStep &s : steps) {
-        QStringList missing;
-        for (int i = 0; i < s.columns.size(); ++i)
-            if (!columnExists(conn, s.columns[i])) missing << s.statements[i];
-        if (missing.isEmpty()) continue;
-        try {
-            Transaction t(conn);
-            for (const QString &sql : missing) conn.executeRaw(sql);
-            t.commit();
-        } catch (const std::exception &e) {
-            qz::db::logEngineText(e, "dispatch columns");
-            if (conn.inTransaction()) {
-                try {
-                    conn.rollback();
-                } catch (const std::exception &) {
-                    // The message below is all the user can act on.
-                }
-            }
-            qz::ui::MessageBox::error(parent, s.failMessage);
-            return false;
-        }
-    }
-    EnsureCarMileIndexes(conn);
-    return true;
-}
-
-void EnsureCarMileIndexes(Connection &conn) {
-    try {
-        Query q(conn, QStringLiteral("select RDB$INDEX_NAME from RDB$INDICES where RDB$INDEX_NAME='CARMILE_DAYLIST'"));
-        q.open();
-        if (!q.isEmpty()) return;
-        Transaction t(conn);
-        conn.executeRaw(QStringLiteral("CREATE INDEX CARMILE_DAYLIST ON CARMILE (STARTDAY, ID)"));
-        t.commit();
-    } catch (const std::exception &e) {
-        // Rolled back; the lists work without it, only slower on a large table.
-        qz::db::logEngineText(e, "dispatch day index");
-    }
 }

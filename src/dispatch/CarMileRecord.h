@@ -6,8 +6,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace qz::db {
 class Connection;
 class Query;
@@ -119,14 +117,3 @@ int MarkCarMilePaid(qz::db::Connection &conn, const QList<qint64> &ids, const QS
                     const std::function<void()> &step = {}, const QString &ownerId = {});
 int DeleteCarMileRows(qz::db::Connection &conn, const QList<qint64> &ids, const std::function<void()> &step = {},
                       const QString &ownerId = {});
-
-// Adds the newer CARMILE columns (SMBIGO, PAYVAT, PAYYN, MYUNGDAY, TAXDAY) that an
-// older database lacks, each probed on its own. A failed step is rolled back and
-// reported; false then means the caller should not go on.
-// Ends with EnsureCarMileIndexes.
-bool EnsureCarMileColumns(qz::db::Connection &conn, QWidget *parent);
-
-// The index the day list needs (day, then key), added to a database that lacks
-// it. Only speed depends on it: a failure (another PC holding the table) is left
-// for the next start.
-void EnsureCarMileIndexes(qz::db::Connection &conn);

@@ -192,13 +192,6 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     // again before the opening reads anything. When it cannot be, the window opens
     // empty after the one message, and "검색" tries again.
     m_unreachable = !qz::app::ProbeConnection(this, searchLost());
-    // The columns are normally there since the start-up; an older database whose
-    // upgrade fails can still be looked at, but not written to.
-    m_writable = m_unreachable || EnsureCarMileColumns(DM->AdoConnR, this);
-    if (!m_writable) {
-        for (QPushButton *b : {Panel3->btnASave, Panel3->BtnESave, BtnDel, BitBtn1}) b->setEnabled(false);
-        return;
-    }
     if (!m_unreachable) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     // B reads only: no add, change, clear or delete; copying to another day stays open.
     Panel3->ApplyGrade();

@@ -23,11 +23,11 @@ class ProgressPanel;
 // The daily dispatch window ("일일배차"): the dispatch rows of one day, the entry
 // panel to add and change rows, delete and copy of ticked rows.
 //
-// Refreshes asked for by other windows (the main window's RefreshOpenWindows,
-// ReloadDayList after the editor saved or the statistics window's bulk actions)
-// re-read the day list and keep its current row; they load that row into the
-// entry fields only while the fields hold no unsaved changes, so that what the
-// user is typing is never overwritten. The same holds for the search itself.
+// Dispatch rows written elsewhere (the editor's save, the statistics window's bulk
+// actions; the change notifier tells) make ReloadDayList re-read the day list and
+// keep its current row; it loads that row into the entry fields only while the
+// fields hold no unsaved changes, so that what the user is typing is never
+// overwritten. The same holds for the search itself.
 // Loading a row (double click, Enter), "화면지우기", delete, copy and tick all or
 // none replace the fields as they always did: the user asked for it.
 class TFmCarRun : public QWidget {
@@ -109,6 +109,5 @@ private:
     QString m_searchedDay;
     bool m_shown = false;
     bool m_opening = false;
-    bool m_writable = true;
     bool m_unreachable = false;   // the connection could not be opened when the window was
 };

@@ -10,8 +10,6 @@
 #include <array>
 #include <optional>
 
-class QWidget;
-
 namespace qz::db {
 class Connection;
 class Query;
@@ -191,9 +189,3 @@ struct TaxInvoiceOpening {
     qint64 billedTotal = 0;      // the billed amounts of the search
     bool vatSeparate = true;     // "Vat 별도"
 };
-
-// Brings an older database's invoice tables to what the program writes: the tables when
-// missing, the amount columns widened to BIGINT, and T_KEY made the primary key (rows that
-// share a key, or have none, are given new keys of their date first). Each step runs in a
-// transaction; a failure is rolled back and reported, and false is returned.
-bool EnsureTaxInvoiceTables(qz::db::Connection &conn, QWidget *parent);

@@ -4,9 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
 #include "platform/ui/DecimalEdit.h"
-#include "platform/ui/MessageBox.h"
 #include "app/LoginState.h"
 
 using qz::db::Connection;
@@ -127,40 +125,4 @@ QStringList IssuedPartsOfRepair(Connection &conn, qint64 fixId) {
 QString SettlementMonth(const QString &workDay) {
     const QDate d = qz::db::parseDateText(workDay.trimmed());
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : QString();
-}
-
-bool EnsureCarFeeSettlement(Connection &conn, QWidget *parent) {
-    try {
-        qz::db::Transaction t(conn);
-        if (!qz::db::Schema::columnExists(conn, QStringLiteral("CARFEE"), QStringLiteral("BALMONTH")))
-            conn.executeRaw(QStringLiteral("ALTER TABLE CARFEE ADD BALMONTH VARCHAR(7)"));
-        t.commit();
-
-        qz::db::Transaction fill(conn);
-        // The days of the rows still without a month: only real dates give one.
-        Query days(conn, QStringLiteral("select distinct WorkDay from CarFee where BalMonth is null or trim(BalMonth)=''"));
-        days.open();
-        Query set(conn, QStringLiteral("update CarFee set BalMonth=:MONTH where WorkDay=:DAY "
-                                       "and (BalMonth is null or trim(BalMonth)='')"));
-        for (int r = 0; r < days.rowCount(); ++r) {
-            const QString day = days.at(r, 0).asText();
-            const QString month = SettlementMonth(day);
-            if (month.isEmpty()) continue;
-            set.bind(QStringLiteral("MONTH"), month);
-            set.bind(QStringLiteral("DAY"), day);
-            set.exec();
-        }
-        // The vehicle's name from the register, where the row has none.
-        Query names(conn, QStringLiteral(
-            "update CarFee F set CarName=(select first 1 C.CarName from Car C where C.CarNo=F.CarNo) "
-            "where (F.CarName is null or trim(F.CarName)='') and exists(select 1 from Car C where C.CarNo=F.CarNo "
-            "and C.CarName is not null and trim(C.CarName)<>'')"));
-        names.exec();
-        fill.commit();
-        return true;
-    } catch (const std::exception &) {
-        // Rolled back by the transaction guards; the expenses stay as they were.
-        qz::ui::MessageBox::error(parent, QStringLiteral("기타 경비의 정산월(BALMONTH)을 채우는 중에 에러가 발생하였습니다."));
-        return false;
-    }
 }

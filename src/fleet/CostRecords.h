@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <QVariant>
 
-class QWidget;
-
 namespace qz::db {
 class Connection;
 class Query;
@@ -85,10 +83,3 @@ QStringList IssuedPartsOfRepair(qz::db::Connection &conn, qint64 fixId);
 
 // The settlement month of a work day, "YYYY-MM"; empty for a text that is not a date.
 QString SettlementMonth(const QString &workDay);
-
-// Start-up upgrade of older databases: CarFee gets the column BALMONTH when it
-// lacks it, and expense rows saved without a settlement month or a vehicle name
-// (the older program wrote neither) get them from their work day and the vehicle
-// register. Only empty values are filled, and only from a real date, so a second
-// run changes nothing. False, after a message to `parent`, when it failed (rolled back).
-bool EnsureCarFeeSettlement(qz::db::Connection &conn, QWidget *parent);

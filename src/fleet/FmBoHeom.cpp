@@ -20,6 +20,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
+#include "registers/AlarmQuestions.h"
 #include "registers/AlarmResync.h"
 #include "registers/VehicleLookup.h"
 
@@ -133,13 +134,6 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BitBtn1, BtnBoDel, btnSave, BtnDel2, BtnClear, BtnClear2, BtnDel}) b->setEnabled(false);
     ReconnectPending = false;
-    try {
-        EnsureContractKeys(DM->AdoConnR);
-    } catch (const std::exception &e) {
-        // Nothing is lost: the older rows stay as they are, and a save, which needs the
-        // keys, is refused with its message (and writes nothing) until they exist.
-        qz::db::logEngineText(e, "insurance contract keys");
-    }
 }
 
 TFmBoHeom::~TFmBoHeom() = default;
@@ -500,10 +494,13 @@ void TFmBoHeom::btnSaveClick() {
         }
         const ContractDates saved{update ? loaded : -1, day, DeGiGan2->dateText(), DeBunNab->dateText()};
         const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, saved);
-        expiryMoves = DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
-        instalmentMoves = DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
+        expiryMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
+        instalmentMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
     });
     if (!ready) return;
+    // Only what the user answers Yes to is written.
+    expiryMoves = AskLinkedAlarmMoves(this, expiryMoves);
+    instalmentMoves = AskLinkedAlarmMoves(this, instalmentMoves);
     if (gone) return contractGone();
     if (paymentToNothing) {
         MessageBox::information(this, QStringLiteral("이미 등록된 납부일의 납부 금액을 0으로 저장할 수 없습니다.\r\r이 납부 자료를 지우려면 "
@@ -575,12 +572,14 @@ void TFmBoHeom::BtnBoDelClick() {
     if (!qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
             const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, std::nullopt, key);
             // The dates leave with the contract: alarms still waiting for them are offered for release.
-            expiryMoves = DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry,
-                                                 NoDateLeft::OfferRelease);
-            instalmentMoves = DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceInstalmentAlarmLink(),
-                                                     latest.instalment, NoDateLeft::OfferRelease);
+            expiryMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry,
+                                                  NoDateLeft::OfferRelease);
+            instalmentMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment,
+                                                      NoDateLeft::OfferRelease);
         }))
         return;
+    expiryMoves = AskLinkedAlarmMoves(this, expiryMoves);
+    instalmentMoves = AskLinkedAlarmMoves(this, instalmentMoves);
     const bool removed = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
                              .run([&] {

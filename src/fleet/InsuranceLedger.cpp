@@ -3,16 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-void EnsureContractKeys(qz::db::Connection &conn) {
-    qz::db::Transaction t(conn);
-    qz::db::Query q(conn, QStringLiteral("select count(*) from rdb$generators where rdb$generator_name='BOHEOM_ADDNO'"));
-    q.open();
-    const bool missing = q.at(0, 0).asInt() == 0;
-    q.close();
-    if (missing) conn.executeRaw(QStringLiteral("CREATE SEQUENCE BOHEOM_ADDNO"));
-    t.commit();
-}
-
 std::optional<qint64> PaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date) {
     qz::db::Query q(conn, QStringLiteral("select NabBuMoney from NabBuKeum where AddNo=:ADDNO and GuBun=:KIND "
                                          "and YoungSuDate=:DAY"));

@@ -15,10 +15,6 @@ class Connection;
 inline QString PaymentKind() { return QStringLiteral("납부"); }
 inline QString ChangeKind() { return QStringLiteral("변경"); }
 
-// A database made before the contract keys had their sequence gets it (committed on
-// its own). Throws the database's error.
-void EnsureContractKeys(qz::db::Connection &conn);
-
 // The amount of the contract's payment row of that date, when there is one.
 std::optional<qint64> PaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date);
 

@@ -1,6 +1,6 @@
 #include "parts/FmUpChe.h"
 
-#include "common/KeyedRows.h"
+#include "common/KeyedRowActions.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"

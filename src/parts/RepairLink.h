@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace qz::db {
 class Connection;
 }
@@ -33,11 +31,3 @@ RepairForIssue LinkRepairForIssue(qz::db::Connection &conn, qint64 fixId, const 
 
 // The first part of a link's text: its date.
 QString LinkDay(const QString &link);
-
-// Start-up upgrade of older databases, run once after the login: the issued
-// parts' vehicle column as wide as a vehicle number, blank links made NULL, and
-// the unique index on the repairs' links. Links that two repairs already share
-// are separated first (the repair entered first keeps the link; another one takes
-// a new link with the parts issued for its own vehicle) and reported. False, after
-// a message to `parent`, when something failed (rolled back).
-bool EnsurePartsLinks(qz::db::Connection &conn, QWidget *parent);

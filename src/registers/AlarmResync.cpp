@@ -2,7 +2,6 @@
 
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -93,8 +92,8 @@ QString questionHead(const AlarmLink &link, const LinkedAlarmRule &rule, const Q
 
 } // namespace
 
-LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &conn, const QString &carNo,
-                                        const AlarmLink &link, const QString &latestDate, NoDateLeft whenNone) {
+LinkedAlarmMoves ProposeLinkedAlarmMoves(qz::db::Connection &conn, const QString &carNo, const AlarmLink &link,
+                                         const QString &latestDate, NoDateLeft whenNone) {
     LinkedAlarmMoves out;
     out.carNo = carNo;
     const QString latest = latestDate.trimmed();
@@ -103,14 +102,13 @@ LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &con
         // The date the rules wait for is gone with its row: a live rule would still fall due on it.
         for (const LinkedAlarmRule &rule : linkedDateRules(conn, carNo, link, true)) {
             const QString present = PresentAlarmDate(rule);
-            const QString question = questionHead(link, rule, present, QStringLiteral("없음")) + link.words
-                                     + QStringLiteral("이 남아 있지 않습니다.  이 알람의 발생을 해제할까요?");
-            if (!qz::ui::MessageBox::question(parent, question, QStringLiteral("질문"))) continue;
             AlarmMove m;
             m.alarmName = rule.alarmName;
             m.way = rule.way;
             m.presentDate = present;
             m.release = true;
+            m.question = questionHead(link, rule, present, QStringLiteral("없음")) + link.words
+                         + QStringLiteral("이 남아 있지 않습니다.  이 알람의 발생을 해제할까요?");
             out.moves.push_back(m);
         }
         return out;
@@ -119,12 +117,11 @@ LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &con
     for (const LinkedAlarmRule &rule : linkedDateRules(conn, carNo, link, false)) {
         const QString present = PresentAlarmDate(rule);
         if (present == latest) continue;
-        const std::optional<AlarmMove> move = MoveLinkedAlarm(rule, latest);
+        std::optional<AlarmMove> move = MoveLinkedAlarm(rule, latest);
         if (!move) continue;
         const QString closing =
             rule.way == daysWay() && !link.daysQuestion.isEmpty() ? link.daysQuestion : link.dateQuestion;
-        if (!qz::ui::MessageBox::question(parent, questionHead(link, rule, present, latest) + closing, QStringLiteral("질문")))
-            continue;
+        move->question = questionHead(link, rule, present, latest) + closing;
         out.moves.push_back(*move);
     }
     return out;

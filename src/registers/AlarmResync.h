@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace qz::db {
 class Connection;
 }
@@ -25,12 +23,14 @@ class Connection;
 // offered for release (AlarmFree 1), so that it does not fall due on a date that is
 // gone; no rule is ever deleted.
 //
-// Two steps, so that no transaction stays open while a question waits for the user:
+// Three steps, so that no transaction stays open while a question waits for the user:
 //
-//   // 1. Outside any transaction: read the rules and ask, against the latest date
-//   //    that the coming save will leave (the caller works it out).
-//   const LinkedAlarmMoves moves = DecideLinkedAlarmMoves(this, DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
-//   // 2. Inside the caller's transaction, with its own writes: write the answers.
+//   // 1. Outside any transaction: the moves the coming save would make, against the
+//   //    latest date it will leave (the caller works it out), each with its question.
+//   const LinkedAlarmMoves proposed = ProposeLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
+//   // 2. The window asks, and keeps the moves answered Yes (AlarmQuestions.h).
+//   const LinkedAlarmMoves moves = AskLinkedAlarmMoves(this, proposed);
+//   // 3. Inside the caller's transaction, with its own writes: write the answers.
 //   qz::ui::Guarded(this, ...).inTransaction(DM->AdoConnR).run([&] {
 //       ...the save...
 //       WriteLinkedAlarmMoves(DM->AdoConnR, moves);
@@ -71,6 +71,7 @@ struct AlarmMove {
     QString newDate;       // the latest date: the new GiJunValue ("일수") or RealValue ("일자")
     QString newRunValue;   // the new due date
     bool release = false;  // no date left: only AlarmFree becomes 1, dates stay
+    QString question;      // what the user is asked before it is made
 };
 
 struct LinkedAlarmMoves {
@@ -94,12 +95,11 @@ enum class NoDateLeft {
 };
 
 // Step 1. `latestDate` is the vehicle's latest date of the kind as the coming save
-// will leave it; empty (or "-  -") when none is left (see NoDateLeft). Asks once per
-// rule whose date differs, or that would be released (caption "질문", Yes
-// preselected). Throws the database's error when the rules cannot be read.
-LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &conn, const QString &carNo,
-                                        const AlarmLink &link, const QString &latestDate,
-                                        NoDateLeft whenNone = NoDateLeft::KeepRules);
+// will leave it; empty (or "-  -") when none is left (see NoDateLeft). One move per
+// rule whose date differs, or that would be released, in the rules' name order, each
+// with its question. Throws the database's error when the rules cannot be read.
+LinkedAlarmMoves ProposeLinkedAlarmMoves(qz::db::Connection &conn, const QString &carNo, const AlarmLink &link,
+                                         const QString &latestDate, NoDateLeft whenNone = NoDateLeft::KeepRules);
 
-// Step 2, inside the caller's open transaction. Returns how many rules were moved or released.
+// Step 3, inside the caller's open transaction. Returns how many rules were moved or released.
 int WriteLinkedAlarmMoves(qz::db::Connection &conn, const LinkedAlarmMoves &moves);

@@ -2,13 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Guarded.h"
-#include "platform/ui/MessageBox.h"
-#include "app/DM.h"
 
 #include <QStringList>
-
-using qz::ui::MessageBox;
 
 namespace {
 
@@ -16,10 +11,10 @@ bool keyedByName(const CodeTable &t) { return t.keyColumn.compare(t.nameColumn, 
 
 // Whether another row holds the name. Firebird compares texts with trailing blanks
 // ignored, so "LPG " is "LPG"; the row being changed does not count.
-bool nameTaken(const CodeTable &t, const QString &name, const QString &loadedKey) {
+bool nameTaken(qz::db::Connection &conn, const CodeTable &t, const QString &name, const QString &loadedKey) {
     QString sql = QStringLiteral("select count(*) from %1 where %2=:NAME").arg(t.table, t.nameColumn);
     if (!loadedKey.isEmpty()) sql += QStringLiteral(" and %1<>:LOADED").arg(t.keyColumn);
-    qz::db::Query q(DM->AdoConnR, sql);
+    qz::db::Query q(conn, sql);
     q.bind(QStringLiteral("NAME"), name);
     if (!loadedKey.isEmpty()) q.bind(QStringLiteral("LOADED"), loadedKey);
     q.open();
@@ -33,73 +28,35 @@ QString goneMessage() {
 
 } // namespace
 
-QString SaveCodeRow(QWidget *parent, const CodeTable &t, const CodeSave &save) {
-    QString refusal, savedKey;
-    const bool ran =
-        qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
-            .whenConnectionLost(save.lostMessage)
-            .run([&] {
-                if (nameTaken(t, save.name, save.loadedKey)) {
-                    refusal = save.failMessage;
-                    DM->AdoConnR.rollback();
-                    return;
-                }
-                QStringList columns{t.nameColumn};
-                for (const CodeColumn &c : save.others) columns << c.column;
-                QStringList params;
-                for (int i = 0; i < columns.size(); ++i) params << QStringLiteral(":V%1").arg(i);
-                QString sql;
-                if (save.loadedKey.isEmpty()) {
-                    sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(t.table, columns.join(u','), params.join(u','));
-                    if (!keyedByName(t)) sql += QStringLiteral(" returning ") + t.keyColumn;
-                } else {
-                    QStringList sets;
-                    for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QLatin1Char('=') + params[i];
-                    sql = QStringLiteral("update %1 set %2 where %3=:LOADED").arg(t.table, sets.join(u','), t.keyColumn);
-                }
-                qz::db::Query q(DM->AdoConnR, sql);
-                q.bind(QStringLiteral("V0"), save.name);
-                for (int i = 0; i < save.others.size(); ++i) q.bind(QStringLiteral("V%1").arg(i + 1), save.others[i].value);
-                if (!save.loadedKey.isEmpty()) q.bind(QStringLiteral("LOADED"), save.loadedKey);
-                const qint64 written = q.exec();
-                if (!save.loadedKey.isEmpty() && written != 1) {
-                    // Gone meanwhile, or more than one row under the key of an older database.
-                    refusal = written == 0 ? goneMessage() : save.failMessage;
-                    DM->AdoConnR.rollback();
-                    return;
-                }
-                if (keyedByName(t)) savedKey = save.name;
-                else if (save.loadedKey.isEmpty()) savedKey = q.field(0).asText();
-                else savedKey = save.loadedKey;
-            });
-    if (!ran) return {};
-    if (!refusal.isEmpty()) {
-        MessageBox::information(parent, refusal);
-        return {};
+CodeRowWrite WriteCodeRow(qz::db::Connection &conn, const CodeTable &t, const CodeSave &save) {
+    if (nameTaken(conn, t, save.name, save.loadedKey)) return {QString(), save.failMessage};
+    QStringList columns{t.nameColumn};
+    for (const CodeColumn &c : save.others) columns << c.column;
+    QStringList params;
+    for (int i = 0; i < columns.size(); ++i) params << QStringLiteral(":V%1").arg(i);
+    QString sql;
+    if (save.loadedKey.isEmpty()) {
+        sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(t.table, columns.join(u','), params.join(u','));
+        if (!keyedByName(t)) sql += QStringLiteral(" returning ") + t.keyColumn;
+    } else {
+        QStringList sets;
+        for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QLatin1Char('=') + params[i];
+        sql = QStringLiteral("update %1 set %2 where %3=:LOADED").arg(t.table, sets.join(u','), t.keyColumn);
     }
-    emit qz::app::changes().codeListChanged(t.list, parent);
-    return savedKey;
+    qz::db::Query q(conn, sql);
+    q.bind(QStringLiteral("V0"), save.name);
+    for (int i = 0; i < save.others.size(); ++i) q.bind(QStringLiteral("V%1").arg(i + 1), save.others[i].value);
+    if (!save.loadedKey.isEmpty()) q.bind(QStringLiteral("LOADED"), save.loadedKey);
+    const qint64 written = q.exec();
+    // Gone meanwhile, or more than one row under the key of an older database.
+    if (!save.loadedKey.isEmpty() && written != 1) return {QString(), written == 0 ? goneMessage() : save.failMessage};
+    if (keyedByName(t)) return {save.name, QString()};
+    if (save.loadedKey.isEmpty()) return {q.field(0).asText(), QString()};
+    return {save.loadedKey, QString()};
 }
 
-bool DeleteCodeRow(QWidget *parent, const CodeTable &t, const QString &key, const QString &lostMessage) {
-    bool missing = false;
-    const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR)
-                         .whenConnectionLost(lostMessage)
-                         .run([&] {
-                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from %1 where %2=:KEY").arg(t.table, t.keyColumn));
-                             q.bind(QStringLiteral("KEY"), key);
-                             const qint64 gone = q.exec();
-                             if (gone != 1) {
-                                 missing = true;
-                                 DM->AdoConnR.rollback();
-                             }
-                         });
-    if (!ran) return false;
-    if (missing) {
-        MessageBox::information(parent, QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 "
-                                                       "없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다."));
-        return false;
-    }
-    emit qz::app::changes().codeListChanged(t.list, parent);
-    return true;
+bool RemoveCodeRow(qz::db::Connection &conn, const CodeTable &t, const QString &key) {
+    qz::db::Query q(conn, QStringLiteral("delete from %1 where %2=:KEY").arg(t.table, t.keyColumn));
+    q.bind(QStringLiteral("KEY"), key);
+    return q.exec() == 1;
 }

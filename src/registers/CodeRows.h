@@ -5,15 +5,16 @@
 #include <QList>
 #include <QString>
 
-class QWidget;
+namespace qz::db {
+class Connection;
+}
 
 // Writing the small code lists (work time classes, repair contents, expense and
-// payment items, repair shops, filling stations, fuel prices), with the checks and
-// messages their windows share. Other tables store a chosen name as text, so a
-// change or a delete here leaves the rows that carry the old name as they are.
-//
-// Every save and delete runs in one transaction and, once committed, tells the
-// windows that offer the list (codeListChanged on the change notifier).
+// payment items, repair shops, filling stations, fuel prices). Other tables store a
+// chosen name as text, so a change or a delete here leaves the rows that carry the
+// old name as they are. The functions here write inside the caller's transaction and
+// say what happened; CodeRowActions.h runs them for the windows, with the messages
+// and checks they share.
 
 // One code-list table. Table and column names come from the windows' constants only.
 struct CodeTable {
@@ -40,10 +41,19 @@ struct CodeSave {
     QString lostMessage;      // the connection was gone
 };
 
-// Adds or changes one row. A name that another row holds already (trailing blanks do
-// not count) is refused with the fail message; a change must write exactly one row.
-// Returns the key of the row written, or an empty text after a message.
-QString SaveCodeRow(QWidget *parent, const CodeTable &table, const CodeSave &save);
+// What a write came to: the key of the row written, or why nothing may stay written.
+struct CodeRowWrite {
+    QString key;       // empty when refused
+    QString refusal;   // Korean, for the user: the fail message (a name another row holds, or a
+                       // change that met more than one row of an older database), or the row gone
+};
 
-// Deletes the row of the key. False, after a message, when nothing was deleted.
-bool DeleteCodeRow(QWidget *parent, const CodeTable &table, const QString &key, const QString &lostMessage);
+// Adds or changes one row inside the caller's transaction. A name that another row
+// holds already (trailing blanks do not count) is refused; a change must write exactly
+// one row. After a refusal the caller rolls its transaction back. Throws the
+// database's error.
+CodeRowWrite WriteCodeRow(qz::db::Connection &conn, const CodeTable &table, const CodeSave &save);
+
+// Deletes the row of the key inside the caller's transaction. False when not exactly
+// one row had it (the caller rolls back then).
+bool RemoveCodeRow(qz::db::Connection &conn, const CodeTable &table, const QString &key);

@@ -9,7 +9,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
-#include "common/KeyedRows.h"
+#include "common/KeyedRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"

@@ -12,7 +12,6 @@
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/OperatorDetails.h"
-#include "registers/RowKeys.h"
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
@@ -240,8 +239,6 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
             g->setEnabled(false);
         }
     }
-    // Older databases get keys for their detail rows (a failure shows in the first write).
-    EnsureRegisterRowKeys(DM->AdoConnR);
     PC_SubDetail->setCurrentIndex(0);
     loadDetails();
 

@@ -16,6 +16,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowKit.h"
+#include "registers/AlarmQuestions.h"
 #include "registers/AlarmResync.h"
 #include "registers/FmPrGumsaCheck.h"
 #include "registers/VehicleRecords.h"
@@ -209,13 +210,14 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
         if (!conflict.isEmpty()) return;
         // A new period's start day is free (checked above), so nothing is left out for it.
         const QString latest = latestEndDayAfter(carNo, loadedStart, end);
-        moves = DecideLinkedAlarmMoves(this, DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
+        moves = ProposeLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
     });
     if (!decided) return;
     if (!conflict.isEmpty()) {
         MessageBox::information(this, conflict);
         return;
     }
+    moves = AskLinkedAlarmMoves(this, moves);
 
     QString refusal;
     int moved = 0;
@@ -271,9 +273,10 @@ void TFmCarAdd::BtnDelClick() {
     // The alarms follow the latest period that is left, as after a save.
     LinkedAlarmMoves moves;
     const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
-        moves = DecideLinkedAlarmMoves(this, DM->AdoConnR, carNo, InspectionAlarmLink(), latestEndDayAfter(carNo, start, {}));
+        moves = ProposeLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latestEndDayAfter(carNo, start, {}));
     });
     if (!decided) return;
+    moves = AskLinkedAlarmMoves(this, moves);
 
     QString refusal;
     int moved = 0;

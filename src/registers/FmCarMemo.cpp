@@ -9,7 +9,6 @@
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/StatusBoard.h"
-#include "registers/RowKeys.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -89,8 +88,6 @@ TfmCarMemo::TfmCarMemo(QWidget *parent) : QWidget(parent) {
     // 2 pixels below the main window's top, 15 pixels in from its right edge.
     if (QWidget *main = parentWidget() ? parentWidget()->window() : nullptr)
         move(main->x() + main->width() - kWidth - 15, main->y() + 2);
-    // An older database gets the key the board's row is found by.
-    EnsureRowKey(DM->AdoConnR, QStringLiteral("CARMEMO"));
 }
 
 TfmCarMemo::~TfmCarMemo() = default;

@@ -10,6 +10,7 @@
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "registers/CodeRowActions.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -9,8 +9,10 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
+#include "common/SchemaUpgrade.h"
 #include "shell/BackupPlan.h"
 #include "shell/DatabaseRestore.h"
+#include "shell/Startup.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -344,6 +346,13 @@ QString swapInOrDiscard(const QString &restored, BackupLog &log) {
     }
 }
 
+// A restored database may be older than the program: it goes through the upgrade
+// steps the start-up runs, before any window reads it. A connection that did not
+// open again after the swap leaves that to the next start.
+void bringUpToDate(QWidget *window) {
+    if (DM->AdoConnR.isConnected() && !DM->AdoConnR.isLost()) ShowUpgradeResult(window, UpgradeDatabase(DM->AdoConnR));
+}
+
 // A file of the backup folder opened for reading, or the refusal that says which.
 void openSource(QFile &in) {
     if (!in.open(QIODevice::ReadOnly))
@@ -383,7 +392,9 @@ void TFmBackup::restoreFromFolder(const QString &folder) {
         else CopyDatabaseToFile(target, counted(fileSource(in), progress), TDM::DatabaseFile(), log);
         aside = swapInOrDiscard(target.database, log);
     });
-    if (done) MessageBox::information(this, kRestoreDone + QStringLiteral("\r\r복구 전의 자료는 다음 화일로 보관하였습니다.\r") + aside);
+    if (!done) return;
+    MessageBox::information(this, kRestoreDone + QStringLiteral("\r\r복구 전의 자료는 다음 화일로 보관하였습니다.\r") + aside);
+    bringUpToDate(this);
 }
 
 void TFmBackup::restoreByDate() {
@@ -426,6 +437,7 @@ void TFmBackup::offerAsLiveDatabase(const QString &restored, BackupLog &log) {
     });
     if (done) {
         MessageBox::information(this, QStringLiteral("복구한 자료로 바꾸었습니다.\r\r이전 자료는 다음 화일로 보관하였습니다.\r") + aside);
+        bringUpToDate(this);
         return;
     }
     // Kept as it is, and known as this program's own: the next restore of the date
@@ -456,5 +468,7 @@ void TFmBackup::restoreFromZip() {
         });
         aside = swapInOrDiscard(target.database, log);
     });
-    if (done) MessageBox::information(this, kRestoreDone + QStringLiteral("\r\r복구 전의 자료는 다음 화일로 보관하였습니다.\r") + aside);
+    if (!done) return;
+    MessageBox::information(this, kRestoreDone + QStringLiteral("\r\r복구 전의 자료는 다음 화일로 보관하였습니다.\r") + aside);
+    bringUpToDate(this);
 }

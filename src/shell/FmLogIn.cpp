@@ -107,12 +107,7 @@ TFmLogIn::TFmLogIn(QWidget *parent)
         // A database in read-only mode is said to be so before anyone works: every
         // save would fail, and the windows' save messages would blame the data.
         m_readOnly = DM->AdoConnR.isReadOnlyDatabase();
-        if (m_readOnly) {
-            MessageBox::information(this, ReadOnlyDatabaseMessage());
-            return;
-        }
-        // Databases made before passwords were hashed have a PASS column too narrow for a hash.
-        UserAccounts::WidenPasswordColumn(DM->AdoConnR);
+        if (m_readOnly) MessageBox::information(this, ReadOnlyDatabaseMessage());
     });
 
 }

@@ -7,15 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
-#include "accounts/CarPay.h"
-#include "accounts/AgencyReports.h"
-#include "accounts/Ledger.h"
-#include "dispatch/CarMileRecord.h"
-#include "dispatch/ClientNameWidth.h"
-#include "dispatch/TaxInvoice.h"
-#include "fleet/CostRecords.h"
-#include "parts/RepairLink.h"
-#include "registers/RowKeys.h"
+#include "common/SchemaUpgrade.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
@@ -96,9 +88,17 @@ bool RunStartup() {
         return false;
     }
 
+    // An older database is brought up to this program before anything reads it; the
+    // splash stays while that runs.
+    const UpgradeResult upgraded = UpgradeDatabase(DM->AdoConnR);
+
     // Dates are always written "yyyy-MM-dd" by the program's own helpers; there is
     // no process-wide date format to set on this platform.
     if (!serverPc) closeSplash();
+    if (!ShowUpgradeResult(nullptr, upgraded)) {
+        freeModuleAndMain();
+        return false;
+    }
 
     auto *login = new TFmLogIn;
     qz::app::KeepWindow(login);
@@ -109,20 +109,6 @@ bool RunStartup() {
         return false;
     }
 
-    // Older databases get the newer dispatch columns before any window reads them;
-    // a failure was reported, and the daily dispatch window tries again when it opens.
-    EnsureCarMileColumns(DM->AdoConnR, nullptr);
-    EnsureTaxInvoiceTables(DM->AdoConnR, nullptr);
-    // Ledger keys unique in the database, so that two PCs never store one key twice.
-    EnsureLedgerKeys(DM->AdoConnR, nullptr);
-    EnsureCarAccReportColumns(DM->AdoConnR, nullptr);
-    EnsureCarFeeSettlement(DM->AdoConnR, nullptr);
-    EnsureCarPayColumns(DM->AdoConnR, nullptr);
-    EnsureClientNameWidths(DM->AdoConnR, nullptr);
-    EnsurePartsLinks(DM->AdoConnR, nullptr);
-    // Keys for the register rows older databases kept without one (the windows try again).
-    EnsureRegisterRowKeys(DM->AdoConnR);
-
     RunStartupAlarms();
 
     // Without a window manager "maximised" means nothing, so the size is set first.
@@ -130,6 +116,16 @@ bool RunStartup() {
     if (QScreen *screen = main->screen()) main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     return true;
+}
+
+bool ShowUpgradeResult(QWidget *parent, const UpgradeResult &result) {
+    for (const UpgradeNotice &n : result.notices) {
+        if (n.kind == UpgradeNoticeKind::Warning) MessageBox::error(parent, n.text);
+        else MessageBox::information(parent, n.text);
+    }
+    if (result.ok) return true;
+    MessageBox::error(parent, result.message);
+    return false;
 }
 
 void SetUpApplication() {

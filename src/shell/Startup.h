@@ -1,6 +1,8 @@
 #pragma once
 
 class QApplication;
+class QWidget;
+struct UpgradeResult;
 class TFmMain;
 class QIcon;
 
@@ -22,6 +24,9 @@ bool InstallQtTranslations();
 // and SIGTERM for itself on its first attachment; ours are put back right after.
 void OpenConnection();
 
+// Shows what the upgrade of the database had to say (a step's notices, then why it
+// stopped). False when it stopped: the database is not fit for the program yet.
+bool ShowUpgradeResult(QWidget *parent, const UpgradeResult &result);
 // The main window as the start-up makes it before the login: hidden, and kept by
 // the window opener as the one main window (the login frees it when it fails).
 TFmMain *CreateMainWindow();

@@ -8,6 +8,7 @@
 #include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/DM.h"
+#include "support/OlderDatabase.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -120,7 +121,7 @@ TEST_F(FmCarAccTotTest, StartUpAddsTheReportColumnsToAnOlderLedger) {
     exec(QStringLiteral("insert into CarAcc (Run_ID, WorkDay, CarNo, SuKeum) values ('2024-03-05-00001', '2024-03-05', :P1, 1000)"),
          {kGana});
 
-    ASSERT_TRUE(EnsureCarAccReportColumns(conn(), nullptr));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     for (const char *c : {"GUBUN", "CLOSEYN", "BALMONTH", "MAEKEUM", "MISUKEUM"})
         EXPECT_TRUE(qz::db::Schema::columnExists(conn(), QStringLiteral("CARACC"), QLatin1String(c))) << c;
     EXPECT_EQ(qz::db::Schema::columnBytes(conn(), QStringLiteral("CARACC"), QStringLiteral("BALMONTH")), 7);
@@ -134,7 +135,7 @@ TEST_F(FmCarAccTotTest, StartUpAddsTheReportColumnsToAnOlderLedger) {
     EXPECT_EQ(rows.field(QStringLiteral("MAEKEUM")).asMoney(), 0);
 
     // A second run changes nothing and says nothing.
-    ASSERT_TRUE(EnsureCarAccReportColumns(conn(), nullptr));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     EXPECT_TRUE(shown().isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "app/Changes.h"
 #include "app/LoginState.h"
+#include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 
 #include <QComboBox>
@@ -270,10 +271,10 @@ TEST_F(FmCarPayTest, AnOlderDatabaseGetsItsVehicleColumnsWidened) {
         "NapBuYN varchar(10), FeeContent varchar(30), FeeMemo varchar(50), UserNo varchar(20))"));
     conn().executeRaw(QStringLiteral("create index CARPAY_OLD_CARNO on CarPay (CarNo)"));
     addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
-    ASSERT_TRUE(EnsureCarPayColumns(conn(), nullptr));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     EXPECT_EQ(qz::db::Schema::columnBytes(conn(), QStringLiteral("CARPAY"), QStringLiteral("CARNO")), kCarPayVehicleBytes);
     EXPECT_EQ(qz::db::Schema::columnBytes(conn(), QStringLiteral("CARPAY"), QStringLiteral("CARNAME")), kCarPayVehicleBytes);
-    ASSERT_TRUE(EnsureCarPayColumns(conn(), nullptr)) << "a second run changes nothing";
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok) << "a second run changes nothing";
     const QString longNo = QStringLiteral("경기서울인천부산12가3456");   // 24 bytes
     addPay(longNo, QStringLiteral("2024-05"), QStringLiteral("유류대"), 20);
     EXPECT_EQ(rowsOf(QStringLiteral("select CarNo from CarPay order by FixID")), (QStringList{kCar, longNo}));

@@ -7,6 +7,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "app/DM.h"
+#include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 
 #include <QComboBox>
@@ -57,8 +58,11 @@ protected:
 const QStringList kIndexes{QStringLiteral("CARYONG_CARNO"), QStringLiteral("CARYONG_RUNID unique"),
                            QStringLiteral("CARYONG_WORKDAY")};
 
-TEST_F(FmCarYongTest, OpeningMakesTheMissingTableOnceAndLeavesAnExistingOneAlone) {
+TEST_F(FmCarYongTest, TheStartUpMakesTheMissingTableOnceAndTheWindowWritesToIt) {
     dropTable();
+    const UpgradeResult upgraded = qz::test::upgradeFromScratch(conn());
+    ASSERT_TRUE(upgraded.ok) << upgraded.message.toStdString();
+    EXPECT_TRUE(upgraded.notices.isEmpty());
     open();
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(tables(), 1);
@@ -77,28 +81,24 @@ TEST_F(FmCarYongTest, OpeningMakesTheMissingTableOnceAndLeavesAnExistingOneAlone
     EXPECT_EQ(app.scalar(QStringLiteral("select UnPayKeum from CARYONG")), QStringLiteral("0"));
     delete w.data();
 
-    // Opened again, on the table that now holds a payment: nothing made, nothing lost.
+    // Another start, on the table that now holds a payment: nothing made, nothing lost.
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     open();
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(indexes(), kIndexes);
     EXPECT_EQ(app.count(QStringLiteral("CARYONG")), 1);
 }
 
-TEST_F(FmCarYongTest, AFailureToMakeTheTableIsSaidAndLeavesNothingHalfMade) {
+TEST_F(FmCarYongTest, AFailureToMakeTheTableStopsTheStartAndLeavesNothingHalfMade) {
     dropTable();
     // An index of that name already stands elsewhere: the third statement fails.
     conn().executeRaw(QStringLiteral("create unique index CARYONG_RUNID on CarSupply (Bigo)"));
-    open();
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown().first().contains(QStringLiteral("CARYONG"))) << shown().first().toStdString();
+    const UpgradeResult r = qz::test::upgradeFromScratch(conn());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("10단계: 협력사 지급 테이블(CARYONG) 만들기"))) << r.message.toStdString();
     EXPECT_EQ(tables(), 0);
+    EXPECT_EQ(ReadSchemaVersion(conn()).version, 9);
     EXPECT_FALSE(conn().inTransaction());
-    // The window opened anyway; its search fails with the database's error.
-    MessageBox::Script::clear();
-    w->EdCarNo->setText(kPartner);
-    click(w->BtnSearch);
-    EXPECT_EQ(shown().size(), 1);
-    EXPECT_FALSE(w->QyCarFix.isOpen());
 }
 
 TEST_F(FmCarYongTest, APartnerIsPickedPaidAndItsBalanceAndDispatchRowsShown) {

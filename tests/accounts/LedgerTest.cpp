@@ -3,6 +3,7 @@
 #include "accounts/Ledger.h"
 #include "common/DateSerialKey.h"
 #include "platform/ui/MessageBox.h"
+#include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,19 @@ TEST_F(LedgerKeys, AnOlderLedgerWithoutAUniqueKeyGetsOneOnce) {
         EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));   // a new database has it
         db.conn().executeRaw(QString::fromLatin1(c.dropped));
         ASSERT_FALSE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));
-        EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
+        EXPECT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
         EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));
-        EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
+        EXPECT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
         EXPECT_EQ(db.count(QStringLiteral("RDB$INDICES"),
                            QStringLiteral("RDB$RELATION_NAME='%1' and RDB$UNIQUE_FLAG=1").arg(table.toUpper())),
                   1);
     }
-    // A database without the partner table is left without it.
+    // A database without the partner table gets it, its key unique from the start.
     db.conn().executeRaw(QStringLiteral("drop table CARYONG"));
-    EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
-    EXPECT_EQ(db.count(QStringLiteral("RDB$RELATIONS"), QStringLiteral("RDB$RELATION_NAME='CARYONG'")), 0);
+    const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.notices.isEmpty());
+    EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), QStringLiteral("CARYONG"), QStringLiteral("RUN_ID")));
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 }
 
@@ -52,8 +55,9 @@ TEST_F(LedgerKeys, APlainIndexUnderTheKeysNameDoesNotPassForRepeatedKeys) {
     db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
     db.conn().executeRaw(QStringLiteral("create index CARACC_RUNID on CarAcc (RUN_ID)"));
     addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("대한건설"), 100);
-    EXPECT_TRUE(EnsureLedgerKeys(db.conn(), nullptr));
-    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.notices.isEmpty());
     EXPECT_TRUE(unique());
     EXPECT_EQ(AddLedgerEntry(db.conn(), CollectionsLedger(),
                              {QStringLiteral("2024-03-05"), QStringLiteral("대한건설"), {QString()}, 10, QString()}),
@@ -64,18 +68,39 @@ TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
     db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
     addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("대한건설"), 100);
     addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("민국중기"), 200);
-    EXPECT_FALSE(EnsureLedgerKeys(db.conn(), nullptr));
-    ASSERT_EQ(MessageBox::Script::shownTexts().size(), 1);
-    EXPECT_TRUE(MessageBox::Script::shownTexts().first().contains(QStringLiteral("CarAcc")));
-    EXPECT_FALSE(db.conn().inTransaction());
+    const QString told = QStringLiteral("CarAcc 테이블의 일련번호(RUN_ID)가 겹치는 자료가 있어 고유 색인을 만들 수 없습니다.\r"
+                                        "겹치는 자료를 정리하기 전에는 이 장부에 자료를 추가할 수 없습니다.");
+    // The start goes on; the step waits, and says so at every start until it is done.
+    for (int start = 0; start < 2; ++start) {
+        const UpgradeResult r = start == 0 ? qz::test::upgradeFromScratch(db.conn()) : UpgradeDatabase(db.conn());
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        ASSERT_EQ(r.notices.size(), 1);
+        EXPECT_EQ(r.notices[0].kind, UpgradeNoticeKind::Warning);
+        EXPECT_EQ(r.notices[0].text, told);
+        EXPECT_EQ(ReadSchemaVersion(db.conn()).version, CurrentSchemaVersion());
+        EXPECT_EQ(ReadSchemaVersion(db.conn()).waiting, QList<int>{12});
+        EXPECT_FALSE(db.conn().inTransaction());
+    }
+    // The other ledgers got theirs meanwhile.
+    EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), QStringLiteral("CarSupply"), QStringLiteral("RUN_ID")));
+    const LedgerEntry entry{QStringLiteral("2024-03-05"), QStringLiteral("대한건설"), {QString()}, 10, QString()};
     try {
-        AddLedgerEntry(db.conn(), CollectionsLedger(),
-                       {QStringLiteral("2024-03-05"), QStringLiteral("대한건설"), {QString()}, 10, QString()});
+        AddLedgerEntry(db.conn(), CollectionsLedger(), entry);
         ADD_FAILURE() << "added without a unique key";
     } catch (const qz::db::DbError &e) {
         EXPECT_TRUE(IsDateSerialKeyRefusal(e));
     }
     EXPECT_EQ(db.count(QStringLiteral("CarAcc")), 2);
+
+    // Resolved by hand: the next start makes the index, and adding works again.
+    db.conn().executeRaw(QStringLiteral("delete from CarAcc where CarNo='민국중기'"));
+    const UpgradeResult r = UpgradeDatabase(db.conn());
+    EXPECT_EQ(r.ran, QList<int>{12});
+    EXPECT_TRUE(r.notices.isEmpty());
+    EXPECT_TRUE(ReadSchemaVersion(db.conn()).waiting.isEmpty());
+    EXPECT_TRUE(unique());
+    EXPECT_EQ(AddLedgerEntry(db.conn(), CollectionsLedger(), entry), QStringLiteral("2024-03-05-00002"));
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 }
 
 } // namespace

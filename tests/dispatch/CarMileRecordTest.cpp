@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
+#include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 
 #include <gtest/gtest.h>
@@ -153,50 +154,19 @@ protected:
     }
 };
 
-TEST_F(CarMileDb, UpgradeAddsWhatEachStartingSchemaLacks) {
-    const QStringList all = {QStringLiteral("SMBIGO"), QStringLiteral("PAYVAT"), QStringLiteral("PAYYN"),
-                             QStringLiteral("MYUNGDAY"), QStringLiteral("TAXDAY")};
-    const QList<QStringList> starts = {
-        {},                                       // a current database: nothing to add
-        all,                                      // an old one: all five
-        {QStringLiteral("TAXDAY")},               // the statement date without the invoice date
-        {QStringLiteral("SMBIGO"), QStringLiteral("MYUNGDAY")},
-    };
-    for (const QStringList &missing : starts) {
-        TempDb fresh;
-        for (const QString &c : missing) fresh.conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP ") + c);
-        EXPECT_TRUE(EnsureCarMileColumns(fresh.conn(), nullptr)) << missing.join(u',').toStdString();
-        for (const QString &c : all)
-            EXPECT_EQ(fresh.count(QStringLiteral("RDB$RELATION_FIELDS"),
-                                  QStringLiteral("RDB$RELATION_NAME='CARMILE' and RDB$FIELD_NAME='%1'").arg(c)),
-                      1)
-                << c.toStdString() << " after starting without " << missing.join(u',').toStdString();
-        EXPECT_FALSE(fresh.conn().inTransaction());
-    }
-    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
-}
-
-TEST_F(CarMileDb, UpgradeAddsTheDayListIndexOnce) {
-    const QString where = QStringLiteral("RDB$INDEX_NAME='CARMILE_DAYLIST'");
-    ASSERT_EQ(db.count(QStringLiteral("RDB$INDICES"), where), 1);   // a new database has it
-    db.conn().executeRaw(QStringLiteral("DROP INDEX CARMILE_DAYLIST"));
-    EXPECT_TRUE(EnsureCarMileColumns(db.conn(), nullptr));
-    EXPECT_EQ(db.count(QStringLiteral("RDB$INDEX_SEGMENTS"), where), 2);
-    EnsureCarMileIndexes(db.conn());   // present: nothing to do, nothing said
-    EXPECT_EQ(db.count(QStringLiteral("RDB$INDICES"), where), 1);
-    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
-    EXPECT_FALSE(db.conn().inTransaction());
-}
-
-TEST_F(CarMileDb, FailedUpgradeStepIsReportedAndKeepsEarlierSteps) {
+// The start-up's steps on a database where one of them cannot succeed: it stops
+// there, says which, and keeps what the steps before it added.
+TEST_F(CarMileDb, AnUpgradeStepThatCannotSucceedStopsTheStartKeepingEarlierSteps) {
     drop({QStringLiteral("SMBIGO"), QStringLiteral("PAYYN")});
     db.conn().executeRaw(QStringLiteral("DROP DOMAIN VARCH4"));   // the PAYYN step cannot succeed now
-    EXPECT_FALSE(EnsureCarMileColumns(db.conn(), nullptr));
-    EXPECT_EQ(MessageBox::Script::shownTexts(),
-              QStringList{QStringLiteral("CarMile테이블의 PayYN 필드 생성중에 에러가 발생하였습니다.")});
+    const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, 4);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("4단계: CarMile테이블의 PayYN 필드 생성"))) << r.message.toStdString();
     EXPECT_TRUE(hasColumn(QStringLiteral("SMBIGO")));
     EXPECT_FALSE(hasColumn(QStringLiteral("PAYYN")));
     EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty()) << "the start-up shows it, not the step";
 }
 
 TEST_F(CarMileDb, RowsRoundTripThroughEveryWriter) {

@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
-#include "platform/ui/MessageBox.h"
+#include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 
 #include <QTemporaryDir>
@@ -13,7 +13,6 @@
 using qz::db::Connection;
 using qz::db::Query;
 using qz::db::Schema;
-using qz::ui::MessageBox;
 
 namespace {
 
@@ -36,6 +35,15 @@ struct EmptyDatabase {
     Connection conn;
 };
 
+QStringList columnWidths(Connection &conn) {
+    QStringList out;
+    for (const auto &[table, column] : {std::pair{"BUSINESS", "CARNO"}, {"CARMILE", "ENTERNAME"}, {"CARMILELOG", "ENTERNAME"},
+                                        {"CARACC", "CARNO"}, {"CARSUPPLY", "ENTERNAME"}, {"CARYONG", "ENTERNAME"},
+                                        {"TAXMAIN", "T_COMPANY"}})
+        out << QString::number(Schema::columnBytes(conn, QString::fromLatin1(table), QString::fromLatin1(column)));
+    return out;
+}
+
 } // namespace
 
 // A new database has the wide columns already.
@@ -47,9 +55,11 @@ TEST(ClientNameWidth, NewDatabasesHoldEightyBytes) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Schema::columnBytes(db.conn(), QString::fromLatin1(table), QString::fromLatin1(column)), kClientNameBytes);
     }
-    MessageBox::Script script;
-    EXPECT_TRUE(EnsureClientNameWidths(db.conn(), nullptr));
-    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+    // The start-up's step finds nothing to widen.
+    const QStringList before = columnWidths(db.conn());
+    const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(columnWidths(db.conn()), before);
 }
 
 // An older database: narrow columns, a unique key on the client's name, a column
@@ -68,8 +78,8 @@ TEST(ClientNameWidth, OlderDatabasesAreWidenedKeepingRowsAndKeys) {
         conn.executeRaw(QString::fromLatin1(sql));
     insertClient(conn, QStringLiteral("똠방건설"), QStringLiteral("2010-01-01-00001"));
 
-    MessageBox::Script script;
-    ASSERT_TRUE(EnsureClientNameWidths(conn, nullptr)) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    const UpgradeResult r = RunUpgradeSteps(conn, qz::test::upgradeSteps({11}));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(Schema::columnBytes(conn, QStringLiteral("BUSINESS"), QStringLiteral("CARNO")), kClientNameBytes);
     EXPECT_EQ(Schema::columnBytes(conn, QStringLiteral("CARMILE"), QStringLiteral("ENTERNAME")), kClientNameBytes);
     EXPECT_EQ(Schema::columnBytes(conn, QStringLiteral("CARYONG"), QStringLiteral("ENTERNAME")), kClientNameBytes);
@@ -88,23 +98,24 @@ TEST(ClientNameWidth, OlderDatabasesAreWidenedKeepingRowsAndKeys) {
         EXPECT_EQ(e.violatedKey(), QStringLiteral("UQ_BUSINESS_CARNO"));
     }
 
-    // A second start changes nothing.
-    EXPECT_TRUE(EnsureClientNameWidths(conn, nullptr));
-    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+    // A second start has nothing to do.
+    const UpgradeResult again = RunUpgradeSteps(conn, qz::test::upgradeSteps({11}));
+    EXPECT_TRUE(again.ok);
+    EXPECT_TRUE(again.ran.isEmpty());
 }
 
-// A key the change cannot be made under (another table refers to it): the table
-// is left as it was and the user is told.
+// A key the change cannot be made under (another table refers to it): the step
+// stops the start naming itself, and the table is left as it was.
 TEST(ClientNameWidth, AFailedTableIsRolledBackAndReported) {
     EmptyDatabase old;
     Connection &conn = old.conn;
     conn.executeRaw(QStringLiteral("CREATE TABLE BUSINESS (CARNO VARCHAR(40) NOT NULL, CUSTNO VARCHAR(30), "
                                    "CONSTRAINT UQ_BUSINESS_CARNO UNIQUE (CARNO))"));
     conn.executeRaw(QStringLiteral("CREATE TABLE REFS (NAME VARCHAR(40) REFERENCES BUSINESS (CARNO))"));
-    MessageBox::Script script;
-    EXPECT_FALSE(EnsureClientNameWidths(conn, nullptr));
-    EXPECT_EQ(MessageBox::Script::shownTexts(),
-              QStringList{QStringLiteral("BUSINESS 테이블의 거래처명(CARNO) 칸을 넓히는 중에 에러가 발생하였습니다.")});
+    const UpgradeResult r = RunUpgradeSteps(conn, qz::test::upgradeSteps({11}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("11단계: 거래처명 칸을 80바이트로 넓히기"))) << r.message.toStdString();
+    EXPECT_EQ(ReadSchemaVersion(conn).version, 0);
     EXPECT_EQ(Schema::columnBytes(conn, QStringLiteral("BUSINESS"), QStringLiteral("CARNO")), 40);
     EXPECT_FALSE(conn.inTransaction());
     insertClient(conn, QStringLiteral("가"), QStringLiteral("1"));

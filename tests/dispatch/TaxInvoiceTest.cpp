@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
+#include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 
 #include <gtest/gtest.h>
@@ -453,8 +454,9 @@ TEST_F(OlderDatabase, AmountsWidenAndSharedKeysAreRekeyedBeforeTheKey) {
     addRow(QString(), u"2009-03-07"_s, u"라"_s);
     addRow(u""_s, u"엉터리"_s, u"마"_s);
 
-    ASSERT_TRUE(EnsureTaxInvoiceTables(db.conn(), nullptr));
-    EXPECT_EQ(qz::ui::MessageBox::Script::shownTexts(), QStringList());
+    const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.notices.isEmpty());
     for (const char16_t *c : {u"T_MONEY", u"T_TAX"}) EXPECT_EQ(typeOf(u"TAXMAIN"_s, QString::fromUtf16(c)), u"16"_s);
     EXPECT_EQ(typeOf(u"PRODUCT"_s, u"P_PRICE"_s), u"16"_s);
     EXPECT_EQ(db.count(u"taxmain"_s), 5);
@@ -470,14 +472,14 @@ TEST_F(OlderDatabase, AmountsWidenAndSharedKeysAreRekeyedBeforeTheKey) {
 
     // Amounts past 32 bits fit now; a second run has nothing to do.
     db.conn().executeRaw(u"update taxmain set t_money = 99999999999"_s);
-    ASSERT_TRUE(EnsureTaxInvoiceTables(db.conn(), nullptr));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
     EXPECT_THROW(db.conn().executeRaw(u"insert into taxmain (t_key) values ('2009-03-051')"_s), qz::db::DbError);
 }
 
 TEST_F(OlderDatabase, MissingTablesAreMade) {
     db.conn().executeRaw(u"drop table taxmain"_s);
     db.conn().executeRaw(u"drop table product"_s);
-    ASSERT_TRUE(EnsureTaxInvoiceTables(db.conn(), nullptr));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
     TaxInvoice inv = goodInvoice();
     Transaction tx(db.conn());
     EXPECT_EQ(StoreTaxInvoice(db.conn(), inv), u"2009-03-050"_s);

@@ -2,6 +2,7 @@
 
 #include "fleet/CostRecords.h"
 #include "fleet/FuelAmounts.h"
+#include "support/OlderDatabase.h"
 
 using qz::test::kDay;
 
@@ -142,16 +143,17 @@ TEST_F(CostRecordsTest, StartUpFillsMissingSettlementMonthsAndNamesOnce) {
     // A vehicle no longer in the register keeps an empty name.
     exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEE) values ('2026-03-11', '없는차', 1)"));
 
-    ASSERT_TRUE(EnsureCarFeeSettlement(conn(), nullptr));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     const QString sql = QStringLiteral("select coalesce(trim(BALMONTH), ''), coalesce(CARNAME, '') from CarFee order by FIXID");
     QStringList expected;
     for (const Row &r : rows) expected << QString::fromUtf8(r.monthAfter) + u'|' + QString::fromUtf8(r.nameAfter);
     expected << QStringLiteral("2026-03|");
     EXPECT_EQ(column(sql), expected);
 
-    // A second run changes nothing, and nothing else ran into trouble.
+    // A second run (a start on a database without its version row) changes nothing,
+    // and nothing else ran into trouble.
     exec(QStringLiteral("update Car set CarName='바뀐이름'"));
-    ASSERT_TRUE(EnsureCarFeeSettlement(conn(), nullptr));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     EXPECT_EQ(column(sql), expected);
     EXPECT_TRUE(shown().isEmpty());
 }
@@ -160,7 +162,7 @@ TEST_F(CostRecordsTest, StartUpAddsTheSettlementMonthToAnOlderTable) {
     exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEE) values ('2026-03-11', '경기1', 1)"));
     conn().executeRaw(QStringLiteral("DROP INDEX CARFEE_BALMONTH_CARNO"));
     conn().executeRaw(QStringLiteral("ALTER TABLE CARFEE DROP BALMONTH"));
-    ASSERT_TRUE(EnsureCarFeeSettlement(conn(), nullptr));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     EXPECT_EQ(scalarOf("select BALMONTH from CarFee"), QStringLiteral("2026-03"));
 }
 

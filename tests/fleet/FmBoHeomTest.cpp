@@ -6,6 +6,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/LoginState.h"
+#include "support/OlderDatabase.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -360,9 +361,10 @@ TEST_F(FmBoHeomTest, OneContractPerVehicleAndDateWhoeverMadeIt) {
     exec(QStringLiteral("delete from BoHeom where AddNo=42"));
     EXPECT_EQ(NextContractKey(conn()), 43) << "a deleted key is not handed out again";
 
-    // A database from before the sequence gets it when the window opens.
+    // A database from before the sequence gets it at the start.
     delete w.data();
     conn().executeRaw(QStringLiteral("DROP SEQUENCE BOHEOM_ADDNO"));
+    ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     open();
     EXPECT_EQ(NextContractKey(conn()), 42) << "past the largest stored key";
 }

@@ -108,7 +108,7 @@ TEST_F(PartClassesTest, AClassBeingGivenToAPartElsewhereIsNeitherRenamedNorDelet
     other.connect();
     {
         qz::db::Transaction t(other);
-        InsertPart(other, PartRow{QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터")});
+        InsertPart(other, PartRow{QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터"), QString(), QString()});
         save(w->BtnEdit, QStringLiteral("엔진부품"));
         EXPECT_EQ(shown(), QStringList{QStringLiteral("중복된 분류명을 입력하였거나 저장중 오류가 발생하였습니다.")});
         MessageBox::Script::clear();

@@ -3,6 +3,7 @@
 #include "parts/PartStock.h"
 #include "parts/RepairLink.h"
 #include "platform/db/DbError.h"
+#include "support/OlderDatabase.h"
 
 namespace {
 
@@ -244,10 +245,11 @@ TEST_F(PartsUpgradeTest, OlderDatabasesGetWideVehiclesNullLinksAndOneRepairPerLi
     makeIssue(kDay, shared, QStringLiteral("A-1"), 1, kCar);
     makeIssue(kDay, shared, QStringLiteral("A-1"), 2, kCar2);
 
-    ASSERT_TRUE(EnsurePartsLinks(conn(), nullptr));
-    const QStringList shown = MessageBox::Script::shownTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(shared)) << shown[0].toStdString();
+    const UpgradeResult r = qz::test::upgradeFromScratch(conn());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_EQ(r.notices[0].kind, UpgradeNoticeKind::Information);
+    EXPECT_TRUE(r.notices[0].text.contains(shared)) << r.notices[0].text.toStdString();
     const QString moved = kDay + QStringLiteral("-00002");
     EXPECT_EQ(rowsOf(QStringLiteral("select FIXID, coalesce(ID, 'NULL') from CarFix order by FIXID")),
               (QStringList{QStringLiteral("%1|%2").arg(keeper).arg(shared), QStringLiteral("%1|%2").arg(second).arg(moved),
@@ -262,8 +264,9 @@ TEST_F(PartsUpgradeTest, OlderDatabasesGetWideVehiclesNullLinksAndOneRepairPerLi
     EXPECT_NO_THROW(makeIssue(kDay, shared, QStringLiteral("A-1"), 1, longCar));
 
     // A second run finds nothing to do.
-    MessageBox::Script::clear();
-    ASSERT_TRUE(EnsurePartsLinks(conn(), nullptr));
+    const UpgradeResult again = qz::test::upgradeFromScratch(conn());
+    ASSERT_TRUE(again.ok);
+    EXPECT_TRUE(again.notices.isEmpty());
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 }
 

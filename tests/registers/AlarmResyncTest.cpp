@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
+#include "registers/AlarmQuestions.h"
 #include "registers/AlarmResync.h"
 #include "support/AppFixture.h"
 
@@ -90,8 +91,9 @@ protected:
         return QStringList{q.field(0).asText(), q.field(1).asText(), q.field(2).asText(), q.field(3).asText()}.join(u'|');
     }
 
+    // What the windows do: the rules propose, the user answers.
     LinkedAlarmMoves decide(const QString &carNo, const QString &latest, const AlarmLink &link = InspectionAlarmLink()) {
-        return DecideLinkedAlarmMoves(nullptr, app.conn(), carNo, link, latest);
+        return AskLinkedAlarmMoves(nullptr, ProposeLinkedAlarmMoves(app.conn(), carNo, link, latest));
     }
 
     int write(const LinkedAlarmMoves &moves) {
@@ -171,6 +173,30 @@ TEST_F(AlarmResyncTest, NoDateLeftTouchesNothingAndAChangedRuleIsLeftToWhoChange
     EXPECT_EQ(write(moves), 1);
     EXPECT_EQ(state(QStringLiteral("A-1"), QStringLiteral("정기검사")), QStringLiteral("2024-12-01|365|2025-12-01|0"));
     EXPECT_EQ(state(QStringLiteral("A-1"), QStringLiteral("검사예고")), QStringLiteral(" |2025-01-10|2025-01-10|0"));
+}
+
+// The rules only propose: every move with its question, nothing asked and nothing written.
+TEST_F(AlarmResyncTest, AProposalAsksNothingAndCarriesEachQuestion) {
+    rule(QStringLiteral("A-1"), QStringLiteral("정기검사"), QStringLiteral("일수"), QStringLiteral("이전"), QStringLiteral("2024-06-30"),
+         QStringLiteral("365"), 30, QStringLiteral("2025-05-31"));
+    rule(QStringLiteral("A-1"), QStringLiteral("검사예고"), QStringLiteral("일자"), QStringLiteral("당일"), QStringLiteral(" "),
+         QStringLiteral("2024-06-30"), 0, QStringLiteral("2024-06-30"));
+    const LinkedAlarmMoves moved = ProposeLinkedAlarmMoves(app.conn(), QStringLiteral("A-1"), InspectionAlarmLink(),
+                                                           QStringLiteral("2025-06-30"));
+    const LinkedAlarmMoves released = ProposeLinkedAlarmMoves(app.conn(), QStringLiteral("A-1"), InspectionAlarmLink(), QString(),
+                                                              NoDateLeft::OfferRelease);
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+    ASSERT_EQ(moved.moves.size(), 2u);
+    EXPECT_EQ(moved.moves[0].question,
+              QStringLiteral("알람명칭 : 검사예고,  알람 검사일 : 2024-06-30,  현재 차량 최근 검사일 : 2025-06-30\r\r"
+                             "검사일이 다릅니다.  자동으로 최근 검사일로 알람 설정을 변경할까요?"));
+    EXPECT_EQ(moved.moves[1].newRunValue, QStringLiteral("2026-05-31"));
+    ASSERT_EQ(released.moves.size(), 2u);
+    EXPECT_TRUE(released.moves[1].release);
+    EXPECT_EQ(released.moves[1].question,
+              QStringLiteral("알람명칭 : 정기검사,  알람 검사일 : 2024-06-30,  현재 차량 최근 검사일 : 없음\r\r"
+                             "검사일이 남아 있지 않습니다.  이 알람의 발생을 해제할까요?"));
+    EXPECT_EQ(state(QStringLiteral("A-1"), QStringLiteral("정기검사")), QStringLiteral("2024-06-30|365|2025-05-31|0"));
 }
 
 TEST_F(AlarmResyncTest, InsuranceLinksAskWithTheirOwnWords) {

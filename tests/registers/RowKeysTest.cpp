@@ -1,7 +1,7 @@
 #include "registers/OperatorDetails.h"
-#include "registers/RowKeys.h"
 #include "app/DM.h"
 #include "support/AppFixture.h"
+#include "support/OlderDatabase.h"
 
 #include "platform/db/Query.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-// A table made as the older program made it: no key column.
+// A table made as the older program made it: no key column. The start-up gives it one.
 void makeOldTable(qz::db::Connection &conn, const QString &table, const QString &columns, const QStringList &rows) {
     conn.executeRaw(QStringLiteral("DROP TABLE %1").arg(table));
     conn.executeRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
@@ -32,11 +32,11 @@ TEST(RowKeys, OlderTablesGetNumberedKeysThatNewRowsTakeToo) {
                  {QStringLiteral("7, 'KIM', 'A', '', '', '', '', ''"), QStringLiteral("7, 'KIM', 'B', '', '', '', '', ''")});
     makeOldTable(app.conn(), QStringLiteral("CARMEMO"), QStringLiteral("CARMENT BLOB SUB_TYPE 1"), {QStringLiteral("'board'")});
 
-    EXPECT_TRUE(EnsureRegisterRowKeys(app.conn()));
+    EXPECT_TRUE(qz::test::upgradeFromScratch(app.conn()).ok);
     EXPECT_EQ(keys(app.conn(), QStringLiteral("EDUCATION")), (QList<qint64>{1, 2}));
     EXPECT_EQ(keys(app.conn(), QStringLiteral("CARMEMO")), QList<qint64>{1});
     // A second start changes nothing.
-    EXPECT_TRUE(EnsureRegisterRowKeys(app.conn()));
+    EXPECT_TRUE(qz::test::upgradeFromScratch(app.conn()).ok);
     EXPECT_EQ(keys(app.conn(), QStringLiteral("EDUCATION")), (QList<qint64>{1, 2}));
 
     // The operator's rows read and written on it as on a new database.
@@ -59,7 +59,7 @@ TEST(RowKeys, OlderTablesGetNumberedKeysThatNewRowsTakeToo) {
 
 TEST(RowKeys, ANewDatabaseIsLeftAlone) {
     qz::test::AppFixture app;
-    EXPECT_TRUE(EnsureRegisterRowKeys(app.conn()));
+    EXPECT_TRUE(qz::test::upgradeFromScratch(app.conn()).ok);
     EXPECT_EQ(app.count(QStringLiteral("RDB$TRIGGERS"), QStringLiteral("RDB$TRIGGER_NAME='EDUCATION_KEY'")), 0);
     EXPECT_EQ(app.count(QStringLiteral("RDB$GENERATORS"), QStringLiteral("RDB$GENERATOR_NAME='EDUCATION_SEQ'")), 0);
 }

@@ -16,6 +16,8 @@
 #include "support/AppFixture.h"
 #include "support/TempDb.h"
 #include "support/TestServer.h"
+#include "platform/db/Schema.h"
+#include "common/SchemaUpgrade.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -223,6 +225,27 @@ TEST_F(BackupRestore, WeekdayBackupAndRestoreBringBackEveryTable) {
     EXPECT_EQ(data.size(), 2) << data.join(u' ').toStdString();
     EXPECT_TRUE(data.contains(QStringLiteral("tarvo.fdb")));
     EXPECT_EQ(data.filter(QStringLiteral("tarvo-before-restore-")).size(), 1);
+}
+
+// A backup of a database older than the program: once restored, it goes through the
+// start-up's upgrade steps before any window reads it.
+TEST_F(BackupRestore, ARestoredOlderDatabaseIsBroughtUpToDate) {
+    app.conn().executeRaw(QStringLiteral("drop table DBVERSION"));
+    app.conn().executeRaw(QStringLiteral("alter table CARMILE drop SMBIGO"));
+    backupWeekday();
+    ASSERT_TRUE(UpgradeDatabase(app.conn()).ok);
+    app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
+
+    TFmBackup *w = open();
+    w->Rg_Copy->setItemIndex(TFmBackup::Weekday);
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    const QStringList shown = MessageBox::Script::shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("정상적으로 복구를 완료 하였습니다."))) << shown[1].toStdString();
+    ASSERT_TRUE(app.conn().isConnected());
+    EXPECT_EQ(ReadSchemaVersion(app.conn()).version, CurrentSchemaVersion());
+    EXPECT_TRUE(qz::db::Schema::columnExists(app.conn(), QStringLiteral("CARMILE"), QStringLiteral("SMBIGO")));
 }
 
 // The files are swapped but the connection does not open at once: the restore

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "support/Typing.h"
+#include "support/OlderDatabase.h"
 #include "support/Opened.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,8 @@ TEST_F(LoginTest, OlderDatabaseIsWidenedAndAClearPasswordIsReplacedByItsHash) {
         "create table USERID (ID varchar(20) not null, PASS varchar(20), USERNAME varchar(30), DEPARTMENT varchar(30), "
         "GUBUN varchar(15), HIMASTER varchar(10), constraint PK_USERID primary key (ID))"));
     addRow(QStringLiteral("OLD"), QStringLiteral("se cret"), QStringLiteral("옛날"), GradeA(), QString());
+    // The start-up widens it before the login window opens.
+    ASSERT_TRUE(qz::test::upgradeFromScratch(app.conn()).ok);
     open();
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList());
     EXPECT_EQ(app.scalar(QStringLiteral(

@@ -8,6 +8,7 @@
 #include "shell/Startup.h"
 #include "support/TestServer.h"
 #include "support/AppFixture.h"
+#include "common/SchemaUpgrade.h"
 #include "support/Opened.h"
 #include "support/Typing.h"
 
@@ -202,6 +203,65 @@ TEST_F(Startup, AlarmsThatCannotBeReadAreToldAndTheMainWindowComes) {
     EXPECT_TRUE(qz::test::opened<TFmMain>()->isVisible());
 }
 
+// A database of an older program: the start-up brings it up to date right after the
+// connection opens, says what a step had to say, and the login comes after. A step
+// that fails ends the start-up with its message before the login.
+TEST_F(Startup, AnOlderDatabaseIsBroughtUpToDateBeforeTheLogin) {
+    struct Case {
+        const char *what;
+        QStringList older;            // statements that make the fresh database older
+        bool goesOn;
+        QString told;                 // the start of the one message shown; empty: none
+        int versionAfter;             // -1: the current one
+    };
+    const Case cases[] = {
+        {"columns missing", {QStringLiteral("alter table CarMile drop SMBIGO")}, true, {}, -1},
+        {"a ledger's key repeated",
+         {QStringLiteral("alter table CarAcc drop constraint PK_CARACC"),
+          QStringLiteral("insert into CarAcc (RUN_ID, CARNO, SUKEUM, MISUKEUM) values ('2024-03-05-00001', '가', 1, 0)"),
+          QStringLiteral("insert into CarAcc (RUN_ID, CARNO, SUKEUM, MISUKEUM) values ('2024-03-05-00001', '나', 1, 0)")},
+         true, QStringLiteral("CarAcc 테이블의 일련번호(RUN_ID)가 겹치는 자료가 있어 고유 색인을 만들 수 없습니다."), -1},
+        {"a step that cannot succeed",
+         {QStringLiteral("alter table CarMile drop PAYYN"), QStringLiteral("drop domain VARCH4")}, false,
+         QStringLiteral("데이터베이스를 이 프로그램에 맞게 고치는 중에 에러가 발생하여 프로그램을 시작할 수 없습니다.\r\r"
+                        "4단계: CarMile테이블의 PayYN 필드 생성"),
+         3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearLoginState();
+        MessageBox::Script::clear();
+        qz::test::ProgramFolder folder;
+        addUser(QStringLiteral("KIM"), QStringLiteral("pw1"));
+        {
+            TDM dm;
+            dm.AdoConnR.connect();
+            dm.AdoConnR.executeRaw(QStringLiteral("drop table DBVERSION"));
+            for (const QString &sql : c.older) dm.AdoConnR.executeRaw(sql);
+        }
+        ShownWindows seen;
+        // A start that ends before the login leaves no one waiting for a login window.
+        if (c.goesOn) answerLogin(QStringLiteral("kim"), QStringLiteral("pw1"));
+        EXPECT_EQ(RunStartup(), c.goesOn);
+        const QStringList shown = MessageBox::Script::shownTexts();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(c.told)) << shown[0].toStdString();
+        }
+        EXPECT_EQ(seen.shown.contains(QStringLiteral("TFmLogIn")), c.goesOn);
+        EXPECT_EQ(LoginOk, c.goesOn);
+        TDM dm;
+        dm.AdoConnR.connect();
+        EXPECT_EQ(ReadSchemaVersion(dm.AdoConnR).version, c.versionAfter < 0 ? CurrentSchemaVersion() : c.versionAfter);
+        dm.AdoConnR.disconnect();
+        delete qz::test::opened<TFmMain>();
+        delete DM;
+        DM = nullptr;
+    }
+}
+
 // The server PC: SERVERNAME "localhost" in any case, blanks around it. Needs the
 // server the test script starts, since the connection goes through it.
 TEST_F(Startup, LocalhostInAnyCaseMeansNoSplashNoProbeAndTheServer) {
@@ -264,7 +324,8 @@ TEST(QtTexts, TheFileDialogShowsKoreanDatesSizesAndKinds) {
                            i.siblingAtColumn(3).data().toString()};
             };
             // The list is read in the background.
-            QTest::qWaitFor([&] { return !row(file).date.isEmpty() && !row(dir.filePath(QStringLiteral("사진"))).kind.isEmpty(); });
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !row(file).date.isEmpty() && !row(dir.filePath(QStringLiteral("사진"))).kind.isEmpty(); }));
             shownFile = row(file);
             shownFolder = row(dir.filePath(QStringLiteral("사진")));
         }

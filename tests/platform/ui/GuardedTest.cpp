@@ -379,7 +379,9 @@ TEST_F(GuardedTest, EngineFailuresAreToldInKoreanAndTheEnginesTextGoesToTheLog) 
         ASSERT_EQ(shown().size(), 1);
         EXPECT_TRUE(shown().at(0).startsWith(c.expectedStart)) << shown().at(0).toStdString();
         EXPECT_FALSE(hasEnglish(shown().at(0))) << shown().at(0).toStdString();
-        if (!c.callerMessage.isEmpty()) EXPECT_TRUE(shown().at(0).endsWith(QStringLiteral("자료를 삭제할 수 없습니다. 다시 시도해 보세요.")));
+        if (!c.callerMessage.isEmpty()) {
+            EXPECT_TRUE(shown().at(0).endsWith(QStringLiteral("자료를 삭제할 수 없습니다. 다시 시도해 보세요.")));
+        }
         EXPECT_TRUE(LogCapture::text().contains(c.logged, Qt::CaseInsensitive)) << LogCapture::text().toStdString();
     }
     EXPECT_EQ(db.count(), 1);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "registers/AlarmResync.h"
+
+class QWidget;
+
+// Asks the user about each proposed move of the linked alarm rules (caption "질문",
+// Yes preselected), in their order, and keeps the ones answered Yes.
+LinkedAlarmMoves AskLinkedAlarmMoves(QWidget *parent, const LinkedAlarmMoves &proposed);
