@@ -14,6 +14,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/Changes.h"
@@ -228,9 +229,7 @@ TFmCarPay::TFmCarPay(QWidget *parent) : QWidget(parent), QyCarFix(DM->AdoConnR),
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (m_shown) BtnSearchClick();
     });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list) {
-        if (list == qz::app::CodeList::PaymentItems) RefillFeeList();
-    });
+    new qz::ui::TableWatch(this, {u"CARPAYLIST"}, [this] { RefillFeeList(); });
     qz::ui::KeyNav::installCloseOnF12(this);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
     qz::ui::KeyNav::addEscapeHandler(qz::ui::formOf(this), [this] {
@@ -260,6 +259,15 @@ TFmCarPay::TFmCarPay(QWidget *parent) : QWidget(parent), QyCarFix(DM->AdoConnR),
     PageControl1->setCurrentIndex(0);
     FillYearMonth(cbYear, cbMonth, 2014);
     FillYearMonth(cbBalyear1, cbBalmonth1, 2014);
+    // The month is searched when the window first shows, and read again as last
+    // searched after a save elsewhere; the fields keep what is typed.
+    (new qz::ui::TableWatch(this, {u"CARPAY"}, [this] {
+        if (m_searched) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_lastSearch); });
+    }))->searchOnFirstShow([this] {
+        m_opening = true;
+        BtnSearchClick();
+        m_opening = false;
+    });
     FmCarPay = this;
 }
 
@@ -270,9 +278,6 @@ void TFmCarPay::showEvent(QShowEvent *event) {
     if (m_shown) return;
     m_shown = true;
     MaximiseInWorkspace(this);
-    m_opening = true;
-    BtnSearchClick();
-    m_opening = false;
     if (EdCarNo->text().isEmpty()) Lookup->showHint();
 }
 

@@ -13,9 +13,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
@@ -278,17 +278,17 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     balanceKeys.onEnter = balanceKeys.onDown;
     qz::ui::KeyNav::install(ceBalance, balanceKeys);
 
-    // Other windows' writes: dispatch rows change the balance and the sales rows; another
-    // ledger window's entries may be this party's.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
-        if (by == this || !QyCarFix.isOpen()) return;
+    // Other windows' writes: dispatch rows change the balance and the sales rows; the
+    // ledger's entries (the import, a period list) the list and the balance.
+    new qz::ui::TableWatch(this, {u"CARMILE"}, [this] {
+        if (!QyCarFix.isOpen()) return;
         qz::ui::runReported(this, [this] {
             showBalance();
             DBGridEh1->reload([this] { qyMae.close(); qyMae.open(); });
         });
     });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged, this, [this](QObject *by) {
-        if (by == this || !QyCarFix.isOpen()) return;
+    new qz::ui::TableWatch(this, {m_setup.ledger.table}, [this] {
+        if (!QyCarFix.isOpen()) return;
         qz::ui::runReported(this, [this] {
             GridCarFix->reload([this] { QyCarFix.close(); QyCarFix.open(); });
             showBalance();
@@ -457,7 +457,6 @@ void TFmLedger::afterWrite(const QString &key) {
     openSales();
     showBalance();
     if (!key.isEmpty() && !GridCarFix->locateKey(key) && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
-    emit qz::app::changes().ledgersChanged(this);
 }
 
 void TFmLedger::rowGone(const QString &what) {

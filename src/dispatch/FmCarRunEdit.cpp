@@ -7,6 +7,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 #include "app/Changes.h"
 #include "app/LoginState.h"
@@ -62,16 +63,11 @@ TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     Panel3->ApplyGrade();
     ReconnectPending = false;
+    // The row is read when the editor shows; then it is the user's to change.
+    qz::ui::TableWatch::onFirstShow(this, [this] { BtnSearchClick(); });
 }
 
 TFmCarRunEdit::~TFmCarRunEdit() = default;
-
-void TFmCarRunEdit::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (m_shown) return;
-    m_shown = true;
-    BtnSearchClick();
-}
 
 qint64 TFmCarRunEdit::rowId() const {
     bool ok = false;
@@ -150,7 +146,6 @@ void TFmCarRunEdit::BtnESaveClick() {
     switch (Panel3->SaveEntry(steps)) {
     case EntrySaved::Saved:
         MessageBox::information(this, QStringLiteral("수정하였습니다."));
-        emit qz::app::changes().dispatchRowsChanged(this);
         close();
         break;
     case EntrySaved::RowGone:

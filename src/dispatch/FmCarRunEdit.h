@@ -43,13 +43,8 @@ public:
     qz::db::Query &QyTemp;
     bool ReconnectPending = false;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     qint64 rowId() const;
-
-    bool m_shown = false;
 };
 
 extern QPointer<TFmCarRunEdit> FmCarRunEdit;

@@ -13,11 +13,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
-#include "app/Changes.h"
 #include "app/WindowOpen.h"
 
 #include <QCheckBox>
@@ -98,10 +98,9 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     : QWidget(parent), qyTourSearch(DM->AdoConnR), QyTemp(DM->AdoConnR), qyCompany(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmFixPrint"));
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
-        if (by != this) ReopenGrid();
-    });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::issuingFirmsChanged, this, [this] { RefreshCompanyList(); });
+    // The last search read again after any save of dispatch rows; the issuing firms as stored.
+    new qz::ui::TableWatch(this, {u"CARMILE"}, [this] { ReopenGrid(); });
+    new qz::ui::TableWatch(this, {u"CARUSER", u"CARUSERLIST"}, [this] { RefreshCompanyList(); });
     setWindowTitle(QStringLiteral("배차통계"));
     setFont(qz::ui::Fonts::gulim(12));
     FmFixPrint = this;

@@ -137,5 +137,4 @@ void TFmFixPrint::RunBulk(Bulk action, const QString &day) {
         GridCarFix->locateKey(first);
     }
     MessageBox::information(this, done);
-    emit qz::app::changes().dispatchRowsChanged(this);
 }

@@ -191,7 +191,6 @@ void TMainForm::ToolButton2Click() {
     // What was stored, shown as stored.
     t1_number->setEditText(invoice.supplier.number);
     T_NUMBER->setEditText(invoice.recipient.number);
-    qz::app::changes().taxInvoicesChanged(this);
     qz::ui::runReported(this, [this] { ReopenLists(); }, listsFailedText());
 }
 
@@ -199,8 +198,7 @@ void TMainForm::ToolButton4Click() {
     const QString key = t_key->text();
     if (key.isEmpty()) return;
     if (!MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) return;
-    if (qz::ui::Guarded::remove(this, DM->AdoConnR, workFailedText()).run([&] { DeleteTaxInvoice(DM->AdoConnR, key); }))
-        qz::app::changes().taxInvoicesChanged(this);
+    qz::ui::Guarded::remove(this, DM->AdoConnR, workFailedText()).run([&] { DeleteTaxInvoice(DM->AdoConnR, key); });
     close();
 }
 
@@ -299,7 +297,6 @@ void TMainForm::ToolButton13Click() {
     if (!MessageBox::question(this, QStringLiteral("입력한 자료를 저장 하겠습니까?"), QStringLiteral("확인"))) return;
     if (!qz::ui::Guarded::save(this, DM->AdoConnR, saveFailedText()).run([&] { StoreProduct(DM->AdoConnR, product); }))
         return;
-    qz::app::changes().codeListChanged(qz::app::CodeList::Products, this);
     qz::ui::runReported(this, [this] {
         DBGridEh2->reload([this] {
             Query2.close();
@@ -312,9 +309,8 @@ void TMainForm::ToolButton13Click() {
 void TMainForm::ToolButton14Click() {
     const QString name = p_name->text();
     if (name.isEmpty()) return;
-    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))
-        && qz::ui::Guarded::remove(this, DM->AdoConnR, workFailedText()).run([&] { DeleteProduct(DM->AdoConnR, name); }))
-        qz::app::changes().codeListChanged(qz::app::CodeList::Products, this);
+    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문")))
+        qz::ui::Guarded::remove(this, DM->AdoConnR, workFailedText()).run([&] { DeleteProduct(DM->AdoConnR, name); });
     ToolButton11Click();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/Changes.h"
@@ -40,6 +41,13 @@ TCostDayWindow::TCostDayWindow(const Setup &setup, QWidget *parent)
     setObjectName(setup.objectName);
     setWindowTitle(setup.caption);
     setFont(qz::ui::Fonts::gulim(12));
+    // The day is searched when the window first shows; rows saved elsewhere show on it.
+    (new qz::ui::TableWatch(this, QStringList{CostTableName(setup.table)} + setup.alsoShows, [this] { reloadList(); }))
+        ->searchOnFirstShow([this] {
+            m_opening = true;
+            BtnSearchClick();
+            m_opening = false;
+        });
 
     const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
     BtnDay = button(QStringLiteral("BtnDay"), setup.dayLabel);
@@ -177,9 +185,6 @@ void TCostDayWindow::showEvent(QShowEvent *event) {
     if (m_shown) return;
     m_shown = true;
     MaximiseInWorkspace(this);
-    m_opening = true;
-    BtnSearchClick();
-    m_opening = false;
     if (EdCarNo->text().isEmpty()) Lookup->showHint();
 }
 
@@ -331,7 +336,6 @@ void TCostDayWindow::afterWrite(qint64 key) {
     openDayList(DeWorkDay->isValidDate() ? DeWorkDay->dateText() : m_loadedDay);
     if (key >= 0) m_list->locateKey(QString::number(key));
     afterListRead();
-    emit qz::app::changes().costsChanged(this);
 }
 
 void TCostDayWindow::BtnDelClick() {
@@ -368,7 +372,6 @@ void TCostDayWindow::BtnDelClick() {
         return;
     }
     if (gone) MessageBox::information(this, RowGoneMessage());
-    else emit qz::app::changes().costsChanged(this);
 }
 
 void TCostDayWindow::BtnPrintClick() {

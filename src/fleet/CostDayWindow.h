@@ -55,6 +55,7 @@ public:
         bool emptyListClearsFields = true; // loading on an empty list clears the fields
         int printKind = 0;        // the report kind preset in the cost report selector
         QString hintLine;         // the line of keys under the fields
+        QStringList alsoShows;    // tables the window shows beside its own (the repairs' issued parts)
     };
 
     ~TCostDayWindow() override;

@@ -7,8 +7,8 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -81,6 +81,8 @@ TFmCodeAdd::TFmCodeAdd(QWidget *parent)
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnSave, BtnEdit, BtnDel, BtnClear_Oil}) b->setEnabled(false);
+    const auto read = [this] { qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); }); };
+    (new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, read))->searchOnFirstShow(read);
     FmCodeAdd = this;
 }
 
@@ -91,7 +93,6 @@ void TFmCodeAdd::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     move(300, 150);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); });
 }
 
 void TFmCodeAdd::reloadList(const QString &at) {
@@ -134,9 +135,6 @@ void TFmCodeAdd::BtnSaveClick(QAbstractButton *sender) {
         return;
     }
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(name); });
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::PartClasses, this);
-    // The parts of a renamed class carry the new name.
-    if (!from.isEmpty() && from != name) emit qz::app::changes().partsChanged(this);
 }
 
 void TFmCodeAdd::BtnDelClick() {
@@ -160,5 +158,4 @@ void TFmCodeAdd::BtnDelClick() {
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); });
     if (!deleted) return;
     DBGrid1RowToEntry();
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::PartClasses, this);
 }

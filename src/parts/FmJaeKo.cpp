@@ -13,9 +13,9 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 
 #include <QButtonGroup>
@@ -132,8 +132,13 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     connect(BtnExcel, &QPushButton::clicked, this, &TFmJaeKo::BtnExcelClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     SearchEdit->installEventFilter(this);
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list, QObject *) {
-        if (list == qz::app::CodeList::PartClasses) BtnUpdateClick();
+    (new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, [this] { BtnUpdateClick(); }))->searchOnFirstShow([this] {
+        DateEdit->setDate(QDate::currentDate());
+        BtnUpdateClick();
+    });
+    // The stock of the last search, after any purchase, issue or repair saved (the row stays on its part).
+    new qz::ui::TableWatch(this, {u"BUPUM", u"BUPUMORDER", u"BUPUMUSE", u"CARFIX"}, [this] {
+        if (Searched()) readStock(m_searchedDay, m_searchedClass, m_searchedFilter);
     });
     qz::ui::KeyNav::install(DateEdit);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
@@ -148,8 +153,6 @@ void TFmJaeKo::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    DateEdit->setDate(QDate::currentDate());
-    BtnUpdateClick();
 }
 
 void TFmJaeKo::BtnUpdateClick() {
@@ -178,18 +181,19 @@ void TFmJaeKo::SearchBtnClick() {
         DateEdit->setFocus();
         return;
     }
-    const QString day = DateEdit->dateText();
-    const QString cls = CbHighClass->currentText().trimmed();
-    const bool oneClass = !cls.isEmpty() && cls != allClasses();
-    const StockFilter kept = filter();
+    if (readStock(DateEdit->dateText(), CbHighClass->currentText().trimmed(), filter()) && GridJaeKo->rowCount() > 0)
+        GridJaeKo->setCurrentRow(0);
+}
 
+bool TFmJaeKo::readStock(const QString &day, const QString &cls, StockFilter kept) {
+    const bool oneClass = !cls.isEmpty() && cls != allClasses();
     std::optional<QList<PartStock>> parts;
     {
         qz::ui::Progress progress(PlDisplay, QStringLiteral("품목을 처리하는 중.  잠시 대기하세요."), 1, {.frozen = GridJaeKo});
         qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { parts = StockAsOf(DM->AdoConnR, day, oneClass ? cls : QString()); });
     }
     // A failed search leaves the last result as it was, labels included.
-    if (!parts) return;
+    if (!parts) return false;
     QList<PartStock> rows;
     {
         qz::ui::Progress progress(PlDisplay, QStringLiteral("자료 필터링 중. 잠시 대기하세요."), int(parts->size()),
@@ -213,9 +217,12 @@ void TFmJaeKo::SearchBtnClick() {
         for (const PartStock &p : rows)
             RdJaeKo.appendLocal({p.code, p.name, p.size, p.received(), p.issued, p.stock(), p.proper, p.opening});
     });
-    if (GridJaeKo->rowCount() > 0) GridJaeKo->setCurrentRow(0);
     m_title = oneClass ? cls + QStringLiteral("별 재고현황") : QStringLiteral("재  고  현  황");
     m_period = QStringLiteral("기간 : ") + day;
+    m_searchedDay = day;
+    m_searchedClass = cls;
+    m_searchedFilter = kept;
+    return true;
 }
 
 bool TFmJaeKo::eventFilter(QObject *watched, QEvent *event) {

@@ -10,7 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "app/Changes.h"
+#include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 
 #include <QButtonGroup>
@@ -139,8 +139,8 @@ PartPicker::PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, const 
         return true;
     });
     // The register renumbered or renamed a part: the list offers it as it is now.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::partsChanged, this, [this](QObject *) {
-        if (SangpumQY.isOpen()) qz::ui::guarded(m_window, DM->AdoConnR, QString(), [this] { open(); });
+    new qz::ui::TableWatch(window, {u"BUPUM"}, [self = QPointer<PartPicker>(this)] {
+        if (self && self->SangpumQY.isOpen()) qz::ui::guarded(self->m_window, DM->AdoConnR, QString(), [&] { self->open(); });
     });
 }
 
@@ -290,6 +290,31 @@ bool SearchedList::search(const std::function<void(qz::db::Query &)> &open, cons
     m_amount->setValue(m_totals.amount);
     if (m_grid->rowCount() > 0) m_grid->setCurrentRow(0);
     return m_searched;
+}
+
+void SearchedList::watch(std::initializer_list<const char16_t *> tables, std::function<void()> firstSearch) {
+    (new qz::ui::TableWatch(m_window, tables, [this] { refresh(); }))->searchOnFirstShow(std::move(firstSearch));
+}
+
+void SearchedList::refresh() {
+    if (!m_searched || !m_list.isOpen()) return;
+    try {
+        m_grid->reload([this] {
+            m_list.close();
+            m_list.open();
+        });
+        m_totals = TotalsOf(m_list);
+    } catch (...) {
+        // As after a failed search: nothing prints with figures that no longer agree.
+        m_searched = false;
+        m_totals = {};
+        m_labels.clear();
+        m_quantity->setValue(0);
+        m_amount->setValue(0);
+        throw;
+    }
+    m_quantity->setValue(m_totals.quantity);
+    m_amount->setValue(m_totals.amount);
 }
 
 void SearchedList::print(const std::function<void(qz::report::RowSource &rows)> &preview) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/Changes.h"
-
 #include <QList>
 #include <QString>
 
@@ -12,12 +10,11 @@ class QWidget;
 // messages their windows share. Other tables store a chosen name as text, so a
 // change or a delete here leaves the rows that carry the old name as they are.
 //
-// Every save and delete runs in one transaction and, once committed, tells the
-// windows that offer the list (codeListChanged on the change notifier).
+// Every save and delete runs in one transaction; the windows that offer the list
+// hear of the commit as of any other (qz::ui::TableWatch).
 
 // One code-list table. Table and column names come from the windows' constants only.
 struct CodeTable {
-    qz::app::CodeList list;
     QString table;        // "CarGubun"
     QString nameColumn;   // "GUBUN": each name once
     QString keyColumn;    // the row's key: "AUTOINC" (assigned by the database) or the name column

@@ -217,7 +217,6 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     }
 
     QString refusal;
-    int moved = 0;
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR)
             .whenConnectionLost(networkLost())
@@ -244,7 +243,7 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
                         if (changed > 1)
                             throw Refused{QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 수정할 수 없습니다.")};
                     }
-                    moved = WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                    WriteLinkedAlarmMoves(DM->AdoConnR, moves);
                 } catch (const Refused &r) {
                     refusal = r.message;
                     DM->AdoConnR.rollback();
@@ -258,8 +257,6 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     }
     m_loadedCheckCar = carNo;
     m_loadedCheckStart = start;
-    emit qz::app::changes().inspectionPeriodsChanged(this);
-    if (moved > 0) emit qz::app::changes().alarmsChanged(this);
     reopenCheckList(start);
 }
 
@@ -284,7 +281,6 @@ void TFmCarAdd::BtnDelClick() {
     if (!decided) return;
 
     QString refusal;
-    int moved = 0;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .whenConnectionLost(networkLost())
                          .run([&] {
@@ -298,7 +294,7 @@ void TFmCarAdd::BtnDelClick() {
                                  DM->AdoConnR.rollback();
                                  return;
                              }
-                             moved = WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                             WriteLinkedAlarmMoves(DM->AdoConnR, moves);
                          });
     if (!ran) return;
     if (!refusal.isEmpty()) {
@@ -310,8 +306,6 @@ void TFmCarAdd::BtnDelClick() {
         m_loadedCheckCar.clear();
         m_loadedCheckStart.clear();
     }
-    emit qz::app::changes().inspectionPeriodsChanged(this);
-    if (moved > 0) emit qz::app::changes().alarmsChanged(this);
     // The list stays at the deleted row's place; that period goes into the fields.
     qz::ui::runReported(this, [this] {
         refreshCheckList();

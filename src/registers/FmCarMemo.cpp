@@ -6,6 +6,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/RowKeys.h"
@@ -98,18 +99,16 @@ TfmCarMemo::TfmCarMemo(QWidget *parent) : QWidget(parent) {
         move(main->x() + main->width() - kWidth - 15, main->y() + 2);
     // An older database gets the key the board's row is found by.
     EnsureRowKey(DM->AdoConnR, QStringLiteral("CARMEMO"));
+    // Read when first shown; afterwards the board is the user's text until saved
+    // ("알림갱신" reads it again).
+    qz::ui::TableWatch::onFirstShow(this, [this] {
+        BtnSearchClick();
+        Memo1->moveCursor(QTextCursor::End);
+    });
     fmCarMemo = this;
 }
 
 TfmCarMemo::~TfmCarMemo() = default;
-
-void TfmCarMemo::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (m_shownOnce) return;
-    m_shownOnce = true;
-    BtnSearchClick();
-    Memo1->moveCursor(QTextCursor::End);
-}
 
 bool TfmCarMemo::ReadBoard(qz::db::Connection &conn, qint64 &key, QString &text) {
     // Only the first row counts, should a database hold more than one.

@@ -38,9 +38,6 @@ public:
     // Line breaks come back as "\n".
     static bool ReadBoard(qz::db::Connection &conn, qint64 &key, QString &text);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     enum class Outcome { Saved, ChangedMeanwhile, Failed };
     Outcome save(bool overwrite);
@@ -49,7 +46,6 @@ private:
     bool m_hadRow = false;
     qint64 m_loadedKey = 0;
     QString m_loadedText;
-    bool m_shownOnce = false;
 };
 
 extern QPointer<TfmCarMemo> fmCarMemo;

@@ -155,7 +155,6 @@ void TFmAlarmShow::BtnCloseClick() {
                                      }
                                  });
             if (!ran) return;   // nothing written; the window stays for another try or F12
-            emit qz::app::changes().alarmsChanged(this);
         }
     }
     accept();

@@ -2,9 +2,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/TableChanges.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/TableWatch.h"
 
 #include <QWidget>
 
@@ -187,6 +189,7 @@ bool Guarded::run(const std::function<void()> &action) {
         return false;
     }
 
+    const quint64 commitsBefore = qz::db::TableChanges::instance().lastCommit();
     const bool hadTransaction = m_conn && m_conn->inTransaction();
     const bool ownsTransaction = m_conn && m_ownTransaction && !hadTransaction;
     std::exception_ptr error;
@@ -239,7 +242,16 @@ bool Guarded::run(const std::function<void()> &action) {
         return false;
     }
 
-    if (m_afterCommit) runReported(m_parent, m_afterCommit, m_afterCommitMessage);
+    // The window shows its own work (its afterCommit, and what its handler does next,
+    // a message box included); the others hear of the commit.
+    const auto ownWork = [&] {
+        if (m_parent && qz::db::TableChanges::instance().lastCommit() != commitsBefore) TableWatch::ownWriteShown(m_parent);
+    };
+    ownWork();
+    if (m_afterCommit) {
+        runReported(m_parent, m_afterCommit, m_afterCommitMessage);
+        ownWork();
+    }
     return true;
 }
 
