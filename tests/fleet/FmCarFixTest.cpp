@@ -496,6 +496,7 @@ TEST_F(CostWindowsInMainTest, TheExpenseItemListRefillsTheItemBox) {
         });
         FmCarFee->Sb_AsGoJang->click();
         EXPECT_TRUE(ran);
+        qz::test::settle();   // the box refills on the next turn of the event loop
     };
     inList([](TFmCarFeeList *list) {
         type(list->Ed_Consul, QStringLiteral("통행료"));

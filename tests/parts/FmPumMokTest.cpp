@@ -290,6 +290,7 @@ TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAt
     });
     click(w->BitBtn1);
     ASSERT_TRUE(opened);
+    qz::test::settle();
     EXPECT_FALSE(FmCodeAdd);
     EXPECT_EQ(w->NaNumBox->items(),
               (QStringList{TFmPumMok::AllParts(), QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));

@@ -304,7 +304,7 @@ const Pair kPairs[] = {
          return ChangesReachWindows::sortedColumn(w->DBGridEh1, QStringLiteral("REQKEUM")) + u'|'
                 + QString::number(w->ceMisuKeum->value());
      },
-     [](ChangesReachWindows &t) { t.saveDispatch(); }, QStringLiteral("100|110"), QStringLiteral("100,450000|450110")},
+     [](ChangesReachWindows &t) { t.saveDispatch(); }, QStringLiteral("100|100"), QStringLiteral("100,450000|450100")},
 
     {"dispatch row -> balances",
      [](ChangesReachWindows &t) {
@@ -389,7 +389,8 @@ const Pair kPairs[] = {
      [](ChangesReachWindows &t) { t.makeClass(QStringLiteral("엔진")); },
      [](ChangesReachWindows &t) -> QWidget * { return t.showWindow(new TFMJubsu); },
      [](QWidget *v) { return static_cast<TFMJubsu *>(v)->CbHighClass->items().join(u','); },
-     [](ChangesReachWindows &t) { t.addPartClass(QStringLiteral("제동")); }, QStringLiteral("엔진"), QStringLiteral("엔진,제동")},
+     [](ChangesReachWindows &t) { t.addPartClass(QStringLiteral("제동")); }, PartLine::AllClasses() + QStringLiteral(",엔진"),
+     PartLine::AllClasses() + QStringLiteral(",엔진,제동")},
 };
 
 class ChangesReachWindowsTest : public ChangesReachWindows {};

@@ -16,6 +16,16 @@ namespace qz::ui {
 
 namespace {
 
+int runningActions = 0;
+
+// Counts an action as under way for its scope.
+struct Running {
+    Running() { ++runningActions; }
+    ~Running() { --runningActions; }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+};
+
 QString unknownErrorText() { return QStringLiteral("알 수 없는 오류가 발생하였습니다."); }
 
 // What an exception says, and what kind of failure it is.
@@ -180,9 +190,12 @@ Guarded &Guarded::afterCommit(std::function<void()> step, const QString &failMes
     return *this;
 }
 
+bool Guarded::anyRunning() { return runningActions > 0; }
+
 bool Guarded::run(const std::function<void()> &action) {
     // The program is ending: nothing new starts, and nobody is told.
     if (ending()) return false;
+    const Running running;
     if (m_conn && !m_conn->inTransaction() && !reopenIfBroken(*m_conn)) {
         if (m_onFailure) runReported(m_parent, m_onFailure);
         MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
@@ -278,6 +291,7 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
                                   const QString &lostMessage, int maxReconnects, ReconnectOn on) {
     SearchOutcome outcome;
     if (ending()) return outcome;
+    const Running running;
     const auto giveUp = [&](const Failure &f) {
         if (!ending()) MessageBox::information(parent, lostMessage.isEmpty() ? (f.connectionLost ? Guarded::LostText() : f.text) : lostMessage);
         return outcome;

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/TableChanges.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -83,7 +84,9 @@ void TableWatch::schedule(int delayMs) {
 }
 
 bool TableWatch::busy() const {
-    // Another action is in the middle of its transaction (a question asked inside it).
+    // Another action is in the middle of its work (its progress panel lets the event
+    // loop turn, or a question is asked inside its transaction).
+    if (Guarded::anyRunning()) return true;
     const qz::db::Connection *c = Guarded::sharedConnection();
     return c && c->inTransaction();
 }
@@ -108,6 +111,8 @@ void TableWatch::refreshNow() {
     m_coveredCommit = qz::db::TableChanges::instance().lastCommit();
     if (!m_refresh) return;
     const QScopedValueRollback<bool> running(m_running, true);
+    // Nobody asked for this read: a failure is logged, not shown.
+    const MessageBox::Quiet quiet;
     try {
         m_refresh();
     } catch (const std::exception &e) {

@@ -22,8 +22,9 @@ namespace qz::ui {
 // meanwhile; a window that is not visible runs it when it is shown again. A refresh
 // repeats the window's last search as its inputs stand (what the user typed stays;
 // the grids' reload() keeps the current row by key) and shows no message of its own
-// when it finds nothing. It waits while a transaction is open on the shared
-// connection, so that it never reads in the middle of another action's writes; a
+// when it finds nothing, nor any failure (MessageBox::Quiet: it is logged). It waits
+// while a guarded action is under way or a transaction is open on the shared
+// connection, so that it never reads in the middle of another action's work; a
 // dialog that changed the rows (a code list opened from the window) is shown over
 // the window refreshed. A window's own writes are left to the window: what
 // a guarded action of its own committed (Guarded) does not refresh it, since its

@@ -35,6 +35,12 @@ public:
                 failNext = false;
                 throw std::runtime_error("refresh failed");
             }
+            if (failGuarded) {
+                // The window's search says its failures itself, as the program's do.
+                failGuarded = false;
+                qz::ui::guarded(this, QString(), [] { throw std::runtime_error("search failed"); });
+                return;
+            }
             search();
         });
         watch->searchOnFirstShow([this] {
@@ -63,6 +69,7 @@ public:
     int refreshes = 0;
     int firstSearches = 0;
     bool failNext = false;
+    bool failGuarded = false;
 };
 
 class TableWatchTest : public ::testing::Test {
@@ -209,6 +216,16 @@ TEST_F(TableWatchTest, ARefreshWaitsForAnOpenTransactionButNotForADialogOverTheW
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.refreshes == 1; }, 2000));
     EXPECT_EQ(w.names().size(), 3);
 
+    // A guarded action whose progress panel lets the event loop turn (a long search of
+    // the window itself): nothing reads in the middle of it.
+    saveElsewhere(52, QStringLiteral("야"));
+    qz::ui::guarded(&w, QString(), [&] {
+        settle();
+        EXPECT_EQ(w.refreshes, 1);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.refreshes == 2; }, 2000));
+    EXPECT_EQ(w.names().size(), 4);
+
     // A dialog over the window saves (a code list opened from it): the window behind
     // it shows the new rows when the dialog closes.
     QDialog dialog(&w);
@@ -217,8 +234,8 @@ TEST_F(TableWatchTest, ARefreshWaitsForAnOpenTransactionButNotForADialogOverTheW
     qz::ui::Guarded::save(&dialog, db.conn()).run([&] { saveElsewhere(51, QStringLiteral("자")); });
     settle();
     dialog.hide();
-    EXPECT_EQ(w.refreshes, 2);
-    EXPECT_EQ(w.names().size(), 4);
+    EXPECT_EQ(w.refreshes, 3);
+    EXPECT_EQ(w.names().size(), 5);
 }
 
 TEST_F(TableWatchTest, ARefreshThatFailsKeepsTheRowsAndSaysNothing) {
@@ -233,4 +250,15 @@ TEST_F(TableWatchTest, ARefreshThatFailsKeepsTheRowsAndSaysNothing) {
     saveElsewhere(61, QStringLiteral("카"));
     settle();
     EXPECT_EQ(w.names().size(), 4);
+
+    // Nor does the window's own search, when the refresh runs it: nobody asked.
+    w.failGuarded = true;
+    saveElsewhere(62, QStringLiteral("타"));
+    settle();
+    EXPECT_EQ(w.refreshes, 3);
+    EXPECT_EQ(w.names().size(), 4);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    // A search the user asks for says it as ever.
+    qz::ui::guarded(&w, QString(), [] { throw std::runtime_error("search failed"); });
+    EXPECT_EQ(MessageBox::Script::shownTexts().size(), 1);
 }
