@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <vector>
 
+using qz::db::BoundSql;
 using qz::bench::median;
 using qz::bench::startProgram;
 

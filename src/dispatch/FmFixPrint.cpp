@@ -42,6 +42,7 @@
 
 #include <algorithm>
 
+using qz::db::BoundSql;
 using qz::ui::DataGrid;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;

@@ -234,7 +234,7 @@ private:
     bool CheckInputs(const QString &noCarNo = QStringLiteral("차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."),
                      const QString &noOperator = QStringLiteral("기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."));
     // Opens QyTemp on the statement; false after the message when it failed or found nothing.
-    bool OpenOutputQuery(const BoundSql &sql);
+    bool OpenOutputQuery(const qz::db::BoundSql &sql);
     void ShowPanel1(bool shown);
     void ShowTotalReceivable();
     void ReadCompanyList(const QString &keepSaupNo);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QVariantMap>
 
+using qz::db::BoundSql;
 using qz::ui::MessageBox;
 
 namespace {

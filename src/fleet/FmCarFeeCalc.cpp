@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <memory>
 
+using qz::db::BoundSql;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 using qz::ui::PickList;

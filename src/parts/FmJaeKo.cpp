@@ -2,6 +2,7 @@
 
 #include "parts/PartRecords.h"
 #include "parts/PartReports.h"
+#include "shared/SummaryList.h"
 #include "common/ExcelExport.h"
 #include "common/GridExcel.h"
 #include "platform/report/RowSource.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
@@ -22,13 +24,11 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,7 +42,6 @@ namespace {
 
 QString allClasses() { return QStringLiteral("전체"); }
 QString searchFirst() { return QStringLiteral("'검색버튼'을 눌러 자료를 먼저 호출하세요."); }
-QString noRows() { return QStringLiteral("등록된 자료가 없습니다."); }
 
 } // namespace
 
@@ -80,33 +79,30 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     LbRule->setObjectName(QStringLiteral("LbRule"));
     LbRule->setStyleSheet(QStringLiteral("color: blue"));
 
-    GridJaeKo = new qz::ui::DataGrid(this);
-    GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
-    GridJaeKo->setColumns({GridColumn::text(QStringLiteral("상품코드"), QStringLiteral("부품번호(▼)"), 110),
-                           GridColumn::text(QStringLiteral("상품명"), QStringLiteral("부품명(▼)"), 200),
-                           GridColumn::text(QStringLiteral("규격"), QStringLiteral("규격"), 120).noSort(),
-                           GridColumn::money(QStringLiteral("입고"), QStringLiteral("매입량"), 80).noSort(),
-                           GridColumn::money(QStringLiteral("출고"), QStringLiteral("출고량"), 80).noSort(),
-                           GridColumn::money(QStringLiteral("현재재고"), QStringLiteral("현재재고"), 80).noSort(),
-                           GridColumn::money(QStringLiteral("적정재고"), QStringLiteral("적정재고"), 80).noSort(),
-                           GridColumn::money(QStringLiteral("기초재고"), QStringLiteral("기초재고"), 80).noSort()});
+    List = new SummaryList(this, this, QStringLiteral("GridJaeKo"),
+                           {GridColumn::text(QStringLiteral("상품코드"), QStringLiteral("부품번호(▼)"), 110).fitted(),
+                            GridColumn::text(QStringLiteral("상품명"), QStringLiteral("부품명(▼)"), 200),
+                            GridColumn::text(QStringLiteral("규격"), QStringLiteral("규격"), 120).noSort(),
+                            GridColumn::money(QStringLiteral("입고"), QStringLiteral("매입량"), 80).noSort(),
+                            GridColumn::money(QStringLiteral("출고"), QStringLiteral("출고량"), 80).noSort(),
+                            GridColumn::money(QStringLiteral("현재재고"), QStringLiteral("현재재고"), 80).noSort(),
+                            GridColumn::money(QStringLiteral("적정재고"), QStringLiteral("적정재고"), 80).noSort(),
+                            GridColumn::money(QStringLiteral("기초재고"), QStringLiteral("기초재고"), 80).noSort()},
+                           RdJaeKo);
+    GridJaeKo = List->grid();
     GridJaeKo->setKeyField(QStringLiteral("상품코드"));
-    GridJaeKo->setFooterVisible(false);
     GridJaeKo->setColumnsMovable(true);
-    GridJaeKo->setQuery(&RdJaeKo);
-    GridJaeKo->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridJaeKo->setStyleRule([](int, int column) {
         qz::ui::CellStyle s;
         if (column == 5) s.background = QColor(0xF0, 0xF0, 0xC8);   // the stock column is shaded
         return s;
     });
-    GridJaeKo->view()->installEventFilter(this);
+    List->scrollSideways();
+    List->findWith(SearchEdit, QStringLiteral("상품명"));
 
-    PlDisplay = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay"));
-    LbProcess = PlDisplay->label();
-    LbProcess->setObjectName(QStringLiteral("LbProcess"));
-    PbProce = PlDisplay->bar();
-    PbProce->setObjectName(QStringLiteral("PbProce"));
+    PlDisplay = List->progressPanel();
+    LbProcess = List->progressLabel();
+    PbProce = List->progressBar();
 
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -131,14 +127,20 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     connect(BtnPrint, &QPushButton::clicked, this, &TFmJaeKo::BtnPrintClick);
     connect(BtnExcel, &QPushButton::clicked, this, &TFmJaeKo::BtnExcelClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
-    SearchEdit->installEventFilter(this);
     (new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, [this] { BtnUpdateClick(); }))->searchOnFirstShow([this] {
         DateEdit->setDate(QDate::currentDate());
         BtnUpdateClick();
     });
-    // The stock of the last search, after any purchase, issue or repair saved (the row stays on its part).
+    // The stock of the last search, after any purchase, issue or repair saved; the list
+    // stays on its part.
     new qz::ui::TableWatch(this, {u"BUPUM", u"BUPUMORDER", u"BUPUMUSE", u"CARFIX"}, [this] {
-        if (Searched()) readStock(m_searchedDay, m_searchedClass, m_searchedFilter);
+        if (!List->searched() || m_searchedDay.isEmpty()) return;
+        const int row = GridJaeKo->currentRow();
+        const QString part = row < 0 ? QString() : GridJaeKo->model()->field(row, QStringLiteral("상품코드")).asText();
+        if (!readStock(m_searchedDay, m_searchedClass, m_searchedFilter) || part.isEmpty()) return;
+        const qz::ui::GridModel *m = GridJaeKo->model();
+        const int found = m->findRow([&](int r) { return m->field(r, QStringLiteral("상품코드")).asText() == part; });
+        if (found >= 0) GridJaeKo->setCurrentRow(found);
     });
     qz::ui::KeyNav::install(DateEdit);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
@@ -181,8 +183,7 @@ void TFmJaeKo::SearchBtnClick() {
         DateEdit->setFocus();
         return;
     }
-    if (readStock(DateEdit->dateText(), CbHighClass->currentText().trimmed(), filter()) && GridJaeKo->rowCount() > 0)
-        GridJaeKo->setCurrentRow(0);
+    readStock(DateEdit->dateText(), CbHighClass->currentText().trimmed(), filter());
 }
 
 bool TFmJaeKo::readStock(const QString &day, const QString &cls, StockFilter kept) {
@@ -204,19 +205,19 @@ bool TFmJaeKo::readStock(const QString &day, const QString &cls, StockFilter kep
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const PartStock &a, const PartStock &b) { return a.name < b.name; });
-    GridJaeKo->reload([&] {
-        using qz::db::LocalType;
-        RdJaeKo.openLocal({{QStringLiteral("상품코드"), LocalType::Text},
-                           {QStringLiteral("상품명"), LocalType::Text},
-                           {QStringLiteral("규격"), LocalType::Text},
-                           {QStringLiteral("입고"), LocalType::Integer},
-                           {QStringLiteral("출고"), LocalType::Integer},
-                           {QStringLiteral("현재재고"), LocalType::Integer},
-                           {QStringLiteral("적정재고"), LocalType::Integer},
-                           {QStringLiteral("기초재고"), LocalType::Integer}});
-        for (const PartStock &p : rows)
-            RdJaeKo.appendLocal({p.code, p.name, p.size, p.received(), p.issued, p.stock(), p.proper, p.opening});
-    });
+    using qz::db::LocalType;
+    List->fill({{QStringLiteral("상품코드"), LocalType::Text},
+                {QStringLiteral("상품명"), LocalType::Text},
+                {QStringLiteral("규격"), LocalType::Text},
+                {QStringLiteral("입고"), LocalType::Integer},
+                {QStringLiteral("출고"), LocalType::Integer},
+                {QStringLiteral("현재재고"), LocalType::Integer},
+                {QStringLiteral("적정재고"), LocalType::Integer},
+                {QStringLiteral("기초재고"), LocalType::Integer}},
+               [&](qz::db::Query &table) {
+                   for (const PartStock &p : rows)
+                       table.appendLocal({p.code, p.name, p.size, p.received(), p.issued, p.stock(), p.proper, p.opening});
+               });
     m_title = oneClass ? cls + QStringLiteral("별 재고현황") : QStringLiteral("재  고  현  황");
     m_period = QStringLiteral("기간 : ") + day;
     m_searchedDay = day;
@@ -225,46 +226,11 @@ bool TFmJaeKo::readStock(const QString &day, const QString &cls, StockFilter kep
     return true;
 }
 
-bool TFmJaeKo::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == SearchEdit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            SearchEditKeyPress();
-            return true;
-        }
-        if (watched == GridJaeKo->view() && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
-            QScrollBar *bar = GridJaeKo->view()->horizontalScrollBar();
-            bar->setValue(bar->value() + (key->key() == Qt::Key_Right ? 1 : -1) * bar->singleStep());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TFmJaeKo::SearchEditKeyPress() {
-    if (!Searched()) return;
-    const QString text = SearchEdit->text().trimmed();
-    const qz::ui::GridModel *m = GridJaeKo->model();
-    const int found = m->findRow([&](int row) { return m->field(row, QStringLiteral("상품명")).asText().startsWith(text); });
-    if (found >= 0) GridJaeKo->setCurrentRow(found);
-}
-
-bool TFmJaeKo::outputReady() {
-    if (!Searched()) {
-        MessageBox::information(this, searchFirst());
-        return false;
-    }
-    if (RdJaeKo.isEmpty()) {
-        MessageBox::information(this, noRows());
-        return false;
-    }
-    return true;
-}
+void TFmJaeKo::SearchEditKeyPress() { List->findTyped(); }
 
 void TFmJaeKo::BtnPrintClick() {
-    if (!outputReady()) return;
-    const int current = GridJaeKo->currentRow();
-    qz::ui::guarded(this, QString(), [&] {
+    if (!List->ready(searchFirst())) return;
+    List->output([&] {
         // The rows in the order the grid shows them (a title click sorts them).
         const QStringList fields{QStringLiteral("상품코드"), QStringLiteral("상품명"), QStringLiteral("규격"),
                                  QStringLiteral("입고"), QStringLiteral("출고"), QStringLiteral("현재재고"),
@@ -280,16 +246,15 @@ void TFmJaeKo::BtnPrintClick() {
         TFmPrJaeKo form(rows, m_title, m_period);
         qz::report::preview(form.QuickRep1, this);
     });
-    if (current >= 0) GridJaeKo->setCurrentRow(current);
 }
 
 void TFmJaeKo::BtnExcelClick() {
-    if (!outputReady()) return;
-    const int current = GridJaeKo->currentRow();
-    ExcelExport how;
-    how.sheetName = QStringLiteral("품목별");
-    how.title = QStringLiteral("재고현황");
-    how.titleColumn = 3;
-    ExportToExcel(this, *ExcelRowsOfGrid(*GridJaeKo), how);
-    if (current >= 0) GridJaeKo->setCurrentRow(current);
+    if (!List->ready(searchFirst())) return;
+    List->output([&] {
+        ExcelExport how;
+        how.sheetName = QStringLiteral("품목별");
+        how.title = QStringLiteral("재고현황");
+        how.titleColumn = 3;
+        ExportToExcel(this, *ExcelRowsOfGrid(*GridJaeKo), how);
+    });
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class SummaryList;
 
 namespace qz::ui {
 class DataGrid;
@@ -41,6 +42,7 @@ public:
     QPushButton *BtnExcel = nullptr;
     QPushButton *BtnClose = nullptr;
     QLabel *LbRule = nullptr;                    // how this window counts stock
+    SummaryList *List = nullptr;                 // GridJaeKo over RdJaeKo, the name search
     qz::ui::DataGrid *GridJaeKo = nullptr;
     qz::ui::ProgressPanel *PlDisplay = nullptr;
     QLabel *LbProcess = nullptr;
@@ -62,11 +64,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     StockFilter filter() const;
-    bool outputReady();
 
     // Reads the stock and shows it; false when the read failed (the last result stays).
     bool readStock(const QString &day, const QString &cls, StockFilter kept);

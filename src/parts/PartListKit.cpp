@@ -1,6 +1,7 @@
 #include "parts/PartListKit.h"
 
 #include "parts/PartNumbers.h"
+#include "shared/SummaryList.h"
 #include "platform/report/RowSource.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -104,7 +105,7 @@ PartPicker::PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, const 
                      + QStringLiteral(" from Bupum order by SNAME, SCODE"));
     JePumGrid = new qz::ui::DataGrid(window);
     JePumGrid->setObjectName(QStringLiteral("JePumGrid"));
-    JePumGrid->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
+    JePumGrid->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
                            GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
                            GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100)});
     JePumGrid->setKeyField(QStringLiteral("SCODE"));
@@ -224,25 +225,6 @@ bool PartPicker::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
-qz::ui::MoneyEdit *ListTotalEdit(QWidget *parent, const QString &name) {
-    auto *e = new qz::ui::MoneyEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setNegativeAllowed(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-qz::ui::DataGrid *ListGrid(QWidget *parent, const QString &name, const QList<GridColumn> &columns, qz::db::Query *query) {
-    auto *grid = new qz::ui::DataGrid(parent);
-    grid->setObjectName(name);
-    grid->setColumns(columns);
-    grid->setFooterVisible(false);
-    grid->setQuery(query);
-    grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return grid;
-}
-
 PartChoice::PartChoice(QWidget *window, const QString &allCaption, const QString &oneCaption) : QObject(window) {
     JePumRB = new qz::ui::RadioGroup(QString(), {allCaption, oneCaption}, 2, window);
     JePumRB->setObjectName(QStringLiteral("JePumRB"));
@@ -278,32 +260,34 @@ bool PartChoice::onePart() const { return JePumRB->itemIndex() == 1; }
 
 QString PartChoice::chosenCode() const { return onePart() ? JePumCodeEdit->text().trimmed() : QString(); }
 
-SearchedList::SearchedList(QWidget *window, qz::ui::DataGrid *grid, qz::db::Query &list, qz::ui::MoneyEdit *quantity,
-                           qz::ui::MoneyEdit *amount)
-    : m_window(window), m_grid(grid), m_list(list), m_quantity(quantity), m_amount(amount) {}
+SearchedList::SearchedList(SummaryList *list, qz::ui::MoneyEdit *quantity, qz::ui::MoneyEdit *amount)
+    : m_list(list), m_quantity(quantity), m_amount(amount) {}
 
 bool SearchedList::search(const std::function<void(qz::db::Query &)> &open, const QStringList &labels) {
-    m_searched = qz::ui::guarded(m_window, DM->AdoConnR, QString(), [&] { m_grid->reload([&] { open(m_list); }); });
-    m_totals = m_searched ? TotalsOf(m_list) : ListTotals{};
+    qz::db::Query &rows = m_list->rows();
+    m_searched = qz::ui::guarded(m_list->window(), DM->AdoConnR, QString(),
+                                 [&] { m_list->grid()->reload([&] { open(rows); }); });
+    m_totals = m_searched ? TotalsOf(rows) : ListTotals{};
     m_labels = m_searched ? labels : QStringList{};
     m_quantity->setValue(m_totals.quantity);
     m_amount->setValue(m_totals.amount);
-    if (m_grid->rowCount() > 0) m_grid->setCurrentRow(0);
+    m_list->toFirstRow();
     return m_searched;
 }
 
 void SearchedList::watch(std::initializer_list<const char16_t *> tables, std::function<void()> firstSearch) {
-    (new qz::ui::TableWatch(m_window, tables, [this] { refresh(); }))->searchOnFirstShow(std::move(firstSearch));
+    (new qz::ui::TableWatch(m_list->window(), tables, [this] { refresh(); }))->searchOnFirstShow(std::move(firstSearch));
 }
 
 void SearchedList::refresh() {
-    if (!m_searched || !m_list.isOpen()) return;
+    qz::db::Query &rows = m_list->rows();
+    if (!m_searched || !rows.isOpen()) return;
     try {
-        m_grid->reload([this] {
-            m_list.close();
-            m_list.open();
+        m_list->grid()->reload([&] {
+            rows.close();
+            rows.open();
         });
-        m_totals = TotalsOf(m_list);
+        m_totals = TotalsOf(rows);
     } catch (...) {
         // As after a failed search: nothing prints with figures that no longer agree.
         m_searched = false;
@@ -318,13 +302,15 @@ void SearchedList::refresh() {
 }
 
 void SearchedList::print(const std::function<void(qz::report::RowSource &rows)> &preview) {
-    if (!m_searched || !m_list.isOpen() || m_list.isEmpty()) {
-        qz::ui::MessageBox::information(m_window, QStringLiteral("등록된 자료가 없습니다."));
+    if (!m_searched) {
+        qz::ui::MessageBox::information(m_list->window(), SummaryList::NoRowsMessage());
         return;
     }
-    qz::ui::guarded(m_window, QString(), [&] {
-        qz::report::QueryRows rows(m_list);
-        preview(rows);
-    });
-    if (m_grid->rowCount() > 0) m_grid->setCurrentRow(0);
+    if (!m_list->ready()) return;
+    m_list->output(
+        [&] {
+            qz::report::QueryRows rows(m_list->rows());
+            preview(rows);
+        },
+        SummaryList::After::FirstRow);
 }
