@@ -37,8 +37,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarPay> FmCarPay;
-
 namespace {
 
 QString feeListSql() { return QStringLiteral("Select FeeList From CarPayList Order By FeeList"); }
@@ -188,7 +186,6 @@ TFmCarPay::TFmCarPay(QWidget *parent) : TEntryListWindow(paySetup(), parent), Qy
     PageControl1->setCurrentIndex(0);
     FillYearMonth(cbYear, cbMonth, 2014);
     FillYearMonth(cbBalyear1, cbBalmonth1, 2014);
-    FmCarPay = this;
 }
 
 TFmCarPay::~TFmCarPay() = default;

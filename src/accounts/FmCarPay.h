@@ -94,5 +94,3 @@ private:
     bool m_searched = false;
     qint64 m_loadedKey = -1;
 };
-
-extern QPointer<TFmCarPay> FmCarPay;

@@ -15,8 +15,6 @@
 
 using qz::ui::GridColumn;
 
-QPointer<TfmCarLog> fmCarLog;
-
 namespace {
 
 // The engine's "Table unknown" (isc_dsql_relation_err).
@@ -70,7 +68,6 @@ TfmCarLog::TfmCarLog(QWidget *parent) : QWidget(parent), QyCarMile(DM->AdoConnR)
     connect(BtnSearch, &QPushButton::clicked, this, &TfmCarLog::BtnSearchClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     (new qz::ui::TableWatch(this, {u"CARMILELOG"}, [this] { BtnSearchClick(); }))->searchOnFirstShow([this] { BtnSearchClick(); });
-    fmCarLog = this;
 }
 
 TfmCarLog::~TfmCarLog() = default;

@@ -7,24 +7,20 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 #include "app/Changes.h"
 #include "app/LoginState.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using qz::ui::MessageBox;
 
-QPointer<TFmCarRunEdit> FmCarRunEdit;
-
-TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
+TFmCarRunEdit::TFmCarRunEdit(qint64 rowId, QWidget *parent)
     : QDialog(parent), Panel3(new TDispatchEntry(EntryHost::RecordEditor, this)), QyCarMile(DM->AdoConnR),
-      QyTemp(Panel3->QyTemp) {
+      QyTemp(Panel3->QyTemp), m_rowId(rowId) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmCarRunEdit"));
     setWindowTitle(QStringLiteral("배차 현황"));
@@ -32,11 +28,7 @@ TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     setModal(true);
     setFont(qz::ui::Fonts::gulimChe(12));
-    FmCarRunEdit = this;
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->hide();
     cbJobTime = Panel3->cbJobTime;
     BtnESave = Panel3->BtnESave;
     BtnClose = new QPushButton(QStringLiteral("종  료(F12)"), this);
@@ -63,21 +55,20 @@ TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     Panel3->ApplyGrade();
     ReconnectPending = false;
-    // The row is read when the editor shows; then it is the user's to change.
-    qz::ui::TableWatch::onFirstShow(this, [this] { BtnSearchClick(); });
 }
 
 TFmCarRunEdit::~TFmCarRunEdit() = default;
 
-qint64 TFmCarRunEdit::rowId() const {
-    bool ok = false;
-    const qint64 id = Edit1->text().trimmed().toLongLong(&ok);
-    return ok ? id : -1;   // no row has a negative key
+void TFmCarRunEdit::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    BtnSearchClick();
 }
 
 void TFmCarRunEdit::BtnSearchClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
-    const qint64 id = rowId();
+    const qint64 id = m_rowId;
     const QString sql = QStringLiteral("Select * From CarMile Where ID=:ID")
                         + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
                         + QStringLiteral(" Order By CarNo");
@@ -105,7 +96,7 @@ void TFmCarRunEdit::BtnSearchClick() {
 
 void TFmCarRunEdit::BtnESaveClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
-    const qint64 id = rowId();
+    const qint64 id = m_rowId;
     // The row as it is now, whoever loaded or changed it since.
     bool found = false;
     QString owner;

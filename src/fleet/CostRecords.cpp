@@ -1,5 +1,6 @@
 #include "fleet/CostRecords.h"
 
+#include "common/RowWrites.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The columns a save writes, by name, with their values (texts trimmed as the
 // windows always stored them).
-using Values = QList<QPair<QString, QVariant>>;
+using Values = ColumnValues;
 
 QVariant trimmedText(const QString &s) { return QVariant(s.trimmed()); }
 QVariant wholeNumber(qint64 v) { return QVariant(qlonglong(v)); }
@@ -23,32 +24,13 @@ QVariant wholeNumber(qint64 v) { return QVariant(qlonglong(v)); }
 // converts it to the column's scale without a floating-point step.
 QVariant tenths(qint64 v) { return QVariant(qz::ui::DecimalEdit::plainText(v, 1)); }
 
-void bindAll(Query &q, const Values &values) {
-    for (const auto &v : values) q.bindVariant(v.first, v.second);
-}
-
 qint64 insertRow(Connection &conn, CostTable table, Values values, const QString &userNo) {
     values.append({QStringLiteral("USERNO"), trimmedText(userNo)});
-    QStringList columns, params;
-    for (const auto &v : values) {
-        columns << v.first;
-        params << QLatin1Char(':') + v.first;
-    }
-    Query q(conn, QStringLiteral("insert into %1 (%2) values (%3) returning %4")
-                      .arg(CostTableName(table), columns.join(u','), params.join(u','), CostKeyField(table)));
-    bindAll(q, values);
-    q.exec();
-    return q.at(0, 0).asInt();
+    return InsertColumns(conn, CostTableName(table), values, CostKeyField(table));
 }
 
 bool updateRow(Connection &conn, CostTable table, qint64 key, const Values &values) {
-    QStringList sets;
-    for (const auto &v : values) sets << v.first + QStringLiteral("=:") + v.first;
-    Query q(conn, QStringLiteral("update %1 set %2 where %3=:KEY_")
-                      .arg(CostTableName(table), sets.join(u','), CostKeyField(table)));
-    bindAll(q, values);
-    q.bindInt(QStringLiteral("KEY_"), key);
-    return q.exec() > 0;
+    return UpdateColumns(conn, CostTableName(table), values, CostKeyField(table), QVariant(qlonglong(key))) > 0;
 }
 
 Values repairValues(const RepairRecord &r) {

@@ -30,8 +30,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmBoNapbuDate> FmBoNapbuDate;
-
 namespace {
 
 QString probeMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
@@ -88,7 +86,6 @@ TFmBoNapbuDate::TFmBoNapbuDate(QWidget *parent) : QWidget(parent), QyNapbu(DM->A
     new qz::ui::TableWatch(this, {u"BOHEOM", u"NABBUKEUM"}, [this] {
         if (QyNapbu.isOpen() && !m_searchedFrom.isEmpty()) readPayments(m_searchedFrom, m_searchedTo);
     });
-    FmBoNapbuDate = this;
 }
 
 TFmBoNapbuDate::~TFmBoNapbuDate() { DgSafe->setQuery(nullptr); }

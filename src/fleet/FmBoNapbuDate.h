@@ -40,8 +40,6 @@ private:
     QString m_searchedFrom, m_searchedTo;   // the last search's period, for a refresh
 };
 
-extern QPointer<TFmBoNapbuDate> FmBoNapbuDate;
-
 // The ordinal of each payment date among the contract's payments, from 1; two
 // payments on one date share the smaller number.
 QList<int> PaymentOrdinals(const QStringList &paymentDatesInOrder, const QStringList &datesAsked);

@@ -42,8 +42,6 @@ using qz::ui::MessageBox;
 using qz::ui::PickList;
 using qz::ui::RadioGroup;
 
-QPointer<TFmCarFeeCalc> FmCarFeeCalc;
-
 namespace {
 
 const QColor kCarNoColour(0xE6, 0xEB, 0xF5);   // the light grey-blue of the vehicle number
@@ -109,7 +107,6 @@ TFmCarFeeCalc::TFmCarFeeCalc(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(qz::ui::Fonts::gulimChe(12));
     resize(604, 400);
-    FmCarFeeCalc = this;
 
     // ---- period ----
     auto *period = new QGroupBox(QStringLiteral("검색기간"), this);

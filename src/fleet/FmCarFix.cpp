@@ -32,8 +32,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarFix> FmCarFix;
-
 namespace {
 
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
@@ -198,7 +196,6 @@ TFmCarFix::TFmCarFix(QWidget *parent)
     connect(Btn_SoBunLyu, &QPushButton::clicked, this, &TFmCarFix::Btn_SoBunLyuClick);
 
     finishSetup({CeMile, DeChulGoDay, EdSuRi, CeSuRiBi, MmSuRi, EdBiGo}, PlBupum);
-    FmCarFix = this;
 }
 
 TFmCarFix::~TFmCarFix() {

@@ -28,8 +28,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmExpirCheck> FmExpirCheck;
-
 namespace {
 
 const char16_t *const kItems[] = {u"검사만기일", u"보험만기일", u"보험분납일"};
@@ -120,7 +118,6 @@ TFmExpirCheck::TFmExpirCheck(const QString &mode, QWidget *parent) : QWidget(par
             qryCust.open();
         });
     });
-    FmExpirCheck = this;
 }
 
 TFmExpirCheck::~TFmExpirCheck() { DgSafe->setQuery(nullptr); }

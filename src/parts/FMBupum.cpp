@@ -30,8 +30,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMBupum> FMBupum;
-
 IssueTarget IssueTargetOf(const qz::app::WindowArgs &args) {
     IssueTarget t;
     t.fixId = args.value(QStringLiteral("fixId")).toLongLong();
@@ -175,7 +173,6 @@ TFMBupum::TFMBupum(const IssueTarget &target, QWidget *parent)
         });
         showTotal();
     });
-    FMBupum = this;
 }
 
 TFMBupum::~TFMBupum() = default;

@@ -35,8 +35,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMBupumInOutSt> FMBupumInOutSt;
-
 TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FMBupumInOutSt"));
@@ -130,7 +128,6 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
         if (readMovements(*m_searchedPeriod, m_searchedCode) && row >= 0 && row < MaeIbGrid->rowCount())
             MaeIbGrid->setCurrentRow(row);
     });
-    FMBupumInOutSt = this;
 }
 
 TFMBupumInOutSt::~TFMBupumInOutSt() { MaeIbGrid->setQuery(nullptr); }

@@ -72,5 +72,3 @@ private:
     QString m_searchedCode;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMBupumInOutSt> FMBupumInOutSt;

@@ -31,8 +31,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMBupumState> FMBupumState;
-
 TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FMBupumState"));
@@ -121,7 +119,6 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
     connect(BitBtn2, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FMBupumState = this;
 }
 
 TFMBupumState::~TFMBupumState() { MaeIbGrid->setQuery(nullptr); }

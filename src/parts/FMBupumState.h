@@ -62,12 +62,9 @@ public:
     void BitBtn1Click();
     void CheckBox1Click();
 
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMBupumState> FMBupumState;

@@ -32,8 +32,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMKeoRaeNaeYeok> FMKeoRaeNaeYeok;
-
 TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR), UpCherQY(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FMKeoRaeNaeYeok"));
@@ -176,7 +174,6 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     });
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FMKeoRaeNaeYeok = this;
 }
 
 TFMKeoRaeNaeYeok::~TFMKeoRaeNaeYeok() {

@@ -78,5 +78,3 @@ private:
 
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMKeoRaeNaeYeok> FMKeoRaeNaeYeok;

@@ -21,8 +21,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TFmCodeAdd> FmCodeAdd;
-
 TFmCodeAdd::TFmCodeAdd(QWidget *parent)
     : QDialog(parent), QyBupumClass(DM->AdoConnR, QStringLiteral("Select BupumClass From BupumClass Order By Bupumclass")) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,7 +81,6 @@ TFmCodeAdd::TFmCodeAdd(QWidget *parent)
         for (QPushButton *b : {BtnSave, BtnEdit, BtnDel, BtnClear_Oil}) b->setEnabled(false);
     const auto read = [this] { qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); }); };
     (new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, read))->searchOnFirstShow(read);
-    FmCodeAdd = this;
 }
 
 TFmCodeAdd::~TFmCodeAdd() = default;

@@ -36,8 +36,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmJaeKo> FmJaeKo;
-
 namespace {
 
 QString allClasses() { return QStringLiteral("전체"); }
@@ -145,7 +143,6 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     qz::ui::KeyNav::install(DateEdit);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FmJaeKo = this;
 }
 
 TFmJaeKo::~TFmJaeKo() { GridJaeKo->setQuery(nullptr); }

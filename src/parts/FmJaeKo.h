@@ -77,5 +77,3 @@ private:
     StockFilter m_searchedFilter{};
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmJaeKo> FmJaeKo;

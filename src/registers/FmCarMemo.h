@@ -34,10 +34,6 @@ public:
     void BtnESaveClick();
     void Edit1KeyPress();
 
-    // The board as stored (the row with the lowest key); false when there is no row.
-    // Line breaks come back as "\n".
-    static bool ReadBoard(qz::db::Connection &conn, qint64 &key, QString &text);
-
 private:
     enum class Outcome { Saved, ChangedMeanwhile, Failed };
     Outcome save(bool overwrite);
@@ -47,5 +43,3 @@ private:
     qint64 m_loadedKey = 0;
     QString m_loadedText;
 };
-
-extern QPointer<TfmCarMemo> fmCarMemo;

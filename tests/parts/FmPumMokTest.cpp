@@ -10,6 +10,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
+#include "support/Opened.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -291,8 +292,7 @@ TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAt
     });
     click(w->BitBtn1);
     ASSERT_TRUE(opened);
-    qz::test::settle();
-    EXPECT_FALSE(FmCodeAdd);
+    EXPECT_FALSE(qz::test::opened<TFmCodeAdd>());
     EXPECT_EQ(w->NaNumBox->items(),
               (QStringList{TFmPumMok::AllParts(), QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));
     click(w->BtnClear);

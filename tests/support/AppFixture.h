@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace qz::test {
@@ -45,6 +46,8 @@ public:
     void addUser(const QString &id, const QString &password, const QString &grade, const QString &name = QStringLiteral("테스트"));
 
     QString scalar(const QString &sql);
+    // Every row of the query, its fields' texts joined by '|'.
+    QStringList rows(const QString &sql);
     int count(const QString &table, const QString &where = QString());
 };
 

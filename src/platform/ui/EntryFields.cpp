@@ -46,6 +46,12 @@ void EntryFields::bindTo(qz::db::Query &query) const {
     for (const Field &f : m_fields) query.bind(f.column, f.get()->text().trimmed());
 }
 
+QList<QPair<QString, QString>> EntryFields::texts() const {
+    QList<QPair<QString, QString>> out;
+    for (const Field &f : m_fields) out.append({f.column, f.get()->text().trimmed()});
+    return out;
+}
+
 QString EntryFields::insertSql(const QString &table, const QStringList &extraColumns) const {
     const QStringList all = extraColumns + columns();
     QStringList params;

@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +80,9 @@ public:
     void load(const qz::db::Query &query, int row) const;
     // Every text, trimmed, as the parameter named after its column.
     void bindTo(qz::db::Query &query) const;
+    // Every text, trimmed, with its column, in the table's order: what a record
+    // module of the register writes.
+    QList<QPair<QString, QString>> texts() const;
 
     // The statements of the fields' columns; `extraColumns` (a key, USERNO) come
     // first, bound by the caller under their own names.
