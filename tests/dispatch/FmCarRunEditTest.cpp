@@ -116,6 +116,7 @@ TEST_F(FmCarRunEditTest, SavingMovesTheRowToAnotherDayAndTheDailyListFollows) {
     EXPECT_FALSE(ed->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ed.isNull());
+    qz::test::settle();
 
     // The daily window read its own day again.
     EXPECT_EQ(daily->SearchedDay(), kDay);

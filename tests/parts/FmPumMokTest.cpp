@@ -292,6 +292,7 @@ TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAt
     });
     click(w->BitBtn1);
     ASSERT_TRUE(opened);
+    qz::test::settle();
     EXPECT_FALSE(qz::test::opened<TFmCodeAdd>());
     EXPECT_EQ(w->NaNumBox->items(),
               (QStringList{TFmPumMok::AllParts(), QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));
