@@ -14,9 +14,9 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -72,6 +72,7 @@ TEntryListWindow::Setup paySetup() {
     // The window's rule: any failure of the search reopens the connection and tries
     // again, a bounded number of times.
     s.reconnectOn = qz::ui::ReconnectOn::AnyError;
+    s.shows = {QStringLiteral("CARPAY")};
     return s;
 }
 
@@ -168,9 +169,7 @@ TFmCarPay::TFmCarPay(QWidget *parent) : TEntryListWindow(paySetup(), parent), Qy
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (wasShown()) BtnSearchClick();
     });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list) {
-        if (list == qz::app::CodeList::PaymentItems) RefillFeeList();
-    });
+    new qz::ui::TableWatch(this, {u"CARPAYLIST"}, [this] { RefillFeeList(); });
     finishSetup({cbBalyear1, cbBalmonth1, CbFeeList, CeFee, EdFeeContent, EdMemo});
 
     const QDate today = QDate::currentDate();
@@ -348,6 +347,11 @@ void TFmCarPay::afterSave(qint64 key) {
     reopenAt(key);
     // The fields hold the saved row; it counts as loaded only where the list stands on it.
     m_loadedKey = currentKey() == key ? key : -1;
+}
+
+void TFmCarPay::refreshList() {
+    // The last search as it was made; the list keeps its row (reload keeps it by key).
+    if (m_searched) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { readList(m_lastSearch); });
 }
 
 void TFmCarPay::reopenAfterGone() {

@@ -78,6 +78,7 @@ private:
     bool updateRow(qz::db::Connection &conn, qint64 key) override;
     void afterSave(qint64 key) override;
     void reopenAfterGone() override;
+    void refreshList() override;
     bool deleteRow(qz::db::Connection &conn, qint64 key) override;
     void reopenAfterDelete(int row) override;
 

@@ -14,10 +14,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/VehicleLookup.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
@@ -288,11 +288,11 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     balanceKeys.onEnter = balanceKeys.onDown;
     qz::ui::KeyNav::install(ceBalance, balanceKeys);
 
-    // Other windows' writes: dispatch rows change the balance and the sales rows; another
-    // ledger window's entries may be this party's. The lists stand for the party
-    // searched, whatever has been typed into the box since.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
-        if (by == this || !QyCarFix.isOpen()) return;
+    // Other windows' writes: dispatch rows change the balance and the sales rows; the
+    // ledger's entries (the import, a period list) the list and the balance. The lists
+    // stand for the party searched, whatever has been typed into the box since.
+    new qz::ui::TableWatch(this, {u"CARMILE"}, [this] {
+        if (!QyCarFix.isOpen()) return;
         qz::ui::runReported(
             this,
             [this] {
@@ -301,8 +301,8 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
             },
             readFailed());
     });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged, this, [this](QObject *by) {
-        if (by == this || !QyCarFix.isOpen()) return;
+    new qz::ui::TableWatch(this, {m_setup.ledger.table}, [this] {
+        if (!QyCarFix.isOpen()) return;
         qz::ui::runReported(
             this,
             [this] {
@@ -475,7 +475,6 @@ void TFmLedger::afterWrite(const QString &key) {
     openSales();
     showBalance(PartyName());
     if (!key.isEmpty() && !GridCarFix->locateKey(key) && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
-    emit qz::app::changes().ledgersChanged(this);
 }
 
 void TFmLedger::rowGone(const QString &what) {

@@ -13,8 +13,8 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 
@@ -163,12 +163,10 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *par
     qz::ui::KeyNav::installCloseOnF12(this);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
 
-    // Writes elsewhere bring an open summary up to date.
-    if (setup.followsDispatchRows)
-        connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this,
-                &TFmOutstanding::refreshAfterChange);
-    if (setup.followsLedgers)
-        connect(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged, this, &TFmOutstanding::refreshAfterChange);
+    // Searched when first shown; writes elsewhere bring an open summary up to date.
+    (new qz::ui::TableWatch(this, setup.tables, [this] { refreshAfterChange(); }))->searchOnFirstShow([this] {
+        SearchBtnClick();
+    });
 
     const QDate today = QDate::currentDate();
     DeGiGan_1->setDate(today);
@@ -189,7 +187,6 @@ void TFmOutstanding::showEvent(QShowEvent *event) {
     if (m_shown) return;
     m_shown = true;
     if (const QScreen *s = screen()) move(s->availableGeometry().topLeft());
-    SearchBtnClick();
 }
 
 void TFmOutstanding::Timer1Timer() {
@@ -271,8 +268,8 @@ void TFmOutstanding::fill(const OutstandingResult &result) {
     CeChaHap->setValue(result.outstandingTotal());
 }
 
-void TFmOutstanding::refreshAfterChange(QObject *by) {
-    if (by == this || !Searched()) return;
+void TFmOutstanding::refreshAfterChange() {
+    if (!Searched()) return;
     if (m_setup.period && rg2->itemIndex() == 0 && (!DeGiGan_1->isValidDate() || !DeGiGan_2->isValidDate())) return;
     runSearch(false);
 }

@@ -44,9 +44,8 @@ struct OutstandingWindowSetup {
     QString vatCaptionOn, vatCaptionOff;   // the page caption as the box says
     // The sources for the chosen period and the box.
     std::function<OutstandingSource(const DispatchPeriod &period, bool withVat)> source;
-    // Which writes elsewhere make an open summary search again.
-    bool followsDispatchRows = true;
-    bool followsLedgers = false;
+    // The tables its sources read: a commit that changes one makes an open summary search again.
+    QStringList tables;
     std::optional<OutstandingReportForm> report;   // none: the print button is disabled
     OutstandingSheet sheet;
 };
@@ -115,7 +114,7 @@ private:
     bool runSearch(bool probe);
     void fill(const OutstandingResult &result);
     bool outputReady(const QString &lostMessage);
-    void refreshAfterChange(QObject *by);
+    void refreshAfterChange();
 
     OutstandingWindowSetup m_setup;
     DispatchPeriod m_searchedPeriod;

@@ -2,24 +2,24 @@
 
 namespace {
 
-// What the three have alike: all dates, the ledger total edits, refreshed by ledger
-// saves and dispatch saves.
-OutstandingWindowSetup againstLedger(const QString &objectName, const QString &caption) {
+// What the three have alike: all dates, the ledger total edits, refreshed by saves of
+// the dispatch rows, of the ledger and of the parties.
+OutstandingWindowSetup againstLedger(const QString &objectName, const QString &caption, const QStringList &tables) {
     OutstandingWindowSetup s;
     s.objectName = objectName;
     s.caption = caption;
     s.footerLabel = QStringLiteral("총계");
     s.settledTotalName = QStringLiteral("CeOilHap");
     s.period = false;
-    s.followsDispatchRows = true;
-    s.followsLedgers = true;
+    s.tables = QStringList{QStringLiteral("CARMILE")} + tables;
     return s;
 }
 
 } // namespace
 
 OutstandingWindowSetup TFmTotal::Setup() {
-    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotal"), QStringLiteral("거래처별 미수금 현황"));
+    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotal"), QStringLiteral("거래처별 미수금 현황"),
+                                             {QStringLiteral("CARACC"), QStringLiteral("BUSINESS")});
     s.fields = {QStringLiteral("거래처명"), QStringLiteral("매출액"), QStringLiteral("수금액"), QStringLiteral("미수금액")};
     s.gridTitles = {QStringLiteral("거래처명(▼)"), QStringLiteral("매출액(청구금액)"), QStringLiteral("수금액"),
                     QStringLiteral("미수금액")};
@@ -37,7 +37,8 @@ OutstandingWindowSetup TFmTotal::Setup() {
 TFmTotal::TFmTotal(QWidget *parent) : TFmOutstanding(Setup(), parent) {}
 
 OutstandingWindowSetup TFmTotalSupply::Setup() {
-    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotalSupply"), QStringLiteral("지급차주별 미지급금 현황"));
+    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotalSupply"), QStringLiteral("지급차주별 미지급금 현황"),
+                                             {QStringLiteral("CARSUPPLY"), QStringLiteral("CAR")});
     s.fields = {QStringLiteral("지급차주"), QStringLiteral("지불금액"), QStringLiteral("지급금액"), QStringLiteral("미지급금액")};
     s.gridTitles = {QStringLiteral("지급차주(▼)"), QStringLiteral("지불금액"), QStringLiteral("지급금액"),
                     QStringLiteral("미지급금액")};
@@ -55,7 +56,8 @@ OutstandingWindowSetup TFmTotalSupply::Setup() {
 TFmTotalSupply::TFmTotalSupply(QWidget *parent) : TFmOutstanding(Setup(), parent) {}
 
 OutstandingWindowSetup TFmTotalYong::Setup() {
-    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotalYong"), QStringLiteral("협력사별 미지급금 현황"));
+    OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotalYong"), QStringLiteral("협력사별 미지급금 현황"),
+                                             {QStringLiteral("CARYONG"), QStringLiteral("BALJUCHER")});
     s.fields = {QStringLiteral("협력사명"), QStringLiteral("지불금액"), QStringLiteral("지급금액"), QStringLiteral("미지급금액")};
     s.gridTitles = {QStringLiteral("협력사명(▼)"), QStringLiteral("지불금액"), QStringLiteral("지급금액"),
                     QStringLiteral("미지급금액")};

@@ -11,6 +11,7 @@ OutstandingWindowSetup TFmTotalBiz::Setup() {
     s.totalLabels = {QStringLiteral("매출총계"), QStringLiteral("수금총계"), QStringLiteral("미수총계")};
     s.searchLabel = QStringLiteral("거래처명 찾기");
     s.source = [](const DispatchPeriod &period, bool) { return ReceivablesFromDispatches(period); };
+    s.tables = {QStringLiteral("CARMILE"), QStringLiteral("BUSINESS")};
     s.report = PrTotalBizForm();
     s.sheet = TotalBizSheet();
     return s;
@@ -32,6 +33,7 @@ OutstandingWindowSetup TFmTotalBizSupp::Setup() {
     s.vatCaptionOn = QStringLiteral("차주별 미지급금 현황 (VAT포함)");
     s.vatCaptionOff = QStringLiteral("차주별 미지급금 현황 (VAT제외)");
     s.source = [](const DispatchPeriod &period, bool withVat) { return PayablesFromDispatches(period, withVat); };
+    s.tables = {QStringLiteral("CARMILE")};
     s.report = PrTotalBizSuppForm();
     s.sheet = TotalBizSuppSheet();
     return s;

@@ -1,6 +1,7 @@
 #include "app/DM.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/Guarded.h"
@@ -25,6 +26,9 @@ QString withSeparator(QString path) {
 
 TDM::TDM(QObject *parent) : QObject(parent) {
     AdoConnR.setBeforeConnect([this](qz::db::Connection &c) { AdoConnRBeforeConnect(c); });
+    // Every window hears which tables a commit on it changed, and shows them anew.
+    AdoConnR.setReportsChanges(true);
+    AdoConnR.setImpliedWrites(qz::db::Schema::triggerWrites());
     // Every guarded action of a window watches this connection unless told otherwise.
     qz::ui::Guarded::setSharedConnection(&AdoConnR);
     DataModuleCreate();

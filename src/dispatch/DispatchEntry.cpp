@@ -15,9 +15,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/WindowOpen.h"
 #include "app/LoginState.h"
@@ -145,9 +145,8 @@ bool TDispatchEntry::SeesOnlyOwnRows() { return !SeeAllUsers && CurrentUserGrade
 TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     : QWidget(parent), QyTemp(DM->AdoConnR), m_host(host) {
     setObjectName(QStringLiteral("Panel3"));
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list) {
-        if (list == qz::app::CodeList::WorkTimeClasses) RefillJobTime();
-    });
+    // The work time box offers the classes as stored, keeping the one chosen.
+    new qz::ui::TableWatch(this, {u"CARGUBUN"}, [this] { RefillJobTime(); });
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -635,10 +634,13 @@ void TDispatchEntry::FillJobTimes() {
 
 bool TDispatchEntry::RefillJobTime() {
     const QString chosen = cbJobTime->currentIndex() < 0 ? QString() : cbJobTime->itemText(cbJobTime->currentIndex());
+    // Text typed into the box without choosing a class is the user's, and stays.
+    const QString typed = chosen.isEmpty() ? cbJobTime->currentText() : QString();
     const bool dirty = m_dirty;
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { FillJobTimes(); })) return false;   // the box keeps what it had
     Loading loading(m_loading);
-    cbJobTime->setCurrentIndex(cbJobTime->findText(chosen));
+    cbJobTime->setCurrentIndex(cbJobTime->findText(chosen.isEmpty() ? typed : chosen));
+    if (cbJobTime->currentIndex() < 0 && !typed.isEmpty()) cbJobTime->setEditText(typed);
     m_dirty = dirty;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
@@ -66,6 +67,7 @@ TfmCarLog::TfmCarLog(QWidget *parent) : QWidget(parent), QyCarMile(DM->AdoConnR)
 
     connect(BtnSearch, &QPushButton::clicked, this, &TfmCarLog::BtnSearchClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    (new qz::ui::TableWatch(this, {u"CARMILELOG"}, [this] { BtnSearchClick(); }))->searchOnFirstShow([this] { BtnSearchClick(); });
 }
 
 TfmCarLog::~TfmCarLog() = default;
@@ -75,7 +77,6 @@ void TfmCarLog::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    BtnSearchClick();
 }
 
 void TfmCarLog::BtnSearchClick() {

@@ -12,6 +12,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
@@ -86,9 +87,13 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     : QWidget(parent), Panel3(new TDispatchEntry(EntryHost::DailyWindow, this)), QyCarMile(DM->AdoConnR),
       QyTemp(Panel3->QyTemp) {
     setObjectName(QStringLiteral("FmCarRun"));
-    // Rows written elsewhere (the editor, the statistics window's bulk actions) show here.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
-        if (by != this) ReloadDayList();
+    // Rows written elsewhere (the editor, the statistics window's bulk actions, the
+    // import) show here; the day is searched when the window first shows.
+    (new qz::ui::TableWatch(this, {u"CARMILE"}, [this] { ReloadDayList(); }))->searchOnFirstShow([this] {
+        if (m_unreachable) return;   // said so already
+        m_opening = true;
+        BtnSearchClick();
+        m_opening = false;
     });
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
         if (by != this) BtnSearchClick();
@@ -207,10 +212,6 @@ void TFmCarRun::showEvent(QShowEvent *event) {
     if (m_shown) return;
     m_shown = true;
     MaximiseInWorkspace(this);
-    if (m_unreachable) return;   // said so already
-    m_opening = true;
-    BtnSearchClick();
-    m_opening = false;
 }
 
 bool TFmCarRun::worksHere() const {
@@ -234,11 +235,6 @@ void TFmCarRun::openDayList(const QString &day) {
     // Another day starts at its first row; the same day stays where it was.
     if (newDay && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
     m_searchedDay = day;
-}
-
-void TFmCarRun::rereadAfterWrite(const QString &day) {
-    openDayList(day);
-    emit qz::app::changes().dispatchRowsChanged(this);
 }
 
 void TFmCarRun::afterListRead() {
@@ -321,7 +317,7 @@ void TFmCarRun::btnASaveClick(bool adding) {
             MessageBox::information(this, QStringLiteral("차량배차일 변경시에는 저장과 동시에 변경된 일자의 자료를 "
                                                          "불러옵니다."));
         }
-        rereadAfterWrite(day);
+        openDayList(day);
         GridCarFix->locateKey(QString::number(key));
     };
     steps.afterCommitFailMessage = listNotRead(QStringLiteral("자료는 저장되었으나"));
@@ -366,7 +362,7 @@ void TFmCarRun::BtnDelClick() {
                              .afterCommit(
                                  [&] {
                                      progress.end();
-                                     rereadAfterWrite(m_searchedDay);
+                                     openDayList(m_searchedDay);
                                  },
                                  listNotRead(QStringLiteral("자료는 삭제되었으나")))
                              .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [&] { progress.step(); }); });
@@ -446,7 +442,7 @@ void TFmCarRun::BtnJaeGyeYakClick() {
             .afterCommit(
                 [&] {
                     progress.end();
-                    rereadAfterWrite(m_searchedDay);
+                    openDayList(m_searchedDay);
                 },
                 listNotRead(QStringLiteral("자료는 복사되었으나")))
             .run([&] {

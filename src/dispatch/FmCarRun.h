@@ -97,8 +97,6 @@ protected:
 
 private:
     void openDayList(const QString &day);
-    // After a committed write: the list read again, and the statistics window's grid.
-    void rereadAfterWrite(const QString &day);
     void afterListRead();
     void loadCurrentRow();
     void tickAllRows(bool ticked);

@@ -137,7 +137,6 @@ void TFmCarRunEdit::BtnESaveClick() {
     switch (Panel3->SaveEntry(steps)) {
     case EntrySaved::Saved:
         MessageBox::information(this, QStringLiteral("수정하였습니다."));
-        emit qz::app::changes().dispatchRowsChanged(this);
         close();
         break;
     case EntrySaved::RowGone:

@@ -233,9 +233,6 @@ void TfmExcelDb::BitBtn2Click() {
             });
     if (!saved) return;
     progress.end();
-    emit qz::app::changes().dispatchRowsChanged(this);
-    if (upload.clientsAdded() > 0) emit qz::app::changes().clientsChanged(this);
-    if (upload.vehiclesAdded() > 0) emit qz::app::changes().vehiclesChanged(this);
     MessageBox::information(this, QStringLiteral("DB저장을 완료하였습니다.") + QStringLiteral("\r") + QStringLiteral("\r")
                                       + QStringLiteral("일일배차 또는 배차통계에서 검색하기를 눌러 업로드된 자료를 확인하세요."));
     BitBtn2->setEnabled(false);

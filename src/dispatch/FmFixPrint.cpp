@@ -17,11 +17,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
-#include "app/Changes.h"
 #include "app/WindowOpen.h"
 
 #include <QCheckBox>
@@ -102,10 +102,9 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     : QWidget(parent), qyTourSearch(DM->AdoConnR), qyCompany(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmFixPrint"));
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
-        if (by != this) ReopenGrid();
-    });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::issuingFirmsChanged, this, [this] { RefreshCompanyList(); });
+    // The last search read again after any save of dispatch rows; the issuing firms as stored.
+    new qz::ui::TableWatch(this, {u"CARMILE"}, [this] { ReopenGrid(); });
+    new qz::ui::TableWatch(this, {u"CARUSER", u"CARUSERLIST"}, [this] { RefreshCompanyList(); });
     setWindowTitle(QStringLiteral("배차통계"));
     setFont(qz::ui::Fonts::gulim(12));
 
@@ -983,7 +982,7 @@ void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
     const QList<qint64> ids = TickedIds();
     if (ids.isEmpty()) return;
     // On failure the grid keeps its rows and ticks.
-    const bool written = m_bulk->Run(action, ids, day, GridCarFix, [&] {
+    m_bulk->Run(action, ids, day, GridCarFix, [&] {
         ReopenGrid();
         if (action == StatisticsBulk::Action::Delete && GridCarFix->model()->tickedCount() > 0) {
             // Rows left ticked were not deleted (not the user's own): untick them and stay on the first.
@@ -992,7 +991,6 @@ void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
             GridCarFix->locateKey(first);
         }
     });
-    if (written) emit qz::app::changes().dispatchRowsChanged(this);
 }
 
 // ---- transaction statements ----

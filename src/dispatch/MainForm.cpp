@@ -780,7 +780,6 @@ void TMainForm::ToolButton2Click() {
     // What was stored, shown as stored.
     t1_number->setEditText(invoice.supplier.number);
     T_NUMBER->setEditText(invoice.recipient.number);
-    qz::app::changes().taxInvoicesChanged(this);
     qz::ui::runReported(this, [this] { ReopenLists(); }, TaxInvoiceListsFailedText());
 }
 
@@ -788,8 +787,7 @@ void TMainForm::ToolButton4Click() {
     const QString key = t_key->text();
     if (key.isEmpty()) return;
     if (!MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) return;
-    if (qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteTaxInvoice(DM->AdoConnR, key); }))
-        qz::app::changes().taxInvoicesChanged(this);
+    qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteTaxInvoice(DM->AdoConnR, key); });
     close();
 }
 

@@ -105,7 +105,6 @@ void TaxInvoiceProductPage::SaveProduct() {
     if (!qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText())
              .run([&] { StoreProduct(DM->AdoConnR, product); }))
         return;
-    qz::app::changes().codeListChanged(qz::app::CodeList::Products, this);
     qz::ui::runReported(this, [this] {
         Reload();
         DBGridEh2->locateKey(p_name->text());
@@ -115,10 +114,8 @@ void TaxInvoiceProductPage::SaveProduct() {
 void TaxInvoiceProductPage::RemoveProduct() {
     const QString name = p_name->text();
     if (name.isEmpty()) return;
-    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))
-        && qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText())
-               .run([&] { DeleteProduct(DM->AdoConnR, name); }))
-        qz::app::changes().codeListChanged(qz::app::CodeList::Products, this);
+    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문")))
+        qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteProduct(DM->AdoConnR, name); });
     Refresh();
 }
 

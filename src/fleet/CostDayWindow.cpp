@@ -9,7 +9,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
@@ -37,6 +36,7 @@ TEntryListWindow::Setup entrySetup(const TCostDayWindow::Setup &s) {
     e.lostWhileSaving = s.lostWhileSaving;
     e.emptyListClearsFields = s.emptyListClearsFields;
     e.readOnlyGrades = {GradeB()};
+    e.shows = QStringList{CostTableName(s.table)} + s.alsoShows;
     return e;
 }
 
@@ -165,16 +165,16 @@ void TCostDayWindow::afterSave(qint64 key) {
     openDayList(DeWorkDay->isValidDate() ? DeWorkDay->dateText() : m_loadedDay);
     if (key >= 0) list()->locateKey(QString::number(key));
     afterListRead();
-    emit qz::app::changes().costsChanged(this);
 }
 
 void TCostDayWindow::reopenAfterGone() { reloadList(); }
+
+void TCostDayWindow::refreshList() { reloadList(); }
 
 bool TCostDayWindow::deleteRow(qz::db::Connection &conn, qint64 key) { return DeleteCostRow(conn, m_setup.table, key); }
 
 void TCostDayWindow::reopenAfterDelete(int) { openDayList(m_loadedDay); }
 
-void TCostDayWindow::rowDeleted() { emit qz::app::changes().costsChanged(this); }
 
 void TCostDayWindow::BtnPrintClick() {
     qz::app::OpenWindow(QStringLiteral("TFmCarFeeCalc"), {{QStringLiteral("printKind"), m_setup.printKind}});

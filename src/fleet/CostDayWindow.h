@@ -41,6 +41,7 @@ public:
         bool emptyListClearsFields = true; // loading on an empty list clears the fields
         int printKind = 0;        // the report kind preset in the cost report selector
         QString hintLine;         // the line of keys under the fields
+        QStringList alsoShows;    // tables the window shows beside its own (the repairs' issued parts)
     };
 
     // Top bar (the day field is DeWorkDay)
@@ -102,7 +103,7 @@ private:
     void reopenAfterGone() override;
     bool deleteRow(qz::db::Connection &conn, qint64 key) override;
     void reopenAfterDelete(int row) override;
-    void rowDeleted() override;
+    void refreshList() override;
 
     // The cursor stays on its row (its key) unless atFirstRow; moves made here are
     // the program's, not the user's.

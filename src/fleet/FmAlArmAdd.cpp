@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -158,6 +159,12 @@ TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
         // a search first.
         qz::db::logEngineText(e, "alarm catalogue");
     }
+    new qz::ui::TableWatch(this, {u"ALARM"}, [this] {
+        if (QyAlarm.isOpen()) GridArarm->reload([this] {
+            QyAlarm.close();
+            QyAlarm.open();
+        });
+    });
 }
 
 TFmAlArmAdd::~TFmAlArmAdd() { GridArarm->setQuery(nullptr); }

@@ -11,6 +11,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
@@ -81,6 +82,10 @@ TFmBoNapbuDate::TFmBoNapbuDate(QWidget *parent) : QWidget(parent), QyNapbu(DM->A
     connect(btnPreview, &QPushButton::clicked, this, &TFmBoNapbuDate::btnPreviewClick);
     connect(BtnPrint, &QPushButton::clicked, this, &TFmBoNapbuDate::BtnPrintClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    // The period as last searched, after a premium payment or a contract saved.
+    new qz::ui::TableWatch(this, {u"BOHEOM", u"NABBUKEUM"}, [this] {
+        if (QyNapbu.isOpen() && !m_searchedFrom.isEmpty()) readPayments(m_searchedFrom, m_searchedTo);
+    });
 }
 
 TFmBoNapbuDate::~TFmBoNapbuDate() { DgSafe->setQuery(nullptr); }
@@ -94,7 +99,11 @@ void TFmBoNapbuDate::showEvent(QShowEvent *event) {
 void TFmBoNapbuDate::btnPreviewClick() {
     if (!qz::app::ProbeConnection(this, probeMessage())) return;
     if (!CheckListPeriod(this, EdDay1, EdDay2)) return;
-    const QString from = EdDay1->dateText(), to = EdDay2->dateText();
+    if (readPayments(EdDay1->dateText(), EdDay2->dateText()) && QyNapbu.isEmpty())
+        MessageBox::information(this, QStringLiteral("찾는 자료가 없습니다."));
+}
+
+bool TFmBoNapbuDate::readPayments(const QString &from, const QString &to) {
     const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         // Payments of nothing (left by older saves) are no payments.
         qz::db::Query rows(DM->AdoConnR,
@@ -139,7 +148,11 @@ void TFmBoNapbuDate::btnPreviewClick() {
             QyNapbu.first();
         });
     });
-    if (ok && QyNapbu.isEmpty()) MessageBox::information(this, QStringLiteral("찾는 자료가 없습니다."));
+    if (ok) {
+        m_searchedFrom = from;
+        m_searchedTo = to;
+    }
+    return ok;
 }
 
 void TFmBoNapbuDate::BtnPrintClick() {

@@ -32,6 +32,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // Reads the payments of the period into the list; false when the read failed.
+    bool readPayments(const QString &from, const QString &to);
+
+    QString m_searchedFrom, m_searchedTo;   // the last search's period, for a refresh
 };
 
 // The ordinal of each payment date among the contract's payments, from 1; two

@@ -12,6 +12,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/Changes.h"
@@ -275,6 +276,10 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     }
     RgAlarm->setItemIndex(0);
     RgAlarmClick();
+    // The vehicles, the rules and the facts beside them as stored, after any save that
+    // moves them (a contract's dates move its rules, an inspection period its alarm);
+    // the list stays on its vehicle and the inputs keep what is typed.
+    new qz::ui::TableWatch(this, {u"CAR", u"CARALARM", u"BOHEOM", u"CARCHECK", u"CARFIX", u"CAROIL"}, [this] { loadCars(); });
 }
 
 TFmCarAlarm::~TFmCarAlarm() {

@@ -7,6 +7,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
@@ -56,9 +57,7 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
         if (by != this) BtnSearchClick();
     });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list) {
-        if (list == qz::app::CodeList::ExpenseItems) RefillFeeList();
-    });
+    new qz::ui::TableWatch(this, {u"CARFEELIST"}, [this] { RefillFeeList(); });
 
     const ItemBoxRow item = MakeItemBox(this, QStringLiteral("경비 항목 등록"));
     CbFeeList = item.box;

@@ -14,7 +14,6 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/WindowFront.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -61,6 +60,8 @@ TCostDayWindow::Setup repairSetup() {
     s.emptyListClearsFields = false;
     s.printKind = 0;
     s.hintLine = QStringLiteral("*. 선택 : 더블클릭, 엔터키.  이전 이동: 상향 방향키.  다음이동: 하향방향키, 엔터키");
+    // Parts issued or taken back change the repair's parts link and its parts.
+    s.alsoShows = {QStringLiteral("BUPUMUSE")};
     return s;
 }
 
@@ -78,10 +79,6 @@ QString TFmCarFix::PartsIssuedMessage(const QStringList &parts) {
 TFmCarFix::TFmCarFix(QWidget *parent)
     : TCostDayWindow(repairSetup(), parent), QyAsGoJang(DM->AdoConnR), QyBupum(DM->AdoConnR), QyCarFix(listQuery()) {
     GridCarFix = list();
-    // Parts issued or taken back change the repair's parts link and its parts.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::partsChanged, this, [this](QObject *by) {
-        if (by != this) reloadList();
-    });
 
     CeMile = moneyEdit(QStringLiteral("CeMile"));
     CeMile->setLimit(qz::db::kMaxInteger, QStringLiteral("마일리지"));   // its INTEGER column; the save holds it below MaxMileage

@@ -10,6 +10,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
@@ -110,6 +111,13 @@ TFmExpirCheck::TFmExpirCheck(const QString &mode, QWidget *parent) : QWidget(par
     cBoxFilter->setCurrentIndex(item);
     setTitles(item);
     Edit1->setText(cBoxFilter->currentText());
+    // The list as last searched, after a save of an inspection period or a contract.
+    new qz::ui::TableWatch(this, {u"CARCHECK", u"BOHEOM"}, [this] {
+        if (qryCust.isOpen()) DgSafe->reload([this] {
+            qryCust.close();
+            qryCust.open();
+        });
+    });
 }
 
 TFmExpirCheck::~TFmExpirCheck() { DgSafe->setQuery(nullptr); }

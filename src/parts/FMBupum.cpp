@@ -14,8 +14,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -163,6 +163,16 @@ TFMBupum::TFMBupum(const IssueTarget &target, QWidget *parent)
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnSave, Btn_Edit, BtnClear, BtnDel}) b->setEnabled(false);
+    (new qz::ui::TableWatch(this, {u"BUPUMUSE"}, [this] {
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
+        showTotal();
+    }))->searchOnFirstShow([this] {
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+            m_line->setClasses(PartClassNames(DM->AdoConnR));
+            openList();
+        });
+        showTotal();
+    });
 }
 
 TFMBupum::~TFMBupum() = default;
@@ -172,11 +182,6 @@ void TFMBupum::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     move(0, 0);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-        m_line->setClasses(PartClassNames(DM->AdoConnR));
-        openList();
-    });
-    showTotal();
 }
 
 void TFMBupum::openList() {
@@ -279,7 +284,6 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
     m_loadedId = key;
     // The fields show the part as it was written.
     m_line->load(line.part.partClass, line.part.name, line.part.code, QString(), line.values);
-    emit qz::app::changes().partsChanged(this);
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         openList();
         GridJubsu->locateKey(QString::number(key));
@@ -293,9 +297,8 @@ void TFMBupum::BtnDelClick() {
     if (!chosen) return;
     const qint64 key = *chosen;
     // The repair keeps its link, also when its last part goes.
-    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeleteIssue(DM->AdoConnR, key); });
+    qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeleteIssue(DM->AdoConnR, key); });
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
     GridJubsuDblClick();
     showTotal();
-    if (deleted) emit qz::app::changes().partsChanged(this);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
@@ -119,6 +120,14 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
+    // The part's figures as the last search asked for them, after any purchase or issue
+    // saved; the list stays on the line it stood on.
+    new qz::ui::TableWatch(this, {u"BUPUM", u"BUPUMORDER", u"BUPUMUSE"}, [this] {
+        if (!List->searched() || !m_searchedPeriod) return;
+        const int row = MaeIbGrid->currentRow();
+        if (readMovements(*m_searchedPeriod, m_searchedCode) && row >= 0 && row < MaeIbGrid->rowCount())
+            MaeIbGrid->setCurrentRow(row);
+    });
 }
 
 TFMBupumInOutSt::~TFMBupumInOutSt() { MaeIbGrid->setQuery(nullptr); }
@@ -150,17 +159,23 @@ void TFMBupumInOutSt::SearchBtnClick() {
     }
     const std::optional<PartPeriod> period = Period->checkedPeriod(this);
     if (!period) return;
+    readMovements(*period, code);
+}
+
+bool TFMBupumInOutSt::readMovements(const PartPeriod &period, const QString &code) {
     std::optional<PartMovementsResult> result;
     {
         qz::ui::Progress progress(PlDisplay, QStringLiteral("부품입고 및 부품출고 데이타를 가져오는 중.  잠시 대기하세요."), 1,
                                   {.frozen = MaeIbGrid});
         qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-            result = MovementsOfOnePart(DM->AdoConnR, *period, code, SeeAllUsers ? QString() : CurrentUserId);
+            result = MovementsOfOnePart(DM->AdoConnR, period, code, SeeAllUsers ? QString() : CurrentUserId);
         });
     }
     // A failed search leaves the last result whole.
-    if (!result) return;
+    if (!result) return false;
     m_result = *result;
+    m_searchedPeriod = period;
+    m_searchedCode = code;
     {
         qz::ui::Progress progress(PlDisplay, QStringLiteral("입출고 통계를 처리하는 중. 잠시 대기하세요."),
                                   int(m_result.lines.size()), {.frozen = MaeIbGrid});
@@ -184,6 +199,7 @@ void TFMBupumInOutSt::SearchBtnClick() {
     // Figures this search did not compute are left empty, not kept from an earlier one.
     ceIniGoTotal->setAmount(m_result.opening);
     ceJaeGoTotal->setAmount(m_result.stock);
+    return true;
 }
 
 void TFMBupumInOutSt::BtnPreviewClick() {

@@ -64,7 +64,11 @@ protected:
 
 private:
     void showStockFields();
+    // Reads the movements and shows them; false when the read failed (the last result stays).
+    bool readMovements(const PartPeriod &period, const QString &code);
 
     PartMovementsResult m_result;
+    std::optional<PartPeriod> m_searchedPeriod;   // the last search's, for a refresh
+    QString m_searchedCode;
     bool m_shownOnce = false;
 };

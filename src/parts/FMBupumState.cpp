@@ -73,6 +73,12 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
                            MaeIbQY);
     MaeIbGrid = List->grid();
     Searched = std::make_unique<SearchedList>(List, MaeIb1Edit, EdTotal);
+    // An issue counts while its repair record stands.
+    Searched->watch({u"BUPUMUSE", u"CARFIX"}, [this] {
+        Period->reset();
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Parts->open(); });
+        SearchBtnClick();
+    });
 
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -122,9 +128,6 @@ void TFMBupumState::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    Period->reset();
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Parts->open(); });
-    SearchBtnClick();
 }
 
 void TFMBupumState::CheckBox1Click() {

@@ -13,9 +13,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -169,8 +169,16 @@ TFMJubsu::TFMJubsu(QWidget *parent) : QWidget(parent), QyMaeip(DM->AdoConnR) {
     connect(BtnDel, &QPushButton::clicked, this, &TFMJubsu::BtnDelClick);
     connect(Btn_Close, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     connect(GridJubsu, &qz::ui::DataGrid::rowChosen, this, &TFMJubsu::GridJubSuDblClick);
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list, QObject *) {
-        if (list == qz::app::CodeList::PartClasses) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
+    new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, [this] {
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
+    });
+    // The day's purchases as stored; the entry fields keep what is typed in them.
+    (new qz::ui::TableWatch(this, {u"BUPUMORDER"}, [this] {
+        if (QyMaeip.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
+    }))->searchOnFirstShow([this] {
+        DeWorkDay->setDate(QDate::currentDate());
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
+        BtnSearchClick();
     });
 
     qz::ui::KeyNavOptions classKeys;
@@ -198,9 +206,6 @@ void TFMJubsu::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    DeWorkDay->setDate(QDate::currentDate());
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
-    BtnSearchClick();
 }
 
 void TFMJubsu::fillClasses() {
@@ -319,7 +324,6 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
     EdMaeipCom->setText(line.supplier);
     m_supplierCode = line.supplierCode;
     m_loadedId = key;
-    emit qz::app::changes().partsChanged(this);
     if (line.day != m_listDay)
         MessageBox::information(this, QStringLiteral("매입일자 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다."));
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
@@ -333,10 +337,9 @@ void TFMJubsu::BtnDelClick() {
     const std::optional<qint64> chosen = LineToDelete(this, *GridJubsu);
     if (!chosen) return;
     const qint64 key = *chosen;
-    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeletePurchase(DM->AdoConnR, key); });
+    qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeletePurchase(DM->AdoConnR, key); });
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
     GridJubSuDblClick();
-    if (deleted) emit qz::app::changes().partsChanged(this);
 }
 
 void TFMJubsu::BtnClearClick() {

@@ -16,7 +16,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
+#include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 
 #include <QFrame>
@@ -85,6 +85,14 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
                            MaeIbQY);
     MaeIbGrid = List->grid();
     Searched = std::make_unique<SearchedList>(List, MaeIb1Edit, MaeIb2Edit);
+    Searched->watch({u"BUPUMORDER"}, [this] {
+        Period->reset();
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+            Parts->open();
+            openSuppliers();
+        });
+        SearchBtnClick();
+    });
 
     // The supplier panel, over the window until a supplier is taken or it is closed.
     UpCherPL = new QFrame(this);
@@ -155,9 +163,8 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     connect(SearchBtn, &QPushButton::clicked, this, &TFMKeoRaeNaeYeok::SearchBtnClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TFMKeoRaeNaeYeok::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list, QObject *) {
-        if (list == qz::app::CodeList::PartSuppliers && UpCherQY.isOpen())
-            qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openSuppliers(); });
+    new qz::ui::TableWatch(this, {u"BUPUMCOM"}, [this] {
+        if (UpCherQY.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openSuppliers(); });
     });
     for (QWidget *w : {static_cast<QWidget *>(KeoRaeEdit), static_cast<QWidget *>(UpCherEdit)}) w->installEventFilter(this);
     qz::ui::KeyNav::addEscapeHandler(this, [this] {
@@ -179,12 +186,6 @@ void TFMKeoRaeNaeYeok::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    Period->reset();
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-        Parts->open();
-        openSuppliers();
-    });
-    SearchBtnClick();
 }
 
 void TFMKeoRaeNaeYeok::openSuppliers() {

@@ -7,8 +7,8 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -79,6 +79,8 @@ TFmCodeAdd::TFmCodeAdd(QWidget *parent)
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnSave, BtnEdit, BtnDel, BtnClear_Oil}) b->setEnabled(false);
+    const auto read = [this] { qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); }); };
+    (new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, read))->searchOnFirstShow(read);
 }
 
 TFmCodeAdd::~TFmCodeAdd() = default;
@@ -88,7 +90,6 @@ void TFmCodeAdd::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     move(300, 150);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); });
 }
 
 void TFmCodeAdd::reloadList(const QString &at) {
@@ -131,9 +132,6 @@ void TFmCodeAdd::BtnSaveClick(QAbstractButton *sender) {
         return;
     }
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(name); });
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::PartClasses, this);
-    // The parts of a renamed class carry the new name.
-    if (!from.isEmpty() && from != name) emit qz::app::changes().partsChanged(this);
 }
 
 void TFmCodeAdd::BtnDelClick() {
@@ -157,5 +155,4 @@ void TFmCodeAdd::BtnDelClick() {
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); });
     if (!deleted) return;
     DBGrid1RowToEntry();
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::PartClasses, this);
 }

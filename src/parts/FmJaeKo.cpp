@@ -14,9 +14,10 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 
 #include <QButtonGroup>
@@ -124,8 +125,20 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     connect(BtnPrint, &QPushButton::clicked, this, &TFmJaeKo::BtnPrintClick);
     connect(BtnExcel, &QPushButton::clicked, this, &TFmJaeKo::BtnExcelClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list, QObject *) {
-        if (list == qz::app::CodeList::PartClasses) BtnUpdateClick();
+    (new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, [this] { BtnUpdateClick(); }))->searchOnFirstShow([this] {
+        DateEdit->setDate(QDate::currentDate());
+        BtnUpdateClick();
+    });
+    // The stock of the last search, after any purchase, issue or repair saved; the list
+    // stays on its part.
+    new qz::ui::TableWatch(this, {u"BUPUM", u"BUPUMORDER", u"BUPUMUSE", u"CARFIX"}, [this] {
+        if (!List->searched() || m_searchedDay.isEmpty()) return;
+        const int row = GridJaeKo->currentRow();
+        const QString part = row < 0 ? QString() : GridJaeKo->model()->field(row, QStringLiteral("상품코드")).asText();
+        if (!readStock(m_searchedDay, m_searchedClass, m_searchedFilter) || part.isEmpty()) return;
+        const qz::ui::GridModel *m = GridJaeKo->model();
+        const int found = m->findRow([&](int r) { return m->field(r, QStringLiteral("상품코드")).asText() == part; });
+        if (found >= 0) GridJaeKo->setCurrentRow(found);
     });
     qz::ui::KeyNav::install(DateEdit);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
@@ -139,8 +152,6 @@ void TFmJaeKo::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    DateEdit->setDate(QDate::currentDate());
-    BtnUpdateClick();
 }
 
 void TFmJaeKo::BtnUpdateClick() {
@@ -169,18 +180,18 @@ void TFmJaeKo::SearchBtnClick() {
         DateEdit->setFocus();
         return;
     }
-    const QString day = DateEdit->dateText();
-    const QString cls = CbHighClass->currentText().trimmed();
-    const bool oneClass = !cls.isEmpty() && cls != allClasses();
-    const StockFilter kept = filter();
+    readStock(DateEdit->dateText(), CbHighClass->currentText().trimmed(), filter());
+}
 
+bool TFmJaeKo::readStock(const QString &day, const QString &cls, StockFilter kept) {
+    const bool oneClass = !cls.isEmpty() && cls != allClasses();
     std::optional<QList<PartStock>> parts;
     {
         qz::ui::Progress progress(PlDisplay, QStringLiteral("품목을 처리하는 중.  잠시 대기하세요."), 1, {.frozen = GridJaeKo});
         qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { parts = StockAsOf(DM->AdoConnR, day, oneClass ? cls : QString()); });
     }
     // A failed search leaves the last result as it was, labels included.
-    if (!parts) return;
+    if (!parts) return false;
     QList<PartStock> rows;
     {
         qz::ui::Progress progress(PlDisplay, QStringLiteral("자료 필터링 중. 잠시 대기하세요."), int(parts->size()),
@@ -206,6 +217,10 @@ void TFmJaeKo::SearchBtnClick() {
                });
     m_title = oneClass ? cls + QStringLiteral("별 재고현황") : QStringLiteral("재  고  현  황");
     m_period = QStringLiteral("기간 : ") + day;
+    m_searchedDay = day;
+    m_searchedClass = cls;
+    m_searchedFilter = kept;
+    return true;
 }
 
 void TFmJaeKo::SearchEditKeyPress() { List->findTyped(); }

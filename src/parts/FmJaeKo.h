@@ -68,7 +68,12 @@ protected:
 private:
     StockFilter filter() const;
 
+    // Reads the stock and shows it; false when the read failed (the last result stays).
+    bool readStock(const QString &day, const QString &cls, StockFilter kept);
+
     QString m_title;
     QString m_period;
+    QString m_searchedDay, m_searchedClass;   // the last search's, for a refresh
+    StockFilter m_searchedFilter{};
     bool m_shownOnce = false;
 };

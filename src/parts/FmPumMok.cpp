@@ -13,9 +13,9 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
@@ -331,12 +331,14 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     });
 
     // Other windows' changes
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list, QObject *) {
-        if (list == qz::app::CodeList::PartClasses) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
-        if (list == qz::app::CodeList::PartSuppliers) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillSuppliers(); });
+    new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, [this] {
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
     });
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::partsChanged, this, [this](QObject *by) {
-        if (by != this && SangPumTB.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
+    new qz::ui::TableWatch(this, {u"BUPUMCOM"}, [this] {
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillSuppliers(); });
+    });
+    new qz::ui::TableWatch(this, {u"BUPUM"}, [this] {
+        if (SangPumTB.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
     });
 
     if (CurrentUserGrade == GradeB())
@@ -582,7 +584,6 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
         m_filling = false;
     });
     setClassBoxEnabled(false);
-    emit qz::app::changes().partsChanged(this);
 }
 
 void TFmPumMok::Btn_DelClick() {
@@ -609,7 +610,6 @@ void TFmPumMok::Btn_DelClick() {
     // The part that took the deleted one's place (the next, or the new last one).
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
     SangPumGridCellClick();
-    if (ran && !gone) emit qz::app::changes().partsChanged(this);
 }
 
 void TFmPumMok::ShowClassChangePanel() {
@@ -659,7 +659,6 @@ void TFmPumMok::Btn_ReplaceClick() {
     });
     SangPumGridCellClick();
     MessageBox::information(this, QStringLiteral("정상적으로 변경 하였습니다."));
-    emit qz::app::changes().partsChanged(this);
 }
 
 void TFmPumMok::Btn_CancelClick() {

@@ -8,9 +8,9 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -34,8 +34,6 @@ const qz::ui::EntryField<TFmUpChe> kFields[] = {
     {&TFmUpChe::JusoEdit1, u"JusoEdit1", u"ADDR", u"주   소", 100},
     {&TFmUpChe::EtcEdit, u"EtcEdit", u"CUSTINFO", u"기타사항", 100},
 };
-
-void notifySuppliers(QObject *by) { emit qz::app::changes().codeListChanged(qz::app::CodeList::PartSuppliers, by); }
 
 } // namespace
 
@@ -126,6 +124,8 @@ TFmUpChe::TFmUpChe(QWidget *parent)
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {AddBtn, SaveBtn, BtnClear, DelBtn}) b->setEnabled(false);
+    const auto read = [this] { qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); }); };
+    (new qz::ui::TableWatch(this, {u"BUPUMCOM"}, read))->searchOnFirstShow(read);
 }
 
 TFmUpChe::~TFmUpChe() = default;
@@ -135,7 +135,6 @@ void TFmUpChe::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); });
     KeraeEdit->setFocus();
 }
 
@@ -199,8 +198,7 @@ void TFmUpChe::SaveBtnClick(QAbstractButton *sender) {
     KeyedRowSave save = KeyedRowSaveOf(m_fields, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"));
     save.failMessage = QStringLiteral("중복된 고객번호 또는 전화번호가 존재하거나, 저장중 오류가 발생하였습니다.");
     save.reload = [this] { reloadList(); };
-    if (SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, CodeEdit, *GridUpChe).isEmpty()) return;
-    notifySuppliers(this);
+    SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, CodeEdit, *GridUpChe);
 }
 
 void TFmUpChe::DelBtnClick() {
@@ -209,10 +207,9 @@ void TFmUpChe::DelBtnClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    if (DeleteKeyedRowThenReload(this, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"), GridUpChe->currentKey(),
-                                 [this] { reloadList(); },
-                                 [this] {
-                                     if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
-                                 }))
-        notifySuppliers(this);
+    DeleteKeyedRowThenReload(this, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"), GridUpChe->currentKey(),
+                             [this] { reloadList(); },
+                             [this] {
+                                 if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
+                             });
 }

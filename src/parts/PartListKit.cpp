@@ -11,7 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "app/Changes.h"
+#include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 
 #include <QButtonGroup>
@@ -140,8 +140,8 @@ PartPicker::PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, const 
         return true;
     });
     // The register renumbered or renamed a part: the list offers it as it is now.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::partsChanged, this, [this](QObject *) {
-        if (SangpumQY.isOpen()) qz::ui::guarded(m_window, DM->AdoConnR, QString(), [this] { open(); });
+    new qz::ui::TableWatch(window, {u"BUPUM"}, [self = QPointer<PartPicker>(this)] {
+        if (self && self->SangpumQY.isOpen()) qz::ui::guarded(self->m_window, DM->AdoConnR, QString(), [&] { self->open(); });
     });
 }
 
@@ -273,6 +273,32 @@ bool SearchedList::search(const std::function<void(qz::db::Query &)> &open, cons
     m_amount->setValue(m_totals.amount);
     m_list->toFirstRow();
     return m_searched;
+}
+
+void SearchedList::watch(std::initializer_list<const char16_t *> tables, std::function<void()> firstSearch) {
+    (new qz::ui::TableWatch(m_list->window(), tables, [this] { refresh(); }))->searchOnFirstShow(std::move(firstSearch));
+}
+
+void SearchedList::refresh() {
+    qz::db::Query &rows = m_list->rows();
+    if (!m_searched || !rows.isOpen()) return;
+    try {
+        m_list->grid()->reload([&] {
+            rows.close();
+            rows.open();
+        });
+        m_totals = TotalsOf(rows);
+    } catch (...) {
+        // As after a failed search: nothing prints with figures that no longer agree.
+        m_searched = false;
+        m_totals = {};
+        m_labels.clear();
+        m_quantity->setValue(0);
+        m_amount->setValue(0);
+        throw;
+    }
+    m_quantity->setValue(m_totals.quantity);
+    m_amount->setValue(m_totals.amount);
 }
 
 void SearchedList::print(const std::function<void(qz::report::RowSource &rows)> &preview) {

@@ -137,6 +137,11 @@ public:
     // Opens the list through `open` (errors shown over the window); the totals go to
     // their fields and the list stands on its first row. True when it went through.
     bool search(const std::function<void(qz::db::Query &)> &open, const QStringList &labels);
+    // The window searches when it is first shown, and the last search runs again (on
+    // the row it stood on) when a commit changed one of these tables.
+    void watch(std::initializer_list<const char16_t *> tables, std::function<void()> firstSearch);
+    // The last search again, as it was made; its labels stay.
+    void refresh();
     const ListTotals &totals() const { return m_totals; }
     QString label(int i) const { return m_labels.value(i); }
     // "등록된 자료가 없습니다." unless a search filled rows; else `preview` shows the

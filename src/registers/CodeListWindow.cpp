@@ -7,6 +7,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
 
 #include "app/DM.h"
@@ -106,6 +107,12 @@ TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
         const std::exception_ptr error = std::current_exception();
         if (form.reportsOpenError) qz::ui::runReported(this, [error] { std::rethrow_exception(error); });
     }
+    new qz::ui::TableWatch(this, {form.table.table}, [this] {
+        if (QyBaseDocu.isOpen()) Grid_BaseDocu->reload([this] {
+            QyBaseDocu.close();
+            QyBaseDocu.open();
+        });
+    });
 }
 
 TFmCodeList::~TFmCodeList() { Grid_BaseDocu->setQuery(nullptr); }

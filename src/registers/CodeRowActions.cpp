@@ -20,7 +20,6 @@ QString SaveCodeRow(QWidget *parent, const CodeTable &t, const CodeSave &save) {
         MessageBox::information(parent, written.refusal);
         return {};
     }
-    emit qz::app::changes().codeListChanged(t.list, parent);
     return written.key;
 }
 
@@ -38,6 +37,5 @@ bool DeleteCodeRow(QWidget *parent, const CodeTable &t, const QString &key, cons
                                                        "없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다."));
         return false;
     }
-    emit qz::app::changes().codeListChanged(t.list, parent);
     return true;
 }

@@ -8,8 +8,8 @@ class QWidget;
 
 // What the code-list windows do with their rows, with the messages they share: each
 // save and delete runs guarded in one transaction, a refusal is told to the user and
-// rolls everything back, and once committed the windows that offer the list are told
-// (codeListChanged on the change notifier).
+// rolls everything back; the windows that offer the list hear of the commit as of any
+// other (qz::ui::TableWatch).
 
 // Adds or changes one row (WriteCodeRow). Returns the key of the row written, or an
 // empty text after a message.

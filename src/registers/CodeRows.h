@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/Changes.h"
-
 #include <QList>
 #include <QString>
 
@@ -18,7 +16,6 @@ class Connection;
 
 // One code-list table. Table and column names come from the windows' constants only.
 struct CodeTable {
-    qz::app::CodeList list;
     QString table;        // "CarGubun"
     QString nameColumn;   // "GUBUN": each name once
     QString keyColumn;    // the row's key: "AUTOINC" (assigned by the database) or the name column

@@ -8,6 +8,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "common/KeyedRowActions.h"
 #include "platform/ui/WindowKit.h"
@@ -145,6 +146,11 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {AddBtn, SaveBtn, BtnClear, DelBtn}) b->setEnabled(false);
+    // The list is read when the window first shows, and again (on its row) after a
+    // save elsewhere (the spreadsheet import adds clients); the fields keep what is typed.
+    (new qz::ui::TableWatch(this, {texts.table}, [this] {
+        if (QyUKoGaek.isOpen()) reloadList();
+    }))->searchOnFirstShow([this] { qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); }); });
 }
 
 TFmFirmRegister::~TFmFirmRegister() = default;
@@ -158,7 +164,6 @@ void TFmFirmRegister::showEvent(QShowEvent *event) {
     if (m_shownOnce) return;
     m_shownOnce = true;
     MaximiseInWorkspace(this);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { GridUpChe->reload([this] { QyUKoGaek.open(); }); });
     KeraeEdit->setFocus();
 }
 

@@ -477,7 +477,6 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
         Lb_ConsulCode->setText(QString::number(key));
         m_takenName = name;
     }
-    emit qz::app::changes().operatorsChanged(this);
     qz::ui::runReported(this, [&] {
         openList();
         Grid_Consul->locateKey(QString::number(key));
@@ -498,7 +497,6 @@ void TFmAddConsul::Btn_DelClick() {
     if (!deleted) return;
     // The operator's family, career and licence rows stay, as they always did.
     if (takenKey() == key) setTaken(0, {});
-    emit qz::app::changes().operatorsChanged(this);
     qz::ui::runReported(this, [this] { openList(); });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmPrCarAdd.h"
 #include "registers/VehicleRecords.h"
@@ -332,6 +333,11 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
 
     // The search reconnects when it must and says what went wrong.
     BtnSearchClick();
+    // Vehicles and periods saved elsewhere (the import adds vehicles): the list stays on
+    // its vehicle, the fields keep what is typed.
+    new qz::ui::TableWatch(this, {u"CAR", u"CARCHECK"}, [this] {
+        if (QyCar.isOpen()) openList();
+    });
 }
 
 TFmCarAdd::~TFmCarAdd() = default;

@@ -220,7 +220,6 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     moves = AskLinkedAlarmMoves(this, moves);
 
     QString refusal;
-    int moved = 0;
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR)
             .whenConnectionLost(networkLost())
@@ -238,7 +237,7 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
                         if (changed > 1)
                             throw Refused{QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 수정할 수 없습니다.")};
                     }
-                    moved = WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                    WriteLinkedAlarmMoves(DM->AdoConnR, moves);
                 } catch (const Refused &r) {
                     refusal = r.message;
                     DM->AdoConnR.rollback();
@@ -252,8 +251,6 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     }
     m_loadedCheckCar = carNo;
     m_loadedCheckStart = start;
-    emit qz::app::changes().inspectionPeriodsChanged(this);
-    if (moved > 0) emit qz::app::changes().alarmsChanged(this);
     reopenCheckList(start);
 }
 
@@ -279,7 +276,6 @@ void TFmCarAdd::BtnDelClick() {
     moves = AskLinkedAlarmMoves(this, moves);
 
     QString refusal;
-    int moved = 0;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .whenConnectionLost(networkLost())
                          .run([&] {
@@ -291,7 +287,7 @@ void TFmCarAdd::BtnDelClick() {
                                  DM->AdoConnR.rollback();
                                  return;
                              }
-                             moved = WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                             WriteLinkedAlarmMoves(DM->AdoConnR, moves);
                          });
     if (!ran) return;
     if (!refusal.isEmpty()) {
@@ -303,8 +299,6 @@ void TFmCarAdd::BtnDelClick() {
         m_loadedCheckCar.clear();
         m_loadedCheckStart.clear();
     }
-    emit qz::app::changes().inspectionPeriodsChanged(this);
-    if (moved > 0) emit qz::app::changes().alarmsChanged(this);
     // The list stays at the deleted row's place; that period goes into the fields.
     qz::ui::runReported(this, [this] {
         refreshCheckList();

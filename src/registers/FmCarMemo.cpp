@@ -6,6 +6,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/StatusBoard.h"
@@ -88,17 +89,15 @@ TfmCarMemo::TfmCarMemo(QWidget *parent) : QWidget(parent) {
     // 2 pixels below the main window's top, 15 pixels in from its right edge.
     if (QWidget *main = parentWidget() ? parentWidget()->window() : nullptr)
         move(main->x() + main->width() - kWidth - 15, main->y() + 2);
+    // Read when first shown; afterwards the board is the user's text until saved
+    // ("알림갱신" reads it again).
+    qz::ui::TableWatch::onFirstShow(this, [this] {
+        BtnSearchClick();
+        Memo1->moveCursor(QTextCursor::End);
+    });
 }
 
 TfmCarMemo::~TfmCarMemo() = default;
-
-void TfmCarMemo::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (m_shownOnce) return;
-    m_shownOnce = true;
-    BtnSearchClick();
-    Memo1->moveCursor(QTextCursor::End);
-}
 
 void TfmCarMemo::BtnSearchClick() {
     try {

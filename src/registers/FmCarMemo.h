@@ -34,9 +34,6 @@ public:
     void BtnESaveClick();
     void Edit1KeyPress();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     enum class Outcome { Saved, ChangedMeanwhile, Failed };
     Outcome save(bool overwrite);
@@ -45,5 +42,4 @@ private:
     bool m_hadRow = false;
     qint64 m_loadedKey = 0;
     QString m_loadedText;
-    bool m_shownOnce = false;
 };

@@ -2,8 +2,6 @@
 
 #include "app/LoginState.h"
 
-using qz::app::CodeList;
-
 namespace {
 
 CodeListForm workTimes() {
@@ -11,7 +9,7 @@ CodeListForm workTimes() {
     f.objectName = QStringLiteral("FmCarGubun");
     f.caption = QStringLiteral("작업시간 등록");
     f.word = QStringLiteral("작업시간");
-    f.table = {CodeList::WorkTimeClasses, QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("GUBUN")};
+    f.table = {QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("GUBUN")};
     f.listSql = QStringLiteral("Select Gubun From CarGubun");
     f.emptyMessage = QStringLiteral("작업시간 항목을 입력하세요.");
     f.nameBytes = 30;
@@ -26,7 +24,7 @@ CodeListForm repairContents() {
     f.objectName = QStringLiteral("FmBaseSet");
     f.caption = QStringLiteral("수리 내용 등록");
     f.word = QStringLiteral("수리내용");
-    f.table = {CodeList::RepairContents, QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), QStringLiteral("AUTOINC")};
+    f.table = {QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), QStringLiteral("AUTOINC")};
     f.listSql = QStringLiteral("Select * From CarRepair Order By Document");
     f.emptyMessage = QStringLiteral("수리내용을 입력하세요.");
     f.nameBytes = 154;
@@ -41,7 +39,7 @@ CodeListForm expenseItems() {
     f.objectName = QStringLiteral("FmCarFeeList");
     f.caption = QStringLiteral("경비 항목 등록");
     f.word = QStringLiteral("경비항목");
-    f.table = {CodeList::ExpenseItems, QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
+    f.table = {QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
     f.listSql = QStringLiteral("Select * From CarFeeList Order By FeeList");
     f.emptyMessage = QStringLiteral("경비 항목을 입력하세요.");
     f.nameBytes = 20;
@@ -54,7 +52,7 @@ CodeListForm paymentItems() {
     f.objectName = QStringLiteral("FmCarPayList");
     f.caption = QStringLiteral("지급 항목 등록");
     f.word = QStringLiteral("지급항목");
-    f.table = {CodeList::PaymentItems, QStringLiteral("CarPayList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
+    f.table = {QStringLiteral("CarPayList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
     f.listSql = QStringLiteral("Select * From CarPayList Order By FeeList");
     f.emptyMessage = QStringLiteral("지급 항목을 입력하세요.");
     f.nameBytes = 20;

@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
-// The members of the code-list family. Each tells the windows that offer its
-// names when it changed them (codeListChanged), after every save and delete.
+// The members of the code-list family. The windows that offer their names watch
+// the tables (qz::ui::TableWatch) and refill their boxes after a save or delete.
 
 // "작업시간 등록": work time classes (CarGubun) of the dispatch windows. Grade B reads only.
 class TFmCarGubun : public TFmCodeList {

@@ -7,6 +7,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -21,7 +22,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-using qz::app::CodeList;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
@@ -108,13 +108,13 @@ void TFmOil::buildGroups() {
     };
     const Kind kinds[] = {
         {QStringLiteral("수리업체등록"), QStringLiteral("_Fix"), QStringLiteral("수리업체명"),
-         {CodeList::RepairShops, QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")}, &QyFixCom,
+         {QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")}, &QyFixCom,
          QStringLiteral("수리업체명을 입력하세요."), QStringLiteral("중복된 수리업체명을 입력하였거나 저장중 오류가 발생하였습니다.")},
         {QStringLiteral("주유소등록"), QStringLiteral("_Oil"), QStringLiteral("주유소명"),
-         {CodeList::FillingStations, QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")}, &QyOilCom,
+         {QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")}, &QyOilCom,
          QStringLiteral("주유소명을 입력하세요."), QStringLiteral("중복된 주유소명을 입력하였거나 저장중 오류가 발생하였습니다.")},
         {QStringLiteral("연료단가등록"), QString(), QStringLiteral("연료명"),
-         {CodeList::FuelPrices, QStringLiteral("Oil"), QStringLiteral("OIL"), QStringLiteral("OIL")}, &QyOil,
+         {QStringLiteral("Oil"), QStringLiteral("OIL"), QStringLiteral("OIL")}, &QyOil,
          QStringLiteral("연료명을 입력하세요."), QStringLiteral("중복된 연료명을 입력하였거나 저장중 오류가 발생하였습니다.")},
     };
 
@@ -125,8 +125,8 @@ void TFmOil::buildGroups() {
         g->query = kind.query;
         g->emptyMessage = kind.emptyMessage;
         g->failMessage = kind.failMessage;
-        const bool fuel = kind.table.list == CodeList::FuelPrices;
-        const bool shops = kind.table.list == CodeList::RepairShops;
+        const bool fuel = kind.table.table == QLatin1String("Oil");
+        const bool shops = kind.table.table == QLatin1String("CarFixCom");
 
         auto *box = new QGroupBox(kind.title, this);
         box->setObjectName(fuel ? QStringLiteral("GbOil") : shops ? QStringLiteral("GbFixCom") : QStringLiteral("GbOilCom"));
@@ -236,6 +236,12 @@ void TFmOil::buildGroups() {
             connect(del, &QPushButton::clicked, this, &TFmOil::BtnDel_OilClick);
             connect(clearButton, &QPushButton::clicked, this, &TFmOil::BtnClear_OilClick);
         }
+        new qz::ui::TableWatch(this, {g->table.table}, [grid = g->grid, query = g->query] {
+            if (query->isOpen()) grid->reload([query] {
+                query->close();
+                query->open();
+            });
+        });
         m_groups.push_back(std::move(g));
     }
     resize(1100, 520);

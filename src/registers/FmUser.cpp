@@ -116,6 +116,4 @@ void TFmUser::btnAddClick() {
 
 void TFmUser::FormCloseQuery() {
     QyCarUser.close();
-    // The statistics window offers the issuing company among these records.
-    emit qz::app::changes().issuingFirmsChanged(this);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/Changes.h"
@@ -70,6 +71,13 @@ TEntryListWindow::TEntryListWindow(const Setup &setup, QWidget *parent)
     m_list->setRowNumbersVisible(true);
     m_list->setFooterVisible(false);
     m_list->setQuery(&m_query);
+    // The list is searched when the window first shows, and read again after a commit
+    // elsewhere changed what it shows.
+    (new qz::ui::TableWatch(this, setup.shows, [this] { refreshList(); }))->searchOnFirstShow([this] {
+        m_opening = true;
+        BtnSearchClick();
+        m_opening = false;
+    });
 
     auto *entry = new QHBoxLayout;
     entry->addLayout(m_fields);
@@ -150,9 +158,6 @@ void TEntryListWindow::showEvent(QShowEvent *event) {
     if (m_shown) return;
     m_shown = true;
     MaximiseInWorkspace(this);
-    m_opening = true;
-    BtnSearchClick();
-    m_opening = false;
     if (EdCarNo->text().isEmpty()) Lookup->showHint();
 }
 

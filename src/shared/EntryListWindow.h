@@ -58,6 +58,9 @@ public:
         // What a failing search does: how often it reopens the connection, and on what.
         int searchReconnects = 2;
         qz::ui::ReconnectOn reconnectOn = qz::ui::ReconnectOn::LostConnection;
+        // The tables the list shows: a commit elsewhere that changed one reads it again
+        // (refreshList).
+        QStringList shows;
     };
 
     ~TEntryListWindow() override;
@@ -160,6 +163,9 @@ protected:
     virtual void reopenAfterDelete(int row) = 0;
     // A row was deleted (not refused, not gone).
     virtual void rowDeleted() {}
+    // A commit elsewhere changed a table the list shows: the list read again as last
+    // searched, on the row it stood on; the fields keep what is typed.
+    virtual void refreshList() {}
 
 private:
     Setup m_setup;

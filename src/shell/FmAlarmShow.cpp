@@ -154,7 +154,6 @@ void TFmAlarmShow::BtnCloseClick() {
                                          ReleaseDueAlarm(DM->AdoConnR, a->carNo, a->alarmName, a->runValue);
                                  });
             if (!ran) return;   // nothing written; the window stays for another try or F12
-            emit qz::app::changes().alarmsChanged(this);
         }
     }
     accept();

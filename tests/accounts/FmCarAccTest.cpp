@@ -3,11 +3,11 @@
 
 #include "accounts/FmCarAcc.h"
 #include "accounts/Ledger.h"
+#include "platform/db/TableChanges.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/Fits.h"
@@ -137,7 +137,7 @@ TEST_F(FmCarAccTest, SearchChecksItsInputs) {
 }
 
 TEST_F(FmCarAccTest, AddChangeReKeyAndDeleteThroughTheWindow) {
-    QSignalSpy ledgers(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged);
+    QSignalSpy ledgers(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     addMile(conn(), {.client = kClient, .billed = 100000, .vat = 10000});
     open();
     period(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
@@ -159,7 +159,7 @@ TEST_F(FmCarAccTest, AddChangeReKeyAndDeleteThroughTheWindow) {
     EXPECT_EQ(w->GridCarFix->currentKey(), QStringLiteral("2024-03-05-00002"));
     EXPECT_EQ(w->ceMisuKeum->value(), 50000);
     EXPECT_EQ(w->edBiGo->text(), QStringLiteral("2차"));   // the fields keep what was saved
-    EXPECT_EQ(ledgers.count(), 2);
+    EXPECT_EQ(qz::test::commitsChanging(ledgers, QStringLiteral("CARACC")), 2);
 
     // Changing only the amount keeps the key.
     chooseRow(0);
@@ -385,8 +385,7 @@ TEST_F(FmCarAccTest, ABalanceOverAllDatesWithOrWithoutTaxAndTheSalesRows) {
 
     // A dispatch saved in another window shows here.
     addMile(conn(), {.client = kClient, .billed = 10000, .vat = 1000});
-    QObject elsewhere;
-    emit qz::app::changes().dispatchRowsChanged(&elsewhere);
+    qz::test::settle();
     EXPECT_EQ(w->ceMisuKeum->value(), 14300 - 800);
     EXPECT_EQ(w->DBGridEh1->rowCount(), 3);
     EXPECT_TRUE(shown().isEmpty());

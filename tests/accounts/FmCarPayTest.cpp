@@ -7,7 +7,6 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/MoneyEdit.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
@@ -254,11 +253,11 @@ TEST_F(FmCarPayTest, TheItemListIsRefilledWhenTheCodeListChanges) {
     open();
     w->CbFeeList->chooseText(QStringLiteral("유류대"));
     addPayItem(QStringLiteral("가불금"));
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::PaymentItems, nullptr);
+    qz::test::settle();
     EXPECT_EQ(w->CbFeeList->items().first(), QStringLiteral("가불금"));
     EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("유류대"));
     exec(QStringLiteral("delete from CarPayList where FeeList='유류대'"));
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::PaymentItems, nullptr);
+    qz::test::settle();
     EXPECT_EQ(w->CbFeeList->chosenIndex(), -1) << "the chosen item is gone";
     EXPECT_EQ(w->CbFeeList->count(), 3);
 }

@@ -3,12 +3,12 @@
 
 #include "accounts/FmCarAcc.h"
 #include "accounts/FmCarSupply.h"
+#include "platform/db/TableChanges.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "registers/VehicleLookup.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
@@ -95,7 +95,7 @@ TEST_F(FmCarSupplyTest, OpensWithItsWordsAndRefusesWhatNeedsASearch) {
 }
 
 TEST_F(FmCarSupplyTest, PaymentsWithAClientNameAreAddedChangedAndDeleted) {
-    QSignalSpy ledgers(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged);
+    QSignalSpy ledgers(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     addMile(conn(), {.car = kCar, .payable = 100000});
     open();
     period(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
@@ -122,7 +122,7 @@ TEST_F(FmCarSupplyTest, PaymentsWithAClientNameAreAddedChangedAndDeleted) {
                           }));
     EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from CarSupply where UnPayKeum=0")), QStringLiteral("2"));
     EXPECT_EQ(w->ceUnPayKeum->value(), 50000);
-    EXPECT_EQ(ledgers.count(), 2);
+    EXPECT_EQ(qz::test::commitsChanging(ledgers, QStringLiteral("CARSUPPLY")), 2);
 
     // Row to entry, a change to another date moves the key; delete asks first.
     chooseRow(0);
@@ -198,8 +198,7 @@ TEST_F(FmCarSupplyTest, TheBalanceAddsThePayablesTaxPerRowAndSharesTheOptionWith
 
     // A dispatch saved elsewhere shows at once.
     addMile(conn(), {.car = kCar, .payable = 1000});
-    QObject elsewhere;
-    emit qz::app::changes().dispatchRowsChanged(&elsewhere);
+    qz::test::settle();
     EXPECT_EQ(w->ceUnPayKeum->value(), 232 + 1100 - 50);
     EXPECT_EQ(w->DBGridEh1->rowCount(), 3);
     EXPECT_TRUE(shown().isEmpty());

@@ -120,12 +120,11 @@ TEST_F(FmLedgerTest, ARefreshAfterAnotherWindowsSaveShowsTheSearchedPartysBalanc
 
         // The user types another name and has not searched it when other windows save.
         w->EdCarNo->setText(typed);
-        QObject elsewhere;
         addMile(conn(), k.owing(party, 300));
-        emit qz::app::changes().dispatchRowsChanged(&elsewhere);
+        qz::test::settle();
         EXPECT_EQ(w->ceBalance->value(), 1300);
         addEntry(k, QStringLiteral("2024-03-05-00001"), party, 200);
-        emit qz::app::changes().ledgersChanged(&elsewhere);
+        qz::test::settle();
         EXPECT_EQ(w->ceBalance->value(), 1100);
         EXPECT_EQ(w->GridCarFix->rowCount(), 0);   // the entry lies before the period
         EXPECT_EQ(w->EdCarNo->text(), typed);

@@ -10,7 +10,6 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "support/SheetFile.h"
 
@@ -213,8 +212,7 @@ TEST_F(FmTotalBizTest, ADispatchSavedElsewhereUpdatesTheOpenSummary) {
     open<TFmTotalBiz>();
     EXPECT_EQ(totals().first(), 1100);
     addMile(conn(), {.client = QStringLiteral("거래처001"), .billed = 500, .vat = 50});
-    QObject elsewhere;
-    emit qz::app::changes().dispatchRowsChanged(&elsewhere);
+    qz::test::settle();
     EXPECT_EQ(totals().first(), 1650);
     EXPECT_TRUE(shown().isEmpty());
 }

@@ -7,7 +7,6 @@
 #include "platform/sheet/SheetOpener.h"
 #include "support/SheetFile.h"
 #include "platform/ui/MoneyEdit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "support/TempDb.h"
 
@@ -209,8 +208,7 @@ TEST_F(FmTotalTest, ALedgerSaveElsewhereUpdatesTheOpenSummary) {
     show(new TFmTotalYong);
     EXPECT_EQ(totals(), (QList<qint64>{5000, 0, 5000}));
     addPayment(conn(), QStringLiteral("CARYONG"), QStringLiteral("2024-01-05-00001"), QStringLiteral("협력중기"), 1200);
-    QObject ledger;
-    emit qz::app::changes().ledgersChanged(&ledger);
+    qz::test::settle();
     EXPECT_EQ(totals(), (QList<qint64>{5000, 1200, 3800}));
     EXPECT_TRUE(shown().isEmpty());
 }

@@ -1,10 +1,10 @@
 #include "dispatch/FmExcelDb.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/TableChanges.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/SheetMaker.h"
@@ -153,14 +153,13 @@ TEST_F(ExcelImport, GoodSheetInBothFileKinds) {
         EXPECT_EQ(grid->index(0, 8).data().toString(), QStringLiteral("15005"));
         EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("2025-03-05"));
 
-        QSignalSpy dispatches(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged);
-        QSignalSpy clients(&qz::app::changes(), &qz::app::ChangeNotifier::clientsChanged);
-        QSignalSpy vehicles(&qz::app::changes(), &qz::app::ChangeNotifier::vehiclesChanged);
+        QSignalSpy told(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
         EXPECT_EQ(save(), QStringList{kDone});
         EXPECT_FALSE(window->BitBtn2->isEnabled());
-        EXPECT_EQ(dispatches.size(), 1);
-        EXPECT_EQ(clients.size(), 1);
-        EXPECT_EQ(vehicles.size(), 1);
+        // The rows, the new client and the new vehicle in one commit, told once.
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told.at(0).at(0).value<QSet<QString>>(),
+                  (QSet<QString>{QStringLiteral("CARMILE"), QStringLiteral("BUSINESS"), QStringLiteral("CAR")}));
 
         const QString first = today + QStringLiteral("-00001"), second = today + QStringLiteral("-00002");
         EXPECT_EQ(dispatchRows(), (QStringList{

@@ -116,6 +116,7 @@ TEST_F(FmCarRunEditTest, SavingMovesTheRowToAnotherDayAndTheDailyListFollows) {
     EXPECT_FALSE(ed->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ed.isNull());
+    qz::test::settle();
 
     // The daily window read its own day again.
     EXPECT_EQ(daily->SearchedDay(), kDay);
@@ -123,7 +124,7 @@ TEST_F(FmCarRunEditTest, SavingMovesTheRowToAnotherDayAndTheDailyListFollows) {
     EXPECT_EQ(daily->Panel3->LoadedId(), stays);
 }
 
-// Neither window includes the other: the editor's save reaches both through the change notifier.
+// Neither window includes the other: the editor's save reaches both by the tables it changed.
 TEST_F(FmCarRunEditTest, ASaveShowsInTheOpenDailyAndStatisticsWindows) {
     const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
     openDaily(kDay);
@@ -136,6 +137,7 @@ TEST_F(FmCarRunEditTest, ASaveShowsInTheOpenDailyAndStatisticsWindows) {
     openEditor(id);
     enter(e->ceReqKeum, QStringLiteral("4000"));
     click(e->BtnESave);
+    qz::test::settle();
     EXPECT_EQ(shown(), QStringList{kChanged});
     EXPECT_EQ(stats->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
     EXPECT_EQ(daily->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
@@ -150,6 +152,7 @@ TEST_F(FmCarRunEditTest, ADailyWindowBeingTypedInKeepsItsFields) {
     openEditor(id);
     enter(e->ceReqKeum, QStringLiteral("5000"));
     click(e->BtnESave);
+    qz::test::settle();
     EXPECT_EQ(shown(), QStringList{kChanged});
     EXPECT_EQ(daily->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 5000);
     EXPECT_EQ(daily->Panel3->EdJobDetail->text(), QStringLiteral("입력 중인 내용"));
@@ -162,6 +165,7 @@ TEST_F(FmCarRunEditTest, ARowDeletedMeanwhileIsNotWritten) {
     exec(QStringLiteral("delete from CarMile where ID=%1").arg(id));
     enter(e->ceReqKeum, QStringLiteral("5000"));
     click(e->BtnESave);
+    qz::test::settle();
     EXPECT_EQ(shown(), QStringList{TDispatchEntry::RowGoneMessage()});
     EXPECT_EQ(app.count(QStringLiteral("CarMile")), 0);
     EXPECT_TRUE(ed->isVisible());

@@ -1252,6 +1252,7 @@ TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
     });
     qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click();
     ASSERT_TRUE(ran);
+    qz::test::settle();
     EXPECT_EQ(items(), (QStringList{QStringLiteral("1일"), QStringLiteral("반일")}));
     box->setCurrentIndex(1);
 
@@ -1264,6 +1265,7 @@ TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
     });
     qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click();
     ASSERT_TRUE(ran);
+    qz::test::settle();
     EXPECT_EQ(items().size(), 3);
     EXPECT_EQ(box->currentText(), QStringLiteral("반일"));
 
@@ -1284,6 +1286,7 @@ TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
     });
     qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click();
     ASSERT_TRUE(ran);
+    qz::test::settle();
     EXPECT_TRUE(items().contains(QStringLiteral("오전")));
     EXPECT_FALSE(items().contains(QStringLiteral("반일")));
     EXPECT_EQ(box->currentIndex(), -1);

@@ -340,6 +340,7 @@ TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
     const QModelIndex cell = w->GridCarFix->model()->index(row, TFmFixPrint::ColReqKeum);
     w->GridCarFix->view()->scrollTo(cell);
     qz::test::doubleClick(w->GridCarFix->view()->viewport(), w->GridCarFix->view()->visualRect(cell).center());
+    qz::test::settle();
 
     EXPECT_EQ(editedId, QString::number(ids[u"s2"_s]));
     EXPECT_TRUE(saved);

@@ -75,15 +75,16 @@ TEST_F(FmCarFeeTest, AnItemMustBeChosenFromTheList) {
 
     // The code list changed elsewhere: its items again, the choice kept.
     makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FeeList"), QStringLiteral("과태료"));
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::ExpenseItems, nullptr);
+    qz::test::settle();
     EXPECT_EQ(w->CbFeeList->count(), 4);
     EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("자동차세"));
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::RepairShops, nullptr);
+    makeCode(QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("한빛정비"));   // another list
+    qz::test::settle();
     EXPECT_EQ(w->CbFeeList->count(), 4);
 
     // An empty code list: every save stops at the item.
     exec(QStringLiteral("delete from CarFeeList"));
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::ExpenseItems, nullptr);
+    qz::test::settle();
     EXPECT_EQ(w->CbFeeList->count(), 0);
     click(w->btnASave);
     EXPECT_EQ(shown().last(), QStringLiteral("경비항목을 입력하세요."));

@@ -2,11 +2,11 @@
 
 #include "fleet/FmCarFix.h"
 #include "registers/VehicleLookup.h"
+#include "platform/db/TableChanges.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "platform/ui/Guarded.h"
 #include "support/TempDb.h"
@@ -220,11 +220,11 @@ TEST_F(FmCarFixTest, DeleteAsksAndARepairWithIssuedPartsStays) {
     script.queueNo();
     click(w->BtnDel);
     EXPECT_EQ(app.count(QStringLiteral("CarFix")), 2) << "No keeps it";
-    QSignalSpy costs(&qz::app::changes(), &qz::app::ChangeNotifier::costsChanged);
+    QSignalSpy costs(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     script.queueYes();
     click(w->BtnDel);
     EXPECT_EQ(app.count(QStringLiteral("CarFix")), 1);
-    EXPECT_EQ(costs.count(), 1);
+    EXPECT_EQ(qz::test::commitsChanging(costs, QStringLiteral("CARFIX")), 1);
     EXPECT_EQ(w->GridCarFix->rowCount(), 1);
     EXPECT_EQ(w->edSeqNo->text(), QString::number(withParts)) << "the row now current is loaded";
 }
@@ -517,6 +517,7 @@ TEST_F(CostWindowsInMainTest, TheExpenseItemListRefillsTheItemBox) {
         });
         qz::test::opened<TFmCarFee>()->Sb_AsGoJang->click();
         EXPECT_TRUE(ran);
+        qz::test::settle();   // the box refills on the next turn of the event loop
     };
     inList([](TFmCarFeeList *list) {
         type(list->Ed_Consul, QStringLiteral("통행료"));

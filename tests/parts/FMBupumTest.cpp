@@ -5,11 +5,11 @@
 #include "parts/PartLine.h"
 #include "parts/RepairLink.h"
 #include "platform/db/Query.h"
+#include "platform/db/TableChanges.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
 #include "shell/FmMain.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
@@ -81,7 +81,7 @@ TEST_F(FMBupumTest, TheFirstPartGivesTheRepairItsLinkAndTheRepairsVehicle) {
                                                   "이용하십시오.")});
     MessageBox::Script::clear();
 
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::partsChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     issue(QStringLiteral("필터"), QStringLiteral("2"));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     const QString link = kDay + QStringLiteral("-00001");
@@ -92,7 +92,9 @@ TEST_F(FMBupumTest, TheFirstPartGivesTheRepairItsLinkAndTheRepairsVehicle) {
         << "the vehicle of the repair row, not of the opener's field";
     EXPECT_EQ(w->GridJubsu->rowCount(), 1);
     EXPECT_EQ(w->ceKeumHap->text(), QStringLiteral("30,000"));
-    EXPECT_EQ(changed.count(), 1);
+    // The issue and the repair's link in one commit.
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QSet<QString>>(), (QSet<QString>{QStringLiteral("BUPUMUSE"), QStringLiteral("CARFIX")}));
 
     issue(QStringLiteral("패드"), QStringLiteral("1"));
     EXPECT_EQ(column(QStringLiteral("select distinct ID from BupumUse")), QStringList{link});

@@ -3,9 +3,9 @@
 #include "parts/FMJubsu.h"
 #include "parts/PartLine.h"
 #include "platform/db/Query.h"
+#include "platform/db/TableChanges.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
 
@@ -71,12 +71,13 @@ TEST_F(FMJubsuTest, APurchaseTakesThePartPickedAndTheSupplierPicked) {
     pick(w->SupplierList, QStringLiteral("한빛"), QStringLiteral("CUSTNO"), QStringLiteral("2026-03-01-00002"));
     EXPECT_TRUE(w->BtnSave->hasFocus());
 
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::partsChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     click(w->BtnSave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(lines(), QStringList{kDay + QStringLiteral("|2026-03-01-00002|한빛부품|엔진|A-1|오일필터|F-10|1200|3|3600")});
     EXPECT_EQ(w->GridJubsu->rowCount(), 1);
-    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QSet<QString>>(), QSet<QString>{QStringLiteral("BUPUMORDER")});
 
     // Typed over after the pick: the line is the one part of the typed name, whole.
     type(w->EdBupum, QStringLiteral("브레이크 패드"));

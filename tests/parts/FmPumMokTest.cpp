@@ -4,10 +4,10 @@
 #include "parts/FmPumMok.h"
 #include "parts/PartNumbers.h"
 #include "platform/db/Query.h"
+#include "platform/db/TableChanges.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
@@ -83,7 +83,7 @@ TEST_F(FmPumMokTest, NewPartsTakeTheNextAutomaticNumber) {
     type(w->MaeIbEdit, QStringLiteral("15000"));
     w->CbBuyer->setFocus();
     qz::test::typeText(w->CbBuyer->lineEdit(), QStringLiteral("한빛부품"));
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::partsChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     click(w->Btn_Edit);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(parts(), QStringList{QStringLiteral("90000|엔진|오일필터|F-10|15000|한빛부품|12|5")});
@@ -91,7 +91,8 @@ TEST_F(FmPumMokTest, NewPartsTakeTheNextAutomaticNumber) {
     EXPECT_EQ(w->SangPumGrid->currentKey(), QStringLiteral("90000"));
     EXPECT_FALSE(w->BunLuBox->isEnabled());
     EXPECT_EQ(w->RecHapEdit->text(), QStringLiteral("1"));
-    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QSet<QString>>(), QSet<QString>{QStringLiteral("BUPUM")});
 
     typeNewPart(QStringLiteral("엔진"), QStringLiteral("TYPED"), QStringLiteral("점화플러그"));
     click(w->Btn_Insert);
@@ -256,7 +257,7 @@ TEST_F(FmPumMokTest, ASupplierOutsideTheListIsKeptAndClassesMoveParts) {
 
     // The supplier register adds one: the box offers it, the typed text stays.
     makeSupplier(QStringLiteral("2026-03-02-00001"), QStringLiteral("가나상사"));
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::PartSuppliers, nullptr);
+    qz::test::settle();
     EXPECT_EQ(w->CbBuyer->count(), 2);
     EXPECT_EQ(w->CbBuyer->currentText(), QStringLiteral("동네철물점"));
 
@@ -275,7 +276,7 @@ TEST_F(FmPumMokTest, ASupplierOutsideTheListIsKeptAndClassesMoveParts) {
     w->NaNumBox->chooseText(QStringLiteral("제동"));
     EXPECT_EQ(w->RecHapEdit->text(), QStringLiteral("1"));
     exec(QStringLiteral("update BupumClass set BupumClass='브레이크' where BupumClass='제동'"));
-    emit qz::app::changes().codeListChanged(qz::app::CodeList::PartClasses, nullptr);
+    qz::test::settle();
     EXPECT_EQ(w->NaNumBox->items(), (QStringList{TFmPumMok::AllParts(), QStringLiteral("브레이크"), QStringLiteral("엔진")}));
     EXPECT_EQ(w->NaNumBox->chosenText(), TFmPumMok::AllParts());
 }
@@ -291,6 +292,7 @@ TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAt
     });
     click(w->BitBtn1);
     ASSERT_TRUE(opened);
+    qz::test::settle();
     EXPECT_FALSE(qz::test::opened<TFmCodeAdd>());
     EXPECT_EQ(w->NaNumBox->items(),
               (QStringList{TFmPumMok::AllParts(), QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));

@@ -2,8 +2,8 @@
 
 #include "parts/FmCodeAdd.h"
 #include "parts/FmUpChe.h"
+#include "platform/db/TableChanges.h"
 #include "support/TempDb.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 
 #include <QDate>
@@ -36,15 +36,14 @@ TEST_F(PartClassesTest, ClassesAreAddedAndRenamedWithTheirParts) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("부품 분류 등록"));
     EXPECT_EQ(w->EdBupumClass->text(), QStringLiteral("엔진")) << "the current class is in the field";
 
-    QSignalSpy lists(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged);
-    QSignalSpy parts(&qz::app::changes(), &qz::app::ChangeNotifier::partsChanged);
+    QSignalSpy lists(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     save(w->BtnSave, QStringLiteral("  제동  "));
     save(w->BtnSave, QStringLiteral("타이어"));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(PartClassNames(conn()), (QStringList{QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));
     EXPECT_EQ(w->DBGrid1->currentKey(), QStringLiteral("타이어")) << "the list stands on the class saved";
     EXPECT_EQ(lists.count(), 2);
-    EXPECT_EQ(lists.at(0).at(0).value<qz::app::CodeList>(), qz::app::CodeList::PartClasses);
+    EXPECT_EQ(lists.at(0).at(0).value<QSet<QString>>(), QSet<QString>{QStringLiteral("BUPUMCLASS")});
 
     // "수정저장" renames the class the list stands on, and its parts with it.
     w->DBGrid1->locateKey(QStringLiteral("엔진"));
@@ -52,7 +51,9 @@ TEST_F(PartClassesTest, ClassesAreAddedAndRenamedWithTheirParts) {
     save(w->BtnEdit, QStringLiteral("엔진부품"));
     EXPECT_EQ(PartClassNames(conn()), (QStringList{QStringLiteral("엔진부품"), QStringLiteral("제동"), QStringLiteral("타이어")}));
     EXPECT_EQ(app.count(QStringLiteral("Bupum"), QStringLiteral("SBUNRYU='엔진부품'")), 2);
-    EXPECT_EQ(parts.count(), 1) << "the register hears of its renamed parts";
+    ASSERT_EQ(lists.count(), 3);
+    EXPECT_EQ(lists.at(2).at(0).value<QSet<QString>>(), (QSet<QString>{QStringLiteral("BUPUMCLASS"), QStringLiteral("BUPUM")}))
+        << "the register hears of its renamed parts";
 
     // A name another class has: nothing changes.
     save(w->BtnEdit, QStringLiteral("제동"));
@@ -142,7 +143,7 @@ TEST_F(SuppliersTest, CodesAreTodayAndItsSerialAndSameNamesAreAskedFor) {
     makeSupplier(QStringLiteral("2001-01-01-00009"), QStringLiteral("옛 상사"));
     open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("부품매입처 등록"));
-    QSignalSpy lists(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged);
+    QSignalSpy lists(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     add(QStringLiteral("한빛부품"), QStringLiteral("02-111-2222"));
     add(QStringLiteral("두리상사"));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();

@@ -14,7 +14,6 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/SheetFile.h"
 #include "support/TempDb.h"
@@ -605,7 +604,7 @@ TEST_F(PartListsTest, TheRegistersChangesReachThePartPickButNotThePartTaken) {
     renamed.code = QStringLiteral("B-9");
     renamed.name = QStringLiteral("브레이크 슈");
     UpdatePart(conn(), kPad, renamed);
-    emit qz::app::changes().partsChanged(nullptr);
+    qz::test::settle();
     EXPECT_EQ(w->JePumCodeEdit->text(), kPad);
     const qz::ui::GridModel *m = w->Parts->JePumGrid->model();
     EXPECT_GE(m->findRow([&](int r) { return m->field(r, QStringLiteral("SNAME")).asText() == QStringLiteral("브레이크 슈"); }), 0);

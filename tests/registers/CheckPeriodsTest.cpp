@@ -187,7 +187,6 @@ TEST_F(InspectionPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
     rule(QStringLiteral("검사거리"), QStringLiteral("마일"), QStringLiteral("당일"), QStringLiteral(" "), QStringLiteral("250000"), 0,
          QStringLiteral("0250000"));
     open();
-    QSignalSpy alarms(&qz::app::changes(), &qz::app::ChangeNotifier::alarmsChanged);
 
     // An older period leaves the latest end day as it is: nothing to ask.
     add(QStringLiteral("2023-07-01"), QStringLiteral("2024-06-30"));
@@ -200,7 +199,6 @@ TEST_F(InspectionPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
               QStringLiteral("알람명칭 : 정기검사,  알람 검사일 : 2025-06-30,  현재 차량 최근 검사일 : 2026-06-30\r\r") + kQuestionEnd);
     EXPECT_EQ(periods().size(), 3);
     EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral("2025-06-30|365|2026-05-31|1"));
-    EXPECT_EQ(alarms.size(), 0);
 
     // Changed again and answered Yes: moved, and active again.
     load(QStringLiteral("2025-07-01"));
@@ -210,7 +208,6 @@ TEST_F(InspectionPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
     EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
     EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral("2026-06-29|365|2027-05-30|0"));
     EXPECT_EQ(ruleState(QStringLiteral("검사거리")), QStringLiteral(" |250000|0250000|0")) << "a mileage rule is never moved";
-    EXPECT_EQ(alarms.size(), 1);
 }
 
 TEST_F(InspectionPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLeavesThem) {

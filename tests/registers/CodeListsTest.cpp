@@ -1,11 +1,11 @@
 #include "RegisterKit.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/TableChanges.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmCodeLists.h"
 #include "registers/FmOil.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 
@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 
-using qz::app::CodeList;
 using qz::ui::MessageBox;
 using namespace regtest;
 
@@ -34,19 +33,18 @@ const QString kGoneOnSave = QStringLiteral("다른 사용자에 의해 지금 �
 // The four members of the family, one design over four tables.
 struct Member {
     const char *name;
-    CodeList list;
     QString table, column, caption, word, emptyMessage;
     std::function<TFmCodeList *()> make;
 };
 
 const Member kMembers[] = {
-    {"workTimes", CodeList::WorkTimeClasses, QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("작업시간 등록"),
+    {"workTimes", QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("작업시간 등록"),
      QStringLiteral("작업시간"), QStringLiteral("작업시간 항목을 입력하세요."), [] { return new TFmCarGubun; }},
-    {"repairContents", CodeList::RepairContents, QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"),
+    {"repairContents", QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"),
      QStringLiteral("수리 내용 등록"), QStringLiteral("수리내용"), QStringLiteral("수리내용을 입력하세요."), [] { return new TFmBaseSet; }},
-    {"expenseItems", CodeList::ExpenseItems, QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("경비 항목 등록"),
+    {"expenseItems", QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("경비 항목 등록"),
      QStringLiteral("경비항목"), QStringLiteral("경비 항목을 입력하세요."), [] { return new TFmCarFeeList; }},
-    {"paymentItems", CodeList::PaymentItems, QStringLiteral("CarPayList"), QStringLiteral("FEELIST"), QStringLiteral("지급 항목 등록"),
+    {"paymentItems", QStringLiteral("CarPayList"), QStringLiteral("FEELIST"), QStringLiteral("지급 항목 등록"),
      QStringLiteral("지급항목"), QStringLiteral("지급 항목을 입력하세요."), [] { return new TFmCarPayList; }},
 };
 
@@ -106,14 +104,14 @@ TEST_P(CodeListTest, AddsTrimmedNamesAndTellsTheWindowsThatOfferThem) {
     open();
     EXPECT_EQ(w->windowTitle(), m().caption);
     EXPECT_EQ(w->PageControl1->tabText(0), m().word);
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
 
     add(QStringLiteral("  1일 "));
     add(QStringLiteral("야간"));
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     EXPECT_EQ(names(), (QStringList{QStringLiteral("1일"), QStringLiteral("야간")}));
     ASSERT_EQ(changed.size(), 2);
-    EXPECT_EQ(changed.at(0).at(0).value<CodeList>(), m().list);
+    EXPECT_EQ(changed.at(0).at(0).value<QSet<QString>>(), QSet<QString>{m().table.toUpper()});
     // The edit is emptied for the next name; the list holds the new one.
     EXPECT_TRUE(w->Ed_Consul->text().isEmpty());
     EXPECT_TRUE(w->Ed_Consul->hasFocus());
@@ -124,7 +122,7 @@ TEST_P(CodeListTest, AddsTrimmedNamesAndTellsTheWindowsThatOfferThem) {
 TEST_P(CodeListTest, RefusesEmptyAndDuplicateNamesAndWritesNothing) {
     store(QStringLiteral("LPG "));   // an older row with a trailing blank
     open();
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     for (const QString &blank : {QString(), QStringLiteral("   ")}) {
         add(blank);
         EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, m().emptyMessage);
@@ -181,7 +179,7 @@ TEST_P(CodeListTest, DeleteAsksAndLeavesRowsThatCarryTheName) {
     store(QStringLiteral("반일"));
     app.conn().executeRaw(QStringLiteral("insert into CarMile (STARTDAY, CARNO, GUBUN, USERNO) values ('2024-05-01', 'A-1', '1일', 'KIM')"));
     open();
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
 
     selectRow(w->Grid_BaseDocu, m().column, QStringLiteral("1일"));
     MessageBox::Script::queueNo();
@@ -294,7 +292,7 @@ protected:
 
 TEST_F(FmOilTest, FuelPriceKeepsItsDecimalThroughSaveLoadAndChange) {
     open();
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     w->CeDanGa->setValue(16505);
     click(w->btnASave);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("연료명을 입력하세요."));
@@ -311,7 +309,7 @@ TEST_F(FmOilTest, FuelPriceKeepsItsDecimalThroughSaveLoadAndChange) {
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     EXPECT_EQ(priceOf(QStringLiteral("경유")), QStringLiteral("165050"));
     ASSERT_EQ(changed.size(), 1);
-    EXPECT_EQ(changed.at(0).at(0).value<CodeList>(), CodeList::FuelPrices);
+    EXPECT_EQ(changed.at(0).at(0).value<QSet<QString>>(), QSet<QString>{QStringLiteral("OIL")});
     const int row = rowOf(w->GridOil, QStringLiteral("OIL"), QStringLiteral("경유"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(w->GridOil->model()->displayText(row, 1), QStringLiteral("1,650.5"));

@@ -9,7 +9,6 @@
 
 #include <functional>
 
-using qz::app::CodeList;
 using qz::ui::MessageBox;
 
 namespace {
@@ -18,10 +17,10 @@ const QString kFail = QStringLiteral("중복된 이름을 입력하였거나 저
 const QString kGone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 저장할 수 없습니다.\r\r"
                                      "화면을 최근 자료로 갱신 하겠습니다.");
 
-const CodeTable kWorkTimes{CodeList::WorkTimeClasses, QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("GUBUN")};
-const CodeTable kRepairs{CodeList::RepairContents, QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), QStringLiteral("AUTOINC")};
-const CodeTable kFuel{CodeList::FuelPrices, QStringLiteral("Oil"), QStringLiteral("OIL"), QStringLiteral("OIL")};
-const CodeTable kShops{CodeList::RepairShops, QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")};
+const CodeTable kWorkTimes{QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("GUBUN")};
+const CodeTable kRepairs{QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), QStringLiteral("AUTOINC")};
+const CodeTable kFuel{QStringLiteral("Oil"), QStringLiteral("OIL"), QStringLiteral("OIL")};
+const CodeTable kShops{QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")};
 
 QStringList rowsOf(qz::db::Connection &conn, const QString &sql) {
     qz::db::Query q(conn, sql);

@@ -1,5 +1,6 @@
 #include "RegisterKit.h"
 
+#include "platform/db/TableChanges.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
@@ -113,7 +114,7 @@ protected:
 TEST_F(FmAddConsulTest, AddingSavesTheOperatorAndHisDetailsTogether) {
     open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("기사 등록"));
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::operatorsChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     fill(QStringLiteral("홍길동"), QStringLiteral("배차팀"));
     type(w->Ed_Tel, QStringLiteral(" 031-123-4567 "));
     // The masked fields are left blank.
@@ -145,7 +146,9 @@ TEST_F(FmAddConsulTest, AddingSavesTheOperatorAndHisDetailsTogether) {
     EXPECT_EQ(w->Grid_Consul->currentKey(), key);
     EXPECT_FALSE(w->Grid_Education->rows()->hasPending());
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.at(0).at(0).value<QObject *>(), w.data());
+    // The operator and his details in one commit.
+    EXPECT_EQ(changed.at(0).at(0).value<QSet<QString>>(),
+              (QSet<QString>{QStringLiteral("CONSULTANT"), QStringLiteral("EDUCATION"), QStringLiteral("LICENSE")}));
 
     // Masked fields keep what was typed, with their separators.
     click(w->Btn_Clear);
@@ -418,7 +421,7 @@ TEST_F(FmAddConsulTest, DeletingOperatorsAndDetailRows) {
 
     // The operator goes; his detail rows stay in their tables.
     MessageBox::Script::clear();
-    QSignalSpy changed(&qz::app::changes(), &qz::app::ChangeNotifier::operatorsChanged);
+    QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
     selectRow(w->Grid_Consul, QStringLiteral("NAME"), QStringLiteral("김기사"));
     MessageBox::Script::queueNo();
     click(w->Btn_Del);

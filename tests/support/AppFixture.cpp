@@ -8,6 +8,7 @@
 #include "app/UserAccounts.h"
 #include "support/TempDb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -85,6 +86,25 @@ int AppFixture::count(const QString &table, const QString &where) {
     QString sql = QStringLiteral("select count(*) from ") + table;
     if (!where.isEmpty()) sql += QStringLiteral(" where ") + where;
     return scalar(sql).toInt();
+}
+
+} // namespace qz::test
+
+namespace qz::test {
+
+void settle() {
+    // A refresh may queue another step (a list read again after its box refilled).
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+} // namespace qz::test
+
+namespace qz::test {
+
+int commitsChanging(const QSignalSpy &told, const QString &table) {
+    int n = 0;
+    for (const QList<QVariant> &signal : told) n += signal.at(0).value<QSet<QString>>().contains(table) ? 1 : 0;
+    return n;
 }
 
 } // namespace qz::test

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -49,5 +50,16 @@ public:
     QStringList rows(const QString &sql);
     int count(const QString &table, const QString &where = QString());
 };
+
+} // namespace qz::test
+
+namespace qz::test {
+
+// Lets the event loop run what a commit left queued: the open windows' refreshes
+// (qz::ui::TableWatch), as the program does before the user's next action.
+void settle();
+
+// How many commits a spy on qz::db::TableChanges::tablesChanged heard that changed the table.
+int commitsChanging(const QSignalSpy &told, const QString &table);
 
 } // namespace qz::test

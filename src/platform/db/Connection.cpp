@@ -3,9 +3,12 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlScan.h"
+#include "platform/db/TableChanges.h"
 
 #include <ibase.h>
 #include <set>
+#include <utility>
 
 using namespace Firebird;
 
@@ -85,6 +88,7 @@ void Connection::disconnect() noexcept {
     for (Query *q : m_queries->queries) q->releaseStatement();
     fb::abandon(m_transaction);
     m_transaction = nullptr;
+    m_written.clear();
     try {
         fb::Status st;
         m_attachment->detach(&st);
@@ -162,12 +166,14 @@ void Connection::commit() {
     } catch (const FbException &e) {
         rethrowNoting(e, QStringLiteral("commit"));
     }
+    tellWritten();
 }
 
 void Connection::rollback() {
     if (!m_transaction) return;
     ITransaction *t = m_transaction;
     m_transaction = nullptr;
+    m_written.clear();
     try {
         fb::Status st;
         t->rollback(&st);
@@ -191,13 +197,51 @@ void Connection::executeRaw(const QString &sql) {
         if (!tra) tra = own = beginTransaction(m_attachment);
         fb::Status st;
         m_attachment->execute(&st, tra, unsigned(text.size()), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+        const bool autoCommit = own != nullptr;
         if (own) {
             own->commit(&st);
             own = nullptr;
         }
+        // The engine does not count the rows here: a write is taken as one that changed some.
+        const scan::WriteTarget target = scan::writeTarget(sql);
+        if (target.kind != scan::WriteTarget::Kind::None) noteWrite(target, autoCommit);
     } catch (const FbException &e) {
         fb::abandon(own);
         rethrowNoting(e, sql.left(200));
+    }
+}
+
+void Connection::noteWrite(const scan::WriteTarget &target, bool committedAlready) {
+    if (!m_reportsChanges) return;
+    QSet<QString> tables;
+    switch (target.kind) {
+    case scan::WriteTarget::Kind::None: return;
+    case scan::WriteTarget::Kind::Table:
+        tables.insert(target.name);
+        for (const QString &t : m_impliedWrites.value(target.name)) tables.insert(t);
+        break;
+    case scan::WriteTarget::Kind::Procedure: {
+        const auto it = m_impliedWrites.constFind(target.name);
+        if (it == m_impliedWrites.cend()) tables.insert(TableChanges::anyTable());
+        else for (const QString &t : *it) tables.insert(t);
+        break;
+    }
+    case scan::WriteTarget::Kind::Unknown: tables.insert(TableChanges::anyTable()); break;
+    }
+    m_written.unite(tables);
+    // No explicit transaction holds it: the statement has committed by itself.
+    if (committedAlready || !m_transaction) tellWritten();
+}
+
+void Connection::tellWritten() noexcept {
+    if (m_written.isEmpty()) return;
+    const QSet<QString> tables = std::exchange(m_written, {});
+    if (!m_reportsChanges) return;
+    try {
+        TableChanges::instance().tell(tables);
+    } catch (const std::exception &e) {
+        // The commit stands; a listener that failed only misses a refresh.
+        logEngineText(e, "table changes");
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -14,6 +17,9 @@ class ITransaction;
 namespace qz::db {
 
 class Query;
+namespace scan {
+struct WriteTarget;
+}
 
 // How an explicit transaction sees the database.
 enum class TransactionMode {
@@ -82,6 +88,16 @@ public:
     // Runs one statement without parameters (DDL, maintenance).
     void executeRaw(const QString &sql);
 
+    // Tells qz::db::TableChanges which tables each commit wrote. The data module's
+    // connection does; one that stands for another PC in a test does not, since no
+    // window of this program would hear of another PC's saves.
+    void setReportsChanges(bool on) { m_reportsChanges = on; }
+    bool reportsChanges() const { return m_reportsChanges; }
+    // What the database writes beside a statement's own table, by the name of the
+    // table whose triggers write more or of a procedure (upper case): the tables it
+    // also writes. A procedure named nowhere here counts as writing every table.
+    void setImpliedWrites(const QHash<QString, QStringList> &writes) { m_impliedWrites = writes; }
+
     // Creates a new database file (character set NONE, dialect 3).
     static void createDatabase(const ConnectionParams &params, bool forcedWrites = true);
 
@@ -93,9 +109,13 @@ public:
     unsigned generation() const { return m_generation; }
     void registerQuery(Query *q);
     void unregisterQuery(Query *q);
+    // A statement changed rows of its target. Inside the explicit transaction it is
+    // told at the commit; a statement that committed by itself is told at once.
+    void noteWrite(const scan::WriteTarget &target, bool committedAlready);
 
 private:
     void requireConnected() const;
+    void tellWritten() noexcept;
     // Marks the connection lost when the error says so, then throws on.
     [[noreturn]] void fail(const std::exception &e);
     [[noreturn]] void rethrowNoting(const Firebird::FbException &e, const QString &context);
@@ -107,6 +127,9 @@ private:
     TransactionMode m_mode = TransactionMode::ReadWrite;
     unsigned m_generation = 0;
     bool m_lost = false;
+    bool m_reportsChanges = false;
+    QHash<QString, QStringList> m_impliedWrites;
+    QSet<QString> m_written;   // by the open explicit transaction
     struct QueryList;
     std::unique_ptr<QueryList> m_queries;
 };

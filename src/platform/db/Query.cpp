@@ -26,6 +26,7 @@ struct Query::Impl {
     // UPDATE or DELETE (whose RETURNING hands back a row of NULLs when nothing matched).
     bool textOnlyReads = false;
     bool updatesOrDeletes = false;
+    scan::WriteTarget target;             // what the statement writes, told to the connection
     IMessageMetadata *outMeta = nullptr;
     std::vector<unsigned char> outBuf;    // the message, and CopySlack bytes past it
     std::vector<QByteArray> blobs;        // the current row's BLOB contents, in column order
@@ -328,6 +329,7 @@ void Query::setSql(const QString &sql) {
     const QString verb = firstWord.match(code).captured(1);
     d->textOnlyReads = (verb == QLatin1String("SELECT") || verb == QLatin1String("WITH")) && !locks.match(code).hasMatch();
     d->updatesOrDeletes = verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE");
+    d->target = scan::writeTarget(sql);
     const QString converted = convertNamedParams(sql, m_positional);
     m_sqlBytes = Cp949::encode(converted);
     m_params.clear();
@@ -701,10 +703,14 @@ void Query::open() {
                 packRow(d->outBuf.data());
             }
         }
+        // A statement that changed no row changed no table; a procedure is taken at its word.
+        const bool wrote = d->target.kind == scan::WriteTarget::Kind::Table ? m_affected > 0
+                                                                             : d->target.kind != scan::WriteTarget::Kind::None;
         if (autoTx) {
             tra->commit(&st);
             tra = nullptr;
         }
+        if (wrote && !isSelect) m_conn.noteWrite(d->target, autoTx);
     } catch (const FbException &e) {
         close();
         if (autoTx) fb::abandon(tra);

@@ -119,4 +119,8 @@ bool Schema::tableExists(Connection &conn, const QString &table) {
     return !q.isEmpty();
 }
 
+QHash<QString, QStringList> Schema::triggerWrites() {
+    return {{QStringLiteral("BOHEOM"), {QStringLiteral("NABBUKEUM")}}};
+}
+
 } // namespace qz::db

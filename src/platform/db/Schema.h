@@ -25,6 +25,9 @@ public:
     // the table has no such column or it is not text.
     static int columnBytes(Connection &conn, const QString &table, const QString &column);
     static bool tableExists(Connection &conn, const QString &table);
+    // What the schema's triggers write beside the table a statement names (for
+    // Connection::setImpliedWrites): a contract's delete takes its premium ledger along.
+    static QHash<QString, QStringList> triggerWrites();
 };
 
 } // namespace qz::db

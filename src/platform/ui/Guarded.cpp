@@ -2,9 +2,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/TableChanges.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/TableWatch.h"
 
 #include <QWidget>
 
@@ -13,6 +15,16 @@
 namespace qz::ui {
 
 namespace {
+
+int runningActions = 0;
+
+// Counts an action as under way for its scope.
+struct Running {
+    Running() { ++runningActions; }
+    ~Running() { --runningActions; }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+};
 
 QString unknownErrorText() { return QStringLiteral("알 수 없는 오류가 발생하였습니다."); }
 
@@ -178,15 +190,19 @@ Guarded &Guarded::afterCommit(std::function<void()> step, const QString &failMes
     return *this;
 }
 
+bool Guarded::anyRunning() { return runningActions > 0; }
+
 bool Guarded::run(const std::function<void()> &action) {
     // The program is ending: nothing new starts, and nobody is told.
     if (ending()) return false;
+    const Running running;
     if (m_conn && !m_conn->inTransaction() && !reopenIfBroken(*m_conn)) {
         if (m_onFailure) runReported(m_parent, m_onFailure);
         MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
         return false;
     }
 
+    const quint64 commitsBefore = qz::db::TableChanges::instance().lastCommit();
     const bool hadTransaction = m_conn && m_conn->inTransaction();
     const bool ownsTransaction = m_conn && m_ownTransaction && !hadTransaction;
     std::exception_ptr error;
@@ -239,7 +255,16 @@ bool Guarded::run(const std::function<void()> &action) {
         return false;
     }
 
-    if (m_afterCommit) runReported(m_parent, m_afterCommit, m_afterCommitMessage);
+    // The window shows its own work (its afterCommit, and what its handler does next,
+    // a message box included); the others hear of the commit.
+    const auto ownWork = [&] {
+        if (m_parent && qz::db::TableChanges::instance().lastCommit() != commitsBefore) TableWatch::ownWriteShown(m_parent);
+    };
+    ownWork();
+    if (m_afterCommit) {
+        runReported(m_parent, m_afterCommit, m_afterCommitMessage);
+        ownWork();
+    }
     return true;
 }
 
@@ -266,6 +291,7 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
                                   const QString &lostMessage, int maxReconnects, ReconnectOn on) {
     SearchOutcome outcome;
     if (ending()) return outcome;
+    const Running running;
     const auto giveUp = [&](const Failure &f) {
         if (!ending()) MessageBox::information(parent, lostMessage.isEmpty() ? (f.connectionLost ? Guarded::LostText() : f.text) : lostMessage);
         return outcome;

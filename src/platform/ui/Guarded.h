@@ -61,6 +61,11 @@ public:
     // A delete that meets a row another PC holds (in the middle of its own save).
     static QString DeleteLockedText();
 
+    // A guarded action (or a searchWithReconnect) is under way: a progress panel of it
+    // lets the event loop turn, and nothing that reads on its own (a window's refresh)
+    // should run in the middle of it.
+    static bool anyRunning();
+
     // The connection every window shares; an action given no connection watches it.
     // The data module sets it (and clears it when it goes); nullptr: none.
     static void setSharedConnection(qz::db::Connection *conn);

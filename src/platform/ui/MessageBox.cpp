@@ -27,6 +27,11 @@ ScriptState &state() {
     return s;
 }
 
+int &quietDepth() {
+    static int depth = 0;
+    return depth;
+}
+
 QString &defaultCaptionText() {
     static QString caption;
     return caption;
@@ -59,6 +64,10 @@ QMessageBox::StandardButton present(QWidget *parent, MessageBox::Kind kind, QMes
     const QString title = caption.isEmpty() ? MessageBox::defaultCaption() : caption;
     ScriptState &s = state();
     const bool asks = kind == MessageBox::Kind::Question || kind == MessageBox::Kind::Choose;
+    if (!asks && quietDepth() > 0) {
+        qInfo("Message kept quiet: \"%s\"", qPrintable(text));
+        return QMessageBox::Ok;
+    }
 
     // On the offscreen platform nobody could ever press a button: a box there would
     // hang the test run, so it is answered like an unscripted question.
@@ -128,6 +137,9 @@ QMessageBox::StandardButton MessageBox::choose(QWidget *parent, const QString &t
                                                QMessageBox::StandardButton defaultButton) {
     return present(parent, Kind::Choose, QMessageBox::Question, text, caption, buttons, defaultButton);
 }
+
+MessageBox::Quiet::Quiet() { ++quietDepth(); }
+MessageBox::Quiet::~Quiet() { --quietDepth(); }
 
 void MessageBox::Script::begin() {
     ScriptState &s = state();

@@ -67,6 +67,17 @@ public:
         static int unscriptedQuestions();
     };
 
+    // While one lives, information and error boxes are only logged: a read nobody
+    // asked for (a window's refresh after a change elsewhere) keeps quiet, and the
+    // user's next action meets the failure and says so. Questions are asked as ever.
+    class Quiet {
+    public:
+        Quiet();
+        ~Quiet();
+        Quiet(const Quiet &) = delete;
+        Quiet &operator=(const Quiet &) = delete;
+    };
+
     // The caption of boxes that name none. The window system is given captions
     // exactly as they are: nothing is added to them.
     static void setDefaultCaption(const QString &caption);

@@ -1,0 +1,151 @@
+#include "platform/ui/TableWatch.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/TableChanges.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QWidget>
+
+namespace qz::ui {
+
+namespace {
+
+QSet<QString> upperSet(const QStringList &tables) {
+    QSet<QString> out;
+    for (const QString &t : tables) out.insert(t.trimmed().toUpper());
+    return out;
+}
+
+QStringList namesOf(std::initializer_list<const char16_t *> tables) {
+    QStringList out;
+    for (const char16_t *t : tables) out << QString::fromUtf16(t);
+    return out;
+}
+
+} // namespace
+
+TableWatch::TableWatch(QWidget *window, const QStringList &tables, std::function<void()> refresh)
+    : QObject(window), m_window(window), m_tables(upperSet(tables)), m_refresh(std::move(refresh)) {
+    setObjectName(QStringLiteral("TableWatch"));
+    m_window->installEventFilter(this);
+    connect(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged, this, &TableWatch::changed);
+}
+
+TableWatch::TableWatch(QWidget *window, std::initializer_list<const char16_t *> tables, std::function<void()> refresh)
+    : TableWatch(window, namesOf(tables), std::move(refresh)) {}
+
+TableWatch &TableWatch::searchOnFirstShow(std::function<void()> search) {
+    m_firstSearch = std::move(search);
+    return *this;
+}
+
+TableWatch *TableWatch::onFirstShow(QWidget *window, std::function<void()> search) {
+    auto *watch = new TableWatch(window, QStringList(), {});
+    watch->searchOnFirstShow(std::move(search));
+    return watch;
+}
+
+void TableWatch::setTables(const QStringList &tables) { m_tables = upperSet(tables); }
+
+QWidget *TableWatch::windowOf(QWidget *widget) {
+    QWidget *w = widget;
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget())) w = w->parentWidget();
+    return w;
+}
+
+void TableWatch::ownWriteShown(QWidget *widget) {
+    QWidget *window = windowOf(widget);
+    if (!window) return;
+    const quint64 last = qz::db::TableChanges::instance().lastCommit();
+    // Its panels' watches too, but not those of a dialog it owns: that is another window.
+    for (TableWatch *w : window->findChildren<TableWatch *>())
+        if (windowOf(w->m_window) == window) w->m_coveredCommit = std::max(w->m_coveredCommit, last);
+}
+
+void TableWatch::changed(const QSet<QString> &tables, quint64 commit) {
+    if (!qz::db::TableChanges::touches(tables, m_tables)) return;
+    // Its first search is still to come and reads what is there by then.
+    if (m_firstSearch && !m_shownOnce) return;
+    m_pendingCommit = std::max(m_pendingCommit, commit);
+    schedule();
+}
+
+void TableWatch::schedule(int delayMs) {
+    if (m_scheduled) return;
+    m_scheduled = true;
+    // Never from inside the commit: the action that committed finishes first.
+    QTimer::singleShot(delayMs, this, &TableWatch::runPending);
+}
+
+bool TableWatch::busy() const {
+    // Another action is in the middle of its work (its progress panel lets the event
+    // loop turn, or a question is asked inside its transaction).
+    if (Guarded::anyRunning()) return true;
+    const qz::db::Connection *c = Guarded::sharedConnection();
+    return c && c->inTransaction();
+}
+
+void TableWatch::runPending() {
+    m_scheduled = false;
+    if (m_pendingCommit <= m_coveredCommit) return;
+    if (!m_window->isVisible()) {
+        m_stale = true;
+        return;
+    }
+    if (busy() || m_running) {
+        schedule(BusyRetryMs);
+        return;
+    }
+    refreshNow();
+}
+
+void TableWatch::refreshNow() {
+    m_stale = false;
+    // Whatever was committed up to now is read by this refresh.
+    m_coveredCommit = qz::db::TableChanges::instance().lastCommit();
+    if (!m_refresh) return;
+    const QScopedValueRollback<bool> running(m_running, true);
+    // Nobody asked for this read: a failure is logged, not shown.
+    const MessageBox::Quiet quiet;
+    try {
+        m_refresh();
+    } catch (const std::exception &e) {
+        // Nobody asked for this read: the window keeps what it showed, and the user's
+        // next search or action meets the failure and says so.
+        qz::db::logEngineText(e, "refresh after a change");
+    }
+}
+
+void TableWatch::shown() {
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (m_firstSearch) {
+            m_stale = false;
+            m_coveredCommit = qz::db::TableChanges::instance().lastCommit();
+            const QScopedValueRollback<bool> running(m_running, true);
+            try {
+                m_firstSearch();
+            } catch (const std::exception &e) {
+                // The window's search says what it met; what escaped it is only logged.
+                qz::db::logEngineText(e, "first search");
+            }
+            return;
+        }
+    }
+    if (!m_stale) return;
+    if (busy() || m_running) schedule(BusyRetryMs);
+    else refreshNow();
+}
+
+bool TableWatch::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_window && event->type() == QEvent::Show) shown();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qz::ui

@@ -1,0 +1,264 @@
+#include "platform/db/Query.h"
+#include "platform/db/TableChanges.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
+#include "KitDb.h"
+
+#include <QDialog>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using qz::test::KitDb;
+using qz::test::KitRow;
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+using qz::ui::TableWatch;
+
+namespace {
+
+// A window that lists the scratch table, as the program's list windows do.
+class ListWindow : public QWidget {
+public:
+    explicit ListWindow(qz::db::Connection &conn) : rows(conn) {
+        grid = new qz::ui::DataGrid(this);
+        grid->setColumns({GridColumn::text(QStringLiteral("NAME"), QStringLiteral("이름"), 100)});
+        grid->setKeyField(QStringLiteral("ID"));
+        grid->setQuery(&rows);
+        (new QVBoxLayout(this))->addWidget(grid);
+        watch = new TableWatch(this, {QStringLiteral("kit_rows")}, [this] {
+            ++refreshes;
+            if (failNext) {
+                failNext = false;
+                throw std::runtime_error("refresh failed");
+            }
+            if (failGuarded) {
+                // The window's search says its failures itself, as the program's do.
+                failGuarded = false;
+                qz::ui::guarded(this, QString(), [] { throw std::runtime_error("search failed"); });
+                return;
+            }
+            search();
+        });
+        watch->searchOnFirstShow([this] {
+            ++firstSearches;
+            search();
+        });
+        resize(300, 300);
+    }
+    void search() {
+        grid->reload([this] {
+            rows.close();
+            rows.setSql(qz::test::allRowsSql());
+            rows.open();
+        });
+    }
+    QStringList names() const {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r) out << grid->model()->field(r, QStringLiteral("NAME")).asText();
+        return out;
+    }
+    QString current() const { return grid->currentKey(); }
+
+    qz::db::Query rows;
+    qz::ui::DataGrid *grid = nullptr;
+    TableWatch *watch = nullptr;
+    int refreshes = 0;
+    int firstSearches = 0;
+    bool failNext = false;
+    bool failGuarded = false;
+};
+
+class TableWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.conn().setReportsChanges(true);
+        qz::ui::Guarded::setSharedConnection(&db.conn());
+        db.conn().executeRaw(QStringLiteral("create table other_rows (id integer)"));
+        db.add({.id = 10, .name = QStringLiteral("가")});
+        db.add({.id = 20, .name = QStringLiteral("나")});
+    }
+    void TearDown() override { qz::ui::Guarded::setSharedConnection(nullptr); }
+    // What another window of the program saves.
+    void saveElsewhere(int id, const QString &name) { db.add({.id = id, .name = name}); }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+
+    KitDb db;
+    MessageBox::Script script;
+};
+
+} // namespace
+
+TEST_F(TableWatchTest, TheFirstShowSearchesOnceAndAChangeElsewhereShowsWithTheCurrentRowKept) {
+    ListWindow w(db.conn());
+    saveElsewhere(5, QStringLiteral("before the first show"));
+    w.show();
+    EXPECT_EQ(w.firstSearches, 1);
+    EXPECT_EQ(w.names(), (QStringList{QStringLiteral("before the first show"), QStringLiteral("가"), QStringLiteral("나")}));
+    settle();
+    EXPECT_EQ(w.refreshes, 0);   // the first search read it already
+    w.grid->locateKey(QStringLiteral("20"));
+
+    saveElsewhere(1, QStringLiteral("다"));
+    EXPECT_EQ(w.names().size(), 3);   // not from inside the commit
+    settle();
+    EXPECT_EQ(w.refreshes, 1);
+    EXPECT_EQ(w.names().size(), 4);
+    EXPECT_EQ(w.current(), QStringLiteral("20"));
+    w.hide();
+    w.show();   // shown again with nothing new: no search
+    EXPECT_EQ(w.firstSearches, 1);
+    EXPECT_EQ(w.refreshes, 1);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+}
+
+TEST_F(TableWatchTest, ManyCommitsRefreshOnceAndOtherTablesOrARollbackNotAtAll) {
+    ListWindow w(db.conn());
+    w.show();
+    const struct {
+        const char *what;
+        std::function<void()> write;
+        int refreshes;
+    } cases[] = {
+        {"three commits", [&] { for (int id : {1, 2, 3}) saveElsewhere(id, QStringLiteral("x")); }, 1},
+        {"one transaction of three statements",
+         [&] {
+             qz::db::Transaction t(db.conn());
+             for (int id : {4, 5, 6}) saveElsewhere(id, QStringLiteral("y"));
+             t.commit();
+         },
+         1},
+        {"another table", [&] { qz::db::Query(db.conn(), QStringLiteral("insert into other_rows values (1)")).exec(); }, 0},
+        {"a rollback",
+         [&] {
+             qz::db::Transaction t(db.conn());
+             saveElsewhere(7, QStringLiteral("z"));
+             t.rollback();
+         },
+         0},
+        {"an update of no row", [&] { qz::db::Query(db.conn(), QStringLiteral("update kit_rows set name='q' where id=-1")).exec(); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = w.refreshes;
+        c.write();
+        settle();
+        EXPECT_EQ(w.refreshes - before, c.refreshes);
+        EXPECT_EQ(w.names().size(), db.count());
+    }
+}
+
+TEST_F(TableWatchTest, AHiddenWindowRefreshesWhenItIsShownAgain) {
+    ListWindow w(db.conn());
+    w.show();
+    w.hide();
+    saveElsewhere(30, QStringLiteral("다"));
+    settle();
+    EXPECT_EQ(w.refreshes, 0);
+    EXPECT_TRUE(w.watch->isStale());
+    w.show();
+    EXPECT_EQ(w.refreshes, 1);   // at once, before the user sees the old rows
+    EXPECT_EQ(w.names().size(), 3);
+    EXPECT_FALSE(w.watch->isStale());
+
+    // Never shown yet and without a first search of its own: the first show refreshes.
+    QWidget panel;
+    int refills = 0;
+    new TableWatch(&panel, {QStringLiteral("KIT_ROWS")}, [&] { ++refills; });
+    saveElsewhere(31, QStringLiteral("라"));
+    settle();
+    EXPECT_EQ(refills, 0);
+    panel.show();
+    EXPECT_EQ(refills, 1);
+}
+
+TEST_F(TableWatchTest, AWindowsOwnSaveIsLeftToItAndOtherWindowsRefresh) {
+    ListWindow w(db.conn());
+    w.show();
+    ListWindow other(db.conn());
+    other.show();
+    // Its save reloads as its handler says: no second search after it.
+    qz::ui::Guarded::save(&w, db.conn()).afterCommit([&] { w.search(); }).run([&] { saveElsewhere(40, QStringLiteral("마")); });
+    settle();
+    EXPECT_EQ(w.refreshes, 0);
+    EXPECT_EQ(w.names().size(), 3);
+    EXPECT_EQ(other.refreshes, 1);
+    EXPECT_EQ(other.names().size(), 3);
+    // Also when the handler reloads after the action, or from a panel of the window.
+    auto *panel = new QWidget(&w);
+    qz::ui::Guarded::save(panel, db.conn()).run([&] { saveElsewhere(41, QStringLiteral("바")); });
+    w.search();
+    settle();
+    EXPECT_EQ(w.refreshes, 0);
+    EXPECT_EQ(other.refreshes, 2);
+    EXPECT_EQ(other.names().size(), 4);
+    // A dialog the window owns is a window of its own: the owner hears of its save.
+    QDialog editor(&w);
+    qz::ui::Guarded::save(&editor, db.conn()).run([&] { saveElsewhere(42, QStringLiteral("사")); });
+    settle();
+    EXPECT_EQ(w.refreshes, 1);
+    EXPECT_EQ(w.names().size(), 5);
+}
+
+TEST_F(TableWatchTest, ARefreshWaitsForAnOpenTransactionButNotForADialogOverTheWindow) {
+    ListWindow w(db.conn());
+    w.show();
+    saveElsewhere(50, QStringLiteral("아"));
+    db.conn().startTransaction();   // another action is in the middle of its work
+    settle();
+    EXPECT_EQ(w.refreshes, 0);
+    db.conn().rollback();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.refreshes == 1; }, 2000));
+    EXPECT_EQ(w.names().size(), 3);
+
+    // A guarded action whose progress panel lets the event loop turn (a long search of
+    // the window itself): nothing reads in the middle of it.
+    saveElsewhere(52, QStringLiteral("야"));
+    qz::ui::guarded(&w, QString(), [&] {
+        settle();
+        EXPECT_EQ(w.refreshes, 1);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.refreshes == 2; }, 2000));
+    EXPECT_EQ(w.names().size(), 4);
+
+    // A dialog over the window saves (a code list opened from it): the window behind
+    // it shows the new rows when the dialog closes.
+    QDialog dialog(&w);
+    dialog.setModal(true);
+    dialog.show();
+    qz::ui::Guarded::save(&dialog, db.conn()).run([&] { saveElsewhere(51, QStringLiteral("자")); });
+    settle();
+    dialog.hide();
+    EXPECT_EQ(w.refreshes, 3);
+    EXPECT_EQ(w.names().size(), 5);
+}
+
+TEST_F(TableWatchTest, ARefreshThatFailsKeepsTheRowsAndSaysNothing) {
+    ListWindow w(db.conn());
+    w.show();
+    w.failNext = true;
+    saveElsewhere(60, QStringLiteral("차"));
+    settle();
+    EXPECT_EQ(w.refreshes, 1);
+    EXPECT_EQ(w.names().size(), 2);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
+    saveElsewhere(61, QStringLiteral("카"));
+    settle();
+    EXPECT_EQ(w.names().size(), 4);
+
+    // Nor does the window's own search, when the refresh runs it: nobody asked.
+    w.failGuarded = true;
+    saveElsewhere(62, QStringLiteral("타"));
+    settle();
+    EXPECT_EQ(w.refreshes, 3);
+    EXPECT_EQ(w.names().size(), 4);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    // A search the user asks for says it as ever.
+    qz::ui::guarded(&w, QString(), [] { throw std::runtime_error("search failed"); });
+    EXPECT_EQ(MessageBox::Script::shownTexts().size(), 1);
+}
