@@ -33,10 +33,13 @@ uint8_t borderCode(Border b) {
 
 QByteArray utf8(const QString &text) { return text.left(kMaxTextLength).toUtf8(); }
 
-// libxlsxwriter is loaded at run time, binding its own dependencies first. QuaZip (the
-// spreadsheet import, ZIP archives) exports a modified minizip under the same function
-// names as the system's minizip that libxlsxwriter calls; linked side by side in one
-// program, libxlsxwriter's calls would land in QuaZip's copy and crash.
+// libxlsxwriter is loaded at run time into a link namespace of its own, with its own
+// minizip and C library. QuaZip (the spreadsheet import, ZIP archives) exports a modified
+// minizip under the same function names as the system's minizip that libxlsxwriter calls;
+// linked side by side in one program, libxlsxwriter's calls would land in QuaZip's copy
+// and crash. (RTLD_DEEPBIND would also keep them apart, but the address sanitizer refuses
+// it.) Only plain values and the library's own pointers cross between the namespaces:
+// what it allocates, it frees.
 #define QZ_XLSX_FUNCTIONS(X)                                                                                    \
     X(lxw_strerror) X(workbook_new) X(lxw_workbook_free) X(workbook_add_worksheet) X(workbook_add_format)      \
     X(workbook_close) X(worksheet_write_string) X(worksheet_write_number) X(worksheet_write_blank)             \
@@ -54,7 +57,7 @@ struct XlsxApi {
 
 XlsxApi loadXlsx() {
     XlsxApi api;
-    void *lib = dlopen(QZ_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    void *lib = dlmopen(LM_ID_NEWLM, QZ_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         api.failure = QString::fromLocal8Bit(dlerror());
         return api;
