@@ -101,7 +101,7 @@ int main(int argc, char **argv) {
             RestoreBackupToFile(embedded(restored),
                                 [&in](char *b, qsizetype n) { return qsizetype(in.read(b, n)); }, log);
         } catch (const RestoreRefused &e) {
-            out << "the program's restore failed: " << e.message() << '\n';
+            out << "the program's restore failed: " << e.message() << " (" << e.detail() << ")\n";
             return 3;
         }
         mineRestore.push_back(double(t.nsecsElapsed()));

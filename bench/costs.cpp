@@ -1,9 +1,9 @@
 // The combined cost report of a year against the bare work it cannot avoid: 200 vehicles
 // with a year of repair, fuel and other-expense rows (about 100,000). The report round opens
-// the three parts as the selector does, lays them out as one job and writes it to a PDF. The
-// bare round fetches the same rows with the same statements and draws each row's texts
-// with a bare QPainter on a PDF writer, a new page every so many rows. Rounds alternate; the
-// medians of three are compared.
+// the three parts as the selector does and writes them as one job to a PDF, page by page as
+// they are laid out. The bare round fetches the same rows with the same statements and draws
+// each row's texts with a bare QPainter on a PDF writer, a new page every so many rows. Rounds
+// alternate; the medians of three are compared, and the process's peak memory with its limit.
 
 #include "CostYear.h"
 #include "Measure.h"
@@ -14,7 +14,7 @@
 #include "fleet/CostReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/report/Output.h"
+#include "platform/report/JobOutput.h"
 #include "platform/report/Values.h"
 #include "app/DM.h"
 
@@ -61,9 +61,7 @@ double reportRound(const QString &pdf, int *rows, int *pages) {
     TFmPrCarOil_Tot b(oil);
     TFmPrCarFee_Tot c(fee);
     for (CostReportForm *f : QList<CostReportForm *>{&a, &b, &c}) f->SetLabels(QStringLiteral("기간 : 2025-01-01 ~ 2025-12-31"), QStringLiteral("차량 : 전체"));
-    const qz::report::Document doc = LayoutCombinedCosts(a, b, c);
-    *pages = doc.pageCount();
-    if (!qz::report::writePdf(doc, pdf)) return -1;
+    if (!qz::report::writePdf(CombinedCostsJob(a, b, c), pdf, nullptr, pages)) return -1;
     return double(t.nsecsElapsed());
 }
 
@@ -139,6 +137,7 @@ int main(int argc, char **argv) {
     reportRound(reportPdf, &reportRows, &pages);
 
     std::vector<double> bare, report;
+    qz::report::PageCounter::resetPeak();
     for (int round = 0; round < 3; ++round) {
         bare.push_back(bareRound(barePdf, &bareRows));
         const double r = reportRound(reportPdf, &reportRows, &pages);
@@ -149,13 +148,18 @@ int main(int argc, char **argv) {
         report.push_back(r);
     }
     const double ratio = qz::bench::median(report) / qz::bench::median(bare);
+    const long peakMb = qz::bench::peakKb() / 1024;
+    constexpr double kRatioLimit = 1.5;
+    constexpr long kPeakLimitMb = 250;
     out << QString::asprintf("combined cost report of %d: %d rows, %d pages, PDF of %lld kB\n", kYear.year(), reportRows, pages,
                              QFileInfo(reportPdf).size() / 1024);
     out << QString::asprintf("bare fetch and QPainter texts to PDF (median of 3)  : %8.1f ms\n", qz::bench::median(bare) / 1e6);
     out << QString::asprintf("report laid out and written to PDF (median of 3)    : %8.1f ms\n", qz::bench::median(report) / 1e6);
-    out << QString::asprintf("time ratio report/bare: %.2f (goal: at most 2.00)\n", ratio);
-    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB\n", qz::bench::peakKb() / 1024);
+    out << QString::asprintf("pages alive at once while the report was written: at most %d\n", qz::report::PageCounter::peak());
+    out << QString::asprintf("time ratio report/bare: %.2f (goal and limit: at most %.2f)\n", ratio, kRatioLimit);
+    out << QString::asprintf("peak memory of the process (embedded engine included): %ld MB (limit: under %ld MB)\n", peakMb,
+                             kPeakLimitMb);
 
     delete DM;
-    return ratio <= 2.0 ? 0 : 2;
+    return ratio <= kRatioLimit && peakMb < kPeakLimitMb ? 0 : 2;
 }

@@ -1,6 +1,6 @@
-// Speed of a long transaction statement: the report engine lays out the statement of the
-// output query's rows and writes it as a PDF, beside a bare loop that draws the same text items
-// straight onto a PDF with QPainter. Measured side by side in one run.
+// Speed of a long transaction statement: the report engine writes the statement of the output
+// query's rows as a PDF, each page as it is laid out, beside a bare loop that draws the same text
+// items straight onto a PDF with QPainter. Measured side by side in one run; the peak memory last.
 //
 //   statement [--rows N] [--keep FILE.pdf]
 
@@ -11,7 +11,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
-#include "platform/report/Output.h"
+#include "platform/report/JobOutput.h"
+#include "platform/report/Layout.h"
 #include "platform/ui/Fonts.h"
 #include "app/DM.h"
 
@@ -142,21 +143,28 @@ int main(int argc, char **argv) {
 
     const QString enginePdf = dir.filePath(QStringLiteral("engine.pdf")), barePdf = dir.filePath(QStringLiteral("bare.pdf"));
     std::vector<double> layoutMs;
-    auto engineRound = [&]() -> Document {
+    int pages = 0;
+    auto engineRound = [&] {
+        WithStatement(conn, StatementOf::SearchResult, in, source, [&](Report &statement) {
+            QString error;
+            if (!writePdf(statement, enginePdf, &error, &pages)) {
+                out << "PDF not written: " << error << "\n";
+                std::exit(1);
+            }
+        });
+    };
+    // The layout alone, as the preview makes it.
+    auto layoutRound = [&] {
         QElapsedTimer lt;
         lt.start();
         Document doc = LayoutStatement(conn, StatementOf::SearchResult, in, source);
         layoutMs.push_back(lt.nsecsElapsed() / 1e6);
-        QString error;
-        if (!writePdf(doc, enginePdf, &error)) {
-            out << "PDF not written: " << error << "\n";
-            std::exit(1);
-        }
         return doc;
     };
 
     // Warm up both and take the text items the bare loop draws.
-    const Document doc = engineRound();
+    engineRound();
+    const Document doc = layoutRound();
     std::vector<std::vector<BareText>> texts;
     qsizetype textCount = 0;
     for (const Page &page : doc.pages) {
@@ -171,6 +179,7 @@ int main(int argc, char **argv) {
     std::vector<double> engine, bare;
     QElapsedTimer t;
     for (int round = 0; round < 5; ++round) {
+        layoutRound();
         t.start();
         engineRound();
         engine.push_back(t.nsecsElapsed() / 1e6);
@@ -179,16 +188,23 @@ int main(int argc, char **argv) {
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
     const double e = median(engine), b = median(bare), ratio = e / b;
+    if (pages != doc.pageCount()) {
+        out << "mismatch: " << pages << " pages written, " << doc.pageCount() << " laid out\n";
+        return 1;
+    }
     out << QString::asprintf("statement of %d rows: %d pages, %lld text items\n", rows, doc.pageCount(), qlonglong(textCount));
     out << QString::asprintf("engine, laid out and written to PDF: %8.1f ms (median of 5)\n", e);
-    out << QString::asprintf("  of which laid out                : %8.1f ms\n", median(layoutMs));
+    out << QString::asprintf("  the layout alone (as the preview): %8.1f ms\n", median(layoutMs));
     out << QString::asprintf("bare QPainter text onto a PDF      : %8.1f ms (median of 5)\n", b);
-    out << QString::asprintf("time ratio engine/bare: %.2f (goal: at most 2.00)\n", ratio);
     out << QString::asprintf("pages per second: %.0f\n", doc.pageCount() / (e / 1000));
     if (!keep.isEmpty()) {
         QFile::remove(keep);
         if (!QFile::copy(enginePdf, keep)) out << "could not keep the PDF as " << keep << "\n";
         else out << "kept " << keep << "\n";
     }
+    out << QString::asprintf("time ratio engine/bare: %.2f (goal: at most 2.00)\n", ratio);
+    out << QString::asprintf("peak memory of the process (embedded engine, the preview's layout and the bare loop's texts "
+                             "included): %ld MB\n",
+                             qz::bench::peakKb() / 1024);
     return ratio <= 2.0 ? 0 : 2;
 }

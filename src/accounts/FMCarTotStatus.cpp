@@ -229,9 +229,8 @@ void TFMCarTotStatus::showReport(bool print) {
     qz::ui::runReported(this, [&] {
         qz::report::QueryRows rows(RdJaeKo);
         TFmPrCarTotal form(*m_statement, rows, print);
-        const qz::report::Document doc = qz::report::layout(form.QuickRep1);
-        if (print) qz::report::printWithDialog(doc, this);
-        else qz::report::preview(doc, this);
+        if (print) qz::report::printWithDialog(form.QuickRep1, this);
+        else qz::report::preview(form.QuickRep1, this);
     });
     MaeIbGrid->setUpdatesEnabled(true);
     if (current >= 0) MaeIbGrid->setCurrentRow(current);

@@ -2,6 +2,8 @@
 
 #include "accounts/AgencyReportForms.h"
 #include "accounts/MonthCombos.h"
+#include "dispatch/ClientNameWidth.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -63,6 +65,7 @@ TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoCon
     LbCarNo = new QLabel(QStringLiteral("여행사명"), this);
     EdCarNo = new QLineEdit(this);
     EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
+    qz::ui::limitBytes(EdCarNo, kClientNameBytes);   // Business.CARNO
     LbCarName = new QLabel(QStringLiteral("코      드"), this);
     EdCarName = new QLineEdit(this);
     EdCarName->setObjectName(QStringLiteral("EdCarName"));
@@ -239,10 +242,15 @@ void TFmCarAccTot::prepareReport(bool print) {
         qz::report::QueryRows rows(QyTemp);
         TFmPrCarAccReport form(request.kind, rows, periodLabel, agencyLabel,
                                showOutstanding ? qz::report::formatMask(outstanding, u"#,0.###") : QString());
+        if (print) {
+            // Laid out as it prints; a printer's message is not shown under the panel.
+            progress.end();
+            qz::report::printToDefaultPrinter(form.QuickRep1, this);
+            return;
+        }
         const qz::report::Document doc = qz::report::layout(form.QuickRep1);
         progress.end();
-        if (print) qz::report::printToDefaultPrinter(doc, this);
-        else qz::report::preview(doc, this);
+        qz::report::preview(doc, this);
     });
     QyTemp.close();
 }

@@ -4,6 +4,7 @@
 #include "common/EntryTexts.h"
 #include "registers/ItemBox.h"
 #include "registers/VehicleLookup.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -244,8 +245,10 @@ TFmCarPay::TFmCarPay(QWidget *parent) : QWidget(parent), QyCarFix(DM->AdoConnR),
     DeGiGan1->setDate(today.addMonths(-1));
     try {
         fillFeeList();
-    } catch (const std::exception &) {
-        // Silent here: the searches try again.
+    } catch (const std::exception &e) {
+        // Silent here: the searches try again. Nothing can be saved without an item
+        // chosen from the box, so an empty box writes nothing.
+        qz::db::logEngineText(e, "payment items");
         ItemsNotLoaded = true;
     }
     // "C급 사용자" neither adds, changes, clears nor deletes; "B급 사용자" does not delete.
@@ -329,8 +332,9 @@ void TFmCarPay::BtnSearchClick() {
     if (ItemsNotLoaded) {
         try {
             fillFeeList();
-        } catch (const std::exception &) {
-            // Tried again at the next search.
+        } catch (const std::exception &e) {
+            // Tried again at the next search; an empty box lets nothing be saved meanwhile.
+            qz::db::logEngineText(e, "payment items");
         }
     }
     // The window's rule: any failure of the search reopens the connection and
@@ -498,10 +502,8 @@ void TFmCarPay::BtnDelClick() {
     const int row = GridCarFix->currentRow();
     bool gone = false;
     const bool ran =
-        qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."),
-                               [this] { BtnSearchClick(); })
+        qz::ui::Guarded::remove(this, DM->AdoConnR)
+            .afterConnectionLost([this] { BtnSearchClick(); })
             .afterCommit(
                 [&] {
                     openList(m_lastSearch);

@@ -183,10 +183,11 @@ bool EnsureLedgerKeys(Connection &conn, QWidget *parent) {
             conn.executeRaw(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (RUN_ID)").arg(freeIndexName(conn, table), table));
             t.commit();
         } catch (const qz::db::DbError &e) {
+            qz::db::logEngineText(e, "ledger key index");
             ok = false;
             qz::ui::MessageBox::error(parent, QStringLiteral("%1 테이블에 일련번호(RUN_ID)의 고유 색인을 만들 수 없습니다.\r"
                                                              "색인이 생기기 전에는 이 장부에 자료를 추가할 수 없습니다.\r%2")
-                                                  .arg(ledger.table, e.message()));
+                                                  .arg(ledger.table, qz::db::userText(e)));
         }
     }
     return ok;
@@ -209,7 +210,8 @@ bool EnsurePartnerLedgerTable(Connection &conn, QWidget *parent) {
             t.commit();
         }
     } catch (const qz::db::DbError &e) {
-        qz::ui::MessageBox::error(parent, QStringLiteral("협력사 지급 테이블(CARYONG)을 만들 수 없습니다.\r%1").arg(e.message()));
+        qz::db::logEngineText(e, "partner payments table");
+        qz::ui::MessageBox::error(parent, QStringLiteral("협력사 지급 테이블(CARYONG)을 만들 수 없습니다.\r%1").arg(qz::db::userText(e)));
         return false;
     }
     // The client name holds what the other ledgers hold.

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/Profile.h"
+#include "platform/ui/Guarded.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,10 +25,13 @@ QString withSeparator(QString path) {
 
 TDM::TDM(QObject *parent) : QObject(parent) {
     AdoConnR.setBeforeConnect([this](qz::db::Connection &c) { AdoConnRBeforeConnect(c); });
+    // Every guarded action of a window watches this connection unless told otherwise.
+    qz::ui::Guarded::setSharedConnection(&AdoConnR);
     DataModuleCreate();
 }
 
 TDM::~TDM() {
+    if (qz::ui::Guarded::sharedConnection() == &AdoConnR) qz::ui::Guarded::setSharedConnection(nullptr);
     QyUser.close();
     QyTemp.close();
     AdoConnR.disconnect();

@@ -16,9 +16,13 @@ public:
             const int logical = header->logicalIndex(visual);
             if (hiddenToo || !grid.isColumnHidden(logical)) m_columns.push_back(logical);
         }
+        // A grouped grid's heading rows are no records.
+        if (!m_model.groupField().isEmpty())
+            for (int row = 0; row < m_model.rowCount(); ++row)
+                if (!m_model.isGroupHeading(row)) m_rows.push_back(row);
     }
 
-    int rowCount() const override { return m_model.rowCount(); }
+    int rowCount() const override { return m_model.groupField().isEmpty() ? m_model.rowCount() : int(m_rows.size()); }
     int columnCount() const override { return int(m_columns.size()); }
     QString title(int col) const override { return column(col).title; }
     QString field(int col) const override { return column(col).field; }
@@ -29,6 +33,7 @@ public:
     }
 
     QVariant value(int row, int col) const override {
+        if (!m_model.groupField().isEmpty()) row = m_rows[size_t(row)];
         const int logical = m_columns[size_t(col)];
         if (!isNumber(col)) return m_model.displayText(row, logical);
         const qz::db::Field f = m_model.cell(row, logical);
@@ -41,6 +46,7 @@ private:
 
     const qz::ui::GridModel &m_model;
     std::vector<int> m_columns;
+    std::vector<int> m_rows;   // the model's rows that are records, while it shows groups
 };
 
 } // namespace

@@ -297,7 +297,8 @@ bool EnsureCarMileColumns(Connection &conn, QWidget *parent) {
             Transaction t(conn);
             for (const QString &sql : missing) conn.executeRaw(sql);
             t.commit();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            qz::db::logEngineText(e, "dispatch columns");
             if (conn.inTransaction()) {
                 try {
                     conn.rollback();
@@ -321,7 +322,8 @@ void EnsureCarMileIndexes(Connection &conn) {
         Transaction t(conn);
         conn.executeRaw(QStringLiteral("CREATE INDEX CARMILE_DAYLIST ON CARMILE (STARTDAY, ID)"));
         t.commit();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // Rolled back; the lists work without it, only slower on a large table.
+        qz::db::logEngineText(e, "dispatch day index");
     }
 }

@@ -249,7 +249,7 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
     EdJobSpot = line(u"EdJobSpot", 30);
     EdJobDetail = line(u"EdJobDetail", 100);
     EdCarNo = line(u"EdCarNo", 30);
-    edWorkMan = line(u"edWorkMan", 30);
+    edWorkMan = line(u"edWorkMan", 20);   // CarMile.WORKMAN holds 20
 
     ceReqKeum = money(u"ceReqKeum");
     cbVat = new QCheckBox(QStringLiteral("부 가 세"), this);

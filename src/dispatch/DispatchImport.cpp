@@ -3,6 +3,7 @@
 #include "common/DateSerialKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 
@@ -77,6 +78,26 @@ QString limitTextFor(const QString &title, int bytes) {
 }
 
 QString rowNumber(int n) { return QString::number(n); }
+
+// The sheet's title of the dispatch column the engine names in a refusal of the row
+// (a validation error says 'column "CARMILE"."JOBSPOT"'). The tax and receivable follow
+// the billed amount, the unpaid amount the payable one. Without a column named, the
+// dispatch row as a whole.
+QString titleOfFailedColumn(const QString &engineText) {
+    static const QRegularExpression named(QStringLiteral("\"CARMILE\"\\.\"([A-Z0-9_$]+)\""),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString column = named.match(engineText).captured(1).toUpper();
+    for (const TextColumn &c : kTextColumns)
+        if (column == QLatin1String(c.column)) return *c.title;
+    const std::pair<const char *, const QString *> others[] = {
+        {"STARTDAY", &kDay},      {"ENTERNAME", &kClient}, {"CUSTCODE", &kClient}, {"REQKEUM", &kBilled},
+        {"VATKEUM", &kBilled},    {"SUKEUM", &kBilled},    {"MISUKEUM", &kBilled}, {"CASHKEUM", &kBilled},
+        {"PAYKEUM", &kPayable},   {"UNPAYKEUM", &kPayable}, {"REQFEE", &kFee},     {"CASHFEE", &kFee},
+    };
+    for (const auto &[name, title] : others)
+        if (column == QLatin1String(name)) return *title;
+    return QStringLiteral("배차자료");
+}
 
 // "2025-03-05" (or with a two-digit year): the day it names.
 QDate readDay(const QString &text) {
@@ -351,7 +372,12 @@ void DispatchImport::write(Connection &conn, const std::function<void()> &step) 
         }
         m_failedTitle.clear();
         row.row.CustCode = key;
-        dispatches.insert(row.row);
+        try {
+            dispatches.insert(row.row);
+        } catch (const qz::db::DbError &e) {
+            m_failedTitle = titleOfFailedColumn(e.message());
+            throw;
+        }
         if (step) step();
     }
     m_failedRow = 0;

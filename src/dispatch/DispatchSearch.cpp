@@ -81,10 +81,24 @@ QString issueCondition(IssueState state, const char *column) {
 
 } // namespace
 
-QString DispatchOrderClause(const DispatchOrder &order) {
+namespace {
+
+QString periodColumn(PeriodOf period) {
+    switch (period) {
+    case PeriodOf::DispatchDay: break;
+    case PeriodOf::PayDay: return QStringLiteral("PayDay");
+    case PeriodOf::RequestDay: return QStringLiteral("ReqDay");
+    }
+    return QStringLiteral("StartDay");
+}
+
+} // namespace
+
+QString DispatchOrderClause(const DispatchOrder &order, PeriodOf period) {
     const QString kind = printKindOrder(order.printKind);
     if (!kind.isEmpty()) return kind;
     const SortChoice *s = sortChoice(order.sortField);
+    if (!s && period != PeriodOf::DispatchDay) return QStringLiteral(" Order by %1, ID").arg(periodColumn(period).toUpper());
     if (!s) return QStringLiteral(" Order by STARTDAY, ID");
     if (order.descending && order.sortField.compare(QLatin1String("STARTDAY"), Qt::CaseInsensitive) == 0)
         return QStringLiteral(" Order by STARTDAY DESC, ID");
@@ -95,7 +109,7 @@ bool IsDispatchSortField(const QString &field) { return sortChoice(field) != nul
 
 BoundSql DispatchCondition(const DispatchFilter &f) {
     BoundSql w;
-    w.sql = QStringLiteral(" StartDay>=:FIRSTDAY and StartDay<=:LASTDAY ");
+    w.sql = QStringLiteral(" %1>=:FIRSTDAY and %1<=:LASTDAY ").arg(periodColumn(f.period));
     w.params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
 
     switch (f.money) {
@@ -139,7 +153,7 @@ BoundSql DispatchCondition(const DispatchFilter &f) {
 
 BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order) {
     BoundSql s = DispatchCondition(filter);
-    s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(order);
+    s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(order, filter.period);
     return s;
 }
 
@@ -147,21 +161,22 @@ BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, 
     BoundSql s = DispatchCondition(filter);
     switch (output) {
     case DispatchOutput::Print:
-        s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(gridOrder);
+        s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(gridOrder, filter.period);
         break;
     case DispatchOutput::JobSpot:
         s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + QStringLiteral(" and ") + notEmptyText("JobSpot")
                 + QStringLiteral(" Order by JobSpot, StartDay");
         break;
-    case DispatchOutput::Yearly:
+    case DispatchOutput::TaxReport:
+        // In the order of its groups, so that the sheet reads the same every time.
         s.sql = QStringLiteral("Select left(StartDay,7) AS StartDay, EnterName,CarNo, SUM(ReqKeum) AS ReqKeum, "
                                "SUM(PayKeum) AS PayKeum, Sum(CASE WHEN (CarNo='') or (CarNo is null) THEN 0 ELSE 1 END) "
                                "AS CNT From CarMile Where ")
-                + s.sql + QStringLiteral(" group by left(StartDay,7), EnterName, CarNo");
+                + s.sql + QStringLiteral(" group by left(StartDay,7), EnterName, CarNo order by 1, 2, 3");
         break;
     case DispatchOutput::Other: {
         QString order = printKindOrder(gridOrder.printKind);
-        if (order.isEmpty()) order = QStringLiteral(" Order by StartDay, ID");
+        if (order.isEmpty()) order = QStringLiteral(" Order by %1, ID").arg(periodColumn(filter.period));
         s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + order;
         break;
     }

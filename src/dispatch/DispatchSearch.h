@@ -33,9 +33,13 @@ enum class MoneyState { All, Collected, Outstanding, Paid, Unpaid };
 enum class IssueState { All, Issued, NotIssued };
 // What the party text names: a client, a partner firm or a tonnage.
 enum class PartyKind { Client, Partner, Tonnage };
+// The date the period is of: the dispatch day, or (the never-shown tabs) the payment day or
+// the billing day.
+enum class PeriodOf { DispatchDay, PayDay, RequestDay };
 
 struct DispatchFilter {
     QString firstDay, lastDay;          // "YYYY-MM-DD", both ends included
+    PeriodOf period = PeriodOf::DispatchDay;
     MoneyState money = MoneyState::All;
     IssueState statement = IssueState::All;
     IssueState taxInvoice = IssueState::All;
@@ -61,8 +65,9 @@ struct DispatchOrder {
     bool descending = false;
     int printKind = 0;
 };
-// " Order by ..." for the grid; fields that are not sortable give the default order.
-QString DispatchOrderClause(const DispatchOrder &order);
+// " Order by ..." for the grid; fields that are not sortable give the default order: by the
+// date the period is of, then ID.
+QString DispatchOrderClause(const DispatchOrder &order, PeriodOf period = PeriodOf::DispatchDay);
 // Whether a title click on this field orders the grid.
 bool IsDispatchSortField(const QString &field);
 
@@ -76,7 +81,7 @@ BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &orde
 enum class DispatchOutput {
     Print,      // the list sheets: the grid's order
     JobSpot,    // the job-site sheet: rows with a job site, by site and day
-    Yearly,     // the yearly result export: sums per month, client and vehicle
+    TaxReport,  // the performance report ("실적신고"): sums per month, client and vehicle
     Other,      // statements, pictures, spreadsheets, owner sheets, tax invoice: by day and ID
 };
 BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, const DispatchOrder &gridOrder);

@@ -127,14 +127,18 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         if (supplier) {
             c.data(QStringLiteral("C1"), x0 + 21, 14, 72, 9, digits(12), alignCentre);
         } else {
-            // Ten digit boxes, a dash after the third and the fifth.
+            // Ten digit boxes, a hyphen after the third and the fifth (a hyphen in the PDF's text
+            // too, not a Hangul letter drawn as a dash).
             int digit = 2;
             for (int i = 0; i < 12; ++i) {
                 const double x = x0 + 21 + i * 6;
                 if (i > 0) c.v(x, 14, 23);
-                if (i == 3 || i == 6) c.text(x, 14, 6, 9, QStringLiteral("ㅡ"), caption(7));
+                if (i == 3 || i == 6) c.text(x, 14, 6, 9, QStringLiteral("-"), digits(11));
                 else c.data(QStringLiteral("C%1").arg(digit++), x, 14, 6, 9, digits(11), alignCentre);
             }
+            // The boxes stand too far apart to read as one word: the number once more over
+            // them, unseen, so that the PDF's text holds it whole and a search finds it.
+            c.data(QStringLiteral("C12"), x0 + 21, 14, 72, 9, digits(11), alignCentre).setColor(Qt::transparent);
         }
         const QString company = supplier ? QStringLiteral("D1") : QStringLiteral("D4");
         const QString president = supplier ? QStringLiteral("D3") : QStringLiteral("D6");
@@ -264,6 +268,7 @@ void TFAO1P04::Fill(const TaxInvoice &inv, const QByteArray &seal) {
     // With or without its hyphens, the number fills the same ten boxes.
     const QString recipient = RegistrationDigits(inv.recipient.number);
     for (int i = 0; i < 10; ++i) set(QStringLiteral("C%1").arg(2 + i), recipient.mid(i, 1));
+    set(QStringLiteral("C12"), recipient.isEmpty() ? QString() : RegistrationNumberShown(recipient));
     set(QStringLiteral("D4"), inv.recipient.company);
     set(QStringLiteral("D6"), inv.recipient.president);
     set(QStringLiteral("E2"), inv.recipient.address);

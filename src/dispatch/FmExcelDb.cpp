@@ -165,7 +165,7 @@ void TfmExcelDb::BitBtn1Click() {
         MessageBox::information(this, QStringLiteral("작업이 취소되었습니다. Data확인요망-") + e.message());
         return;
     } catch (const qz::ui::ProgressStopped &) {
-        return;
+        return;   // stopped by the user, or the program is ending: only read, nothing written
     }
     ShowSheet(sheet);
     MessageBox::information(this, QString::number(std::max(0, m_sheet.rowCount() - 1))

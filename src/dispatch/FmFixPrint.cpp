@@ -1,7 +1,9 @@
 #include "dispatch/FmFixPrint.h"
 
+#include "dispatch/ClientNameWidth.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "platform/db/Formats.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -111,9 +113,7 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     ConnectHandlers();
 
     // Start: today's period, no issue date, every vehicle, no operator, VAT apart.
-    DeGiGan1->setDate(QDate::currentDate());
-    DeGiGan2->setDate(QDate::currentDate());
-    for (qz::ui::DateEdit *e : findChildren<qz::ui::DateEdit *>(QStringLiteral("DePeriod")))
+    for (qz::ui::DateEdit *e : {DeGiGan1, DeGiGan2, DePayGiGan1, DePayGiGan2, DeReqGiGan1, DeReqGiGan2})
         e->setDate(QDate::currentDate());
     deMyeongSe->clearDate();
     CheckBox1->setChecked(false);
@@ -154,10 +154,12 @@ void TFmFixPrint::BuildInputs() {
     PageControl1->addTab(periodTab(QStringLiteral("배차일자"), DeGiGan1, DeGiGan2), QStringLiteral("배차일자별 "));
     DeGiGan1->setObjectName(QStringLiteral("DeGiGan1"));
     DeGiGan2->setObjectName(QStringLiteral("DeGiGan2"));
-    qz::ui::DateEdit *pay1 = nullptr, *pay2 = nullptr, *req1 = nullptr, *req2 = nullptr;
-    PageControl1->addTab(periodTab(QStringLiteral("지급일자"), pay1, pay2), QStringLiteral("지급일자별 "));
-    PageControl1->addTab(periodTab(QStringLiteral("청구일자"), req1, req2), QStringLiteral("청구일자별 "));
-    for (qz::ui::DateEdit *e : {pay1, pay2, req1, req2}) e->setObjectName(QStringLiteral("DePeriod"));
+    PageControl1->addTab(periodTab(QStringLiteral("지급일자"), DePayGiGan1, DePayGiGan2), QStringLiteral("지급일자별 "));
+    PageControl1->addTab(periodTab(QStringLiteral("청구일자"), DeReqGiGan1, DeReqGiGan2), QStringLiteral("청구일자별 "));
+    DePayGiGan1->setObjectName(QStringLiteral("DePayGiGan1"));
+    DePayGiGan2->setObjectName(QStringLiteral("DePayGiGan2"));
+    DeReqGiGan1->setObjectName(QStringLiteral("DeReqGiGan1"));
+    DeReqGiGan2->setObjectName(QStringLiteral("DeReqGiGan2"));
     PageControl1->setTabVisible(1, false);
     PageControl1->setTabVisible(2, false);
     PageControl1->setFixedHeight(64);
@@ -182,6 +184,11 @@ void TFmFixPrint::BuildInputs() {
     cbBiz->addItems({QStringLiteral("거래처"), QStringLiteral("협력사"), QStringLiteral("톤수")});
     EdBusiness = makeEdit(this, "EdBusiness", 160);
     EdJobSpot = makeEdit(this, "EdJobSpot", 150);
+    // The CarMile columns they are compared with.
+    qz::ui::limitBytes(EdCarNo, 30);
+    qz::ui::limitBytes(EdCarUser, 20);
+    qz::ui::limitBytes(EdBusiness, kClientNameBytes);
+    qz::ui::limitBytes(EdJobSpot, 30);
     JobSpotPrt = makeToolButton(this, "JobSpotPrt", QStringLiteral("▤"), QStringLiteral("작업장소 거래명세서"));
 
     RgPrint = new RadioGroup(QStringLiteral("검색 조건"),
@@ -226,6 +233,8 @@ void TFmFixPrint::BuildInputs() {
     btnBizAllMisu = makeButton(this, "btnBizAllMisu", QStringLiteral("거래처별 총미수금"));
     btnLog = makeButton(this, "btnLog", QStringLiteral("로그기록보기"));
     btnLog->hide();
+    btnTax = makeButton(this, "btnTax", QStringLiteral("실적신고"));
+    btnTax->hide();
     BtnSearch = makeButton(this, "BtnSearch", QStringLiteral("차주 전송자료"));
     BtnPicture = makeButton(this, "BtnPicture", QStringLiteral("거래명세서"));
     btnTaxCal = makeButton(this, "btnTaxCal", QStringLiteral("세금계산서"));
@@ -533,6 +542,7 @@ void TFmFixPrint::ConnectHandlers() {
     connect(SbJobTime, &QToolButton::clicked, this, &TFmFixPrint::SbJobTimeClick);
     connect(btnBizAllMisu, &QPushButton::clicked, this, &TFmFixPrint::btnBizAllMisuClick);
     connect(btnLog, &QPushButton::clicked, this, &TFmFixPrint::btnLogClick);
+    connect(btnTax, &QPushButton::clicked, this, &TFmFixPrint::btnTaxClick);
     connect(btnSuKeum, &QPushButton::clicked, this, &TFmFixPrint::btnSuKeumClick);
     connect(btnPay, &QPushButton::clicked, this, &TFmFixPrint::btnPayClick);
     connect(btnApp_SuKeum, &QPushButton::clicked, this, &TFmFixPrint::btnApp_SuKeumClick);
@@ -607,10 +617,29 @@ QList<qint64> TFmFixPrint::TickedIds() const {
     return ids;
 }
 
+PeriodOf TFmFixPrint::SelectedPeriod() const {
+    switch (PageControl1->currentIndex()) {
+    case 1: return PeriodOf::PayDay;
+    case 2: return PeriodOf::RequestDay;
+    default: return PeriodOf::DispatchDay;
+    }
+}
+
+std::pair<qz::ui::DateEdit *, qz::ui::DateEdit *> TFmFixPrint::PeriodEdits() const {
+    switch (SelectedPeriod()) {
+    case PeriodOf::PayDay: return {DePayGiGan1, DePayGiGan2};
+    case PeriodOf::RequestDay: return {DeReqGiGan1, DeReqGiGan2};
+    case PeriodOf::DispatchDay: break;
+    }
+    return {DeGiGan1, DeGiGan2};
+}
+
 DispatchFilter TFmFixPrint::CurrentFilter() const {
     DispatchFilter f;
-    f.firstDay = DeGiGan1->dateText();
-    f.lastDay = DeGiGan2->dateText();
+    const auto [first, last] = PeriodEdits();
+    f.firstDay = first->dateText();
+    f.lastDay = last->dateText();
+    f.period = SelectedPeriod();
     f.money = MoneyState(std::max(0, RgGubun->itemIndex()));
     f.statement = IssueState(std::max(0, rgMyung->itemIndex()));
     f.taxInvoice = IssueState(std::max(0, rgTax->itemIndex()));
@@ -641,7 +670,8 @@ bool TFmFixPrint::CheckInputs(const QString &noCarNo, const QString &noOperator)
         focus->setFocus();
         return false;
     };
-    for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2})
+    const auto [first, last] = PeriodEdits();
+    for (qz::ui::DateEdit *d : {first, last})
         if (!d->isValidDate()) return refuse(QStringLiteral("날짜를 바르게 입력하세요"), d);
     if (RgCar->itemIndex() == 1 && EdCarNo->text().trimmed().isEmpty()) return refuse(noCarNo, EdCarNo);
     if (CheckBox1->isChecked() && EdCarUser->text().trimmed().isEmpty()) return refuse(noOperator, EdCarUser);
@@ -799,6 +829,8 @@ bool TFmFixPrint::OpenOutputQuery(const BoundSql &s) {
 }
 
 void TFmFixPrint::btnPreviewClick() {
+    // A list left open would lie over the rows the search brings.
+    for (PickList *l : {GridCar, GridRunUser, GridBusiness, GridJobSpot}) l->close();
     ShowPanel1(true);
     // A new search is a new list: dispatch-date order and no ticks.
     GridCarFix->model()->clearSortMarker();

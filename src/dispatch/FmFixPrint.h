@@ -65,6 +65,10 @@ public:
 
     // The conditions the inputs give (unchecked), with the user filter.
     DispatchFilter CurrentFilter() const;
+    // The date the period is of: the tab of PageControl1 (only the dispatch-date tab is shown).
+    PeriodOf SelectedPeriod() const;
+    // The first and last date edits of that tab.
+    std::pair<qz::ui::DateEdit *, qz::ui::DateEdit *> PeriodEdits() const;
     // The expense conditions of print kinds 3 and 4 (the item box is the operator box there).
     ExpenseFilter CurrentExpenseFilter() const;
     // The grid's order as the grid and the list sheets use it.
@@ -82,6 +86,10 @@ public:
     QTabWidget *PageControl1 = nullptr;
     qz::ui::DateEdit *DeGiGan1 = nullptr;
     qz::ui::DateEdit *DeGiGan2 = nullptr;
+    qz::ui::DateEdit *DePayGiGan1 = nullptr;   // the payment-date tab's period; the tab is never shown
+    qz::ui::DateEdit *DePayGiGan2 = nullptr;
+    qz::ui::DateEdit *DeReqGiGan1 = nullptr;   // the billing-date tab's period; the tab is never shown
+    qz::ui::DateEdit *DeReqGiGan2 = nullptr;
     qz::ui::RadioGroup *RgGubun = nullptr;   // 전체, 수금, 미수, 지급, 미지급
     qz::ui::RadioGroup *rgMyung = nullptr;   // 전체, 명세서발행, 명세서미발행
     qz::ui::RadioGroup *rgTax = nullptr;     // 전체, 계산서발행, 계산서미발행
@@ -107,6 +115,7 @@ public:
                 *btnMagam = nullptr, *btnAllSel = nullptr, *btnAllCls = nullptr, *btnSuKeum = nullptr,
                 *btnPay = nullptr, *BtnDel2 = nullptr, *BtnClose = nullptr;
     QPushButton *btnLog = nullptr;   // "로그기록보기": the change-log viewer; never shown
+    QPushButton *btnTax = nullptr;   // "실적신고": the performance report sheet; never shown
     QToolButton *JobSpotPrt = nullptr, *RxSpeedButton1 = nullptr, *RxSpeedButton2 = nullptr,
                 *RxSpeedButton3 = nullptr, *RxSpeedButton4 = nullptr, *SbJobTime = nullptr;
 
@@ -181,11 +190,14 @@ public:
     // The statement inputs as the window holds them now (after the checks above).
     StatementInputs CurrentStatementInputs() const;
 
-    // The list sheets: the period sheet (or, for print kinds 3 and 4, the vehicle expenses), the
-    // sheet by job site, and the grid to a spreadsheet.
+    // The list sheets: the period sheet (or, for print kinds 3 and 4, the vehicle expenses; on the
+    // never-shown tabs the remittance sheet of the payment dates and the billing list), the sheet
+    // by job site, and the grid to a spreadsheet (on the payment-date tab the remittance sheet).
     void BtnPrintClick();
     void btnJobSpotClick();
     void BtnExcelClick();
+    // "실적신고": the sums per month, client and vehicle as the performance report sheet.
+    void btnTaxClick();
     // Checks the inputs of print kinds 3 and 4 and opens QyTemp on the vehicle expenses; false
     // (after the message) when an input is wrong or nothing was found.
     bool BuildExpenseQuery();
@@ -234,6 +246,9 @@ private:
     void WriteStatementPictures(StatementOf of, qz::report::RowSource &rows, const QPoint &noticeAt);
     void ShowJpgNotice(const QString &text, const QPoint &at);
     void BuildOwnerSheet(bool withTax);
+    // The payment-date tab's spreadsheet: the rows of the period with the bank details and the
+    // payable amount ("송금내역서"), the total under them.
+    void ExportRemittanceSheet();
 
     enum class Bulk { Collect, Pay, Delete };
     void RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &badDate);

@@ -81,15 +81,22 @@ void TFmFixPrint::BtnPrintClick() {
                                                  {QStringLiteral("car"), car},
                                                  {QStringLiteral("group"), kind == 3 ? QStringLiteral("WorkDay") : QStringLiteral("CarNo")},
                                                  {QStringLiteral("printDirect"), true}});
-        if (!opened) MessageBox::information(this, QStringLiteral("\"차량 기타경비 현황\" 출력은 준비중입니다."));
+        if (!opened) MessageBox::information(this, QStringLiteral("\"차량 기타경비 현황\" 출력 화면을 열 수 없습니다."));
         return;
     }
 
     ShowPanel1(true);
     if (!BuildOutputQuery(DispatchOutput::Print)) return;
     qz::report::QueryRows rows(QyTemp);
+    if (SelectedPeriod() == PeriodOf::PayDay) {
+        TFmPrCarSongKeum remittance(rows);
+        ShowPanel1(false);
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { qz::report::preview(remittance.QuickRep1, this); });
+        return;
+    }
     TFmPrCarPrev form(rows);
-    form.setDateColumn(QStringLiteral("배차일자"), QStringLiteral("StartDay"));
+    if (SelectedPeriod() == PeriodOf::RequestDay) form.setDateColumn(QStringLiteral("청구일자"), QStringLiteral("ReqDay"));
+    else form.setDateColumn(QStringLiteral("배차일자"), QStringLiteral("StartDay"));
     ShowPanel1(false);
     form.QrLbGiGan->setVisible(false);
     form.QrLbCar->setVisible(false);
@@ -131,6 +138,10 @@ bool TFmFixPrint::BuildExpenseQuery() {
 
 void TFmFixPrint::BtnExcelClick() {
     if (!qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."))) return;
+    if (SelectedPeriod() == PeriodOf::PayDay) {
+        ExportRemittanceSheet();
+        return;
+    }
     if (!qyTourSearch.isOpen()) {
         MessageBox::information(this, QStringLiteral("자료를 먼저 호출하세요."));
         return;
@@ -161,4 +172,29 @@ void TFmFixPrint::BtnExcelClick() {
         }
     }
     ExportToExcel(this, rows, how);
+}
+
+void TFmFixPrint::ExportRemittanceSheet() {
+    if (!BuildOutputQuery(DispatchOutput::Print)) return;
+    QString firm;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { firm = DM->FirmName(); })) return;
+    const auto text = [](const char *field, const char16_t *title) {
+        return ExcelColumn{QString::fromLatin1(field), QString::fromUtf16(title), ExcelCells::Text};
+    };
+    std::vector<ExcelColumn> columns = {text("PAYDAY", u"지급일자"), text("CARNO", u"차량번호"), text("BANK", u"은행"),
+                                        text("ACCNO", u"계좌번호"), text("NAME", u"이름"),
+                                        {QStringLiteral("PAYKEUM"), QStringLiteral("금액"), ExcelCells::Number}};
+    // The paying account is the firm's own.
+    columns.push_back({QString(), QStringLiteral("출금계좌"), ExcelCells::Text, QString(),
+                       [firm](const qz::db::Query &, int) { return QVariant(firm); }});
+    qint64 total = 0;
+    const int pay = QyTemp.fieldIndex(QStringLiteral("PAYKEUM"));
+    for (int r = 0; r < QyTemp.rowCount(); ++r) total += QyTemp.at(r, pay).asMoney();
+    ExcelExport how;
+    how.sheetName = QStringLiteral("송금내역서");
+    how.title = QStringLiteral("일일 송금 내역서");
+    how.titleColumn = 4;
+    how.numberFormat = QStringLiteral("#,0");
+    how.totalRow = {QStringLiteral("     계   "), QVariant(), QVariant(), QVariant(), QVariant(), total, QVariant()};
+    ExportToExcel(this, QyTemp, columns, how);
 }

@@ -1,12 +1,14 @@
-// The spreadsheets the statistics window lays out itself: the transaction statement and the
-// lists for vehicle owners.
+// The spreadsheets the statistics window lays out itself: the transaction statement, the
+// lists for vehicle owners and the performance report of its never-shown "실적신고".
 
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/StatementSheets.h"
+#include "dispatch/TaxInvoice.h"
 #include "common/ExcelExport.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/DM.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
@@ -41,6 +43,20 @@ void TFmFixPrint::BuildOwnerSheet(bool withTax) {
                     [&](const QString &file, const std::function<void(int)> &progress) {
                         WriteOwnerSheet(file, withTax ? OwnerSheetKind::SupplyAndTax : OwnerSheetKind::Payable, title, rows,
                                         progress);
+                    },
+                    PlDisplay, kProcessing);
+}
+
+void TFmFixPrint::btnTaxClick() {
+    if (!BuildOutputQuery(DispatchOutput::TaxReport)) return;
+    const bool vatSeparate = CbVat->isChecked();
+    qz::report::QueryRows rows(QyTemp);
+    ExportSheetFile(this, QStringLiteral("실적신고"), QyTemp.rowCount(),
+                    [&](const QString &file, const std::function<void(int)> &progress) {
+                        // The number as the client register holds it, bound by the client's name.
+                        WriteTaxReportSheet(file, rows, vatSeparate,
+                                            [](const QString &client) { return ClientParty(DM->AdoConnR, client).number; },
+                                            progress);
                     },
                     PlDisplay, kProcessing);
 }

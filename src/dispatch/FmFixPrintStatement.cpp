@@ -5,9 +5,10 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "platform/os/FileNames.h"
-#include "platform/report/Output.h"
+#include "platform/report/JobOutput.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
@@ -158,21 +159,25 @@ void TFmFixPrint::WriteStatementPictures(StatementOf of, qz::report::RowSource &
         MessageBox::error(this, QStringLiteral("거래명세서 그림을 저장할 폴더를 만들 수 없습니다.\r%1").arg(QDir::toNativeSeparators(folder)));
         return;
     }
-    const std::optional<qz::report::Document> doc = LayoutStatementReported(this, DM->AdoConnR, of, inputs, rows);
-    if (!doc) return;
-
     // The name the user typed never leads out of the folder and never holds what a disk refuses.
     const QString base = QDir(folder).filePath(qz::os::safeFileStem(inputs.business.trimmed(), 9));
     qz::report::JpegResult written;
-    {
-        qz::ui::Progress progress(PlDisplay, QStringLiteral("거래명세서를 그림으로 저장하는 중입니다. 잠시 대기하세요."),
-                                  doc->pageCount());
-        try {
-            written = qz::report::writeJpegPages(*doc, base, {}, [&progress](int done) { progress.setDone(done); });
-        } catch (const qz::ui::ProgressStopped &) {
-            return;   // the program is ending: the pictures that were there stay as they were
-        }
-    }
+    bool stopped = false;
+    // Each page is written as it is laid out, never the whole statement held; the pages are
+    // counted first for the panel. A refusal of the form shows its own text, as any other error.
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+            WithStatement(DM->AdoConnR, of, inputs, rows, [&](qz::report::Report &statement) {
+                qz::ui::Progress progress(PlDisplay, QStringLiteral("거래명세서를 그림으로 저장하는 중입니다. 잠시 대기하세요."),
+                                          qz::report::countPages(statement));
+                try {
+                    written = qz::report::writeJpegPages(statement, base, {}, [&progress](int done) { progress.setDone(done); });
+                } catch (const qz::ui::ProgressStopped &) {
+                    stopped = true;   // the program is ending: the pictures that were there stay as they were
+                }
+            });
+        }))
+        return;
+    if (stopped) return;
     if (!written.ok) {
         MessageBox::error(this, QStringLiteral("거래명세서 그림을 저장하지 못했습니다. 전에 저장한 그림은 그대로 있습니다.\r%1")
                                     .arg(QDir::toNativeSeparators(written.failedFile)));

@@ -216,9 +216,8 @@ void TFMMaeMonth::showReport(bool print) {
     GridMonth->setUpdatesEnabled(false);
     qz::ui::runReported(this, [&] {
         TFMPrMonth form(m_searchedYear, RDMaeChul.rows());
-        const qz::report::Document doc = qz::report::layout(form.QuickRep1);
-        if (print) qz::report::printToDefaultPrinter(doc, this);
-        else qz::report::preview(doc, this);
+        if (print) qz::report::printToDefaultPrinter(form.QuickRep1, this);
+        else qz::report::preview(form.QuickRep1, this);
     });
     GridMonth->setUpdatesEnabled(true);
     GridMonth->setCurrentIndex(kept);

@@ -102,7 +102,7 @@ TFmPrCarRunBiz::TFmPrCarRunBiz(qz::db::Query &rows) : m_rows(std::make_unique<Qu
     summary.addHLine(kSumHeight, 0, right);
     summary.addVLine(0, 0, kSumHeight);
     summary.addVLine(right, 0, kSumHeight);
-    summary.addPageNumber(QRectF(0, kSumHeight + 1, width, kFooterHeight - 1)).setAlignment(Qt::AlignCenter);
+    summary.addPageNumber(QRectF(0, kSumHeight + 1, width, kFooterHeight - 1)).setName(QStringLiteral("QrPageNo")).setAlignment(Qt::AlignCenter);
     QrLbUser = &summary.addText(QRectF(width - 80, kSumHeight + 1, 80, kFooterHeight - 1))
                     .setName(QStringLiteral("QrLbUser"))
                     .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -112,6 +112,10 @@ TFmPrCarRunBiz::TFmPrCarRunBiz(qz::db::Query &rows) : m_rows(std::make_unique<Qu
     QrLbUser2 = &footer.addText(QRectF(width - 80, 1, 80, kFooterHeight - 1))
                      .setName(QStringLiteral("QrLbUser2"))
                      .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The last page carries its number and the firm's name under the totals, not twice.
+    QuickRep1.setPageFooterOnLastPage(false);
+    QuickRep1.setKeepSummaryWith(1);
 
     QuickRep1.setRows(m_rows.get());
     QuickRep1.onStart([this](Report &) { QuickRep1BeforePrint(); });

@@ -1,5 +1,6 @@
 #include "dispatch/FmPrKiMyeongSe.h"
 
+#include "dispatch/TaxInvoice.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -347,7 +348,8 @@ void FillStatementHeader(TFmPrKiMyeongSe &form, const std::optional<StatementIss
     auto set = [&report](const char16_t *name, const QString &text) { report.text(QStringView(name))->setText(text); };
     const StatementIssuer none;
     const StatementIssuer &from = issuer ? *issuer : none;
-    set(u"QrLbNo", from.SaupNo);
+    // With its hyphens, as the tax invoice prints it, however the register holds it.
+    set(u"QrLbNo", RegistrationNumberShown(from.SaupNo));
     set(u"QrLBSangHo", from.SangHo);
     set(u"QrLbName", from.DaePyo);
     set(u"QrLBJuSo", from.Juso1);
@@ -368,11 +370,18 @@ void FillStatementHeader(TFmPrKiMyeongSe &form, qz::db::Connection &conn, const 
     FillStatementHeader(form, FindStatementIssuer(conn, inputs.issuerSaupNo), total, inputs.issueDate);
 }
 
-Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs, RowSource &rows) {
+void WithStatement(qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs, RowSource &rows,
+                   const std::function<void(Report &)> &use) {
     const qint64 total = StatementGrandTotal(rows, of, inputs);
     TFmPrKiMyeongSe form(ChooseStatementForm(of, inputs.party, inputs.layout), inputs, rows);
     FillStatementHeader(form, conn, inputs, total);
-    return layout(form.QuickRep1());
+    use(form.QuickRep1());
+}
+
+Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs, RowSource &rows) {
+    Document doc;
+    WithStatement(conn, of, inputs, rows, [&doc](Report &statement) { doc = layout(statement); });
+    return doc;
 }
 
 std::optional<Document> LayoutStatementReported(QWidget *parent, qz::db::Connection &conn, StatementOf of,

@@ -4,6 +4,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -78,6 +79,12 @@ void FillStatementHeader(TFmPrKiMyeongSe &form, const std::optional<StatementIss
 // The same with the issuer looked up by the inputs' registration number (CarUser, else
 // CarUserList); database errors pass through.
 void FillStatementHeader(TFmPrKiMyeongSe &form, qz::db::Connection &conn, const StatementInputs &inputs, qint64 total);
+
+// The statement of these rows, its form chosen and filled (grand total, header), handed to `use`
+// while the form lives: to be laid out, printed or written page by page. Throws on a database
+// error or a bad seal.
+void WithStatement(qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs, qz::report::RowSource &rows,
+                   const std::function<void(qz::report::Report &statement)> &use);
 
 // The statement of these rows laid out into pages: form choice, grand total, header, layout.
 // Throws on a database error or a bad seal.

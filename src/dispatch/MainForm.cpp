@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using qz::ui::MessageBox;
 using qz::ui::MoneyEdit;
 
@@ -47,12 +49,52 @@ namespace {
 
 const QColor kRed(0xE6, 0x00, 0x12);
 
-// Typing a registration number: digits, "-" and Backspace only; after three and after five
-// digits the hyphen comes by itself. Watches the combo box, which takes the keys of its edit.
+// A registration number as it is being typed, in the boxes of its 3-2-5 form: the digits
+// with a hyphen after the third and the fifth once more digits follow. A hyphen typed where
+// one goes is that hyphen (it stays at the end while the next digit is awaited); any other
+// hyphen, blank or sign is dropped, so typed and pasted numbers end in the same boxes.
+// `cursor` is moved to the same place among the digits.
+QString shapeRegistrationNumber(const QString &text, int *cursor) {
+    QString digits;
+    int digitsBeforeCursor = 0;
+    bool hyphenBeforeCursor = false;
+    bool trailingHyphen = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= u'0' && c <= u'9') {
+            digits += c;
+            trailingHyphen = false;
+        } else if (c == u'-' && (digits.size() == 3 || digits.size() == 5)) {
+            trailingHyphen = true;
+        }
+        if (i + 1 == *cursor) {
+            digitsBeforeCursor = int(digits.size());
+            hyphenBeforeCursor = c == u'-';
+        }
+    }
+    QString shaped;
+    int newCursor = -1;
+    for (int i = 0; i <= digits.size(); ++i) {
+        if (i == digitsBeforeCursor && !hyphenBeforeCursor) newCursor = int(shaped.size());
+        if ((i == 3 || i == 5) && (i < digits.size() || trailingHyphen)) shaped += u'-';
+        if (i == digitsBeforeCursor && hyphenBeforeCursor) newCursor = int(shaped.size());
+        if (i < digits.size()) shaped += digits.at(i);
+    }
+    *cursor = newCursor < 0 ? int(shaped.size()) : newCursor;
+    return shaped;
+}
+
+// Typing a registration number: digits, "-" and Backspace only, shaped into its boxes after
+// every change (typed or pasted). A paste of more than ten digits is refused with a word; a
+// digit typed into a full number does not go in. Watches the combo box, which takes the keys
+// of its edit.
 class RegistrationTyping : public QObject {
 public:
     explicit RegistrationTyping(QComboBox *combo) : QObject(combo), m_edit(combo->lineEdit()) {
+        // Room for a pasted number with its blanks; what stays is never longer than 12.
+        m_edit->setMaxLength(40);
         combo->installEventFilter(this);
+        connect(m_edit, &QLineEdit::textEdited, this, [this] { shape(); });
     }
 
 protected:
@@ -66,21 +108,37 @@ protected:
             return false;
         const QChar c = text.at(0);
         if (c != u'-' && (c < u'0' || c > u'9')) return true;
-        if (!m_edit->hasSelectedText() && m_edit->cursorPosition() == m_edit->text().size()) {
-            if (m_edit->text().trimmed().size() == 3) {
-                m_edit->setText(m_edit->text().trimmed() + u'-');
-                m_edit->setCursorPosition(4);
-            }
-            if (m_edit->text().trimmed().size() == 6) {
-                m_edit->setText(m_edit->text().trimmed() + u'-');
-                m_edit->setCursorPosition(7);
-            }
-        }
-        return false;
+        return c != u'-' && !m_edit->hasSelectedText() && digitCount(m_edit->text()) >= 10;
     }
 
 private:
+    static int digitCount(const QString &text) {
+        return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }));
+    }
+
+    void shape() {
+        if (m_shaping) return;
+        m_shaping = true;
+        const QString text = m_edit->text();
+        if (const int digits = digitCount(text); digits > 10) {
+            m_edit->undo();
+            MessageBox::information(m_edit->window(),
+                                    QStringLiteral("사업자등록번호는 숫자 10자리(000-00-00000)입니다.\r\r"
+                                                   "붙여 넣은 번호에는 숫자가 %1자리 있습니다.")
+                                        .arg(digits));
+        } else {
+            int cursor = m_edit->cursorPosition();
+            const QString shaped = shapeRegistrationNumber(text, &cursor);
+            if (shaped != text) {
+                m_edit->setText(shaped);
+                m_edit->setCursorPosition(cursor);
+            }
+        }
+        m_shaping = false;
+    }
+
     QLineEdit *m_edit;
+    bool m_shaping = false;
 };
 
 QLabel *caption(const QString &text, QWidget *parent, Qt::Alignment a = Qt::AlignCenter) {
@@ -289,7 +347,6 @@ QWidget *TMainForm::BuildEntryPage() {
         number->setObjectName(supplier ? QStringLiteral("t1_number") : QStringLiteral("T_NUMBER"));
         number->setEditable(true);
         number->setInsertPolicy(QComboBox::NoInsert);
-        number->lineEdit()->setMaxLength(12);
         new RegistrationTyping(number);
         auto *model = new QStandardItemModel(0, 2, number);
         number->setModel(model);
@@ -672,13 +729,10 @@ void TMainForm::ToolButton5Click() {
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { seal = TaxInvoiceSeal(DM->AdoConnR, invoice.supplier.number); }))
         return;
     TFAO1P04 form;
-    qz::report::Document doc;
-    if (!qz::ui::guarded(this, QString(), [&] {
-            form.Fill(invoice, seal);
-            doc = qz::report::layout(form.QuickRep1());
-        }))
-        return;
-    if (R2->isChecked()) qz::report::preview(doc, this);
-    else if (m_printer) qz::report::printDirect(doc, *m_printer, this);
-    else qz::report::printToDefaultPrinter(doc, this);
+    qz::ui::guarded(this, QString(), [&] {
+        form.Fill(invoice, seal);
+        if (R2->isChecked()) qz::report::preview(form.QuickRep1(), this);
+        else if (m_printer) qz::report::printDirect(form.QuickRep1(), *m_printer, this);
+        else qz::report::printToDefaultPrinter(form.QuickRep1(), this);
+    });
 }

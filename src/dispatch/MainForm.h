@@ -168,6 +168,7 @@ private:
     void Refuse(const InvoiceProblem &problem);
     void LookUpParty(bool supplier);
     void ReopenLists();
+    void StepInvoice(int step);
     void FillPartyLists();
 
     std::unique_ptr<QPrinter> m_printer;

@@ -50,6 +50,7 @@ QWidget *TMainForm::BuildHistoryPage() {
     t_cust = new QComboBox(page);
     t_cust->setObjectName(QStringLiteral("t_cust"));
     t_cust->setEditable(true);
+    qz::ui::limitBytes(t_cust->lineEdit(), 80);   // taxmain.T_COMPANY
     t_cust->setInsertPolicy(QComboBox::NoInsert);
     t_cust->setMinimumWidth(180);
     t_date1 = new qz::ui::DateEdit(page);
@@ -79,6 +80,10 @@ QWidget *TMainForm::BuildHistoryPage() {
     });
     DBGridEh1->setKeyField(QStringLiteral("T_KEY"));
     DBGridEh1->setQuery(&Query1);
+    // Each recipient's invoices under a heading of its firm name.
+    DBGridEh1->setGroupField(QStringLiteral("T_COMPANY"), [](const QString &firm, int invoices) {
+        return QStringLiteral("%1 (%2건)").arg(firm.isEmpty() ? QStringLiteral("(회사명 없음)") : firm).arg(invoices);
+    });
     v->addWidget(DBGridEh1, 1);
 
     connect(ToolButton6, &QToolButton::clicked, this, &TMainForm::ToolButton6Click);
@@ -199,15 +204,27 @@ void TMainForm::ToolButton4Click() {
     close();
 }
 
+// The invoice `step` rows before or after the current one, over the recipients' headings;
+// the current row stays where it is at either end.
+void TMainForm::StepInvoice(int step) {
+    const qz::ui::GridModel *m = DBGridEh1->model();
+    int row = DBGridEh1->currentRow();
+    if (row < 0) return;
+    for (int next = row + step; next >= 0 && next < DBGridEh1->rowCount(); next += step) {
+        if (m->isGroupHeading(next)) continue;
+        row = next;
+        break;
+    }
+    DBGridEh1->setCurrentRow(row);
+}
+
 void TMainForm::ToolButton7Click() {
-    const int row = DBGridEh1->currentRow();
-    if (row > 0) DBGridEh1->setCurrentRow(row - 1);
+    StepInvoice(-1);
     ShowInvoiceRecord();
 }
 
 void TMainForm::ToolButton8Click() {
-    const int row = DBGridEh1->currentRow();
-    if (row >= 0 && row + 1 < DBGridEh1->rowCount()) DBGridEh1->setCurrentRow(row + 1);
+    StepInvoice(1);
     ShowInvoiceRecord();
 }
 
@@ -237,15 +254,18 @@ void TMainForm::DBGridEh1DblClick() {
 }
 
 void TMainForm::ShowInvoiceRecord() {
+    const qz::ui::GridModel *m = DBGridEh1->model();
+    // On a recipient's heading: its first invoice.
+    if (m->isGroupHeading(DBGridEh1->currentRow())) StepInvoice(1);
     const int row = DBGridEh1->currentRow();
-    if (!Query1.isOpen() || DBGridEh1->rowCount() == 0 || row < 0) {
+    if (!Query1.isOpen() || m->dataRowCount() == 0 || row < 0 || m->isGroupHeading(row)) {
         m_loading = true;
         ClearEntry();
         m_loading = false;
         return;
     }
-    Label50->setText(QStringLiteral("전체 %1 건 중에서 %2 번째 ").arg(DBGridEh1->rowCount()).arg(row + 1));
-    ShowInvoice(TaxInvoiceAt(Query1, DBGridEh1->model()->queryRow(row)));
+    Label50->setText(QStringLiteral("전체 %1 건 중에서 %2 번째 ").arg(m->dataRowCount()).arg(m->dataRowNumber(row)));
+    ShowInvoice(TaxInvoiceAt(Query1, m->queryRow(row)));
 }
 
 // ---- product list ----

@@ -1,9 +1,12 @@
 #include "dispatch/StatementSheets.h"
 
 #include "dispatch/CarMileRecord.h"
+#include "dispatch/TaxInvoice.h"
 #include "platform/report/Values.h"
 #include "platform/sheet/SheetLayout.h"
 #include "platform/sheet/SheetWriter.h"
+
+#include <QHash>
 
 using qz::report::RowSource;
 using qz::sheet::Border;
@@ -103,8 +106,10 @@ void WriteStatementSheet(const QString &filePath, const StatementInputs &in, con
 
     const StatementIssuer none;
     const StatementIssuer &from = issuer ? *issuer : none;
+    // With its hyphens, as the tax invoice prints it, however the register holds it.
+    const QString saupNo = RegistrationNumberShown(from.SaupNo);
     const std::pair<const char16_t *, const QString *> supplier[] = {
-        {shape.saupNo, &from.SaupNo}, {shape.sangHo, &from.SangHo}, {shape.daePyo, &from.DaePyo}, {shape.juso1, &from.Juso1},
+        {shape.saupNo, &saupNo}, {shape.sangHo, &from.SangHo}, {shape.daePyo, &from.DaePyo}, {shape.juso1, &from.Juso1},
         {shape.upTae, &from.UpTae},   {shape.jongMok, &from.JongMok}, {shape.juso2, &from.Juso2},
     };
     for (const auto &[at, value] : supplier) {
@@ -250,4 +255,53 @@ void WriteOwnerSheet(const QString &filePath, OwnerSheetKind kind, const QString
     totalsRowLines(sheet, row, 9);
 
     save(filePath, QStringLiteral("개인배차"), sheet);
+}
+
+qint64 TaxReportAmount(qint64 sum, bool vatSeparate) {
+    if (sum <= 0) return 0;
+    return vatSeparate ? sum + DispatchVat(sum) : sum;
+}
+
+void WriteTaxReportSheet(const QString &filePath, RowSource &rows, bool vatSeparate,
+                         const std::function<QString(const QString &)> &registrationOf,
+                         const std::function<void(int)> &progress) {
+    SheetLayout sheet;
+    for (int c = 1; c <= 15; ++c) sheet.setColumnFormat(c, c == 2 || c == 3 || (c >= 5 && c <= 7) || c == 10 || c == 11 ? kNumber : kText);
+    // The groups of the headings below them: 2, 5, 4 and 4 columns.
+    const std::pair<const char16_t *, const char16_t *> groups[] = {
+        {u"A1:B1", u"운송의뢰자 정보(2)"}, {u"C1:G1", u"계약정보(5)"}, {u"H1:K1", u"배차정보(4)"}, {u"L1:O1", u"위탁계약정보(4)"}};
+    for (const auto &[range, caption] : groups) {
+        mergedText(sheet, range, QString::fromUtf16(caption));
+        sheet.setAlign(range, HAlign::Center);
+    }
+    const char16_t *const headings[] = {u"사업자등록번호", u"의뢰자구분", u"계약고유번호", u"계약년월", u"계약금액",
+                                        u"이사화물/동일항만내 이송", u"타운송수단 이용여부", u"차량등록번호", u"운송완료년월",
+                                        u"배차횟수", u"운송료", u"사업자등록번호", u"위탁계약년월", u"위탁계약금액",
+                                        u"화물정보망이용여부"};
+    for (int c = 1; c <= 15; ++c) sheet.setText(CellRange(2, c), QString::fromUtf16(headings[c - 1]));
+    sheet.setAlign(CellRange(2, 1, 2, 15), HAlign::Center);
+    sheet.setAllBorders(CellRange(1, 1, 2, 15));
+
+    const auto field = [&rows](const char *name) { return rows.fieldIndex(QString::fromLatin1(name)); };
+    const int month = field("StartDay"), client = field("EnterName"), car = field("CarNo"), billed = field("ReqKeum"),
+              payable = field("PayKeum"), count = field("CNT");
+    // Each client's number is read once, however its rows are spread over the months.
+    QHash<QString, QString> numbers;
+    int row = 3, done = 0;
+    for (rows.first(); !rows.eof(); rows.next(), ++row) {
+        const QString name = text(rows, client);
+        auto number = numbers.find(name);
+        if (number == numbers.end()) number = numbers.insert(name, registrationOf(name));
+        sheet.setText(CellRange(row, 1), *number);
+        sheet.setText(CellRange(row, 4), text(rows, month));
+        sheet.setNumber(CellRange(row, 5), double(TaxReportAmount(StatementMoney(rows.value(billed)), vatSeparate)));
+        sheet.setNumber(CellRange(row, 6), 1);
+        sheet.setNumber(CellRange(row, 7), 1);
+        sheet.setText(CellRange(row, 8), text(rows, car));
+        sheet.setText(CellRange(row, 9), text(rows, month));
+        sheet.setNumber(CellRange(row, 10), double(StatementMoney(rows.value(count))));
+        sheet.setNumber(CellRange(row, 11), double(TaxReportAmount(StatementMoney(rows.value(payable)), vatSeparate)));
+        if (progress) progress(++done);
+    }
+    save(filePath, QStringLiteral("실적신고"), sheet);
 }

@@ -244,9 +244,11 @@ std::optional<InvoiceProblem> problem(const QString &message, const QString &col
 
 std::optional<InvoiceProblem> numberProblem(const QString &number, const QString &column) {
     if (NormaliseRegistrationNumber(number)) return std::nullopt;
-    return problem(QStringLiteral("%1 %2 은(는) 올바른 사업자등록번호가 아닙니다.\r\r"
-                                  "숫자 10자리(000-00-00000)를 확인하세요.")
-                       .arg(labelOf(column), number.trimmed()),
+    // Ten digits whose last one does not agree is a mistyped digit, not a short number.
+    const QString why = RegistrationDigits(number).isEmpty()
+                            ? QStringLiteral("숫자 10자리(000-00-00000)를 확인하세요.")
+                            : QStringLiteral("마지막 자리(검증번호)가 앞의 아홉 자리와 맞지 않습니다. 잘못 입력한 숫자가 없는지 확인하세요.");
+    return problem(QStringLiteral("%1 %2 은(는) 올바른 사업자등록번호가 아닙니다.\r\r").arg(labelOf(column), number.trimmed()) + why,
                    column);
 }
 
@@ -531,7 +533,8 @@ bool runStep(Connection &conn, QWidget *parent, const QString &failMessage, cons
         step();
         t.commit();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qz::db::logEngineText(e, "tax invoice tables");
         if (conn.inTransaction()) {
             try {
                 conn.rollback();

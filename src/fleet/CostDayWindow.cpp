@@ -220,7 +220,10 @@ void TCostDayWindow::BtnSearchClick() {
     const QString day = DeWorkDay->dateText();
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR,
-        [&] { openDayList(day, true); },
+        [&] {
+            beforeSearch();
+            openDayList(day, true);
+        },
         SearchAgainText());
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
@@ -345,10 +348,8 @@ void TCostDayWindow::BtnDelClick() {
     QString refused;
     bool gone = false;
     const bool ran =
-        qz::ui::Guarded(this, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."))
-            .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."),
-                               [this] { BtnSearchClick(); })
+        qz::ui::Guarded::remove(this, DM->AdoConnR)
+            .afterConnectionLost([this] { BtnSearchClick(); })
             .afterCommit(
                 [&] {
                     if (!refused.isEmpty()) return;

@@ -136,6 +136,9 @@ protected:
     virtual bool updateEntry(qz::db::Connection &conn, qint64 key, const QString &day, const QString &carName) = 0;
     // Before a delete, inside its transaction: a non-empty text refuses it (shown).
     virtual QString refuseDelete(qz::db::Connection &, qint64) { return {}; }
+    // A search's first step, before the list is read and its first row loaded; it runs
+    // again when the search reconnects and tries again.
+    virtual void beforeSearch() {}
     // After the list was read by a search, a save or a delete.
     virtual void afterListRead() {}
     // The list's current row moved (by the user or a reload).

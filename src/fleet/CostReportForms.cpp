@@ -96,13 +96,14 @@ const CostReportForm::Setup &repairSetup(bool part) {
 const CostReportForm::Setup &fuelSetup(bool part) {
     static const auto make = [](bool p) {
         CostReportForm::Setup s;
-        s.title = p ? QStringLiteral("차량 연료  사용 현황") : QStringLiteral("차량 유류 사용 현황");
+        // The fuel window, the selector and the sheet say "연료": the single and the combined form say it too.
+        s.title = QStringLiteral("차량 연료 사용 현황");
         s.columns = {
             {u"일  자", u"WorkDay", 70, kCentre},
             {u"차 량 번 호", u"CarNo", 91, kLeft},
             {u"차    명", u"CarName", 125, kLeft},
-            {p ? u"연 료 명" : u"유 류 명", u"CarOil", 76, kCentre},
-            {p ? u"연료 단가" : u"유류 단가", u"OilDanGa", 62, kRight, u"#,0.#"},
+            {u"연 료 명", u"CarOil", 76, kCentre},
+            {u"연료 단가", u"OilDanGa", 62, kRight, u"#,0.#"},
             {u"주유 금액", u"OilMoney", 103, kRight, u"#,0"},
             {u"주유량", u"OilLiter", 102, kRight, u"#,0.#"},
             {u"주유소 명", u"OilCompany", 126, kCentre},
@@ -264,6 +265,10 @@ TFmPrCarFix_Tot::TFmPrCarFix_Tot(RowSource &rows) : CostReportForm(rows, repairS
 TFmPrCarOil_Tot::TFmPrCarOil_Tot(RowSource &rows) : CostReportForm(rows, fuelSetup(true)) {}
 TFmPrCarFee_Tot::TFmPrCarFee_Tot(RowSource &rows) : CostReportForm(rows, expenseSetup(true)) {}
 
+Job CombinedCostsJob(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee) {
+    return Job({&fix.QuickRep1, &oil.QuickRep1, &fee.QuickRep1}, fix.QuickRep1.title());
+}
+
 Document LayoutCombinedCosts(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee) {
-    return layout(QList<Report *>{&fix.QuickRep1, &oil.QuickRep1, &fee.QuickRep1}, fix.QuickRep1.title());
+    return layout(CombinedCostsJob(fix, oil, fee));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 
 #include <QList>
@@ -75,7 +76,9 @@ public:
     explicit TFmPrCarFee_Tot(qz::report::RowSource &rows);
 };
 
-// The three parts as one job: repairs, fuel, expenses, with page numbers running on.
+// The three parts as one job: repairs, fuel, expenses, with page numbers running on. Print or
+// write the job (it is laid out page by page as it goes); lay it out whole for the preview.
+qz::report::Job CombinedCostsJob(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee);
 qz::report::Document LayoutCombinedCosts(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee);
 
 // The repair text and the remark in their three printed lines ("WrapThreeLines"): the repair

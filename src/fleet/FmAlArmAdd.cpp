@@ -1,5 +1,6 @@
 #include "fleet/FmAlArmAdd.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -151,8 +152,10 @@ TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
 
     try {
         GridArarm->reload([this] { QyAlarm.open(); });
-    } catch (const std::exception &) {
-        // Left closed: the buttons then ask for a list first.
+    } catch (const std::exception &e) {
+        // Only a read, so nothing is lost: the list stays closed and the buttons ask for
+        // a search first.
+        qz::db::logEngineText(e, "alarm catalogue");
     }
     FmAlArmAdd = this;
 }

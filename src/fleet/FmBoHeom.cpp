@@ -1,6 +1,7 @@
 #include "fleet/FmBoHeom.h"
 
 #include "fleet/InsuranceLedger.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -22,6 +23,7 @@
 #include "registers/AlarmResync.h"
 #include "registers/VehicleLookup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -31,6 +33,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using qz::ui::GridColumn;
@@ -71,6 +75,16 @@ QString dateTaken() { return QStringLiteral("동일한 일자의 계약건이 �
 // A masked text as the column keeps it: the mask's blanks and the blanks around it gone.
 QString maskText(const QLineEdit *e) { return e->text().trimmed(); }
 
+// An edit at least as wide as the whole of its masked text: a squeezed one scrolls the
+// year's first digits (or the time's) out of sight.
+void fitWholeText(QLineEdit *e, const QString &widest) {
+    const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+    const QMargins text = e->textMargins();
+    // Two pixels of the line edit's own margin on each side, and room for the cursor.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(widest) + 2 * frame + text.left() + text.right() + 2 * 2 + 2);
+}
+void fitWholeDate(qz::ui::DateEdit *e) { fitWholeText(e, QStringLiteral("0000-00-00")); }
+
 } // namespace
 
 QString TFmBoHeom::CoverageColumn(int i) { return QString::fromUtf16(kCoverages[i].column); }
@@ -93,6 +107,7 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     const auto date = [this](const QString &name) {
         auto *e = new qz::ui::DateEdit(this);
         e->setObjectName(name);
+        fitWholeDate(e);
         return e;
     };
     const auto money = [this](const QString &name, bool readOnly = false) {
@@ -135,6 +150,7 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     MeStart->setInputMask(QStringLiteral("99:99"));
     MeEnd = edit(QStringLiteral("MeEnd"), 5);
     MeEnd->setInputMask(QStringLiteral("99:99"));
+    for (QLineEdit *time : {MeStart, MeEnd}) fitWholeText(time, QStringLiteral("00:00"));
     EdBiGo2 = edit(QStringLiteral("EdBiGo2"), 100);
     CeGaIb = rate(QStringLiteral("CeGaIb"));
     CeDaeIn = rate(QStringLiteral("CeDaeIn"));
@@ -185,6 +201,7 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     PlJaeGyeYak->setAutoFillBackground(true);
     DeJaeGyeYak = new qz::ui::DateEdit(PlJaeGyeYak);
     DeJaeGyeYak->setObjectName(QStringLiteral("DeJaeGyeYak"));
+    fitWholeDate(DeJaeGyeYak);
     BtnJaeGyeYak = NamedButton(PlJaeGyeYak, QStringLiteral("BtnJaeGyeYak"), QStringLiteral("갱 신"));
     BtnJaeClose = NamedButton(PlJaeGyeYak, QStringLiteral("BtnJaeClose"), QStringLiteral("닫 기"));
     {
@@ -245,7 +262,17 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
         form->addWidget(w, row, col * 2 + 1, 1, span);
     };
     pair(r, 0, QStringLiteral("차량번호"), EdCarNo);
-    pair(r, 1, QStringLiteral("차  명"), EdCarName);
+    {
+        // The key shows beside the vehicle name while that has the focus; its room is kept while it is hidden.
+        auto *name = new QHBoxLayout;
+        name->addWidget(EdCarName, 1);
+        name->addWidget(Lb_ConsulCode);
+        QSizePolicy keep = Lb_ConsulCode->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        Lb_ConsulCode->setSizePolicy(keep);
+        form->addWidget(new QLabel(QStringLiteral("차  명"), this), r, 2);
+        form->addLayout(name, r, 3);
+    }
     pair(r++, 2, QStringLiteral("계약일"), DeGyeYakDay);
     pair(r, 0, QStringLiteral("보     험\n증서번호"), EdInSuNo);
     pair(r, 1, QStringLiteral("보험회사"), EdInSuCompany);
@@ -376,13 +403,30 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     });
 
     // ---- handlers ----
-    for (int i = 0; i < Coverages; ++i)
+    for (int i = 0; i < Coverages; ++i) {
         connect(RgCoverage[i], &qz::ui::RadioGroup::itemChanged, this, [this, i](int item) {
             const bool on = item == 0;
             CeCoverage[i]->setEnabled(on);
             if (!on) CeCoverage[i]->setValue(0);
             updateSum();
         });
+        // The user's tick (not a search's fill) moves on: to the premium it enables, else to the next coverage.
+        for (int item : {0, 1})
+            connect(RgCoverage[i]->item(item), &QAbstractButton::clicked, this, [this, i, item] {
+                if (item == 0) {
+                    CeCoverage[i]->setFocus(Qt::TabFocusReason);
+                    CeCoverage[i]->selectAll();
+                } else if (i + 1 < Coverages) {
+                    qz::ui::RadioGroup *next = RgCoverage[i + 1];
+                    next->item(std::max(0, next->itemIndex()))->setFocus(Qt::TabFocusReason);
+                } else {
+                    DeNabBu->setFocus(Qt::TabFocusReason);
+                }
+            });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        Lb_ConsulCode->setVisible(now == EdCarName);
+    });
     for (qz::ui::MoneyEdit *e : CeCoverage) connect(e, &qz::ui::MoneyEdit::valueChanged, this, [this] { updateSum(); });
     connect(Lookup, &VehicleLookup::picked, this, [this] {
         DeGyeYakDay->setFocus();
@@ -426,8 +470,10 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     ReconnectPending = false;
     try {
         EnsureContractKeys(DM->AdoConnR);
-    } catch (const std::exception &) {
-        // Left as it is: a save then says it could not save.
+    } catch (const std::exception &e) {
+        // Nothing is lost: the older rows stay as they are, and a save, which needs the
+        // keys, is refused with its message (and writes nothing) until they exist.
+        qz::db::logEngineText(e, "insurance contract keys");
     }
     FmBoHeom = this;
 }
@@ -557,7 +603,7 @@ void TFmBoHeom::GridNabBuDblClick() {
         DeNabBu->setDateText(f("YOUNGSUDATE").asText().trimmed());
         CeNabBuMoney->setValue(f("NABBUMONEY").asMoney());
         const QString way = f("PAYWAY").asText().trimmed();
-        RgPayWay->setItemIndex(way == QLatin1String("현금") ? 0 : way == QLatin1String("카드") ? 1 : -1);
+        RgPayWay->setItemIndex(way == QStringLiteral("현금") ? 0 : way == QStringLiteral("카드") ? 1 : -1);
         EdBiGo->setText(f("BIGO").asText().trimmed());
     } else if (kind == ChangeKind()) {
         DeChangeDate->setDateText(f("YOUNGSUDATE").asText().trimmed());
@@ -874,10 +920,24 @@ void TFmBoHeom::btnSaveClick() {
     bool writePayment = typed.paid > 0;
     bool writeChange = !typed.changeDate.isEmpty();
     // Read and ask first: no transaction waits on the user.
+    bool gone = false;          // the loaded contract was deleted on another PC
+    bool paymentToNothing = false;
     const bool ready = qz::ui::guarded(this, DM->AdoConnR, saveFailed(), [&] {
+        if (loaded != 0 && !ContractExists(DM->AdoConnR, loaded)) {
+            gone = true;
+            return;
+        }
         holder = ContractOn(DM->AdoConnR, car, day);
         update = holder && loaded != 0 && holder->addNo == loaded;
         if (holder && !update) return;
+        // A save writes no payment of nothing: a paid row of the date would stay as it is while the save says it changed.
+        if (update && typed.paid == 0 && !typed.payDate.isEmpty()) {
+            const std::optional<qint64> stored = PaymentOn(DM->AdoConnR, loaded, typed.payDate);
+            if (stored && *stored != 0) {
+                paymentToNothing = true;
+                return;
+            }
+        }
         if (!update && m_hasLoaded) {
             // A new contract made from a loaded one takes only what was typed since.
             if (typed.payDate == m_loadedLedger.payDate && typed.paid == m_loadedLedger.paid
@@ -893,6 +953,13 @@ void TFmBoHeom::btnSaveClick() {
         instalmentMoves = DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
     });
     if (!ready) return;
+    if (gone) return contractGone();
+    if (paymentToNothing) {
+        MessageBox::information(this, QStringLiteral("이미 등록된 납부일의 납부 금액을 0으로 저장할 수 없습니다.\r\r이 납부 자료를 지우려면 "
+                                                     "목록에서 선택한 후 \"보험료 삭제\"를 누르세요."));
+        CeNabBuMoney->setFocus();
+        return;
+    }
     if (holder && !update) {
         // The vehicle and date belong to another contract: shown when the user may see it.
         const bool visible = SeeAllUsers || holder->userNo == CurrentUserId;
@@ -934,7 +1001,11 @@ void TFmBoHeom::btnSaveClick() {
                 bindContract(q);
                 q.bindInt(QStringLiteral("ADDNO"), key);
                 if (!update) q.bind(QStringLiteral("USERNO"), CurrentUserId);
-                if (q.exec() == 0) throw std::runtime_error("the loaded contract is gone");
+                if (q.exec() == 0) {
+                    // Deleted on another PC after the check above: nothing is written.
+                    gone = true;
+                    return;
+                }
                 if (writeChange) StoreChange(DM->AdoConnR, key, typed.changeDate, typed.change, typed.changeRemark);
                 if (writePayment) StorePayment(DM->AdoConnR, key, typed.payDate, typed.paid, typed.payWay, typed.payRemark);
                 RecomputeLedger(DM->AdoConnR, key);
@@ -942,6 +1013,7 @@ void TFmBoHeom::btnSaveClick() {
                 WriteLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
             });
     if (!saved) return;
+    if (gone) return contractGone();
     const QString payDate = typed.payDate;
     search(car, day, false);
     // The ledger stands on the payment just written.
@@ -950,6 +1022,16 @@ void TFmBoHeom::btnSaveClick() {
             && GridNabBu->model()->field(r, QStringLiteral("YOUNGSUDATE")).asText().trimmed() == payDate)
             GridNabBu->setCurrentRow(r);
     MessageBox::information(this, update ? QStringLiteral("수정하였습니다.") : QStringLiteral("추가하였습니다."));
+}
+
+void TFmBoHeom::contractGone() {
+    MessageBox::information(this, QStringLiteral("불러온 보험 계약이 다른 PC에서 삭제되어 저장하지 않았습니다.\r\r다시 저장하면 화면의 "
+                                                 "내용으로 새 계약을 추가합니다."));
+    // What is on screen is kept: the next save adds it as a new contract with every ledger input typed.
+    Lb_ConsulCode->setText(QStringLiteral("0"));
+    m_hasLoaded = false;
+    GridNabBu->model()->clear();
+    QyNabBu.close();
 }
 
 void TFmBoHeom::BtnBoDelClick() {
@@ -967,9 +1049,11 @@ void TFmBoHeom::BtnBoDelClick() {
     LinkedAlarmMoves expiryMoves, instalmentMoves;
     if (!qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
             const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, std::nullopt, key);
-            expiryMoves = DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
-            instalmentMoves =
-                DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
+            // The dates leave with the contract: alarms still waiting for them are offered for release.
+            expiryMoves = DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry,
+                                                 NoDateLeft::OfferRelease);
+            instalmentMoves = DecideLinkedAlarmMoves(this, DM->AdoConnR, car, InsuranceInstalmentAlarmLink(),
+                                                     latest.instalment, NoDateLeft::OfferRelease);
         }))
         return;
     const bool removed = qz::ui::Guarded::remove(this, DM->AdoConnR)

@@ -128,6 +128,8 @@ private:
     void updateSum();
     void deleteLedgerRow(const QString &kind);
     bool saveContract();
+    // The loaded contract was deleted on another PC: said so, and the next save adds.
+    void contractGone();
     void bindContract(qz::db::Query &q) const;
 
     bool m_first = true;

@@ -1,5 +1,6 @@
 #include "fleet/FmCarAlarm.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -235,6 +236,10 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
         CeGiJunMile->setValue(mile);
     });
     connect(GridCar, &qz::ui::DataGrid::currentRowChanged, this, [this] { carMoved(); });
+    // The loaded vehicle belongs to the loaded rule: another name is a rule of the vehicle the list shows.
+    connect(EdAlarmName, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.trimmed() != m_loadedName) forgetLoadedRule();
+    });
     connect(GridCarAlarm, &qz::ui::DataGrid::rowChosen, this, &TFmCarAlarm::GridCarAlarmDblClick);
     connect(GridAlarm, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &v) {
         EdAlarmName->setText(v.text(QStringLiteral("ALARMNAME")));
@@ -262,8 +267,9 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     ReconnectPending = false;
     try {
         loadCars();
-    } catch (const std::exception &) {
-        // The search button reads them again.
+    } catch (const std::exception &e) {
+        // Only a read, so nothing is lost: the search button reads the vehicles again.
+        qz::db::logEngineText(e, "alarm vehicles");
     }
     RgAlarm->setItemIndex(0);
     RgAlarmClick();
@@ -299,8 +305,16 @@ void TFmCarAlarm::loadCars() {
     carChanged();
 }
 
+void TFmCarAlarm::forgetLoadedRule() {
+    m_loadedCar.clear();
+    m_loadedName.clear();
+}
+
 void TFmCarAlarm::carMoved() {
-    if (m_loadingCars || (CurrentCarNo() == m_shownCar && QyCarAlarm.isOpen())) return;
+    if (m_loadingCars) return;
+    // A rule loaded from another vehicle no longer decides where the save goes.
+    if (CurrentCarNo() != m_loadedCar) forgetLoadedRule();
+    if (CurrentCarNo() == m_shownCar && QyCarAlarm.isOpen()) return;
     // A link that dropped while the window stood idle is found here, before the rules
     // of the next vehicle are read; the search reconnects and reads them again.
     if (!qz::app::ConnectionAnswers()) {
@@ -324,6 +338,7 @@ void TFmCarAlarm::carMoved() {
 
 void TFmCarAlarm::carChanged() {
     const QString car = CurrentCarNo();
+    if (car != m_loadedCar) forgetLoadedRule();
     if (car == m_shownCar && QyCarAlarm.isOpen()) return;
     m_shownCar = car;
     qz::ui::runReported(this, [this] {
@@ -434,7 +449,7 @@ void TFmCarAlarm::GridCarAlarmDblClick() {
     if (!way) return;
     RgAlarm->setItemIndex(int(*way));
     RgAlarmClick();
-    const bool before = field("GIJUN").trimmed() == QLatin1String("이전");
+    const bool before = field("GIJUN").trimmed() == QStringLiteral("이전");
     RgGiJun->setItemIndex(before ? 0 : 1);
     RgGiJunClick();
     EdAlarmName->setText(field("ALARMNAME").trimmed());
@@ -446,6 +461,7 @@ void TFmCarAlarm::GridCarAlarmDblClick() {
         CeDay->setValue(field("BEFOREVALUE").trimmed().toLongLong());
     CbAlarm->setChecked(field("ALARMFREE").trimmed() == QLatin1String("1"));
     m_loadedCar = m_shownCar;
+    m_loadedName = EdAlarmName->text().trimmed();
 }
 
 AlarmRuleInput TFmCarAlarm::input() const {
@@ -556,7 +572,7 @@ void TFmCarAlarm::BtnDelClick() {
             q.bind(QStringLiteral("CARNO"), car).bind(QStringLiteral("NAME"), name);
             q.exec();
         });
-    if (car == m_loadedCar && name == EdAlarmName->text().trimmed()) m_loadedCar.clear();
+    if (car == m_loadedCar && name == m_loadedName) forgetLoadedRule();
 }
 
 void TFmCarAlarm::BtnClearClick() {
@@ -568,5 +584,5 @@ void TFmCarAlarm::BtnClearClick() {
     CeDay->setValue(0);
     CbGiJun->setChecked(false);
     CbAlarm->setChecked(false);
-    m_loadedCar.clear();
+    forgetLoadedRule();
 }

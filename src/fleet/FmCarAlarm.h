@@ -23,8 +23,9 @@ class RadioGroup;
 // made from a catalogue entry and falls due after a distance from a base mileage, at
 // a mileage, some days after a base date or on a date (optionally some days before);
 // its due value is stored ready for the start-up's check. A save writes the rule for
-// the vehicle it was loaded from (else the vehicle chosen in the list), or for every
-// vehicle the list offers. Grade C reads only; grade B cannot delete.
+// the vehicle it was loaded from while the list stays on that vehicle and the name is
+// the loaded one, else for the vehicle chosen in the list, or for every vehicle the
+// list offers. Grade C reads only; grade B cannot delete.
 class TFmCarAlarm : public QWidget {
     Q_OBJECT
 public:
@@ -80,8 +81,10 @@ private:
     void readFacts();
     AlarmRuleInput input() const;
     void saveAll(const QString &name);
+    void forgetLoadedRule();
 
     QString m_loadedCar;
+    QString m_loadedName;
     QString m_shownCar;
     bool m_loadingCars = false;
     bool m_researchQueued = false;

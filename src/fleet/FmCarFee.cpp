@@ -1,6 +1,7 @@
 #include "fleet/FmCarFee.h"
 
 #include "registers/ItemBox.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/KeyNav.h"
@@ -81,8 +82,10 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
     finishSetup({CbFeeList, CeFee, EdFeeContent, EdMemo});
     try {
         fillFeeList();
-    } catch (const std::exception &) {
-        // Silent here: the searches try again.
+    } catch (const std::exception &e) {
+        // Silent here: the searches try again. Nothing can be saved without an item
+        // chosen from the box, so an empty box writes nothing.
+        qz::db::logEngineText(e, "expense items");
         ItemsNotLoaded = true;
     }
     FmCarFee = this;
@@ -90,14 +93,23 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
 
 void TFmCarFee::fillFeeList() { FillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
 
-bool TFmCarFee::RefillFeeList() { return RefillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
+bool TFmCarFee::RefillFeeList() {
+    if (!RefillItemBox(CbFeeList, ADOQuery1, feeListSql())) return false;
+    ItemsNotLoaded = false;
+    return true;
+}
 
-void TFmCarFee::afterListRead() {
+void TFmCarFee::beforeSearch() {
     if (!ItemsNotLoaded) return;
+    // Before the row is loaded, so that the box's first item never stands in for the row's own.
+    // Once filled, the code list's notices keep it.
     try {
         fillFeeList();
-    } catch (const std::exception &) {
-        // Tried again at the next search.
+        ItemsNotLoaded = false;
+    } catch (const std::exception &e) {
+        // Nothing is lost: the box keeps what it had, the list's own read reports a lost link (and
+        // its reconnecting retry comes back here), and the next search tries again.
+        qz::db::logEngineText(e, "expense items");
     }
 }
 

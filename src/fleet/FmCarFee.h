@@ -29,7 +29,8 @@ public:
     qz::db::Query &QyCarFix;
     qz::db::Query ADOQuery1;
 
-    // Set when the items could not be read at creation: each search tries again.
+    // Set when the items could not be read at creation: the next search reads them
+    // first, before it loads a row.
     bool ItemsNotLoaded = false;
 
     void Sb_AsGoJangClick();
@@ -43,7 +44,7 @@ protected:
     bool checkEntry() override;
     qint64 insertEntry(qz::db::Connection &conn, const QString &day, const QString &carName) override;
     bool updateEntry(qz::db::Connection &conn, qint64 key, const QString &day, const QString &carName) override;
-    void afterListRead() override;
+    void beforeSearch() override;
 
 private:
     void fillFeeList();

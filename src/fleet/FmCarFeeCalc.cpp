@@ -4,6 +4,7 @@
 #include "fleet/CostSheets.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -62,9 +63,11 @@ QLabel *blueNote(const QString &text, QWidget *parent) {
     return l;
 }
 
-// The filter-1 caption, its pick list's table and column, and the refusal of an empty text.
+// The filter-1 caption, its pick list's table and column, the refusal of an empty text,
+// and the bytes of the column the text is compared with.
 struct FilterOne {
     QString caption, sql, field, title, refusal;
+    int bytes;
 };
 
 FilterOne filterOneOf(int kind) {
@@ -73,18 +76,18 @@ FilterOne filterOneOf(int kind) {
         return {QStringLiteral("주유소명"),
                 QStringLiteral("select DOCUMENT from CarOilCom where DOCUMENT like :TEXT escape '\\' Order by DOCUMENT"),
                 QStringLiteral("DOCUMENT"), QStringLiteral("주유소명"),
-                QStringLiteral("주유소명을 입력하세요!\r\r주유소명으로 검색하지 않을려면 체크를 해제시켜 주세요.")};
+                QStringLiteral("주유소명을 입력하세요!\r\r주유소명으로 검색하지 않을려면 체크를 해제시켜 주세요."), 30};
     case CostTable::Expenses:
         return {QStringLiteral("기타경비"),
                 QStringLiteral("select FeeList from CarFeeList where FeeList like :TEXT escape '\\' Order by FeeList"),
                 QStringLiteral("FEELIST"), QStringLiteral("경비항목"),
-                QStringLiteral("기타경비를 입력하세요!\r\r기타경비로 검색하지 않을려면 체크를 해제시켜 주세요.")};
+                QStringLiteral("기타경비를 입력하세요!\r\r기타경비로 검색하지 않을려면 체크를 해제시켜 주세요."), 20};
     case CostTable::Repairs: break;
     }
     return {QStringLiteral("수리내용"),
             QStringLiteral("select DOCUMENT from CarRepair where DOCUMENT like :TEXT escape '\\' Order by DOCUMENT"),
             QStringLiteral("DOCUMENT"), QStringLiteral("수리내용"),
-            QStringLiteral("수리내용을 입력하세요!\r\r수리내용으로 검색하지 않을려면 체크를 해제시켜 주세요.")};
+            QStringLiteral("수리내용을 입력하세요!\r\r수리내용으로 검색하지 않을려면 체크를 해제시켜 주세요."), 154};
 }
 
 std::unique_ptr<CostReportForm> singleForm(CostTable table, CostRows &rows) {
@@ -146,6 +149,8 @@ TFmCarFeeCalc::TFmCarFeeCalc(QWidget *parent)
     }
     EdCarName = new QLineEdit(GbOneCar);
     EdCarName->setObjectName(QStringLiteral("EdCarName"));
+    qz::ui::limitBytes(EdCarNo, 30);     // Car.CARNO
+    qz::ui::limitBytes(EdCarName, 30);   // Car.CARNAME
     auto *oneCar = new QGridLayout(GbOneCar);
     oneCar->addWidget(new QLabel(QStringLiteral("차량번호"), GbOneCar), 0, 0);
     oneCar->addWidget(EdCarNo, 1, 0);
@@ -161,6 +166,8 @@ TFmCarFeeCalc::TFmCarFeeCalc(QWidget *parent)
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     EdCarFixCom = new QLineEdit(this);
     EdCarFixCom->setObjectName(QStringLiteral("EdCarFixCom"));
+    qz::ui::limitBytes(EdCarUser, filterOneOf(0).bytes);   // each report kind sets its own
+    qz::ui::limitBytes(EdCarFixCom, 30);                   // CarFix.FIXCOMPANY
     auto *filters = new QHBoxLayout;
     for (auto [box, edit] : {std::pair{CheckBox1, EdCarUser}, std::pair{CheckBox2, EdCarFixCom}}) {
         auto *column = new QVBoxLayout;
@@ -309,6 +316,7 @@ void TFmCarFeeCalc::RgPrintClick() {
     CheckBox1Click();
     CheckBox2Click();
     CheckBox1->setText(filterOneOf(std::max(0, kind)).caption);
+    qz::ui::limitBytes(EdCarUser, filterOneOf(std::max(0, kind)).bytes);
     const bool repairs = kind == 0 || kind == 1;
     CheckBox1->setVisible(!combined);
     EdCarUser->setVisible(!combined);
@@ -428,19 +436,30 @@ void TFmCarFeeCalc::ShowPanel1(bool shown) {
     Panel1->repaint();
 }
 
-qz::report::Document TFmCarFeeCalc::LayOut(const QList<CostReportForm *> &forms, int rows) {
+void TFmCarFeeCalc::WithProgress(const QList<CostReportForm *> &forms, int rows,
+                                 const std::function<void(const qz::report::Job &)> &output) {
     std::unique_ptr<qz::ui::Progress> progress;
+    const auto unhook = qScopeGuard([&forms] {
+        for (CostReportForm *f : forms) f->QuickRep1.detail().afterPrint({});
+    });
     if (rows >= kProgressFrom) {
         ShowPanel1(false);
-        progress = std::make_unique<qz::ui::Progress>(PlDisplay, kWorking, rows);
+        // Shown with the first row, so that a printer's refusal before the job is not under it.
         for (CostReportForm *f : forms)
-            f->QuickRep1.detail().afterPrint([&progress](qz::report::BandContext &c) {
-                if (!c.isFill()) progress->step();
+            f->QuickRep1.detail().afterPrint([this, &progress, rows](qz::report::BandContext &c) {
+                if (c.isFill()) return;
+                if (!progress) progress = std::make_unique<qz::ui::Progress>(PlDisplay, kWorking, rows);
+                progress->step();
             });
     }
     QList<qz::report::Report *> reports;
     for (CostReportForm *f : forms) reports << &f->QuickRep1;
-    qz::report::Document doc = reports.size() == 1 ? qz::report::layout(*reports.first()) : qz::report::layout(reports);
+    output(qz::report::Job(reports));
+}
+
+qz::report::Document TFmCarFeeCalc::LayOut(const QList<CostReportForm *> &forms, int rows) {
+    qz::report::Document doc;
+    WithProgress(forms, rows, [&doc](const qz::report::Job &job) { doc = qz::report::layout(job); });
     return doc;
 }
 
@@ -454,20 +473,28 @@ void TFmCarFeeCalc::BtnPrintClick(bool direct) {
     if (kind < 6) {
         const CostTable table = CostTableOfKind(kind);
         bool opened = false;
+        std::unique_ptr<CostReportForm> form;
         qz::report::Document doc;
         if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
                 ShowPanel1(true);
                 opened = OpenReportQuery(table);
                 if (!opened) return;
-                std::unique_ptr<CostReportForm> form = singleForm(table, QyTemp);
+                form = singleForm(table, QyTemp);
                 form->SetLabels(PeriodLabel(), CarLabel());
                 form->SetGroupField(CostGroupField(table, CostKindByVehicle(kind)));
-                doc = LayOut({form.get()}, QyTemp.count());
+                if (!direct) doc = LayOut({form.get()}, QyTemp.count());
             }) || !opened)
             return;
         ShowPanel1(false);
-        if (direct) qz::report::printToDefaultPrinter(doc, this);
-        else qz::report::preview(doc, this);
+        if (!direct) {
+            qz::report::preview(doc, this);
+            return;
+        }
+        // Printed as it is laid out: a year of rows is never held as pages.
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+            WithProgress({form.get()}, QyTemp.count(),
+                         [this](const qz::report::Job &job) { qz::report::printToDefaultPrinter(job, this); });
+        });
         return;
     }
 
@@ -555,8 +582,7 @@ void PrintExpenseRows(QWidget *parent, const qz::app::WindowArgs &args) {
         const QString group = args.value(QStringLiteral("group")).toString();
         form.SetGroupField(group.compare(QStringLiteral("CarNo"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CarNo")
                                                                                               : QStringLiteral("WorkDay"));
-        const qz::report::Document doc = qz::report::layout(form.QuickRep1);
-        if (args.value(QStringLiteral("printDirect")).toBool()) qz::report::printToDefaultPrinter(doc, parent);
-        else qz::report::preview(doc, parent);
+        if (args.value(QStringLiteral("printDirect")).toBool()) qz::report::printToDefaultPrinter(form.QuickRep1, parent);
+        else qz::report::preview(form.QuickRep1, parent);
     });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "fleet/CostReports.h"
+#include "platform/report/Layout.h"
 #include "app/WindowOpen.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -95,6 +97,9 @@ private:
     void ShowPanel1(bool shown);
     // Lays the forms out, with the progress panel over the window for many rows.
     qz::report::Document LayOut(const QList<CostReportForm *> &forms, int rows);
+    // Hands the forms as one job to `output` (a layout, a print), the progress panel stepped by
+    // their rows where there are many.
+    void WithProgress(const QList<CostReportForm *> &forms, int rows, const std::function<void(const qz::report::Job &)> &output);
 };
 
 extern QPointer<TFmCarFeeCalc> FmCarFeeCalc;

@@ -1,6 +1,8 @@
 #include "fleet/FmCarFix.h"
 
 #include "registers/VehicleLookup.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -60,6 +62,10 @@ TCostDayWindow::Setup repairSetup() {
     s.printKind = 0;
     s.hintLine = QStringLiteral("*. 선택 : 더블클릭, 엔터키.  이전 이동: 상향 방향키.  다음이동: 하향방향키, 엔터키");
     return s;
+}
+
+QString contentsUnreadText() {
+    return QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.");
 }
 
 } // namespace
@@ -132,6 +138,7 @@ TFmCarFix::TFmCarFix(QWidget *parent)
     PlCar->setAutoFillBackground(true);
     UpCherEdit = new QLineEdit(PlCar);
     UpCherEdit->setObjectName(QStringLiteral("UpCherEdit"));
+    qz::ui::limitBytes(UpCherEdit, 154);   // CarRepair.DOCUMENT
     GridSuri = new qz::ui::DataGrid(PlCar);
     GridSuri->setObjectName(QStringLiteral("GridSuri"));
     GridSuri->setColumns({GridColumn::text(QStringLiteral("DOCUMENT"), QStringLiteral("수리내용"), 330)});
@@ -278,8 +285,11 @@ void TFmCarFix::refreshParts() {
 void TFmCarFix::afterListRead() {
     try {
         refreshParts();
-    } catch (const std::exception &) {
-        // The next move in the list, or the next search, says what is wrong.
+    } catch (const std::exception &e) {
+        // The panel only shows the parts: nothing is lost, since a delete asks the
+        // database itself for issued parts. The next move in the list, or the next
+        // search, says what is wrong.
+        qz::db::logEngineText(e, "repair parts");
         DBGridEh1->reload([this] { QyBupum.close(); });
     }
 }
@@ -291,8 +301,9 @@ void TFmCarFix::currentRowMoved() {
         try {
             refreshParts();
             return;
-        } catch (const std::exception &) {
-            // Taken as a lost connection, below.
+        } catch (const std::exception &e) {
+            // Told below as a lost connection, and the search reconnects.
+            qz::db::logEngineText(e, "repair parts");
         }
     }
     DBGridEh1->reload([this] { QyBupum.close(); });
@@ -320,9 +331,9 @@ void TFmCarFix::Sb_AsGoJangClick() {
             QyAsGoJang.setSql(QStringLiteral("select * from CarRepair"));
             QyAsGoJang.open();
         });
-    } catch (const std::exception &) {
-        MessageBox::information(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 "
-                                                     "하신후 다시 불러오세요."));
+    } catch (const std::exception &e) {
+        qz::db::logEngineText(e, "repair contents");
+        MessageBox::information(this, contentsUnreadText());
         return;
     }
     if (GridSuri->rowCount() == 0) {
@@ -366,8 +377,11 @@ void TFmCarFix::UpCherEditKeyPress() {
             QyAsGoJang.setSql(QStringLiteral("select DOCUMENT from CarRepair Order by DOCUMENT"));
             QyAsGoJang.open();
         });
-    } catch (const std::exception &) {
-        return;   // the list stays as it was; the window's search reports a lost connection
+    } catch (const std::exception &e) {
+        // Told as the contents button tells it; the memo keeps what was typed.
+        qz::db::logEngineText(e, "repair contents");
+        MessageBox::information(this, contentsUnreadText());
+        return;
     }
     MessageBox::information(this, u'"' + typed + QStringLiteral("\"가 포함된 수리내용이 없습니다."));
 }

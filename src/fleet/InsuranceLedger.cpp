@@ -33,6 +33,22 @@ qint64 NextContractKey(qz::db::Connection &conn) {
     return key;
 }
 
+bool ContractExists(qz::db::Connection &conn, qint64 addNo) {
+    qz::db::Query q(conn, QStringLiteral("select count(*) from BoHeom where AddNo=:ADDNO"));
+    q.bindInt(QStringLiteral("ADDNO"), addNo);
+    q.open();
+    return q.at(0, 0).asInt() > 0;
+}
+
+std::optional<qint64> PaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date) {
+    qz::db::Query q(conn, QStringLiteral("select NabBuMoney from NabBuKeum where AddNo=:ADDNO and GuBun=:KIND "
+                                         "and YoungSuDate=:DAY"));
+    q.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), PaymentKind()).bind(QStringLiteral("DAY"), date);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.at(0, 0).asMoney();
+}
+
 namespace {
 
 void storeRow(qz::db::Connection &conn, qint64 addNo, const QString &kind, const QString &date, qint64 change, qint64 paid,

@@ -25,6 +25,12 @@ qint64 NextContractKey(qz::db::Connection &conn);
 // its own). Throws the database's error.
 void EnsureContractKeys(qz::db::Connection &conn);
 
+// Whether the contract of that key is still stored (another PC may have deleted it).
+bool ContractExists(qz::db::Connection &conn, qint64 addNo);
+
+// The amount of the contract's payment row of that date, when there is one.
+std::optional<qint64> PaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date);
+
 // Changes the contract's payment of that date, or adds one. Inside the caller's transaction.
 void StorePayment(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &payWay,
                   const QString &remark);

@@ -77,10 +77,7 @@ ListReportItems BuildListReport(Report &report, const ListReportSetup &setup, co
     detail.addGrid(xs, {0, rowHeight});
 
     if (setup.summary) {
-        Band &summary = report.summary().setHeight(kSummaryHeight);
-        out.firm2 = &summary.addText(QRectF(width - 80, 1, 80, kSummaryHeight - 1))
-                         .setName(QStringLiteral("QrLbUser2"))
-                         .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        out.firm2 = &AddRuledListSummary(report, kSummaryHeight);
         report.setSummaryAtBottom(true);
     }
     out.firm = &AddRuledListFooter(report, kFooterHeight);

@@ -35,7 +35,7 @@ struct ListReportSetup {
     QMarginsF margins{10, 10, 10, 10};
     int rowsPerPage = 24;
     bool dateLabel = false;   // "QrLbDate" under the title, at the right
-    bool summary = false;     // a band at the foot of the last page with the firm's name ("QrLbUser2")
+    bool summary = false;     // a band at the foot of the last page: its number ("QrPageNo2"), the firm's name ("QrLbUser2")
 };
 
 struct ListReportItems {

@@ -1,5 +1,6 @@
 #include "fleet/PhotoFiles.h"
 
+#include "platform/os/FileModes.h"
 #include "platform/os/FileNames.h"
 
 #include <QDir>
@@ -77,6 +78,10 @@ QString CopyPhotoFile(const QString &source, const QString &folder, int &number,
     }
     if (!temp.flush()) return fail(temp.errorString());
     temp.close();
+    // The temporary file is the user's alone; the office's other PCs read the photo
+    // folder too. A disk that keeps no modes (a Windows share) refuses the change: the
+    // photo is then as readable as the disk makes every file.
+    qz::os::givePlainFileMode(temp.fileName());
     const QSet<int> used = NumbersInFolder(folder);
     for (int tries = 0; tries < 10000; ++tries, ++number) {
         if (used.contains(number)) continue;

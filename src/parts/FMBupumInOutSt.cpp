@@ -1,9 +1,11 @@
 #include "parts/FMBupumInOutSt.h"
 
 #include "parts/PartListKit.h"
+#include "parts/PartNumbers.h"
 #include "parts/PartReports.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -44,6 +46,8 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     JePumCodeEdit->setObjectName(QStringLiteral("JePumCodeEdit"));
     JePumEdit = new QLineEdit(this);
     JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
+    qz::ui::limitBytes(JePumCodeEdit, kPartNumberWidth);   // Bupum.SCODE
+    qz::ui::limitBytes(JePumEdit, 30);                     // Bupum.SNAME
     JePumCodeEdit->setFixedWidth(160);
     JePumEdit->setFixedWidth(260);
     Parts = new PartPicker(this, JePumEdit, JePumCodeEdit, QStringLiteral("MAEIPGA, INIJAEGO"));

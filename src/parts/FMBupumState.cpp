@@ -3,6 +3,7 @@
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
 #include "registers/VehicleLookup.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -50,6 +51,8 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
     EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
     EdCarName = new QLineEdit(this);
     EdCarName->setObjectName(QStringLiteral("EdCarName"));
+    qz::ui::limitBytes(EdCarNo, 30);     // Car.CARNO
+    qz::ui::limitBytes(EdCarName, 30);   // Car.CARNAME
     auto *carNoLabel = new QLabel(QStringLiteral("차량번호"), this);
     auto *carNameLabel = new QLabel(QStringLiteral("차     명"), this);
     Lookup = new VehicleLookup(VehicleLookup::Kind::CostReport, EdCarNo, EdCarName, nullptr, this);

@@ -2,6 +2,7 @@
 
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -46,6 +47,7 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     UpCherGB->setObjectName(QStringLiteral("UpCherGB"));
     KeoRaeEdit = new QLineEdit(UpCherGB);
     KeoRaeEdit->setObjectName(QStringLiteral("KeoRaeEdit"));
+    qz::ui::limitBytes(KeoRaeEdit, 30);   // BupumCom.CUSTCOM
     KeoRaeEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
     KoGaekNoEdit = new QLineEdit(UpCherGB);
     KoGaekNoEdit->setObjectName(QStringLiteral("KoGaekNoEdit"));
@@ -92,6 +94,7 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     UpCherPL->setAutoFillBackground(true);
     UpCherEdit = new QLineEdit(UpCherPL);
     UpCherEdit->setObjectName(QStringLiteral("UpCherEdit"));
+    qz::ui::limitBytes(UpCherEdit, 30);   // BupumCom.CUSTCOM
     UpCherEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
     KeRaeGrid = new qz::ui::DataGrid(UpCherPL);
     KeRaeGrid->setObjectName(QStringLiteral("KeRaeGrid"));

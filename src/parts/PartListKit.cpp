@@ -1,6 +1,8 @@
 #include "parts/PartListKit.h"
 
+#include "parts/PartNumbers.h"
 #include "platform/report/RowSource.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
@@ -251,6 +253,8 @@ PartChoice::PartChoice(QWidget *window, const QString &allCaption, const QString
     JePumCodeEdit->setObjectName(QStringLiteral("JePumCodeEdit"));
     JePumEdit = new QLineEdit(JePumGB);
     JePumEdit->setObjectName(QStringLiteral("JePumEdit"));
+    qz::ui::limitBytes(JePumCodeEdit, kPartNumberWidth);   // Bupum.SCODE
+    qz::ui::limitBytes(JePumEdit, 30);                     // Bupum.SNAME
     auto *g = new QHBoxLayout(JePumGB);
     g->addWidget(new QLabel(QStringLiteral("부품번호"), JePumGB));
     g->addWidget(JePumCodeEdit);

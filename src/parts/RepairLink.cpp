@@ -183,7 +183,8 @@ bool EnsurePartsLinks(Connection &conn, QWidget *parent) {
         return true;
     } catch (const std::exception &e) {
         // Rolled back by the transaction guards; the next start tries again.
-        qz::ui::MessageBox::error(parent, step + QStringLiteral(" 중에 에러가 발생하였습니다.\r\r") + qz::db::errorText(e));
+        qz::db::logEngineText(e, "repair parts links");
+        qz::ui::MessageBox::error(parent, step + QStringLiteral(" 중에 에러가 발생하였습니다.\r\r") + qz::db::userText(e));
         return false;
     }
 }

@@ -57,18 +57,17 @@ std::optional<AlarmMove> MoveLinkedAlarm(const LinkedAlarmRule &rule, const QStr
     return m;
 }
 
-LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &conn, const QString &carNo,
-                                        const AlarmLink &link, const QString &latestDate) {
-    LinkedAlarmMoves out;
-    out.carNo = carNo;
-    const QString latest = latestDate.trimmed();
-    // No date of the kind left (the last period deleted): every rule keeps what it has.
-    if (qz::db::isEmptyDateText(latest) || !qz::db::parseDateText(latest).isValid()) return out;
+namespace {
 
-    // Only the date ways: a mileage rule must never be turned into a date rule.
+// The vehicle's rules of the link's kind, date ways only: a mileage rule must never
+// be turned into a date rule. `activeOnly`: released rules are left out.
+std::vector<LinkedAlarmRule> linkedDateRules(qz::db::Connection &conn, const QString &carNo, const AlarmLink &link,
+                                             bool activeOnly) {
     qz::db::Query q(conn, QStringLiteral("Select A.AlarmName, A.AlarmWay, A.GiJun, A.GiJunValue, A.BeForeValue, A.RealValue "
                                          "From CarAlarm A, Alarm B Where A.AlarmName=B.AlarmName and B.GuBun=:GUBUN "
-                                         "and A.CarNo=:CARNO and A.AlarmWay in (:DAYS, :DATE) Order By A.AlarmName"));
+                                         "and A.CarNo=:CARNO and A.AlarmWay in (:DAYS, :DATE)")
+                              + (activeOnly ? QStringLiteral(" and A.AlarmFree=0") : QString())
+                              + QStringLiteral(" Order By A.AlarmName"));
     q.bind(QStringLiteral("GUBUN"), link.gubun).bind(QStringLiteral("CARNO"), carNo);
     q.bind(QStringLiteral("DAYS"), daysWay()).bind(QStringLiteral("DATE"), dateWay());
     q.open();
@@ -83,19 +82,49 @@ LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &con
         rule.realValue = q.at(r, 5).asText();
         rules.push_back(rule);
     }
-    q.close();
+    return rules;
+}
 
-    for (const LinkedAlarmRule &rule : rules) {
+QString questionHead(const AlarmLink &link, const LinkedAlarmRule &rule, const QString &present, const QString &latest) {
+    return QStringLiteral("알람명칭 : ") + rule.alarmName + QStringLiteral(",  알람 ") + link.words + QStringLiteral(" : ")
+           + present + QStringLiteral(",  현재 차량 최근 ") + link.words + QStringLiteral(" : ") + latest
+           + QStringLiteral("\r\r");
+}
+
+} // namespace
+
+LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &conn, const QString &carNo,
+                                        const AlarmLink &link, const QString &latestDate, NoDateLeft whenNone) {
+    LinkedAlarmMoves out;
+    out.carNo = carNo;
+    const QString latest = latestDate.trimmed();
+    if (qz::db::isEmptyDateText(latest) || !qz::db::parseDateText(latest).isValid()) {
+        if (whenNone == NoDateLeft::KeepRules) return out;
+        // The date the rules wait for is gone with its row: a live rule would still fall due on it.
+        for (const LinkedAlarmRule &rule : linkedDateRules(conn, carNo, link, true)) {
+            const QString present = PresentAlarmDate(rule);
+            const QString question = questionHead(link, rule, present, QStringLiteral("없음")) + link.words
+                                     + QStringLiteral("이 남아 있지 않습니다.  이 알람의 발생을 해제할까요?");
+            if (!qz::ui::MessageBox::question(parent, question, QStringLiteral("질문"))) continue;
+            AlarmMove m;
+            m.alarmName = rule.alarmName;
+            m.way = rule.way;
+            m.presentDate = present;
+            m.release = true;
+            out.moves.push_back(m);
+        }
+        return out;
+    }
+
+    for (const LinkedAlarmRule &rule : linkedDateRules(conn, carNo, link, false)) {
         const QString present = PresentAlarmDate(rule);
         if (present == latest) continue;
         const std::optional<AlarmMove> move = MoveLinkedAlarm(rule, latest);
         if (!move) continue;
         const QString closing =
             rule.way == daysWay() && !link.daysQuestion.isEmpty() ? link.daysQuestion : link.dateQuestion;
-        const QString question = QStringLiteral("알람명칭 : ") + rule.alarmName + QStringLiteral(",  알람 ") + link.words
-                                 + QStringLiteral(" : ") + present + QStringLiteral(",  현재 차량 최근 ") + link.words
-                                 + QStringLiteral(" : ") + latest + QStringLiteral("\r\r") + closing;
-        if (!qz::ui::MessageBox::question(parent, question, QStringLiteral("질문"))) continue;
+        if (!qz::ui::MessageBox::question(parent, questionHead(link, rule, present, latest) + closing, QStringLiteral("질문")))
+            continue;
         out.moves.push_back(*move);
     }
     return out;
@@ -106,11 +135,14 @@ int WriteLinkedAlarmMoves(qz::db::Connection &conn, const LinkedAlarmMoves &move
     for (const AlarmMove &m : moves.moves) {
         // The column that holds the rule's date, from a fixed pair.
         const QString dateColumn = m.way == daysWay() ? QStringLiteral("GiJunValue") : QStringLiteral("RealValue");
-        qz::db::Query q(conn, QStringLiteral("Update CarAlarm Set %1=:NEWDATE, RunValue=:RUNVALUE, AlarmFree=0 "
-                                             "Where CarNo=:CARNO and AlarmName=:NAME and AlarmWay=:WAY "
+        const QString where = QStringLiteral(" Where CarNo=:CARNO and AlarmName=:NAME and AlarmWay=:WAY "
                                              "and coalesce(%1, '')=:PRESENT")
-                                  .arg(dateColumn));
-        q.bind(QStringLiteral("NEWDATE"), m.newDate).bind(QStringLiteral("RUNVALUE"), m.newRunValue);
+                                  .arg(dateColumn);
+        qz::db::Query q(conn, m.release ? QStringLiteral("Update CarAlarm Set AlarmFree=1") + where
+                                        : QStringLiteral("Update CarAlarm Set %1=:NEWDATE, RunValue=:RUNVALUE, AlarmFree=0")
+                                                  .arg(dateColumn)
+                                              + where);
+        if (!m.release) q.bind(QStringLiteral("NEWDATE"), m.newDate).bind(QStringLiteral("RUNVALUE"), m.newRunValue);
         q.bind(QStringLiteral("CARNO"), moves.carNo).bind(QStringLiteral("NAME"), m.alarmName);
         q.bind(QStringLiteral("WAY"), m.way).bind(QStringLiteral("PRESENT"), m.presentDate);
         written += int(q.exec());

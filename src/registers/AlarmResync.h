@@ -19,8 +19,11 @@ class Connection;
 // When a save changes that date, each of the vehicle's linked date rules ("일수":
 // base date GiJunValue; "일자": date RealValue) whose date differs is offered to the
 // user and, on Yes, moved to the new date with a new due value (RunValue) and made
-// active again (AlarmFree 0). Mileage rules ("운행", "마일") are never touched, and
-// nothing happens when the vehicle has no date of the kind left.
+// active again (AlarmFree 0). Mileage rules ("운행", "마일") are never touched. When
+// the vehicle has no date of the kind left, the rules keep what they have, or (where
+// the caller asks for it: a delete that took the last date) each active one is
+// offered for release (AlarmFree 1), so that it does not fall due on a date that is
+// gone; no rule is ever deleted.
 //
 // Two steps, so that no transaction stays open while a question waits for the user:
 //
@@ -67,6 +70,7 @@ struct AlarmMove {
     QString presentDate;   // the date the user was asked about (GiJunValue or RealValue)
     QString newDate;       // the latest date: the new GiJunValue ("일수") or RealValue ("일자")
     QString newRunValue;   // the new due date
+    bool release = false;  // no date left: only AlarmFree becomes 1, dates stay
 };
 
 struct LinkedAlarmMoves {
@@ -83,12 +87,19 @@ QString PresentAlarmDate(const LinkedAlarmRule &rule);
 // rule, an invalid date or a number of days that is not a whole number.
 std::optional<AlarmMove> MoveLinkedAlarm(const LinkedAlarmRule &rule, const QString &latestDate);
 
-// Step 1. `latestDate` is the vehicle's latest date of the kind as the coming save
-// will leave it; empty (or "-  -") when none is left: then nothing is read or asked.
-// Asks once per rule whose date differs (caption "질문", Yes preselected). Throws
-// the database's error when the rules cannot be read.
-LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &conn, const QString &carNo,
-                                        const AlarmLink &link, const QString &latestDate);
+// What happens to the linked rules when the vehicle has no date of the kind left.
+enum class NoDateLeft {
+    KeepRules,      // nothing is read or asked
+    OfferRelease,   // each active rule is offered for release
+};
 
-// Step 2, inside the caller's open transaction. Returns how many rules were moved.
+// Step 1. `latestDate` is the vehicle's latest date of the kind as the coming save
+// will leave it; empty (or "-  -") when none is left (see NoDateLeft). Asks once per
+// rule whose date differs, or that would be released (caption "질문", Yes
+// preselected). Throws the database's error when the rules cannot be read.
+LinkedAlarmMoves DecideLinkedAlarmMoves(QWidget *parent, qz::db::Connection &conn, const QString &carNo,
+                                        const AlarmLink &link, const QString &latestDate,
+                                        NoDateLeft whenNone = NoDateLeft::KeepRules);
+
+// Step 2, inside the caller's open transaction. Returns how many rules were moved or released.
 int WriteLinkedAlarmMoves(qz::db::Connection &conn, const LinkedAlarmMoves &moves);

@@ -1,5 +1,6 @@
 #include "registers/CodeListWindow.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"
@@ -97,8 +98,10 @@ TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
 
     try {
         Grid_BaseDocu->reload([this] { QyBaseDocu.open(); });
-    } catch (const std::exception &) {
-        // Most lists open empty; the work time list says what went wrong.
+    } catch (const std::exception &e) {
+        // Most lists open empty; the work time list says what went wrong. Only a read:
+        // an empty list offers no row to change or delete, and the next search reads it.
+        qz::db::logEngineText(e, "code list");
         const std::exception_ptr error = std::current_exception();
         if (form.reportsOpenError) qz::ui::runReported(this, [error] { std::rethrow_exception(error); });
     }

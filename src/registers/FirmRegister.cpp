@@ -1,6 +1,7 @@
 #include "registers/FirmRegister.h"
 
 #include "common/ExcelExport.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EntryFields.h"
 #include "platform/ui/Fonts.h"
@@ -55,7 +56,7 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
     // Top bar
     EdSearUpChe = new QLineEdit(this);
     EdSearUpChe->setObjectName(QStringLiteral("EdSearUpChe"));
-    EdSearUpChe->setMaxLength(30);
+    qz::ui::limitBytes(EdSearUpChe, 30);   // as the name box
     const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
     AddBtn = button(QStringLiteral("AddBtn"), QStringLiteral("추가저장(&S)"));
     SaveBtn = button(QStringLiteral("SaveBtn"), QStringLiteral("수정저장(&A)"));

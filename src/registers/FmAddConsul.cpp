@@ -253,8 +253,9 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     try {
         openList();
         opened = true;
-    } catch (const std::exception &) {
-        // The search below reconnects and says what went wrong.
+    } catch (const std::exception &e) {
+        // Only a read, so nothing is lost; the search below reconnects and says what went wrong.
+        qz::db::logEngineText(e, "operator list");
     }
     if (!opened) BtnSearchClick();
     m_reconnectPending = false;

@@ -1,6 +1,7 @@
 #include "registers/FmCarAdd.h"
 
 #include "common/ExcelExport.h"
+#include "platform/ui/ByteLimit.h"
 #include "platform/db/Formats.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/Profile.h"
@@ -170,6 +171,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
 
     CarNoBox = new QLineEdit(this);
     CarNoBox->setObjectName(QStringLiteral("CarNoBox"));
+    qz::ui::limitBytes(CarNoBox, 30);   // Car.CARNO
     CarNoBox->setPlaceholderText(QStringLiteral("차량번호로 검색하세요"));
     QAction *findAction = CarNoBox->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     rgFind = new QGroupBox(this);
@@ -593,9 +595,8 @@ void TFmCarAdd::btnPreviewClick(QAbstractButton *sender) {
     const int row = GridCar->currentRow();
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         TFmPrCarAdd form(QyCar);
-        const qz::report::Document doc = qz::report::layout(form.QuickRep1);
-        if (sender == BtnPrint) qz::report::printWithDialog(doc, this);
-        else qz::report::preview(doc, this);
+        if (sender == BtnPrint) qz::report::printWithDialog(form.QuickRep1, this);
+        else qz::report::preview(form.QuickRep1, this);
     });
     // The report walked the list; the selection stays where it was.
     if (row >= 0) {

@@ -1,5 +1,6 @@
 #include "registers/FmCarMemo.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
@@ -134,7 +135,10 @@ void TfmCarMemo::BtnSearchClick() {
         m_loadedText = has ? text : QString();
         m_loaded = true;
     } catch (const std::exception &e) {
-        // The board keeps what it shows; saving waits for a refresh that works.
+        // The refresh says nothing, as the board always did. Nothing is lost: the board
+        // keeps the text it shows, and with m_loaded false a save refuses (and says so)
+        // until a refresh works, so no text is written over a board that was not read.
+        qz::db::logEngineText(e, "status board");
         DM->AdoConnR.noteError(e);
         m_loaded = false;
     }

@@ -7,14 +7,15 @@ using namespace qz::report;
 
 namespace {
 
-// 190 mm between the margins of a portrait A4 page. The place is in Name; the
-// last column was the telephone once and is left for remarks.
+// 170 mm between the 20 mm side margins of a portrait A4 page. The place is in Name;
+// the last column was the telephone once and is left for remarks.
 const QList<RuledColumn> kColumns = {
-    {u"차량번호", u"CARNO", 40}, {u"검사시작일", u"STARTDAY", 30}, {u"검사종료일", u"ENDDAY", 30},
-    {u"검사장소", u"NAME", 55},  {u" 비   고", nullptr, 35},
+    {u"차량번호", u"CARNO", 36}, {u"검사시작일", u"STARTDAY", 27}, {u"검사종료일", u"ENDDAY", 27},
+    {u"검사시행장소", u"NAME", 50}, {u" 비   고", nullptr, 30},
 };
 
-constexpr double kMargin = 10;
+constexpr double kMargin = 10;       // top and bottom
+constexpr double kSideMargin = 20;   // left and right
 constexpr double kTitleHeight = 14;
 constexpr double kHeadingHeight = 8;
 constexpr double kFooterHeight = 8;
@@ -26,19 +27,13 @@ constexpr double kRowHeight =
 } // namespace
 
 TFmPrGumsaCheck::TFmPrGumsaCheck(qz::db::Query &periods) : m_rows(std::make_unique<QueryRows>(periods)) {
-    QuickRep1.setTitle(QStringLiteral("검사 현황"));
-    QuickRep1.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(kMargin, kMargin, kMargin, kMargin)));
+    const QString title = QStringLiteral("차량 검사 현황(최근검사기준)");
+    QuickRep1.setTitle(title);
+    QuickRep1.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(kSideMargin, kMargin, kSideMargin, kMargin)));
     QuickRep1.setDefaultFont(reportFont(QStringLiteral("굴림"), 9));
-    const double width = QuickRep1.page().bodyWidth();
-    const QList<double> xs =
-        AddRuledListHeader(QuickRep1, QStringLiteral("차량 검사 현황(최근검사기준)"), 16, kColumns, kTitleHeight, kHeadingHeight);
+    const QList<double> xs = AddRuledListHeader(QuickRep1, title, 16, kColumns, kTitleHeight, kHeadingHeight);
     AddRuledListRow(QuickRep1.detail().setHeight(kRowHeight), xs, kColumns, kRowHeight);
-
-    Band &summary = QuickRep1.summary().setHeight(kSummaryHeight);
-    QrLbUser2 = &summary.addText(QRectF(0, 1, width, kSummaryHeight - 1))
-                     .setName(QStringLiteral("QrLbUser2"))
-                     .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
+    QrLbUser2 = &AddRuledListSummary(QuickRep1, kSummaryHeight);
     QrLbUser = &AddRuledListFooter(QuickRep1, kFooterHeight);
 
     QuickRep1.setRowsPerPage(RowsPerPage, true);

@@ -31,14 +31,24 @@ void AddRuledListRow(Band &detail, const QList<double> &edges, const QList<Ruled
     detail.addGrid(edges, {0, rowHeight});
 }
 
+namespace {
+
+// The page number centred and, at the right, the text for the firm's name.
+Text &addPageNumberAndFirm(Band &band, double width, double height, const QString &pageName, const QString &firmName) {
+    band.addPageNumber(QRectF(0, 1, width, height - 1), QStringLiteral("%1")).setName(pageName).setAlignment(Qt::AlignCenter);
+    return band.addText(QRectF(width - 80, 1, 80, height - 1)).setName(firmName).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace
+
 Text &AddRuledListFooter(Report &report, double footerHeight) {
-    const double width = report.page().bodyWidth();
-    Band &footer = report.pageFooter().setHeight(footerHeight);
-    footer.addPageNumber(QRectF(0, 1, width, footerHeight - 1), QStringLiteral("%1")).setName(QStringLiteral("QrPageNo"))
-        .setAlignment(Qt::AlignCenter);
-    return footer.addText(QRectF(width - 80, 1, 80, footerHeight - 1))
-        .setName(QStringLiteral("QrLbUser"))
-        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return addPageNumberAndFirm(report.pageFooter().setHeight(footerHeight), report.page().bodyWidth(), footerHeight,
+                                QStringLiteral("QrPageNo"), QStringLiteral("QrLbUser"));
+}
+
+Text &AddRuledListSummary(Report &report, double summaryHeight) {
+    return addPageNumberAndFirm(report.summary().setHeight(summaryHeight), report.page().bodyWidth(), summaryHeight,
+                                QStringLiteral("QrPageNo2"), QStringLiteral("QrLbUser2"));
 }
 
 QString StartRuledList() {

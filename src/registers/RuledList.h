@@ -26,6 +26,10 @@ void AddRuledListRow(qz::report::Band &detail, const QList<double> &edges, const
 // that takes the firm's name ("QrLbUser"), which is returned.
 qz::report::Text &AddRuledListFooter(qz::report::Report &report, double footerHeight);
 
+// The summary at the foot of the last page: its page number centred ("QrPageNo2") and,
+// at the right, the text that takes the firm's name ("QrLbUser2"), which is returned.
+qz::report::Text &AddRuledListSummary(qz::report::Report &report, double summaryHeight);
+
 // At the start of a list's print: the report hook, then the firm's name (CarUser.SangHo)
 // as stored now; the query is left closed for the next report.
 QString StartRuledList();

@@ -14,6 +14,8 @@ class BackupLog {
 public:
     explicit BackupLog(const QString &preferredPath);
     void line(const QString &text);
+    // The engine's or the system's own account of a failure, one indented line each.
+    void detail(const QString &text);
     QString path() const { return m_file.fileName(); }
 
 private:
@@ -24,7 +26,8 @@ struct BackupResult {
     bool ok = false;
     QString file;    // the backup written
     QString log;     // where this attempt is recorded
-    QString error;   // why it failed
+    QString error;   // why it failed, in Korean for the user
+    QString detail;  // the engine's or the system's own words for it, for the log
     qint64 bytes = 0;
 };
 

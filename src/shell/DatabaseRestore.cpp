@@ -3,6 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/os/SaveFile.h"
+#include "platform/ui/Progress.h"
 #include "shell/BackupPlan.h"
 #include "shell/DatabaseBackup.h"
 
@@ -10,10 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <ibase.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +56,8 @@ void matchAccess(const QString &file, const QString &like) {
 
 } // namespace
 
-RestoreRefused::RestoreRefused(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+RestoreRefused::RestoreRefused(const QString &message, const QString &detail)
+    : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail) {}
 
 bool DatabaseIsOnThisPc(const QString &serverName) {
     const QString s = serverName.trimmed();
@@ -64,6 +69,17 @@ int OtherAttachments(Connection &conn) {
                                  "and coalesce(MON$SYSTEM_FLAG,0)=0"));
     q.open();
     return int(q.field(0).asInt());
+}
+
+void RefuseWhileOthersAttached(Connection &live) {
+    if (!live.isConnected()) {
+        try {
+            live.connect();
+        } catch (const std::exception &) {
+            return;
+        }
+    }
+    if (OtherAttachments(live) > 0) throw RestoreRefused(kInUse);
 }
 
 const QStringList &RequiredTables() {
@@ -79,9 +95,8 @@ void CheckDatabaseFile(const ConnectionParams &params) {
     try {
         conn.connect();
     } catch (const DbError &e) {
-        if (e.isWrongOds()) throw RestoreRefused(kOlderEngine);
-        throw RestoreRefused(QStringLiteral("복구할 자료가 손상되었거나 이 프로그램의 자료가 아니라서 열 수 없습니다.\r\r")
-                             + e.message());
+        if (e.isWrongOds()) throw RestoreRefused(kOlderEngine, e.message());
+        throw RestoreRefused(QStringLiteral("복구할 자료가 손상되었거나 이 프로그램의 자료가 아니라서 열 수 없습니다."), e.message());
     }
     try {
         Query shut(conn, QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE"));
@@ -98,7 +113,7 @@ void CheckDatabaseFile(const ConnectionParams &params) {
         if (!missing.isEmpty())
             throw RestoreRefused(QStringLiteral("이 프로그램의 자료가 아닙니다. 없는 테이블: ") + missing.join(QStringLiteral(", ")));
     } catch (const DbError &e) {
-        throw RestoreRefused(QStringLiteral("복구한 자료를 검사하는 중에 오류가 발생하였습니다.\r\r") + e.message());
+        throw RestoreRefused(QStringLiteral("복구한 자료를 검사하는 중에 오류가 발생하였습니다."), e.message());
     }
 }
 
@@ -112,50 +127,113 @@ QString UnusedFileName(const QString &folder, const QString &prefix, const QStri
 
 namespace {
 
+// The engine's last lines before a restore failed say where it stopped; the rest of
+// its report (a line per table and index) is not kept.
+constexpr int kLastLines = 5;
+
+// Why the engine's restore failed, as the user is told.
+QString restoreFailureText(const std::exception &e) {
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    if (!db) return QStringLiteral("복구할 자료를 읽는 중에 오류가 발생하였습니다.");
+    if (db->hasCode(isc_io_error))
+        return QStringLiteral("복구한 자료 화일을 쓰지 못했습니다. 자료 폴더에 빈 공간이 있는지 확인하세요.");
+    if (db->isConnectionLost()) return QStringLiteral("서버와 연결이 끊어져서 복구하지 못했습니다.");
+    return QStringLiteral("백업 화일이 손상되었거나 이 프로그램의 백업이 아니라서 복구하지 못했습니다.");
+}
+
+QString markFileOf(const QString &file) {
+    const QFileInfo info(file);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".restore-left");
+}
+
+// What makes a file this very file as it was: any write, replacement or attachment
+// (the engine writes its header) changes one of these. Empty for anything but a
+// plain file.
+QByteArray identityOf(const QString &file) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return QByteArrayLiteral("restored by this program, not swapped in: ") + QByteArray::number(quint64(st.st_dev)) + ' '
+           + QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) + ' '
+           + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' '
+           + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_ctim.tv_nsec));
+}
+
 // Checks the file made under a temporary name and gives it the target's name;
-// removes it when either fails.
-void checkAndName(const ConnectionParams &target, const QString &temp, BackupLog &log) {
+// removes it when either fails. A leftover of a refused restore in the target's
+// place (still untouched) is replaced in one step.
+void checkAndName(const ConnectionParams &target, const QString &temp, BackupLog &log, bool replaceLeftover) {
     try {
         CheckDatabaseFile(withFile(target, temp));
-    } catch (const RestoreRefused &e) {
+    } catch (const RestoreRefused &) {
         QFile::remove(temp);
-        log.line(QStringLiteral("복구 실패: ") + e.message());
         throw;
     }
-    if (!QFile::rename(temp, target.database)) {
+    bool named = false;
+    if (replaceLeftover && IsRefusedRestoreLeftover(target.database)) {
+        named = ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.database).constData()) == 0;
+        if (named) ForgetRefusedRestore(target.database);
+    } else {
+        // Never over an existing file: one may have come meanwhile.
+        named = QFile::rename(temp, target.database);
+    }
+    if (!named) {
         QFile::remove(temp);
-        const QString why = QStringLiteral("복구한 자료에 이름을 붙이지 못했습니다: ") + target.database;
-        log.line(QStringLiteral("복구 실패: ") + why);
-        throw RestoreRefused(why);
+        throw RestoreRefused(QStringLiteral("복구한 자료에 이름을 붙이지 못했습니다: ") + target.database);
     }
     log.line(QStringLiteral("복구 완료: ") + target.database);
 }
 
-void refuseExisting(const QString &file) {
-    if (QFileInfo::exists(file))
-        throw RestoreRefused(QStringLiteral("같은 이름의 자료 화일이 이미 있어서 복구하지 않았습니다: ") + file);
+void refuseExisting(const QString &file, bool replaceLeftover, BackupLog &log) {
+    if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) return;
+    if (replaceLeftover && IsRefusedRestoreLeftover(file)) {
+        log.line(QStringLiteral("앞서 바꾸지 못하고 남긴 복구 자료를 새로 복구한 자료로 바꿉니다: ") + file);
+        return;
+    }
+    throw RestoreRefused(QStringLiteral("같은 이름의 자료 화일이 이미 있어서 복구하지 않았습니다: ") + file);
 }
 
 } // namespace
 
-void RestoreBackupToFile(const ConnectionParams &target, const qz::db::services::Source &source, BackupLog &log) {
-    refuseExisting(target.database);
+void MarkRefusedRestore(const QString &file) {
+    const QByteArray identity = identityOf(file);
+    if (identity.isEmpty()) return;
+    QSaveFile mark(markFileOf(file));
+    if (mark.open(QIODevice::WriteOnly) && mark.write(identity + '\n') == identity.size() + 1) qz::os::commitWhole(mark);
+}
+
+bool IsRefusedRestoreLeftover(const QString &file) {
+    const QByteArray identity = identityOf(file);
+    if (identity.isEmpty()) return false;
+    QFile mark(markFileOf(file));
+    return mark.open(QIODevice::ReadOnly) && mark.readLine().trimmed() == identity;
+}
+
+void ForgetRefusedRestore(const QString &file) { QFile::remove(markFileOf(file)); }
+
+void RestoreBackupToFile(const ConnectionParams &target, const qz::db::services::Source &source, BackupLog &log,
+                         bool replaceLeftover) {
+    refuseExisting(target.database, replaceLeftover, log);
     const QString temp = UnusedFileName(folderOf(target.database), QStringLiteral("tarvo-restore-"), QStringLiteral(".fdb"));
     log.line(QStringLiteral("복구 시작: ") + temp);
+    QStringList lastLines;
     try {
-        qz::db::services::restore(withFile(target, temp), source, [&](const QString &l) { log.line(l); });
+        qz::db::services::restore(withFile(target, temp), source, [&](const QString &line) {
+            lastLines << line;
+            if (lastLines.size() > kLastLines) lastLines.removeFirst();
+        });
+    } catch (const qz::ui::ProgressStopped &) {
+        QFile::remove(temp);
+        throw;
     } catch (const std::exception &e) {
         QFile::remove(temp);
-        const QString why = qz::db::errorText(e);
-        log.line(QStringLiteral("복구 실패: ") + why);
-        throw RestoreRefused(QStringLiteral("백업 화일이 손상되었거나 이 프로그램의 백업이 아니라서 복구하지 못했습니다.\r\r") + why);
+        throw RestoreRefused(restoreFailureText(e), qz::db::errorText(e) + u'\n' + lastLines.join(u'\n'));
     }
-    checkAndName(target, temp, log);
+    checkAndName(target, temp, log, replaceLeftover);
 }
 
 void CopyDatabaseToFile(const ConnectionParams &target, const qz::db::services::Source &sourceRead,
                         const QString &liveFile, BackupLog &log) {
-    refuseExisting(target.database);
+    refuseExisting(target.database, false, log);
     const QString temp = UnusedFileName(folderOf(target.database), QStringLiteral("tarvo-restore-"), QStringLiteral(".fdb"));
     log.line(QStringLiteral("자료 화일 복사: ") + temp);
     {
@@ -168,23 +246,25 @@ void CopyDatabaseToFile(const ConnectionParams &target, const qz::db::services::
                 if (n <= 0) break;
                 ok = out.write(buffer.data(), n) == n;
             }
+        } catch (const qz::ui::ProgressStopped &) {
+            out.close();
+            QFile::remove(temp);
+            throw;
         } catch (const std::exception &e) {
             out.close();
             QFile::remove(temp);
-            log.line(QStringLiteral("복구 실패: ") + qz::db::errorText(e));
-            throw RestoreRefused(QStringLiteral("복구할 자료를 읽는 중에 오류가 발생하였습니다.\r\r") + qz::db::errorText(e));
+            throw RestoreRefused(QStringLiteral("복구할 자료를 읽는 중에 오류가 발생하였습니다."), qz::db::errorText(e));
         }
         ok = ok && out.flush();
         const QString error = out.errorString();
         out.close();
         if (!ok) {
             QFile::remove(temp);
-            log.line(QStringLiteral("복구 실패: ") + error);
-            throw RestoreRefused(QStringLiteral("화일 복사시 오류가 발생 하였습니다.\r\r") + error);
+            throw RestoreRefused(QStringLiteral("화일 복사시 오류가 발생 하였습니다."), error);
         }
     }
     matchAccess(temp, liveFile);
-    checkAndName(target, temp, log);
+    checkAndName(target, temp, log, false);
 }
 
 ZipRestoreEntry FindZipRestoreEntry(const QString &zipPath) {
@@ -235,14 +315,13 @@ QString SwapInDatabase(Connection &live, const QString &newFile, BackupLog &log)
             log.line(QStringLiteral("자료를 다시 열지 못했습니다: ") + qz::db::errorText(e));
         }
     };
-    if (live.isConnected() && OtherAttachments(live) > 0) throw RestoreRefused(kInUse);
+    RefuseWhileOthersAttached(live);
     live.disconnect();
     try {
         qz::db::services::shutDown(p);
     } catch (const std::exception &e) {
-        log.line(QStringLiteral("복구 중단: ") + qz::db::errorText(e));
         reopen();
-        throw RestoreRefused(kInUse);
+        throw RestoreRefused(kInUse, qz::db::errorText(e));
     }
     const auto online = [&](const QString &file) {
         try {
@@ -266,6 +345,7 @@ QString SwapInDatabase(Connection &live, const QString &newFile, BackupLog &log)
         reopen();
         throw RestoreRefused(QStringLiteral("복구한 자료를 제자리에 두지 못해서 복구하지 않았습니다: ") + newFile);
     }
+    ForgetRefusedRestore(newFile);
     // The old file stays usable where it was put.
     online(aside);
     log.line(QStringLiteral("자료 교체: ") + newFile + QStringLiteral(" -> ") + p.database + QStringLiteral(", 이전 자료: ") + aside);

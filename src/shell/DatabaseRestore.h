@@ -16,15 +16,20 @@ class BackupLog;
 // written over the live database, and nothing is swapped while another PC or
 // program holds it.
 
-// A restore that cannot go on; message() is the Korean text for the user.
+// A restore that cannot go on; message() is the Korean text for the user, detail()
+// the engine's or the system's own words for the log (never shown). Whoever catches
+// it and tells the user records both in the log.
 class RestoreRefused : public std::runtime_error {
 public:
-    explicit RestoreRefused(const QString &message);
+    explicit RestoreRefused(const QString &message, const QString &detail = {});
     const QString &message() const { return m_message; }
+    const QString &detail() const { return m_detail; }
 
 private:
     QString m_message;
+    QString m_detail;
 };
+
 
 // The database lives on this PC: a stand-alone PC (no server name) or the server
 // PC ("LOCALHOST"). A client PC must not restore what another PC serves.
@@ -33,6 +38,12 @@ bool DatabaseIsOnThisPc(const QString &serverName);
 // Attachments to the connection's database other than this one (the engine's own
 // workers left out).
 int OtherAttachments(qz::db::Connection &conn);
+
+// Refuses (RestoreRefused) while another PC or program has the database open. A
+// connection that was lost is opened again to look; where it cannot be opened (a
+// damaged database is a reason to restore), the swap's shutdown still refuses while
+// anyone holds the file.
+void RefuseWhileOthersAttached(qz::db::Connection &live);
 
 // The tables the program cannot start without.
 const QStringList &RequiredTables();
@@ -47,10 +58,24 @@ void CheckDatabaseFile(const qz::db::ConnectionParams &params);
 // `prefix` + a serial + `suffix`.
 QString UnusedFileName(const QString &folder, const QString &prefix, const QString &suffix);
 
-// Restores a backup into `target.database` (which must not exist): the engine
-// writes a temporary file in the same folder, which is checked and then renamed
-// to the target. On failure nothing is left behind. `log` records the report.
-void RestoreBackupToFile(const qz::db::ConnectionParams &target, const qz::db::services::Source &source, BackupLog &log);
+// Restores a backup into `target.database`: the engine writes a temporary file in
+// the same folder, which is checked and then renamed to the target. On failure
+// nothing is left behind, and RestoreRefused carries the engine's words (its last
+// lines of report) as its detail; `log` records what was done. The target must not
+// exist, except, with `replaceLeftover`, as a file that an earlier restore of this
+// program left there when its swap was refused (see MarkRefusedRestore), untouched
+// since: that one is replaced in one step once the new file is checked.
+void RestoreBackupToFile(const qz::db::ConnectionParams &target, const qz::db::services::Source &source, BackupLog &log,
+                         bool replaceLeftover = false);
+
+// A restored file that was to become the database but was refused (another PC came
+// in, the swap failed) stays where it is. The mark, a hidden file beside it, says it
+// is this program's own output and holds the file's identity (device, inode, size,
+// times), so that it stops counting as soon as anything else writes, replaces or
+// opens the file: a file a user put there, or the one in use, is never taken for it.
+void MarkRefusedRestore(const QString &file);
+bool IsRefusedRestoreLeftover(const QString &file);
+void ForgetRefusedRestore(const QString &file);
 
 // A file that holds a whole database (a copy of the data folder's file) copied to
 // `target` in the same way: a temporary name first, checked, then renamed.

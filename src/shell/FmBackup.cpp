@@ -306,6 +306,13 @@ void TFmBackup::Btn_RestoreClick() {
 
 namespace {
 
+// Records why a restore did not happen: the user's message, then the engine's or
+// the system's own words, which only the log keeps.
+void logFailure(BackupLog &log, const QString &message, const QString &detail) {
+    log.line(QStringLiteral("복구 실패: ") + QString(message).replace(u'\r', u' '));
+    log.detail(detail);
+}
+
 // The restore's work behind the busy panel; a refusal is said with its log.
 template <class Work>
 bool runRestore(QWidget *window, qz::ui::ProgressPanel *panel, BackupLog &log, const Work &work) {
@@ -315,12 +322,15 @@ bool runRestore(QWidget *window, qz::ui::ProgressPanel *panel, BackupLog &log, c
         work(progress);
         return true;
     } catch (const RestoreRefused &e) {
+        logFailure(log, e.message(), e.detail());
         MessageBox::error(window, e.message() + QStringLiteral("\r\r기록 화일: ") + log.path());
     } catch (const qz::ui::ProgressStopped &) {
         // The program is ending: nothing was swapped in.
+        log.line(QStringLiteral("복구 중단: 프로그램 종료"));
     } catch (const std::exception &e) {
-        MessageBox::error(window, QStringLiteral("화일 복사시 오류가 발생 하였습니다.\r\r") + qz::db::errorText(e)
-                                      + QStringLiteral("\r\r기록 화일: ") + log.path());
+        const QString message = QStringLiteral("화일 복사시 오류가 발생 하였습니다.");
+        logFailure(log, message, qz::db::errorText(e));
+        MessageBox::error(window, message + QStringLiteral("\r\r기록 화일: ") + log.path());
     }
     return false;
 }
@@ -337,10 +347,10 @@ QString swapInOrDiscard(const QString &restored, BackupLog &log) {
     }
 }
 
-void refuseWhileOthersAttached() {
-    if (DM->AdoConnR.isConnected() && OtherAttachments(DM->AdoConnR) > 0)
-        throw RestoreRefused(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서 복구할 수 없습니다.\r"
-                                            "다른 PC의 프로그램을 모두 종료한 뒤 다시 복구하세요."));
+// A file of the backup folder opened for reading, or the refusal that says which.
+void openSource(QFile &in) {
+    if (!in.open(QIODevice::ReadOnly))
+        throw RestoreRefused(QStringLiteral("화일을 열 수 없습니다: ") + in.fileName(), in.errorString());
 }
 
 } // namespace
@@ -365,11 +375,11 @@ void TFmBackup::restoreFromFolder(const QString &folder) {
     BackupLog log(logFile());
     QString aside;
     const bool done = runRestore(this, DisplayPL, log, [&](qz::ui::Progress &progress) {
-        refuseWhileOthersAttached();
+        RefuseWhileOthersAttached(DM->AdoConnR);
         const QString source = databaseCopy.isEmpty() ? backup : databaseCopy;
         log.line(QStringLiteral("복구할 화일: ") + source);
         QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) throw RestoreRefused(QStringLiteral("화일을 열 수 없습니다: ") + source);
+        openSource(in);
         const qz::db::ConnectionParams target =
             paramsFor(UnusedFileName(dataFolder(), QStringLiteral("tarvo-restored-"), QStringLiteral(".fdb")));
         if (databaseCopy.isEmpty()) RestoreBackupToFile(target, counted(fileSource(in), progress), log);
@@ -392,10 +402,15 @@ void TFmBackup::restoreByDate() {
     const QString restored = QDir(dataFolder()).filePath(name.left(6) + QStringLiteral("TARVO.FDB"));
     BackupLog log(logFile());
     const bool done = runRestore(this, DisplayPL, log, [&](qz::ui::Progress &progress) {
+        // The new file is offered as the database to use: while another PC holds the
+        // database that could only be refused after the whole restore.
+        RefuseWhileOthersAttached(DM->AdoConnR);
         log.line(QStringLiteral("복구할 화일: ") + chosen);
         QFile in(chosen);
-        if (!in.open(QIODevice::ReadOnly)) throw RestoreRefused(QStringLiteral("화일을 열 수 없습니다: ") + chosen);
-        RestoreBackupToFile(paramsFor(restored), counted(fileSource(in), progress), log);
+        openSource(in);
+        // A file that an earlier restore of the date left when its swap was refused is
+        // replaced; any other file of the name stays, and the restore is refused.
+        RestoreBackupToFile(paramsFor(restored), counted(fileSource(in), progress), log, true);
     });
     if (!done) return;
     MessageBox::information(this, kRestoreDone + QStringLiteral("\r\r복구한 자료: ") + restored);
@@ -410,11 +425,18 @@ void TFmBackup::offerAsLiveDatabase(const QString &restored, BackupLog &log) {
         return;
     QString aside;
     const bool done = runRestore(this, DisplayPL, log, [&](qz::ui::Progress &) {
-        refuseWhileOthersAttached();
         aside = SwapInDatabase(DM->AdoConnR, restored, log);
     });
-    if (done)
+    if (done) {
         MessageBox::information(this, QStringLiteral("복구한 자료로 바꾸었습니다.\r\r이전 자료는 다음 화일로 보관하였습니다.\r") + aside);
+        return;
+    }
+    // Kept as it is, and known as this program's own: the next restore of the date
+    // replaces it instead of being refused for the name.
+    if (QFileInfo::exists(restored)) {
+        MarkRefusedRestore(restored);
+        log.line(QStringLiteral("바꾸지 못한 복구 자료를 남겨 둡니다(같은 일자를 다시 복구하면 새로 만듭니다): ") + restored);
+    }
 }
 
 void TFmBackup::restoreFromZip() {
@@ -427,7 +449,7 @@ void TFmBackup::restoreFromZip() {
         const ZipRestoreEntry entry = FindZipRestoreEntry(zip);
         if (entry.entry.isEmpty())
             throw RestoreRefused(QStringLiteral("압축 화일 안에 TARVO.FDB 나 yyMMddTARVO.FBK 화일이 없어서 복구를 진행할 수 없습니다."));
-        refuseWhileOthersAttached();
+        RefuseWhileOthersAttached(DM->AdoConnR);
         log.line(QStringLiteral("복구할 화일: ") + zip + QStringLiteral(" / ") + entry.entry);
         const qz::db::ConnectionParams target =
             paramsFor(UnusedFileName(dataFolder(), QStringLiteral("tarvo-restored-"), QStringLiteral(".fdb")));

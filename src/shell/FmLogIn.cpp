@@ -1,5 +1,6 @@
 #include "shell/FmLogIn.h"
 
+#include "platform/ui/ByteLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/ui/Fonts.h"
@@ -44,7 +45,7 @@ TFmLogIn::TFmLogIn(QWidget *parent)
     Ed_id = new QLineEdit(this);
     Ed_id->setObjectName(QStringLiteral("Ed_id"));
     Ed_id->setGeometry(50, 8, 105, 21);
-    Ed_id->setMaxLength(20);
+    qz::ui::limitBytes(Ed_id, 20);   // USERID.ID
 
     auto *lbPass = new QLabel(QStringLiteral("암  호"), this);
     lbPass->setGeometry(8, 36, 40, 21);

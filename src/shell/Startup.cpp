@@ -78,11 +78,12 @@ bool RunStartup() {
     try {
         OpenConnection();
     } catch (const qz::db::DbError &e) {
+        qz::db::logEngineText(e, "connect");
         if (!serverPc) closeSplash();
         MessageBox::information(nullptr, QStringLiteral("서버 IP : ") + serverName.trimmed() + QStringLiteral("\r\r")
                                              + QStringLiteral("Firebird 데이터베이스와 접속시 에러가 발생 하였습니다.") + QStringLiteral("\r")
                                              + QStringLiteral("서버 IP 주소가 맞는지 또는 서버 PC의 Firebird 데이터베이스가 가동 중인지 확인하세요.")
-                                             + QStringLiteral("\r\r") + QStringLiteral("에러 메세지 : ") + e.message());
+                                             + QStringLiteral("\r\r") + QStringLiteral("에러 메세지 : ") + qz::db::userText(e));
         freeModuleAndMain();
         return false;
     }

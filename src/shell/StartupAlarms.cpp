@@ -82,10 +82,11 @@ StartupAlarmsOutcome RunStartupAlarms() {
         due = CollectDueAlarms(DM->AdoConnR, today, SeeAllUsers, CurrentUserId);
     } catch (const std::exception &e) {
         // The alarms are a reminder: the program goes on to its main window.
+        qz::db::logEngineText(e, "start-up alarms");
         outcome.failed = true;
         qz::ui::MessageBox::information(nullptr, QStringLiteral("정비 알람 자료를 읽는 중 오류가 발생하여 알람 경보를 표시할 수 "
                                                                 "없습니다.\r\r")
-                                                     + qz::db::errorText(e));
+                                                     + qz::db::userText(e));
         return outcome;
     }
     outcome.collected = int(due.size());

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QRadioButton>
+#include <ibase.h>
 
 using qz::report::Document;
 using qz::report::PreviewScript;
@@ -225,7 +226,8 @@ TEST_F(FmCarAccTotTest, AFailedQueryShowsItsErrorAndNoReport) {
     conn().executeRaw(QStringLiteral("ALTER TABLE CARACC DROP MAEKEUM"));
     EXPECT_EQ(preview(), nullptr);
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown().first().contains(QStringLiteral("MAEKEUM"), Qt::CaseInsensitive)) << shown().first().toStdString();
+    // Said in Korean, with the engine's number; its own text (naming the column) goes to the log.
+    EXPECT_EQ(shown().first(), QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다. (오류 번호 %1)").arg(isc_dsql_error));
     EXPECT_FALSE(w->PlDisplay->isVisible());
     EXPECT_FALSE(DM->AdoConnR.inTransaction());
 }

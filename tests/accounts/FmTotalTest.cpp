@@ -9,6 +9,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "app/Changes.h"
 #include "app/DM.h"
+#include "support/TempDb.h"
 
 #include <QHeaderView>
 #include <QTabBar>
@@ -279,6 +280,21 @@ TEST_F(FmTotalTest, TheOwnerSummaryPrintsOnItsOwnForm) {
     EXPECT_EQ(doc.textsNamed(u"QrLbTitle"), QStringList{QStringLiteral("지급차주별 미지급금 현황")});
     EXPECT_EQ(doc.textsNamed(u"QrTitle2"), QStringList{QStringLiteral("지불금액")});
     EXPECT_EQ(doc.textsNamed(u"QrLbCha"), QStringList{QStringLiteral("1,000")});
+}
+
+TEST_F(FmTotalTest, APrintoutAfterTheServersLossPrintsTheSearchedBalances) {
+    seed();
+    show(new TFmTotal, false);
+    const QList<Line> searched = lines();
+    ASSERT_FALSE(searched.isEmpty());
+    PreviewScript previews;
+    qz::test::breakConnection(conn());
+    QTest::mouseClick(w->BtnPrint, Qt::LeftButton);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    EXPECT_EQ(PreviewScript::previewed().first().textsNamed(u"QrLbUser2").value(0), QStringLiteral("우리중기"));
+    EXPECT_EQ(lines(), searched);
+    EXPECT_FALSE(conn().isLost());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/LoginState.h"
 
 #include <QPushButton>
+#include <ibase.h>
 
 using qz::test::kDay;
 using qz::test::kOtherDay;
@@ -81,10 +82,31 @@ TEST_F(DaySheetTest, ClientsInGroupsWithSubtotalsAndATotal) {
     EXPECT_EQ(doc->textsNamed(u"TotalMISUKEUM"), QStringList{QStringLiteral("3,300,715,000")});
     EXPECT_EQ(doc->textsNamed(u"REQKEUM").first(), QStringLiteral("100,000"));
     EXPECT_EQ(doc->textsNamed(u"QrLbUser"), QStringList{QStringLiteral("대한중기(주)")});
-    EXPECT_EQ(doc->textsNamed(u"QrLbUser2").size(), doc->pageCount());
     EXPECT_EQ(doc->pages.front().orientation, QPageLayout::Landscape);
     // The work query is closed again afterwards.
     EXPECT_FALSE(w->QyTemp.isOpen());
+}
+
+TEST_F(DaySheetTest, EveryPageCarriesItsNumberAndTheFirmOnce) {
+    for (const int pages : {1, 3}) {
+        SCOPED_TRACE(pages);
+        exec(QStringLiteral("delete from CarMile"));
+        for (int i = 0; i < (pages == 1 ? 3 : 70); ++i)
+            makeDispatch(kDay, i % 2 ? QStringLiteral("대한건설") : QStringLiteral("삼성물산"), 1000 * (i + 1));
+        delete w.data();
+        open();
+        const auto doc = sheet();
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->pageCount(), pages);
+        // On the last page under the totals; on the others in the page footer.
+        for (int p = 0; p < doc->pageCount(); ++p) {
+            const qz::report::Page &page = doc->pages[size_t(p)];
+            EXPECT_EQ(page.textsNamed(u"QrPageNo"), QStringList{QString::number(p + 1)}) << p;
+            EXPECT_EQ(page.textsNamed(u"QrLbUser") + page.textsNamed(u"QrLbUser2"), QStringList{QStringLiteral("대한중기(주)")}) << p;
+        }
+        EXPECT_EQ(doc->pages.back().textsNamed(u"QrLbUser"), QStringList{QStringLiteral("대한중기(주)")});
+        EXPECT_EQ(doc->textsNamed(u"TotalCaption"), QStringList{QStringLiteral("계")});
+    }
 }
 
 TEST_F(DaySheetTest, AUserWhoSeesHisOwnRowsGetsOnlyThose) {
@@ -166,7 +188,8 @@ TEST_F(CarLogTest, AMissingTableIsAnEmptyListAndOtherErrorsAreSaid) {
     conn().executeRaw(QStringLiteral("alter table CARMILELOG add BROKEN computed by (1/0)"));
     open();
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown().first().contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive)) << shown().first().toStdString();
+    // Said in Korean, with the engine's number; its own text goes to the log.
+    EXPECT_EQ(shown().first(), QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다. (오류 번호 %1)").arg(isc_arith_except));
 
     MessageBox::Script::clear();
     delete w.data();

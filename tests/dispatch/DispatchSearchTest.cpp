@@ -83,6 +83,14 @@ protected:
             d.billed = -15;
         });
         add(u"after", u"2024-04-01");
+        // Paid and billed on other days than dispatched, for the periods of those dates.
+        for (const char16_t *sql : {u"update CarMile set PayDay='2024-03-15' where JobDetail='before'",
+                                    u"update CarMile set PayDay='2024-03-21' where JobDetail='r06'",
+                                    u"update CarMile set PayDay='2024-04-02' where JobDetail='r01'",
+                                    u"update CarMile set ReqDay='2024-03-06' where JobDetail='r02'",
+                                    u"update CarMile set ReqDay='2024-03-30' where JobDetail='after'",
+                                    u"update CarMile set ReqDay='2024-04-01' where JobDetail='r08'"})
+            Query(db->conn(), QString::fromUtf16(sql)).exec();
     }
     static void TearDownTestSuite() {
         delete db;
@@ -183,6 +191,8 @@ TEST_F(DispatchSearch, EveryFilterCombinationFindsItsRows) {
              f.statement = IssueState::Issued;
          },
          ""},
+        {"the payment day's period", [](DispatchFilter &f) { f.period = PeriodOf::PayDay; }, "before r06"},
+        {"the billing day's period", [](DispatchFilter &f) { f.period = PeriodOf::RequestDay; }, "r02 after"},
         {"grade C sees his own rows", [](DispatchFilter &f) { f.ownerId = u"C1"_s; }, "r03 r04"},
         {"grade C and a client of his", [](DispatchFilter &f) {
              f.ownerId = u"C2"_s;
@@ -230,6 +240,16 @@ TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
                      "CarNo=:CARNO  and WorkMan=:WORKMAN  and JobSpot=:JOBSPOT  and userno=:USERNO Order by STARTDAY, ID"_s);
     EXPECT_EQ(s.param(u"PARTY"_s), u"25톤"_s);
     EXPECT_EQ(s.param(u"USERNO"_s), u"C1"_s);
+
+    // The never-shown tabs: the period and the default order are of their own dates.
+    DispatchFilter byPay = march();
+    byPay.period = PeriodOf::PayDay;
+    EXPECT_EQ(DispatchGridSql(byPay, {}).sql,
+              u"Select * From CarMile Where  PayDay>=:FIRSTDAY and PayDay<=:LASTDAY  Order by PAYDAY, ID"_s);
+    DispatchFilter byRequest = march();
+    byRequest.period = PeriodOf::RequestDay;
+    EXPECT_EQ(DispatchOutputSql(byRequest, DispatchOutput::Other, {}).sql,
+              u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by ReqDay, ID"_s);
 }
 
 TEST_F(DispatchSearch, OrdersFollowTheSortedTitle) {
@@ -272,14 +292,14 @@ TEST_F(DispatchSearch, OrdersFollowTheSortedTitle) {
     EXPECT_EQ(run(DispatchOutputSql(march(), DispatchOutput::Other, latestFirst)), "r01 r02 r03 r04 r05 r06 r07 r08");
 }
 
-TEST_F(DispatchSearch, JobSiteAndYearlyOutputs) {
+TEST_F(DispatchSearch, JobSiteAndPerformanceReportOutputs) {
     // Rows without a site are left out; by site, then day.
     EXPECT_EQ(run(DispatchOutputSql(march(), DispatchOutput::JobSpot, {})), "r04 r01 r02 r03 r06 r07 r08");
 
     DispatchFilter f = march();
     f.partyText = u"대한건설"_s;
     Query q(db->conn());
-    DispatchOutputSql(f, DispatchOutput::Yearly, {}).applyTo(q);
+    DispatchOutputSql(f, DispatchOutput::TaxReport, {}).applyTo(q);
     q.open();
     ASSERT_EQ(q.rowCount(), 2);   // two vehicles of the client in March
     qint64 billed = 0, count = 0;

@@ -299,25 +299,44 @@ TEST_F(ExcelImport, ASecondImportOfTheSameSheetAsksFirst) {
     EXPECT_EQ(save(), QStringList{kDone});
 }
 
-// A database error in the middle of the upload: nothing of it stays, and the row is named.
+// A database error in the middle of the upload: nothing of it stays, and the row is named with
+// the column at fault: the one the engine names, else the dispatch row as a whole.
 TEST_F(ExcelImport, AFailingRowRollsBackTheWholeUpload) {
-    exec(QStringLiteral("create exception QZ_REFUSED 'refused'"));
-    exec(QStringLiteral("create trigger QZ_THIRD for CarMile before insert as begin "
-                        "if (new.JobSpot = '세번째') then exception QZ_REFUSED; end"));
+    const struct {
+        const char *what;
+        QStringList plant, remove;
+        const char16_t *column;
+    } cases[] = {
+        {"a trigger refuses the row",
+         {QStringLiteral("create exception QZ_REFUSED 'refused'"),
+          QStringLiteral("create trigger QZ_THIRD for CarMile before insert as begin "
+                         "if (new.JobSpot = '세번째') then exception QZ_REFUSED; end")},
+         {QStringLiteral("drop trigger QZ_THIRD"), QStringLiteral("drop exception QZ_REFUSED")},
+         u"배차자료"},
+        {"the job site's domain refuses the value",
+         {QStringLiteral("create domain QZ_SPOT varchar(30) check (value is null or value <> '세번째')"),
+          QStringLiteral("alter table CarMile alter JobSpot type QZ_SPOT")},
+         {QStringLiteral("alter table CarMile alter JobSpot type varchar(30)"), QStringLiteral("drop domain QZ_SPOT")},
+         u"작업장소"},
+    };
     load(xlsx({titles(), dispatch(QDate(2025, 3, 5), QStringLiteral("새건설"), QStringLiteral("서울1가1"), 1000),
                dispatch(QDate(2025, 3, 6), QStringLiteral("또새건설"), QStringLiteral("서울1가2"), 2000),
                dispatch(QDate(2025, 3, 6), QStringLiteral("셋째건설"), QStringLiteral("서울1가3"), 3000, QStringLiteral("세번째")),
                dispatch(QDate(2025, 3, 7), QStringLiteral("넷째건설"), QStringLiteral("서울1가4"), 4000)}));
-    const QStringList shown = save();
-    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
-    EXPECT_EQ(shown[0], QStringLiteral("거래처명:셋째건설\r\r엑셀자료 3번째를 확인해주세요."));
-    EXPECT_TRUE(shown[1].startsWith(kSaveFailed)) << shown[1].toStdString();
-    nothingWritten();
-    EXPECT_TRUE(window->BitBtn2->isEnabled());
-    EXPECT_FALSE(app.conn().inTransaction());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &sql : c.plant) exec(sql);
+        const QStringList shown = save();
+        ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown[0], QStringLiteral("거래처명:셋째건설\r\r엑셀자료 3번째를 확인해주세요.(%1)").arg(QString::fromUtf16(c.column)));
+        EXPECT_TRUE(shown[1].startsWith(kSaveFailed)) << shown[1].toStdString();
+        nothingWritten();
+        EXPECT_TRUE(window->BitBtn2->isEnabled());
+        EXPECT_FALSE(app.conn().inTransaction());
+        for (const QString &sql : c.remove) exec(sql);
+    }
 
     // Corrected, the same sheet goes in whole.
-    exec(QStringLiteral("drop trigger QZ_THIRD"));
     EXPECT_EQ(save(), QStringList{kDone});
     EXPECT_EQ(count(QStringLiteral("CarMile")), 4);
     EXPECT_EQ(count(QStringLiteral("Business")), 5);

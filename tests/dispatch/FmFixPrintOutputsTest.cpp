@@ -191,11 +191,11 @@ TEST_F(FmFixPrintOutputsTest, ExpenseKindsQueryTheCostsAndHandThemToTheExpenseRe
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     MessageBox::Script::clear();
 
-    // Without a main window no expense report is registered: the user is told it is being prepared.
+    // Without a main window no expense report is registered: the user is told it cannot be opened,
+    // not that it is still being made.
     type(w->EdCarUser, u"주차"_s);
     click(w->BtnPrint);
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].contains(u"준비중"_s));
+    EXPECT_EQ(shown(), QStringList{u"\"차량 기타경비 현황\" 출력 화면을 열 수 없습니다."_s});
     MessageBox::Script::clear();
 
     qz::app::WindowArgs asked;
@@ -308,8 +308,11 @@ TEST_F(FmFixPrintOutputsTest, TickedRowsPicturesKeepATypedPathInsideTheFolder) {
     EXPECT_TRUE(files[0].startsWith(u"______밖_거래처~"_s)) << files[0].toStdString();
     EXPECT_TRUE(files[0].endsWith(u"00001.JPG"_s));
     EXPECT_FALSE(QFileInfo::exists(app.file(u"밖"_s)));
-    // The notice stands beside "선택자료 거래명세서".
+    // The notice stands beside "선택자료 거래명세서" and says where the pages went.
+    EXPECT_TRUE(w->JpgDisplay->isVisible());
     EXPECT_EQ(w->JpgDisplay->y(), 246);
+    EXPECT_TRUE(w->Label8->text().contains(QDir::toNativeSeparators(pictures()))) << w->Label8->text().toStdString();
+    EXPECT_TRUE(w->Label8->text().contains(u"1장"_s));
     EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(ids[u"s3"_s]));
 }
 
@@ -376,6 +379,159 @@ TEST_F(FmFixPrintOutputsTest, OwnerSheetsNameTheVehicleAsTyped) {
     EXPECT_EQ(s.lastRow(), 10);   // five rows from row 5, the totals under them
     EXPECT_EQ(at(s, 4, 9), u"세액"_s);
     EXPECT_EQ(s.at(10, 8).number(), 80000 + 150000 + 250000 + 40000 - 1000);
+}
+
+// ---- outputs whose controls stay hidden ----
+
+// "실적신고": one row per month, client and vehicle under two heading rows; the client's number
+// from the register (a name with an apostrophe found all the same), sums below 0 written 0 and
+// the tax added to the others while "Vat 별도" is ticked.
+TEST_F(FmFixPrintOutputsTest, PerformanceReportSumsEachMonthClientAndVehicle) {
+    exec(u"update Business set SaupJaNo='606-86-12346' where CarNo='대한건설'"_s);
+    exec(u"insert into Business (CarNo, CustNo, SaupJaNo) values ('O''Neil 건설', '2024-01-01-00003', '220-81-62517')"_s);
+    add(u"on", u"2024-03-20", u"O'Neil 건설", u"", u"25톤", u"판교 현장", 7000, 5000);
+    // A second vehicle of 동해토건 whose sums are below 0.
+    add(u"neg", u"2024-03-22", u"동해토건", u"", u"25톤", u"판교 현장", -5000, -1000);
+    exec(u"update CarMile set CarNo='서울1가1' where JobDetail='neg'"_s);
+    open();
+    ASSERT_TRUE(w->btnTax->isHidden());
+    typeDate(w->DeGiGan1, u"2024-03-01"_s);
+    typeDate(w->DeGiGan2, u"2024-03-31"_s);
+
+    const struct {
+        bool vatApart;
+        qint64 onBilled, onPaid, daehanBilled, daehanPaid, donghaeBilled, donghaePaid;
+    } cases[] = {
+        {true, 7700, 5500, 390500, 297000, 330000, 275000},
+        {false, 7000, 5000, 355000, 270000, 300000, 250000},
+    };
+    int sheets = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.vatApart);
+        if (w->CbVat->isChecked() != c.vatApart) toggle(w->CbVat);
+        w->btnTax->click();
+        EXPECT_EQ(shown(), QStringList());
+        const SheetContent s = openedSheet(++sheets);
+        EXPECT_EQ(s.name, u"실적신고"_s);
+        EXPECT_EQ(at(s, 1, 1), u"운송의뢰자 정보(2)"_s);
+        EXPECT_EQ(at(s, 1, 3), u"계약정보(5)"_s);
+        EXPECT_EQ(at(s, 1, 8), u"배차정보(4)"_s);
+        EXPECT_EQ(at(s, 1, 12), u"위탁계약정보(4)"_s);
+        const QStringList headings = list({u"사업자등록번호", u"의뢰자구분", u"계약고유번호", u"계약년월", u"계약금액",
+                                           u"이사화물/동일항만내 이송", u"타운송수단 이용여부", u"차량등록번호", u"운송완료년월",
+                                           u"배차횟수", u"운송료", u"사업자등록번호", u"위탁계약년월", u"위탁계약금액",
+                                           u"화물정보망이용여부"});
+        for (int col = 1; col <= 15; ++col) {
+            EXPECT_EQ(at(s, 2, col), headings[col - 1]) << col;
+            const bool number = col == 2 || col == 3 || col == 5 || col == 6 || col == 7 || col == 10 || col == 11;
+            EXPECT_EQ(s.columnFormats.at(col), number ? u"#,##0"_s : u"@"_s) << col;
+        }
+        // By month, client and vehicle.
+        const struct {
+            const char16_t *number, *car;
+            qint64 billed, count, paid;
+        } rows[] = {
+            {u"220-81-62517", u"경기12가3456", c.onBilled, 1, c.onPaid},
+            {u"606-86-12346", u"경기12가3456", c.daehanBilled, 3, c.daehanPaid},
+            {u"", u"경기12가3456", c.donghaeBilled, 1, c.donghaePaid},
+            {u"", u"서울1가1", 0, 1, 0},
+        };
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            const int r = 3 + i;
+            SCOPED_TRACE(r);
+            EXPECT_EQ(at(s, r, 1), QString::fromUtf16(rows[i].number));
+            EXPECT_FALSE(s.has(r, 2) || s.has(r, 3));
+            EXPECT_EQ(at(s, r, 4), u"2024-03"_s);
+            EXPECT_EQ(s.at(r, 5).number(), double(rows[i].billed));
+            EXPECT_EQ(s.at(r, 6).number(), 1);
+            EXPECT_EQ(s.at(r, 7).number(), 1);
+            EXPECT_EQ(at(s, r, 8), QString::fromUtf16(rows[i].car));
+            EXPECT_EQ(at(s, r, 9), u"2024-03"_s);
+            EXPECT_EQ(s.at(r, 10).number(), double(rows[i].count));
+            EXPECT_EQ(s.at(r, 11).number(), double(rows[i].paid));
+            for (int col = 12; col <= 15; ++col) EXPECT_FALSE(s.has(r, col)) << col;
+        }
+        EXPECT_EQ(s.lastRow(), 6);
+    }
+    // Nothing the window hides came into view.
+    EXPECT_TRUE(w->btnTax->isHidden());
+    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
+    EXPECT_FALSE(w->PageControl1->isTabVisible(2));
+}
+
+// The payment-date tab: the remittance sheet of the rows paid in its period, printed and as a
+// spreadsheet with the total row; the bank details come from the rows.
+TEST_F(FmFixPrintOutputsTest, PaymentDateTabPrintsAndExportsTheRemittances) {
+    exec(u"update CarMile set PayDay='2024-03-10', Bank='국민은행', AccNo='123-456-789', Name='김차주' where JobDetail='s1'"_s);
+    exec(u"update CarMile set PayDay='2024-03-12', Bank='신한은행', AccNo='110-22-333', Name='이차주' where JobDetail='s2'"_s);
+    exec(u"update CarMile set PayDay='2024-04-01' where JobDetail='s3'"_s);
+    add(u"back", u"2024-02-25", u"대한건설", u"", u"25톤", u"판교 현장", 0, -30000);   // a payment taken back
+    exec(u"update CarMile set PayDay='2024-03-15', Bank='우리은행', AccNo='1002-3', Name='박차주' where JobDetail='back'"_s);
+    open();
+    PreviewScript previews;
+    w->PageControl1->setCurrentIndex(1);
+    ASSERT_EQ(w->SelectedPeriod(), PeriodOf::PayDay);
+    w->DePayGiGan1->setDateText(u"2024-03-01"_s);
+    w->DePayGiGan2->setDateText(u"2024-03-31"_s);
+
+    click(w->BtnPrint);
+    EXPECT_EQ(shown(), QStringList());
+    const Document doc = takePreview();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.title, u"일일 송금 내역서"_s);
+    EXPECT_EQ(doc.textsNamed(u"PayDay"), list({u"2024-03-10", u"2024-03-12", u"2024-03-15"}));
+    EXPECT_EQ(doc.textsNamed(u"Bank"), list({u"국민은행", u"신한은행", u"우리은행"}));
+    EXPECT_EQ(doc.textsNamed(u"Name"), list({u"김차주", u"이차주", u"박차주"}));
+    EXPECT_EQ(doc.textsNamed(u"PayKeum"), list({u"80,000", u"150,000", u"-30,000"}));
+    EXPECT_EQ(doc.textsNamed(u"ChulGeum"), QStringList(3, u"대한중기(주)"_s));
+    EXPECT_EQ(doc.textsNamed(u"SumPayKeum"), QStringList{u"200,000"_s});
+
+    click(w->BtnExcel);
+    EXPECT_EQ(shown(), QStringList());
+    const SheetContent s = openedSheet();
+    EXPECT_EQ(s.name, u"송금내역서"_s);
+    EXPECT_EQ(at(s, 1, 4), u"일일 송금 내역서"_s);
+    const QStringList headings = list({u"지급일자", u"차량번호", u"은행", u"계좌번호", u"이름", u"금액", u"출금계좌"});
+    for (int col = 1; col <= 7; ++col) {
+        EXPECT_EQ(at(s, 3, col), headings[col - 1]);
+        EXPECT_EQ(s.columnFormats.at(col), col == 6 ? u"#,##0"_s : u"@"_s) << col;
+    }
+    const QStringList row4 = list({u"2024-03-10", u"경기12가3456", u"국민은행", u"123-456-789", u"김차주"});
+    for (int col = 1; col <= 5; ++col) EXPECT_EQ(at(s, 4, col), row4[col - 1]) << col;
+    EXPECT_EQ(s.at(4, 6).number(), 80000);
+    EXPECT_EQ(at(s, 4, 7), u"대한중기(주)"_s);
+    EXPECT_EQ(s.at(6, 6).number(), -30000);
+    EXPECT_EQ(at(s, 7, 1), u"     계   "_s);
+    EXPECT_EQ(s.at(7, 6).number(), 200000);
+    EXPECT_EQ(s.lastRow(), 7);
+    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
+}
+
+// The billing-date tab: the period list of the rows billed in its period, headed "청구일자".
+TEST_F(FmFixPrintOutputsTest, BillingDateTabPrintsTheBillingList) {
+    exec(u"update CarMile set ReqDay='2024-03-31' where JobDetail='s1'"_s);
+    exec(u"update CarMile set ReqDay='2024-03-03' where JobDetail='old'"_s);
+    exec(u"update CarMile set ReqDay='2024-04-02' where JobDetail='s2'"_s);
+    open();
+    PreviewScript previews;
+    w->PageControl1->setCurrentIndex(2);
+    w->DeReqGiGan1->setDateText(u"2024-03-01"_s);
+    w->DeReqGiGan2->setDateText(u"2024-03-31"_s);
+    click(w->BtnPrint);
+    EXPECT_EQ(shown(), QStringList());
+    const Document doc = takePreview();
+    EXPECT_EQ(doc.textsNamed(u"TitleLB"), QStringList{u"대한중기(주) 청구 현황"_s});
+    EXPECT_EQ(doc.pages[0].textsNamed(u"QRLabel13"), QStringList{u"청구일자"_s});
+    // The date column shows the billing day, in its order.
+    EXPECT_EQ(doc.textsNamed(u"StartDay"), list({u"2024-03-03", u"2024-03-31"}));
+    EXPECT_EQ(doc.textsNamed(u"SumReqKeum"), QStringList{u"101,000"_s});
+    EXPECT_FALSE(w->PageControl1->isTabVisible(2));
+
+    // A wrong date of that tab is refused as the shown tab's would be.
+    w->DeReqGiGan2->setDateText(u"2024-13-01"_s);
+    click(w->BtnPrint);
+    EXPECT_EQ(shown(), QStringList{u"날짜를 바르게 입력하세요"_s});
+    EXPECT_TRUE(takePreview().isEmpty());
 }
 
 } // namespace

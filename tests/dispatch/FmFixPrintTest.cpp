@@ -388,6 +388,16 @@ TEST_F(FmFixPrintTest, PickListsOfThePeriodFillTheirEdits) {
     typeInto(w->EdBusiness, u"O'N"_s);
     QTest::keyClick(w->EdBusiness, Qt::Key_Return);
     ASSERT_TRUE(w->GridBusiness->isOpen());
+    // The search started with the list open: the list closes and the rows come (by button or F2).
+    click(w->btnPreview);
+    EXPECT_FALSE(w->GridBusiness->isOpen());
+    EXPECT_TRUE(w->qyTourSearch.isOpen());
+    QTest::keyClick(w->EdBusiness, Qt::Key_Return);
+    ASSERT_TRUE(w->GridBusiness->isOpen());
+    QTest::keyClick(w->GridBusiness->grid()->view(), Qt::Key_F2);
+    EXPECT_FALSE(w->GridBusiness->isOpen());
+    QTest::keyClick(w->EdBusiness, Qt::Key_Return);
+    ASSERT_TRUE(w->GridBusiness->isOpen());
     EXPECT_EQ(w->GridBusiness->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"거래처명"_s);
     QTest::keyClick(w->GridBusiness->grid()->view(), Qt::Key_Return);
     EXPECT_EQ(w->EdBusiness->text(), u"O'Neil 건설"_s);

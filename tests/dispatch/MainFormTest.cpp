@@ -12,9 +12,12 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
+#include "support/TempDb.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -277,6 +280,52 @@ TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
     qz::test::typeText(form->T_NUMBER, u"9"_s);
     EXPECT_EQ(edit->text(), kClientNo) << "no more than the column holds";
 
+    // Typed with its hyphens, without them, or pasted: the digits end in the same boxes.
+    const struct {
+        const char *what;
+        bool paste;
+        const char16_t *input, *shown, *message;
+    } cases[] = {
+        {"typed with its hyphens", false, u"606-86-12346", u"606-86-12346", nullptr},
+        {"typed without hyphens", false, u"6068612346", u"606-86-12346", nullptr},
+        {"a hyphen typed twice", false, u"606--86--12346", u"606-86-12346", nullptr},
+        {"a hyphen where none goes", false, u"60-686-12346", u"606-86-12346", nullptr},
+        {"halfway, with the hyphen typed", false, u"606-", u"606-", nullptr},
+        {"halfway, before the hyphen", false, u"60686", u"606-86", nullptr},
+        {"pasted with its hyphens", true, u"606-86-12346", u"606-86-12346", nullptr},
+        {"pasted without hyphens", true, u"6068612346", u"606-86-12346", nullptr},
+        {"pasted with blanks around", true, u" 606 86 12346 ", u"606-86-12346", nullptr},
+        {"a pasted resident number", true, u"800101-1234567", u"",
+         u"사업자등록번호는 숫자 10자리(000-00-00000)입니다.\r\r붙여 넣은 번호에는 숫자가 13자리 있습니다."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::Script::clear();
+        form->T_NUMBER->setEditText(QString());
+        form->T_NUMBER->setFocus();
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf16(c.input));
+            QTest::keyClick(form->T_NUMBER, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            qz::test::typeText(form->T_NUMBER, QString::fromUtf16(c.input));
+        }
+        EXPECT_EQ(edit->text(), QString::fromUtf16(c.shown));
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+        EXPECT_EQ(shown(), c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
+    }
+
+    // Backspace over a hyphen steps over it; the next one takes the digit before it.
+    form->T_NUMBER->setEditText(QString());
+    qz::test::typeText(form->T_NUMBER, u"60686"_s);
+    QTest::keyClick(form->T_NUMBER, Qt::Key_Left);
+    QTest::keyClick(form->T_NUMBER, Qt::Key_Left);
+    QTest::keyClick(form->T_NUMBER, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), u"606-86"_s);
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    QTest::keyClick(form->T_NUMBER, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), u"608-6"_s);
+    EXPECT_EQ(edit->cursorPosition(), 2);
+
     // A number pasted or typed without hyphens takes them when the field is left.
     form->t1_number->setFocus();
     form->t1_number->setEditText(u"1234567891"_s);
@@ -345,7 +394,11 @@ TEST_F(MainFormTest, PrintRefusesWhatAPaperInvoiceMayNotLack) {
         {"no date", [](TMainForm *f) { f->t_date->clearDate(); }, u"[작성일자]가 입력되어야 출력할 수 있습니다.",
          [](TMainForm *f) { return f->t_date; }},
         {"a supplier number the check digit refuses", [](TMainForm *f) { f->t1_number->setEditText(u"123-45-67890"_s); },
-         u"[공급자:등록번호] 123-45-67890 은(는) 올바른 사업자등록번호가 아닙니다.\r\r숫자 10자리(000-00-00000)를 확인하세요.",
+         u"[공급자:등록번호] 123-45-67890 은(는) 올바른 사업자등록번호가 아닙니다.\r\r"
+         u"마지막 자리(검증번호)가 앞의 아홉 자리와 맞지 않습니다. 잘못 입력한 숫자가 없는지 확인하세요.",
+         [](TMainForm *f) { return f->t1_number; }},
+        {"a supplier number of nine digits", [](TMainForm *f) { f->t1_number->setEditText(u"123-45-6789"_s); },
+         u"[공급자:등록번호] 123-45-6789 은(는) 올바른 사업자등록번호가 아닙니다.\r\r숫자 10자리(000-00-00000)를 확인하세요.",
          [](TMainForm *f) { return f->t1_number; }},
         {"amounts on a line without an item", [](TMainForm *f) { type(f->lines[1].supply, u"500"_s); },
          u"[2번째 줄] 금액이 있는 줄에는 품목을 입력하세요.", [](TMainForm *f) { return f->lines[1].item; }},
@@ -444,7 +497,9 @@ TEST_F(MainFormTest, TheFormsItemsStandInsideTheirCopiesAndThePrintableArea) {
                 ++data;
                 // Copy 1 carries the label names, copy 2 their twins.
                 EXPECT_EQ(copy == 1, item.name.size() > 1 && item.name.at(1) == item.name.at(0)) << item.name.toStdString();
-                EXPECT_EQ(item.color, QColor(Qt::black)) << item.name.toStdString();
+                // Black, but for the recipient's whole number kept unseen over its boxes for the PDF's text.
+                const bool unseen = item.name == u"C12" || item.name == u"CC12";
+                EXPECT_EQ(item.color, unseen ? QColor(Qt::transparent) : QColor(Qt::black)) << item.name.toStdString();
             } else {
                 EXPECT_EQ(item.color, TFAO1P04::CopyColor(copy)) << item.text.toStdString();
             }
@@ -453,7 +508,7 @@ TEST_F(MainFormTest, TheFormsItemsStandInsideTheirCopiesAndThePrintableArea) {
         }
     }
     // Every data item but the blank boxes, the never-filled remark column and the blank payments.
-    EXPECT_EQ(data, 2 * (97 - 4 - 4 - 4 - 2));
+    EXPECT_EQ(data, 2 * (98 - 4 - 4 - 4 - 2));
     // The second copy is the first one 141 mm lower.
     for (const char16_t *name : {u"C1", u"G9", u"M8", u"N1", u"QRImage1"}) {
         const qz::report::PageItem *one = page.find(QStringView(name));
@@ -523,6 +578,8 @@ TEST_F(MainFormTest, DigitBoxesOfTheLaidOutFormFromATable) {
 TEST_F(MainFormTest, PdfHoldsBothPartiesAndTheAmounts) {
     openForm(1100000, false);
     PreviewScript previews;
+    // The recipient's number, printed digit by digit into its boxes, is found whole.
+    form->T_NUMBER->setEditText(u"2208162517"_s);
     click(form->ToolButton5);
     ASSERT_EQ(PreviewScript::previewed().size(), 1);
     QTemporaryDir dir;
@@ -532,9 +589,17 @@ TEST_F(MainFormTest, PdfHoldsBothPartiesAndTheAmounts) {
     pdftotext.start(u"pdftotext"_s, {path, u"-"_s});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const QString &s : {u"대한중기(주)"_s, u"동해토건"_s, kOwnNo, u"1,000,000"_s, u"100,000"_s, u"1,100,000"_s,
-                             u"세금계산서"_s, u"거래내역"_s})
+    for (const QString &s : {u"대한중기(주)"_s, u"동해토건"_s, kOwnNo, u"220-81-62517"_s, u"1,000,000"_s, u"100,000"_s,
+                             u"1,100,000"_s, u"세금계산서"_s, u"거래내역"_s})
         EXPECT_GE(text.count(s), 2) << s.toStdString();
+    // Its hyphens are hyphens, not the Hangul letter drawn as a dash (which only the serial
+    // number's boxes keep, once in each copy).
+    EXPECT_EQ(text.count(u'ㅡ'), 2) << text.toStdString();
+    // Unseen on the page: the boxes alone show the number.
+    const Document &doc = PreviewScript::previewed().first();
+    const qz::report::PageItem *whole = doc.pages[0].find(u"C12");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->color.alpha(), 0);
 }
 
 // ---- keys and menus ----
@@ -628,21 +693,31 @@ TEST_F(MainFormTest, StoredInvoicesAreSavedFoundSteppedAndDeleted) {
     type(form->t_cust->lineEdit(), u"동해"_s);
     qz::test::typeDate(form->t_date1, u"2009-03-01"_s);
     click(form->ToolButton6);
-    ASSERT_EQ(form->DBGridEh1->rowCount(), 1);
-    EXPECT_EQ(form->DBGridEh1->model()->data(form->DBGridEh1->model()->index(0, 3)).toString(), u"₩955"_s);
+    const qz::ui::GridModel *history = form->DBGridEh1->model();
+    ASSERT_EQ(history->dataRowCount(), 1);
+    EXPECT_EQ(history->data(history->index(1, 3)).toString(), u"₩955"_s);
     form->t_cust->setEditText(QString());
     click(form->ToolButton6);
-    ASSERT_EQ(form->DBGridEh1->rowCount(), 2);
+    ASSERT_EQ(history->dataRowCount(), 2);
     qz::test::typeDate(form->t_date1, u"2009-03-06"_s);
     click(form->ToolButton6);
     EXPECT_EQ(form->DBGridEh1->rowCount(), 0);
     form->t_date1->clearDate();
     click(form->ToolButton6);
-    ASSERT_EQ(form->DBGridEh1->rowCount(), 2);
+    ASSERT_EQ(history->dataRowCount(), 2);
+    // Each recipient's invoices under its heading.
+    ASSERT_EQ(form->DBGridEh1->rowCount(), 4);
+    EXPECT_EQ(history->groupHeadingText(0), u"동해토건 (1건)"_s);
+    EXPECT_EQ(history->groupHeadingText(2), u"한빛상사 (1건)"_s);
 
-    // A stored invoice shows as stored: the split tax stays 95, the month and day as saved.
+    // Enter on a heading opens nothing.
     form->DBGridEh1->setCurrentRow(0);
     form->DBGridEh1->view()->setFocus();
+    QTest::keyClick(form->DBGridEh1->view(), Qt::Key_Return);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+
+    // A stored invoice shows as stored: the split tax stays 95, the month and day as saved.
+    form->DBGridEh1->setCurrentRow(1);
     QTest::keyClick(form->DBGridEh1->view(), Qt::Key_Return);
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
     EXPECT_EQ(form->Label50->text(), u"전체 2 건 중에서 1 번째 "_s);
@@ -669,6 +744,61 @@ TEST_F(MainFormTest, StoredInvoicesAreSavedFoundSteppedAndDeleted) {
     EXPECT_EQ(app.count(u"taxmain"_s, u"t_key = '2009-03-050'"_s), 0);
     EXPECT_EQ(app.count(u"taxmain"_s), 1);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainFormTest, HistoryGroupsTheInvoicesByTheRecipientsFirmName) {
+    const std::pair<const char16_t *, const char16_t *> stored[] = {
+        {u"2009-03-05", u"동해토건"}, {u"2009-03-06", u"한빛상사"}, {u"2009-03-07", u"동해토건"}};
+    for (const auto &[date, firm] : stored) {
+        TaxInvoice inv;
+        inv.supplier = IssuingFirmParty(conn(), kOwnNo);
+        inv.recipient = ClientParty(conn(), u"동해토건"_s);
+        inv.recipient.company = QString::fromUtf16(firm);
+        inv.date = QString::fromUtf16(date);
+        inv.lines[0] = {u"03-05"_s, u"거래내역"_s, QString(), 1, 1000, 1000, 100};
+        inv.money = 1000;
+        inv.tax = 100;
+        inv.total = 1100;
+        StoreTaxInvoice(conn(), inv);
+    }
+    openForm();
+    QTest::keyClick(form->t_remark, Qt::Key_L, Qt::ControlModifier);
+    click(form->ToolButton6);
+    const qz::ui::GridModel *m = form->DBGridEh1->model();
+    ASSERT_EQ(form->DBGridEh1->rowCount(), 5);
+    const struct {
+        const char16_t *heading, *date;
+        int number;
+    } rows[] = {
+        {u"동해토건 (2건)", nullptr, 0}, {nullptr, u"2009-03-05", 1}, {nullptr, u"2009-03-07", 2},
+        {u"한빛상사 (1건)", nullptr, 0}, {nullptr, u"2009-03-06", 3},
+    };
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(m->isGroupHeading(r), rows[r].heading != nullptr);
+        if (rows[r].heading) {
+            EXPECT_EQ(m->data(m->index(r, 0)).toString(), QString::fromUtf16(rows[r].heading));
+            EXPECT_EQ(form->DBGridEh1->view()->columnSpan(r, 0), m->columnCount());
+        } else {
+            EXPECT_EQ(m->data(m->index(r, 0)).toString(), QString::fromUtf16(rows[r].date));
+            EXPECT_EQ(m->headerData(r, Qt::Vertical).toInt(), rows[r].number);
+        }
+    }
+
+    // Stepping through passes the headings by and counts the invoices alone.
+    form->DBGridEh1->setCurrentRow(2);
+    form->DBGridEh1->view()->setFocus();
+    QTest::keyClick(form->DBGridEh1->view(), Qt::Key_Return);
+    EXPECT_EQ(form->Label50->text(), u"전체 3 건 중에서 2 번째 "_s);
+    EXPECT_EQ(form->t_date->dateText(), u"2009-03-07"_s);
+    form->ToolButton8->click();
+    EXPECT_EQ(form->Label50->text(), u"전체 3 건 중에서 3 번째 "_s);
+    EXPECT_EQ(form->t_company->text(), u"한빛상사"_s);
+    form->ToolButton7->click();
+    EXPECT_EQ(form->t_date->dateText(), u"2009-03-07"_s);
+    form->ToolButton7->click();
+    form->ToolButton7->click();
+    EXPECT_EQ(form->Label50->text(), u"전체 3 건 중에서 1 번째 "_s) << "at the start it stays";
 }
 
 TEST_F(MainFormTest, SaveRefusalsWriteNothingAndAFailedListIsNotAFailedSave) {
@@ -707,6 +837,39 @@ TEST_F(MainFormTest, SaveRefusalsWriteNothingAndAFailedListIsNotAFailedSave) {
     ASSERT_EQ(shown().size(), 2);
     EXPECT_TRUE(shown()[1].startsWith(u"이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다."_s));
     EXPECT_EQ(app.count(u"taxmain"_s), 0);
+}
+
+TEST_F(MainFormTest, AfterTheServersLossTheNextSaveAndPrintGoThroughWithWhatWasTyped) {
+    openForm(1050, false);
+    type(form->t_remark, u"3월분"_s);
+
+    qz::test::breakConnection(conn());
+    MessageBox::Script::queueYes();
+    form->ToolButton2->click();
+    EXPECT_EQ(shown(), (QStringList{u"입력한 자료를 저장 하겠습니까?"_s, qz::ui::Guarded::SaveLostText()}));
+    EXPECT_EQ(form->t_remark->text(), u"3월분"_s);
+    EXPECT_EQ(form->t_total->text(), u"1,050"_s);
+    EXPECT_EQ(form->t_key->text(), QString());
+
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    form->ToolButton2->click();
+    EXPECT_EQ(shown(), QStringList{u"입력한 자료를 저장 하겠습니까?"_s});
+    EXPECT_EQ(app.count(u"taxmain"_s), 1);
+    EXPECT_EQ(app.scalar(u"select t_remark || '/' || t_total from taxmain"_s), u"3월분/1050"_s);
+
+    // The printout the same way: told once, printed at the next try as typed.
+    PreviewScript previews;
+    qz::test::breakConnection(conn());
+    MessageBox::Script::clear();
+    click(form->ToolButton5);
+    EXPECT_EQ(shown(), QStringList{qz::ui::Guarded::LostText()});
+    EXPECT_TRUE(PreviewScript::previewed().isEmpty());
+    MessageBox::Script::clear();
+    click(form->ToolButton5);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    EXPECT_EQ(PreviewScript::previewed().first().textsNamed(u"G26"_s), QStringList{u"3월분"_s});
 }
 
 TEST_F(MainFormTest, ProductListSavesUpdatesAndDeletes) {

@@ -147,6 +147,17 @@ TEST_F(StatementSheets, AFormHasItsHeaderBoxRowsAndTotals) {
     });
 }
 
+TEST_F(StatementSheets, TheSuppliersNumberHasItsHyphensAsOnTheInvoice) {
+    StatementIssuer from = issuer();
+    from.SaupNo = u"2208162517"_s;   // registered without hyphens
+    const std::pair<StatementLayout, const char16_t *> layouts[] = {{StatementLayout::A, u"G4"}, {StatementLayout::B, u"E4"}};
+    for (const auto &[layout, cell] : layouts) {
+        const SheetContent s = write(inputs(StatementParty::Client, layout, true),
+                                     rowsOf({{u"2024-03-02", u"대한건설", u"25톤", u"판교 현장", u"", 1000, 100, 0}}), false, from);
+        EXPECT_EQ(text(s, cell), u"220-81-62517"_s) << QString::fromUtf16(cell).toStdString();
+    }
+}
+
 TEST_F(StatementSheets, AmountsFollowThePartyAndTheVatChoice) {
     struct Case {
         const char *name;

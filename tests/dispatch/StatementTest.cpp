@@ -478,12 +478,15 @@ TEST_F(Statements, SupplierBlockComesFromOwnFirmOrFurtherName) {
     makeIssuer(QStringLiteral("CarUser"), QStringLiteral("111-11-11111"), QStringLiteral("대한중기(주)"));
     makeIssuer(QStringLiteral("CarUserList"), QStringLiteral("111-11-11111"), QStringLiteral("대한중기 별칭"));
     makeIssuer(QStringLiteral("CarUserList"), QStringLiteral("222-22-22222"), QStringLiteral("한강크레인"));
+    makeIssuer(QStringLiteral("CarUserList"), QStringLiteral("2208162517"), QStringLiteral("무지개중기"));
     const struct {
         const char *saupNo;
         const char16_t *sangHo;
+        const char *shown = nullptr;          // the number as printed, when not as stored
     } cases[] = {
         {"111-11-11111", u"대한중기(주)"},   // the own firm wins over a further name with its number
         {"222-22-22222", u"한강크레인"},
+        {"2208162517", u"무지개중기", "220-81-62517"},   // registered without hyphens: printed as the invoice has it
         {"999-99-99999", nullptr},            // nobody has it: an empty block, still a statement
         {"", nullptr},                        // empty issuer list
     };
@@ -497,7 +500,7 @@ TEST_F(Statements, SupplierBlockComesFromOwnFirmOrFurtherName) {
         const Page &page = doc.pages[0];
         if (c.sangHo) {
             EXPECT_EQ(page.textsNamed(u"QrLBSangHo"), QStringList{QString::fromUtf16(c.sangHo)});
-            EXPECT_EQ(page.textsNamed(u"QrLbNo"), QStringList{QString::fromLatin1(c.saupNo)});
+            EXPECT_EQ(page.textsNamed(u"QrLbNo"), QStringList{QString::fromLatin1(c.shown ? c.shown : c.saupNo)});
             EXPECT_EQ(page.textsNamed(u"QrLbName"), QStringList{QStringLiteral("김대표")});
             EXPECT_EQ(page.textsNamed(u"QrLBJuSo"), QStringList{QStringLiteral("경기도 성남시 분당구 판교로 1")});
             EXPECT_EQ(page.textsNamed(u"QrLbBank"), QStringList{QStringLiteral("국민은행 123-45-6789 대한중기")});

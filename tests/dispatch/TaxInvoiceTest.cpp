@@ -170,7 +170,11 @@ TEST(TaxInvoiceRules, PrintRefusesWhatThePaperInvoiceMustCarry) {
         {"no date", [](TaxInvoice &i) { i.date.clear(); }, u"[작성일자]가 입력되어야 출력", "T_DATE"},
         {"a date that is not one", [](TaxInvoice &i) { i.date = u"2009-13-45"_s; }, u"[작성일자]를 바르게", "T_DATE"},
         {"a wrong check digit", [](TaxInvoice &i) { i.recipient.number = u"606-86-12345"_s; },
-         u"[공급받는자:등록번호] 606-86-12345 은(는) 올바른 사업자등록번호가 아닙니다.", "T_NUMBER"},
+         u"[공급받는자:등록번호] 606-86-12345 은(는) 올바른 사업자등록번호가 아닙니다.\r\r"
+         u"마지막 자리(검증번호)가 앞의 아홉 자리와 맞지 않습니다. 잘못 입력한 숫자가 없는지 확인하세요.", "T_NUMBER"},
+        {"nine digits", [](TaxInvoice &i) { i.recipient.number = u"606-86-1234"_s; },
+         u"[공급받는자:등록번호] 606-86-1234 은(는) 올바른 사업자등록번호가 아닙니다.\r\r숫자 10자리(000-00-00000)를 확인하세요.",
+         "T_NUMBER"},
         {"a line with amounts and no item", [](TaxInvoice &i) { i.lines[2].supply = 500; },
          u"[3번째 줄] 금액이 있는 줄에는 품목을 입력하세요.", "T_32"},
         {"a line with amounts, no item but a month and day", [](TaxInvoice &i) {

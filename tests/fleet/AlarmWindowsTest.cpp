@@ -263,26 +263,54 @@ TEST_F(AlarmTest, ADateRuleSavedHereComesUpAfterTheLogin) {
     EXPECT_EQ(listed, kCar2 + QStringLiteral("|정기점검"));
 }
 
-TEST_F(AlarmTest, ALoadedRuleIsSavedOnItsOwnVehicle) {
+TEST_F(AlarmTest, ALoadedRuleIsSavedOnItsVehicleOnlyWhileTheListAndTheNameStay) {
     makeAlarm(QStringLiteral("정기점검"));
-    exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
-                        "AlarmFree, UserNo) values (:P1, '정기점검', '일자', '당일', ' ', '2026-05-10', 0, '2026-05-10', 0, 'KIM')"),
-         {kCar});
-    TFmCarAlarm *w = openRules();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar));
-    ASSERT_EQ(w->GridCarAlarm->rowCount(), 1);
-    QTest::keyClick(w->GridCarAlarm->view(), Qt::Key_Return);
-    EXPECT_EQ(w->RgAlarm->itemIndex(), 3);
-    EXPECT_EQ(w->DeAlarm->dateText(), QStringLiteral("2026-05-10"));
-    w->RgGiJun->setItemIndex(0);
-    type(w->CeDay, QStringLiteral("7"));
-    // The user looks at another vehicle before saving.
-    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
-    EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
-    click(w->btnSave);
-    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
-    EXPECT_EQ(column(QStringLiteral("select CarNo, GiJun, BeforeValue, RunValue from CarAlarm")),
-              QStringList{kCar + QStringLiteral("|이전|7|2026-05-03")});
+    makeAlarm(QStringLiteral("타이어점검"));
+    const QString stored = QStringLiteral("|정기점검|이전|3|2026-05-07");
+    const QString changed = QStringLiteral("|정기점검|이전|7|2026-05-03");
+    const struct Case {
+        const char *what;
+        bool moveList;
+        const char *rename;   // null: the loaded name stays
+        QStringList rows;     // CarNo|AlarmName|GiJun|BeforeValue|RunValue by vehicle and name
+    } cases[] = {
+        {"saved where it was loaded", false, nullptr, {kCar + changed}},
+        {"the list moved to another vehicle", true, nullptr, {kCar + stored, kCar2 + changed}},
+        {"a new name after the list moved", true, "타이어점검",
+         {kCar + stored, kCar2 + QStringLiteral("|타이어점검|이전|7|2026-05-03")}},
+        {"a new name on the loaded vehicle", false, "타이어점검",
+         {kCar + stored, kCar + QStringLiteral("|타이어점검|이전|7|2026-05-03")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("delete from CarAlarm"));
+        exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, "
+                            "RunValue, AlarmFree, UserNo) values (:P1, '정기점검', '일자', '이전', ' ', '2026-05-10', 3, "
+                            "'2026-05-07', 0, 'KIM')"),
+             {kCar});
+        MessageBox::Script::clear();
+        TFmCarAlarm *w = openRules();
+        ASSERT_TRUE(w->GridCar->locateKey(kCar));
+        ASSERT_EQ(w->GridCarAlarm->rowCount(), 1);
+        QTest::keyClick(w->GridCarAlarm->view(), Qt::Key_Return);
+        EXPECT_EQ(w->RgAlarm->itemIndex(), 3);
+        EXPECT_EQ(w->DeAlarm->dateText(), QStringLiteral("2026-05-10"));
+        EXPECT_EQ(w->LoadedCarNo(), kCar);
+        EXPECT_EQ(w->RgGiJun->itemIndex(), 0) << "a rule some days before loads as one";
+        EXPECT_EQ(w->CeDay->value(), 3);
+        type(w->CeDay, QStringLiteral("7"));
+        if (c.moveList) {
+            ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+            EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
+        }
+        if (c.rename) type(w->EdAlarmName, QString::fromUtf8(c.rename));
+        click(w->btnSave);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        EXPECT_EQ(column(QStringLiteral("select CarNo, AlarmName, GiJun, BeforeValue, RunValue from CarAlarm "
+                                        "order by CarNo, AlarmName")),
+                  c.rows);
+        delete w;
+    }
 }
 
 TEST_F(AlarmTest, TheAllVehiclesSaveFollowsTheListAndGradesLimitTheButtons) {

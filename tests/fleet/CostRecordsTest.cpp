@@ -16,6 +16,7 @@ TEST(FuelAmounts, WholeNumbersRoundHalfAwayFromZero) {
     const Case litres[] = {
         {"1,650.5 won and 50,000 won: 30.29 l", 50000, 16505, 303},
         {"1,500 won and 45,000 won: exactly 30 l", 45000, 15000, 300},
+        {"the price's tenths count: 1,000,000 won at 1,650.9 won is 605.7 l, not 606.1", 1000000, 16509, 6057},
         {"0.05 l rounds up", 75, 15000, 1},
         {"0.0499 l rounds down", 74, 15000, 0},
         {"a unit price of 0 gives 0", 50000, 0, 0},

@@ -215,7 +215,13 @@ TEST_F(CostReportsTest, EachFormSumsItsGroupsAsPlainSqlDoes) {
         TFmPrCarOil form(rows);
         form.SetGroupField(QStringLiteral("CarNo"));
         const qz::report::Document doc = qz::report::layout(form.QuickRep1);
-        EXPECT_EQ(doc.title, QStringLiteral("차량 유류 사용 현황"));
+        // The words of the fuel window and of the selector's kinds.
+        EXPECT_EQ(doc.title, QStringLiteral("차량 연료 사용 현황"));
+        const QStringList texts = doc.pages.front().texts();
+        EXPECT_EQ(texts.count(QStringLiteral("차량 연료 사용 현황")), 1);
+        EXPECT_TRUE(texts.contains(QStringLiteral("연 료 명")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("연료 단가")));
+        for (const QString &t : texts) EXPECT_FALSE(t.contains(QStringLiteral("유류")) || t.contains(QStringLiteral("유 류"))) << t.toStdString();
         EXPECT_EQ(doc.textsNamed(u"OilDanGa"), QStringList(3, QStringLiteral("1,650.5")));
         EXPECT_EQ(doc.textsNamed(u"SubOilLiter"), (QStringList{QStringLiteral("20"), QStringLiteral("20.5")}));
         EXPECT_EQ(doc.textsNamed(u"SubOilMoney"), (QStringList{QStringLiteral("33,000"), QStringLiteral("33,000")}));
@@ -263,7 +269,9 @@ TEST_F(CostReportsTest, TheCombinedReportRunsItsPageNumbersOnThroughItsParts) {
     // One heading per page; the fuel part and the expense part each begin a page of their own.
     titles = doc.textsNamed(u"TitleLB");
     ASSERT_EQ(titles.size(), n);
-    EXPECT_EQ(titles[n - 2], QStringLiteral("차량 연료  사용 현황"));
+    EXPECT_EQ(titles[n - 2], QStringLiteral("차량 연료 사용 현황"));
+    EXPECT_TRUE(doc.pages[size_t(n - 2)].texts().contains(QStringLiteral("연 료 명")));
+    EXPECT_TRUE(doc.pages[size_t(n - 2)].texts().contains(QStringLiteral("연료 단가")));
     EXPECT_EQ(titles[n - 1], QStringLiteral("기타 경비 사용 현황"));
     for (int p = 0; p < n - 2; ++p) EXPECT_EQ(titles[p], QStringLiteral("차량 정비 현황"));
     EXPECT_EQ(doc.pages[size_t(n - 1)].textsNamed(u"QrLbGiGan"), QStringList{QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31")});

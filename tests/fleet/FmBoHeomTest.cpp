@@ -7,7 +7,10 @@
 #include "platform/ui/RadioGroup.h"
 #include "app/LoginState.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 using qz::test::typeDate;
 using qz::ui::MessageBox;
@@ -55,6 +58,15 @@ protected:
     void save() {
         MessageBox::Script::clear();
         click(w->btnSave);
+    }
+    // A contract of 2024-01-05 for 1,200,000 with one payment of 400,000 on 2024-01-10, saved: its key.
+    qint64 contractWithAPayment() {
+        open();
+        find(kCar, QStringLiteral("2024-01-05"));
+        fillContract(1200000);
+        pay(QStringLiteral("2024-01-10"), 400000);
+        save();
+        return w->LoadedKey();
     }
     QStringList ledger(qint64 addNo) {
         return column(QStringLiteral("select GuBun, YoungSuDate, ChangeMoney, NabBuMoney, RemainMoney from NabBuKeum "
@@ -135,12 +147,7 @@ TEST_F(FmBoHeomTest, PaymentsOfNothingLeaveNoRowAndTheBalanceFollows) {
 }
 
 TEST_F(FmBoHeomTest, PaymentRowsOfNothingFromOlderSavesAreNotCounted) {
-    open();
-    find(kCar, QStringLiteral("2024-01-05"));
-    fillContract(1200000);
-    pay(QStringLiteral("2024-01-10"), 400000);
-    save();
-    const qint64 key = w->LoadedKey();
+    const qint64 key = contractWithAPayment();
     ASSERT_GT(key, 0);
     // The row of nothing that every save of the older program wrote.
     exec(QStringLiteral("insert into NabBuKeum (AddNo, GuBun, YoungSuDate, PayWay, ChangeMoney, NabBuMoney, RemainMoney) "
@@ -183,6 +190,114 @@ TEST_F(FmBoHeomTest, ADeletedLedgerRowIsNotWrittenBackByTheNextSave) {
     EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
     EXPECT_EQ(ledger(key), QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000")});
     EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin from BoHeom")), QStringList{QStringLiteral("1|0|1200000")});
+}
+
+TEST_F(FmBoHeomTest, APaidRowSetToNothingIsRefusedNotReportedAsSaved) {
+    const qint64 key = contractWithAPayment();
+    find(kCar, QStringLiteral("2024-01-05"));
+    ASSERT_EQ(w->CeNabBuMoney->value(), 400000) << "the latest payment is loaded";
+
+    type(w->EdInSuNo, QStringLiteral("P-1"));
+    type(w->CeNabBuMoney, QStringLiteral("0"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("이미 등록된 납부일의 납부 금액을 0으로 저장할 수 없습니다.\r\r이 납부 자료를 "
+                                                  "지우려면 목록에서 선택한 후 \"보험료 삭제\"를 누르세요.")});
+    EXPECT_EQ(w->focusWidget(), w->CeNabBuMoney);
+    EXPECT_EQ(ledger(key), QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000")});
+    EXPECT_EQ(scalarOf("select coalesce(InSuNo, '') from BoHeom"), QString()) << "nothing of the save is written";
+
+    // Another amount on the same date changes that row.
+    type(w->CeNabBuMoney, QStringLiteral("250000"));
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
+    EXPECT_EQ(ledger(key), QStringList{QStringLiteral("납부|2024-01-10|0|250000|950000")});
+    EXPECT_EQ(scalarOf("select InSuNo from BoHeom"), QStringLiteral("P-1"));
+}
+
+TEST_F(FmBoHeomTest, PaymentsSavedOneAfterAnotherKeepTheirWayOfPayment) {
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    fillContract(1200000);
+    EXPECT_EQ(w->RgPayWay->itemIndex(), 0) << "cleared inputs show 현금";
+    pay(QStringLiteral("2024-01-10"), 400000);
+    save();
+    EXPECT_EQ(w->RgPayWay->itemIndex(), 0) << "the saved payment is loaded with its way";
+    // The next payment typed over the one shown.
+    typeDate(w->DeNabBu, QStringLiteral("2024-02-10"));
+    type(w->CeNabBuMoney, QStringLiteral("300000"));
+    save();
+    EXPECT_EQ(w->RgPayWay->itemIndex(), 0);
+    // Cleared first, then paid by card.
+    pay(QStringLiteral("2024-03-10"), 100000);
+    EXPECT_EQ(w->RgPayWay->itemIndex(), 0);
+    QTest::mouseClick(w->RgPayWay->item(1), Qt::LeftButton);
+    save();
+    EXPECT_EQ(w->RgPayWay->itemIndex(), 1);
+    pay(QStringLiteral("2024-04-10"), 100000);
+    save();
+    EXPECT_EQ(column(QStringLiteral("select YoungSuDate, PayWay from NabBuKeum order by YoungSuDate")),
+              (QStringList{QStringLiteral("2024-01-10|현금"), QStringLiteral("2024-02-10|현금"), QStringLiteral("2024-03-10|카드"),
+                           QStringLiteral("2024-04-10|현금")}));
+    selectLedgerRow(QStringLiteral("납부"), QStringLiteral("2024-03-10"));
+    QTest::keyClick(w->GridNabBu->view(), Qt::Key_Return);
+    EXPECT_EQ(w->RgPayWay->itemIndex(), 1);
+}
+
+TEST_F(FmBoHeomTest, AContractDeletedOnAnotherPcIsSaidToBeGoneAndAddedAgainOnlyWhenAsked) {
+    exec(QStringLiteral("insert into Alarm (AlarmName, GuBun) values ('보험만기', '만기일')"));
+    exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
+                        "AlarmFree) values (:P1, '보험만기', '일자', '당일', ' ', '2023-12-31', 0, '2023-12-31', 0)"),
+         {kCar});
+    const QString gone = QStringLiteral("불러온 보험 계약이 다른 PC에서 삭제되어 저장하지 않았습니다.\r\r다시 저장하면 화면의 내용으로 "
+                                        "새 계약을 추가합니다.");
+    const auto deleteElsewhere = [this] {
+        exec(QStringLiteral("delete from NabBuKeum"));
+        exec(QStringLiteral("delete from BoHeom"));
+    };
+    const struct Case {
+        const char *what;
+        bool whileAsked;   // deleted while the alarm question is open, else before the save
+    } cases[] = {{"deleted before the save", false}, {"deleted while the save asks", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        deleteElsewhere();
+        exec(QStringLiteral("update CarAlarm set RealValue='2023-12-31', RunValue='2023-12-31'"));
+        delete w.data();
+        open();
+        find(kCar, QStringLiteral("2024-01-05"));
+        fillContract(1200000);
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        click(w->btnSave);
+        ASSERT_EQ(shown().last(), QStringLiteral("추가하였습니다."));
+        exec(QStringLiteral("update CarAlarm set RealValue='2023-12-31', RunValue='2023-12-31'"));
+        type(w->EdInSuNo, QStringLiteral("P-2"));
+        pay(QStringLiteral("2024-02-10"), 300000);
+        if (c.whileAsked) {
+            MessageBox::Script::clear();
+            MessageBox::Script::queueAnswer(QMessageBox::Yes, deleteElsewhere);
+            click(w->btnSave);
+            ASSERT_EQ(shown().size(), 2);
+            EXPECT_EQ(shown()[1], gone);
+        } else {
+            deleteElsewhere();
+            save();
+            EXPECT_EQ(shown(), QStringList{gone});
+        }
+        EXPECT_EQ(app.count(QStringLiteral("BoHeom")), 0) << "nothing written";
+        EXPECT_EQ(app.count(QStringLiteral("NabBuKeum")), 0);
+        EXPECT_EQ(scalarOf("select RealValue from CarAlarm"), QStringLiteral("2023-12-31"));
+        EXPECT_EQ(w->LoadedKey(), 0);
+        EXPECT_EQ(w->EdInSuNo->text(), QStringLiteral("P-2")) << "what was typed stays";
+
+        // Saved again: a new contract of what the screen shows, the typed payment with it.
+        MessageBox::Script::clear();
+        MessageBox::Script::queueNo();
+        click(w->btnSave);
+        EXPECT_EQ(shown().last(), QStringLiteral("추가하였습니다."));
+        EXPECT_EQ(column(QStringLiteral("select InSuNo, ToTalCoin from BoHeom")), QStringList{QStringLiteral("P-2|1200000")});
+        EXPECT_EQ(ledger(w->LoadedKey()), QStringList{QStringLiteral("납부|2024-02-10|0|300000|900000")});
+    }
 }
 
 TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
@@ -330,15 +445,28 @@ TEST_F(FmBoHeomTest, LinkedAlarmsFollowTheSaveAndTheDelete) {
     EXPECT_EQ(w->LoadedKey(), 0);
     EXPECT_TRUE(w->EdCarNo->text().isEmpty());
 
-    // The last contract deleted: no date is left and the rules stay as they are.
+    // The last contract deleted: no date is left, and each live rule is offered for release, not moved or deleted.
+    exec(QStringLiteral("insert into Alarm (AlarmName, GuBun) values ('만기점검', '만기일')"));
+    exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
+                        "AlarmFree) values (:P1, '만기점검', '일자', '당일', ' ', '2024-01-04', 0, '2024-01-04', 1)"),
+         {kCar});
     find(kCar, QStringLiteral("2023-01-05"));
     MessageBox::Script::clear();
-    MessageBox::Script::queueYes();
+    MessageBox::Script::queueYes();   // delete?
+    MessageBox::Script::queueYes();   // release the expiry rule
+    MessageBox::Script::queueNo();    // keep the instalment rule
     click(w->BtnBoDel);
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("지금 선택한 보험 자료를 삭제 하시겠습니까?")});
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("지금 선택한 보험 자료를 삭제 하시겠습니까?"),
+                                    QStringLiteral("알람명칭 : 보험만기,  알람 보험 만기일 : 2024-01-04,  현재 차량 최근 보험 만기일 : "
+                                                   "없음\r\r보험 만기일이 남아 있지 않습니다.  이 알람의 발생을 해제할까요?"),
+                                    QStringLiteral("알람명칭 : 분납,  알람 보험 분납일 : 2024-04-05,  현재 차량 최근 보험 분납일 : "
+                                                   "없음\r\r보험 분납일이 남아 있지 않습니다.  이 알람의 발생을 해제할까요?")}))
+        << "a rule released already is not asked about";
+    EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
     EXPECT_EQ(app.count(QStringLiteral("BoHeom")), 0);
-    EXPECT_EQ(column(QStringLiteral("select RealValue from CarAlarm order by AlarmName")),
-              (QStringList{QStringLiteral("2024-01-04"), QStringLiteral("2024-04-05")}));
+    EXPECT_EQ(column(QStringLiteral("select AlarmName, RealValue, RunValue, AlarmFree from CarAlarm order by AlarmName")),
+              (QStringList{QStringLiteral("만기점검|2024-01-04|2024-01-04|1"), QStringLiteral("보험만기|2024-01-04|2023-12-25|1"),
+                           QStringLiteral("분납|2024-04-05|2024-04-05|0")}));
 }
 
 TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
@@ -416,6 +544,57 @@ TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
     EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
     EXPECT_NE(w->LoadedKey(), 0);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
+TEST_F(FmBoHeomTest, TheKeyShowsBesideTheNameACoverageTickMovesOnAndPeriodsShowWholeYears) {
+    open();
+    // The work area of the main window on a 1280x900 screen.
+    w->resize(1264, 760);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+    find(kCar, QStringLiteral("2026-01-05"));
+    fillContract(500000);
+    typeDate(w->DeGiGan1, QStringLiteral("2026-01-10"));
+    typeDate(w->DeGiGan2, QStringLiteral("2027-01-10"));
+    save();
+    ASSERT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+
+    EXPECT_FALSE(w->Lb_ConsulCode->isVisible());
+    w->EdCarName->setFocus();
+    EXPECT_TRUE(w->Lb_ConsulCode->isVisible());
+    EXPECT_EQ(w->Lb_ConsulCode->text(), QString::number(w->LoadedKey()));
+    w->EdInSuNo->setFocus();
+    EXPECT_FALSE(w->Lb_ConsulCode->isVisible());
+
+    // The whole date and time show, from the first digit to the last.
+    type(w->MeStart, QStringLiteral("0930"));
+    type(w->MeEnd, QStringLiteral("2400"));
+    for (QLineEdit *period : std::initializer_list<QLineEdit *>{w->DeGiGan1, w->MeStart, w->DeGiGan2, w->MeEnd}) {
+        SCOPED_TRACE(period->objectName().toStdString());
+        period->home(false);
+        EXPECT_EQ(period->cursorPositionAt(QPoint(period->width() - 4, period->height() / 2)), period->text().size())
+            << period->width();
+    }
+
+    // A tick moves on: "가입" to the premium it enables, "미가입" to the next coverage, the last one to the payment.
+    const struct {
+        int coverage, item;
+        QWidget *then;
+    } ticks[] = {
+        {2, 0, w->CeCoverage[2]},
+        {2, 1, w->RgCoverage[3]->item(1)},
+        {TFmBoHeom::Coverages - 1, 1, w->DeNabBu},
+    };
+    for (const auto &t : ticks) {
+        SCOPED_TRACE(t.coverage * 10 + t.item);
+        QTest::mouseClick(w->RgCoverage[t.coverage]->item(t.item), Qt::LeftButton);
+        EXPECT_EQ(w->RgCoverage[t.coverage]->itemIndex(), t.item);
+        EXPECT_EQ(QApplication::focusWidget(), t.then);
+    }
+    // A search's fill moves nothing.
+    find(kCar, QStringLiteral("2026-01-05"));
+    EXPECT_EQ(w->RgCoverage[0]->itemIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->EdInSuNo);
 }
 
 TEST_F(FmBoHeomTest, GradeBReadsOnly) {

@@ -87,11 +87,12 @@ TEST_F(FmCarFeeCalcTest, EachKindShowsItsOwnFilters) {
         int kind;
         QString caption;
         bool shop, byCar;
+        int bytes;   // of the column the filter text is compared with
     };
-    const Case cases[] = {{0, QStringLiteral("수리내용"), true, false}, {1, QStringLiteral("수리내용"), true, false},
-                          {2, QStringLiteral("주유소명"), false, false}, {3, QStringLiteral("주유소명"), false, false},
-                          {4, QStringLiteral("기타경비"), false, false}, {5, QStringLiteral("기타경비"), false, false},
-                          {6, QString(), false, true}};
+    const Case cases[] = {{0, QStringLiteral("수리내용"), true, false, 154}, {1, QStringLiteral("수리내용"), true, false, 154},
+                          {2, QStringLiteral("주유소명"), false, false, 30}, {3, QStringLiteral("주유소명"), false, false, 30},
+                          {4, QStringLiteral("기타경비"), false, false, 20}, {5, QStringLiteral("기타경비"), false, false, 20},
+                          {6, QString(), false, true, 0}};
     for (const Case &c : cases) {
         if (w->CheckBox1->isVisible()) {
             toggle(w->CheckBox1);
@@ -108,6 +109,11 @@ TEST_F(FmCarFeeCalcTest, EachKindShowsItsOwnFilters) {
         EXPECT_EQ(w->CheckBox2->isVisible(), c.shop) << c.kind;
         EXPECT_EQ(w->cbCarNo->isEnabled(), c.byCar) << c.kind;
         if (c.kind == 6) break;
+        // The filter text holds what its column holds, and no more.
+        toggle(w->CheckBox1);
+        type(w->EdCarUser, QString(100, u'가'));
+        EXPECT_EQ(w->EdCarUser->text(), QString(c.bytes / 2, u'가')) << c.kind;
+        toggle(w->CheckBox1);
     }
     // Ticking a filter opens its edit; "한대 차량" shows the vehicle edits, emptied each time.
     choose(w->RgPrint, 0);
@@ -222,7 +228,7 @@ TEST_F(FmCarFeeCalcTest, TheCombinedKindPreviewsFromEitherButtonAndExportsOneShe
     ASSERT_EQ(PreviewScript::previewed().size(), 1);
     const qz::report::Document doc = PreviewScript::previewed().last();
     EXPECT_EQ(doc.textsNamed(u"TitleLB"),
-              (QStringList{QStringLiteral("차량 정비 현황"), QStringLiteral("차량 연료  사용 현황"), QStringLiteral("기타 경비 사용 현황")}));
+              (QStringList{QStringLiteral("차량 정비 현황"), QStringLiteral("차량 연료 사용 현황"), QStringLiteral("기타 경비 사용 현황")}));
     EXPECT_EQ(doc.textsNamed(u"PageNo"), (QStringList{QStringLiteral("- 1 -"), QStringLiteral("- 2 -"), QStringLiteral("- 3 -")}));
     EXPECT_EQ(doc.textsNamed(u"SumFee"), QStringList{QStringLiteral("0")});
     EXPECT_EQ(doc.textsNamed(u"SubFixMoney"), (QStringList{QStringLiteral("170,000"), QStringLiteral("30,000")}));

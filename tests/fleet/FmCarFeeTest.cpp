@@ -5,7 +5,9 @@
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/MoneyEdit.h"
 #include "app/Changes.h"
+#include "app/DM.h"
 #include "app/LoginState.h"
+#include "platform/db/Connection.h"
 
 #include <QLineEdit>
 
@@ -85,6 +87,41 @@ TEST_F(FmCarFeeTest, AnItemMustBeChosenFromTheList) {
     EXPECT_EQ(w->CbFeeList->count(), 0);
     click(w->btnASave);
     EXPECT_EQ(shown().last(), QStringLiteral("경비항목을 입력하세요."));
+}
+
+TEST_F(FmCarFeeTest, ItemsReadAfterALostOpeningNeverTakeTheRowsOwnItemsPlace) {
+    exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) values (:P1, :P2, '주차비', 500, 'KIM')"),
+         {kDay, kCar});
+    // The link is down as the window is made: its item box stays empty until a search reads it.
+    DM->AdoConnR.disconnect();
+    open();
+    EXPECT_TRUE(DM->AdoConnR.isConnected());
+    EXPECT_EQ(w->CbFeeList->count(), 3);
+    EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("주차비")) << "the loaded row's own item";
+    click(w->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(scalarOf("select FEELIST from CarFee"), QStringLiteral("주차비"));
+
+    // Added under another item: the box keeps it after the save, and so does the next save.
+    click(w->BtnClear);
+    type(w->EdCarNo, kCar);
+    w->CbFeeList->chooseText(QStringLiteral("자동차세"));
+    enter(w->CeFee, QStringLiteral("7000"));
+    click(w->btnASave);
+    EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("자동차세"));
+    click(w->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(column(QStringLiteral("select FEELIST, FEE from CarFee order by FIXID")),
+              (QStringList{QStringLiteral("주차비|500"), QStringLiteral("자동차세|7000")}));
+
+    // A search and a delete load the first row with its own item.
+    click(w->BtnSearch);
+    EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("주차비"));
+    ASSERT_TRUE(w->GridCarFix->locateKey(scalarOf("select max(FIXID) from CarFee")));
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(app.count(QStringLiteral("CarFee")), 1);
+    EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("주차비"));
 }
 
 TEST_F(FmCarFeeTest, AnotherWindowsReconnectSearchesAgainButNotItsOwn) {

@@ -8,6 +8,8 @@
 #include "platform/ui/PickList.h"
 #include "app/Changes.h"
 #include "app/LoginState.h"
+#include "platform/ui/Guarded.h"
+#include "support/TempDb.h"
 
 #include <QFrame>
 #include <QSignalSpy>
@@ -207,6 +209,33 @@ TEST_F(FmCarFixTest, DeleteAsksAndARepairWithIssuedPartsStays) {
     EXPECT_EQ(w->edSeqNo->text(), QString::number(withParts)) << "the row now current is loaded";
 }
 
+TEST_F(FmCarFixTest, ADeleteOfARepairAnotherPCIsSavingSaysAnotherPCIsUsingIt) {
+    const qint64 id = makeRepair(kDay, kCar);
+    open();
+    ASSERT_EQ(w->GridCarFix->rowCount(), 1);
+    // Another PC in the middle of saving a change to the same repair.
+    qz::db::Connection other;
+    other.setParams(conn().params());
+    other.connect();
+    other.startTransaction();
+    qz::db::Query change(other, QStringLiteral("update CarFix set FIXMONEY=7000 where FIXID=:K"));
+    change.bindInt(QStringLiteral("K"), id);
+    change.exec();
+
+    script.queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), qz::ui::Guarded::DeleteLockedText()}));
+    other.commit();
+    EXPECT_EQ(app.count(QStringLiteral("CarFix")), 1);
+
+    // Its save done, the delete goes through.
+    MessageBox::Script::clear();
+    script.queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")});
+    EXPECT_EQ(app.count(QStringLiteral("CarFix")), 0);
+}
+
 TEST_F(FmCarFixTest, TheRepairTextHoldsThreeLinesOfFiftyBytesAsStored) {
     const qint64 id = makeRepair(kDay, kCar);
     const QString line(50, u'a');
@@ -230,6 +259,21 @@ TEST_F(FmCarFixTest, TheRepairTextHoldsThreeLinesOfFiftyBytesAsStored) {
     }
     EXPECT_EQ(w->MmSuRi->text(), QStringLiteral("첫 줄\r\n둘째 줄\r\n셋째 줄"));
     EXPECT_TRUE(w->EdBiGo->hasFocus()) << "Enter on the third line goes on";
+}
+
+TEST_F(FmCarFixTest, ARepairContentsSearchThatFailsSaysSoAndKeepsTheMemo) {
+    makeCode(QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), QStringLiteral("엔진오일 교환"));
+    open();
+    type(w->MmSuRi, QStringLiteral("점검"));
+    w->Sb_AsGoJang->click();
+    ASSERT_FALSE(w->PlCar->isHidden());
+    ASSERT_EQ(w->GridSuri->rowCount(), 1);
+    MessageBox::Script::clear();
+    qz::test::breakConnection(conn());
+    type(w->UpCherEdit, QStringLiteral("타이어"));
+    QTest::keyClick(w->UpCherEdit, Qt::Key_Return);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.")});
+    EXPECT_EQ(w->MmSuRi->text(), QStringLiteral("점검"));
 }
 
 TEST_F(FmCarFixTest, RepairContentsAndShopsArePickedIntoTheFields) {

@@ -41,6 +41,8 @@ TEST_F(FmCarOilTest, OnlyTheFieldTheUserEditsRecomputesInWholeNumbers) {
         {"2.3 l at 1,505 won", w->CeOilLiter, "2.3", 15050, 3462, 23},
         {"unit price 0: the amount gives no litres", w->CeOilDanGa, "0", 0, 3462, 0},
         {"unit price 0: litres give no amount", w->CeOilLiter, "12", 0, 0, 120},
+        {"a unit price with tenths", w->CeOilDanGa, "1650.9", 16509, 0, 0},
+        {"its tenths count in the litres: 605.7, not 606.1", w->CeOilMoney, "1000000", 16509, 1000000, 6057},
     };
     for (const Step &s : steps) {
         type(s.field, QString::fromLatin1(s.typed));
@@ -49,7 +51,7 @@ TEST_F(FmCarOilTest, OnlyTheFieldTheUserEditsRecomputesInWholeNumbers) {
         EXPECT_EQ(w->CeOilLiter->value(), s.litres) << s.what;
     }
     w->CeMile->setFocus();
-    EXPECT_EQ(w->CeOilLiter->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->CeOilLiter->text(), QStringLiteral("605.7"));
 }
 
 TEST_F(FmCarOilTest, AStoredFillingShowsAndSavesUnchanged) {

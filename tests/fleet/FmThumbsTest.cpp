@@ -9,6 +9,7 @@
 #include "shell/FmMain.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
+#include "support/Umask.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -222,6 +223,23 @@ TEST_F(FmThumbsTest, NumbersSortAsNumbersAndANewOneSkipsEveryFileThatHasIt) {
     // The caption of "9.JPG" is found by its number.
     clickItem(w->ThumbView1, 1);
     EXPECT_EQ(w->Ed_Bigo->text(), QStringLiteral("아홉"));
+}
+
+// The photo folder is shared by the office: a photo added takes the user's usual
+// mode (the umask), so the others' lists can open it, a JPEG copied as it is and
+// another picture converted alike.
+TEST_F(FmThumbsTest, APhotoAddedTakesTheModeOfTheUmask) {
+    open();
+    for (const mode_t mask : qz::test::kOfficeUmasks) {
+        SCOPED_TRACE(mask);
+        const qz::test::ScopedUmask umask(mask);
+        for (const QString &source : {QStringLiteral("front.jpg"), QStringLiteral("side.bmp")}) {
+            add(source);
+            EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+            EXPECT_EQ(qz::test::fileMode(pic(w->Ed_FileName->text())), 0666u & ~unsigned(mask)) << source.toStdString();
+        }
+    }
+    EXPECT_EQ(filesIn(pic()).size(), 6);
 }
 
 TEST_F(FmThumbsTest, AFailedDatabaseWriteLeavesNoPictureBehind) {
@@ -442,6 +460,43 @@ TEST_F(FmThumbsTest, TheRegisterOpensTheManagerOnItsVehicleThroughTheMainWindow)
     EXPECT_EQ(carNo, kCar);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmThumbs.isNull()) << "closing frees it";
+    delete reg;
+    delete frame.data();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FmThumbsTest, EscInTheManagerHidesThePrintPanelFirstAndOnlyThenClosesIt) {
+    QPointer<TFmMain> frame = new TFmMain;
+    frame->show();
+    auto *reg = new TFmCarAdd;
+    struct Step {
+        bool panel, visible;
+    };
+    QList<Step> steps;
+    qz::test::whenModal<TFmThumbs>([&](TFmThumbs *manager) {
+        QApplication::setActiveWindow(manager);
+        // From inside the panel and from outside it: the panel goes, the manager stays.
+        for (QWidget *from : std::initializer_list<QWidget *>{manager->ThumbView2, manager->Ed_Bigo}) {
+            click(manager->BtnPrint);
+            from->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            steps.append({manager->Pl_Image->isVisible(), manager->isVisible()});
+        }
+        // No panel left to hide: Esc closes the manager.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        steps.append({manager->Pl_Image->isVisible(), manager->isVisible()});
+        if (manager->isVisible()) manager->close();
+    });
+    reg->BtnPicture->click();
+    ASSERT_EQ(steps.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(steps[i].panel) << i;
+        EXPECT_TRUE(steps[i].visible) << i;
+    }
+    EXPECT_FALSE(steps[2].visible);
     delete reg;
     delete frame.data();
 }

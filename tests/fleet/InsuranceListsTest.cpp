@@ -47,6 +47,11 @@ protected:
                             "values (:P1, '납부', :P2, '현금', 0, :P3, 0)"),
              {QString::number(key), day, QString::number(amount)});
     }
+    void change(int key, const QString &day, qint64 amount) {
+        exec(QStringLiteral("insert into NabBuKeum (AddNo, GuBun, YoungSuDate, ChangeMoney, NabBuMoney, RemainMoney) "
+                            "values (:P1, '변경', :P2, :P3, 0, 0)"),
+             {QString::number(key), day, QString::number(amount)});
+    }
     TFmExpirCheck *openExpiry(const QString &mode) {
         expiry = new TFmExpirCheck(mode);
         expiry->resize(1200, 800);
@@ -179,6 +184,12 @@ TEST_F(ListsTest, TheExpiryListPrintsOnlyAsSearchedOnRuledPages) {
     EXPECT_TRUE(doc.pages[0].findAll(u"NUM4").empty()) << "no telephone in the inspection list";
     EXPECT_EQ(doc.pages[0].findAll(u"Namelbl").front()->text, w->DgSafe->model()->field(0, QStringLiteral("CARNO")).asText());
     EXPECT_EQ(doc.pages[1].find(u"QrLbUser")->text, QStringLiteral("한빛중기"));
+    // The last page's summary: its page number beside the firm's name.
+    ASSERT_NE(doc.pages[1].find(u"QrPageNo2"), nullptr);
+    EXPECT_EQ(doc.pages[1].find(u"QrPageNo2")->text, QStringLiteral("2"));
+    EXPECT_EQ(doc.pages[1].find(u"QrPageNo2")->rect.top(), doc.pages[1].find(u"QrLbUser2")->rect.top());
+    EXPECT_EQ(doc.pages[1].find(u"QrLbUser2")->text, QStringLiteral("한빛중기"));
+    EXPECT_EQ(doc.pages[0].find(u"QrPageNo2"), nullptr);
 
     // Another item picked after the search: a new search first.
     MessageBox::Script::clear();
@@ -238,6 +249,11 @@ TEST_F(ListsTest, PaymentsOfAPeriodCarryTheirOrdinalAmongAllTheContractsPayments
     payment(1, QStringLiteral("2024-03-10"), 400000);
     contract(2, QStringLiteral("B-2"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
     for (const char *d : {"2024-01-10", "2024-02-10", "2024-03-10"}) payment(2, QString::fromLatin1(d), 100000);
+    // A premium change between two payments is no payment.
+    contract(3, QStringLiteral("C-3"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    payment(3, QStringLiteral("2024-01-10"), 300000);
+    change(3, QStringLiteral("2024-02-01"), 50000);
+    payment(3, QStringLiteral("2024-03-10"), 300000);
     payments = new TFmBoNapbuDate;
     payments->show();
     click(payments->BtnPrint);
@@ -253,14 +269,15 @@ TEST_F(ListsTest, PaymentsOfAPeriodCarryTheirOrdinalAmongAllTheContractsPayments
     EXPECT_EQ(rows(payments->DgSafe, {QStringLiteral("CARNO"), QStringLiteral("YOUNGSUDATE"), QStringLiteral("NABBUMONEY"),
                                       QStringLiteral("IMSINAPBUCNT")}),
               (QStringList{QStringLiteral("A-1|2024-03-10|400000|2"), QStringLiteral("B-2|2024-02-10|100000|2"),
-                           QStringLiteral("B-2|2024-03-10|100000|3")}));
+                           QStringLiteral("B-2|2024-03-10|100000|3"), QStringLiteral("C-3|2024-03-10|300000|2")}));
     click(payments->BtnPrint);
     ASSERT_EQ(qz::report::PreviewScript::previewed().size(), 1);
     const qz::report::Page &page = qz::report::PreviewScript::previewed().first().pages[0];
     EXPECT_EQ(page.find(u"QrLbTitle")->text, QStringLiteral("보험 납부일자 목록"));
     EXPECT_EQ(page.detailCount(), 24);
     EXPECT_EQ(page.findAll(u"NABBUMONEY").front()->text, QStringLiteral("400,000"));
-    EXPECT_EQ(page.findAll(u"IMSINAPBUCNT").back()->text, QStringLiteral("3"));
+    EXPECT_EQ(page.findAll(u"IMSINAPBUCNT")[2]->text, QStringLiteral("3"));
+    EXPECT_EQ(page.findAll(u"IMSINAPBUCNT")[3]->text, QStringLiteral("2"));
 
     EXPECT_EQ(PaymentOrdinals({QStringLiteral("01-10"), QStringLiteral("01-10"), QStringLiteral("03-10")},
                               {QStringLiteral("01-10"), QStringLiteral("03-10"), QStringLiteral("04-10")}),

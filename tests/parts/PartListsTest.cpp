@@ -17,6 +17,8 @@
 #include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/SheetFile.h"
+#include "support/TempDb.h"
+#include "platform/ui/Guarded.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -591,6 +593,56 @@ TEST_F(PartListsTest, TheRegistersChangesReachThePartPickButNotThePartTaken) {
     choose(w->Period->AllRB);
     click(w->SearchBtn);
     EXPECT_EQ(w->MaeIbGrid->rowCount(), 4);
+}
+
+TEST_F(PartListsTest, APrintoutAfterTheServersLossKeepsTheSearchAndPrintsOnTheNextTry) {
+    struct Kind {
+        const char *what;
+        // Opens the window and searches; gives the list and the print button (whose
+        // printout reads the firm's name from the database).
+        std::function<std::pair<qz::ui::DataGrid *, QPushButton *>()> searched;
+        int rows;
+    };
+    const Kind kinds[] = {
+        {"stock list", [&] {
+             auto *w = showWindow(new TFmJaeKo);
+             qz::test::typeDate(w->DateEdit, QStringLiteral("2024-02-29"));
+             click(w->SearchBtn);
+             return std::pair{w->GridJaeKo, w->BtnPrint};
+         }, 3},
+        {"movements of one part", [&] {
+             auto *w = showWindow(new TFMBupumInOutSt);
+             type(w->JePumEdit, QStringLiteral("브레"));
+             QTest::keyClick(w->JePumEdit, Qt::Key_Return);
+             QTest::keyClick(w->Parts->JePumGrid->view(), Qt::Key_Return);
+             choose(w->Period->AllRB);
+             click(w->SearchBtn);
+             return std::pair{w->MaeIbGrid, w->BtnPreview};
+         }, 4},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.what);
+        const auto [grid, print] = k.searched();
+        ASSERT_EQ(grid->rowCount(), k.rows);
+        const QStringList listed = rowsOf(grid, {grid->model()->column(0).field, grid->model()->column(1).field});
+        MessageBox::Script::clear();
+        PreviewScript previews;
+
+        qz::test::breakConnection(conn());
+        click(print);
+        EXPECT_EQ(shown(), QStringList{qz::ui::Guarded::LostText()});
+        EXPECT_TRUE(PreviewScript::previewed().isEmpty());
+        EXPECT_EQ(rowsOf(grid, {grid->model()->column(0).field, grid->model()->column(1).field}), listed);
+
+        // The next try opens the connection again: the searched rows print, with the firm's name.
+        MessageBox::Script::clear();
+        click(print);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        ASSERT_EQ(PreviewScript::previewed().size(), 1);
+        const Document &doc = PreviewScript::previewed().first();
+        EXPECT_TRUE((doc.textsNamed(u"QrLbUser") + doc.textsNamed(u"QrLbUser2")).contains(QStringLiteral("우리중기")));
+        EXPECT_EQ(rowsOf(grid, {grid->model()->column(0).field, grid->model()->column(1).field}), listed);
+    }
 }
 
 } // namespace

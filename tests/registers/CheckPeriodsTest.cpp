@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using qz::ui::MessageBox;
 using namespace regtest;
 
@@ -313,9 +315,19 @@ TEST_F(InspectionPeriodsTest, InspectionListShowsEveryVehiclesLatestPeriod) {
     ASSERT_EQ(qz::report::PreviewScript::previewed().size(), 1);
     const qz::report::Document &doc = qz::report::PreviewScript::previewed().first();
     ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.title, QStringLiteral("차량 검사 현황(최근검사기준)"));
     const qz::report::Page &first = doc.pages.front();
     EXPECT_EQ(first.orientation, QPageLayout::Portrait);
     EXPECT_EQ(first.find(u"QrLbTitle")->text, QStringLiteral("차량 검사 현황(최근검사기준)"));
+    EXPECT_TRUE(first.texts().contains(QStringLiteral("검사시행장소")));
+    // 20 mm from either side of the paper.
+    double left = 210, right = 0;
+    for (const qz::report::PageItem &item : first.items) {
+        left = std::min(left, item.rect.left());
+        right = std::max(right, item.rect.right());
+    }
+    EXPECT_NEAR(left, 20, 0.01);
+    EXPECT_NEAR(right, 190, 0.01);
     EXPECT_EQ(first.find(u"QrLbUser")->text, QStringLiteral("한빛중기"));
     EXPECT_EQ(first.detailCount(), 40);
     const auto cars = first.findAll(u"CARNO");
@@ -328,6 +340,11 @@ TEST_F(InspectionPeriodsTest, InspectionListShowsEveryVehiclesLatestPeriod) {
     EXPECT_EQ(last.detailCount(), 40);
     EXPECT_EQ(last.detailCount(true), 38);
     EXPECT_EQ(last.find(u"QrLbUser2")->text, QStringLiteral("한빛중기"));
+    // The summary carries the page number beside the firm's name.
+    ASSERT_NE(last.find(u"QrPageNo2"), nullptr);
+    EXPECT_EQ(last.find(u"QrPageNo2")->text, QStringLiteral("2"));
+    EXPECT_EQ(last.find(u"QrPageNo2")->rect.top(), last.find(u"QrLbUser2")->rect.top());
+    EXPECT_EQ(first.find(u"QrPageNo2"), nullptr);
 }
 
 } // namespace

@@ -262,7 +262,8 @@ TEST(CodeListDetails, RepairContentsShowTheirKeyAndTheWorkTimeListSaysWhenItCann
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
     { std::unique_ptr<TFmCarGubun> told(new TFmCarGubun); }
     ASSERT_EQ(MessageBox::Script::shown().size(), 1);
-    EXPECT_TRUE(MessageBox::Script::shownTexts().first().contains(QStringLiteral("CARGUBUN")));
+    EXPECT_TRUE(MessageBox::Script::shownTexts().first().startsWith(QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다.")))
+        << MessageBox::Script::shownTexts().first().toStdString();
 }
 
 // ---------------------------------------------------------------- repair shops, stations, fuel prices

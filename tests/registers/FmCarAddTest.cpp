@@ -30,6 +30,7 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using qz::ui::MessageBox;
 using namespace regtest;
@@ -350,8 +351,8 @@ TEST_F(FmCarAddTest, ASearchErrorThatIsNoLostConnectionIsShownOnceWithoutReconne
     w = new TFmCarAdd;   // the opening search fails
     ASSERT_EQ(MessageBox::Script::shown().size(), 1);
     EXPECT_EQ(MessageBox::Script::shown().first().kind, MessageBox::Kind::Error);
-    EXPECT_TRUE(MessageBox::Script::shown().first().text.contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive))
-        << MessageBox::Script::shown().first().text.toStdString();
+    EXPECT_EQ(MessageBox::Script::shown().first().text,
+              QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다. (오류 번호 %1)").arg(isc_arith_except));
     EXPECT_EQ(DM->AdoConnR.generation(), generation);
     EXPECT_TRUE(DM->AdoConnR.isConnected());
 

@@ -283,7 +283,8 @@ TEST_F(FmIDTest, OtherSaveErrorsShowTheirOwnCause) {
     const QStringList shown = MessageBox::Script::shownTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_NE(shown[0], kDuplicate);
-    EXPECT_TRUE(shown[0].contains(QLatin1String("user list is frozen"))) << shown[0].toStdString();
+    // The server's own words stay in the log; the user reads the kind of refusal.
+    EXPECT_EQ(shown[0], QStringLiteral("데이터베이스의 규칙에 맞지 않아 처리하지 못했습니다."));
     EXPECT_FALSE(row(QStringLiteral("KIM")));
     EXPECT_FALSE(DM->AdoConnR.inTransaction());
 }

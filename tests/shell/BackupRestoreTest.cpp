@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Services.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FileDialog.h"
@@ -19,11 +20,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -264,13 +268,27 @@ TEST_F(BackupRestore, RefusedWhereTheDatabaseDoesNotLiveOrWhileOthersHoldIt) {
     EXPECT_TRUE(MessageBox::Script::shownTexts()[1].startsWith(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서")));
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
 
-    // The program's own connection closed (lost), so the holder is found only when
-    // the database is shut down for the swap: refused there, and the file restored
-    // for the swap is not left behind in the data folder.
+    // The program's own connection lost: it is opened again to look, and the holder
+    // found before anything is restored.
     app.conn().disconnect();
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();
     QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    ASSERT_EQ(MessageBox::Script::shownTexts().size(), 2);
+    EXPECT_TRUE(MessageBox::Script::shownTexts()[1].startsWith(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서")));
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
+
+    // It cannot be opened again, so the holder is found only when the database is shut
+    // down for the swap: refused there, and the file restored for the swap is not left
+    // behind in the data folder.
+    app.conn().disconnect();
+    app.conn().setBeforeConnect([](Connection &) {
+        throw qz::db::DbError(QStringLiteral("network error"), 0, 0, QStringLiteral("connect"));
+    });
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    app.conn().setBeforeConnect([](Connection &c) { DM->AdoConnRBeforeConnect(c); });
     ASSERT_EQ(MessageBox::Script::shownTexts().size(), 2);
     EXPECT_TRUE(MessageBox::Script::shownTexts()[1].startsWith(QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서")));
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
@@ -294,37 +312,69 @@ TEST_F(BackupRestore, RefusedWhereTheDatabaseDoesNotLiveOrWhileOthersHoldIt) {
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kRestoreQuestion});
 }
 
-// What is in the weekday folder decides: a damaged database copy, one of the
-// older engine, and an empty folder are refused, and the live database stays.
+// A valid Firebird database that is not the program's: one table of its own (CAR)
+// and none of the others. `backup`: its backup instead of the file.
+QByteArray foreignDatabase(const QString &folder, bool backup) {
+    const qz::db::ConnectionParams p = qz::test::embeddedParams(folder + QStringLiteral("/foreign.fdb"));
+    QFile::remove(p.database);
+    Connection::createDatabase(p, false);
+    {
+        Connection c;
+        c.setParams(p);
+        c.connect();
+        c.executeRaw(QStringLiteral("create table CAR (CARNO varchar(30))"));
+    }
+    QByteArray bytes;
+    if (backup) qz::db::services::backup(p, [&](const char *data, qsizetype size) { bytes.append(data, size); });
+    else bytes = fileBytes(p.database);
+    QFile::remove(p.database);
+    return bytes;
+}
+
+// What is in the weekday folder decides: a damaged database copy, one of the older
+// engine, a valid database (or its backup) without the program's tables, and an
+// empty folder are refused with the program's own words (the engine's go to the
+// log), and the live database stays.
 TEST_F(BackupRestore, DamagedForeignAndOlderFilesAreRefused) {
     const QStringList before = dumpAll(app.conn());
     app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
     const QString folder = weekdayFolder();
     ASSERT_TRUE(QDir().mkpath(folder));
+    const QString restoreLog = root + QStringLiteral("/RESTORE.LOG");
+    QTemporaryDir scratch;
 
     // An older engine's database: the header says on-disk structure 11.
     QByteArray older = fileBytes(app.databaseFile());
     older[18] = char(0x0b);
     older[19] = char(0x80);
+    const QString notOurs = QStringLiteral("이 프로그램의 자료가 아닙니다. 없는 테이블: COMUSER, USERID, CARUSER, BUSINESS, BALJUCHER, CARMILE");
     struct Case {
         const char *what;
         QString file;
         QByteArray bytes;
-        QString message;
+        QString message;   // as shown, before the log's name
+        bool engineWords;  // the log has the engine's own account besides
     };
     const Case cases[] = {
-        {"nothing", {}, {}, QStringLiteral("백업 폴더 안에 TARVO.FDB 백업 화일이 없어서 복구를 진행할 수 없습니다.")},
+        {"nothing", {}, {}, QStringLiteral("백업 폴더 안에 TARVO.FDB 백업 화일이 없어서 복구를 진행할 수 없습니다."), false},
         {"junk database", QStringLiteral("TARVO.FDB"), QByteArray(300000, 'x'),
-         QStringLiteral("복구할 자료가 손상되었거나 이 프로그램의 자료가 아니라서 열 수 없습니다.")},
-        {"older engine", QStringLiteral("tarvo.fdb"), older, QStringLiteral("이전 프로그램(Firebird 2)의 자료라서")},
+         QStringLiteral("복구할 자료가 손상되었거나 이 프로그램의 자료가 아니라서 열 수 없습니다."), true},
+        {"older engine", QStringLiteral("tarvo.fdb"), older,
+         QStringLiteral("이전 프로그램(Firebird 2)의 자료라서 이 프로그램의 데이터베이스로 바로 열 수 없습니다.\r\r"
+                        "이전 서버의 gbak으로 백업한 뒤 이 PC에서 gbak -c 로 복구하여 사용하세요.\r"
+                        "(README의 \"Databases from the older program\")"),
+         true},
         {"junk backup", backupplan::BackupFileName(QDate::currentDate()), QByteArray(300000, 'y'),
-         QStringLiteral("백업 화일이 손상되었거나 이 프로그램의 백업이 아니라서 복구하지 못했습니다.")},
+         QStringLiteral("백업 화일이 손상되었거나 이 프로그램의 백업이 아니라서 복구하지 못했습니다."), true},
+        {"another program's database", QStringLiteral("TARVO.FDB"), foreignDatabase(scratch.path(), false), notOurs, false},
+        {"another program's backup", QStringLiteral("250301TARVO.FBK"), foreignDatabase(scratch.path(), true), notOurs, false},
     };
     TFmBackup *w = open();
     w->Rg_Copy->setItemIndex(TFmBackup::Weekday);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString &f : filesIn(folder)) QFile::remove(folder + QLatin1Char('/') + f);
+        QFile::remove(restoreLog);
         if (!c.file.isEmpty()) {
             QFile f(folder + QLatin1Char('/') + c.file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -335,10 +385,18 @@ TEST_F(BackupRestore, DamagedForeignAndOlderFilesAreRefused) {
         QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
         const QStringList shown = MessageBox::Script::shownTexts();
         ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
-        EXPECT_TRUE(shown[1].startsWith(c.message)) << shown[1].toStdString();
+        EXPECT_EQ(shown[1], c.file.isEmpty() ? c.message : c.message + QStringLiteral("\r\r기록 화일: ") + restoreLog);
         EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
         ASSERT_TRUE(app.conn().isConnected());
         EXPECT_EQ(dumpAll(app.conn()), before);
+        if (c.file.isEmpty()) continue;
+        // The log: the refusal, then, indented, what the engine said of it.
+        const QStringList log = QString::fromUtf8(fileBytes(restoreLog)).split(u'\n', Qt::SkipEmptyParts);
+        const qsizetype refusal = log.indexOf(QRegularExpression(QStringLiteral(".* 복구 실패: ") + QRegularExpression::escape(
+                                                                     QString(c.message).replace(u'\r', u' '))));
+        ASSERT_GE(refusal, 0) << log.join(u'\n').toStdString();
+        EXPECT_EQ(refusal + 1 < log.size() && log[refusal + 1].contains(QStringLiteral("   ")), c.engineWords)
+            << log.join(u'\n').toStdString();
     }
 }
 
@@ -404,6 +462,127 @@ TEST_F(BackupRestore, ByDateRestoreMakesANewFileAndOffersIt) {
     EXPECT_EQ(dumpAll(app.conn()), before);
     EXPECT_EQ(dataFiles().filter(QStringLiteral("tarvo-before-restore-")).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(restored));
+}
+
+// By date, while another PC holds the database: refused before anything is restored.
+// A restore whose swap is refused all the same (the program could not look first)
+// leaves its file, and the next restore of the date replaces that file; a file of the
+// name that the program did not leave so, or that was used since, is never touched.
+TEST_F(BackupRestore, ByDateRestoreLooksForOtherPcsFirstAndReplacesOnlyItsOwnLeftover) {
+    const QStringList before = dumpAll(app.conn());
+    const QString made = backupWeekday();
+    const QString dated = backupplan::DateFolder(root) + QStringLiteral("/250301TARVO.FBK");
+    ASSERT_TRUE(QDir().mkpath(backupplan::DateFolder(root)));
+    ASSERT_TRUE(QFile::copy(made, dated));
+    addSomeRows(app.conn(), QStringLiteral("사"));
+    const QStringList changed = dumpAll(app.conn());
+    const QString restored = app.file(QStringLiteral("DATA/250301TARVO.FDB"));
+    const QString restoreLog = root + QStringLiteral("/RESTORE.LOG");
+    const QString inUse = QStringLiteral("다른 PC나 프로그램이 자료를 사용하고 있어서 복구할 수 없습니다.\r"
+                                         "다른 PC의 프로그램을 모두 종료한 뒤 다시 복구하세요.\r\r기록 화일: ")
+                          + restoreLog;
+    const QString sameName = QStringLiteral("같은 이름의 자료 화일이 이미 있어서 복구하지 않았습니다: ") + restored
+                             + QStringLiteral("\r\r기록 화일: ") + restoreLog;
+    const QString done = QStringLiteral("정상적으로 복구를 완료 하였습니다.\r\r복구한 자료: ") + restored;
+    const auto allDataFiles = [&] {
+        return QDir(app.file(QStringLiteral("DATA"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    TFmBackup *w = open();
+    // The by-date restore of `dated`, the offer to use it answered Yes.
+    const auto restoreByDate = [&] {
+        MessageBox::Script::clear();
+        files.queueAnswer(dated);
+        MessageBox::Script::queueYes();
+        MessageBox::Script::queueYes();
+        QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+        return MessageBox::Script::shownTexts().mid(1);
+    };
+    // The program's own connection lost and not to be had again: nobody can look for other PCs.
+    const auto loseTheConnection = [&] {
+        app.conn().disconnect();
+        app.conn().setBeforeConnect([](Connection &) {
+            throw qz::db::DbError(QStringLiteral("network error"), 0, 0, QStringLiteral("connect"));
+        });
+    };
+    const auto connectionBack = [&] { app.conn().setBeforeConnect([](Connection &c) { DM->AdoConnRBeforeConnect(c); }); };
+
+    Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    EXPECT_EQ(restoreByDate(), QStringList{inUse});
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tarvo.fdb")});
+    EXPECT_FALSE(fileBytes(restoreLog).contains("복구 시작")) << "nothing was restored";
+
+    // Refused only at the swap: the restored file stays, known as this program's own.
+    loseTheConnection();
+    EXPECT_EQ(restoreByDate(), (QStringList{done, QStringLiteral("복구한 자료(250301TARVO.FDB)를 지금부터 사용할 자료로 바꾸시겠습니까?"
+                                                                  "\r\r지금 사용하는 자료는 다른 이름으로 보관됩니다."),
+                                           inUse}));
+    connectionBack();
+    EXPECT_EQ(allDataFiles(), (QStringList{QStringLiteral(".250301TARVO.FDB.restore-left"), QStringLiteral("250301TARVO.FDB"),
+                                           QStringLiteral("tarvo.fdb")}));
+    app.conn().connect();
+    EXPECT_EQ(dumpAll(app.conn()), changed);
+
+    // The retry replaces it, and this time the swap is made.
+    other.disconnect();
+    QFile::remove(restoreLog);
+    QStringList shown = restoreByDate();
+    ASSERT_EQ(shown.size(), 3) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[0], done);
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("복구한 자료로 바꾸었습니다."))) << shown[2].toStdString();
+    EXPECT_EQ(dumpAll(app.conn()), before);
+    QStringList data = allDataFiles();
+    ASSERT_EQ(data.size(), 2) << data.join(u' ').toStdString();
+    EXPECT_EQ(data[1], QStringLiteral("tarvo.fdb"));
+    EXPECT_TRUE(data[0].startsWith(QStringLiteral("tarvo-before-restore-")));
+    // The log keeps what was done, not the engine's line for every table.
+    const QString log = QString::fromUtf8(fileBytes(restoreLog));
+    EXPECT_TRUE(log.contains(QStringLiteral("복구 완료: ") + restored)) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("gbak"), Qt::CaseInsensitive)) << log.toStdString();
+    EXPECT_LT(log.count(u'\n'), 8) << log.toStdString();
+
+    // A file the user put there under that name, one left by a refused swap but opened
+    // since, and a link to the database in use: each is left alone and the restore refused.
+    struct Case {
+        const char *what;
+        std::function<void()> place;
+    };
+    const auto leaveARefusedOne = [&] {
+        other.connect();
+        loseTheConnection();
+        ASSERT_EQ(restoreByDate().size(), 3);
+        connectionBack();
+        other.disconnect();
+        app.conn().connect();
+        ASSERT_TRUE(QFileInfo::exists(restored));
+    };
+    const Case cases[] = {
+        {"a file of the user's", [&] {
+             QFile f(restored);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("the user's own file");
+         }},
+        {"a leftover opened since", [&] {
+             leaveARefusedOne();
+             Connection c;
+             c.setParams(qz::test::embeddedParams(restored));
+             c.connect();
+             addSomeRows(c, QStringLiteral("아"));
+         }},
+        {"a link to the database in use", [&] { ASSERT_TRUE(QFile::link(app.databaseFile(), restored)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place();
+        const QStringList live = dumpAll(app.conn());
+        const QByteArray placed = fileBytes(restored);
+        EXPECT_EQ(restoreByDate(), QStringList{sameName});
+        EXPECT_EQ(fileBytes(restored), placed);
+        EXPECT_EQ(dumpAll(app.conn()), live);
+        QFile::remove(restored);
+        QFile::remove(app.file(QStringLiteral("DATA/.250301TARVO.FDB.restore-left")));
+    }
 }
 
 // A ZIP archive in place of the diskette: entries are taken by their bare name only.
@@ -499,8 +678,68 @@ TEST_F(BackupRestore, FailedBackupsKeepThePreviousOne) {
     EXPECT_TRUE(fileBytes(r.log).contains("백업 실패"));
 }
 
+// The embedded engine's backup fails: the user is told why in Korean and that the
+// earlier backup stays; the engine's own words go to the log only.
+TEST_F(BackupRestore, AFailedEmbeddedBackupSaysWhyAndLogsTheEnginesWords) {
+    for (int i = 0; i < 10; ++i) addSomeRows(app.conn(), QString::number(i));
+    const QString first = backupWeekday();
+    const QByteArray good = fileBytes(first);
+    ASSERT_GT(good.size(), 40000);
+    const QString damagedFolder = app.file(QStringLiteral("DAMAGED/"));
+    ASSERT_TRUE(QDir().mkpath(damagedFolder));
+    {
+        QFile damaged(damagedFolder + QStringLiteral("tarvo.fdb"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(100000, 'z'));
+    }
+    struct Case {
+        const char *what;
+        QString dataPath;   // empty: the database in use
+        rlim_t sizeLimit;   // 0: none
+        QString reason;
+        QByteArray engineWords;
+    };
+    const Case cases[] = {
+        {"a damaged database", damagedFolder, 0,
+         QStringLiteral("자료 화일을 열 수 없어서 백업하지 못했습니다. 자료 화일이 손상되었거나 사용 중지(shutdown) 상태일 수 있습니다."),
+         "is not a valid database"},
+        {"no room for the backup", {}, rlim_t(good.size() / 2),
+         QStringLiteral("백업 화일을 끝까지 쓰지 못했습니다. 백업할 곳에 빈 공간이 있는지 확인하세요."), "free disk space exhausted"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"),
+                   c.dataPath.isEmpty() ? app.file(QStringLiteral("DATA/")) : c.dataPath);
+        TFmBackup *w = open();
+        w->SelectKind(TFmBackup::Weekday);
+        MessageBox::Script::clear();
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit) {
+            rlimit small = old;
+            small.rlim_cur = c.sizeLimit;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        const BackupResult r = w->Btn_BackupClick(true);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(MessageBox::Script::shownTexts(),
+                  QStringList{QStringLiteral("백업 중에 오류가 발생하여 백업하지 못했습니다. 이전 백업 화일은 그대로 있습니다.\r\r") + c.reason
+                              + QStringLiteral("\r\r기록 화일: ") + r.log});
+        const QByteArray log = fileBytes(r.log);
+        EXPECT_TRUE(log.contains(c.engineWords)) << log.toStdString();
+        EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("이전 백업 화일은 그대로 둡니다: %1").arg(first).toUtf8())) << log.toStdString();
+        EXPECT_EQ(fileBytes(first), good);
+        EXPECT_EQ(filesIn(weekdayFolder()).size(), 2);   // the good backup and the log: no temporary file
+    }
+}
+
 // No room on the disk: the office user's writes stop at a file-size limit while the
-// server goes on. The backup fails and the earlier one stays.
+// server goes on, midway or only at the backup's last bytes (written when the file is
+// completed). The backup fails and says so, and the earlier one stays as it was.
 TEST_F(BackupRestore, NoRoomForTheBackupThroughTheServer) {
     QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     qz::test::ServerDatabase server(password);
@@ -517,20 +756,30 @@ TEST_F(BackupRestore, NoRoomForTheBackupThroughTheServer) {
     const QByteArray good = fileBytes(first.file);
     ASSERT_GT(good.size(), 40000);
 
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 32768;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const BackupResult full = BackupDatabase(p, folder, QStringLiteral("250301TARVO.FBK"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    struct Case {
+        const char *what;
+        rlim_t limit;
+    };
+    const Case cases[] = {{"midway", 32768}, {"at the last bytes", rlim_t(good.size() - 1)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const BackupResult full = BackupDatabase(p, folder, QStringLiteral("250301TARVO.FBK"));
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(full.ok);
-    EXPECT_FALSE(full.error.isEmpty());
-    EXPECT_EQ(fileBytes(first.file), good);
-    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("250301TARVO.FBK"), QStringLiteral("250301TARVO.LOG")}));
+        EXPECT_FALSE(full.ok);
+        EXPECT_EQ(full.error, QStringLiteral("백업 화일을 끝까지 쓰지 못했습니다. 백업할 곳에 빈 공간이 있는지 확인하세요."));
+        EXPECT_EQ(fileBytes(first.file), good);
+        EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("250301TARVO.FBK"), QStringLiteral("250301TARVO.LOG")}));
+        const QString log = QString::fromUtf8(fileBytes(full.log));
+        EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("이전 백업 화일은 그대로 둡니다: ") + first.file)) << log.toStdString();
+    }
 }
 
 // On the server PC the server holds the database: the restore goes through it,
@@ -580,4 +829,81 @@ TEST_F(BackupRestore, ServerPcRestoreSwapsThroughTheServer) {
     p.database = app.file(QStringLiteral("DATA/") + aside.first());
     old.setParams(p);
     EXPECT_NO_THROW(old.connect());
+}
+
+namespace {
+
+// The backup window run by qz_backup_child in the program folder under `locale`;
+// its output lines (the messages shown, then "ok" or "failed").
+QStringList runBackupChild(const QString &programFolder, const QString &locale, const QStringList &args) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), locale);
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.remove(QStringLiteral("LC_CTYPE"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(QZ_BACKUP_CHILD_EXE), QStringList{programFolder} + args);
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        return {QStringLiteral("timed out")};
+    }
+    QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(child.readAllStandardError()).trimmed();
+    if (lines.value(lines.size() - 1) != QLatin1String("ok") && !errors.isEmpty()) lines << errors;
+    return lines;
+}
+
+} // namespace
+
+// Under a locale that is not UTF-8 (LANG=C, or a Korean one that was never
+// generated on the PC) the weekday backup goes into 요일/<weekday> and the by-date
+// restore makes its file in a data folder with a Hangul name, as under any other.
+TEST(BackupUnderAnyLocale, HangulFoldersWork) {
+    for (const char *locale : {"C", "ko_KR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        qz::test::ProgramFolder folder;
+        const QString data = folder.file(QStringLiteral("자료"));
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_TRUE(QFile::rename(folder.databaseFile(), data + QStringLiteral("/tarvo.fdb")));
+        folder.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), data + QLatin1Char('/'));
+        const QString root = folder.file(QStringLiteral("백업"));
+        folder.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("Backup_DIR"), root);
+        const qz::db::ConnectionParams live = qz::test::embeddedParams(data + QStringLiteral("/tarvo.fdb"));
+        QStringList before;
+        {
+            Connection c;
+            c.setParams(live);
+            c.connect();
+            addSomeRows(c, QStringLiteral("가"));
+            before = dumpAll(c);
+        }
+
+        QString out = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("backup")}).join(u'\n');
+        ASSERT_EQ(out, QStringLiteral("ok")) << out.toStdString();
+        // The one backup under 요일/<weekday>/ (found, not computed: the day may turn meanwhile).
+        QStringList made;
+        for (QDirIterator it(root + QStringLiteral("/요일"), {QStringLiteral("*TARVO.FBK")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            made << it.next();
+        ASSERT_EQ(made.size(), 1);
+
+        {
+            Connection c;
+            c.setParams(live);
+            c.connect();
+            addSomeRows(c, QStringLiteral("나"));
+        }
+        const QString dated = backupplan::DateFolder(root) + QStringLiteral("/250301TARVO.FBK");
+        ASSERT_TRUE(QDir().mkpath(backupplan::DateFolder(root)));
+        ASSERT_TRUE(QFile::copy(made.first(), dated));
+        out = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("restore"), dated}).join(u'\n');
+        ASSERT_TRUE(out.endsWith(QStringLiteral("\nok"))) << out.toStdString();
+        Connection c;
+        c.setParams(live);
+        c.connect();
+        EXPECT_EQ(dumpAll(c), before);
+    }
 }

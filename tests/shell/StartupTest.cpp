@@ -142,7 +142,9 @@ TEST_F(Startup, FailedConnectionShowsServerAndDatabaseError) {
                                         "서버 IP 주소가 맞는지 또는 서버 PC의 Firebird 데이터베이스가 가동 중인지 확인하세요."
                                         "\r\r에러 메세지 : ");
     EXPECT_TRUE(texts.first().startsWith(head)) << texts.first().toStdString();
-    EXPECT_GT(texts.first().size(), head.size());   // the database's own text follows
+    // What went wrong follows in Korean; the engine's own text goes to the log only.
+    EXPECT_EQ(texts.first().mid(head.size()),
+              QStringLiteral("데이터베이스 화일을 열 수 없습니다. 화일이 있는지와 자료 경로(DATAPATH) 설정을 확인하세요."));
     EXPECT_EQ(DM, nullptr);
     EXPECT_TRUE(FmMain.isNull());
     EXPECT_TRUE(noWindowLeft());

@@ -35,6 +35,18 @@ void setDatabaseReadOnly(const qz::db::ConnectionParams &p, bool readOnly) {
     }
 }
 
+void breakConnection(qz::db::Connection &conn) {
+    qz::db::Query me(conn, QStringLiteral("select current_connection from rdb$database"));
+    me.open();
+    const qint64 id = me.field(0).asInt();
+    qz::db::Connection admin;
+    admin.setParams(conn.params());
+    admin.connect();
+    qz::db::Query kill(admin, QStringLiteral("delete from mon$attachments where mon$attachment_id=:id"));
+    kill.bindInt(QStringLiteral("id"), id);
+    kill.exec();
+}
+
 namespace {
 
 QString templatePath() {

@@ -43,4 +43,10 @@ qz::db::ConnectionParams embeddedParams(const QString &file);
 // (no other attachment may be open).
 void setDatabaseReadOnly(const qz::db::ConnectionParams &params, bool readOnly);
 
+// Ends the connection's attachment from outside, as a server restart or a pulled
+// cable does under an open window: the connection still looks open, and its next
+// statement fails with a lost connection (which marks it so). An administrator's
+// connection with the same parameters removes it from the monitoring tables.
+void breakConnection(qz::db::Connection &conn);
+
 } // namespace qz::test

@@ -4,7 +4,6 @@
 #include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
 
-#include <QFile>
 #include <ibase.h>
 #include <set>
 
@@ -18,10 +17,10 @@ struct Connection::QueryList {
 
 namespace {
 
-QByteArray pathBytes(const QString &s) {
-    // Paths on this machine are in the locale's encoding; the server path is passed as typed.
-    return QFile::encodeName(s);
-}
+// File names go to the engine as UTF-8 (the DPB says so): left to the client
+// library, they would be converted from the locale's character set, which under
+// LANG=C or a locale that was never generated refuses every Hangul folder.
+QByteArray pathBytes(const QString &s) { return s.toUtf8(); }
 
 // Read committed seeing the latest committed version, and no waiting on a locked
 // row: the office gets an error to retry instead of a frozen window. A read-only
@@ -68,7 +67,8 @@ void Connection::connect() {
         dpb.string(isc_dpb_user_name, m_params.user.toUtf8())
             .string(isc_dpb_password, m_params.password.toUtf8())
             .string(isc_dpb_lc_ctype, QByteArrayLiteral("NONE"))
-            .integer(isc_dpb_sql_dialect, 3);
+            .integer(isc_dpb_sql_dialect, 3)
+            .tag(isc_dpb_utf8_filename);
         addConnectTimeout(dpb, m_params);
         fb::Status st;
         const QByteArray target = pathBytes(connectString(m_params));
@@ -211,7 +211,8 @@ void Connection::createDatabase(const ConnectionParams &p, bool forcedWrites) {
             .integer(isc_dpb_sql_dialect, 3)
             .integer(isc_dpb_set_db_sql_dialect, 3)
             .integer(isc_dpb_page_size, 16384)
-            .integer(isc_dpb_force_write, forcedWrites ? 1 : 0);
+            .integer(isc_dpb_force_write, forcedWrites ? 1 : 0)
+            .tag(isc_dpb_utf8_filename);
         addConnectTimeout(dpb, p);
         fb::Status st;
         const QByteArray target = pathBytes(connectString(p));

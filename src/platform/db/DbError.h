@@ -22,6 +22,10 @@ public:
     // telling of them). Empty for errors the layer raised itself.
     const QList<long> &codes() const { return m_codes; }
     void setCodes(const QList<long> &codes) { m_codes = codes; }
+    // message() is the engine's own (English) status text, not words written for a
+    // user: it goes to the log, and userText() says the failure in Korean instead.
+    bool isEngineText() const { return m_engineText; }
+    void setEngineText(bool engine) { m_engineText = engine; }
     bool hasCode(long code) const { return m_gdsCode == code || m_codes.contains(code); }
 
     bool isUniqueViolation() const;   // a second row with the same key
@@ -30,6 +34,11 @@ public:
     // declared without a name of its own. Empty for every other error.
     const QString &violatedKey() const { return m_violatedKey; }
     bool isTruncation() const;        // a value too long for its column
+    // Another transaction holds the row (a lock conflict on a no-wait transaction, an
+    // update conflict, a deadlock): most often another PC in the middle of its own save.
+    bool isLockConflict() const;
+    bool isForeignKeyViolation() const;
+    bool isNumericOverflow() const;   // a number too large for its column
     // The connection is gone: the engine's network errors (read, write, connect),
     // a lost or shut-down attachment or database, or no attachment at all. The one
     // place these are recognised; the remedy for all of them is a reconnect.
@@ -45,10 +54,24 @@ private:
     QString m_context;
     QString m_violatedKey;
     QList<long> m_codes;
+    bool m_engineText = false;
 };
 
-// The text to show for any exception a database action raised: the server's
-// message for a DbError, the exception's own text otherwise.
+// The exception's own text: the server's message for a DbError, what() otherwise.
+// For the log; a user is shown userText().
 QString errorText(const std::exception &e);
+
+// What a user is told about an exception, always in Korean: a refusal of this layer
+// or a text written for the user (a record module's) stands as it is; the engine's
+// status text, and any other text without Korean in it (a library's English), is
+// replaced by a Korean text of the kind of failure. The engine's own text is never
+// part of it: it belongs in the log (logEngineText()).
+QString userText(const std::exception &e);
+// The Korean text for a failure of the engine of this kind (codes of `e`).
+QString userTextOfEngineFailure(const DbError &e);
+// True when userText() would replace the text: the engine's, or one without Korean.
+bool needsUserText(const std::exception &e);
+// Writes the exception's own text to the log (qWarning) under `context`.
+void logEngineText(const std::exception &e, const char *context);
 
 } // namespace qz::db

@@ -2,9 +2,29 @@
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 
+#include <QByteArray>
 #include <ibase.h>
 
+#include <clocale>
+#include <langinfo.h>
+
 namespace qz::db::fb {
+
+namespace {
+
+// The client library and the embedded engine convert file names between UTF-8 and
+// the character set of LC_CTYPE, fixed at their first use. Under LANG=C, or a
+// Korean locale that was never generated on the PC, that is ASCII and every Hangul
+// folder is refused ("Bad international character"). Qt takes file names as UTF-8
+// whatever the locale, so the C library is made to agree before the engine looks.
+void useUtf8FileNames() {
+    const char *codeset = nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0)) return;
+    for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if (std::setlocale(LC_CTYPE, name)) return;
+}
+
+} // namespace
 
 Firebird::IMaster *master() {
     static Firebird::IMaster *m = Firebird::fb_get_master_interface();
@@ -17,6 +37,9 @@ Firebird::IUtil *util() {
 }
 
 Firebird::IProvider *provider() {
+    // Before every attachment, not once: a QCoreApplication made after the first
+    // use sets the locale from the environment again.
+    useUtf8FileNames();
     static Firebird::IProvider *p = master()->getDispatcher();
     return p;
 }
@@ -53,6 +76,7 @@ void rethrow(const Firebird::FbException &e, const QString &context) {
     // Server texts are ASCII, but values quoted in them (a duplicate key) are CP949 bytes.
     DbError error(Cp949::decode(buf, qsizetype(strlen(buf))), sqlcode, gds, context, violatedKey);
     error.setCodes(codes);
+    error.setEngineText(true);
     throw error;
 }
 

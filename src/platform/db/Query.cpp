@@ -109,11 +109,22 @@ qint64 roundScaled(qint64 v, int scale) {
 
 } // namespace
 
+// A pattern (LIKE, CONTAINING, STARTING WITH) is compared, never stored. The engine
+// would give its marker the column's width and refuse "%text%" for a text that
+// fills the column; cast, the marker takes any text the layer accepts.
+bool comparesPattern(const QString &word, const QString &before) {
+    return word == QLatin1String("LIKE") || word == QLatin1String("CONTAINING")
+           || (word == QLatin1String("WITH") && before == QLatin1String("STARTING"));
+}
+
 QString convertNamedParams(const QString &sql, std::vector<QString> &names) {
     names.clear();
     QString out;
     out.reserve(sql.size());
     const qsizetype n = sql.size();
+    // The last two words outside quotes and comments; anything else between a word
+    // and a marker (an operator, a bracket) forgets them.
+    QString word, before;
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql.at(i);
         if (scan::isQuote(c)) {
@@ -132,9 +143,24 @@ QString convertNamedParams(const QString &sql, std::vector<QString> &names) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql.at(j))) ++j;
             names.push_back(sql.mid(i + 1, j - i - 1).toUpper());
-            out += QLatin1Char('?');
+            if (comparesPattern(word, before))
+                out += QStringLiteral("CAST(? AS VARCHAR(%1))").arg(Query::MaxTextParamBytes);
+            else out += QLatin1Char('?');
+            word.clear();
+            before.clear();
+            i = j;
+        } else if (isNameStart(c)) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql.at(j))) ++j;
+            before = word;
+            word = sql.mid(i, j - i).toUpper();
+            out += sql.mid(i, j - i);
             i = j;
         } else {
+            if (!c.isSpace()) {
+                word.clear();
+                before.clear();
+            }
             out += c;
             ++i;
         }

@@ -3,7 +3,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FbApi.h"
 
-#include <QFile>
 #include <ibase.h>
 
 #include <vector>
@@ -19,7 +18,9 @@ constexpr unsigned kAnswerBytes = 65000;
 // What one query may carry towards a restore (the item's length is two bytes too).
 constexpr unsigned kSendChunk = 60000;
 
-QByteArray pathBytes(const QString &s) { return QFile::encodeName(s); }
+// File names travel as UTF-8 whatever the locale: the attachment says so
+// (isc_spb_utf8_filename), so the client library converts nothing.
+QByteArray pathBytes(const QString &s) { return s.toUtf8(); }
 
 unsigned readLength(const unsigned char *&p) {
     const unsigned n = unsigned(p[0]) | (unsigned(p[1]) << 8);
@@ -39,7 +40,7 @@ class Manager {
 public:
     explicit Manager(const ConnectionParams &p) {
         fb::Xpb spb(IXpbBuilder::SPB_ATTACH);
-        spb.string(isc_spb_user_name, p.user.toUtf8()).string(isc_spb_password, p.password.toUtf8());
+        spb.string(isc_spb_user_name, p.user.toUtf8()).string(isc_spb_password, p.password.toUtf8()).tag(isc_spb_utf8_filename);
         const QString host = p.host.trimmed();
         if (!host.isEmpty() && p.connectTimeoutSeconds > 0) spb.integer(isc_spb_connect_timeout, p.connectTimeoutSeconds);
         const QByteArray name = host.isEmpty()
@@ -144,9 +145,10 @@ qint64 backup(const ConnectionParams &params, const Sink &sink) {
     return total;
 }
 
-void backupToFile(const ConnectionParams &params, const QString &file, const std::function<void()> &tick) {
+QStringList backupToFile(const ConnectionParams &params, const QString &file, const std::function<void()> &tick) {
     if (!params.host.trimmed().isEmpty())
         throw DbError(QStringLiteral("서버의 백업은 이 PC의 화일로 받아서 씁니다."), 0, 0, QStringLiteral("backup"));
+    QStringList report;
     try {
         Manager svc(params);
         fb::Xpb spb(IXpbBuilder::SPB_START);
@@ -154,10 +156,18 @@ void backupToFile(const ConnectionParams &params, const QString &file, const std
             .string(isc_spb_dbname, pathBytes(params.database))
             .string(isc_spb_bkp_file, pathBytes(file));
         start(svc, spb);
-        converse(svc, {isc_info_svc_line}, 4096, skipLine, {}, tick);
+        converse(svc, {isc_info_svc_line}, 4096, [&](unsigned char item, const unsigned char *&p) {
+            if (item != isc_info_svc_line) unexpected(item, QStringLiteral("backup"));
+            const unsigned n = readLength(p);
+            // Without the verbose option the engine says something only when it has to.
+            if (n > 0) report << QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(n)).trimmed();
+            p += n;
+            return n > 0;
+        }, {}, tick);
     } catch (const FbException &e) {
         fb::rethrow(e, QStringLiteral("backup"));
     }
+    return report;
 }
 
 void restore(const ConnectionParams &params, const Source &source, const LineLog &log) {

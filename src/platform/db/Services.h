@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace qz::db {
@@ -29,8 +30,9 @@ using LineLog = std::function<void(const QString &line)>;
 qint64 backup(const ConnectionParams &params, const Sink &sink);
 // The embedded engine only (it runs in this process, as this user): writes the
 // backup straight into `file`, which it creates or replaces. `tick` is called
-// about once a second while it works (it may throw to stop the wait).
-void backupToFile(const ConnectionParams &params, const QString &file, const std::function<void()> &tick = {});
+// about once a second while it works (it may throw to stop the wait). Returns
+// what the engine reported besides (nothing when all went well).
+QStringList backupToFile(const ConnectionParams &params, const QString &file, const std::function<void()> &tick = {});
 
 // Creates the new database file `params.database` (it must not exist) from a
 // backup read from `source`. The report's lines go to `log`.

@@ -1,6 +1,7 @@
 #include "platform/os/Profile.h"
 
 #include "platform/db/Cp949.h"
+#include "platform/os/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -180,7 +181,7 @@ bool Profile::writeString(const QString &filePath, const QString &section, const
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitWhole(file, bytes.size());
 }
 
 bool Profile::writeInt(const QString &filePath, const QString &section, const QString &key, int value) {

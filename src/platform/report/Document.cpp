@@ -1,6 +1,25 @@
 #include "platform/report/Document.h"
 
+#include <atomic>
+
 namespace qz::report {
+
+namespace {
+std::atomic<int> livePages{0};
+std::atomic<int> peakPages{0};
+} // namespace
+
+void PageCounter::born() noexcept {
+    const int now = livePages.fetch_add(1, std::memory_order_relaxed) + 1;
+    int peak = peakPages.load(std::memory_order_relaxed);
+    while (now > peak && !peakPages.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+PageCounter::~PageCounter() { livePages.fetch_sub(1, std::memory_order_relaxed); }
+int PageCounter::live() { return livePages.load(std::memory_order_relaxed); }
+int PageCounter::peak() { return peakPages.load(std::memory_order_relaxed); }
+void PageCounter::resetPeak() { peakPages.store(livePages.load(std::memory_order_relaxed), std::memory_order_relaxed); }
 
 QPageSize Page::pageSize() const {
     // Standard sizes are recognised again by their measures (A4 stays A4 for the printer).

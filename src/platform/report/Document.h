@@ -60,6 +60,26 @@ struct PlacedBand {
     int report;   // index of the report within the job
 };
 
+// Counts the pages alive in the process: lets tests see that a long job is written keeping only
+// a few pages, whatever its length.
+class PageCounter {
+public:
+    PageCounter() noexcept { born(); }
+    PageCounter(const PageCounter &) noexcept { born(); }
+    PageCounter(PageCounter &&) noexcept { born(); }
+    PageCounter &operator=(const PageCounter &) noexcept { return *this; }
+    PageCounter &operator=(PageCounter &&) noexcept { return *this; }
+    ~PageCounter();
+
+    static int live();
+    // The most pages alive at once since the last reset.
+    static int peak();
+    static void resetPeak();
+
+private:
+    static void born() noexcept;
+};
+
 struct Page {
     QSizeF size{210, 297};   // mm, as the paper lies (wider than high in landscape)
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -67,6 +87,7 @@ struct Page {
     int report = 0;    // index of the report that began the page
     std::vector<PageItem> items;
     std::vector<PlacedBand> bands;
+    PageCounter counted;
 
     QSizeF sizeMm() const { return size; }
     QPageSize pageSize() const;

@@ -95,8 +95,11 @@ public:
     }
     double width(const QString &text) {
         auto it = m_widths.constFind(text);
-        if (it == m_widths.constEnd()) it = m_widths.insert(text, m_metrics.horizontalAdvance(text) / kRefDotsPerMm);
-        return *it;
+        if (it != m_widths.constEnd()) return *it;
+        // A long job brings ever new texts (mileages, amounts): the widths are forgotten now
+        // and then rather than kept for the whole job.
+        if (m_widths.size() >= 65536) m_widths.clear();
+        return *m_widths.insert(text, m_metrics.horizontalAdvance(text) / kRefDotsPerMm);
     }
 
     const QFont font;
@@ -123,11 +126,54 @@ void shift(PageItem &item, double dy) {
     if (item.clip.isValid()) item.clip.translate(0, dy);
 }
 
+// Prints the page number, and the page count where it is known (total >= 0), into the page's
+// number texts. False when a text prints the count and it is not known yet.
+bool printPageNumbers(Page &page, int total) {
+    bool complete = true;
+    const QString number = QString::number(page.number);
+    for (PageItem &item : page.items) {
+        if (item.pageFormat.isEmpty()) continue;
+        item.text = item.pageFormat;
+        item.text.replace(QStringLiteral("%1"), number);
+        if (!item.pageFormat.contains(QStringLiteral("%2"))) continue;
+        if (total < 0) complete = false;
+        else item.text.replace(QStringLiteral("%2"), QString::number(total));
+    }
+    return complete;
+}
+
+bool printsPageCount(const Band *band) {
+    if (!band) return false;
+    for (const auto &item : band->items()) {
+        if (item->kind() != Item::Kind::Text) continue;
+        const Text &text = static_cast<const Text &>(*item);
+        if (text.source() == Text::Source::PageNumber && text.text().contains(QStringLiteral("%2"))) return true;
+    }
+    return false;
+}
+
+// Whether a number text of the job prints the page count, which only the end of the job knows.
+bool printsPageCount(const QList<Report *> &reports) {
+    for (const Report *r : reports) {
+        for (BandKind kind : {BandKind::Title, BandKind::PageHeader, BandKind::ColumnHeader, BandKind::Detail, BandKind::Summary,
+                              BandKind::PageFooter})
+            if (printsPageCount(r->bandIfAny(kind))) return true;
+        for (const auto &group : r->groups())
+            if (printsPageCount(group->headerIfAny()) || printsPageCount(group->footerIfAny())) return true;
+    }
+    return false;
+}
+
 } // namespace
 
+// Lays reports out into pages. Each page goes to the sink once it is complete, and only the page
+// being filled is kept, so a job of any length takes the memory of a page. Without a sink the
+// engine counts: every hook runs as in a layout, but no item is placed.
 class Engine {
 public:
-    Document run(const QList<Report *> &reports, const QString &title);
+    // total: the job's page count where a counting pass found it, else -1.
+    Engine(const PageSink *sink, int total) : m_sink(sink), m_total(total) {}
+    int run(const QList<Report *> &reports);
 
     // Services for band hooks.
     Report &report() const { return *m_r; }
@@ -135,7 +181,7 @@ public:
     bool atEnd() const { return !m_rows || m_rows->eof(); }
     int row() const { return m_detailCount; }
     int rowOnPage() const { return m_rowsOnPage; }
-    int pageNumber() const { return m_pageIndex + 1; }
+    int pageNumber() const { return m_pages; }
     RunningSum sum(int level, const QString &name);
     qint64 count(int level) const { return m_counts[size_t(level)]; }
     void addToSum(const QString &name, const QVariant &value);
@@ -154,18 +200,21 @@ private:
     void openGroups(int from);
     void closeGroups(int from);
 
-    Page &page() { return m_doc.pages[size_t(m_pageIndex)]; }
+    Page &page() { return m_page; }
+    bool counting() const { return !m_sink; }
     double contentBottom() const;
     double footerTop() const;
     bool hasBody() { return m_pageOpen && int(page().bands.size()) > m_bodyStart; }
     void newPage();
     void finishPage(bool lastOfReport);
+    void deliverPage();
 
     Placed placeBody(Band *band, int level, bool fill = false, bool dataRow = false);
     double placeFixed(Band *band, int level, double top);
     void placeSummary();
     bool moveTrailingRows();
     void emitBand(Band &band, BandContext &ctx, double top);
+    bool textToPrint(const Text &text, const BandContext &ctx, QString &s, QString &pageFormat);
     void emitText(const Text &text, const QPointF &origin, const BandContext &ctx);
     void emitPicture(const Picture &picture, const QPointF &origin);
     void emitLine(const QLineF &line, const Pen &pen, const QString &name);
@@ -176,10 +225,12 @@ private:
     double widestLine(const QFont &font, const QStringList &lines);
     TextWidths &widthsOf(const QFont &font);
     double lineHeight(const QFont &font);
-    void resolvePageNumbers();
 
-    Document m_doc;
-    int m_pageIndex = -1;
+    const PageSink *m_sink;
+    int m_total;
+    Page m_page;                         // the page being filled
+    int m_pages = 0;                     // pages begun
+    std::deque<Page> m_held;             // complete pages waiting for the page count
     bool m_pageOpen = false;
     bool m_firstPageOfReport = false;
     double m_y = 0;
@@ -219,16 +270,21 @@ void BandContext::addToSum(const QString &name, const QVariant &value) const { m
 
 // ---- Engine: reports and rows ----
 
-Document Engine::run(const QList<Report *> &reports, const QString &title) {
-    m_doc.title = title.isEmpty() && !reports.isEmpty() ? reports.first()->title() : title;
+int Engine::run(const QList<Report *> &reports) {
     for (int i = 0; i < reports.size(); ++i) {
         Report &r = *reports[i];
         if (m_pageOpen && r.startOnNewPage()) finishPage(true);
         runReport(r, i);
     }
     if (m_pageOpen) finishPage(true);
-    resolvePageNumbers();
-    return std::move(m_doc);
+    if (m_total >= 0 && m_total != m_pages)
+        qWarning("report: the counting pass found %d pages, the layout %d: a hook does not start again in onStart", m_total, m_pages);
+    for (Page &p : m_held) {
+        printPageNumbers(p, m_pages);
+        (*m_sink)(std::move(p));
+    }
+    m_held.clear();
+    return m_pages;
 }
 
 void Engine::runReport(Report &r, int index) {
@@ -409,15 +465,13 @@ double Engine::footerTop() const {
 
 void Engine::newPage() {
     if (m_pageOpen) finishPage(false);
-    Page p;
-    p.size = m_r->page().paperMm();
-    p.orientation = m_r->page().orientation;
-    p.number = int(m_doc.pages.size()) + 1;
-    p.report = m_reportIndex;
+    m_page = Page();
+    m_page.size = m_r->page().paperMm();
+    m_page.orientation = m_r->page().orientation;
+    m_page.number = ++m_pages;
+    m_page.report = m_reportIndex;
     // Items hold fonts, which copy rather than move: room for a page's worth spares the copies.
-    p.items.reserve(m_itemsPerPage);
-    m_doc.pages.push_back(std::move(p));
-    m_pageIndex = int(m_doc.pages.size()) - 1;
+    if (!counting()) m_page.items.reserve(m_itemsPerPage);
     m_pageOpen = true;
     m_bandItemStart.clear();
     m_rowsOnPage = 0;
@@ -439,6 +493,17 @@ void Engine::finishPage(bool lastOfReport) {
         placeFixed(footer, pageLevel(), contentBottom() - footer->height());
     m_pageOpen = false;
     m_itemsPerPage = std::max(m_itemsPerPage, page().items.size() + page().items.size() / 8);
+    deliverPage();
+}
+
+void Engine::deliverPage() {
+    if (counting()) return;
+    // Pages keep their order: once one waits for the page count, the rest wait behind it.
+    if (!printPageNumbers(m_page, m_total) || !m_held.empty()) {
+        m_held.push_back(std::move(m_page));
+        return;
+    }
+    (*m_sink)(std::move(m_page));
 }
 
 // ---- Engine: bands ----
@@ -554,6 +619,14 @@ void Engine::emitBand(Band &band, BandContext &ctx, double top) {
         if (ctx.isFill() && !item.printsOnFill()) continue;
         if (item.printHook()) item.printHook()(ctx);
         if (!item.isVisible()) continue;
+        if (counting()) {
+            // Hooks run as they would in the layout; the rest only places items.
+            if (item.kind() == Item::Kind::Text && static_cast<const Text &>(item).textHook()) {
+                QString s, pageFormat;
+                textToPrint(static_cast<const Text &>(item), ctx, s, pageFormat);
+            }
+            continue;
+        }
         switch (item.kind()) {
         case Item::Kind::Text: emitText(static_cast<const Text &>(item), origin, ctx); break;
         case Item::Kind::Line: {
@@ -600,7 +673,7 @@ void Engine::emitLine(const QLineF &line, const Pen &pen, const QString &name) {
 
 void Engine::emitPageFrame() {
     const Pen &pen = m_r->pageFrame();
-    if (pen.width <= 0) return;
+    if (pen.width <= 0 || counting()) return;
     PageItem out = blankItem(PageItem::Kind::Rect);
     out.name = QStringLiteral("PageFrame");
     out.rect = m_r->pageFrameRect();
@@ -610,9 +683,9 @@ void Engine::emitPageFrame() {
     page().items.push_back(std::move(out));
 }
 
-void Engine::emitText(const Text &text, const QPointF &origin, const BandContext &ctx) {
-    QString s;
-    QString pageFormat;
+// The text an item prints, its cuts and hook applied; false when it prints nothing. A page number
+// gives its format instead, printed when the page is complete.
+bool Engine::textToPrint(const Text &text, const BandContext &ctx, QString &s, QString &pageFormat) {
     switch (text.source()) {
     case Text::Source::Caption: s = text.text(); break;
     case Text::Source::Field: s = m_rows ? valueText(m_rows->value(text.m_index), text.mask()) : QString(); break;
@@ -628,8 +701,15 @@ void Engine::emitText(const Text &text, const QPointF &origin, const BandContext
         if (text.cutBytes() >= 0) s = cutBytes(s, text.cutBytes());
         if (text.wrapWidth() >= 0) s = wrapBytes(s, text.wrapWidth(), text.wrapLines());
         if (text.textHook()) text.textHook()(s);
-        if (s.isEmpty()) return;
+        if (s.isEmpty()) return false;
     }
+    return true;
+}
+
+void Engine::emitText(const Text &text, const QPointF &origin, const BandContext &ctx) {
+    QString s;
+    QString pageFormat;
+    if (!textToPrint(text, ctx, s, pageFormat)) return;
 
     PageItem out = blankItem(PageItem::Kind::Text);
     out.name = text.name();
@@ -741,24 +821,37 @@ double Engine::lineHeight(const QFont &font) {
     return mm;
 }
 
-void Engine::resolvePageNumbers() {
-    const QString total = QString::number(m_doc.pages.size());
-    for (Page &p : m_doc.pages) {
-        const QString number = QString::number(p.number);
-        for (PageItem &item : p.items) {
-            if (item.pageFormat.isEmpty()) continue;
-            item.text = item.pageFormat;
-            item.text.replace(QStringLiteral("%1"), number);
-            item.text.replace(QStringLiteral("%2"), total);
-        }
-    }
+Job::Job(Report &report) : m_reports{&report} {}
+
+Job::Job(QList<Report *> reports, QString title) : m_reports(std::move(reports)), m_title(std::move(title)) {}
+
+QString Job::title() const {
+    return m_title.isEmpty() && !m_reports.isEmpty() ? m_reports.first()->title() : m_title;
 }
 
-Document layout(Report &report) { return layout(QList<Report *>{&report}); }
-
-Document layout(const QList<Report *> &reports, const QString &title) {
-    Engine engine;
-    return engine.run(reports, title);
+int layoutPages(const Job &job, const PageSink &sink) {
+    const int total = printsPageCount(job.reports()) ? countPages(job) : -1;
+    Engine engine(&sink, total);
+    return engine.run(job.reports());
 }
+
+int countPages(const Job &job) {
+    Engine engine(nullptr, -1);
+    return engine.run(job.reports());
+}
+
+Document layout(const Job &job) {
+    // The whole job is kept anyway: one pass, the page count printed at the end.
+    Document doc;
+    doc.title = job.title();
+    const PageSink keep = [&doc](Page &&page) { doc.pages.push_back(std::move(page)); };
+    Engine engine(&keep, -1);
+    engine.run(job.reports());
+    return doc;
+}
+
+Document layout(Report &report) { return layout(Job(report)); }
+
+Document layout(const QList<Report *> &reports, const QString &title) { return layout(Job(reports, title)); }
 
 } // namespace qz::report

@@ -1,6 +1,8 @@
 #include "platform/report/Output.h"
 
 #include "platform/report/Pictures.h"
+#include "platform/os/FileModes.h"
+#include "platform/os/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +14,18 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace qz::report {
 
@@ -41,16 +49,28 @@ struct ShapedLine {
 };
 
 // Metrics of one font on the device being painted. Shaped lines are kept: forms print the
-// same dates, names and amounts row after row, and shaping is most of the cost of a text.
+// same dates, names and amounts row after row, and shaping is most of the cost of a text. A long
+// job also prints a mileage or an amount on every row that never comes again: the lines are kept
+// in two generations, the older dropped when the newer is full, so that what recurs stays and the
+// memory stays bounded.
 struct FontMetrics {
+    static constexpr qsizetype kLinesPerGeneration = 8192;
+
     QFont font;
     QFontMetricsF fm;
     const QPaintDevice *device;
-    QHash<QString, ShapedLine> lines;
+    QHash<QString, ShapedLine> lines, olderLines;
 
+    // The reference holds until the next call.
     const ShapedLine &shaped(const QString &text) {
         auto it = lines.constFind(text);
         if (it != lines.constEnd()) return *it;
+        if (lines.size() >= kLinesPerGeneration) {
+            olderLines = std::move(lines);
+            lines = {};
+        }
+        auto older = olderLines.constFind(text);
+        if (older != olderLines.constEnd()) return *lines.insert(text, *older);
         QTextLayout shaper(text, font, device);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -82,7 +102,7 @@ public:
     FontMetrics &of(const QFont &font) {
         for (FontMetrics &f : m_cache)
             if (f.font == font) return f;
-        m_cache.push_back({font, QFontMetricsF(font, m_device), m_device, {}});
+        m_cache.push_back({font, QFontMetricsF(font, m_device), m_device, {}, {}});
         return m_cache.back();
     }
     // A seal prints on every statement of a job: made into ink once.
@@ -197,40 +217,156 @@ void preparePagedDevice(QPagedPaintDevice &device, const Document &doc) {
     device.setPageLayout(doc.pages.front().pageLayout());
 }
 
-void paintPages(QPainter &p, QPagedPaintDevice &device, const Document &doc) {
-    const double k = device.logicalDpiX() / 25.4;
-    DeviceMetrics metrics(p.device());
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        const Page &page = doc.pages[i];
-        if (i > 0) {
-            const Page &before = doc.pages[i - 1];
-            if (before.orientation != page.orientation || before.size != page.size)
-                device.setPageLayout(page.pageLayout());
-            device.newPage();
-        }
-        paintPageWith(p, metrics, page, k);
-    }
+namespace {
+
+// Qt's PDF engine (printers write PDF too) compresses every page through two new 10 MB buffers.
+// By default glibc gives such memory back to the system as soon as it is freed at the top of the
+// heap, so each page grew and shrank the heap by 20 MB: system calls, page faults and TLB flushes
+// on every CPU the process's threads ran on, which doubled the time of a long job once pages
+// stopped being held (a large heap had hidden it). Freed memory up to 64 MB now stays in the
+// heap, and blocks up to 32 MB come from it rather than from mappings of their own.
+void keepPageBuffers() {
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
 }
 
-bool writePdf(const Document &doc, const QString &path, QString *error) {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("QINT reze"));
-    preparePagedDevice(writer, doc);
+// Pages on a paged device one after another, the layout switched where a page's paper or
+// orientation differs from the one before.
+class PageRun {
+public:
+    PageRun(QPainter &painter, QPagedPaintDevice &device)
+        : m_device(device), m_metrics(painter.device()), m_painter(painter), m_k(device.logicalDpiX() / 25.4) {
+        keepPageBuffers();
+    }
+
+    void paint(const Page &page) {
+        if (m_pages > 0) {
+            if (m_orientation != page.orientation || m_size != page.size) m_device.setPageLayout(page.pageLayout());
+            m_device.newPage();
+        }
+        m_orientation = page.orientation;
+        m_size = page.size;
+        ++m_pages;
+        paintPageWith(m_painter, m_metrics, page, m_k);
+    }
+    int pages() const { return m_pages; }
+
+private:
+    QPagedPaintDevice &m_device;
+    DeviceMetrics m_metrics;
+    QPainter &m_painter;
+    double m_k;
+    int m_pages = 0;
+    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    QSizeF m_size;
+};
+
+} // namespace
+
+void paintPages(QPainter &p, QPagedPaintDevice &device, const Document &doc) {
+    PageRun run(p, device);
+    for (const Page &page : doc.pages) run.paint(page);
+}
+
+struct PagedOutput::Run {
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error) *error = QStringLiteral("PDF 화일을 만들 수 없습니다.\r%1").arg(path);
+    std::optional<PageRun> pages;
+};
+
+
+PagedOutput::PagedOutput(QPagedPaintDevice &device) : m_device(device), m_run(std::make_unique<Run>()) {}
+
+PagedOutput::~PagedOutput() {
+    if (m_run->painter.isActive()) m_run->painter.end();
+}
+
+bool PagedOutput::begin(const Page *first) {
+    if (m_failed) return false;
+    if (first) m_device.setPageLayout(first->pageLayout());
+    if (!m_run->painter.begin(&m_device)) {
+        m_failed = true;
         return false;
     }
-    paintPages(painter, writer, doc);
-    painter.end();
-    // The writer reports no write errors of its own; an empty file is one.
-    if (QFileInfo(path).size() == 0) {
-        if (error) *error = QStringLiteral("PDF 화일을 저장하지 못했습니다.\r%1").arg(path);
+    m_run->pages.emplace(m_run->painter, m_device);
+    return true;
+}
+
+bool PagedOutput::add(const Page &page) {
+    if (!m_run->pages && !begin(&page)) return false;
+    m_run->pages->paint(page);
+    return true;
+}
+
+bool PagedOutput::finish() {
+    if (!m_run->pages && !begin(nullptr)) return false;
+    return m_run->painter.end();
+}
+
+bool PagedOutput::begun() const { return m_run->pages.has_value(); }
+int PagedOutput::pageCount() const { return m_run->pages ? m_run->pages->pages() : 0; }
+
+PdfFile::PdfFile(const QString &path, const QString &title) : m_path(path) {
+    // Written beside the file and put in its place only when complete: a job that fails half
+    // way leaves the file that was there. What is not a file (a device, a pipe) is written to.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        m_file = std::make_unique<QFile>(path);
+    } else {
+        auto file = std::make_unique<QSaveFile>(path);
+        file->setDirectWriteFallback(true);
+        m_file = std::move(file);
+    }
+    if (!m_file->open(QIODevice::WriteOnly)) return;
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer->setResolution(1200);
+    m_writer->setTitle(title);
+    m_writer->setCreator(QStringLiteral("QINT reze"));
+    m_output = std::make_unique<PagedOutput>(*m_writer);
+}
+
+PdfFile::~PdfFile() {
+    m_output.reset();
+    m_writer.reset();
+    if (auto *file = qobject_cast<QSaveFile *>(m_file.get()); file && file->isOpen()) file->cancelWriting();
+}
+
+bool PdfFile::add(const Page &page) { return m_output && m_output->add(page); }
+
+int PdfFile::pageCount() const { return m_output ? m_output->pageCount() : 0; }
+
+bool PdfFile::finish(QString *error) {
+    if (!m_output || m_output->failedToBegin()) {
+        if (error) *error = QStringLiteral("PDF 화일을 만들 수 없습니다.\r%1").arg(m_path);
+        return false;
+    }
+    const bool painted = m_output->finish();
+    m_output.reset();
+    m_writer.reset();
+    bool stored;
+    if (auto *file = qobject_cast<QSaveFile *>(m_file.get())) {
+        stored = qz::os::commitWhole(*file);
+    } else {
+        m_file->close();
+        stored = m_file->error() == QFileDevice::NoError;
+    }
+    if (!painted || !stored) {
+        if (error) *error = QStringLiteral("PDF 화일을 저장하지 못했습니다.\r%1").arg(m_path);
         return false;
     }
     return true;
+}
+
+bool writePdf(const Document &doc, const QString &path, QString *error) {
+    PdfFile file(path, doc.title);
+    for (const Page &page : doc.pages)
+        if (!file.add(page)) break;
+    return file.finish(error);
 }
 
 QImage renderPage(const Page &page, double dpi) {
@@ -272,49 +408,85 @@ int pageNumberOf(const QString &fileName, const QString &baseName) {
 
 } // namespace
 
-JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOptions &options,
-                          const std::function<void(int)> &progress) {
-    JpegResult result;
-    const QFileInfo baseInfo(base);
-    const QString folder = baseInfo.absolutePath();
-    const QString baseName = baseInfo.fileName();
-    const auto fail = [&result](const QString &file) {
-        result.ok = false;
-        result.pagesWritten = 0;
-        result.failedFile = file;
-        return result;
-    };
-    if (doc.pages.empty()) return result;
-
-    // Temporary files in the same folder, so that moving them into place cannot fail for want
-    // of room on another disk; the folder and whatever is left in it go when this returns.
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".qz-pages-XXXXXX")));
-    if (!work.isValid()) return fail(jpegPageFileName(base, doc.pages.front().number));
-
+struct JpegPages::Set {
     struct Placed {
         QString temp, target, kept;
     };
+
+    QString base, folder, baseName;
+    JpegOptions options;
+    std::function<void(int)> progress;
+    std::unique_ptr<QTemporaryDir> work;
     std::vector<Placed> pages;
-    pages.reserve(doc.pages.size());
-    for (const Page &page : doc.pages) {
-        QImage image = renderPage(page, options.dpi);
-        if (options.reduceTo256Colors) image = image.convertToFormat(QImage::Format_Indexed8);
-        Placed placed{work.filePath(QStringLiteral("%1.jpg").arg(pages.size() + 1)), jpegPageFileName(base, page.number), {}};
-        QImageWriter writer(placed.temp, "jpeg");
-        if (options.quality >= 0) writer.setQuality(options.quality);
-        if (!writer.write(image)) return fail(placed.target);
-        pages.push_back(placed);
-        if (progress) progress(int(pages.size()));
+    int lastNumber = 0;
+    QString failedFile;
+
+    JpegResult fail(const QString &file) {
+        JpegResult result;
+        result.ok = false;
+        result.failedFile = file;
+        return result;
     }
+};
+
+JpegPages::JpegPages(const QString &base, const JpegOptions &options, std::function<void(int)> progress)
+    : m_set(std::make_unique<Set>()) {
+    const QFileInfo baseInfo(base);
+    m_set->base = base;
+    m_set->folder = baseInfo.absolutePath();
+    m_set->baseName = baseInfo.fileName();
+    m_set->options = options;
+    m_set->progress = std::move(progress);
+}
+
+JpegPages::~JpegPages() = default;
+
+bool JpegPages::add(const Page &page) {
+    Set &s = *m_set;
+    if (!s.failedFile.isEmpty()) return false;
+    const QString target = jpegPageFileName(s.base, page.number);
+    if (!s.work) {
+        // Temporary files in the same folder, so that moving them into place cannot fail for
+        // want of room on another disk; the folder and whatever is left in it go at the end.
+        s.work = std::make_unique<QTemporaryDir>(QDir(s.folder).filePath(QStringLiteral(".qz-pages-XXXXXX")));
+        if (!s.work->isValid()) {
+            s.failedFile = target;
+            return false;
+        }
+    }
+    QImage image = renderPage(page, s.options.dpi);
+    if (s.options.reduceTo256Colors) image = image.convertToFormat(QImage::Format_Indexed8);
+    Set::Placed placed{s.work->filePath(QStringLiteral("%1.jpg").arg(s.pages.size() + 1)), target, {}};
+    QImageWriter writer(placed.temp, "jpeg");
+    if (s.options.quality >= 0) writer.setQuality(s.options.quality);
+    if (!writer.write(image)) {
+        s.failedFile = target;
+        return false;
+    }
+    // The pictures are sent on or opened by others: the user's usual mode, not the
+    // temporary folder's.
+    qz::os::givePlainFileMode(placed.temp);
+    s.pages.push_back(placed);
+    s.lastNumber = page.number;
+    if (s.progress) s.progress(int(s.pages.size()));
+    return true;
+}
+
+JpegResult JpegPages::finish() {
+    Set &s = *m_set;
+    if (!s.failedFile.isEmpty()) return s.fail(s.failedFile);
+    JpegResult result;
+    if (s.pages.empty()) return result;
 
     // Into place: a file of the same name is moved aside first, to be put back when a later
     // page fails. Anything but a file under a page's name (a folder) is a failure.
+    auto &pages = s.pages;
     size_t done = 0;
     for (; done < pages.size(); ++done) {
-        Placed &p = pages[done];
+        Set::Placed &p = pages[done];
         const QFileInfo target(p.target);
         if (target.isSymLink() || target.isFile()) {
-            const QString aside = work.filePath(QStringLiteral("kept-%1").arg(done + 1));
+            const QString aside = s.work->filePath(QStringLiteral("kept-%1").arg(done + 1));
             if (!moveOver(p.target, aside)) break;
             p.kept = aside;
         } else if (target.exists()) {
@@ -324,21 +496,28 @@ JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOp
     }
     if (done < pages.size()) {
         for (size_t i = done + 1; i-- > 0;) {
-            Placed &p = pages[i];
+            Set::Placed &p = pages[i];
             if (i < done) moveOver(p.target, p.temp);
             if (!p.kept.isEmpty()) moveOver(p.kept, p.target);
         }
-        return fail(pages[done].target);
+        return s.fail(pages[done].target);
     }
     result.pagesWritten = int(pages.size());
 
-    const int last = doc.pages.back().number;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    const QStringList names = QDir(s.folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
     for (const QString &name : names) {
-        const int number = pageNumberOf(name, baseName);
-        if (number > last) QFile::remove(QDir(folder).filePath(name));
+        const int number = pageNumberOf(name, s.baseName);
+        if (number > s.lastNumber) QFile::remove(QDir(s.folder).filePath(name));
     }
     return result;
+}
+
+JpegResult writeJpegPages(const Document &doc, const QString &base, const JpegOptions &options,
+                          const std::function<void(int)> &progress) {
+    JpegPages set(base, options, progress);
+    for (const Page &page : doc.pages)
+        if (!set.add(page)) break;
+    return set.finish();
 }
 
 } // namespace qz::report

@@ -159,7 +159,10 @@ int rowIndex(const QString &number) {
 }
 
 void checkXml(const QXmlStreamReader &xml) {
-    if (xml.hasError()) throw SheetReadError(kDamaged + QStringLiteral(" (") + xml.errorString() + QLatin1Char(')'));
+    if (!xml.hasError()) return;
+    // The parser's English words help the log, not the user.
+    qWarning("spreadsheet: %s at line %lld", qUtf8Printable(xml.errorString()), xml.lineNumber());
+    throw SheetReadError(kDamaged);
 }
 
 // Whether a number format shows a date, a time or both.

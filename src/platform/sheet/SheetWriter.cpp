@@ -1,5 +1,7 @@
 #include "platform/sheet/SheetWriter.h"
 
+#include "platform/os/FileModes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -314,6 +316,8 @@ void Workbook::close() {
         QFile::remove(m_writing);
         throw SheetError(QStringLiteral("cannot write %1: %2").arg(m_path, QString::fromUtf8(xlsx().lxw_strerror(err))));
     }
+    // Others open the exports folder too: the file gets the user's usual mode.
+    qz::os::givePlainFileMode(m_writing);
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(m_writing).toStdString()),
                             std::filesystem::path(QFile::encodeName(m_path).toStdString()), error);

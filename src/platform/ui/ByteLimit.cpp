@@ -44,8 +44,11 @@ QValidator::State ByteLimitValidator::validate(QString &input, int &pos) const {
 }
 
 void limitBytes(QLineEdit *edit, int maxBytes) {
+    // A box that now holds another column's text (another report kind) takes the new limit.
+    const QValidator *before = edit->validator();
     edit->setMaxLength(maxBytes);
     edit->setValidator(new ByteLimitValidator(maxBytes, edit));
+    if (qobject_cast<const ByteLimitValidator *>(before) && before->parent() == edit) delete before;
 }
 
 } // namespace qz::ui

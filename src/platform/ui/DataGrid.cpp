@@ -489,11 +489,11 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
                 emit currentRowChanged(row);
             });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid()) emit rowChosen(index.row());
+        if (index.isValid() && !m_model->isGroupHeading(index.row())) emit rowChosen(index.row());
     });
     connect(m_view, &GridView::enterPressed, this, [this] {
         const int row = currentRow();
-        if (row >= 0) emit rowChosen(row);
+        if (row >= 0 && !m_model->isGroupHeading(row)) emit rowChosen(row);
     });
     connect(m_view, &GridView::findRequested, this, &DataGrid::showFindDialog);
     connect(m_view, &GridView::findAgainRequested, this, [this] {
@@ -550,6 +550,28 @@ QList<int> DataGrid::shownColumns() const {
         if (logical >= 0 && logical < m_model->columnCount() && !header->isSectionHidden(logical)) shown.append(logical);
     }
     return shown;
+}
+
+void DataGrid::setGroupField(const QString &field, GridModel::GroupCaption caption) {
+    if (!m_spansGroups) {
+        m_spansGroups = true;
+        connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::spanGroupHeadings);
+        connect(m_model, &QAbstractItemModel::layoutChanged, this, &DataGrid::spanGroupHeadings);
+    }
+    m_model->setGroupField(field, std::move(caption));
+}
+
+// Each heading row's text runs over the whole row.
+void DataGrid::spanGroupHeadings() {
+    m_view->clearSpans();
+    if (QTableView *frozen = m_view->frozenView()) frozen->clearSpans();
+    const int columns = m_model->columnCount();
+    if (columns < 2) return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (!m_model->isGroupHeading(row)) continue;
+        m_view->setSpan(row, 0, 1, columns);
+        if (QTableView *frozen = m_view->frozenView()) frozen->setSpan(row, 0, 1, columns);
+    }
 }
 
 void DataGrid::setFindEnabled(bool enabled) {

@@ -125,6 +125,12 @@ public:
     // Logical columns in the order they are shown, hidden ones left out.
     QList<int> shownColumns() const;
 
+    // Rows grouped by a field under heading rows that span the grid (GridModel::setGroupField):
+    //   DBGridEh1->setGroupField(QStringLiteral("T_COMPANY"),
+    //                            [](const QString &firm, int rows) { return QStringLiteral("%1 (%2건)").arg(firm).arg(rows); });
+    // A double click or Enter on a heading chooses nothing.
+    void setGroupField(const QString &field, GridModel::GroupCaption caption = {});
+
     // The find dialog: Ctrl+F in the grid opens it, F3 finds the next row again
     // (off by default).
     void setFindEnabled(bool enabled);
@@ -163,6 +169,7 @@ private:
     void restoreCurrent();
     void syncScrollBar();
     void titleClicked(int column);
+    void spanGroupHeadings();
 
     GridModel *m_model = nullptr;
     GridView *m_view = nullptr;
@@ -173,6 +180,7 @@ private:
     QPointer<GridFindDialog> m_find;
     QString m_keptKey;
     int m_keptRow = -1;
+    bool m_spansGroups = false;
 };
 
 } // namespace qz::ui

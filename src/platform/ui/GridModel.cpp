@@ -163,6 +163,8 @@ void GridModel::refresh(const std::function<void()> &reopen) {
 void GridModel::clear() {
     beginResetModel();
     m_rows.clear();
+    m_groupHeadings.clear();
+    m_dataRowNumbers.clear();
     dropKeyIndex();
     std::fill(m_sums.begin(), m_sums.end(), 0);
     endResetModel();
@@ -181,11 +183,67 @@ void GridModel::setStyleRule(StyleRule rule) {
 
 void GridModel::setSortHandler(SortHandler handler) { m_sortHandler = std::move(handler); }
 
+void GridModel::setGroupField(const QString &field, GroupCaption caption) {
+    beginResetModel();
+    m_groupField = field;
+    m_groupCaption = std::move(caption);
+    rebuild();
+    endResetModel();
+    emit footersChanged();
+}
+
+// Orders the shown rows by group, stably, and puts a heading row before each group. The
+// group values are read once per row.
+void GridModel::applyGroups() {
+    m_groupHeadings.clear();
+    m_dataRowNumbers.clear();
+    std::erase_if(m_rows, [](int r) { return r < 0; });
+    if (m_groupField.isEmpty() || !m_query || !m_query->isOpen()) return;
+    const int f = m_query->fieldIndex(m_groupField);
+    if (f < 0) return;
+    std::vector<std::pair<QString, int>> keyed;
+    keyed.reserve(m_rows.size());
+    for (const int qr : m_rows) keyed.emplace_back(m_query->at(qr, f).asText().trimmed(), qr);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<int> rows;
+    rows.reserve(keyed.size() * 2);
+    m_dataRowNumbers.reserve(keyed.size() * 2);
+    int number = 0;
+    for (size_t i = 0; i < keyed.size();) {
+        size_t end = i;
+        while (end < keyed.size() && keyed[end].first == keyed[i].first) ++end;
+        const int group = int(m_groupHeadings.size());
+        m_groupHeadings.append(m_groupCaption ? m_groupCaption(keyed[i].first, int(end - i)) : keyed[i].first);
+        rows.push_back(-1 - group);
+        m_dataRowNumbers.push_back(0);
+        for (; i < end; ++i) {
+            rows.push_back(keyed[i].second);
+            m_dataRowNumbers.push_back(++number);
+        }
+    }
+    m_rows = std::move(rows);
+}
+
+bool GridModel::isGroupHeading(int row) const { return row >= 0 && row < int(m_rows.size()) && m_rows[size_t(row)] < 0; }
+
+QString GridModel::groupHeadingText(int row) const {
+    return isGroupHeading(row) ? m_groupHeadings.value(-1 - m_rows[size_t(row)]) : QString();
+}
+
+int GridModel::dataRowCount() const { return int(m_rows.size()) - int(m_groupHeadings.size()); }
+
+int GridModel::dataRowNumber(int row) const {
+    if (row < 0 || row >= int(m_rows.size())) return 0;
+    return m_dataRowNumbers.empty() ? row + 1 : m_dataRowNumbers[size_t(row)];
+}
+
 // Reads the query afresh: field positions, shown rows, order, sums, ticks.
 void GridModel::rebuild() {
     m_fieldIndex.assign(size_t(m_columns.size()), -1);
     m_keyIndex = -1;
     m_rows.clear();
+    m_groupHeadings.clear();
+    m_dataRowNumbers.clear();
     dropKeyIndex();
     m_sums.assign(size_t(m_columns.size()), 0);
     if (!m_query || !m_query->isOpen()) return;
@@ -199,6 +257,7 @@ void GridModel::rebuild() {
         if (!m_filter || m_filter(*m_query, r)) m_rows.push_back(r);
 
     if (!m_sortHandler && m_sortColumn >= 0) applySort();
+    if (!m_groupField.isEmpty()) applyGroups();
     dropKeyIndex();
 
     // Row by row, so each row's cells are located once for all the sums.
@@ -206,9 +265,11 @@ void GridModel::rebuild() {
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].footer == FooterKind::Sum && m_fieldIndex[size_t(c)] >= 0) sumColumns.push_back(c);
     if (!sumColumns.empty()) {
-        for (const int qr : m_rows)
+        for (const int qr : m_rows) {
+            if (qr < 0) continue;   // a group's heading
             for (const int c : sumColumns)
                 m_sums[size_t(c)] += numericValue(m_query->at(qr, m_fieldIndex[size_t(c)]), m_columns[c].type);
+        }
     }
 
     if (!m_ticked.isEmpty()) {
@@ -226,6 +287,8 @@ void GridModel::rebuild() {
 }
 
 void GridModel::applySort() {
+    // Group headings are put back by applyGroups() afterwards.
+    std::erase_if(m_rows, [](int r) { return r < 0; });
     if (m_sortColumn < 0 || m_sortColumn >= m_columns.size()) {
         std::sort(m_rows.begin(), m_rows.end());
         return;
@@ -289,10 +352,12 @@ void GridModel::sort(int column, Qt::SortOrder order) {
     for (const QModelIndex &i : before) queryRows.push_back(queryRow(i.row()));
 
     applySort();
+    if (!m_groupField.isEmpty()) applyGroups();
     dropKeyIndex();
 
     std::vector<int> newRow(m_query ? size_t(m_query->rowCount()) : 0, -1);
-    for (size_t r = 0; r < m_rows.size(); ++r) newRow[size_t(m_rows[r])] = int(r);
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r] >= 0) newRow[size_t(m_rows[r])] = int(r);
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
@@ -317,7 +382,7 @@ int GridModel::rowCount(const QModelIndex &parent) const { return parent.isValid
 int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 int GridModel::queryRow(int row) const {
-    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)] : -1;
+    return row >= 0 && row < int(m_rows.size()) && m_rows[size_t(row)] >= 0 ? m_rows[size_t(row)] : -1;
 }
 
 int GridModel::rowOfQueryRow(int queryRow) const {
@@ -344,14 +409,14 @@ void GridModel::ensureKeyIndex() const {
     // From the last row up, so that of two rows with the same key the first shown one stays.
     for (int r = int(m_rows.size()) - 1; r >= 0; --r) {
         const int qr = m_rows[size_t(r)];
-        if (qr >= queryRows) continue;
+        if (qr < 0 || qr >= queryRows) continue;
         m_rowByQueryRow[size_t(qr)] = r;
         m_rowByKey.insert(keyOfQueryRow(qr), r);
     }
 }
 
 bool GridModel::readable(int row) const {
-    return m_query && m_query->isOpen() && row >= 0 && row < int(m_rows.size())
+    return m_query && m_query->isOpen() && row >= 0 && row < int(m_rows.size()) && m_rows[size_t(row)] >= 0
            && m_rows[size_t(row)] < m_query->rowCount();
 }
 
@@ -405,7 +470,7 @@ QString GridModel::footerText(int column) const {
     case FooterKind::None: return QString();
     case FooterKind::Sum:
         return c.type == ColumnType::Integer ? QString::number(footerSum(column)) : qz::db::formatWon(footerSum(column));
-    case FooterKind::Count: return qz::db::formatWon(rowCount());
+    case FooterKind::Count: return qz::db::formatWon(dataRowCount());
     case FooterKind::Text: return m_footerTexts.value(column);
     }
     return QString();
@@ -545,6 +610,20 @@ QString GridModel::displayText(int row, int column) const {
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const {
+    if (index.isValid() && index.model() == this && isGroupHeading(index.row())) {
+        // The heading's text stands in the first column; the grid spans it over the row.
+        switch (role) {
+        case Qt::DisplayRole: return index.column() == 0 ? groupHeadingText(index.row()) : QString();
+        case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::BackgroundRole: return QBrush(QColor(0xE4, 0xEC, 0xF7));
+        case Qt::FontRole: {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        default: return {};
+        }
+    }
     if (!index.isValid() || index.model() != this || !readable(index.row()) || index.column() >= columnCount()) return {};
     const int row = index.row();
     const int column = index.column();
@@ -581,6 +660,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
 }
 
 void GridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const {
+    if (index.isValid() && index.model() == this && isGroupHeading(index.row())) {
+        for (QModelRoleData &rd : roleDataSpan) rd.setData(data(index, rd.role()));
+        return;
+    }
     const bool styled = m_style && index.isValid() && index.model() == this && readable(index.row())
                         && index.column() < columnCount();
     const CellStyle style = styled ? styleOf(index.row(), index.column()) : CellStyle();
@@ -626,7 +709,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         }
     }
     if (section < 0 || section >= rowCount()) return {};
-    if (role == Qt::DisplayRole) return section + 1;
+    if (role == Qt::DisplayRole) return isGroupHeading(section) ? QVariant() : QVariant(dataRowNumber(section));
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};
 }
@@ -634,7 +717,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (index.column() == m_tickColumn) f |= Qt::ItemIsUserCheckable;
+    if (index.column() == m_tickColumn && !isGroupHeading(index.row())) f |= Qt::ItemIsUserCheckable;
     return f;
 }
 

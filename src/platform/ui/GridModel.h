@@ -111,6 +111,8 @@ public:
     using RowFilter = std::function<bool(const qz::db::Query &query, int queryRow)>;
     // Sorting done by the window (a new ORDER BY) instead of in place.
     using SortHandler = std::function<void(int column, Qt::SortOrder order)>;
+    // The text of a group's heading row from the group's value and its number of rows.
+    using GroupCaption = std::function<QString(const QString &value, int rows)>;
 
     explicit GridModel(QObject *parent = nullptr);
     ~GridModel() override;
@@ -143,6 +145,21 @@ public:
     void setRowFilter(RowFilter filter);      // takes effect at the next reload()
     void setStyleRule(StyleRule rule);
     void setSortHandler(SortHandler handler);
+
+    // ---- groups under heading rows ----
+    // Rows with the same value of `field` (its text, without the blanks around it) are shown
+    // together under a heading row of their own: the groups in the order of their values, the
+    // rows of a group in the list's order (a sort orders them within their group). A heading
+    // row has no query row, key, tick or field: queryRow() is -1, key() empty, field() and
+    // cell() throw, displayText() is empty; its text is groupHeadingText() (the caption's, by
+    // default the value). Row numbers count the other rows only. An empty field shows no groups.
+    void setGroupField(const QString &field, GroupCaption caption = {});
+    QString groupField() const { return m_groupField; }
+    bool isGroupHeading(int row) const;
+    QString groupHeadingText(int row) const;  // empty for a row that is no heading
+    int dataRowCount() const;                 // the rows that are not headings
+    // The number of a row among the rows that are not headings (1 for the first), 0 for a heading.
+    int dataRowNumber(int row) const;
 
     // ---- rows ----
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -216,13 +233,14 @@ private:
     bool readable(int row) const;
     QString keyOfQueryRow(int queryRow) const;
     CellStyle styleOf(int row, int column) const;
+    void applyGroups();
 
     QList<GridColumn> m_columns;
     std::vector<int> m_fieldIndex;     // query field of each column, -1 when absent
     QString m_keyField;
     int m_keyIndex = -1;
     qz::db::Query *m_query = nullptr;
-    std::vector<int> m_rows;           // query row of each shown row
+    std::vector<int> m_rows;           // query row of each shown row; -1 - n for the heading of group n
     std::vector<qint64> m_sums;        // per column
     QHash<int, QString> m_footerTexts;
     QSet<QString> m_ticked;
@@ -237,6 +255,10 @@ private:
     RowFilter m_filter;
     StyleRule m_style;
     SortHandler m_sortHandler;
+    QString m_groupField;
+    GroupCaption m_groupCaption;
+    QStringList m_groupHeadings;       // heading text of each group
+    std::vector<int> m_dataRowNumbers; // by shown row, while there are groups
 };
 
 } // namespace qz::ui

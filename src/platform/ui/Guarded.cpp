@@ -23,6 +23,7 @@ struct Failure {
     bool connectionLost = false;
     bool readOnly = false;       // the database is in read-only mode
     bool duplicate = false;      // a second row with the same key
+    bool locked = false;         // the row is held by another transaction
     bool stopped = false;        // cancelled, or the program is ending: nothing to tell
 };
 
@@ -31,15 +32,18 @@ Failure describe(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const qz::db::DbError &e) {
-        f.text = e.message();
+        f.text = qz::db::userText(e);
         f.refusal = e.context() == QLatin1String("CP949");
         f.connectionLost = e.isConnectionLost();
         f.readOnly = e.isReadOnlyDatabase();
         f.duplicate = e.isUniqueViolation();
+        f.locked = e.isLockConflict();
+        if (qz::db::needsUserText(e)) qz::db::logEngineText(e, "database action");
     } catch (const ProgressStopped &) {
         f.stopped = true;
     } catch (const std::exception &e) {
-        f.text = qz::db::errorText(e);
+        f.text = qz::db::userText(e);
+        if (qz::db::needsUserText(e)) qz::db::logEngineText(e, "action");
     } catch (...) {
         f.text = unknownErrorText();
     }
@@ -83,7 +87,17 @@ bool reopenIfBroken(qz::db::Connection &conn) {
 
 } // namespace
 
-Guarded::Guarded(QWidget *parent, const QString &failMessage) : m_parent(parent), m_failMessage(failMessage) {}
+namespace {
+// The data module's connection: what an action given no other watches.
+qz::db::Connection *g_shared = nullptr;
+} // namespace
+
+Guarded::Guarded(QWidget *parent, const QString &failMessage)
+    : m_parent(parent), m_failMessage(failMessage), m_conn(g_shared) {}
+
+void Guarded::setSharedConnection(qz::db::Connection *conn) { g_shared = conn; }
+
+qz::db::Connection *Guarded::sharedConnection() { return g_shared; }
 
 QString Guarded::SaveFailedText() { return QStringLiteral("자료를 저장 중 오류가 발생하였습니다."); }
 QString Guarded::DeleteFailedText() { return QStringLiteral("자료를 삭제시 오류가 발생하였습니다."); }
@@ -93,6 +107,9 @@ QString Guarded::SaveLostText() {
 QString Guarded::DeleteLostText() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."); }
 QString Guarded::LostText() {
     return QStringLiteral("서버와의 네트웍이 끊어졌던것 같습니다.\r\r네트웍 연결을 확인하신후 다시 시도해 주십시오.");
+}
+QString Guarded::DeleteLockedText() {
+    return QStringLiteral("다른 PC에서 이 자료를 사용하고 있어서 삭제하지 못했습니다.\r\r잠시 후 다시 삭제해 주십시오.");
 }
 QString Guarded::ReadOnlyText() {
     return QStringLiteral("데이터베이스가 읽기 전용 상태여서 자료를 저장하거나 삭제할 수 없습니다.\r\r"
@@ -107,7 +124,7 @@ Guarded Guarded::save(QWidget *parent, qz::db::Connection &conn, const QString &
 
 Guarded Guarded::remove(QWidget *parent, qz::db::Connection &conn, const QString &failMessage) {
     Guarded g(parent, failMessage.isEmpty() ? DeleteFailedText() : failMessage);
-    g.inTransaction(conn).whenConnectionLost(DeleteLostText());
+    g.inTransaction(conn).whenConnectionLost(DeleteLostText()).whenLocked(DeleteLockedText());
     return g;
 }
 
@@ -119,6 +136,12 @@ Guarded &Guarded::inTransaction(qz::db::Connection &conn) {
 
 Guarded &Guarded::watching(qz::db::Connection &conn) {
     m_conn = &conn;
+    m_ownTransaction = false;
+    return *this;
+}
+
+Guarded &Guarded::withoutConnection() {
+    m_conn = nullptr;
     m_ownTransaction = false;
     return *this;
 }
@@ -136,6 +159,11 @@ Guarded &Guarded::afterConnectionLost(std::function<void()> then) {
 
 Guarded &Guarded::whenDuplicate(const QString &message) {
     m_duplicateMessage = message;
+    return *this;
+}
+
+Guarded &Guarded::whenLocked(const QString &message) {
+    m_lockedMessage = message;
     return *this;
 }
 
@@ -203,7 +231,10 @@ bool Guarded::run(const std::function<void()> &action) {
             MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
             if (m_afterLost) runReported(m_parent, m_afterLost);
         } else {
-            show(m_parent, f.duplicate && !m_duplicateMessage.isEmpty() ? m_duplicateMessage : m_failMessage, f);
+            QString message = m_failMessage;
+            if (f.locked && !m_lockedMessage.isEmpty()) message = m_lockedMessage;
+            else if (f.duplicate && !m_duplicateMessage.isEmpty()) message = m_duplicateMessage;
+            show(m_parent, message, f);
         }
         return false;
     }

@@ -21,9 +21,17 @@ namespace qz::ui {
 //       .afterCommit([this] { GridCarFix->reload([this] { QyCarMile.close(); QyCarMile.open(); }); })
 //       .run([&] { ...deletes on DM->AdoConnR... });
 //
-// The message is the caller's; without one the error's own text is shown, and a
-// "%1" in it is replaced by that text. A refusal of text that CP949 cannot hold
-// always shows its own text, which names the character to change.
+// The message is the caller's; without one the error's text is shown, and a
+// "%1" in it is replaced by that text. That text is always Korean: a refusal of
+// this program's own (text that CP949 cannot hold names the character to change)
+// as it stands, the engine's failures said in Korean by their kind
+// (qz::db::userText); the engine's own English text goes to the log only.
+//
+// Every guarded action watches the shared connection (setSharedConnection, the
+// data module's) unless it is given another (inTransaction, watching) or told it
+// touches no database (withoutConnection), so that no window can forget to: a
+// step of a save that only reads first (a check of the vehicle) brings a lost
+// connection back as the save itself does.
 //
 // A lost connection (the engine's network and shutdown errors, or a rollback that
 // fails) never shows the engine's text: it shows the lost-connection message (the
@@ -50,6 +58,13 @@ public:
     static QString DeleteLostText();     // "네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."
     static QString LostText();           // any other action on a lost connection
     static QString ReadOnlyText();       // a write refused by a database in read-only mode
+    // A delete that meets a row another PC holds (in the middle of its own save).
+    static QString DeleteLockedText();
+
+    // The connection every window shares; an action given no connection watches it.
+    // The data module sets it (and clears it when it goes); nullptr: none.
+    static void setSharedConnection(qz::db::Connection *conn);
+    static qz::db::Connection *sharedConnection();
 
     // The action runs in a transaction on the connection: started here unless one
     // is open already, committed when the action returns (unless it committed
@@ -59,6 +74,10 @@ public:
     // started and left open when it threw is rolled back, and a lost connection is
     // recognised and reopened as above.
     Guarded &watching(qz::db::Connection &conn);
+    // The action touches no database (a file, a printer), or one of its own that it
+    // looks after itself: it neither waits for a lost shared connection to be opened
+    // again nor marks it by its errors.
+    Guarded &withoutConnection();
     // When the connection is lost (or the rollback fails, which says as much) this
     // message is shown instead, and `then` runs (the window searches again).
     Guarded &whenConnectionLost(const QString &message, std::function<void()> then = {});
@@ -70,6 +89,9 @@ public:
     Guarded &afterConnectionLost(std::function<void()> then);
     // A key clash (a second row with the same key) shows this message instead.
     Guarded &whenDuplicate(const QString &message);
+    // A row held by another transaction (another PC's save under way) shows this
+    // message instead (the delete preset's is DeleteLockedText()).
+    Guarded &whenLocked(const QString &message);
     // Runs after any failure, before the message (cancel a pending edit, hide a panel).
     Guarded &onFailure(std::function<void()> cleanup);
     // Runs once the action's work is committed (reload the list, position it).
@@ -87,19 +109,21 @@ private:
     bool m_ownTransaction = false;
     QString m_lostMessage;
     QString m_duplicateMessage;
+    QString m_lockedMessage;
     std::function<void()> m_afterLost;
     std::function<void()> m_onFailure;
     std::function<void()> m_afterCommit;
     QString m_afterCommitMessage;
 };
 
-// The plain form: runs the action and shows `failMessage` (or the error's text) on any exception.
+// The plain form: runs the action (watching the shared connection) and shows
+// `failMessage` (or the error's text) on any exception.
 bool guarded(QWidget *parent, const QString &failMessage, const std::function<void()> &action);
 // The same, watching the connection the action uses (see Guarded::watching).
 bool guarded(QWidget *parent, qz::db::Connection &conn, const QString &failMessage, const std::function<void()> &action);
 
 // Runs a callback of the caller's (a hook, a refresh) and reports an exception
-// with its text instead of letting it escape. True when it ran through.
+// with its (Korean) text instead of letting it escape. True when it ran through.
 bool runReported(QWidget *parent, const std::function<void()> &step, const QString &failMessage = QString());
 
 struct SearchOutcome {

@@ -4,13 +4,20 @@
 #include <QApplication>
 #include <QThread>
 
+#include <functional>
+
 namespace qz::ui {
 
 namespace {
 
+struct ScriptedAnswer {
+    QMessageBox::StandardButton button;
+    std::function<void()> whileAsked;
+};
+
 struct ScriptState {
     bool active = false;
-    QList<QMessageBox::StandardButton> answers;
+    QList<ScriptedAnswer> answers;
     QList<MessageBox::Shown> shown;
     int unscripted = 0;
 };
@@ -60,11 +67,13 @@ QMessageBox::StandardButton present(QWidget *parent, MessageBox::Kind kind, QMes
         QMessageBox::StandardButton answer = QMessageBox::Ok;
         if (asks) {
             answer = defaultOf(buttons, def);
-            if (s.active && !s.answers.isEmpty() && buttons.testFlag(s.answers.constFirst())) {
-                answer = s.answers.takeFirst();
+            if (s.active && !s.answers.isEmpty() && buttons.testFlag(s.answers.constFirst().button)) {
+                const ScriptedAnswer scripted = s.answers.takeFirst();
+                answer = scripted.button;
+                if (scripted.whileAsked) scripted.whileAsked();
             } else {
                 if (s.active && !s.answers.isEmpty())
-                    qWarning("Scripted answer %d is not a button of the box \"%s\"", int(s.answers.takeFirst()),
+                    qWarning("Scripted answer %d is not a button of the box \"%s\"", int(s.answers.takeFirst().button),
                              qPrintable(text));
                 ++s.unscripted;
             }
@@ -134,7 +143,9 @@ void MessageBox::Script::end() {
 
 bool MessageBox::Script::active() { return state().active; }
 
-void MessageBox::Script::queueAnswer(QMessageBox::StandardButton answer) { state().answers.append(answer); }
+void MessageBox::Script::queueAnswer(QMessageBox::StandardButton answer, std::function<void()> whileAsked) {
+    state().answers.append({answer, std::move(whileAsked)});
+}
 
 int MessageBox::Script::pendingAnswers() { return int(state().answers.size()); }
 

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace qz::ui {
@@ -47,8 +49,9 @@ public:
         static void end();
         static bool active();
 
-        // Answers for the questions to come, in order.
-        static void queueAnswer(QMessageBox::StandardButton answer);
+        // Answers for the questions to come, in order. `whileAsked` runs while the
+        // question is open, before it returns (what another PC does meanwhile).
+        static void queueAnswer(QMessageBox::StandardButton answer, std::function<void()> whileAsked = {});
         static void queueYes() { queueAnswer(QMessageBox::Yes); }
         static void queueNo() { queueAnswer(QMessageBox::No); }
         static int pendingAnswers();

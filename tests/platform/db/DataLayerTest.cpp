@@ -708,3 +708,28 @@ TEST(ServerConnection, OpensADatabaseThroughTheServer) {
     EXPECT_EQ(q.field(QStringLiteral("n")).asInt(), 6);
     conn.disconnect();
 }
+
+TEST_F(DataLayer, APatternAsLongAsItsColumnStillSearches) {
+    Query ok(db.conn(), QStringLiteral("insert into qz_probe (s10) values (:v)"));
+    ok.bind(QStringLiteral("v"), QStringLiteral("가나다라마")).exec();   // the column's 10 bytes
+    struct Case {
+        const char *sql;
+        QString value;
+    };
+    const Case cases[] = {
+        {"select count(*) from qz_probe where s10 like :v escape '\\'", QStringLiteral("%가나다라마%")},
+        {"select count(*) from qz_probe where s10 not like :v", QStringLiteral("%가나다라마바%")},
+        {"select count(*) from qz_probe where s10 containing :v", QStringLiteral("가나다라마")},
+        {"select count(*) from qz_probe where s10 starting with :v", QStringLiteral("가나다라마")},
+        {"select count(*) from qz_probe where S10 LIKE :v", QStringLiteral("가나다라마%")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        Query q(db.conn(), QString::fromLatin1(c.sql));
+        q.bind(QStringLiteral("v"), c.value).open();
+        EXPECT_EQ(q.field(0).asInt(), 1);
+    }
+    // A value compared for equality is still held to the column: it cannot match.
+    Query equal(db.conn(), QStringLiteral("select count(*) from qz_probe where s10 = :v"));
+    EXPECT_THROW(equal.bind(QStringLiteral("v"), QStringLiteral("가나다라마바")).open(), DbError);
+}

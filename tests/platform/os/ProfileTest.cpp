@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 using qz::os::Profile;
 
@@ -223,3 +226,23 @@ TEST_F(ProfileTest, WrittenValuesReadBackAndLineBreaksCannotSplitTheFile) {
 }
 
 } // namespace
+
+// No room on the disk for the rewritten file (a file-size limit stands in for a full
+// disk; the whole file is written at its end): the write says it failed and the
+// settings stay as they were, not a file cut short.
+TEST_F(ProfileTest, AWriteThatFindsNoRoomLeavesTheFileAsItWas) {
+    const QByteArray before = "[SOVEL]\r\nDATAPATH=/srv/DATA/\r\nSERVERNAME=LOCALHOST\r\n";
+    const QString file = writeBytes(before, QStringLiteral("SOVEL.INI"));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 10);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = Profile::writeString(file, QStringLiteral("SOVEL"), QStringLiteral("PICPATH"), QStringLiteral("/srv/사진/공유"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SOVEL.INI")});
+}

@@ -4,6 +4,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Fonts.h"
+#include "support/Umask.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -175,6 +176,20 @@ TEST_F(ReportOutput, AJpegSetThatCannotBeWrittenWholeLeavesTheEarlierOne) {
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.failedFile, jpegPageFileName(lockedBase, 1));
     EXPECT_EQ(contents(jpegPageFileName(lockedBase, 1)), "old");
+}
+
+// Page pictures are sent on or opened by others: each takes the user's usual mode
+// (the umask), also where it replaces a page of an earlier set.
+TEST_F(ReportOutput, JpegPagesTakeTheModeOfTheUmask) {
+    QTemporaryDir dir;
+    const Document doc = sample();
+    for (const mode_t mask : qz::test::kOfficeUmasks) {
+        SCOPED_TRACE(mask);
+        const qz::test::ScopedUmask umask(mask);
+        const QString base = dir.filePath(QStringLiteral("가나건설"));
+        ASSERT_TRUE(writeJpegPages(doc, base).ok);
+        for (int page = 1; page <= 3; ++page) EXPECT_EQ(qz::test::fileMode(jpegPageFileName(base, page)), 0666u & ~unsigned(mask));
+    }
 }
 
 TEST_F(ReportOutput, AJpegSetStoppedMidwayLeavesTheEarlierOne) {

@@ -168,6 +168,54 @@ TEST_F(ReportPreview, ScriptRecordsPreviewsAndPrintsInsteadOfShowingThem) {
     EXPECT_EQ(PreviewScript::previewed().first().pageCount(), 2);
     EXPECT_EQ(PreviewScript::previewed().first().pages[0].find(u"")->text, QStringLiteral("거래처별 배차 현황"));
     EXPECT_EQ(PreviewScript::printed().size(), 2);
+
+    // A report printed as a job is recorded laid out whole.
+    QPrinter printer(QPrinter::HighResolution);
+    EXPECT_TRUE(printWithDialog(report));
+    EXPECT_TRUE(printToDefaultPrinter(report));
+    EXPECT_TRUE(printDirect(report, printer));
+    ASSERT_EQ(PreviewScript::printed().size(), 5);
+    for (qsizetype i = 2; i < 5; ++i) {
+        EXPECT_EQ(PreviewScript::printed()[i].pageCount(), 2);
+        EXPECT_EQ(PreviewScript::printed()[i].title, QStringLiteral("거래처별 배차 현황"));
+    }
+}
+
+// A report handed to the printer is laid out page by page as it prints: the printer gets the
+// pages of its whole layout, the page count on each, and only a few pages are alive at once.
+TEST_F(ReportPreview, AReportPrintsPageByPageAsItIsLaidOut) {
+    for (int i = 30; i < 600; ++i) rows.append({QStringLiteral("마바산업%1").arg(i)});
+    report.pageHeader().addPageNumber(QRectF(200, 0, 77, 10), QStringLiteral("%1 / %2쪽")).setName(QStringLiteral("count"));
+    const QString streamed = dir.filePath(QStringLiteral("streamed.pdf")), whole = dir.filePath(QStringLiteral("whole.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(streamed);
+    const int before = PageCounter::live();
+    PageCounter::resetPeak();
+    ASSERT_TRUE(print(report, printer));
+    EXPECT_LE(PageCounter::peak() - before, 2);
+    EXPECT_EQ(printer.docName(), QStringLiteral("거래처별 배차 현황"));
+
+    const Document doc = layout(report);
+    ASSERT_EQ(doc.pageCount(), 30);
+    QPrinter other(QPrinter::HighResolution);
+    other.setOutputFormat(QPrinter::PdfFormat);
+    other.setOutputFileName(whole);
+    ASSERT_TRUE(print(doc, other));
+    EXPECT_TRUE(popplerOutput(QStringLiteral("pdfinfo"), {streamed}).contains(QRegularExpression(QStringLiteral("Pages: +30\n"))));
+    const QString text = pdfText(streamed);
+    EXPECT_EQ(text, pdfText(whole));
+    EXPECT_TRUE(text.contains(QStringLiteral("30 / 30쪽")));
+    EXPECT_TRUE(text.contains(QStringLiteral("마바산업599")));
+
+    // A job the printer cannot take: not printed, and the user is told.
+    MessageBox::Script messages;
+    QPrinter bad(QPrinter::HighResolution);
+    bad.setOutputFormat(QPrinter::PdfFormat);
+    bad.setOutputFileName(dir.filePath(QStringLiteral("없는폴더/direct.pdf")));
+    EXPECT_FALSE(printDirect(report, bad));
+    ASSERT_EQ(MessageBox::Script::shown().size(), 1);
+    EXPECT_TRUE(MessageBox::Script::shown()[0].text.startsWith(QStringLiteral("인쇄하지 못했습니다.")));
 }
 
 } // namespace

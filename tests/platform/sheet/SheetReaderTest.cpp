@@ -134,7 +134,13 @@ TEST(SheetReader, RefusesWhatIsNoSheetAndWhatUnpacksTooLarge) {
 
     const QString broken = dir.filePath(QStringLiteral("broken.xlsx"));
     qz::test::writeRawXlsx(broken, {{QStringLiteral("xl/workbook.xml"), "<workbook><sheets>"}});
-    EXPECT_THROW(readFirstSheet(broken), SheetReadError);
+    try {
+        readFirstSheet(broken);
+        ADD_FAILURE() << "a workbook cut short was read";
+    } catch (const SheetReadError &e) {
+        // The parser's own English words are for the log, not the user.
+        EXPECT_EQ(e.message(), QStringLiteral("엑셀 화일을 읽을 수 없습니다(손상되었거나 엑셀 화일이 아닙니다)."));
+    }
     EXPECT_THROW(readFirstSheet(dir.filePath(QStringLiteral("missing.xls"))), SheetReadError);
 }
 

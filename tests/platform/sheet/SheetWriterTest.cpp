@@ -1,6 +1,7 @@
 #include "platform/sheet/SheetOpener.h"
 #include "platform/sheet/SheetWriter.h"
 #include "support/SheetFile.h"
+#include "support/Umask.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -115,6 +116,20 @@ TEST_F(SheetWriter, NothingReachesTheDiskUnlessClosed) {
     EXPECT_THROW(s.writeNumber(1, 1, std::numeric_limits<double>::quiet_NaN()), SheetError);
     book.close();
     EXPECT_THROW(s.writeText(1, 1, QStringLiteral("late")), SheetError);
+}
+
+// An export is opened by the office's other users too: it takes the user's usual
+// mode (the umask), not the private one of the temporary name it is written under.
+TEST_F(SheetWriter, TheFileTakesTheModeOfTheUmask) {
+    for (const mode_t mask : qz::test::kOfficeUmasks) {
+        SCOPED_TRACE(mask);
+        const qz::test::ScopedUmask umask(mask);
+        const QString path = file(QStringLiteral("mode-%1.xlsx").arg(mask));
+        Workbook book(path);
+        book.addSheet(QStringLiteral("배차자료")).writeText(1, 1, QStringLiteral("x"));
+        book.close();
+        EXPECT_EQ(qz::test::fileMode(path), 0666u & ~unsigned(mask));
+    }
 }
 
 TEST(SheetNames, AreMadeAcceptableToSpreadsheetPrograms) {

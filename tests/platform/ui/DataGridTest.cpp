@@ -454,3 +454,38 @@ TEST_F(DataGridTest, HeadersFollowTheirContentsAcrossReloads) {
     reopen();
     EXPECT_GT(titles->sizeHint().height(), oneLine) << "a title of two lines needs a taller header";
 }
+
+TEST_F(DataGridTest, GroupHeadingsSpanTheRowAndChooseNothing) {
+    for (int i = 1; i <= 4; ++i) db.add({i, i % 2 ? QStringLiteral("홀수") : QStringLiteral("짝수")});
+    grid.setGroupField(QStringLiteral("NAME"));
+    reopen();
+    ASSERT_EQ(grid.rowCount(), 6);
+    QSignalSpy chosen(&grid, &DataGrid::rowChosen);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const bool heading = grid.model()->isGroupHeading(r);
+        EXPECT_EQ(heading, r == 0 || r == 3);
+        EXPECT_EQ(grid.view()->columnSpan(r, 0), heading ? grid.model()->columnCount() : 1);
+    }
+    EXPECT_EQ(grid.model()->groupHeadingText(0), QStringLiteral("짝수"));
+    EXPECT_EQ(grid.model()->groupHeadingText(3), QStringLiteral("홀수"));
+
+    // A double click or Enter on a heading chooses nothing; on a record, that record.
+    qz::test::doubleClick(grid.view()->viewport(), cellCentre(3, 1));
+    grid.view()->setFocus();
+    grid.setCurrentRow(0);
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(chosen.count(), 0);
+    grid.setCurrentRow(1);
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(grid.currentKey(), QStringLiteral("2"));
+
+    // The spans follow a reload that adds a group.
+    db.add({5, QStringLiteral("가운데")});
+    reopen();
+    ASSERT_EQ(grid.rowCount(), 8);
+    EXPECT_EQ(grid.view()->columnSpan(0, 0), grid.model()->columnCount());
+    EXPECT_EQ(grid.view()->columnSpan(2, 0), grid.model()->columnCount());
+    EXPECT_EQ(grid.view()->columnSpan(1, 0), 1);
+}

@@ -361,6 +361,15 @@ TEST(ByteLimit, CountsCp949BytesForTypingPastingAndInputMethods) {
     edit.setCursorPosition(2);
     commitText(&edit, QStringLiteral("한국어"));
     EXPECT_EQ(edit.text(), QStringLiteral("가나한다라"));
+
+    // A box that now holds another column's text takes the new limit, wider or narrower.
+    for (const int limit : {20, 4}) {
+        qz::ui::limitBytes(&edit, limit);
+        edit.clear();
+        qz::test::typeText(&edit, QString(12, u'가'));
+        EXPECT_EQ(edit.text(), QString(limit / 2, u'가')) << limit;
+        EXPECT_EQ(edit.findChildren<qz::ui::ByteLimitValidator *>().size(), 1) << "the earlier limit went";
+    }
 }
 
 TEST(ByteLimit, NeverLeavesHalfOfASurrogatePair) {

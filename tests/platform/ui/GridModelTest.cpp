@@ -65,6 +65,7 @@ protected:
     // every query row to where it is shown.
     void expectIndexMatchesRows(const char *when) {
         for (int r = 0; r < model.rowCount(); ++r) {
+            if (model.isGroupHeading(r)) continue;   // no record, no key
             ASSERT_EQ(model.rowOfKey(model.key(r)), r) << when << ": row " << r;
             ASSERT_EQ(model.rowOfQueryRow(model.queryRow(r)), r) << when << ": row " << r;
         }
@@ -494,4 +495,70 @@ TEST_F(GridModelTest, LetsGoOfAQueryThatGoesAwayFirst) {
     model.setQuery(&query);
     reopen();
     EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST_F(GridModelTest, GroupsRowsUnderHeadingsThatHoldNoRecord) {
+    model.setTickColumn(1);
+    addRows({{1, QStringLiteral("나"), 100, 1, QStringLiteral("2024-03-05")},
+             {2, QStringLiteral("가"), 20, 2},
+             {3, QStringLiteral("나 "), 3, 3},   // the same group: blanks around a value do not count
+             {4, QString(), 4, 4},
+             {5, QStringLiteral("가"), 5, 5}});
+    g_testerFailures.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectTesterFailures);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.setGroupField(QStringLiteral("NAME"), [](const QString &value, int rows) {
+        return QStringLiteral("[%1] %2").arg(value).arg(rows);
+    });
+    reopen();
+
+    // The groups in the order of their values, each record in the query's order under its heading.
+    const QList<int> layout = {-1, 4, -1, 2, 5, -1, 1, 3};   // -1: a heading
+    ASSERT_EQ(model.rowCount(), layout.size());
+    QStringList headings;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(model.isGroupHeading(r), layout[r] < 0);
+        if (layout[r] >= 0) {
+            EXPECT_EQ(model.key(r).toInt(), layout[r]);
+            continue;
+        }
+        headings << model.groupHeadingText(r);
+        EXPECT_EQ(model.data(model.index(r, 0)).toString(), model.groupHeadingText(r));
+        EXPECT_TRUE(model.data(model.index(r, 2)).toString().isEmpty());
+        EXPECT_EQ(model.queryRow(r), -1);
+        EXPECT_TRUE(model.key(r).isEmpty());
+        EXPECT_TRUE(model.displayText(r, 2).isEmpty());
+        EXPECT_THROW(model.field(r, QStringLiteral("ID")), qz::db::DbError);
+        EXPECT_FALSE(model.flags(model.index(r, 1)) & Qt::ItemIsUserCheckable);
+        EXPECT_FALSE(model.data(model.index(r, 1), Qt::CheckStateRole).isValid());
+        EXPECT_FALSE(model.headerData(r, Qt::Vertical).isValid());
+    }
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("[] 1"), QStringLiteral("[가] 2"), QStringLiteral("[나] 2")}));
+    // Row numbers, counts and sums are of the records alone.
+    EXPECT_EQ(model.headerData(1, Qt::Vertical).toInt(), 1);
+    EXPECT_EQ(model.headerData(7, Qt::Vertical).toInt(), 5);
+    EXPECT_EQ(model.dataRowNumber(4), 3);
+    EXPECT_EQ(model.dataRowCount(), 5);
+    EXPECT_EQ(model.footerText(0), QStringLiteral("5"));
+    EXPECT_EQ(model.footerSum(2), 132);
+    expectIndexMatchesRows("grouped");
+
+    // Ticks pass the headings by; a sort orders the records within their groups.
+    model.tickAll(true);
+    EXPECT_EQ(tickedIds(), (QList<int>{4, 2, 5, 1, 3}));
+    model.setTicked(0, false);
+    EXPECT_EQ(model.tickedCount(), 5);
+    EXPECT_EQ(model.setRangeTicked(0, 2, false), QStringList{QStringLiteral("4")});
+    model.sort(2, Qt::AscendingOrder);
+    EXPECT_EQ(shownIds(), (QList<int>{0, 4, 0, 5, 2, 0, 3, 1}));
+    expectIndexMatchesRows("sorted");
+    model.sort(-1);
+
+    // Off again: the rows as the query has them.
+    model.setGroupField(QString());
+    EXPECT_EQ(shownIds(), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(model.dataRowCount(), 5);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_testerFailures.isEmpty()) << qPrintable(g_testerFailures.join(u'\n'));
 }

@@ -8,6 +8,7 @@
 #include "KitDb.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,22 @@ const QString kSaveFailed = QStringLiteral("등록이 안된 거래처명를 입
 const QString kNetworkLost = QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오.");
 const QString kSearchLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
 
+// What the program writes to the log while it lives.
+class LogCapture {
+public:
+    LogCapture() : m_previous(qInstallMessageHandler(collect)) { s_lines.clear(); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static QString text() { return s_lines.join(u'\n'); }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &line) { s_lines << line; }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// A run of Latin letters long enough to be an English word of the engine's.
+bool hasEnglish(const QString &text) { return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,}"))); }
+
 class GuardedTest : public ::testing::Test {
 protected:
     void insert(int id, const QString &name = QStringLiteral("행")) {
@@ -32,19 +49,7 @@ protected:
         q.bindInt(QStringLiteral("id"), id).bind(QStringLiteral("n"), name);
         q.exec();
     }
-    // Ends the connection's attachment from outside, as a server restart or a
-    // pulled cable would: its next statement fails with a lost connection.
-    void cutConnection() {
-        qz::db::Query me(db.conn(), QStringLiteral("select current_connection from rdb$database"));
-        me.open();
-        const qint64 id = me.field(0).asInt();
-        qz::db::Connection admin;
-        admin.setParams(db.db.params());
-        admin.connect();
-        qz::db::Query kill(admin, QStringLiteral("delete from mon$attachments where mon$attachment_id=:id"));
-        kill.bindInt(QStringLiteral("id"), id);
-        kill.exec();
-    }
+    void cutConnection() { qz::test::breakConnection(db.conn()); }
     QStringList shown() { return MessageBox::Script::shownTexts(); }
 
     KitDb db;
@@ -65,8 +70,11 @@ TEST_F(GuardedTest, AnyErrorBecomesTheCallersMessageAndTheWorkIsRolledBack) {
         {"database error", [] { throw qz::db::DbError(QStringLiteral("violation of PRIMARY KEY"), -803, isc_unique_key_violation); },
          kSaveFailed, kSaveFailed},
         {"database error, no caller text", [] { throw qz::db::DbError(QStringLiteral("violation of PRIMARY KEY")); }, QString(),
-         QStringLiteral("violation of PRIMARY KEY")},
-        {"std exception", [] { throw std::runtime_error("disk full"); }, QString(), QStringLiteral("disk full")},
+         QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다.")},
+        {"std exception in English", [] { throw std::runtime_error("disk full"); }, QString(),
+         QStringLiteral("프로그램 처리 중 오류가 발생하였습니다.")},
+        {"a text written for the user stands", [] { throw qz::db::DbError(QStringLiteral("등록되지 않은 차량번호입니다.")); },
+         QString(), QStringLiteral("등록되지 않은 차량번호입니다.")},
         {"anything else", [] { throw 42; }, QString(), QStringLiteral("알 수 없는 오류가 발생하였습니다.")},
         {"text CP949 cannot hold", [] { qz::db::Cp949::encode(QStringLiteral("현장😀")); }, kSaveFailed, QString()},
     };
@@ -178,7 +186,7 @@ TEST_F(GuardedTest, NoExceptionReachesTheEventLoop) {
 
     // Hooks of the caller are guarded as well.
     EXPECT_FALSE(qz::ui::runReported(&window, [] { throw std::logic_error("hook"); }));
-    EXPECT_EQ(shown().last(), QStringLiteral("hook"));
+    EXPECT_EQ(shown().last(), QStringLiteral("프로그램 처리 중 오류가 발생하였습니다.")) << "a program's English text is not shown";
 }
 
 TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
@@ -212,7 +220,9 @@ TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
     EXPECT_FALSE(out.reconnected);
     EXPECT_EQ(runs, 1);
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown().at(0).contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive));
+    EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다.")))
+        << shown().at(0).toStdString();
+    EXPECT_FALSE(shown().at(0).contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive)) << "the engine's text is logged only";
     script.clear();
 
     // A search that keeps losing the connection stops after the bound.
@@ -334,4 +344,138 @@ TEST_F(GuardedTest, ASearchThatReconnectsOnAnyErrorTriesOnceMoreThenShowsItsMess
         EXPECT_EQ(runs, c.runs) << c.what;
         EXPECT_EQ(shown(), c.messages) << c.what;
     }
+}
+
+TEST_F(GuardedTest, EngineFailuresAreToldInKoreanAndTheEnginesTextGoesToTheLog) {
+    insert(1);
+    struct Case {
+        const char *what;
+        QString sql;
+        QString callerMessage;
+        QString expectedStart;
+        QString logged;   // a word of the engine's own text
+    };
+    const Case cases[] = {
+        {"text longer than its column", QStringLiteral("insert into kit_rows (id, name) values (2, '%1')").arg(QString(41, u'가')),
+         QString(), QStringLiteral("입력한 글이 칸의 길이보다 깁니다."), QStringLiteral("truncation")},
+        {"a second row with the key", QStringLiteral("insert into kit_rows (id, name) values (1, 'x')"), QString(),
+         QStringLiteral("같은 자료가 이미 등록되어 있어서"), QStringLiteral("PRIMARY")},
+        {"a number too large for its column", QStringLiteral("insert into kit_rows (id, qty) values (3, 99999999999)"), QString(),
+         QStringLiteral("입력한 숫자가 너무 큽니다."), QStringLiteral("numeric")},
+        {"any other failure, with its number", QStringLiteral("select * from no_such_table"), QString(),
+         QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다. (오류 번호 3355"), QStringLiteral("NO_SUCH_TABLE")},
+        {"the window's text around it", QStringLiteral("select * from no_such_table"),
+         QStringLiteral("%1\r\r자료를 삭제할 수 없습니다. 다시 시도해 보세요."),
+         QStringLiteral("데이터베이스 처리 중 오류가 발생하였습니다."), QStringLiteral("NO_SUCH_TABLE")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        LogCapture log;
+        EXPECT_FALSE(Guarded(&window, c.callerMessage).inTransaction(db.conn()).run([&] {
+            qz::db::Query q(db.conn(), c.sql);
+            q.exec();
+        }));
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown().at(0).startsWith(c.expectedStart)) << shown().at(0).toStdString();
+        EXPECT_FALSE(hasEnglish(shown().at(0))) << shown().at(0).toStdString();
+        if (!c.callerMessage.isEmpty()) EXPECT_TRUE(shown().at(0).endsWith(QStringLiteral("자료를 삭제할 수 없습니다. 다시 시도해 보세요.")));
+        EXPECT_TRUE(LogCapture::text().contains(c.logged, Qt::CaseInsensitive)) << LogCapture::text().toStdString();
+    }
+    EXPECT_EQ(db.count(), 1);
+}
+
+TEST_F(GuardedTest, ADeleteThatMeetsAnotherPCsLockSaysAnotherPCIsUsingTheRow) {
+    insert(1);
+    insert(2);
+    // Another PC in the middle of its own save of row 1.
+    qz::db::Connection other;
+    other.setParams(db.db.params());
+    other.connect();
+    other.startTransaction();
+    qz::db::Query hold(other, QStringLiteral("update kit_rows set name='다른 PC' where id=1"));
+    hold.exec();
+
+    const auto deleteRow1 = [&] {
+        qz::db::Query q(db.conn(), QStringLiteral("delete from kit_rows where id in (2, 1)"));
+        q.exec();
+    };
+    struct Case {
+        const char *what;
+        std::function<Guarded()> make;
+    };
+    const Case cases[] = {
+        {"the standard delete", [&] { return Guarded::remove(&window, db.conn()); }},
+        {"a delete with the window's own failure text",
+         [&] { return Guarded::remove(&window, db.conn(), QStringLiteral("%1\r\r자료를 삭제할 수 없습니다. 다시 시도해 보세요.")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        EXPECT_FALSE(c.make().run(deleteRow1));
+        EXPECT_EQ(shown(), QStringList{Guarded::DeleteLockedText()});
+        EXPECT_EQ(db.count(), 2) << "nothing of the delete stays";
+        EXPECT_FALSE(db.conn().isLost());
+    }
+    // A save that meets it says so in Korean where the window gives no text of its own.
+    script.clear();
+    EXPECT_FALSE(Guarded(&window).inTransaction(db.conn()).run([&] {
+        qz::db::Query q(db.conn(), QStringLiteral("update kit_rows set name='이 PC' where id=1"));
+        q.exec();
+    }));
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("다른 PC에서 이 자료를 사용하고 있습니다."))) << shown().at(0).toStdString();
+
+    // The other PC is done: the delete goes through.
+    other.rollback();
+    script.clear();
+    EXPECT_TRUE(Guarded::remove(&window, db.conn()).run(deleteRow1));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(db.count(), 0);
+}
+
+TEST_F(GuardedTest, AnActionGivenNoConnectionWatchesTheSharedOne) {
+    insert(1);
+    Guarded::setSharedConnection(&db.conn());
+    struct Unshare {
+        ~Unshare() { Guarded::setSharedConnection(nullptr); }
+    } unshare;
+    const auto read = [&] { db.count(); };
+
+    // The first step after the loss meets it: the lost message, the connection marked.
+    cutConnection();
+    EXPECT_FALSE(qz::ui::guarded(&window, QString(), read));
+    EXPECT_EQ(shown(), QStringList{Guarded::LostText()});
+    EXPECT_TRUE(db.conn().isLost());
+    // The next one opens it again first, and goes through.
+    script.clear();
+    EXPECT_TRUE(qz::ui::guarded(&window, QString(), read));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_FALSE(db.conn().isLost());
+    // A transaction the step opened and left is rolled back.
+    EXPECT_FALSE(Guarded(&window).run([&] {
+        db.conn().startTransaction();
+        insert(2);
+        throw std::runtime_error("x");
+    }));
+    EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_EQ(db.count(), 1);
+
+    // The server stays away: a step given no connection says so and does not run; a
+    // step that touches no database runs all the same.
+    script.clear();
+    db.conn().disconnect();
+    qz::db::ConnectionParams unreachable = db.db.params();
+    unreachable.database = db.db.dir() + QStringLiteral("/missing.fdb");
+    db.conn().setParams(unreachable);
+    bool ran = false;
+    EXPECT_FALSE(qz::ui::guarded(&window, QString(), [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(shown(), QStringList{Guarded::LostText()});
+    script.clear();
+    EXPECT_TRUE(Guarded(&window).withoutConnection().run([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    db.conn().setParams(db.db.params());
+    db.conn().connect();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
+#include "platform/report/Report.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -52,6 +53,33 @@ void setUpPrinter(QPrinter &printer, const Document &doc) {
     printer.setFullPage(true);
     printer.setDocName(doc.title);
     preparePagedDevice(printer, doc);
+}
+
+// Before the job is laid out, its first report's paper and orientation stand for its first page.
+void setUpPrinter(QPrinter &printer, const Job &job) {
+    printer.setFullPage(true);
+    printer.setDocName(job.title());
+    if (job.reports().isEmpty()) return;
+    const PageSetup &setup = job.reports().first()->page();
+    Page first;
+    first.size = setup.paperMm();
+    first.orientation = setup.orientation;
+    printer.setPageLayout(first.pageLayout());
+}
+
+// Thrown from the sink to end a layout that the printer takes no more pages of.
+struct PrinterRefused {};
+
+// Paints what `paint` gives on the printer, beginning on its first page. False when the printer
+// could not begin or the job failed.
+bool printPages(QPrinter &printer, const QString &title, const std::function<void(PagedOutput &)> &paint) {
+    printer.setFullPage(true);
+    printer.setDocName(title);
+    PagedOutput out(printer);
+    paint(out);
+    if (out.failedToBegin()) return false;
+    const bool ended = out.finish();
+    return ended && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
 } // namespace
@@ -121,36 +149,47 @@ void preview(const Document &doc, QWidget *parent) {
     dialog.exec();
 }
 
-void preview(Report &report, QWidget *parent) { preview(layout(report), parent); }
-
-void preview(const QList<Report *> &reports, QWidget *parent) { preview(layout(reports), parent); }
+void preview(const Job &job, QWidget *parent) { preview(layout(job), parent); }
 
 bool print(const Document &doc, QPrinter &printer) {
     if (script().active) {
         script().printed.append(doc);
         return true;
     }
-    setUpPrinter(printer, doc);
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    paintPages(painter, printer, doc);
-    const bool ended = painter.end();
-    return ended && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+    return printPages(printer, doc.title, [&doc](PagedOutput &out) {
+        for (const Page &page : doc.pages)
+            if (!out.add(page)) return;
+    });
 }
 
-bool printDirect(const Document &doc, QPrinter &printer, QWidget *parent) {
-    if (print(doc, printer)) return true;
+bool print(const Job &job, QPrinter &printer) {
+    if (script().active) {
+        script().printed.append(layout(job));
+        return true;
+    }
+    return printPages(printer, job.title(), [&job](PagedOutput &out) {
+        try {
+            layoutPages(job, [&out](Page &&page) {
+                if (!out.add(page)) throw PrinterRefused{};
+            });
+        } catch (const PrinterRefused &) {
+        }
+    });
+}
+
+namespace {
+
+template <class Pages>
+bool printDirectly(const Pages &pages, QPrinter &printer, QWidget *parent) {
+    if (print(pages, printer)) return true;
     const QString name = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     qz::ui::MessageBox::error(parent ? parent : QApplication::activeWindow(),
                               QStringLiteral("인쇄하지 못했습니다.\r프린터(%1)의 상태를 확인한 뒤 다시 인쇄해 주세요.").arg(name));
     return false;
 }
 
-bool printToDefaultPrinter(const Document &doc, QWidget *parent) {
-    if (script().active) {
-        script().printed.append(doc);
-        return true;
-    }
+template <class Pages>
+bool printOnDefaultPrinter(const Pages &pages, QWidget *parent) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         qz::ui::MessageBox::error(parent ? parent : QApplication::activeWindow(),
@@ -159,7 +198,38 @@ bool printToDefaultPrinter(const Document &doc, QWidget *parent) {
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    return printDirect(doc, printer, parent);
+    return printDirectly(pages, printer, parent);
+}
+
+template <class Pages>
+bool printAfterDialog(const Pages &pages, const QString &title, QWidget *parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, pages);
+    QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    return print(pages, printer);
+}
+
+} // namespace
+
+bool printDirect(const Document &doc, QPrinter &printer, QWidget *parent) { return printDirectly(doc, printer, parent); }
+bool printDirect(const Job &job, QPrinter &printer, QWidget *parent) { return printDirectly(job, printer, parent); }
+
+bool printToDefaultPrinter(const Document &doc, QWidget *parent) {
+    if (script().active) {
+        script().printed.append(doc);
+        return true;
+    }
+    return printOnDefaultPrinter(doc, parent);
+}
+
+bool printToDefaultPrinter(const Job &job, QWidget *parent) {
+    if (script().active) {
+        script().printed.append(layout(job));
+        return true;
+    }
+    return printOnDefaultPrinter(job, parent);
 }
 
 bool printWithDialog(const Document &doc, QWidget *parent) {
@@ -167,12 +237,15 @@ bool printWithDialog(const Document &doc, QWidget *parent) {
         script().printed.append(doc);
         return true;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, doc);
-    QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
-    dialog.setWindowTitle(doc.title);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    return print(doc, printer);
+    return printAfterDialog(doc, doc.title, parent);
+}
+
+bool printWithDialog(const Job &job, QWidget *parent) {
+    if (script().active) {
+        script().printed.append(layout(job));
+        return true;
+    }
+    return printAfterDialog(job, job.title(), parent);
 }
 
 PreviewScript::PreviewScript() {
