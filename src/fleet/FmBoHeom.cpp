@@ -479,6 +479,9 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
 }
 
 TFmBoHeom::~TFmBoHeom() {
+    // The fields go after this window's members, and the one with the focus loses it as
+    // it goes: the application's focus signal must not reach this window any more.
+    disconnect(qApp, nullptr, this, nullptr);
     GridNabBu->setQuery(nullptr);
     GridDay->setQuery(nullptr);
 }
