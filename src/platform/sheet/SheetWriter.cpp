@@ -35,13 +35,10 @@ uint8_t borderCode(Border b) {
 
 QByteArray utf8(const QString &text) { return text.left(kMaxTextLength).toUtf8(); }
 
-// libxlsxwriter is loaded at run time into a link namespace of its own, with its own
-// minizip and C library. QuaZip (the spreadsheet import, ZIP archives) exports a modified
-// minizip under the same function names as the system's minizip that libxlsxwriter calls;
-// linked side by side in one program, libxlsxwriter's calls would land in QuaZip's copy
-// and crash. (RTLD_DEEPBIND would also keep them apart, but the address sanitizer refuses
-// it.) Only plain values and the library's own pointers cross between the namespaces:
-// what it allocates, it frees.
+// libxlsxwriter is loaded at run time, binding its own dependencies first. QuaZip (the
+// spreadsheet import, ZIP archives) exports a modified minizip under the same function
+// names as the system's minizip that libxlsxwriter calls; linked side by side in one
+// program, libxlsxwriter's calls would land in QuaZip's copy and crash.
 #define QZ_XLSX_FUNCTIONS(X)                                                                                    \
     X(lxw_strerror) X(workbook_new) X(lxw_workbook_free) X(workbook_add_worksheet) X(workbook_add_format)      \
     X(workbook_close) X(worksheet_write_string) X(worksheet_write_number) X(worksheet_write_blank)             \
@@ -59,7 +56,16 @@ struct XlsxApi {
 
 XlsxApi loadXlsx() {
     XlsxApi api;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer refuses RTLD_DEEPBIND. A link namespace of its own (its own
+    // minizip and C library) keeps the library apart as well; only plain values and the
+    // library's own pointers cross, and what it allocates, it frees. valgrind, though,
+    // reports the word-at-a-time reads of that second C library's string functions (it
+    // replaces only the first one's), so the normal build binds deeply instead.
     void *lib = dlmopen(LM_ID_NEWLM, QZ_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+#else
+    void *lib = dlopen(QZ_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+#endif
     if (!lib) {
         api.failure = QString::fromLocal8Bit(dlerror());
         return api;
