@@ -44,7 +44,6 @@ qz::ui::MoneyEdit *totalEdit(QWidget *parent, const QString &name) {
     e->setObjectName(name);
     e->setNegativeAllowed(true);
     e->setReadOnly(true);
-    e->setMinimumWidth(130);
     return e;
 }
 

@@ -1,5 +1,7 @@
 #include "accounts/FmCarAcc.h"
 
+#include "dispatch/ClientNameWidth.h"
+
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -25,6 +27,7 @@ LedgerWindowSetup TFmCarAcc::Setup() {
     s.owed = CollectionsOwed();
     s.salesPartyColumn = QStringLiteral("EnterName");
     s.partyLabel = QStringLiteral("거래처명");
+    s.partyBytes = kClientNameBytes;
     s.periodLabel = QStringLiteral("수금일");
     s.totalButton = QStringLiteral("거래처별 총미수금");
     s.totalWindow = QStringLiteral("TFmTotal");

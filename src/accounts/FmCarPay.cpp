@@ -137,7 +137,6 @@ TFmCarPay::TFmCarPay(QWidget *parent) : QWidget(parent), QyCarFix(DM->AdoConnR),
     Sb_AsGoJang = item.button;
     CeFee = new qz::ui::MoneyEdit(this);
     CeFee->setObjectName(QStringLiteral("CeFee"));
-    CeFee->setMinimumWidth(110);
     EdFeeContent = lineEdit(this, QStringLiteral("EdFeeContent"), 30);
     EdMemo = lineEdit(this, QStringLiteral("EdMemo"), 50);
 

@@ -20,6 +20,7 @@ LedgerWindowSetup TFmCarSupply::Setup() {
     s.owed = OwnerPaymentsOwed();
     s.salesPartyColumn = QStringLiteral("CarNo");
     s.partyLabel = QStringLiteral("지급차주");
+    s.partyBytes = 30;
     s.periodLabel = QStringLiteral("지급일");
     s.totalButton = QStringLiteral("차주별 총미지급금");
     s.totalWindow = QStringLiteral("TFmTotalSupply");

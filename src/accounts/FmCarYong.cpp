@@ -20,6 +20,7 @@ LedgerWindowSetup TFmCarYong::Setup() {
     s.owed = PartnerPaymentsOwed();
     s.salesPartyColumn = QStringLiteral("Baljuch");
     s.partyLabel = QStringLiteral("협력사명");
+    s.partyBytes = 40;
     s.periodLabel = QString();
     s.totalButton = QStringLiteral("협력사별 총미지급금");
     s.totalWindow = QStringLiteral("TFmTotalYong");

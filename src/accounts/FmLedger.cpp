@@ -2,6 +2,7 @@
 
 #include "common/DateSerialKey.h"
 #include "dispatch/ClientNameWidth.h"
+#include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/ByteLimit.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
+#include "registers/VehicleLookup.h"
 #include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -50,6 +52,13 @@ bool vatSetting() {
 
 QString lostWhileSaving() { return QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."); }
 
+// The reads of a search or a refresh: the engine's own words are for the log.
+QString readFailed() { return QStringLiteral("자료를 불러오는 중 오류가 발생하였습니다.\r\r다시 검색해 주십시오."); }
+
+QString rowBusy() {
+    return QStringLiteral("다른 PC에서 지금 이 자료를 수정하고 있어서 저장할 수 없습니다.\r\r잠시 후 다시 저장해 주십시오.");
+}
+
 // The latest dispatch rows of the party, as many as the choice says (0: all).
 const int kSalesRows[] = {50, 100, 0};
 
@@ -84,6 +93,7 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     EdCarNo = new QLineEdit(this);
     EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
     EdCarNo->setFixedWidth(160);
+    qz::ui::limitBytes(EdCarNo, setup.partyBytes);
     DeGiGan_1 = new qz::ui::DateEdit(this);
     DeGiGan_1->setObjectName(QStringLiteral("DeGiGan_1"));
     DeGiGan_2 = new qz::ui::DateEdit(this);
@@ -279,20 +289,27 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     qz::ui::KeyNav::install(ceBalance, balanceKeys);
 
     // Other windows' writes: dispatch rows change the balance and the sales rows; another
-    // ledger window's entries may be this party's.
+    // ledger window's entries may be this party's. The lists stand for the party
+    // searched, whatever has been typed into the box since.
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
         if (by == this || !QyCarFix.isOpen()) return;
-        qz::ui::runReported(this, [this] {
-            showBalance();
-            DBGridEh1->reload([this] { qyMae.close(); qyMae.open(); });
-        });
+        qz::ui::runReported(
+            this,
+            [this] {
+                showBalance(m_searchedName);
+                DBGridEh1->reload([this] { qyMae.close(); qyMae.open(); });
+            },
+            readFailed());
     });
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::ledgersChanged, this, [this](QObject *by) {
         if (by == this || !QyCarFix.isOpen()) return;
-        qz::ui::runReported(this, [this] {
-            GridCarFix->reload([this] { QyCarFix.close(); QyCarFix.open(); });
-            showBalance();
-        });
+        qz::ui::runReported(
+            this,
+            [this] {
+                GridCarFix->reload([this] { QyCarFix.close(); QyCarFix.open(); });
+                showBalance(m_searchedName);
+            },
+            readFailed());
     });
 
     const QDate today = QDate::currentDate();
@@ -347,9 +364,9 @@ bool TFmLedger::datesReady() {
 void TFmLedger::openList() {
     GridCarFix->reload([this] {
         QyCarFix.close();
-        QyCarFix.setSql(QStringLiteral("Select * From %1 Where CarNo=:NAME and (WorkDay>=:D1 and WorkDay<=:D2) "
+        QyCarFix.setSql(QStringLiteral("Select * From %1 Where CarNo=%2 and (WorkDay>=:D1 and WorkDay<=:D2) "
                                        "Order By Run_ID,CarNo")
-                            .arg(m_setup.ledger.table));
+                            .arg(m_setup.ledger.table, LedgerPartyParam()));
         QyCarFix.bind(QStringLiteral("NAME"), m_searchedName);
         QyCarFix.bind(QStringLiteral("D1"), m_searchedFrom);
         QyCarFix.bind(QStringLiteral("D2"), m_searchedTo);
@@ -357,8 +374,8 @@ void TFmLedger::openList() {
     });
 }
 
-void TFmLedger::showBalance() {
-    ceBalance->setValue(LedgerBalance(DM->AdoConnR, m_setup.ledger, m_setup.owed, PartyName(),
+void TFmLedger::showBalance(const QString &party) {
+    ceBalance->setValue(LedgerBalance(DM->AdoConnR, m_setup.ledger, m_setup.owed, party,
                                       m_setup.vatOption && cbVat->isChecked()));
 }
 
@@ -366,7 +383,8 @@ void TFmLedger::openSales() {
     if (!m_setup.salesRowChoice) {
         DBGridEh1->reload([&] {
             qyMae.close();
-            qyMae.setSql(QStringLiteral("Select * From CarMile where %1=:NAME order by StartDay").arg(m_setup.salesPartyColumn));
+            qyMae.setSql(QStringLiteral("Select * From CarMile where %1=%2 order by StartDay")
+                             .arg(m_setup.salesPartyColumn, LedgerPartyParam()));
             qyMae.bind(QStringLiteral("NAME"), PartyName());
             qyMae.open();
         });
@@ -378,8 +396,8 @@ void TFmLedger::openSales() {
         qyMae.close();
         qyMae.setSql(QStringLiteral("Select %1StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,"
                                     "ReqKeum,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,"
-                                    "Bigo,WorkMan,Baljuch,userno,Id From CarMile where %2=:NAME Order By StartDay DESC")
-                         .arg(first, m_setup.salesPartyColumn));
+                                    "Bigo,WorkMan,Baljuch,userno,Id From CarMile where %2=%3 Order By StartDay DESC")
+                         .arg(first, m_setup.salesPartyColumn, LedgerPartyParam()));
         qyMae.bind(QStringLiteral("NAME"), PartyName());
         qyMae.open();
     });
@@ -395,11 +413,11 @@ void TFmLedger::BtnSearchClick() {
     m_searchedName = PartyName();
     m_searchedFrom = DeGiGan_1->dateText();
     m_searchedTo = DeGiGan_2->dateText();
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+    qz::ui::guarded(this, DM->AdoConnR, readFailed(), [this] {
         openList();
         if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
         clearFields();
-        showBalance();
+        showBalance(m_searchedName);
         AfterPartySearched();
         ComboBox1->setCurrentIndex(0);
         openSales();
@@ -413,7 +431,7 @@ void TFmLedger::ComboBox1Change() {
         EdCarNo->setFocus();
         return;
     }
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openSales(); });
+    qz::ui::guarded(this, DM->AdoConnR, readFailed(), [this] { openSales(); });
 }
 
 void TFmLedger::clearFields() {
@@ -455,7 +473,7 @@ void TFmLedger::GridCarFixDblClick() {
 void TFmLedger::afterWrite(const QString &key) {
     openList();
     openSales();
-    showBalance();
+    showBalance(PartyName());
     if (!key.isEmpty() && !GridCarFix->locateKey(key) && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
     emit qz::app::changes().ledgersChanged(this);
 }
@@ -464,10 +482,13 @@ void TFmLedger::rowGone(const QString &what) {
     MessageBox::information(this, QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 %1할 수 없습니다.\r\r"
                                                  "화면을 최근 자료로 갱신 하겠습니다.")
                                       .arg(what));
-    qz::ui::runReported(this, [this] {
-        openList();
-        showBalance();
-    });
+    qz::ui::runReported(
+        this,
+        [this] {
+            openList();
+            showBalance(PartyName());
+        },
+        readFailed());
 }
 
 void TFmLedger::btnASaveClick(bool adding) {
@@ -493,8 +514,18 @@ void TFmLedger::btnASaveClick(bool adding) {
         EdCarNo->setFocus();
         return;
     }
+    // A party the register holds longer than the ledger's column (a partner's name
+    // of 40 bytes against the payments' 30) cannot be written as it is.
+    if (qz::db::Cp949::byteLength(name) > m_setup.ledger.partyBytes) {
+        MessageBox::information(this, QStringLiteral("%1은(는) %2바이트(한글 %3자)까지 저장할 수 있습니다.")
+                                          .arg(m_setup.partyLabel)
+                                          .arg(m_setup.ledger.partyBytes)
+                                          .arg(m_setup.ledger.partyBytes / 2));
+        EdCarNo->setFocus();
+        return;
+    }
     bool checked = false;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+    if (!qz::ui::guarded(this, DM->AdoConnR, readFailed(), [&] {
             if (!m_setup.registerSql.isEmpty()) {
                 qz::db::Query q(DM->AdoConnR, m_setup.registerSql);
                 q.bind(QStringLiteral("NAME"), name);
@@ -527,8 +558,11 @@ void TFmLedger::btnASaveClick(bool adding) {
     entry.remark = edBiGo->text();
     QString key, refusal;
     bool gone = false;
+    // Another PC's change of the row under way: nothing is kept, and the entry stays
+    // loaded with what was typed for another try.
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, m_setup.saveFailed)
                            .whenConnectionLost(lostWhileSaving(), [this] { BtnSearchClick(); })
+                           .whenLocked(rowBusy())
                            .afterCommit([&] {
                                if (!gone && refusal.isEmpty()) afterWrite(key);
                            })
@@ -601,6 +635,7 @@ void TFmLedger::btnSupplyTotClick() {
 
 qz::ui::PickList *MakeClientPick(QLineEdit *edit, QObject *parent) {
     auto *pick = new qz::ui::PickList(edit, DM->AdoConnR, parent);
+    pick->setFailMessage(VehicleLookup::FailMessage());
     pick->setSql(QStringLiteral("Select CarNo, Tel, CustNo from Business Where CarNo like :TEXT escape '\\' Order by CarNo"));
     pick->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 116),
                       GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 105)});

@@ -31,6 +31,9 @@ struct LedgerWindowSetup {
     QString salesPartyColumn;    // the CarMile column naming the party ("EnterName")
 
     QString partyLabel;          // "거래처명"
+    // What the party edit holds: the register's name column, in CP949 bytes (a pick
+    // from the register is taken whole, even where the ledger's own column is narrower).
+    int partyBytes = 0;
     QString periodLabel;         // "수금일"; empty: none
     QString totalButton;         // "거래처별 총미수금"
     QString totalWindow;         // "TFmTotal"
@@ -144,7 +147,7 @@ protected:
 
 private:
     void openList();
-    void showBalance();
+    void showBalance(const QString &party);
     void openSales();
     void afterWrite(const QString &key);
     void loadRow(int row);

@@ -46,28 +46,35 @@ QDate entryDay(const LedgerEntry &e) {
 
 } // namespace
 
-LedgerTable CollectionsLedger() { return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}}; }
+LedgerTable CollectionsLedger() {
+    return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}, kClientNameBytes};
+}
 
+// Vehicle numbers and partner names as the payment tables hold them.
 LedgerTable OwnerPaymentsLedger() {
-    return {QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}};
+    return {QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30};
 }
 
 LedgerTable PartnerPaymentsLedger() {
-    return {QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}};
+    return {QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30};
 }
 
+QString LedgerPartyParam() { return QStringLiteral("cast(:NAME as varchar(%1))").arg(kClientNameBytes); }
+
 LedgerOwed OwnerPaymentsOwed() {
-    return {QStringLiteral("Select Sum(PayKeum) as PKeum, Sum(%1) as VatKeum From CarMile where CarNo=:NAME")
-                .arg(PayableVatSql(QStringLiteral("PayKeum"))),
+    return {QStringLiteral("Select Sum(PayKeum) as PKeum, Sum(%1) as VatKeum From CarMile where CarNo=%2")
+                .arg(PayableVatSql(QStringLiteral("PayKeum")), LedgerPartyParam()),
             QStringLiteral("PKeum"), QStringLiteral("VatKeum")};
 }
 
 LedgerOwed PartnerPaymentsOwed() {
-    return {QStringLiteral("Select Sum(PayKeum) as PKeum From CarMile where Baljuch=:NAME"), QStringLiteral("PKeum"), {}};
+    return {QStringLiteral("Select Sum(PayKeum) as PKeum From CarMile where Baljuch=%1").arg(LedgerPartyParam()),
+            QStringLiteral("PKeum"), {}};
 }
 
 LedgerOwed CollectionsOwed() {
-    return {QStringLiteral("Select Sum(ReqKeum) as RKeum, Sum(VatKeum) as Vat_Keum From CarMile where EnterName=:NAME"),
+    return {QStringLiteral("Select Sum(ReqKeum) as RKeum, Sum(VatKeum) as Vat_Keum From CarMile where EnterName=%1")
+                .arg(LedgerPartyParam()),
             QStringLiteral("RKeum"), QStringLiteral("Vat_Keum")};
 }
 
@@ -131,7 +138,8 @@ qint64 LedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOw
         total = o.field(owed.amount).asMoney();
         if (withVat && !owed.vat.isEmpty()) total += o.field(owed.vat).asMoney();
     }
-    Query s(conn, QStringLiteral("Select sum(%1) as Hap From %2 where CarNo=:NAME").arg(ledger.amountColumn, ledger.table));
+    Query s(conn, QStringLiteral("Select sum(%1) as Hap From %2 where CarNo=%3")
+                      .arg(ledger.amountColumn, ledger.table, LedgerPartyParam()));
     s.bind(QStringLiteral("NAME"), party.trimmed());
     s.open();
     if (!s.isEmpty()) total -= s.field(0).asMoney();

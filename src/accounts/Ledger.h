@@ -24,6 +24,7 @@ struct LedgerTable {
     // Further text columns the window writes, between the party and the amount
     // ("CustNo" of the collections, "EnterName" of the payments).
     QStringList textColumns;
+    int partyBytes = 0;     // what CARNO holds, in CP949 bytes
 };
 
 // The collections ledger.
@@ -32,6 +33,12 @@ LedgerTable CollectionsLedger();
 // the amount paid, with an optional client name (EnterName).
 LedgerTable OwnerPaymentsLedger();
 LedgerTable PartnerPaymentsLedger();
+
+// The party as the ledgers' statements take it (the parameter :NAME), as wide as
+// the widest party column (a client's name): a name longer than the column it meets
+// (a partner's name of 40 bytes against the partner payments' 30) matches nothing
+// there instead of failing the statement.
+QString LedgerPartyParam();
 
 struct LedgerEntry {
     QString workDay;       // "YYYY-MM-DD"

@@ -22,7 +22,8 @@ struct KindAOptions {
     QString tabCaption;           // empty: the window's own caption
 };
 
-// Kind B: modal dialogs.
+// Kind B: modal dialogs. They get no tab: the work area cannot show them, and while
+// one is up the tab bar would point at it with the area showing the window behind.
 struct KindBOptions {
     enum class Reuse {
         NewEachTime,       // created on every use, the global reference not consulted
@@ -31,7 +32,6 @@ struct KindBOptions {
     };
     Reuse reuse = Reuse::NewEachTime;
     bool restoreWhenMinimised = false;   // an open minimised dialog is restored instead of shown again
-    bool tab = false;
 };
 
 namespace qz::app {

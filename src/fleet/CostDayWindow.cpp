@@ -153,7 +153,6 @@ void TCostDayWindow::addField(int row, int column, const QString &label, QWidget
 qz::ui::MoneyEdit *TCostDayWindow::moneyEdit(const QString &name) {
     auto *e = new qz::ui::MoneyEdit(this);
     e->setObjectName(name);
-    e->setMinimumWidth(110);
     return e;
 }
 

@@ -83,6 +83,10 @@ TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
     CeSRunKm = number(QStringLiteral("CeSRunKm"));
     CeSMile = number(QStringLiteral("CeSMile"));
     CeDay = number(QStringLiteral("CeDay"));
+    // Whole numbers in INTEGER columns.
+    CeSRunKm->setLimit(qz::db::kMaxInteger, QStringLiteral("운행거리"));
+    CeSMile->setLimit(qz::db::kMaxInteger, QStringLiteral("마일리지"));
+    CeDay->setLimit(qz::db::kMaxInteger, QStringLiteral("일수"));
     DeSDate = new qz::ui::DateEdit(this);
     DeSDate->setObjectName(QStringLiteral("DeSDate"));
     RgAuto = new qz::ui::RadioGroup(QStringLiteral("자동 갱신"),

@@ -119,6 +119,7 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     const auto rate = [this](const QString &name) {
         auto *e = new qz::ui::DecimalEdit(2, this);
         e->setObjectName(name);
+        e->setLimit(qz::db::kMaxNumeric9, QStringLiteral("비율"));   // NUMERIC(9,2)
         return e;
     };
     const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
@@ -169,7 +170,9 @@ TFmBoHeom::TFmBoHeom(QWidget *parent)
     MmYakKwan->setObjectName(QStringLiteral("MmYakKwan"));
     CeSum = money(QStringLiteral("CeSum"), true);
     CeSumNabIb = money(QStringLiteral("CeSumNabIb"));
+    CeSumNabIb->setLimit(qz::db::kMaxInteger, QStringLiteral("납입 횟수"));
     CeAddNabIb = money(QStringLiteral("CeAddNabIb"));
+    CeAddNabIb->setLimit(qz::db::kMaxInteger, QStringLiteral("추가분"));
     CeUseNabIb = money(QStringLiteral("CeUseNabIb"), true);
     CeHwanKeub = money(QStringLiteral("CeHwanKeub"), true);
     CeHwanKeub->setNegativeAllowed(true);

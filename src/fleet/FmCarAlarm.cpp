@@ -142,6 +142,10 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     DeAlarm->setObjectName(QStringLiteral("DeAlarm"));
     CeDay = new qz::ui::MoneyEdit(this);
     CeDay->setObjectName(QStringLiteral("CeDay"));
+    // Whole numbers no larger than an INTEGER column takes.
+    CeGiJunMile->setLimit(qz::db::kMaxInteger, QStringLiteral("기준값"));
+    CeAlArm->setLimit(qz::db::kMaxInteger, QStringLiteral("알람값"));
+    CeDay->setLimit(qz::db::kMaxInteger, QStringLiteral("일수"));
     LbDay = new QLabel(QStringLiteral("일 전에 알람 표시"), this);
     CbAlarm = new QCheckBox(QStringLiteral("알람 발생 해제"), this);
     CbAlarm->setObjectName(QStringLiteral("CbAlarm"));

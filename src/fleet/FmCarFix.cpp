@@ -3,6 +3,7 @@
 #include "registers/VehicleLookup.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -84,6 +85,7 @@ TFmCarFix::TFmCarFix(QWidget *parent)
     });
 
     CeMile = moneyEdit(QStringLiteral("CeMile"));
+    CeMile->setLimit(qz::db::kMaxInteger, QStringLiteral("마일리지"));   // its INTEGER column; the save holds it below MaxMileage
     DeChulGoDay = new qz::ui::DateEdit(this);
     DeChulGoDay->setObjectName(QStringLiteral("DeChulGoDay"));
     DeIbGoDay = new qz::ui::DateEdit(this);

@@ -2,6 +2,7 @@
 
 #include "fleet/FuelAmounts.h"
 #include "registers/VehicleLookup.h"
+#include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/KeyNav.h"
@@ -60,7 +61,6 @@ TCostDayWindow::Setup fuelSetup() {
 qz::ui::DecimalEdit *decimalEdit(QWidget *parent, const QString &name) {
     auto *e = new qz::ui::DecimalEdit(1, parent);
     e->setObjectName(name);
-    e->setMinimumWidth(110);
     return e;
 }
 
@@ -73,8 +73,11 @@ TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelSetup(), parent), QyC
     CeOilDanGa = decimalEdit(this, QStringLiteral("CeOilDanGa"));
     CeOilMoney = moneyEdit(QStringLiteral("CeOilMoney"));
     CeOilLiter = decimalEdit(this, QStringLiteral("CeOilLiter"));
+    CeOilDanGa->setLimit(qz::db::kMaxCurrency, QStringLiteral("연료단가"));
+    CeOilLiter->setLimit(qz::db::kMaxCurrency, QStringLiteral("주유량"));   // NUMERIC(15,2) as well
     EdCarOilCom = lineEdit(QStringLiteral("EdCarOilCom"), 30);
     CeMile = moneyEdit(QStringLiteral("CeMile"));
+    CeMile->setLimit(qz::db::kMaxInteger, QStringLiteral("마일리지"));   // its INTEGER column; the save holds it below MaxMileage
 
     addField(2, 0, QStringLiteral("연   료   명"), EdCarOil);
     addField(0, 1, QStringLiteral("연료단가(ℓ)"), CeOilDanGa);

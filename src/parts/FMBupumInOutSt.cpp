@@ -68,7 +68,7 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
 
     MaeIbGrid = ListGrid(this, QStringLiteral("MaeIbGrid"),
                          {GridColumn::text(QStringLiteral("일자"), QStringLiteral("일자"), 90),
-                          GridColumn::text(QStringLiteral("부품코드"), QStringLiteral("부품번호"), 100),
+                          GridColumn::text(QStringLiteral("부품코드"), QStringLiteral("부품번호"), 100).fitted(),
                           GridColumn::text(QStringLiteral("부품명"), QStringLiteral("부품명"), 200),
                           GridColumn::money(QStringLiteral("단가"), QStringLiteral("최근매입단가"), 100),
                           GridColumn::money(QStringLiteral("입고수량"), QStringLiteral("매입수량"), 80),

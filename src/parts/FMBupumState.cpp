@@ -65,7 +65,7 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
     MaeIbGrid = ListGrid(this, QStringLiteral("MaeIbGrid"),
                          {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("출고일자"), 90),
                           GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("차량번호"), 120),
-                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
+                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
                           GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
                           GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
                           GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),

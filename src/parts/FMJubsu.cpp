@@ -111,7 +111,7 @@ TFMJubsu::TFMJubsu(QWidget *parent) : QWidget(parent), QyMaeip(DM->AdoConnR) {
     GridJubsu->setColumns({GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 82),
                            GridColumn::text(QStringLiteral("SBUNRYU"), QStringLiteral("부품분류"), 100),
                            GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 160),
-                           GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
+                           GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
                            GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
                            GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("매입단가"), 90),
                            GridColumn::integer(QStringLiteral("SNUM"), QStringLiteral("수량"), 60),

@@ -76,7 +76,7 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
 
     MaeIbGrid = ListGrid(this, QStringLiteral("MaeIbGrid"),
                          {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 90),
-                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
+                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
                           GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
                           GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("매입처명"), 160),
                           GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),

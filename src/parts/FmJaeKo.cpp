@@ -82,7 +82,7 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
 
     GridJaeKo = new qz::ui::DataGrid(this);
     GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
-    GridJaeKo->setColumns({GridColumn::text(QStringLiteral("상품코드"), QStringLiteral("부품번호(▼)"), 110),
+    GridJaeKo->setColumns({GridColumn::text(QStringLiteral("상품코드"), QStringLiteral("부품번호(▼)"), 110).fitted(),
                            GridColumn::text(QStringLiteral("상품명"), QStringLiteral("부품명(▼)"), 200),
                            GridColumn::text(QStringLiteral("규격"), QStringLiteral("규격"), 120).noSort(),
                            GridColumn::money(QStringLiteral("입고"), QStringLiteral("매입량"), 80).noSort(),

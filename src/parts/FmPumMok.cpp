@@ -115,8 +115,11 @@ TFmPumMok::TFmPumMok(QWidget *parent)
         return e;
     };
     JaeKoEdit = number(QStringLiteral("JaeKoEdit"));
+    JaeKoEdit->setLimit(kMaxPartQuantity, QStringLiteral("초기재고수량"));
     JaekoEdit2 = number(QStringLiteral("JaekoEdit2"));
+    JaekoEdit2->setLimit(kMaxPartQuantity, QStringLiteral("적정재고량"));
     MaeIbEdit = number(QStringLiteral("MaeIbEdit"));
+    MaeIbEdit->setLimit(kMaxPartWon, QStringLiteral("부품단가"));
     CbBuyer = new QComboBox(this);
     CbBuyer->setObjectName(QStringLiteral("CbBuyer"));
     CbBuyer->setEditable(true);
@@ -183,7 +186,7 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     SangPumGrid = new qz::ui::DataGrid(this);
     SangPumGrid->setObjectName(QStringLiteral("SangPumGrid"));
     SangPumGrid->setColumns({GridColumn::text(QStringLiteral("SBUNRYU"), QStringLiteral("부품분류명(▼)"), 90),
-                             GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호(▼)"), 92),
+                             GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호(▼)"), 92).fitted(),
                              GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명(▼)"), 139),
                              GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("SSIZE"), 87).noSort(),
                              GridColumn::money(QStringLiteral("MAEIPGA"), QStringLiteral("부품단가"), 83).noSort(),
@@ -219,7 +222,7 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     GridFind = new qz::ui::DataGrid(this);
     GridFind->setObjectName(QStringLiteral("GridFind"));
     GridFind->setColumns({GridColumn::text(QStringLiteral("SBUNRYU"), QStringLiteral("부품분류"), 90),
-                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 92),
+                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 92).fitted(),
                           GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 139),
                           GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("SSIZE"), 87)});
     GridFind->setFooterVisible(false);
@@ -526,16 +529,12 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
     {
         struct Number {
             qz::ui::MoneyEdit *edit;
-            const char16_t *label;
-            qint64 max;
             qint64 *into;
         };
-        const Number numbers[] = {{JaeKoEdit, u"초기재고수량", kMaxPartQuantity, &part.opening},
-                                  {JaekoEdit2, u"적정재고량", kMaxPartQuantity, &part.proper},
-                                  {MaeIbEdit, u"부품단가", kMaxPartWon, &part.price}};
+        const Number numbers[] = {{JaeKoEdit, &part.opening}, {JaekoEdit2, &part.proper}, {MaeIbEdit, &part.price}};
         for (const Number &n : numbers) {
             QString refusal;
-            const auto v = NumberOf({QString::fromUtf16(n.label), n.edit->text(), n.max, false}, &refusal);
+            const auto v = NumberOf({n.edit->label(), n.edit->text(), n.edit->limit(), false}, &refusal);
             if (!v) {
                 MessageBox::information(this, refusal);
                 n.edit->setFocus();

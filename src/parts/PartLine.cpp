@@ -28,10 +28,14 @@ PartLine::PartLine(QWidget *window, const PartLineFields &fields, const PartLine
     : QObject(window), m_f(fields), m_texts(texts), m_window(window) {
     qz::ui::limitBytes(m_f.name, 30);
     for (qz::ui::MoneyEdit *e : {m_f.price, m_f.quantity, m_f.amount}) e->setNegativeAllowed(m_texts.negativeAllowed);
+    // Typing stops where the columns do, with the messages the save would give.
+    m_f.price->setLimit(kMaxPartWon, m_texts.priceLabel);
+    m_f.quantity->setLimit(kMaxPartQuantity, m_texts.quantityLabel);
+    m_f.amount->setLimit(kMaxPartWon, m_texts.amountLabel);
 
     m_parts = new qz::ui::PickList(m_f.name, conn, this);
     m_parts->setSql(kSearch.arg(QString()));
-    m_parts->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 90),
+    m_parts->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 90).fitted(),
                          GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 160),
                          GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 90),
                          GridColumn::money(QStringLiteral("MAEIPGA"), QStringLiteral("단가"), 80)});

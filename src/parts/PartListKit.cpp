@@ -104,7 +104,7 @@ PartPicker::PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, const 
                      + QStringLiteral(" from Bupum order by SNAME, SCODE"));
     JePumGrid = new qz::ui::DataGrid(window);
     JePumGrid->setObjectName(QStringLiteral("JePumGrid"));
-    JePumGrid->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100),
+    JePumGrid->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
                            GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
                            GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100)});
     JePumGrid->setKeyField(QStringLiteral("SCODE"));

@@ -103,10 +103,14 @@ ListTotals TotalsOf(const Query &list) {
     ListTotals t;
     if (!list.isOpen()) return t;
     const int num = list.fieldIndex(QStringLiteral("SNUM")), amount = list.fieldIndex(QStringLiteral("SKEUM"));
+    // Older databases hold amounts with fractions of a won: they are added as stored
+    // and the sum is rounded once, as the printout's sum is.
+    qint64 hundredths = 0;
     for (int r = 0; r < list.rowCount(); ++r) {
         t.quantity += list.at(r, num).asInt();
-        t.amount += list.at(r, amount).asMoney();
+        hundredths += list.at(r, amount).asHundredths();
     }
+    t.amount = (hundredths + (hundredths < 0 ? -50 : 50)) / 100;
     return t;
 }
 

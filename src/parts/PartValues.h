@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Formats.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,8 +10,8 @@
 // and amounts into NUMERIC(15,2) ones (whole won). A number that does not fit is
 // refused with a message naming the field before anything is written.
 
-constexpr qint64 kMaxPartQuantity = 2147483647;   // INTEGER
-constexpr qint64 kMaxPartWon = 9999999999999;     // NUMERIC(15,2): thirteen places before the point
+constexpr qint64 kMaxPartQuantity = qz::db::kMaxInteger;
+constexpr qint64 kMaxPartWon = qz::db::kMaxCurrency;
 
 // What a number field holds: its label ("수량") as the message names it, its text
 // as typed, the largest value its column takes and whether it may be below 0.

@@ -627,7 +627,8 @@ void TFmAddConsul::Btn_SubExcelClick() {
         MessageBox::information(this, kNothingRegistered());
         return;
     }
-    const QString name = Ed_Name->text().trimmed();
+    // The operator whose rows these are, as stored: not what is typed into the fields.
+    const QString name = m_takenName;
     ExcelExport how;
     how.sheetName = (name.isEmpty() ? QString() : name + u'_') + rows.list().pageName();
     how.title = (name.isEmpty() ? QString() : name + u' ') + rows.list().pageName();

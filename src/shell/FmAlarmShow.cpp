@@ -3,6 +3,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -100,7 +101,12 @@ TFmAlarmShow::TFmAlarmShow(const std::vector<DueAlarm> &alarms, const QDate &tod
     lay->addWidget(GridAlarm, 1);
     lay->addLayout(boxes);
     lay->addWidget(BtnClose);
-    resize(717, 351);
+    // Titles wider than their given widths in this font widen their columns, and the
+    // window by as much.
+    qz::ui::FitColumnsToTitles(GridAlarm);
+    int grown = 0;
+    for (int c = 0; c < ColumnCount; ++c) grown += GridAlarm->columnWidth(c) - kTitles[c].width;
+    resize(717 + grown, 351);
     if (QScreen *s = screen()) move(s->availableGeometry().center() - rect().center());
 
     connect(CbFree, &QCheckBox::clicked, this, &TFmAlarmShow::CbFreeClick);

@@ -225,6 +225,5 @@ void TFmMain::RunKindB(QDialog *dialog, const KindBOptions &how) {
         qz::ui::bringToFront(dialog);
         return;
     }
-    if (how.tab) AddMdiTab(dialog);
     dialog->exec();
 }

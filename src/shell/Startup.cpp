@@ -124,7 +124,13 @@ bool RunStartup() {
 
 void SetUpApplication() {
     qz::ui::Fonts::installKoreanSubstitutes();
+    // Korean whatever the machine is set to: what Qt words or formats by the program's
+    // locale (calendars, the file dialogs' dates and kinds of file) reads as the
+    // program's own texts do.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     InstallQtTranslations();
+    // Without one, the window system shows Qt's logo on every window.
+    QApplication::setWindowIcon(ProgramIcon());
     // The window system shows exactly the captions the windows set: no application
     // name is appended to them (that is what an application display name would do).
     MessageBox::setDefaultCaption(QString::fromUtf8(AppTitle));
@@ -141,6 +147,36 @@ void SetUpApplication() {
     QIcon::setThemeName(QStringLiteral("Tango"));
 }
 
+QIcon ProgramIcon() {
+    Q_INIT_RESOURCE(shell);
+    QIcon icon;
+    for (const int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/shell/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+namespace {
+
+// Qt 6 asks for a few words of its file list ("Folder", "Drive", ...) under a new
+// context that Debian's Korean translation of Qt does not have; the same words are
+// there under the file dialog's. Called from Qt's file-information thread too: it
+// only reads.
+class FileListWords : public QTranslator {
+public:
+    FileListWords(const QTranslator *qt, QObject *parent) : QTranslator(parent), m_qt(qt) {}
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        const QString own = m_qt->translate(context, source, disambiguation, n);
+        return own.isEmpty() ? m_qt->translate("QFileDialog", source, nullptr, n) : own;
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator *m_qt;
+};
+
+} // namespace
+
 bool InstallQtTranslations() {
     // Once per process: the file dialogs and standard buttons of Qt itself speak Korean.
     static QTranslator *qtTexts = nullptr;
@@ -152,6 +188,7 @@ bool InstallQtTranslations() {
         return false;   // the translations package is missing: Qt's own English texts stay
     }
     QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new FileListWords(translator, QCoreApplication::instance()));
     qtTexts = translator;
     return true;
 }

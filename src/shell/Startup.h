@@ -1,14 +1,20 @@
 #pragma once
 
 class QApplication;
+class QIcon;
 
 // What the whole program shares before any window exists: the Korean fonts, Qt's
-// own texts in Korean, the caption of message boxes and the icon theme. The test
-// programs call it too.
+// own texts in Korean, the Korean locale whatever the machine's, the caption of
+// message boxes, the windows' icon and the icon theme. The test programs call it too.
 void SetUpApplication();
 
+// The icon every window of the program carries: the title picture's crane, drawn
+// by src/tools/artwork.cpp in four sizes.
+QIcon ProgramIcon();
+
 // Qt's own texts in Korean (qtbase_ko from Qt's translations folder, Debian package
-// qt6-translations-l10n). False when they are not installed.
+// qt6-translations-l10n), with the file dialog's words it keeps under Qt 5's names.
+// False when they are not installed.
 bool InstallQtTranslations();
 
 // Opens the data module's connection. The database client library takes SIGINT

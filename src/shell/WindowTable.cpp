@@ -100,17 +100,17 @@ void TFmMain::RegisterWindows() {
     qz::app::RegisterWindow(QStringLiteral("TFmBaseSet"), [this](const WindowArgs &) {
         OpenKindA<TFmBaseSet>(FmBaseSet, WindowPlace::Window);
     });
-    RegisterB(QStringLiteral("TFmOil"), FmOil, KindBOptions{.tab = true});
-    const KindBOptions onceWithTab{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true};
-    RegisterB(QStringLiteral("TFmCarGubun"), FmCarGubun, onceWithTab);
-    RegisterB(QStringLiteral("TFmCarFeeList"), FmCarFeeList, onceWithTab);
-    RegisterB(QStringLiteral("TFmCarPayList"), FmCarPayList, onceWithTab);
+    RegisterB(QStringLiteral("TFmOil"), FmOil, KindBOptions{});
+    const KindBOptions once{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
+    RegisterB(QStringLiteral("TFmCarGubun"), FmCarGubun, once);
+    RegisterB(QStringLiteral("TFmCarFeeList"), FmCarFeeList, once);
+    RegisterB(QStringLiteral("TFmCarPayList"), FmCarPayList, once);
     RegisterA(QStringLiteral("TFmCarRun"), FmCarRun);
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
     RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
                            [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
     RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
-    RegisterB(QStringLiteral("TFmCarAccTot"), FmCarAccTot, KindBOptions{.tab = true});
+    RegisterB(QStringLiteral("TFmCarAccTot"), FmCarAccTot, KindBOptions{});
     RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterA(QStringLiteral("TFmCarSupply"), FmCarSupply);
@@ -142,7 +142,7 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
     RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
     RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
-    RegisterB(QStringLiteral("TFmAlArmAdd"), FmAlArmAdd, KindBOptions{.tab = true});
+    RegisterB(QStringLiteral("TFmAlArmAdd"), FmAlArmAdd, KindBOptions{});
     RegisterA(QStringLiteral("TFmCarAlarm"), FmCarAlarm, tabCaption(QStringLiteral("차량별 알람 목록")));
     RegisterA(QStringLiteral("TFmBoHeom"), FmBoHeom);
     qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [this](const WindowArgs &) {
@@ -158,7 +158,7 @@ void TFmMain::RegisterWindows() {
     // The cost report selector is new on every opening and starts at the kind its opener asks for.
     qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [this](const WindowArgs &args) {
         const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
-        OpenKindB<TFmCarFeeCalc>(FmCarFeeCalc, {.tab = true}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
+        OpenKindB<TFmCarFeeCalc>(FmCarFeeCalc, {}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
                                  [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
     });
     // The expense report over the rows the dispatch statistics window selected.
@@ -179,7 +179,7 @@ void TFmMain::RegisterWindows() {
     RegisterA(QStringLiteral("TFMBupumInOutSt"), FMBupumInOutSt, tabBeforeShow());
     // The parts issue serves the repair its opener names.
     qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [this](const WindowArgs &args) {
-        OpenKindB<TFMBupum>(FMBupum, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true},
+        OpenKindB<TFMBupum>(FMBupum, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
                             [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
     });
     RegisterA(QStringLiteral("TFmAddConsul"), FmAddConsul);
@@ -188,7 +188,7 @@ void TFmMain::RegisterWindows() {
         OpenKindA<TfmCarMemo>(fmCarMemo, WindowPlace::Window, withoutTab());
     });
     RegisterB(QStringLiteral("TfmCarBaeChaSt"), fmCarBaeChaSt,
-              KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true, .tab = true});
+              KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     // The photo manager of the vehicle the register has current, with the register's caption.
     qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [this](const WindowArgs &args) {

@@ -1,9 +1,11 @@
 // Draws the program's own pictures, so that they can be made again or changed:
-//   artwork SPLASH.png VESKTITLE.gif
-// The splash picture (394 x 331) is compiled into the program; the title picture
-// goes into the program folder, where the main window's background reads it.
-// Run it with QT_QPA_PLATFORM=offscreen; it needs the Nanum fonts.
+//   artwork SPLASH.png VESKTITLE.gif ICONFOLDER
+// The splash picture (394 x 331) and the windows' icon (the title picture's crane on
+// its background, icon-16.png ... icon-256.png in ICONFOLDER) are compiled into the
+// program; the title picture goes into the program folder, where the main window's
+// background reads it. Run it with QT_QPA_PLATFORM=offscreen; it needs the Nanum fonts.
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -20,12 +22,13 @@
 
 namespace {
 
-// A lattice-boom crane on a carrier, facing right, standing on `ground`.
-void drawCrane(QPainter &p, QPointF base, double scale, const QColor &colour) {
+// A lattice-boom crane on a carrier, facing right, standing on `ground`. Its lines are
+// `line` wide before scaling.
+void drawCrane(QPainter &p, QPointF base, double scale, const QColor &colour, double line = 2.2) {
     p.save();
     p.translate(base);
     p.scale(scale, scale);
-    p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(colour, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(colour);
     // Carrier and cab.
     p.drawRoundedRect(QRectF(-70, -22, 140, 16), 3, 3);
@@ -44,9 +47,9 @@ void drawCrane(QPainter &p, QPointF base, double scale, const QColor &colour) {
         p.drawLine(a + (c - a) * t0, b + (d - b) * t1);
     }
     // Hoist rope and hook.
-    p.setPen(QPen(colour, 1.2));
+    p.setPen(QPen(colour, line * 0.55));
     p.drawLine(tip, QPointF(tip.x(), -60));
-    p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(colour, line, Qt::SolidLine, Qt::RoundCap));
     QPainterPath hook;
     hook.moveTo(tip.x(), -60);
     hook.lineTo(tip.x(), -52);
@@ -113,6 +116,32 @@ QImage drawTitle() {
          QStringLiteral("일일 배차 · 수금 · 지급 · 거래명세서\n차량 · 정비 · 연료 · 부품"));
     return img;
 }
+
+// The windows' icon: the title picture's crane and ground line on its blue, in a
+// rounded square. Small sizes draw the lines heavier, so that the boom stays visible.
+QImage drawIcon(int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 256.0;
+    QLinearGradient bg(0, 0, 0, size);
+    bg.setColorAt(0, QColor(44, 66, 120));
+    bg.setColorAt(1, QColor(18, 30, 66));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(QRectF(0, 0, size, size), 36 * s, 36 * s);
+    const QColor yellow(235, 185, 40);
+    // The crane spans x -77..158 and y -190..3 around its base.
+    const double scale = 0.95 * s;
+    const double line = std::max(2.2, 1.3 / scale);
+    drawCrane(p, QPointF(size / 2.0 - 40 * scale, size - 38 * s), scale, yellow, line);
+    p.setPen(QPen(yellow, std::max(1.0, 4 * s)));
+    p.drawLine(QPointF(18 * s, size - 34 * s), QPointF(size - 18 * s, size - 34 * s));
+    return img;
+}
+
+const int kIconSizes[] = {16, 32, 48, 256};
 
 // Median cut down to at most 256 colours.
 QList<QRgb> palette(const QImage &img) {
@@ -255,11 +284,14 @@ QByteArray gif(const QImage &indexed) {
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: artwork SPLASH.png VESKTITLE.gif\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: artwork SPLASH.png VESKTITLE.gif ICONFOLDER\n");
         return 2;
     }
     if (!drawSplash().save(QString::fromLocal8Bit(argv[1]), "PNG")) return 1;
+    const QDir icons(QString::fromLocal8Bit(argv[3]));
+    for (const int size : kIconSizes)
+        if (!drawIcon(size).save(icons.filePath(QStringLiteral("icon-%1.png").arg(size)), "PNG")) return 1;
     const QImage title = drawTitle();
     const QImage indexed = title.convertToFormat(QImage::Format_Indexed8, palette(title), Qt::DiffuseDither);
     QFile f(QString::fromLocal8Bit(argv[2]));

@@ -10,8 +10,11 @@
 #include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "support/Fits.h"
 #include "support/TempDb.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QSignalSpy>
 
@@ -437,6 +440,66 @@ TEST_F(FmCarAccTest, AnApostropheInTheNameAndGradeBThatOnlyReads) {
     open();
     for (QPushButton *b : {w->btnASave, w->BtnESave, w->BtnClear, w->BtnDel}) EXPECT_FALSE(b->isEnabled());
     EXPECT_TRUE(w->BtnSearch->isEnabled());
+}
+
+// What the user types stays within the NUMERIC(15,2) column and shows as it is stored,
+// every digit and the sign, in the field and in the list; an older row's larger amount
+// loads whole and is saved back as it was.
+TEST_F(FmCarAccTest, AmountsShowEveryDigitAndTheirSignAndStayWithinTheirColumn) {
+    const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    open();
+    w->resize(1280, 900);
+    period(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    pick(kClient);
+    const int amountColumn = w->GridCarFix->model()->columnOf(QStringLiteral("SUKEUM"));
+
+    // Fourteen digits typed: the fourteenth is refused with a message, and what is stored shows.
+    qz::test::typeDate(w->DeWorkDay, QStringLiteral("2024-03-05"));
+    type(w->ceSuKeum, QStringLiteral("99999999999999"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{tooLarge});
+    MessageBox::Script::clear();
+    click(w->btnASave);
+    EXPECT_TRUE(shown().isEmpty());
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries().first().amount, 9999999999999);
+    EXPECT_EQ(w->ceSuKeum->text(), QStringLiteral("9,999,999,999,999"));
+    EXPECT_TRUE(qz::test::editShowsWhole(w->ceSuKeum, w->ceSuKeum->text()));
+    EXPECT_TRUE(qz::test::cellShowsWhole(w->GridCarFix->view(), amountColumn, QStringLiteral("9,999,999,999,999")));
+
+    // Seventeen digits pasted are refused whole, not cut to fit.
+    w->ceSuKeum->setFocus();
+    w->ceSuKeum->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("12345678901234567"));
+    QTest::keyClick(w->ceSuKeum, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{tooLarge});
+    MessageBox::Script::clear();
+    EXPECT_EQ(w->ceSuKeum->value(), 9999999999999);
+
+    // More collected than owed: the balance shows its minus sign without the focus.
+    w->edBiGo->setFocus();
+    EXPECT_EQ(w->ceMisuKeum->value(), -9999999999999);
+    EXPECT_EQ(w->ceMisuKeum->text(), QStringLiteral("-9,999,999,999,999"));
+    EXPECT_TRUE(qz::test::editShowsWhole(w->ceMisuKeum, w->ceMisuKeum->text()));
+
+    // An entry of an older database, larger than the column's range today.
+    addCollection(conn(), QStringLiteral("2024-03-06-00001"), kClient, 99999999999999, kCode, QStringLiteral("이전 자료"));
+    click(w->BtnSearch);
+    chooseRow(w->GridCarFix->model()->rowOfKey(QStringLiteral("2024-03-06-00001")));
+    w->edBiGo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->ceSuKeum->value(), 99999999999999);
+    EXPECT_EQ(w->ceSuKeum->text(), QStringLiteral("99,999,999,999,999"));
+    EXPECT_TRUE(qz::test::editShowsWhole(w->ceSuKeum, w->ceSuKeum->text()));
+    EXPECT_TRUE(qz::test::cellShowsWhole(w->GridCarFix->view(), amountColumn, QStringLiteral("99,999,999,999,999")));
+    EXPECT_EQ(w->ceMisuKeum->text(), QStringLiteral("-109,999,999,999,998"));
+    EXPECT_TRUE(qz::test::editShowsWhole(w->ceMisuKeum, w->ceMisuKeum->text()));
+    type(w->edBiGo, QStringLiteral("비고만 고침"));
+    click(w->BtnESave);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(entries().last().amount, 99999999999999);
+    EXPECT_EQ(entries().last().remark, QStringLiteral("비고만 고침"));
 }
 
 } // namespace

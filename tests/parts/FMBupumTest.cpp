@@ -244,9 +244,16 @@ TEST_F(FMBupumTest, NegativeQuantitiesAreWrittenAsTypedAndGradeBOnlyLooks) {
     click(w->BtnSave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(column(QStringLiteral("select SNUM, SKEUM from BupumUse")), QStringList{QStringLiteral("-2|-60000")});
+    // Past the INTEGER column either way the digit is refused as it is typed.
     type(w->EdNum, QStringLiteral("3000000000"));
-    click(w->BtnSave);
+    QCoreApplication::processEvents();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("수량이 너무 큽니다. 2,147,483,647 이하로 입력하세요.")});
+    EXPECT_EQ(w->EdNum->value(), 300000000);
+    MessageBox::Script::clear();
+    type(w->EdNum, QStringLiteral("-3000000000"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수량이 너무 작습니다. -2,147,483,647 이상으로 입력하세요.")});
+    EXPECT_EQ(w->EdNum->value(), -300000000);
     delete w;
 
     app.loginAs(QStringLiteral("LEE"), GradeB());

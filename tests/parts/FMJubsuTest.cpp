@@ -205,13 +205,13 @@ TEST_F(FMJubsuTest, ChecksStopTheSaveBeforeAnythingIsWritten) {
                   type(w->EdNum, QStringLiteral("2"));
               }),
               QStringList{QStringLiteral("매입금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.")});
-    EXPECT_EQ(saveWith([&] {
-                  part();
-                  type(w->EdMaeipCom, QStringLiteral("두리상사"));
-                  type(w->EdNum, QStringLiteral("3000000000"));
-              }),
-              QStringList{QStringLiteral("수량이 너무 큽니다. 2,147,483,647 이하로 입력하세요.")});
+    // A quantity past its column is refused as it is typed, with the same message.
+    MessageBox::Script::clear();
+    type(w->EdNum, QStringLiteral("3000000000"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("수량이 너무 큽니다. 2,147,483,647 이하로 입력하세요.")});
     EXPECT_TRUE(w->EdNum->hasFocus());
+    EXPECT_EQ(w->EdNum->value(), 300000000);
     EXPECT_EQ(saveWith([&] { w->DeWorkDay->clearDate(); }), QStringList{QStringLiteral("날짜를 바르게 입력하세요")});
     EXPECT_EQ(app.count(QStringLiteral("BupumOrder")), 0);
 }

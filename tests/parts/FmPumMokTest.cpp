@@ -96,12 +96,13 @@ TEST_F(FmPumMokTest, NewPartsTakeTheNextAutomaticNumber) {
     click(w->Btn_Insert);
     EXPECT_EQ(w->CodeEdit->text(), QStringLiteral("90001")) << "a typed number gives way to the automatic one";
 
-    // A figure past its column stops the save before anything is written.
+    // A figure past its column is refused as it is typed, with the message the save would give.
     typeNewPart(QStringLiteral("엔진"), {}, QStringLiteral("와이퍼"));
     type(w->JaeKoEdit, QStringLiteral("3000000000"));
-    click(w->Btn_Insert);
+    QCoreApplication::processEvents();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("초기재고수량이 너무 큽니다. 2,147,483,647 이하로 입력하세요.")});
     EXPECT_TRUE(w->JaeKoEdit->hasFocus());
+    EXPECT_EQ(w->JaeKoEdit->value(), 300000000) << "the digit past the column was not taken";
     EXPECT_EQ(parts().size(), 2);
 
     // Unticked by the user: typed numbers, and the setting follows.

@@ -474,6 +474,31 @@ TEST_F(PartListsTest, IssueListByVehicleAndUserWithItsPrintout) {
     EXPECT_EQ(doc.textsNamed(u"QrCARNO"), (QStringList{kCar2, kCar2}));
 }
 
+TEST_F(PartListsTest, AmountTotalsAddTheStoredAmountsExactlyAndRoundOnce) {
+    // An older database kept amounts with fractions of a won.
+    exec(QStringLiteral("update BupumOrder set SKEUM=100.50"));
+    exec(QStringLiteral("update BupumUse set SKEUM=100.50"));
+    PreviewScript previews;
+    auto *bought = showWindow(new TFMKeoRaeNaeYeok);
+    choose(bought->Period->AllRB);
+    click(bought->SearchBtn);
+    ASSERT_EQ(bought->MaeIbGrid->rowCount(), 2);
+    EXPECT_EQ(bought->MaeIb2Edit->value(), 201);   // not 101 + 101
+    click(bought->BitBtn1);
+    auto *issued = showWindow(new TFMBupumState);
+    choose(issued->Period->AllRB);
+    click(issued->SearchBtn);
+    ASSERT_EQ(issued->MaeIbGrid->rowCount(), 3);
+    EXPECT_EQ(issued->EdTotal->value(), 302);       // 301.5 once, not 101 three times
+    click(issued->BitBtn1);
+    ASSERT_EQ(PreviewScript::previewed().size(), 2);
+    EXPECT_EQ(PreviewScript::previewed()[0].textsNamed(u"DonLB"),
+              QStringList{QStringLiteral("매입 수량 : 10     매입 금액 : ￦201")});
+    EXPECT_EQ(PreviewScript::previewed()[0].textsNamed(u"QrLBHap"), QStringList{QStringLiteral("201")});
+    EXPECT_EQ(PreviewScript::previewed()[1].textsNamed(u"QrLBHap"), QStringList{QStringLiteral("302")});
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
 TEST_F(PartListsTest, MovementsWindowShowsStockOverAllDatesOnly) {
     auto *w = showWindow(new TFMBupumInOutSt);
     EXPECT_FALSE(w->ceJaeGoTotal->isVisible());

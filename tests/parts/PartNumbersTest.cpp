@@ -1,7 +1,21 @@
 #include "PartsFixture.h"
 
+#include "parts/FMBupumInOutSt.h"
+#include "parts/FMBupumState.h"
+#include "parts/FMJubsu.h"
+#include "parts/FMKeoRaeNaeYeok.h"
+#include "parts/FmJaeKo.h"
+#include "parts/FmPumMok.h"
+#include "parts/PartLine.h"
+#include "parts/PartListKit.h"
 #include "parts/PartNumbers.h"
 #include "parts/PartValues.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "support/Fits.h"
+
+#include <QRadioButton>
+
 
 namespace {
 
@@ -139,6 +153,132 @@ TEST(PartValues, NumbersAreCheckedAgainstTheirColumns) {
     EXPECT_EQ(LineAmount(-2, 1500), -3000);
     EXPECT_FALSE(LineAmount(2147483647, 9999999999999).has_value()) << "past 64 bits";
     EXPECT_FALSE(LineAmount(10, 1000000000000).has_value()) << "past the column";
+}
+
+// A part number as long as the column holds shows whole in every list that shows part
+// numbers, and in the field that shows the picked one.
+class LongPartNumbersTest : public PartsFixture {
+protected:
+    void SetUp() override {
+        PartsFixture::SetUp();
+        makeClass(QStringLiteral("엔진"));
+        makePart(kLong, QStringLiteral("엔진"), QStringLiteral("오일필터"), QStringLiteral("F-10"), 1200);
+        makePart(QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("에어필터"));
+        makePurchase(QStringLiteral("2024-01-05"), kLong, 5);
+        makeRepair(QStringLiteral("2024-01-10"), qz::test::kCar, QStringLiteral("2024-01-10-00001"));
+        makeIssue(QStringLiteral("2024-01-10"), QStringLiteral("2024-01-10-00001"), kLong, 2);
+    }
+    // A list of a period, searched over all dates.
+    template <class W>
+    qz::ui::DataGrid *searchedOverAllDates(W *w) {
+        w->Period->AllRB->click();
+        click(w->SearchBtn);
+        return w->MaeIbGrid;
+    }
+    // The movements window with the parts of the typed name looked up.
+    TFMBupumInOutSt *movementsLookingUp(const QString &name) {
+        auto *w = showWindow(new TFMBupumInOutSt);
+        type(w->JePumEdit, name);
+        QTest::keyClick(w->JePumEdit, Qt::Key_Return);
+        return w;
+    }
+    void closeWindows() {
+        for (const QPointer<QWidget> &w : windows) delete w.data();
+        windows.clear();
+    }
+
+    const QString kLong = QStringLiteral("12345678901234567890");
+};
+
+TEST_F(LongPartNumbersTest, ShowWholeInEveryListOfParts) {
+    struct Case {
+        const char *window;
+        std::function<qz::ui::DataGrid *()> open;   // the window opened and the rows brought in
+        const char16_t *field;
+    };
+    const Case cases[] = {
+        {"part register", [this] { return showWindow(new TFmPumMok)->SangPumGrid; }, u"SCODE"},
+        {"stock list",
+         [this] {
+             auto *w = showWindow(new TFmJaeKo);
+             click(w->SearchBtn);
+             return w->GridJaeKo;
+         },
+         u"상품코드"},
+        {"part lookup of the movements", [this] { return movementsLookingUp(QStringLiteral("오일"))->Parts->JePumGrid; }, u"SCODE"},
+        {"movements",
+         [this] {
+             auto *w = movementsLookingUp(QStringLiteral("오일"));
+             QTest::keyClick(w->Parts->JePumGrid->view(), Qt::Key_Return);
+             return searchedOverAllDates(w);
+         },
+         u"부품코드"},
+        {"part lookup of the purchases",
+         [this] {
+             auto *w = showWindow(new TFMJubsu);
+             type(w->EdBupum, QStringLiteral("필터"));
+             QTest::keyClick(w->EdBupum, Qt::Key_Return);
+             return w->Line()->partList()->grid();
+         },
+         u"SCODE"},
+        {"purchases of a day",
+         [this] {
+             auto *w = showWindow(new TFMJubsu);
+             qz::test::typeDate(w->DeWorkDay, QStringLiteral("2024-01-05"));
+             click(w->BtnSearch);
+             return w->GridJubsu;
+         },
+         u"SCODE"},
+        {"issues", [this] { return searchedOverAllDates(showWindow(new TFMBupumState)); }, u"SCODE"},
+        {"purchases", [this] { return searchedOverAllDates(showWindow(new TFMKeoRaeNaeYeok)); }, u"SCODE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        qz::ui::DataGrid *grid = c.open();
+        QCoreApplication::processEvents();
+        const QString field = QString::fromUtf16(c.field);
+        const int column = grid->model()->columnOf(field);
+        ASSERT_GE(column, 0);
+        EXPECT_GE(grid->model()->findRow([&](int r) { return grid->model()->field(r, field).asText().trimmed() == kLong; }), 0)
+            << "the long number is listed";
+        EXPECT_TRUE(grid->isVisible());
+        EXPECT_TRUE(qz::test::cellShowsWhole(grid->view(), column, kLong)) << grid->view()->columnWidth(column);
+        EXPECT_TRUE(qz::test::titleShowsWhole(grid->view()->horizontalHeader(), column));
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        closeWindows();
+    }
+
+    // The fields that show a part's number once it is chosen.
+    const struct {
+        const char *window;
+        std::function<QLineEdit *()> open;
+    } fields[] = {
+        {"part register",
+         [this] {
+             auto *w = showWindow(new TFmPumMok);
+             EXPECT_TRUE(w->SangPumGrid->locateKey(kLong));
+             return w->CodeEdit;
+         }},
+        {"purchases",
+         [this] {
+             auto *w = showWindow(new TFMJubsu);
+             pick(w->Line()->partList(), QStringLiteral("오일"));
+             return w->EdBupumNo;
+         }},
+        {"movements",
+         [this] {
+             auto *w = movementsLookingUp(QStringLiteral("오일"));
+             QTest::keyClick(w->Parts->JePumGrid->view(), Qt::Key_Return);
+             return w->JePumCodeEdit;
+         }},
+    };
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.window);
+        QLineEdit *edit = f.open();
+        EXPECT_EQ(edit->text(), kLong);
+        EXPECT_TRUE(qz::test::editShowsWhole(edit, kLong)) << edit->width();
+        closeWindows();
+    }
 }
 
 } // namespace

@@ -506,6 +506,8 @@ TEST_F(FmAddConsulTest, ExportsOfTheListAndOfTheShownDetails) {
     click(w->Btn_SubExcel);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("등록된 자료가 없습니다.")});
     chooseRow(w->Grid_Consul, QStringLiteral("NAME"), QStringLiteral("김기사"));
+    // A new name typed and not saved does not name the file.
+    w->Ed_Name->setText(QStringLiteral("이기사"));
     click(w->Btn_SubExcel);
     ASSERT_EQ(qz::sheet::Opener::Script::opened().size(), 2);
     const QString file = qz::sheet::Opener::Script::opened().last();

@@ -88,7 +88,6 @@ const char *const kPassword = "a password: only its hash is stored";
 const char *const kBoardNote = "a note added to the status board, a text of no fixed width";
 const char *const kRegistrationNumber = "a registration number: checked as one before it is saved or searched";
 const char *const kFindInList = "finds a row among those the window shows; never sent to the database";
-const char *const kLedgerParty = "a ledger's party box: limited with the ledger's party rules";
 const char *const kBackupYear = "the year of a backup folder, four digits";
 
 // A text box and what limits it: "TABLE.COLUMN" (its width in bytes is read from
@@ -276,13 +275,13 @@ const Box kBoxes[] = {
     {"TFmTotalYong", "SearchEdit", nullptr, kFindInList},
     {"TFmTotalBiz", "SearchEdit", nullptr, kFindInList},
     {"TFmTotalBizSupp", "SearchEdit", nullptr, kFindInList},
-    {"TFmCarYong", "EdCarNo", nullptr, kLedgerParty},
+    {"TFmCarYong", "EdCarNo", "BALJUCHER.CARNO"},
     {"TFmCarYong", "EdEnterName", "CARYONG.ENTERNAME"},
     {"TFmCarYong", "edBiGo", "CARYONG.BIGO"},
-    {"TFmCarSupply", "EdCarNo", nullptr, kLedgerParty},
+    {"TFmCarSupply", "EdCarNo", "CAR.CARNO"},
     {"TFmCarSupply", "EdEnterName", "CARSUPPLY.ENTERNAME"},
     {"TFmCarSupply", "edBiGo", "CARSUPPLY.BIGO"},
-    {"TFmCarAcc", "EdCarNo", nullptr, kLedgerParty},
+    {"TFmCarAcc", "EdCarNo", "BUSINESS.CARNO"},
     {"TFmCarAcc", "edBiGo", "CARACC.BIGO"},
     {"TFmCarAccTot", "EdCarNo", "BUSINESS.CARNO"},
     {"TFmCarPay", "EdCarNumber", "CAR.CARNO"},

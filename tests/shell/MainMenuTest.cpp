@@ -140,6 +140,8 @@ public:
     struct Seen {
         QString className;
         bool tab;
+        int selectedTab;            // the tab bar's selection while the dialog is up
+        QWidget *activeChild;       // the window the work area shows meanwhile
         QString status;
         int rgPrint;
         bool backupEnabled;
@@ -155,8 +157,10 @@ public:
             const QString status = backup ? backup->LbStatus->text() : QString();
             int rgPrint = -1;
             if (auto *costs = qobject_cast<TFmCarFeeCalc *>(modal)) rgPrint = costs->RgPrint->itemIndex();
+            QMdiSubWindow *active = main->MdiArea->activeSubWindow();
             seen.append({QString::fromLatin1(modal->metaObject()->className()),
-                         main->MDITab->tabIndexOf(modal) >= 0, status, rgPrint,
+                         main->MDITab->tabIndexOf(modal) >= 0, main->MDITab->currentIndex(),
+                         active ? active->widget() : nullptr, status, rgPrint,
                          backup && backup->Btn_Backup->isEnabled()});
             modal->close();
         });
@@ -417,11 +421,11 @@ const OpenCase kOpens[] = {
     {"N38", "TFmBusiness", Opens::Child, true},
     {"N15", "TFmID", Opens::Modal, false},
     {"N5", "TFmCarAdd", Opens::Child, true},
-    {"N10", "TFmAlArmAdd", Opens::Modal, true},
+    {"N10", "TFmAlArmAdd", Opens::Modal, false},
     {"N11", "TFmCarAlarm", Opens::Child, true, u"차량별 알람 목록"},
-    {"N3", "TFmOil", Opens::Modal, true},
+    {"N3", "TFmOil", Opens::Modal, false},
     {"N16", "TFmBaseSet", Opens::Window, true},
-    {"N37", "TFmCarFeeList", Opens::Modal, true},
+    {"N37", "TFmCarFeeList", Opens::Modal, false},
     {"N6", "TFmCarRun", Opens::Child, true},
     {"N8", "TFmCarOil", Opens::Child, true},
     {"N9", "TFmCarFix", Opens::Child, true},
@@ -448,7 +452,7 @@ const OpenCase kOpens[] = {
     {"N31", "TFmExpirCheck", Opens::Child, true},
     {"N34", "TFmBoNapbuDate", Opens::Child, true},
     {"N47", "TfmExcelDb", Opens::Modal, false},
-    {"N40", "TfmCarBaeChaSt", Opens::Modal, true},
+    {"N40", "TfmCarBaeChaSt", Opens::Modal, false},
     {"N41", "TFMMaeMonth", Opens::Modal, false},
     {"NBackup", "TFmBackup", Opens::Modal, false},
     {"NCheck", "TFmPack", Opens::Modal, false},
@@ -464,7 +468,7 @@ const OpenCase kOpens[] = {
     {"SbCarOil", "TFmCarOil", Opens::Child, true},
     {"sbCarFee", "TFmCarFee", Opens::Child, true},
     {"SpBoHeom", "TFmBoHeom", Opens::Child, true},
-    {"sbCarFind", "TFmCarFeeCalc", Opens::Modal, true},
+    {"sbCarFind", "TFmCarFeeCalc", Opens::Modal, false},
     {"RxSpeedButton3", "TFmCarYong", Opens::Child, true},
     {"RxSpeedButton4", "TFmCarPay", Opens::Child, true},
     {"RxSpeedButton2", "TfmCarMemo", Opens::Window, false},
@@ -504,6 +508,30 @@ TEST_F(MainMenuTest, EveryEntryOpensItsWindowTheWayListed) {
         closeAllWorkWindows();
         EXPECT_EQ(main->MDITab->count(), 0);
     }
+}
+
+TEST_F(MainMenuTest, AModalWindowGetsNoTabAndTheBarKeepsShowingTheWorkAreasWindow) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    choose(QStringLiteral("N6"));   // the daily dispatch window, a child of the work area
+    ASSERT_NE(FmCarRun.data(), nullptr);
+    const int runTab = main->MDITab->tabIndexOf(FmCarRun);
+    ASSERT_EQ(runTab, 0);
+    for (const char *entry : {"sbCarFind", "N3", "N40"}) {
+        SCOPED_TRACE(entry);
+        ModalWatcher watcher(main);
+        choose(QString::fromLatin1(entry));
+        ASSERT_EQ(watcher.seen.size(), 1);
+        const ModalWatcher::Seen &up = watcher.seen.first();
+        EXPECT_FALSE(up.tab);
+        EXPECT_EQ(up.selectedTab, runTab);
+        EXPECT_EQ(up.activeChild, FmCarRun.data());
+        // Closed again: the bar and the area still agree.
+        EXPECT_EQ(main->MDITab->count(), 1);
+        EXPECT_EQ(main->MDITab->currentIndex(), runTab);
+        EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), FmCarRun.data());
+    }
+    closeAllWorkWindows();
 }
 
 TEST_F(MainMenuTest, GradeRefusals) {
@@ -717,7 +745,7 @@ TEST_F(MainMenuTest, TheTravelAgencyReportsOpenOnlyFromTheLedgersHiddenPrintButt
         FmCarAcc->BtnPrintClick();
         ASSERT_EQ(watcher.seen.size(), 1);
         EXPECT_EQ(watcher.seen.first().className, QStringLiteral("TFmCarAccTot"));
-        EXPECT_TRUE(watcher.seen.first().tab);
+        EXPECT_FALSE(watcher.seen.first().tab);   // modal: no tab
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmCarAccTot.isNull());   // closing frees it

@@ -1,3 +1,4 @@
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "shell/FmLoGo.h"
@@ -7,10 +8,17 @@
 #include "shell/Startup.h"
 #include "support/TestServer.h"
 #include "support/AppFixture.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QAbstractProxyModel>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIcon>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,4 +228,66 @@ TEST(QtTexts, StandardButtonsAndFileDialogsAreKorean) {
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
     EXPECT_NE(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Save"));
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+// The program's locale is Korean whatever the machine's (the test programs run with
+// the machine's, C.UTF-8 or LANG=C): Qt's own file dialog shows its files' dates,
+// sizes and kinds as a Korean user reads them.
+TEST(QtTexts, TheFileDialogShowsKoreanDatesSizesAndKinds) {
+    EXPECT_EQ(QLocale().language(), QLocale::Korean);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("사진")));
+    const QString file = dir.filePath(QStringLiteral("명세서.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("123456");
+    }
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+    }
+    struct Row {
+        QString size, kind, date;
+    } shownFile, shownFolder;
+    qz::test::whenModal<QFileDialog>([&](QFileDialog *dialog) {
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        auto *list = view ? qobject_cast<QAbstractProxyModel *>(view->model()) : nullptr;
+        auto *files = list ? qobject_cast<QFileSystemModel *>(list->sourceModel()) : nullptr;
+        if (files) {
+            const auto row = [&](const QString &path) {
+                const QModelIndex i = list->mapFromSource(files->index(path));
+                return Row{i.siblingAtColumn(1).data().toString(), i.siblingAtColumn(2).data().toString(),
+                           i.siblingAtColumn(3).data().toString()};
+            };
+            // The list is read in the background.
+            QTest::qWaitFor([&] { return !row(file).date.isEmpty() && !row(dir.filePath(QStringLiteral("사진"))).kind.isEmpty(); });
+            shownFile = row(file);
+            shownFolder = row(dir.filePath(QStringLiteral("사진")));
+        }
+        dialog->reject();
+    });
+    EXPECT_TRUE(qz::ui::FileDialog::openFile(nullptr, QStringLiteral("화일 선택"), file, QStringLiteral("모든 화일 (*)")).isEmpty());
+    EXPECT_EQ(shownFile.date, QStringLiteral("24. 3. 5. 오후 2:07"));
+    EXPECT_EQ(shownFile.size, QStringLiteral("6 바이트"));
+    EXPECT_EQ(shownFolder.kind, QStringLiteral("폴더"));
+    EXPECT_EQ(shownFolder.date, QLocale(QLocale::Korean).toString(QFileInfo(dir.filePath(QStringLiteral("사진"))).lastModified(),
+                                                                   QLocale::ShortFormat));
+}
+
+// Every window carries the program's own icon, drawn from its title picture, not Qt's logo.
+TEST(ProgramLook, EveryWindowCarriesTheProgramsIcon) {
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}));
+    QWidget window;
+    for (const int size : {16, 32, 48, 256}) {
+        const QImage drawn(QStringLiteral(":/shell/icon-%1.png").arg(size));
+        ASSERT_EQ(drawn.size(), QSize(size, size));
+        EXPECT_EQ(window.windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawn.convertToFormat(QImage::Format_ARGB32))
+            << size;
+    }
 }

@@ -6,6 +6,12 @@
 
 namespace qz::db {
 
+// The largest magnitude, in whole units, each kind of number column of the schema
+// holds; an entry field takes no more than the column it is saved into.
+inline constexpr qint64 kMaxCurrency = 9'999'999'999'999;   // CURRENCY15, NUMERIC(15,2): 13 places before the point
+inline constexpr qint64 kMaxNumeric9 = 9'999'999;           // NUMERIC(9,2): 7 places before the point
+inline constexpr qint64 kMaxInteger = 2'147'483'647;        // INTEGER
+
 // Whole won as the program shows amounts ("#,0"): "1,234,567", "-15", "0".
 QString formatWon(qint64 won);
 

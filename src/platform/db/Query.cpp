@@ -227,6 +227,21 @@ qint64 Field::asMoney() const {
     }
 }
 
+qint64 Field::asHundredths() const {
+    const char *p = m_q->cell(m_row, m_col);
+    if (!p) return 0;
+    const Query::Column &c = m_q->m_cols[size_t(m_col)];
+    switch (c.kind) {
+    case Query::Kind::Int: return roundScaled(readAt<qint64>(p), c.scale + 2);
+    case Query::Kind::Double: return qint64(std::llround(readAt<double>(p) * 100));
+    default: {
+        bool ok = false;
+        const double v = asText().trimmed().toDouble(&ok);
+        return ok ? qint64(std::llround(v * 100)) : 0;
+    }
+    }
+}
+
 double Field::asDouble() const {
     const char *p = m_q->cell(m_row, m_col);
     if (!p) return 0;

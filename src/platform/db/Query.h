@@ -42,6 +42,9 @@ public:
     QString asText() const;        // numbers and dates as text; NULL gives an empty text
     qint64 asInt() const;          // text is parsed; NULL and bad text give 0
     qint64 asMoney() const;        // whole won, rounded half away from zero
+    // Hundredths of a unit, exact for the two decimals of an amount column (rounded
+    // half away from zero beyond them): for sums that round once, at the end.
+    qint64 asHundredths() const;
     double asDouble() const;
     QString asDateText() const;    // "YYYY-MM-DD" for date columns, else the text
     QByteArray asBytes() const;    // raw bytes of text and BLOB columns

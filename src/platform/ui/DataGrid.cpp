@@ -1,10 +1,12 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Formats.h"
 #include "platform/ui/GridFindDialog.h"
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,8 +15,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qz::ui {
 
@@ -106,7 +111,54 @@ void setUpTable(QTableView *t) {
     rows->hide();
 }
 
+// Titles are measured again when the header's font or look is settled or changes
+// (a window sets its fonts after building its grids).
+class TitleWatch : public QObject {
+public:
+    TitleWatch(QHeaderView *header, std::function<void()> fit) : QObject(header), m_fit(std::move(fit)) {
+        header->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Polish || t == QEvent::FontChange || t == QEvent::StyleChange) m_fit();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fit;
+};
+
 } // namespace
+
+int TitleWidth(const QHeaderView *header, int logical) {
+    const QAbstractItemModel *m = header->model();
+    if (!m || logical < 0 || logical >= header->count()) return 0;
+    const Qt::Orientation o = header->orientation();
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.orientation = o;
+    opt.section = logical;
+    opt.text = m->headerData(logical, o, Qt::DisplayRole).toString();
+    QFont f = header->font();
+    if (const QVariant own = m->headerData(logical, o, Qt::FontRole); own.canConvert<QFont>()) f = own.value<QFont>();
+    // Such a header draws the titles over the selection's cells bold.
+    if (header->highlightSections()) f.setBold(true);
+    opt.fontMetrics = QFontMetrics(f);
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+        opt.sortIndicator = QStyleOptionHeader::SortDown;
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
+}
+
+void FitColumnsToTitles(QTableView *view) {
+    QHeaderView *header = view->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        const int need = TitleWidth(header, c);
+        if (header->sectionSize(c) < need) header->resizeSection(c, need);
+    }
+}
 
 // The strip under the table: one cell per shown column, at the column's place.
 class GridFooter : public QWidget {
@@ -473,10 +525,16 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
     connect(m_model, &QAbstractItemModel::layoutChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::rememberCurrent);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restoreCurrent);
+    // Every load ends with the footers: the widths follow the rows and sums there.
+    connect(m_model, &GridModel::footersChanged, this, &DataGrid::fitColumns);
+    m_titleWatch = new TitleWatch(header, [this] { fitColumns(); });
     connect(m_model, &GridModel::sortChanged, this, [this](int column, Qt::SortOrder order) {
         QHeaderView *h = m_view->horizontalHeader();
         h->setSortIndicatorShown(column >= 0);
         if (column >= 0) h->setSortIndicator(column, order);
+        // The sort mark takes room from its title.
+        if (column >= 0 && !h->isSectionHidden(column) && h->sectionSize(column) < TitleWidth(h, column))
+            h->resizeSection(column, TitleWidth(h, column));
         if (QTableView *frozen = m_view->frozenView()) frozen->horizontalHeader()->setSortIndicatorShown(column >= 0);
     });
 
@@ -503,6 +561,8 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
 }
 
 DataGrid::~DataGrid() {
+    // The titles may not be measured while the grid's parts go.
+    delete m_titleWatch;
     // The children go after this destructor and still signal as they go (the model's
     // reset, the header's geometry when the model or view goes): nothing of theirs may
     // reach this grid any more. Nothing may read the query from here on either (the
@@ -516,12 +576,13 @@ void DataGrid::setColumns(const QList<GridColumn> &columns) {
     m_model->setColumns(columns);
     m_view->resetColumnOrder();
     bool footer = false;
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
     for (int c = 0; c < columns.size(); ++c) {
         m_view->setColumnWidth(c, columns[c].width);
         m_view->setColumnHidden(c, columns[c].hidden);
         footer = footer || columns[c].footer != FooterKind::None;
     }
-    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    fitColumns();
     setFooterVisible(footer);
     m_view->setFrozenColumns(m_view->frozenColumns());
 }
@@ -642,6 +703,38 @@ void DataGrid::setFrozenColumns(int count) {
 void DataGrid::reload(const std::function<void()> &reopen) {
     if (reopen) m_model->refresh(reopen);
     else m_model->reload();
+}
+
+void DataGrid::fitColumns() {
+    // Widths only grow here: a column the user widened stays so.
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount() && c < header->count(); ++c) {
+        const GridColumn &column = m_model->column(c);
+        int need = qMax(column.width, TitleWidth(header, c));
+        if (column.fit || m_model->amountRange(c)) need = qMax(need, valueWidth(c));
+        // A hidden column keeps its width for when it is shown.
+        const int now = header->isSectionHidden(c) ? column.width : header->sectionSize(c);
+        if (now < need) m_view->setColumnWidth(c, need);
+    }
+}
+
+int DataGrid::valueWidth(int column) const {
+    // A cell lays its text out to the fraction of a pixel and elides it when that does
+    // not fit between the style's focus margin and a pixel a side; the grid line takes one.
+    const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 1;
+    const QFontMetricsF cells(m_view->font());
+    const auto need = [&](const QString &text) { return int(std::ceil(cells.horizontalAdvance(text))) + cellMargin; };
+    int widest = 0;
+    if (const auto range = m_model->amountRange(column)) {
+        // Amounts: the ones with the most digits, either way round, are the widest.
+        for (const qint64 v : {range->first, range->second}) widest = qMax(widest, need(qz::db::formatWon(v)));
+    } else if (m_model->column(column).fit) {
+        for (int row = 0; row < m_model->rowCount(); ++row) widest = qMax(widest, need(m_model->displayText(row, column)));
+    }
+    // The footer draws its text 3 pixels in from either side.
+    if (const QString footer = m_model->footerText(column); !footer.isEmpty() && isFooterVisible())
+        widest = qMax(widest, int(std::ceil(QFontMetricsF(m_footer->font()).horizontalAdvance(footer))) + 6 + 1);
+    return widest;
 }
 
 void DataGrid::rememberCurrent() {

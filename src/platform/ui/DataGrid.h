@@ -9,12 +9,20 @@
 
 #include <functional>
 
+class QHeaderView;
 class QScrollBar;
 
 namespace qz::ui {
 
 class GridFooter;
 class GridFindDialog;
+
+// The width a column needs to show its title whole in `header`: bold where the header
+// marks the columns of the selection in bold, with the sort mark's room where it shows.
+int TitleWidth(const QHeaderView *header, int logical);
+// Widens every shown column of `view` that is narrower than its title; a window
+// whose default widths come from elsewhere keeps them where the titles fit.
+void FitColumnsToTitles(QTableView *view);
 
 // The table part of a DataGrid. Enter on a row is reported like a double click,
 // and the first columns can stay in place while the rest scroll sideways.
@@ -103,7 +111,8 @@ public:
     GridView *view() const { return m_view; }
     GridModel *model() const { return m_model; }
 
-    // Columns with their widths and hidden flags; the sort marker is cleared.
+    // Columns with their widths and hidden flags; the sort marker is cleared. A column
+    // is never narrower than its title (nor, when fitted(), than its widest value).
     void setColumns(const QList<GridColumn> &columns);
     void setKeyField(const QString &field) { m_model->setKeyField(field); }
     void setQuery(qz::db::Query *query) { m_model->setQuery(query); }
@@ -167,6 +176,8 @@ signals:
 private:
     void rememberCurrent();
     void restoreCurrent();
+    void fitColumns();
+    int valueWidth(int column) const;
     void syncScrollBar();
     void titleClicked(int column);
     void spanGroupHeadings();
@@ -178,6 +189,7 @@ private:
     bool m_sortByTitle = true;
     bool m_findEnabled = false;
     QPointer<GridFindDialog> m_find;
+    QPointer<QObject> m_titleWatch;
     QString m_keptKey;
     int m_keptRow = -1;
     bool m_spansGroups = false;

@@ -1,12 +1,15 @@
 #include "platform/ui/DecimalEdit.h"
 
-#include <QRegularExpressionValidator>
+#include "platform/db/Formats.h"
+
+#include <QRegularExpression>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace qz::ui {
 
 namespace {
-
-constexpr int kIntegerDigits = 13;
 
 qint64 pow10(int n) {
     qint64 r = 1;
@@ -38,16 +41,51 @@ QString decimalText(qint64 units, int decimals, bool grouped) {
 
 } // namespace
 
-DecimalEdit::DecimalEdit(int decimals, QWidget *parent) : QLineEdit(parent), m_decimals(qBound(0, decimals, 4)) {
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Digits with separators anywhere (a pasted "1,650.5" is taken), one point and
-    // at most the allowed decimals after it.
-    const QString form = QStringLiteral("^\\s*(,*[0-9]){0,%1},*%2\\s*$")
-                             .arg(kIntegerDigits)
-                             .arg(m_decimals > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(m_decimals) : QString());
-    setValidator(new QRegularExpressionValidator(QRegularExpression(form), this));
+// Digits with separators anywhere (a pasted "1,650.5" is taken), one point and at
+// most the allowed decimals after it; a number the field does not take is refused
+// and noted, so that the field can say why.
+class DecimalValidator : public QValidator {
+public:
+    explicit DecimalValidator(DecimalEdit *edit)
+        : QValidator(edit), m_edit(edit),
+          m_form(QStringLiteral("^\\s*[0-9,]*%1\\s*$")
+                     .arg(edit->decimals() > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(edit->decimals()) : QString())) {}
+
+    State validate(QString &input, int &) const override {
+        m_edit->forgetPastLimit();
+        if (!m_form.match(input).hasMatch()) return Invalid;
+        if (std::none_of(input.cbegin(), input.cend(), [](QChar c) { return c.isDigit(); })) return Acceptable;   // empty, or a point so far
+        const std::optional<qint64> units = DecimalEdit::parse(input, m_edit->decimals());
+        if (units && m_edit->takes(*units)) return Acceptable;
+        m_edit->notePastLimit(false);
+        return Invalid;
+    }
+
+private:
+    DecimalEdit *m_edit;
+    QRegularExpression m_form;
+};
+
+DecimalEdit::DecimalEdit(int decimals, QWidget *parent)
+    : NumberEdit(qz::db::kMaxCurrency, QStringLiteral("금액"), parent), m_decimals(qBound(0, decimals, 4)) {
+    setValidator(new DecimalValidator(this));
     connect(this, &QLineEdit::textChanged, this, &DecimalEdit::textChangedByAnyone);
     showValue(0);
+}
+
+bool DecimalEdit::pastLimit(qint64 units) const {
+    const qint64 largest = limit() * pow10(m_decimals);
+    return units > largest || units < -largest;
+}
+
+bool DecimalEdit::takes(qint64 units) const { return !pastLimit(units) || (m_kept && units == *m_kept); }
+
+QString DecimalEdit::widestText() const {
+    // Every decimal shown: a number just below the limit is wider than the limit.
+    const QString widest = format(limit() * pow10(m_decimals) - 1, m_decimals);
+    if (!m_kept || !pastLimit(*m_kept)) return widest;
+    const QString kept = format(*m_kept, m_decimals);
+    return kept.size() > widest.size() ? kept : widest;
 }
 
 qint64 DecimalEdit::value() const { return parse(text(), m_decimals).value_or(0); }
@@ -91,7 +129,11 @@ std::optional<qint64> DecimalEdit::parse(const QString &text, int decimals) {
 }
 
 void DecimalEdit::showValue(qint64 units) {
+    const bool wider = (m_kept && pastLimit(*m_kept)) || pastLimit(units);
+    m_kept = units;
     setText(hasFocus() ? plainText(units, m_decimals) : format(units, m_decimals));
+    // A stored number past the limit asks the layout for room to show it whole.
+    if (wider) updateGeometry();
 }
 
 void DecimalEdit::textChangedByAnyone(const QString &) {

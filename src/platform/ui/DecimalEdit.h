@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLineEdit>
+#include "platform/ui/NumberEdit.h"
 
 #include <optional>
 
@@ -9,9 +9,11 @@ namespace qz::ui {
 // A number with a fixed count of decimals (a fuel unit price of 1650.5 won), held
 // exactly as a whole count of its smallest unit: with one decimal, 1650.5 is 16505.
 // Shown "#,0.#" when not editing ("1,650.5", "1,650"); while the user edits it the
-// separators go away. Empty text counts 0. Up to 13 digits before the point, the
-// room of the database's amount columns (NUMERIC(15,2)).
-class DecimalEdit : public QLineEdit {
+// separators go away. Empty text counts 0. The user types up to 13 digits before
+// the point, the room of the database's NUMERIC(15,2) columns, unless setLimit()
+// names another (qz::db::kMaxNumeric9 for a NUMERIC(9,2) rate); past it the key
+// is refused with a message. A value the program sets is kept whole.
+class DecimalEdit : public NumberEdit {
     Q_OBJECT
 public:
     explicit DecimalEdit(int decimals = 1, QWidget *parent = nullptr);
@@ -44,12 +46,17 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    QString widestText() const override;
 
 private:
+    friend class DecimalValidator;
+    bool takes(qint64 units) const;
+    bool pastLimit(qint64 units) const;
     void showValue(qint64 units);
     void textChangedByAnyone(const QString &text);
 
     int m_decimals;
+    std::optional<qint64> m_kept;     // the value the program last set
     qint64 m_last = 0;
 };
 

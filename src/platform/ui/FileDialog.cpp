@@ -2,6 +2,11 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+
+#include <optional>
 
 namespace qz::ui {
 
@@ -19,35 +24,73 @@ ScriptState &state() {
     return s;
 }
 
+// Qt's file list words its dates and sizes by the machine's locale (often C or
+// English on a Linux PC): here they follow the program's, Korean.
+class ProgramLocaleColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            if (!files->isDir(source)) return QLocale().formattedDataSize(files->size(source));
+            break;
+        case 3: {
+            const QDateTime modified = files->lastModified(source);
+            if (modified.isValid()) return QLocale().toString(modified, QLocale::ShortFormat);
+            break;
+        }
+        default: break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// In scripted mode, the next queued answer (nothing queued: Cancel); no value otherwise.
+std::optional<QString> scripted(const QString &start) {
+    ScriptState &s = state();
+    if (!s.active) return std::nullopt;
+    s.startFiles.append(start);
+    if (s.answers.isEmpty()) {
+        ++s.unscripted;
+        return QString();
+    }
+    return s.answers.takeFirst();
+}
+
+// Runs the dialog as Qt's static functions do; the chosen file or folder, or nothing.
+QString runDialog(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
+                  QFileDialog::FileMode mode, QFileDialog::AcceptMode accept) {
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setProxyModel(new ProgramLocaleColumns(&dialog));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 QString FileDialog::openFile(QWidget *parent, const QString &caption, const QString &startFile, const QString &filter) {
-    ScriptState &s = state();
-    if (s.active) {
-        s.startFiles.append(startFile);
-        if (s.answers.isEmpty()) {
-            ++s.unscripted;
-            return {};
-        }
-        return s.answers.takeFirst();
-    }
+    if (const std::optional<QString> answer = scripted(startFile)) return *answer;
     // A remembered file that is gone still gives its folder to start in.
     QString start = startFile;
     if (!start.isEmpty() && !QFileInfo::exists(start)) start = QFileInfo(start).absolutePath();
-    return QFileDialog::getOpenFileName(parent, caption, start, filter);
+    return runDialog(parent, caption, start, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 QString FileDialog::chooseFolder(QWidget *parent, const QString &caption, const QString &startFolder) {
-    ScriptState &s = state();
-    if (s.active) {
-        s.startFiles.append(startFolder);
-        if (s.answers.isEmpty()) {
-            ++s.unscripted;
-            return {};
-        }
-        return s.answers.takeFirst();
-    }
-    return QFileDialog::getExistingDirectory(parent, caption, startFolder);
+    if (const std::optional<QString> answer = scripted(startFolder)) return *answer;
+    return runDialog(parent, caption, startFolder, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
+}
+
+QString FileDialog::saveFile(QWidget *parent, const QString &caption, const QString &startFile, const QString &filter) {
+    if (const std::optional<QString> answer = scripted(startFile)) return *answer;
+    return runDialog(parent, caption, startFile, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 void FileDialog::Script::begin() {

@@ -10,7 +10,8 @@ namespace qz::ui {
 // The program's way to ask for a file to open. Tests switch it to scripted mode,
 // where no dialog is shown: each request takes the next queued answer (an empty
 // answer is Cancel) and is recorded with the file the dialog would have started on.
-// GUI thread only.
+// Qt's own dialog (where the desktop offers none of its own) shows its files'
+// dates and sizes in Korean, whatever the machine's locale. GUI thread only.
 class FileDialog {
 public:
     // The chosen file, or an empty text when the user cancelled.
@@ -19,6 +20,9 @@ public:
     // A folder, or an empty text when the user cancelled. Scripted like openFile
     // (the same queue of answers; the start folder is recorded among startFiles).
     static QString chooseFolder(QWidget *parent, const QString &caption, const QString &startFolder);
+    // A file to write (asking before it replaces one), or an empty text when the
+    // user cancelled. Scripted like openFile.
+    static QString saveFile(QWidget *parent, const QString &caption, const QString &startFile, const QString &filter);
 
     class Script {
     public:

@@ -246,6 +246,7 @@ void GridModel::rebuild() {
     m_dataRowNumbers.clear();
     dropKeyIndex();
     m_sums.assign(size_t(m_columns.size()), 0);
+    m_extremes.assign(size_t(m_columns.size()), {0, 0});
     if (!m_query || !m_query->isOpen()) return;
 
     for (int c = 0; c < m_columns.size(); ++c) m_fieldIndex[size_t(c)] = m_query->fieldIndex(m_columns[c].field);
@@ -269,6 +270,20 @@ void GridModel::rebuild() {
             if (qr < 0) continue;   // a group's heading
             for (const int c : sumColumns)
                 m_sums[size_t(c)] += numericValue(m_query->at(qr, m_fieldIndex[size_t(c)]), m_columns[c].type);
+        }
+    }
+    // The extremes of the amounts give their widest text, which the grid makes room for.
+    std::vector<int> amountColumns;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].type == ColumnType::Money && !m_columns[c].display && m_fieldIndex[size_t(c)] >= 0)
+            amountColumns.push_back(c);
+    for (const int qr : m_rows) {
+        if (qr < 0) continue;   // a group's heading
+        for (const int c : amountColumns) {
+            const qint64 v = m_query->at(qr, m_fieldIndex[size_t(c)]).asMoney();
+            auto &[low, high] = m_extremes[size_t(c)];
+            low = std::min(low, v);
+            high = std::max(high, v);
         }
     }
 
@@ -607,6 +622,13 @@ QString GridModel::displayText(int row, int column) const {
     case ColumnType::Tick: return QString();
     }
     return QString();
+}
+
+std::optional<std::pair<qint64, qint64>> GridModel::amountRange(int column) const {
+    if (column < 0 || column >= columnCount() || m_rows.empty() || size_t(column) >= m_extremes.size()) return std::nullopt;
+    const GridColumn &c = m_columns[column];
+    if (c.type != ColumnType::Money || c.display || m_fieldIndex[size_t(column)] < 0) return std::nullopt;
+    return m_extremes[size_t(column)];
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const {

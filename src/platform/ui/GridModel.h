@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace qz::ui {
@@ -38,6 +40,10 @@ struct GridColumn {
     Qt::Alignment footerAlignment;   // none given: the column's own
     bool sortable = true;
     bool hidden = false;
+    // Widens to its widest value and footer at each load (never narrower than `width`),
+    // for values whose length varies widely (part numbers of 5 to 20 digits). Amount
+    // columns do so by themselves.
+    bool fit = false;
     // Shows the field through this function instead of by its type (a mask, a
     // word for an empty flag); the column then sorts by what it shows.
     std::function<QString(const qz::db::Field &)> display;
@@ -59,6 +65,7 @@ struct GridColumn {
     GridColumn &align(Qt::Alignment a) { alignment = a; return *this; }
     GridColumn &noSort() { sortable = false; return *this; }
     GridColumn &hide() { hidden = true; return *this; }
+    GridColumn &fitted() { fit = true; return *this; }
     GridColumn &shownAs(std::function<QString(const qz::db::Field &)> f) {
         display = std::move(f);
         return *this;
@@ -218,6 +225,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     QString displayText(int row, int column) const;
+    // The smallest and largest amount an amount column shows over all its rows (their
+    // texts are its widest); nothing for other columns and when no rows are shown.
+    std::optional<std::pair<qint64, qint64>> amountRange(int column) const;
 
 signals:
     void ticksChanged();
@@ -242,6 +252,7 @@ private:
     qz::db::Query *m_query = nullptr;
     std::vector<int> m_rows;           // query row of each shown row; -1 - n for the heading of group n
     std::vector<qint64> m_sums;        // per column
+    std::vector<std::pair<qint64, qint64>> m_extremes;   // per amount column: the smallest and largest shown
     QHash<int, QString> m_footerTexts;
     QSet<QString> m_ticked;
     // Built on first use after each load and sort (see ensureKeyIndex).

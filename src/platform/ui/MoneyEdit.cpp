@@ -2,24 +2,41 @@
 
 #include "platform/db/Formats.h"
 
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace qz::ui {
 
-namespace {
+// Digits with separators anywhere (so that a pasted "1,234" is taken) and, where
+// allowed, a minus sign in front; an amount the field does not take is refused and
+// noted, so that the field can say why.
+class AmountValidator : public QValidator {
+public:
+    explicit AmountValidator(MoneyEdit *edit) : QValidator(edit), m_edit(edit) {}
 
-// Digits with separators anywhere (so a pasted "1,234" is taken); at most 15
-// digits, the width of the database's amount columns.
-QRegularExpression amountForm(bool negative) {
-    return QRegularExpression(negative ? QStringLiteral("^\\s*-?(,*[0-9]){0,15},*\\s*$")
-                                       : QStringLiteral("^\\s*(,*[0-9]){0,15},*\\s*$"));
-}
+    State validate(QString &input, int &) const override {
+        static const QRegularExpression form(QStringLiteral("^\\s*-?[0-9,]*\\s*$"));
+        m_edit->forgetPastLimit();
+        if (!form.match(input).hasMatch()) return Invalid;
+        const QString t = input.trimmed();
+        const bool negative = t.startsWith(u'-');
+        if (negative && !m_edit->negativeAllowed()) return Invalid;
+        if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); })) return Acceptable;   // empty, or a sign so far
+        // parseWon refuses more digits than any amount has: past the limit all the same.
+        const std::optional<qint64> won = qz::db::parseWon(t);
+        if (won && m_edit->takes(*won)) return Acceptable;
+        m_edit->notePastLimit(negative);
+        return Invalid;
+    }
 
-} // namespace
+private:
+    MoneyEdit *m_edit;
+};
 
-MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent) {
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new QRegularExpressionValidator(amountForm(false), this));
+MoneyEdit::MoneyEdit(QWidget *parent) : NumberEdit(qz::db::kMaxCurrency, QStringLiteral("금액"), parent) {
+    setValidator(new AmountValidator(this));
     connect(this, &QLineEdit::textChanged, this, &MoneyEdit::textChangedByAnyone);
     showValue(0);
 }
@@ -33,8 +50,20 @@ void MoneyEdit::setValue(qint64 won) {
 
 void MoneyEdit::setNegativeAllowed(bool allowed) {
     m_negative = allowed;
-    setValidator(new QRegularExpressionValidator(amountForm(allowed), this));
     if (!allowed && value() < 0) setValue(0);
+    updateGeometry();
+}
+
+bool MoneyEdit::takes(qint64 won) const {
+    // What the program put there (an older row's amount) stays while the user leaves it so.
+    return !pastLimit(won) || (m_kept && won == *m_kept);
+}
+
+QString MoneyEdit::widestText() const {
+    const QString widest = qz::db::formatWon(m_negative ? -limit() : limit());
+    if (!m_kept || !pastLimit(*m_kept)) return widest;
+    const QString kept = qz::db::formatWon(*m_kept);
+    return kept.size() > widest.size() ? kept : widest;
 }
 
 void MoneyEdit::setBlankAllowed(bool allowed) {
@@ -57,7 +86,11 @@ void MoneyEdit::setAmount(std::optional<qint64> won) {
 }
 
 void MoneyEdit::showValue(qint64 won) {
+    const bool wider = (m_kept && pastLimit(*m_kept)) || pastLimit(won);
+    m_kept = won;
     setText(hasFocus() ? QString::number(won) : qz::db::formatWon(won));
+    // A stored amount past the limit asks the layout for room to show it whole.
+    if (wider) updateGeometry();
 }
 
 void MoneyEdit::textChangedByAnyone(const QString &) {

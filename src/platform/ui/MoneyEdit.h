@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLineEdit>
+#include "platform/ui/NumberEdit.h"
 
 #include <optional>
 
@@ -8,7 +8,12 @@ namespace qz::ui {
 
 // An amount in whole won. Shown "#,0" ("1,234,000"); while the user edits it the
 // separators go away so that digits can be typed anywhere. Empty text counts 0.
-class MoneyEdit : public QLineEdit {
+//
+// The user types at most the range of a NUMERIC(15,2) amount column
+// (qz::db::kMaxCurrency) unless setLimit() names another (qz::db::kMaxInteger and
+// "수량" for a quantity); past it the key is refused with a message. A value the
+// program sets is kept whole even past the limit, as long as the user leaves it so.
+class MoneyEdit : public NumberEdit {
     Q_OBJECT
 public:
     explicit MoneyEdit(QWidget *parent = nullptr);
@@ -36,13 +41,18 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    QString widestText() const override;
 
 private:
+    friend class AmountValidator;
+    bool takes(qint64 won) const;
+    bool pastLimit(qint64 won) const { return won > limit() || won < -limit(); }
     void showValue(qint64 won);
     void textChangedByAnyone(const QString &text);
 
     bool m_negative = false;
     bool m_blank = false;
+    std::optional<qint64> m_kept;     // the value the program last set
     qint64 m_last = 0;
     bool m_lastBlank = false;
 };

@@ -551,17 +551,21 @@ TEST_F(DataLayer, NullsMoneyAndNumbers) {
     EXPECT_TRUE(q.field(QStringLiteral("s")).isNull());
     EXPECT_EQ(q.field(QStringLiteral("s")).asText(), QString());
     EXPECT_EQ(q.field(QStringLiteral("m")).asMoney(), 123456789012LL);
+    EXPECT_EQ(q.field(QStringLiteral("m")).asHundredths(), 12345678901200LL);
     EXPECT_EQ(q.field(QStringLiteral("m")).asText(), QStringLiteral("123456789012"));
     EXPECT_DOUBLE_EQ(q.field(QStringLiteral("f")).asDouble(), 2.5);
     EXPECT_EQ(q.field(QStringLiteral("c")).asText(), QStringLiteral("ab"));   // CHAR padding dropped
     q.next();
     EXPECT_EQ(q.field(QStringLiteral("m")).asMoney(), 13);   // half away from zero
+    EXPECT_EQ(q.field(QStringLiteral("m")).asHundredths(), 1250);   // as stored
     EXPECT_EQ(q.field(QStringLiteral("m")).asText(), QStringLiteral("12.5"));
     q.next();
     EXPECT_EQ(q.field(QStringLiteral("m")).asMoney(), -13);
+    EXPECT_EQ(q.field(QStringLiteral("m")).asHundredths(), -1250);
     q.next();
     EXPECT_TRUE(q.field(QStringLiteral("m")).isNull());
     EXPECT_EQ(q.field(QStringLiteral("m")).asMoney(), 0);
+    EXPECT_EQ(q.field(QStringLiteral("m")).asHundredths(), 0);
     q.next();
     EXPECT_TRUE(q.eof());
 

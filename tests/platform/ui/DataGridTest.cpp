@@ -3,6 +3,7 @@
 #include "platform/ui/GridFindDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "KitDb.h"
+#include "support/Fits.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -63,6 +64,56 @@ protected:
 };
 
 } // namespace
+
+// Given widths too narrow for what a column shows: its title, the widest amount (its
+// sign too) and the footer's sum always get room; a fitted column gets room for its
+// widest value at each load; the sort mark never hides part of its title.
+TEST(DataGridWidths, ColumnsMakeRoomForTitlesAmountsAndFittedValues) {
+    KitDb db;
+    qz::db::Query query{db.conn(), qz::test::allRowsSql()};
+    DataGrid grid;
+    grid.setColumns({
+        GridColumn::text(QStringLiteral("NAME"), QStringLiteral("부품번호"), 30).fitted(),
+        GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("금액"), 40).sum(),
+        GridColumn::integer(QStringLiteral("QTY"), QStringLiteral("발생일자/일수/마일리지"), 20),
+        GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("일자"), 82),
+    });
+    grid.setQuery(&query);
+    grid.resize(900, 240);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QHeaderView *header = grid.view()->horizontalHeader();
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(qz::test::titleShowsWhole(header, c)) << c;
+    EXPECT_EQ(grid.view()->columnWidth(3), 82) << "a column that has room keeps its width";
+
+    db.add({1, QStringLiteral("12345678901234567890"), -9999999999999, 3});
+    db.add({2, QStringLiteral("9"), 5, 4});
+    db.add({3, QStringLiteral("10"), -9999999999999, 4});
+    grid.reload([&] {
+        query.close();
+        query.open();
+    });
+    EXPECT_TRUE(qz::test::cellShowsWhole(grid.view(), 0, QStringLiteral("12345678901234567890")));
+    EXPECT_TRUE(qz::test::cellShowsWhole(grid.view(), 1, QStringLiteral("-9,999,999,999,999")));
+    const QString sum = grid.footerText(1);
+    EXPECT_EQ(sum, QStringLiteral("-19,999,999,999,993"));
+    EXPECT_LE(grid.fontMetrics().horizontalAdvance(sum), grid.view()->columnWidth(1) - 6) << "the footer's sum shows whole";
+
+    QTest::mouseClick(grid.view()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
+    ASSERT_EQ(grid.model()->sortColumn(), 2);
+    EXPECT_TRUE(qz::test::titleShowsWhole(header, 2)) << "with the sort mark beside it";
+
+    // Grouped under heading rows, the amounts are measured over the records alone.
+    db.add({4, QStringLiteral("11"), -99999999999999, 1, QStringLiteral("2024-03-06")});
+    grid.setGroupField(QStringLiteral("WORKDAY"));
+    grid.reload([&] {
+        query.close();
+        query.open();
+    });
+    ASSERT_TRUE(grid.model()->isGroupHeading(0));
+    EXPECT_TRUE(qz::test::cellShowsWhole(grid.view(), 1, QStringLiteral("-99,999,999,999,999")));
+}
 
 TEST_F(DataGridTest, FooterShowsSumsOfEveryRowNotJustTheVisibleOnes) {
     qint64 total = 0;

@@ -1,12 +1,15 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/DecimalEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "support/Fits.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -232,6 +235,134 @@ TEST_F(EditForm, MoneyEditThatMayBeBlankKeepsBlankApartFromZero) {
     money->setBlankAllowed(false);
     EXPECT_EQ(money->text(), QStringLiteral("0"));
     EXPECT_EQ(money->amount(), std::optional<qint64>(0));
+}
+
+// Typing or pasting past a field's limit (its column's range) is refused with a message
+// naming the limit; what the field held stays, never cut to some digits of the entry.
+TEST_F(EditForm, NumberFieldsRefuseWhatTheirColumnCannotHold) {
+    qz::ui::MessageBox::Script script;
+    const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    auto *rate = new DecimalEdit(2);
+    rate->setLimit(qz::db::kMaxNumeric9, QStringLiteral("요율"));
+    form.layout()->addWidget(rate);
+    rate->show();
+    struct Case {
+        const char *name;
+        QLineEdit *edit;
+        std::function<void()> setUp;
+        const char16_t *typed;
+        bool pasted;
+        QString shown;          // the text after leaving the field
+        QString message;        // empty: none
+    };
+    const Case cases[] = {
+        {"13 digits fit", money, [] {}, u"9999999999999", false, QStringLiteral("9,999,999,999,999"), {}},
+        {"the 14th digit is refused", money, [] {}, u"99999999999999", false, QStringLiteral("9,999,999,999,999"), tooLarge},
+        {"two digits too many, one message", money, [] {}, u"999999999999999", false, QStringLiteral("9,999,999,999,999"), tooLarge},
+        {"17 digits pasted leave the field as it was", money, [this] { money->setValue(500); }, u"12345678901234567", true,
+         QStringLiteral("500"), tooLarge},
+        {"separators pasted count no digits", money, [] {}, u"9,999,999,999,999", true, QStringLiteral("9,999,999,999,999"), {}},
+        {"below the negative limit", money, [this] { money->setNegativeAllowed(true); }, u"-10000000000000", false,
+         QStringLiteral("-1,000,000,000,000"), QStringLiteral("금액이 너무 작습니다. -9,999,999,999,999 이상으로 입력하세요.")},
+        {"a quantity within INTEGER", money, [this] { money->setLimit(qz::db::kMaxInteger, QStringLiteral("수량")); },
+         u"2147483648", false, QStringLiteral("214,748,364"), QStringLiteral("수량이 너무 큽니다. 2,147,483,647 이하로 입력하세요.")},
+        {"one decimal, 14 digits before the point", price, [] {}, u"12345678901234.5", false,
+         QStringLiteral("1,234,567,890,123.5"), tooLarge},
+        {"one decimal pasted past the limit", price, [this] { price->setValue(16505); }, u"10000000000000", true,
+         QStringLiteral("1,650.5"), tooLarge},
+        {"a NUMERIC(9,2) rate", rate, [] {}, u"12345678.25", false, QStringLiteral("1,234,567.25"),
+         QStringLiteral("요율이 너무 큽니다. 9,999,999 이하로 입력하세요.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        money->setNegativeAllowed(false);
+        money->setLimit(qz::db::kMaxCurrency, QStringLiteral("금액"));
+        before->setFocus();
+        money->setValue(0);
+        price->setValue(0);
+        c.setUp();
+        c.edit->setFocus();
+        c.edit->selectAll();
+        if (c.pasted) paste(c.edit, QString::fromUtf16(c.typed));
+        else qz::test::typeText(c.edit, QString::fromUtf16(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(qz::ui::MessageBox::Script::shownTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        qz::ui::MessageBox::Script::clear();
+        EXPECT_TRUE(c.edit->hasFocus()) << "the user goes on where he was";
+        before->setFocus();
+        EXPECT_EQ(c.edit->text(), c.shown);
+    }
+}
+
+// Room for the sign and every digit of the widest amount a field takes, however the
+// form is squeezed; an older row's larger amount is kept and shown whole, and only
+// what the user types is held to the limit.
+TEST_F(EditForm, NumberFieldsShowTheirWidestAmountWhole) {
+    qz::ui::MessageBox::Script script;
+    const auto squeezed = [this] {
+        form.resize(form.minimumSizeHint());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> setUp;
+        QLineEdit *edit;
+        QString widest;
+    };
+    const Case cases[] = {
+        {"amount", [this] { money->setValue(9999999999999); }, money, QStringLiteral("9,999,999,999,999")},
+        {"with its sign", [this] { money->setNegativeAllowed(true); money->setValue(-9999999999999); }, money,
+         QStringLiteral("-9,999,999,999,999")},
+        {"in a bold font", [this] {
+             money->setNegativeAllowed(true);
+             money->setFont(qz::ui::Fonts::gulimChe(12, true));
+             money->setValue(-9999999999999);
+         }, money, QStringLiteral("-9,999,999,999,999")},
+        {"an older row past the limit", [this] { money->setNegativeAllowed(true); money->setValue(-99999999999999); }, money,
+         QStringLiteral("-99,999,999,999,999")},
+        {"one decimal", [this] { price->setValue(99999999999989); }, price, QStringLiteral("9,999,999,999,998.9")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        before->setFocus();
+        c.setUp();
+        squeezed();
+        EXPECT_EQ(c.edit->text(), c.widest);
+        EXPECT_TRUE(qz::test::editShowsWhole(c.edit, c.widest)) << c.edit->width();
+        money->setNegativeAllowed(false);
+        money->setFont(form.font());
+        money->setValue(0);
+        price->setValue(0);
+    }
+
+    // The older amount stays while the user leaves it so, and cannot be typed anew.
+    money->setNegativeAllowed(true);
+    money->setValue(99999999999999);
+    money->setFocus();
+    EXPECT_EQ(money->text(), QStringLiteral("99999999999999"));
+    before->setFocus();
+    EXPECT_EQ(money->value(), 99999999999999);
+    money->setFocus();
+    money->end(false);
+    qz::test::typeText(money, QStringLiteral("9"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qz::ui::MessageBox::Script::takeShown().size(), 1);
+    EXPECT_EQ(money->value(), 99999999999999);
+    QTest::keyClick(money, Qt::Key_Backspace);
+    EXPECT_EQ(money->value(), 9999999999999) << "thirteen digits are within the limit";
+    before->setFocus();
+    money->setValue(999999999999999);
+    money->setFocus();
+    money->end(false);
+    QTest::keyClick(money, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qz::ui::MessageBox::Script::shownTexts(),
+              QStringList{QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.")});
+    EXPECT_EQ(money->value(), 999999999999999) << "fourteen digits would be a new amount past the limit";
+    money->selectAll();
+    qz::test::typeText(money, QStringLiteral("5"));
+    EXPECT_EQ(money->value(), 5);
 }
 
 TEST(Formats, OneDecimalNumbers) {

@@ -29,6 +29,8 @@ const QStringList kClients = {
     QStringLiteral("ABC중기"),    QStringLiteral("abc상사"),      QStringLiteral("제일2호"),
     QStringLiteral("12톤크레인"), QStringLiteral("100%건설"),     QStringLiteral("A_B상사"),
     QStringLiteral("AxB상사"),    QStringLiteral("O'Neil건설"),   QStringLiteral("서울도시개발공사"),
+    // As long as the column (80 bytes): its pattern is two bytes longer.
+    QStringLiteral("한국").repeated(20),
 };
 
 const QString kClientSql = QStringLiteral(
@@ -109,6 +111,7 @@ TEST_F(PickListTest, FindsWholeCharactersOnlyAndTypedWildcardsAsThemselves) {
         {QStringLiteral("_"), {QStringLiteral("A_B상사")}},
         {QStringLiteral("A_B"), {QStringLiteral("A_B상사")}},
         {QStringLiteral("'"), {QStringLiteral("O'Neil건설")}},
+        {QStringLiteral("한국").repeated(20), {QStringLiteral("한국").repeated(20)}},
         {QString(), kClients},
     };
     for (const Case &c : cases) {

@@ -3,13 +3,13 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -124,7 +124,7 @@ bool PreviewDialog::savePdf() {
     const QString suggested = suggestedPdfPath(m_doc.title);
     QString path = fileNameHook()
                        ? fileNameHook()(this, suggested)
-                       : QFileDialog::getSaveFileName(this, QStringLiteral("PDF로 저장"), suggested,
+                       : qz::ui::FileDialog::saveFile(this, QStringLiteral("PDF로 저장"), suggested,
                                                       QStringLiteral("PDF 화일 (*.pdf)"));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");

@@ -1,0 +1,70 @@
+#include "platform/ui/NumberEdit.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberText.h"
+
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
+
+#include <cmath>
+
+namespace qz::ui {
+
+NumberEdit::NumberEdit(qint64 largestWhole, const QString &label, QWidget *parent)
+    : QLineEdit(parent), m_limit(largestWhole), m_label(label) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::inputRejected, this, &NumberEdit::inputRefused);
+}
+
+void NumberEdit::setLimit(qint64 largestWhole, const QString &label) {
+    m_limit = largestWhole;
+    m_label = label;
+    updateGeometry();
+}
+
+QString NumberEdit::limitText(bool below) const {
+    return below ? TooSmallText(m_label, -m_limit) : TooLargeText(m_label, m_limit);
+}
+
+void NumberEdit::inputRefused() {
+    // Only the user's typing is answered, once however many keys came; the message
+    // waits until the key or the paste is done with, so that the line edit is not
+    // re-entered under a modal box.
+    if (!m_pastLimit || !hasFocus() || m_refusalQueued) return;
+    m_refusalQueued = true;
+    const QString text = limitText(m_pastBelow);
+    QTimer::singleShot(0, this, [this, text] {
+        MessageBox::information(this, text);
+        m_refusalQueued = false;
+        setFocus();
+    });
+}
+
+int NumberEdit::widthFor(const QString &text) const {
+    // As QLineEdit sizes itself: the text laid out to the fraction of a pixel, its own
+    // margin of 2 pixels a side, a pixel for the cursor, the text and contents margins;
+    // the style adds the frame.
+    const QMargins tm = textMargins();
+    const QMargins cm = contentsMargins();
+    const int w = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 2 * 2 + 1 + tm.left() + tm.right()
+                  + cm.left() + cm.right();
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, QLineEdit::sizeHint().height()), this).width();
+}
+
+QSize NumberEdit::sizeHint() const {
+    QSize s = QLineEdit::sizeHint();
+    s.setWidth(qMax(s.width(), minimumSizeHint().width()));
+    return s;
+}
+
+QSize NumberEdit::minimumSizeHint() const {
+    QSize s = QLineEdit::minimumSizeHint();
+    s.setWidth(qMax(s.width(), widthFor(widestText())));
+    return s;
+}
+
+} // namespace qz::ui

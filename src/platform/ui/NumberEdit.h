@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace qz::ui {
+
+// What MoneyEdit and DecimalEdit share: the number the user may type stays within a
+// limit, the range of the column it is saved into; a key, a paste or an input-method
+// commit that would go past it is refused with a message naming the field, never
+// cut. The field is never narrower than its widest number with its sign and
+// separators, nor than a wider one the program put there (a stored row of an older
+// database, which is shown whole).
+class NumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    // The largest whole number the user may type, either way round, and what the
+    // refusal calls the field ("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.").
+    void setLimit(qint64 largestWhole, const QString &label);
+    qint64 limit() const { return m_limit; }
+    QString label() const { return m_label; }
+    // The message a typed number past the limit gets (above it, or below its negative).
+    QString limitText(bool below = false) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    NumberEdit(qint64 largestWhole, const QString &label, QWidget *parent);
+
+    // The widest text the field shows: its limit's, or a wider one the program set.
+    virtual QString widestText() const = 0;
+
+    // For the validator: each validation starts afresh and notes a number past the limit.
+    void forgetPastLimit() const { m_pastLimit = false; }
+    void notePastLimit(bool below) const {
+        m_pastLimit = true;
+        m_pastBelow = below;
+    }
+
+    int widthFor(const QString &text) const;
+
+private:
+    void inputRefused();
+
+    qint64 m_limit;
+    QString m_label;
+    mutable bool m_pastLimit = false;
+    mutable bool m_pastBelow = false;
+    bool m_refusalQueued = false;
+};
+
+} // namespace qz::ui
