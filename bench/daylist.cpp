@@ -58,6 +58,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 600000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;   // more for a profile
     QTextStream out(stdout);
 
     // A program folder of its own: settings for a stand-alone PC and the database.
@@ -89,7 +90,7 @@ int main(int argc, char **argv) {
     windowRound(*w, &decoded);
 
     std::vector<double> bare, shown;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         bare.push_back(bareRound(DM->AdoConnR, &n));
         shown.push_back(windowRound(*w, &decoded));
         if (n != 200 || w->GridCarFix->rowCount() != 200) {
@@ -98,7 +99,7 @@ int main(int argc, char **argv) {
         }
     }
     const double ratio = qz::bench::median(shown) / qz::bench::median(bare);
-    out << QString::asprintf("bare fetch of the day's 200 rows (median of 5): %7.2f ms\n", qz::bench::median(bare) / 1e6);
+    out << QString::asprintf("bare fetch of the day's 200 rows (median of %d): %7.2f ms\n", rounds, qz::bench::median(bare) / 1e6);
     out << QString::asprintf("the window's day search with every shown text : %7.2f ms (%lld characters)\n",
                              qz::bench::median(shown) / 1e6, decoded);
     out << QString::asprintf("time ratio window/bare fetch: %.2f (goal: at most 1.50)\n", ratio);

@@ -113,6 +113,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 60000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;   // more for a profile
     QTextStream out(stdout);
 
     QTemporaryDir dir;
@@ -151,7 +152,7 @@ int main(int argc, char **argv) {
     gridRound(conn, grid, &footer, &held, &own, &walk, &walked, &whole);
 
     std::vector<double> bare, shown, owns, walks, wholes;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         int fetched = 0;
         bare.push_back(bareRound(conn, &fetched));
         shown.push_back(gridRound(conn, grid, &footer, &held, &own, &walk, &walked, &whole));
@@ -182,7 +183,7 @@ int main(int argc, char **argv) {
     }
 
     const double ratio = qz::bench::median(shown) / qz::bench::median(bare);
-    out << QString::asprintf("bare fetch of %d rows (median of 5): %8.1f ms\n", rows, qz::bench::median(bare) / 1e6);
+    out << QString::asprintf("bare fetch of %d rows (median of %d): %8.1f ms\n", rows, rounds, qz::bench::median(bare) / 1e6);
     out << QString::asprintf("shown in the grid with footers     : %8.1f ms\n", qz::bench::median(shown) / 1e6);
     out << QString::asprintf("of which the grid's own work (rows, sums, first paint): %.1f ms\n", qz::bench::median(owns) / 1e6);
     out << QString::asprintf("and every row ticked, then walked back by key (located, ID and amount read): %.1f ms\n",

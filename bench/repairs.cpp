@@ -106,6 +106,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int perTable = argc > 1 ? atoi(argv[1]) : 33400;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;   // more for a profile
     QTextStream out(stdout);
 
     QTemporaryDir dir;
@@ -130,7 +131,7 @@ int main(int argc, char **argv) {
     windowRound(*w, &shownRows, &decoded);
 
     std::vector<double> bare, shown;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         bare.push_back(bareRound(DM->AdoConnR, &bareRows));
         shown.push_back(windowRound(*w, &shownRows, &decoded));
         if (bareRows != shownRows || bareRows == 0) {
@@ -140,7 +141,7 @@ int main(int argc, char **argv) {
     }
     const double ratio = qz::bench::median(shown) / qz::bench::median(bare);
     out << QString::asprintf("repairs of June, %d days: %d rows\n", int(monthDays().size()), bareRows);
-    out << QString::asprintf("bare fetch of the days' rows (median of 5)        : %7.2f ms\n", qz::bench::median(bare) / 1e6);
+    out << QString::asprintf("bare fetch of the days' rows (median of %d)        : %7.2f ms\n", rounds, qz::bench::median(bare) / 1e6);
     out << QString::asprintf("the window's day searches with every shown text   : %7.2f ms (%lld characters)\n",
                              qz::bench::median(shown) / 1e6, decoded);
     out << QString::asprintf("time ratio window/bare fetch: %.2f (goal: at most 1.50)\n", ratio);

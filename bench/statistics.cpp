@@ -7,7 +7,7 @@
 //    statement per row in one transaction, progress panel, the grid read again),
 //    beside one set-based UPDATE of the same rows (goal: at most 3);
 //  - the peak memory of a fresh process that opens the window and searches the
-//    year (goal: under 200 MB).
+//    year (goal: under 150 MB).
 // `statistics --window-peak FILE` is that fresh process.
 
 #include "DispatchRows.h"
@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <vector>
 
+using qz::db::BoundSql;
 using qz::bench::median;
 using qz::bench::startProgram;
 
@@ -199,10 +200,10 @@ int main(int argc, char **argv) {
     child.waitForFinished(300000);
     const QStringList words = QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
     const long peakKb = words.size() >= 4 ? words.at(3).trimmed().toLong() : 0;
-    out << QString::asprintf("peak memory of a fresh process with the window and %s rows loaded: %ld MB (goal: under 200)\n",
+    out << QString::asprintf("peak memory of a fresh process with the window and %s rows loaded: %ld MB (goal: under 150)\n",
                              qPrintable(words.value(1)), peakKb / 1024);
     delete DM;
 
-    const bool met = searchRatio <= 1.5 && bulkRatio <= 3.0 && peakKb > 0 && peakKb / 1024 < 200;
+    const bool met = searchRatio <= 1.5 && bulkRatio <= 3.0 && peakKb > 0 && peakKb / 1024 < 150;
     return met ? 0 : 2;
 }

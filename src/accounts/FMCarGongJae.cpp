@@ -26,8 +26,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMCarGongJae> FMCarGongJae;
-
 namespace {
 
 QString lostMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
@@ -89,7 +87,6 @@ TFMCarGongJae::TFMCarGongJae(QWidget *parent) : QDialog(parent), RDMaeChul(DM->A
     qz::ui::KeyNav::installCloseOnF12(this);
 
     FillYearMonth(cbYear_1, cbMonth_1, 2013);
-    FMCarGongJae = this;
 }
 
 TFMCarGongJae::~TFMCarGongJae() = default;

@@ -67,5 +67,3 @@ private:
     QString m_searchedYear, m_searchedMonth;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMCarGongJae> FMCarGongJae;

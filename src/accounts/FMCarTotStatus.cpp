@@ -33,8 +33,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMCarTotStatus> FMCarTotStatus;
-
 namespace {
 
 QString lostMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
@@ -145,7 +143,6 @@ TFMCarTotStatus::TFMCarTotStatus(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     connect(cbMonth, &QComboBox::currentIndexChanged, this, &TFMCarTotStatus::dropStatement);
 
     FillYearMonth(cbYear, cbMonth, 2014);
-    FMCarTotStatus = this;
 }
 
 TFMCarTotStatus::~TFMCarTotStatus() = default;

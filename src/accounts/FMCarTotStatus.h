@@ -76,5 +76,3 @@ private:
     bool m_shown = false;
     bool m_filling = false;
 };
-
-extern QPointer<TFMCarTotStatus> FMCarTotStatus;

@@ -17,8 +17,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarAcc> FmCarAcc;
-
 LedgerWindowSetup TFmCarAcc::Setup() {
     LedgerWindowSetup s;
     s.objectName = QStringLiteral("FmCarAcc");
@@ -55,7 +53,6 @@ LedgerWindowSetup TFmCarAcc::Setup() {
 }
 
 TFmCarAcc::TFmCarAcc(QWidget *parent) : TFmLedger(Setup(), parent) {
-    FmCarAcc = this;
     ceSuKeum = ceAmount;
     ceSuKeum->setObjectName(QStringLiteral("ceSuKeum"));
     ceMisuKeum = ceBalance;

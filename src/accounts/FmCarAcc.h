@@ -36,5 +36,3 @@ protected:
     QStringList EntryTexts() const override;
     void LoadEntryTexts(int row) override;
 };
-
-extern QPointer<TFmCarAcc> FmCarAcc;

@@ -29,8 +29,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarAccTot> FmCarAccTot;
-
 namespace {
 
 enum DateItem { Today, ThisMonth, LastMonthItem, ThisYear };
@@ -155,7 +153,6 @@ TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoCon
     connect(BtnPrint, &QPushButton::clicked, this, &TFmCarAccTot::BtnPrintClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::close);
     qz::ui::KeyNav::installCloseOnF12(this);
-    FmCarAccTot = this;
 }
 
 TFmCarAccTot::~TFmCarAccTot() = default;

@@ -60,5 +60,3 @@ private:
     void setMonths(const QDate &first, const QDate &last);
     void prepareReport(bool print);
 };
-
-extern QPointer<TFmCarAccTot> FmCarAccTot;

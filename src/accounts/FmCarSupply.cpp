@@ -10,8 +10,6 @@
 
 using qz::ui::GridColumn;
 
-QPointer<TFmCarSupply> FmCarSupply;
-
 LedgerWindowSetup TFmCarSupply::Setup() {
     LedgerWindowSetup s;
     s.objectName = QStringLiteral("FmCarSupply");
@@ -52,7 +50,6 @@ LedgerWindowSetup TFmCarSupply::Setup() {
 }
 
 TFmCarSupply::TFmCarSupply(QWidget *parent) : TFmLedger(Setup(), parent) {
-    FmCarSupply = this;
     cePayKeum = ceAmount;
     cePayKeum->setObjectName(QStringLiteral("cePayKeum"));
     ceUnPayKeum = ceBalance;

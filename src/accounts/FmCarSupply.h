@@ -24,5 +24,3 @@ public:
     qz::ui::MoneyEdit *ceUnPayKeum = nullptr;
     VehicleLookup *CarLookup = nullptr;   // the panel PlCar with GridCarList
 };
-
-extern QPointer<TFmCarSupply> FmCarSupply;

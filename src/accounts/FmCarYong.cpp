@@ -10,8 +10,6 @@
 
 using qz::ui::GridColumn;
 
-QPointer<TFmCarYong> FmCarYong;
-
 LedgerWindowSetup TFmCarYong::Setup() {
     LedgerWindowSetup s;
     s.objectName = QStringLiteral("FmCarYong");
@@ -63,7 +61,6 @@ LedgerWindowSetup TFmCarYong::Setup() {
 }
 
 TFmCarYong::TFmCarYong(QWidget *parent) : TFmLedger(Setup(), parent) {
-    FmCarYong = this;
     cePayKeum = ceAmount;
     cePayKeum->setObjectName(QStringLiteral("cePayKeum"));
     ceUnPayKeum = ceBalance;

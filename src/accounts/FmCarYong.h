@@ -21,5 +21,3 @@ public:
     qz::ui::MoneyEdit *ceUnPayKeum = nullptr;
     qz::ui::PickList *PartnerLookup = nullptr;   // the panel PlCar with gridCarList
 };
-
-extern QPointer<TFmCarYong> FmCarYong;

@@ -18,9 +18,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarAccBizSt> FmCarAccBizSt;
-QPointer<TFmCarSupplyTot> FmCarSupplyTot;
-
 namespace {
 
 // The sorting fields and their second keys; always ascending.
@@ -156,7 +153,7 @@ LedgerPeriodSetup TFmCarAccBizSt::Setup() {
              GridColumn::text(QStringLiteral("RUN_ID"), QStringLiteral("일련번호(▼)"), 109)}};
 }
 
-TFmCarAccBizSt::TFmCarAccBizSt(QWidget *parent) : TFmLedgerPeriod(Setup(), parent) { FmCarAccBizSt = this; }
+TFmCarAccBizSt::TFmCarAccBizSt(QWidget *parent) : TFmLedgerPeriod(Setup(), parent) {}
 
 LedgerPeriodSetup TFmCarSupplyTot::Setup() {
     return {QStringLiteral("FmCarSupplyTot"),
@@ -171,4 +168,4 @@ LedgerPeriodSetup TFmCarSupplyTot::Setup() {
              GridColumn::text(QStringLiteral("RUN_ID"), QStringLiteral("일련번호(▼)"), 109)}};
 }
 
-TFmCarSupplyTot::TFmCarSupplyTot(QWidget *parent) : TFmLedgerPeriod(Setup(), parent) { FmCarSupplyTot = this; }
+TFmCarSupplyTot::TFmCarSupplyTot(QWidget *parent) : TFmLedgerPeriod(Setup(), parent) {}

@@ -68,6 +68,3 @@ public:
     explicit TFmCarSupplyTot(QWidget *parent = nullptr);
     static LedgerPeriodSetup Setup();
 };
-
-extern QPointer<TFmCarAccBizSt> FmCarAccBizSt;
-extern QPointer<TFmCarSupplyTot> FmCarSupplyTot;

@@ -1,5 +1,6 @@
 #include "accounts/FmOutstanding.h"
 
+#include "shared/SummaryList.h"
 #include "platform/db/DbError.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
@@ -22,13 +23,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -41,15 +40,6 @@ namespace {
 
 QString searchLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
 QString printLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
-
-qz::ui::MoneyEdit *totalEdit(QWidget *parent, const QString &name) {
-    auto *e = new qz::ui::MoneyEdit(parent);
-    e->setObjectName(name);
-    e->setNegativeAllowed(true);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 
 } // namespace
 
@@ -93,23 +83,23 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *par
     cbVat->setVisible(setup.vatOption);
 
     // The summary table, read only, in the order the search gave it.
-    GridJaeKo = new qz::ui::DataGrid(TabSheet1);
-    GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
-    GridJaeKo->setColumns({GridColumn::text(setup.fields.value(0), setup.gridTitles.value(0), 200).footerLabel(setup.footerLabel),
-                           GridColumn::money(setup.fields.value(1), setup.gridTitles.value(1), 140).sum(),
-                           GridColumn::money(setup.fields.value(2), setup.gridTitles.value(2), 130).sum(),
-                           GridColumn::money(setup.fields.value(3), setup.gridTitles.value(3), 130).sum()});
+    List = new SummaryList(this, TabSheet1, QStringLiteral("GridJaeKo"),
+                           {GridColumn::text(setup.fields.value(0), setup.gridTitles.value(0), 200).footerLabel(setup.footerLabel),
+                            GridColumn::money(setup.fields.value(1), setup.gridTitles.value(1), 140).sum(),
+                            GridColumn::money(setup.fields.value(2), setup.gridTitles.value(2), 130).sum(),
+                            GridColumn::money(setup.fields.value(3), setup.gridTitles.value(3), 130).sum()},
+                           RdJaeKo);
+    GridJaeKo = List->grid();
     GridJaeKo->setKeyField(setup.fields.value(0));
     GridJaeKo->setSortingByTitle(false);
     GridJaeKo->setRowNumbersVisible(true);
-    GridJaeKo->setQuery(&RdJaeKo);
-    GridJaeKo->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridJaeKo->view()->horizontalHeader()->setSectionsMovable(true);
-    GridJaeKo->view()->installEventFilter(this);
+    List->scrollSideways();
+    List->findWith(SearchEdit, setup.fields.value(0));
 
-    CeRunHap = totalEdit(TabSheet1, QStringLiteral("CeRunHap"));
-    CeSuKeumHap = totalEdit(TabSheet1, setup.settledTotalName);
-    CeChaHap = totalEdit(TabSheet1, QStringLiteral("CeChaHap"));
+    CeRunHap = SummaryTotalEdit(TabSheet1, QStringLiteral("CeRunHap"));
+    CeSuKeumHap = SummaryTotalEdit(TabSheet1, setup.settledTotalName);
+    CeChaHap = SummaryTotalEdit(TabSheet1, QStringLiteral("CeChaHap"));
 
     {
         auto *lay = new QVBoxLayout(TabSheet1);
@@ -153,11 +143,9 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *par
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
-    PlDisplay = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay"));
-    LbProcess = PlDisplay->label();
-    LbProcess->setObjectName(QStringLiteral("LbProcess"));
-    PbProce = PlDisplay->bar();
-    PbProce->setObjectName(QStringLiteral("PbProce"));
+    PlDisplay = List->progressPanel();
+    LbProcess = List->progressLabel();
+    PbProce = List->progressBar();
 
     connect(SearchBtn, &QPushButton::clicked, this, &TFmOutstanding::SearchBtnClick);
     connect(BtnExcel, &QPushButton::clicked, this, &TFmOutstanding::BtnExcelClick);
@@ -172,7 +160,6 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *par
     // Only a click by the user acts.
     connect(cbVat, &QCheckBox::clicked, this, &TFmOutstanding::cbVatClick);
     connect(Timer1, &QTimer::timeout, this, &TFmOutstanding::Timer1Timer);
-    SearchEdit->installEventFilter(this);
     qz::ui::KeyNav::installCloseOnF12(this);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
 
@@ -272,14 +259,13 @@ bool TFmOutstanding::runSearch(bool probe) {
 }
 
 void TFmOutstanding::fill(const OutstandingResult &result) {
-    GridJaeKo->reload([&] {
-        RdJaeKo.openLocal({{m_setup.fields.value(0), qz::db::LocalType::Text},
-                           {m_setup.fields.value(1), qz::db::LocalType::Integer},
-                           {m_setup.fields.value(2), qz::db::LocalType::Integer},
-                           {m_setup.fields.value(3), qz::db::LocalType::Integer}});
-        for (const OutstandingRow &row : result.rows) RdJaeKo.appendLocal({row.name, row.owed, row.settled, row.outstanding()});
-    });
-    if (GridJaeKo->rowCount() > 0) GridJaeKo->setCurrentRow(0);
+    List->fill({{m_setup.fields.value(0), qz::db::LocalType::Text},
+                {m_setup.fields.value(1), qz::db::LocalType::Integer},
+                {m_setup.fields.value(2), qz::db::LocalType::Integer},
+                {m_setup.fields.value(3), qz::db::LocalType::Integer}},
+               [&](qz::db::Query &table) {
+                   for (const OutstandingRow &row : result.rows) table.appendLocal({row.name, row.owed, row.settled, row.outstanding()});
+               });
     CeRunHap->setValue(result.owedTotal);
     CeSuKeumHap->setValue(result.settledTotal);
     CeChaHap->setValue(result.outstandingTotal());
@@ -291,59 +277,27 @@ void TFmOutstanding::refreshAfterChange(QObject *by) {
     runSearch(false);
 }
 
-bool TFmOutstanding::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == SearchEdit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            SearchEditKeyPress();
-            return true;
-        }
-        if (watched == GridJaeKo->view() && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
-            QScrollBar *bar = GridJaeKo->view()->horizontalScrollBar();
-            bar->setValue(bar->value() + (key->key() == Qt::Key_Right ? 1 : -1) * bar->singleStep());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFmOutstanding::SearchEditKeyPress() {
-    if (!Searched()) return;
-    const QString text = SearchEdit->text().trimmed();
-    const qz::ui::GridModel *m = GridJaeKo->model();
-    const int found = m->findRow([&](int row) { return m->cell(row, 0).asText().startsWith(text); });
-    if (found >= 0) GridJaeKo->setCurrentRow(found);
-}
+void TFmOutstanding::SearchEditKeyPress() { List->findTyped(); }
 
 bool TFmOutstanding::outputReady(const QString &lostMessage) {
     if (!qz::app::ProbeConnection(this, lostMessage)) return false;
-    if (!Searched()) {
-        MessageBox::information(this, QStringLiteral("자료를 먼저 호출하세요."));
-        return false;
-    }
-    if (RdJaeKo.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
-        return false;
-    }
-    return true;
+    return List->ready(QStringLiteral("자료를 먼저 호출하세요."));
 }
 
 void TFmOutstanding::BtnPrintClick() {
     if (!m_setup.report || !outputReady(printLost())) return;
-    const int current = GridJaeKo->currentRow();
-    qz::ui::guarded(this, QString(), [&] {
+    List->output([&] {
         qz::report::QueryRows rows(RdJaeKo);
         TFmPrOutstanding form(*m_setup.report, rows, m_setup.fields,
                               {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()},
                               OutstandingPeriodLabel(m_searchedPeriod, m_searchedOn));
         qz::report::preview(form.QuickRep1, this);
     });
-    if (current >= 0) GridJaeKo->setCurrentRow(current);
 }
 
 void TFmOutstanding::BtnExcelClick() {
     if (!outputReady(searchLost())) return;
-    const int current = GridJaeKo->currentRow();
-    ExportOutstanding(this, *GridJaeKo, m_setup.sheet, {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()});
-    if (current >= 0) GridJaeKo->setCurrentRow(current);
+    List->output([&] {
+        ExportOutstanding(this, *GridJaeKo, m_setup.sheet, {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()});
+    });
 }

@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class SummaryList;
 
 namespace qz::ui {
 class DataGrid;
@@ -92,6 +93,7 @@ public:
     QLabel *Label2 = nullptr;
     QLineEdit *SearchEdit = nullptr;
     QCheckBox *cbVat = nullptr;
+    SummaryList *List = nullptr;       // GridJaeKo over RdJaeKo, the name search
     qz::ui::DataGrid *GridJaeKo = nullptr;
     qz::ui::MoneyEdit *CeRunHap = nullptr;
     qz::ui::MoneyEdit *CeSuKeumHap = nullptr;
@@ -108,7 +110,6 @@ public:
 protected:
     TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *parent);
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool runSearch(bool probe);

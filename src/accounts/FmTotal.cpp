@@ -1,9 +1,5 @@
 #include "accounts/FmTotal.h"
 
-QPointer<TFmTotal> FmTotal;
-QPointer<TFmTotalSupply> FmTotalSupply;
-QPointer<TFmTotalYong> FmTotalYong;
-
 namespace {
 
 // What the three have alike: all dates, the ledger total edits, refreshed by ledger
@@ -38,7 +34,7 @@ OutstandingWindowSetup TFmTotal::Setup() {
     return s;
 }
 
-TFmTotal::TFmTotal(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotal = this; }
+TFmTotal::TFmTotal(QWidget *parent) : TFmOutstanding(Setup(), parent) {}
 
 OutstandingWindowSetup TFmTotalSupply::Setup() {
     OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotalSupply"), QStringLiteral("지급차주별 미지급금 현황"));
@@ -56,7 +52,7 @@ OutstandingWindowSetup TFmTotalSupply::Setup() {
     return s;
 }
 
-TFmTotalSupply::TFmTotalSupply(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotalSupply = this; }
+TFmTotalSupply::TFmTotalSupply(QWidget *parent) : TFmOutstanding(Setup(), parent) {}
 
 OutstandingWindowSetup TFmTotalYong::Setup() {
     OutstandingWindowSetup s = againstLedger(QStringLiteral("FmTotalYong"), QStringLiteral("협력사별 미지급금 현황"));
@@ -71,4 +67,4 @@ OutstandingWindowSetup TFmTotalYong::Setup() {
     return s;
 }
 
-TFmTotalYong::TFmTotalYong(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotalYong = this; }
+TFmTotalYong::TFmTotalYong(QWidget *parent) : TFmOutstanding(Setup(), parent) {}

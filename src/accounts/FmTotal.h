@@ -34,7 +34,3 @@ public:
     explicit TFmTotalYong(QWidget *parent = nullptr);
     static OutstandingWindowSetup Setup();
 };
-
-extern QPointer<TFmTotal> FmTotal;
-extern QPointer<TFmTotalSupply> FmTotalSupply;
-extern QPointer<TFmTotalYong> FmTotalYong;

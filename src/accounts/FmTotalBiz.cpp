@@ -1,8 +1,5 @@
 #include "accounts/FmTotalBiz.h"
 
-QPointer<TFmTotalBiz> FmTotalBiz;
-QPointer<TFmTotalBizSupp> FmTotalBizSupp;
-
 OutstandingWindowSetup TFmTotalBiz::Setup() {
     OutstandingWindowSetup s;
     s.objectName = QStringLiteral("FmTotalBiz");
@@ -19,7 +16,7 @@ OutstandingWindowSetup TFmTotalBiz::Setup() {
     return s;
 }
 
-TFmTotalBiz::TFmTotalBiz(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotalBiz = this; }
+TFmTotalBiz::TFmTotalBiz(QWidget *parent) : TFmOutstanding(Setup(), parent) {}
 
 OutstandingWindowSetup TFmTotalBizSupp::Setup() {
     OutstandingWindowSetup s;
@@ -40,4 +37,4 @@ OutstandingWindowSetup TFmTotalBizSupp::Setup() {
     return s;
 }
 
-TFmTotalBizSupp::TFmTotalBizSupp(QWidget *parent) : TFmOutstanding(Setup(), parent) { FmTotalBizSupp = this; }
+TFmTotalBizSupp::TFmTotalBizSupp(QWidget *parent) : TFmOutstanding(Setup(), parent) {}

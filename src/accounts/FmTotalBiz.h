@@ -21,6 +21,3 @@ public:
     explicit TFmTotalBizSupp(QWidget *parent = nullptr);
     static OutstandingWindowSetup Setup();
 };
-
-extern QPointer<TFmTotalBiz> FmTotalBiz;
-extern QPointer<TFmTotalBizSupp> FmTotalBizSupp;

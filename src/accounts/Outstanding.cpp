@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+using qz::db::BoundSql;
 using qz::db::Query;
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/DispatchSearch.h"
+#include "platform/db/BoundSql.h"
 
 #include <QList>
 #include <QString>
@@ -40,14 +40,14 @@ struct OutstandingResult {
 // An aggregate query: the party name in keyColumn, and amount columns whose values
 // add to the owed or the settled amount of the party of that name.
 struct OutstandingAggregate {
-    BoundSql sql;
+    qz::db::BoundSql sql;
     QString keyColumn;
     QStringList owed;
     QStringList settled;
 };
 
 struct OutstandingSource {
-    BoundSql parties;                         // first column: the party names
+    qz::db::BoundSql parties;                         // first column: the party names
     QList<OutstandingAggregate> aggregates;   // merged in this order
     // Shown while the party list is read, then one per aggregate.
     QStringList progressTexts;

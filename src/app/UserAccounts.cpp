@@ -42,6 +42,18 @@ qint64 WriteUser(qz::db::Connection &conn, const UserRow &row, const QString &pa
     return q.exec();
 }
 
+bool DeleteUser(qz::db::Connection &conn, const QString &id) {
+    Query q(conn, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
+    q.bind(QStringLiteral("ID"), id);
+    return q.exec() > 0;
+}
+
+bool StorePasswordHash(qz::db::Connection &conn, const QString &id, const QString &passwordHash) {
+    Query q(conn, QStringLiteral("UPDATE USERID SET PASS=:PASS WHERE ID=:ID"));
+    q.bind(QStringLiteral("PASS"), passwordHash).bind(QStringLiteral("ID"), id);
+    return q.exec() > 0;
+}
+
 void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password) {
     const QString hash = Passwords::Hash(password.trimmed());
     qz::db::Transaction tx(conn);

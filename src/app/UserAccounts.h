@@ -25,6 +25,13 @@ struct UserRow {
 qint64 WriteUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash,
                  const QString &oldId = QString());
 
+// Deletes the row of the ID inside the caller's transaction; false when it was gone.
+bool DeleteUser(qz::db::Connection &conn, const QString &id);
+
+// Replaces the stored password of the ID by a hash (a row from before passwords were
+// hashed, met at a login). Inside the caller's transaction; false when the ID is gone.
+bool StorePasswordHash(qz::db::Connection &conn, const QString &id, const QString &passwordHash);
+
 // Adds a top administrator in its own transaction.
 void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password);
 

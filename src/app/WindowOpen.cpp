@@ -1,6 +1,8 @@
 #include "app/WindowOpen.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QWidget>
 
 namespace qz::app {
 
@@ -8,6 +10,11 @@ namespace {
 QHash<QString, WindowOpenFn> &openers() {
     static QHash<QString, WindowOpenFn> table;
     return table;
+}
+
+QHash<QString, QPointer<QWidget>> &instances() {
+    static QHash<QString, QPointer<QWidget>> kept;
+    return kept;
 }
 } // namespace
 
@@ -25,5 +32,13 @@ bool OpenWindow(const QString &className, const WindowArgs &args) {
     open(args);
     return true;
 }
+
+void KeepWindow(QWidget *window) {
+    if (!window) return;
+    // A QPointer lets go by itself when the window is destroyed.
+    instances().insert(QString::fromLatin1(window->metaObject()->className()), window);
+}
+
+QWidget *OpenedWindow(const QString &className) { return instances().value(className).data(); }
 
 } // namespace qz::app

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QVariantHash>
 
 #include <functional>
 
+class QWidget;
+
 // How the main window places and opens its work windows. Every work window
-// exists at most once, held in a global QPointer that becomes null when the
-// window is destroyed; the window frees itself when it is closed.
+// exists at most once: the opener keeps that instance by its class name until it
+// is destroyed; the window frees itself when it is closed.
 
 enum class WindowPlace {
     Child,    // a child window inside the main window's MDI area
@@ -26,8 +29,8 @@ struct KindAOptions {
 // one is up the tab bar would point at it with the area showing the window behind.
 struct KindBOptions {
     enum class Reuse {
-        NewEachTime,       // created on every use, the global reference not consulted
-        WhenClosed,        // created only while the global reference is null
+        NewEachTime,       // created on every use, an open instance not consulted
+        WhenClosed,        // created only while no instance is open
         NothingWhileOpen,  // an open instance makes the entry do nothing
     };
     Reuse reuse = Reuse::NewEachTime;
@@ -51,5 +54,24 @@ void UnregisterWindows();
 bool WindowRegistered(const QString &className);
 // False when no opener is registered for the class (no main window).
 bool OpenWindow(const QString &className, const WindowArgs &args = {});
+
+// The one instance of each window class, known by its class name ("TFmCarRun"):
+// whoever creates a window (the shell's table, the start-up, a window opening a
+// dialog of its own folder) hands it to the opener, which keeps it until it is
+// destroyed. Null while none is open. Nobody else holds a window by a global.
+void KeepWindow(QWidget *window);
+QWidget *OpenedWindow(const QString &className);
+template <class T>
+T *OpenedWindow() {
+    return qobject_cast<T *>(OpenedWindow(QString::fromLatin1(T::staticMetaObject.className())));
+}
+// The open instance of T, else the one `create` makes now, kept from then on.
+template <class T, class Create>
+T *OpenedOrNew(Create &&create) {
+    if (T *open = OpenedWindow<T>()) return open;
+    T *made = create();
+    KeepWindow(made);
+    return made;
+}
 
 } // namespace qz::app

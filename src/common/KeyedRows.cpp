@@ -32,14 +32,21 @@ QString SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &l
         q.bind(save.keyColumn, key);
         return q.exec();
     };
+    const auto insert = [&](const QString &key) {
+        if (save.insert) save.insert(DM->AdoConnR, key);
+        else write(save.insertSql, key);
+    };
+    const auto update = [&](const QString &key) {
+        return save.update ? save.update(DM->AdoConnR, key) : write(save.updateSql, key);
+    };
     const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
                          .run([&] {
                              if (save.check) refusal = save.check();
                              if (!refusal.isEmpty()) return;
                              if (loadedKey.isEmpty()) {
-                                 savedKey = WriteWithDateSerialKey(DM->AdoConnR, save.table, save.keyColumn, QDate::currentDate(),
-                                                                   [&](const QString &key) { write(save.insertSql, key); });
-                             } else if (write(save.updateSql, loadedKey) == 0) {
+                                 savedKey = WriteWithDateSerialKey(DM->AdoConnR, save.table, save.keyColumn,
+                                                                   QDate::currentDate(), insert);
+                             } else if (update(loadedKey) == 0) {
                                  refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
                                  gone = true;
                              } else {

@@ -8,8 +8,9 @@ class QLineEdit;
 class QWidget;
 
 namespace qz::db {
+class Connection;
 class Query;
-}
+} // namespace qz::db
 
 namespace qz::ui {
 class DataGrid;
@@ -30,6 +31,10 @@ struct KeyedRowSave {
     std::function<QString()> check;
     // Binds every value but the key.
     std::function<void(qz::db::Query &)> bind;
+    // In place of the statements and `bind`: a record module's writes of the row of a
+    // key (the change gives the number of rows it wrote).
+    std::function<void(qz::db::Connection &, const QString &key)> insert;
+    std::function<qint64(qz::db::Connection &, const QString &key)> update;
     // Shows the list as it is now, when the row to change was deleted meanwhile.
     std::function<void()> reload;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -533,14 +534,14 @@ qint64 TDispatchEntry::LoadedId() const {
 void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id) {
     Loading loading(m_loading);
     if (m_host == EntryHost::RecordEditor) DeStartDay->setDateText(r.StartDay);
-    edSeqNo->setText(QString::number(id));
-    EdCarNo->setText(r.CarNo);
-    EdEnterName->setText(r.EnterName);
-    edEnterNameCode->setText(r.CustCode);
-    edTon->setText(r.Ton);
+    qz::ui::showText(edSeqNo, QString::number(id));
+    qz::ui::showText(EdCarNo, r.CarNo);
+    qz::ui::showText(EdEnterName, r.EnterName);
+    qz::ui::showText(edEnterNameCode, r.CustCode);
+    qz::ui::showText(edTon, r.Ton);
     cbJobTime->setEditText(r.JobTime);
-    EdJobSpot->setText(r.JobSpot);
-    EdJobDetail->setText(r.JobDetail);
+    qz::ui::showText(EdJobSpot, r.JobSpot);
+    qz::ui::showText(EdJobDetail, r.JobDetail);
     ceCashKeum->setValue(r.CashKeum);
     ceReqKeum->setValue(r.ReqKeum);
     cePayKeum->setValue(r.PayKeum);
@@ -548,10 +549,10 @@ void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id) {
     ceReqFee->setValue(r.ReqFee);
     deMyungDay->setDateText(r.MyungDay);
     deTaxDay->setDateText(r.TaxDay);
-    edSmBigo->setText(r.SmBigo);
+    qz::ui::showText(edSmBigo, r.SmBigo);
     MmSuri->setText(r.Bigo);
-    edWorkMan->setText(r.WorkMan);
-    edBalju->setText(r.Baljuch);
+    qz::ui::showText(edWorkMan, r.WorkMan);
+    qz::ui::showText(edBalju, r.Baljuch);
     cbVat->setChecked(r.CVat);
     ceVat->setValue(r.VatKeum);
     ceSuKeum->setValue(r.SuKeum);

@@ -6,20 +6,7 @@
 #include "platform/db/Formats.h"
 #include "app/LoginState.h"
 
-void BoundSql::applyTo(qz::db::Query &q) const {
-    q.setSql(sql);
-    bindTo(q);
-}
-
-void BoundSql::bindTo(qz::db::Query &q) const {
-    for (const auto &[name, value] : params) q.bind(name, value);
-}
-
-QString BoundSql::param(const QString &name) const {
-    for (const auto &[n, value] : params)
-        if (n.compare(name, Qt::CaseInsensitive) == 0) return value;
-    return QString();
-}
+using qz::db::BoundSql;
 
 QString DispatchRowOwner() {
     if (SeeAllUsers || CurrentUserGrade == GradeA()) return QString();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/db/BoundSql.h"
+
 #include <QList>
 #include <QString>
-
-#include <utility>
 
 namespace qz::db {
 class Connection;
@@ -14,18 +14,6 @@ class Query;
 // query and its output query share, the orders, the pick lists of values found in
 // CARMILE, and the client's total receivable. Every value the user typed travels
 // as a bound parameter; the statements keep the shapes the office's reports rely on.
-
-// A statement and the texts bound to its parameters.
-struct BoundSql {
-    QString sql;
-    QList<std::pair<QString, QString>> params;   // parameter name, text
-
-    // Sets the statement on the query and binds every parameter.
-    void applyTo(qz::db::Query &q) const;
-    // Binds the parameters only (the query already holds the statement).
-    void bindTo(qz::db::Query &q) const;
-    QString param(const QString &name) const;    // empty when not bound
-};
 
 // "구분" of the window: collection and payment state.
 enum class MoneyState { All, Collected, Outstanding, Paid, Unpaid };
@@ -72,10 +60,10 @@ QString DispatchOrderClause(const DispatchOrder &order, PeriodOf period = Period
 bool IsDispatchSortField(const QString &field);
 
 // " StartDay>=... " and the other conditions, then the user filter, with their parameters.
-BoundSql DispatchCondition(const DispatchFilter &filter);
+qz::db::BoundSql DispatchCondition(const DispatchFilter &filter);
 
 // The grid query: every column of the rows found, in the grid's order.
-BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order);
+qz::db::BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order);
 
 // Who rebuilds the output query, which decides its order.
 enum class DispatchOutput {
@@ -84,7 +72,7 @@ enum class DispatchOutput {
     TaxReport,  // the performance report ("실적신고"): sums per month, client and vehicle
     Other,      // statements, pictures, spreadsheets, owner sheets, tax invoice: by day and ID
 };
-BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, const DispatchOrder &gridOrder);
+qz::db::BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, const DispatchOrder &gridOrder);
 
 // The vehicle expenses (CARFEE) of a period, which the never-shown print kinds 3 and 4
 // print with the expense report.
@@ -97,13 +85,13 @@ struct ExpenseFilter {
 };
 // Kind 3 orders by day and vehicle, kind 4 by vehicle and day. The item matches as a part of
 // FeeList (an escaped LIKE), whichever vehicles are searched.
-BoundSql ExpenseOutputSql(const ExpenseFilter &filter, int printKind);
+qz::db::BoundSql ExpenseOutputSql(const ExpenseFilter &filter, int printKind);
 
 // Pick lists of the values a column holds in the period (vehicles, operators,
 // partner firms, tonnages, job sites) and of the client register. Each compares
 // :TEXT with "like :TEXT escape '\'"; the period is bound here, the pattern by the list.
 enum class DispatchPick { CarNo, WorkMan, Baljuch, Ton, JobSpot };
-BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QString &lastDay);
+qz::db::BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QString &lastDay);
 QString ClientPickSql();
 
 // Billed amount and VAT less what was collected, over every dispatch of the client

@@ -17,8 +17,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TfmCarBaeChaSt> fmCarBaeChaSt;
-
 TfmCarBaeChaSt::TfmCarBaeChaSt(QWidget *parent) : QDialog(parent), QyMaeChulList(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("fmCarBaeChaSt"));
@@ -44,7 +42,6 @@ TfmCarBaeChaSt::TfmCarBaeChaSt(QWidget *parent) : QDialog(parent), QyMaeChulList
 
     connect(btnPreview, &QPushButton::clicked, this, &TfmCarBaeChaSt::btnPreviewClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::close);
-    fmCarBaeChaSt = this;
 }
 
 TfmCarBaeChaSt::~TfmCarBaeChaSt() = default;

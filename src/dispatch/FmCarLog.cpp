@@ -14,8 +14,6 @@
 
 using qz::ui::GridColumn;
 
-QPointer<TfmCarLog> fmCarLog;
-
 namespace {
 
 // The engine's "Table unknown" (isc_dsql_relation_err).
@@ -68,7 +66,6 @@ TfmCarLog::TfmCarLog(QWidget *parent) : QWidget(parent), QyCarMile(DM->AdoConnR)
 
     connect(BtnSearch, &QPushButton::clicked, this, &TfmCarLog::BtnSearchClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
-    fmCarLog = this;
 }
 
 TfmCarLog::~TfmCarLog() = default;

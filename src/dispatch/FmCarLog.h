@@ -33,5 +33,3 @@ protected:
 private:
     bool m_shownOnce = false;
 };
-
-extern QPointer<TfmCarLog> fmCarLog;

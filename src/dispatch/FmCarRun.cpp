@@ -34,8 +34,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarRun> FmCarRun;
-
 namespace {
 
 const QString kOpenFirst() { return QStringLiteral(" '검색'을 눌러 자료를 불러오세요."); }
@@ -97,7 +95,6 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     });
     setWindowTitle(QStringLiteral("일일배차"));
     setFont(qz::ui::Fonts::gulimChe(12));
-    FmCarRun = this;
 
     DeStartDay = Panel3->DeStartDay;
     CbMiSaYong = Panel3->CbMiSaYong;

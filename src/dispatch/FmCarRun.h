@@ -21,8 +21,7 @@ class ProgressPanel;
 } // namespace qz::ui
 
 // The daily dispatch window ("일일배차"): the dispatch rows of one day, the entry
-// panel to add and change rows, delete and copy of ticked rows. Other dispatch
-// windows reach it through FmCarRun.
+// panel to add and change rows, delete and copy of ticked rows.
 //
 // Refreshes asked for by other windows (the main window's RefreshOpenWindows,
 // ReloadDayList after the editor saved or the statistics window's bulk actions)
@@ -113,5 +112,3 @@ private:
     bool m_writable = true;
     bool m_unreachable = false;   // the connection could not be opened when the window was
 };
-
-extern QPointer<TFmCarRun> FmCarRun;

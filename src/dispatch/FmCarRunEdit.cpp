@@ -13,17 +13,14 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using qz::ui::MessageBox;
 
-QPointer<TFmCarRunEdit> FmCarRunEdit;
-
-TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
+TFmCarRunEdit::TFmCarRunEdit(qint64 rowId, QWidget *parent)
     : QDialog(parent), Panel3(new TDispatchEntry(EntryHost::RecordEditor, this)), QyCarMile(DM->AdoConnR),
-      QyTemp(Panel3->QyTemp) {
+      QyTemp(Panel3->QyTemp), m_rowId(rowId) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmCarRunEdit"));
     setWindowTitle(QStringLiteral("배차 현황"));
@@ -31,11 +28,7 @@ TFmCarRunEdit::TFmCarRunEdit(QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     setModal(true);
     setFont(qz::ui::Fonts::gulimChe(12));
-    FmCarRunEdit = this;
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->hide();
     cbJobTime = Panel3->cbJobTime;
     BtnESave = Panel3->BtnESave;
     BtnClose = new QPushButton(QStringLiteral("종  료(F12)"), this);
@@ -73,15 +66,9 @@ void TFmCarRunEdit::showEvent(QShowEvent *event) {
     BtnSearchClick();
 }
 
-qint64 TFmCarRunEdit::rowId() const {
-    bool ok = false;
-    const qint64 id = Edit1->text().trimmed().toLongLong(&ok);
-    return ok ? id : -1;   // no row has a negative key
-}
-
 void TFmCarRunEdit::BtnSearchClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
-    const qint64 id = rowId();
+    const qint64 id = m_rowId;
     const QString sql = QStringLiteral("Select * From CarMile Where ID=:ID")
                         + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
                         + QStringLiteral(" Order By CarNo");
@@ -109,7 +96,7 @@ void TFmCarRunEdit::BtnSearchClick() {
 
 void TFmCarRunEdit::BtnESaveClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
-    const qint64 id = rowId();
+    const qint64 id = m_rowId;
     // The row as it is now, whoever loaded or changed it since.
     bool found = false;
     QString owner;

@@ -3,29 +3,26 @@
 #include "platform/db/Query.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 class TDispatchEntry;
 
 // The single dispatch record editor ("배차 현황"): a modal twin of the daily
-// window's entry panel for the one row whose ID the opener puts into Edit1.
+// window's entry panel for the one row whose ID its opener gives it.
 //
-// The statistics window opens it:
-//   FmCarRunEdit = new TFmCarRunEdit(this);
-//   FmCarRunEdit->Edit1->setText(QString::number(id));
-//   FmCarRunEdit->exec();   // loads the row when shown; frees itself when closed
+// The statistics window opens it on the row of its grid:
+//   (new TFmCarRunEdit(id, this))->exec();   // loads the row when shown; frees itself when closed
 // A save reloads the daily window's list (when open) and closes the editor;
 // closing, with or without a save, reopens the statistics window's grid.
 class TFmCarRunEdit : public QDialog {
     Q_OBJECT
 public:
-    explicit TFmCarRunEdit(QWidget *parent = nullptr);
+    TFmCarRunEdit(qint64 rowId, QWidget *parent = nullptr);
     ~TFmCarRunEdit() override;
 
-    QLineEdit *Edit1 = nullptr;   // hidden: the ID of the row to edit
+    // The ID of the row it edits.
+    qint64 RowId() const { return m_rowId; }
 
     // Loads the row (when shown, and on F2).
     void BtnSearchClick();
@@ -47,9 +44,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    qint64 rowId() const;
-
+    const qint64 m_rowId;
     bool m_shown = false;
 };
-
-extern QPointer<TFmCarRunEdit> FmCarRunEdit;

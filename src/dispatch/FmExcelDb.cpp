@@ -26,8 +26,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TfmExcelDb> fmExcelDb;
-
 // The sheet shown as read: its first row as the column titles, one grid row per
 // sheet row below them. Before a sheet is read, five empty columns. The model keeps a
 // copy of its own (the rows are shared, not copied): it lives as long as the grid,
@@ -137,7 +135,6 @@ TfmExcelDb::TfmExcelDb(QWidget *parent) : QDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &TfmExcelDb::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TfmExcelDb::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TfmExcelDb::close);
-    fmExcelDb = this;
 }
 
 TfmExcelDb::~TfmExcelDb() = default;

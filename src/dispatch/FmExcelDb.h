@@ -51,5 +51,3 @@ private:
     TSheetModel *m_model = nullptr;
     QString m_lastFile;
 };
-
-extern QPointer<TfmExcelDb> fmExcelDb;

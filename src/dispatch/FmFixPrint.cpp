@@ -2,6 +2,10 @@
 
 #include "dispatch/ClientNameWidth.h"
 #include "dispatch/FmCarRunEdit.h"
+#include "dispatch/StatisticsInvoice.h"
+#include "dispatch/StatisticsLists.h"
+#include "dispatch/StatisticsSheets.h"
+#include "dispatch/StatisticsStatements.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -22,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,13 +47,12 @@
 
 #include <algorithm>
 
+using qz::db::BoundSql;
 using qz::ui::DataGrid;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 using qz::ui::PickList;
 using qz::ui::RadioGroup;
-
-QPointer<TFmFixPrint> FmFixPrint;
 
 namespace {
 
@@ -95,7 +99,7 @@ void centre(QWidget *panel, QWidget *window) {
 } // namespace
 
 TFmFixPrint::TFmFixPrint(QWidget *parent)
-    : QWidget(parent), qyTourSearch(DM->AdoConnR), QyTemp(DM->AdoConnR), qyCompany(DM->AdoConnR) {
+    : QWidget(parent), qyTourSearch(DM->AdoConnR), qyCompany(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmFixPrint"));
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::dispatchRowsChanged, this, [this](QObject *by) {
@@ -104,13 +108,19 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::issuingFirmsChanged, this, [this] { RefreshCompanyList(); });
     setWindowTitle(QStringLiteral("배차통계"));
     setFont(qz::ui::Fonts::gulim(12));
-    FmFixPrint = this;
 
     BuildInputs();
     BuildGrid();
     BuildPanels();
     BuildPickLists();
     ConnectHandlers();
+
+    const StatisticsHost host{this, PlDisplay, [this] { ShowPanel1(false); }};
+    m_lists = std::make_unique<StatisticsLists>(host);
+    m_sheets = std::make_unique<StatisticsSheets>(host);
+    m_statements = std::make_unique<StatisticsStatements>(host);
+    m_invoice = std::make_unique<StatisticsInvoice>(host);
+    m_bulk = std::make_unique<StatisticsBulk>(host);
 
     // Start: today's period, no issue date, every vehicle, no operator, VAT apart.
     for (qz::ui::DateEdit *e : {DeGiGan1, DeGiGan2, DePayGiGan1, DePayGiGan2, DeReqGiGan1, DeReqGiGan2})
@@ -802,30 +812,9 @@ bool TFmFixPrint::BuildGridQuery() {
     return true;
 }
 
-bool TFmFixPrint::BuildOutputQuery(DispatchOutput output) {
-    QyTemp.close();
-    if (!CheckInputs()) return false;
-    return OpenOutputQuery(DispatchOutputSql(CurrentFilter(), output, CurrentOrder()));
-}
-
-bool TFmFixPrint::OpenOutputQuery(const BoundSql &s) {
-    const bool opened = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        s.applyTo(QyTemp);
-        QyTemp.open();
-    });
-    if (!opened) {
-        ShowPanel1(false);
-        QyTemp.close();
-        return false;
-    }
-    if (QyTemp.isEmpty()) {
-        ShowPanel1(false);
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
-        QyTemp.close();
-        return false;
-    }
-    QyTemp.first();
-    return true;
+std::optional<BoundSql> TFmFixPrint::OutputSearch(DispatchOutput output) {
+    if (!CheckInputs()) return std::nullopt;
+    return DispatchOutputSql(CurrentFilter(), output, CurrentOrder());
 }
 
 void TFmFixPrint::btnPreviewClick() {
@@ -892,10 +881,10 @@ void TFmFixPrint::SortByStartDay(bool descending) {
 
 void TFmFixPrint::GridCarFixDblClick() {
     if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty() || !GridCarFix->hasCurrentRow()) return;
-    const QString id = GridCarFix->currentKey();
-    if (!FmCarRunEdit) FmCarRunEdit = new TFmCarRunEdit(this);
-    FmCarRunEdit->Edit1->setText(id);
-    FmCarRunEdit->exec();
+    // The editor is modal: none is open while this grid takes a double click.
+    auto *editor = new TFmCarRunEdit(GridCarFix->currentKey().toLongLong(), this);
+    qz::app::KeepWindow(editor);
+    editor->exec();
     // Back on the same row, whether the editor saved or not; a failure is this window's to report.
     ReopenGrid();
 }
@@ -916,4 +905,337 @@ void TFmFixPrint::TickAllRows(bool ticked, const QString &nothingThere) {
     GridCarFix->model()->tickAll(ticked);
     // As after walking the list from the first row to the last.
     GridCarFix->setCurrentRow(GridCarFix->rowCount() - 1);
+}
+
+// ---- bulk collection, payment and delete of the ticked rows ----
+
+bool TFmFixPrint::TickedRowsReady(const QString &nothingTicked) {
+    if (!qyTourSearch.isOpen()) {
+        MessageBox::information(this, QStringLiteral(" '검색하기'를 눌러 자료를 불러오세요."));
+        return false;
+    }
+    if (GridCarFix->model()->tickedCount() == 0) {
+        MessageBox::information(this, nothingTicked);
+        return false;
+    }
+    return true;
+}
+
+bool TFmFixPrint::OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day, const QString &nothingTicked) {
+    if (!TickedRowsReady(nothingTicked)) return false;
+    HideDatePanels();
+    day->setDate(QDate::currentDate());
+    panel->adjustSize();
+    // Beside the buttons, inside the window however narrow it is.
+    const QPoint at(panel == plSuKeum ? 794 : 934, 246);
+    panel->move(std::max(0, std::min(at.x(), width() - panel->width())), std::max(0, std::min(at.y(), height() - panel->height())));
+    panel->show();
+    panel->raise();
+    day->setFocus();
+    return true;
+}
+
+void TFmFixPrint::HideDatePanels() {
+    plSuKeum->hide();
+    plPay->hide();
+}
+
+void TFmFixPrint::btnSuKeumClick() {
+    OpenDatePanel(plSuKeum, deSuday,
+                  QStringLiteral("선택된 자료가 없습니다. 수금처리할 자료를 선택(체크박스에 체크표시)해 주세요."));
+}
+
+void TFmFixPrint::btnPayClick() {
+    OpenDatePanel(plPay, dePayDay,
+                  QStringLiteral("선택된 자료가 없습니다. 지급처리할 자료를 선택(체크박스에 체크표시)해 주세요."));
+}
+
+void TFmFixPrint::btnApp_SuKeumClick() {
+    RunMarking(StatisticsBulk::Action::Collect, deSuday, QStringLiteral("수금일을 바르게 입력하세요"));
+}
+
+void TFmFixPrint::btnApp_payClick() {
+    RunMarking(StatisticsBulk::Action::Pay, dePayDay, QStringLiteral("지급일자를 바르게 입력하세요"));
+}
+
+void TFmFixPrint::RunMarking(StatisticsBulk::Action action, qz::ui::DateEdit *day, const QString &badDate) {
+    // A whole date: "2024-3-5" is refused.
+    if (!day->isValidDate()) {
+        MessageBox::information(this, badDate);
+        day->setFocus();
+        return;
+    }
+    RunBulk(action, day->dateText());
+}
+
+void TFmFixPrint::BtnDel2Click() {
+    if (!TickedRowsReady(QStringLiteral("선택된 자료가 없습니다. 삭제할 자료를 선택해주세요."))) return;
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제하면 복구가 불가능합니다.\r\r정말로 삭제하시겠습니까?"),
+                              QStringLiteral("질문"), true))
+        return;
+    RunBulk(StatisticsBulk::Action::Delete, QString());
+}
+
+void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
+    // Grade B only reads; the buttons are off for him already.
+    if (DispatchReadOnly()) return;
+    HideDatePanels();
+    const QList<qint64> ids = TickedIds();
+    if (ids.isEmpty()) return;
+    // On failure the grid keeps its rows and ticks.
+    const bool written = m_bulk->Run(action, ids, day, GridCarFix, [&] {
+        ReopenGrid();
+        if (action == StatisticsBulk::Action::Delete && GridCarFix->model()->tickedCount() > 0) {
+            // Rows left ticked were not deleted (not the user's own): untick them and stay on the first.
+            const QString first = GridCarFix->model()->tickedKeys().value(0);
+            GridCarFix->model()->tickAll(false);
+            GridCarFix->locateKey(first);
+        }
+    });
+    if (written) emit qz::app::changes().dispatchRowsChanged(this);
+}
+
+// ---- transaction statements ----
+
+bool TFmFixPrint::StatementNameGiven() {
+    if (!EdBusiness->text().trimmed().isEmpty()) return true;
+    switch (SelectedParty()) {
+    case PartyKind::Client: MessageBox::information(this, QStringLiteral("거래처명을 입력하세요")); break;
+    case PartyKind::Partner: MessageBox::information(this, QStringLiteral("협력사명을 입력하세요")); break;
+    case PartyKind::Tonnage: MessageBox::information(this, QStringLiteral("톤수를 입력하세요")); break;
+    }
+    EdBusiness->setFocus();
+    return false;
+}
+
+bool TFmFixPrint::StatementIssueDateReady() {
+    if (deMyeongSe->isEmpty()) {
+        deMyeongSe->setDate(QDate::currentDate());
+        return true;
+    }
+    if (deMyeongSe->isValidDate()) return true;
+    MessageBox::information(this, QStringLiteral("발행일자를 바르게 입력하세요"));
+    deMyeongSe->setFocus();
+    return false;
+}
+
+void TFmFixPrint::ResetStatementIssueDate() {
+    // Also a typed date that happens to be today: the field only keeps other days.
+    if (deMyeongSe->date() == QDate::currentDate()) deMyeongSe->clearDate();
+}
+
+qz::report::TableRows TFmFixPrint::TickedStatementRows() {
+    const QList<qint64> ids = TickedIds();
+    if (!ids.isEmpty()) {
+        const int last = GridCarFix->model()->rowOfKey(QString::number(ids.last()));
+        if (last >= 0) GridCarFix->setCurrentRow(last);
+    }
+    return StatementCheckedRows(qyTourSearch, ids);
+}
+
+StatementInputs TFmFixPrint::CurrentStatementInputs() const {
+    StatementInputs in;
+    switch (SelectedParty()) {
+    case PartyKind::Client: in.party = StatementParty::Client; break;
+    case PartyKind::Partner: in.party = StatementParty::Partner; break;
+    case PartyKind::Tonnage: in.party = StatementParty::Tonnage; break;
+    }
+    in.layout = rgType->itemIndex() == 1 ? StatementLayout::B : StatementLayout::A;
+    in.vatSeparate = CbVat->isChecked();
+    in.business = EdBusiness->text();
+    in.jobSpot = EdJobSpot->text();
+    in.issueDate = StatementIssueDate();
+    in.issuerSaupNo = SelectedSaupNo();
+    return in;
+}
+
+void TFmFixPrint::BtnPictureClick() {
+    if (!StatementNameGiven() || !StatementIssueDateReady()) return;
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Other);
+    if (!search) return;
+    // A statement that could not be made leaves the issue date as the check set it.
+    if (m_statements->Preview(StatementOf::SearchResult, CurrentStatementInputs(), *search)) ResetStatementIssueDate();
+}
+
+void TFmFixPrint::btnMagamClick() {
+    if (!TickedRowsReady(QStringLiteral("선택된 자료가 없습니다. 거래명세서 출력할 자료를 체크해주세요."))) return;
+    // The name only heads the statement: ticked rows of other parties stay on it.
+    if (!StatementNameGiven() || !StatementIssueDateReady()) return;
+    qz::report::TableRows rows = TickedStatementRows();
+    if (m_statements->Preview(StatementOf::CheckedRows, CurrentStatementInputs(), rows)) ResetStatementIssueDate();
+}
+
+void TFmFixPrint::JobSpotPrtClick() {
+    if (SelectedParty() == PartyKind::Partner) {
+        MessageBox::information(this, QStringLiteral("거래처에서만 미리보기(출력)가 가능합니다. 위의 콤보박스를 클릭하여 거래처로 바꾸세요"));
+        cbBiz->setFocus();
+        return;
+    }
+    if (EdJobSpot->text().trimmed().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("작업장소를 입력하세요"));
+        EdJobSpot->setFocus();
+        return;
+    }
+    if (!StatementIssueDateReady()) return;
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Other);
+    if (!search) return;
+    if (m_statements->Preview(StatementOf::JobSite, CurrentStatementInputs(), *search)) ResetStatementIssueDate();
+}
+
+// ---- statements as page pictures ----
+
+void TFmFixPrint::RxSpeedButton1Click() {
+    Timer1Timer();
+    if (!StatementNameGiven() || !StatementIssueDateReady()) return;
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Other);
+    if (!search) return;
+    // The statement takes the issue date before the field lets go of today's date.
+    const auto written = m_statements->WritePictures(StatementOf::SearchResult, CurrentStatementInputs(), *search,
+                                                     [this] { ResetStatementIssueDate(); });
+    if (written) ShowJpgNotice(written->pages, written->folder, QPoint(218, 250));
+}
+
+void TFmFixPrint::RxSpeedButton2Click() {
+    Timer1Timer();
+    if (!TickedRowsReady(QStringLiteral("선택된 자료가 없습니다. 거래명세서 출력할 자료를 체크해주세요."))) return;
+    if (!StatementNameGiven() || !StatementIssueDateReady()) return;
+    qz::report::TableRows rows = TickedStatementRows();
+    const StatementInputs inputs = CurrentStatementInputs();
+    ResetStatementIssueDate();
+    const auto written = m_statements->WritePictures(StatementOf::CheckedRows, inputs, rows);
+    if (written) ShowJpgNotice(written->pages, written->folder, QPoint(btnMagam->mapTo(this, QPoint(0, 0)).x(), 246));
+}
+
+void TFmFixPrint::Timer1Timer() {
+    JpgDisplay->hide();
+    Timer1->stop();
+}
+
+void TFmFixPrint::ShowJpgNotice(int pages, const QString &folder, const QPoint &at) {
+    Label8->setText(QStringLiteral("%1 폴더에 %2장을 저장하였습니다.").arg(QDir::toNativeSeparators(folder)).arg(pages));
+    JpgDisplay->adjustSize();
+    JpgDisplay->move(std::clamp(at.x(), 0, std::max(0, width() - JpgDisplay->width())), at.y());
+    JpgDisplay->show();
+    JpgDisplay->raise();
+    Timer1->start(2000);
+}
+
+// ---- lists and spreadsheets ----
+
+void TFmFixPrint::BtnPrintClick() {
+    const int kind = RgPrint->itemIndex();
+    if (kind == 3 || kind == 4) {
+        if (!CheckInputs(QStringLiteral("차량번호를 입력하세요"),
+                         QStringLiteral("기타경비를 입력하세요!\r\r기타경비로 검색하지 않을려면 체크를 해제시켜 주세요.")))
+            return;
+        StatisticsLists::ExpenseHeading heading;
+        heading.period = QStringLiteral("기간 : %1 ~ %2").arg(DeGiGan1->dateText(), DeGiGan2->dateText());
+        heading.car = QStringLiteral("차량 : 전체");
+        if (RgCar->itemIndex() == 1) heading.car = QStringLiteral("차량 : ") + EdCarNo->text().trimmed();
+        else if (RgCarKubun->itemIndex() == 1) heading.car = QStringLiteral("차량 : 회사(전체)");
+        else if (RgCarKubun->itemIndex() == 2) heading.car = QStringLiteral("차량 : 자가(전체)");
+        heading.byDay = kind == 3;
+        m_lists->ExpenseReport(ExpenseOutputSql(CurrentExpenseFilter(), kind), heading);
+        return;
+    }
+    ShowPanel1(true);
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Print);
+    if (!search) return;
+    m_lists->PeriodSheet(*search, SelectedPeriod());
+}
+
+void TFmFixPrint::btnJobSpotClick() {
+    ShowPanel1(true);
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::JobSpot);
+    if (!search) return;
+    m_lists->JobSpotSheet(*search, EdBusiness->text());
+}
+
+ExpenseFilter TFmFixPrint::CurrentExpenseFilter() const {
+    ExpenseFilter f;
+    f.firstDay = DeGiGan1->dateText();
+    f.lastDay = DeGiGan2->dateText();
+    if (RgCar->itemIndex() == 1) f.carNo = EdCarNo->text().trimmed();
+    if (CheckBox1->isChecked()) f.item = EdCarUser->text().trimmed();
+    if (RgCarKubun->itemIndex() == 1) f.carClass = QStringLiteral("회사");
+    else if (RgCarKubun->itemIndex() == 2) f.carClass = QStringLiteral("자가");
+    f.ownerId = DispatchRowOwner();
+    return f;
+}
+
+void TFmFixPrint::BtnExcelClick() {
+    if (!qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."))) return;
+    if (SelectedPeriod() == PeriodOf::PayDay) {
+        if (const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Print)) m_lists->RemittanceSheet(*search);
+        return;
+    }
+    if (!qyTourSearch.isOpen()) {
+        MessageBox::information(this, QStringLiteral("자료를 먼저 호출하세요."));
+        return;
+    }
+    if (qyTourSearch.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
+        return;
+    }
+    m_lists->GridSheet(*GridCarFix);
+}
+
+void TFmFixPrint::RxSpeedButton3Click() {
+    if (!StatementNameGiven() || !StatementIssueDateReady()) return;
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Other);
+    if (!search) return;
+    // The sheet has the date already (in the inputs); the field does not keep today's.
+    m_sheets->StatementSheet(*search, CurrentStatementInputs(), [this] { ResetStatementIssueDate(); });
+}
+
+void TFmFixPrint::BtnSearchClick() { BuildOwnerSheet(false); }
+
+void TFmFixPrint::RxSpeedButton4Click() { BuildOwnerSheet(true); }
+
+void TFmFixPrint::BuildOwnerSheet(bool withTax) {
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Other);
+    if (!search) return;
+    m_sheets->OwnerSheet(*search, withTax ? OwnerSheetKind::SupplyAndTax : OwnerSheetKind::Payable,
+                         OwnerSheetTitle(RgCar->itemIndex() == 1, EdCarNo->text()));
+}
+
+void TFmFixPrint::btnTaxClick() {
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::TaxReport);
+    if (!search) return;
+    m_sheets->PerformanceSheet(*search, CbVat->isChecked());
+}
+
+// ---- the tax invoice ----
+
+std::optional<TaxInvoiceOpening> TFmFixPrint::TaxInvoiceOpeningOfSearch() {
+    if (SelectedParty() != PartyKind::Client) {
+        MessageBox::information(this, QStringLiteral("거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요"));
+        cbBiz->setFocus();
+        return std::nullopt;
+    }
+    if (EdBusiness->text().trimmed().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("거래처명을 입력하세요"));
+        EdBusiness->setFocus();
+        return std::nullopt;
+    }
+    const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Other);
+    if (!search) return std::nullopt;
+    const std::optional<qint64> billed = m_invoice->BilledTotal(*search);
+    if (!billed) return std::nullopt;
+
+    TaxInvoiceOpening opening;
+    opening.billedTotal = *billed;
+    opening.vatSeparate = CbVat->isChecked();
+    if (!deMyeongSe->isEmpty() && !deMyeongSe->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("발행일자를 바르게 입력하세요"));
+        deMyeongSe->setFocus();
+        return std::nullopt;
+    }
+    opening.date = deMyeongSe->isEmpty() ? QDate::currentDate() : deMyeongSe->date();
+    if (!m_invoice->ReadParties(opening, SelectedSaupNo(), EdBusiness->text())) return std::nullopt;
+    return opening;
+}
+
+void TFmFixPrint::btnTaxCalClick() {
+    if (const std::optional<TaxInvoiceOpening> opening = TaxInvoiceOpeningOfSearch()) m_invoice->Open(*opening);
 }

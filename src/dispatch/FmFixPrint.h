@@ -2,13 +2,16 @@
 
 #include "dispatch/DispatchSearch.h"
 #include "dispatch/Statement.h"
+#include "dispatch/StatisticsBulk.h"
 #include "dispatch/TaxInvoice.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +25,10 @@ class QStandardItemModel;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class StatisticsInvoice;
+class StatisticsLists;
+class StatisticsSheets;
+class StatisticsStatements;
 
 namespace qz::ui {
 class DataGrid;
@@ -33,12 +40,10 @@ class RadioGroup;
 
 // The dispatch statistics window ("배차통계"): searches the dispatch rows of any
 // period with its filters, totals them in the grid, marks the ticked rows collected
-// or paid or deletes them, and is where every period output starts. Other dispatch
-// windows and the output forms reach it through FmFixPrint.
-//
-// Outputs rebuild the output query before they read it:
-//   if (!FmFixPrint->BuildOutputQuery()) return;        // said why already
-//   ... read FmFixPrint->QyTemp (open on its first row) and the inputs below ...
+// or paid or deletes them, and is where every period output starts. The window checks its
+// inputs and hands the search (or the ticked rows) to its outputs, one object per kind
+// (StatisticsLists, StatisticsSheets, StatisticsStatements, StatisticsInvoice,
+// StatisticsBulk); they never read its widgets.
 class TFmFixPrint : public QWidget {
     Q_OBJECT
 public:
@@ -58,10 +63,9 @@ public:
     // Checks the inputs and opens the grid query. False (after the message) when an
     // input is wrong; database errors pass on to the caller.
     bool BuildGridQuery();
-    // Checks the inputs and rebuilds the output query QyTemp for `output`; true with
-    // QyTemp open on its first row when it found rows. Every failure (an input, no
-    // rows, a database error) has been told to the user when it returns false.
-    bool BuildOutputQuery(DispatchOutput output = DispatchOutput::Other);
+    // Checks the inputs and gives the search of `output` (its statement and bound values);
+    // nothing when an input is wrong (the user has been told).
+    std::optional<qz::db::BoundSql> OutputSearch(DispatchOutput output = DispatchOutput::Other);
 
     // The conditions the inputs give (unchecked), with the user filter.
     DispatchFilter CurrentFilter() const;
@@ -144,7 +148,6 @@ public:
 
     // ---- datasets ----
     qz::db::Query qyTourSearch;   // the grid's rows
-    qz::db::Query QyTemp;         // the output query
     qz::db::Query qyCompany;      // the issuing companies
 
     // Grid columns by their place.
@@ -198,16 +201,10 @@ public:
     void BtnExcelClick();
     // "실적신고": the sums per month, client and vehicle as the performance report sheet.
     void btnTaxClick();
-    // Checks the inputs of print kinds 3 and 4 and opens QyTemp on the vehicle expenses; false
-    // (after the message) when an input is wrong or nothing was found.
-    bool BuildExpenseQuery();
-
     // Statements as page pictures: of the search ("JPG 변환") and of the ticked rows ("JPG").
     void RxSpeedButton1Click();
     void RxSpeedButton2Click();
     void Timer1Timer();
-    // The folder the pictures go to: "pdf" in the program folder.
-    static QString PictureFolder();
     // The statement as a spreadsheet, and the owner sheets ("차주 전송자료" and its twin with
     // supply amount and tax).
     void RxSpeedButton3Click();
@@ -233,32 +230,28 @@ private:
     // missing vehicle and item in their own words.
     bool CheckInputs(const QString &noCarNo = QStringLiteral("차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."),
                      const QString &noOperator = QStringLiteral("기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."));
-    // Opens QyTemp on the statement; false after the message when it failed or found nothing.
-    bool OpenOutputQuery(const BoundSql &sql);
     void ShowPanel1(bool shown);
     void ShowTotalReceivable();
     void ReadCompanyList(const QString &keepSaupNo);
 
     void TickAllRows(bool ticked, const QString &nothingThere);
-    // Previews the statement and resets the issue date when it was shown.
-    void ShowStatement(StatementOf of, qz::report::RowSource &rows);
-    // Writes the statement's pages as pictures and says where they went (beside `anchor`).
-    void WriteStatementPictures(StatementOf of, qz::report::RowSource &rows, const QPoint &noticeAt);
-    void ShowJpgNotice(const QString &text, const QPoint &at);
+    // Says where the statement pictures went, at `at` in the window.
+    void ShowJpgNotice(int pages, const QString &folder, const QPoint &at);
     void BuildOwnerSheet(bool withTax);
-    // The payment-date tab's spreadsheet: the rows of the period with the bank details and the
-    // payable amount ("송금내역서"), the total under them.
-    void ExportRemittanceSheet();
 
-    enum class Bulk { Collect, Pay, Delete };
-    void RunMarking(Bulk action, qz::ui::DateEdit *day, const QString &badDate);
+    void RunMarking(StatisticsBulk::Action action, qz::ui::DateEdit *day, const QString &badDate);
     bool OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day, const QString &nothingTicked);
-    void RunBulk(Bulk action, const QString &day);
+    void RunBulk(StatisticsBulk::Action action, const QString &day);
     void HideDatePanels();
+
+    // The outputs, each over the search or the ticked rows this window hands it.
+    std::unique_ptr<StatisticsLists> m_lists;
+    std::unique_ptr<StatisticsSheets> m_sheets;
+    std::unique_ptr<StatisticsStatements> m_statements;
+    std::unique_ptr<StatisticsInvoice> m_invoice;
+    std::unique_ptr<StatisticsBulk> m_bulk;
 
     QStandardItemModel *m_companies = nullptr;
     QLabel *m_lbBusiness = nullptr;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmFixPrint> FmFixPrint;

@@ -27,8 +27,6 @@
 using qz::ui::MessageBox;
 using performance::YearRow;
 
-QPointer<TFMMaeMonth> FMMaeMonth;
-
 namespace {
 
 const QString kSearchLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
@@ -157,7 +155,6 @@ TFMMaeMonth::TFMMaeMonth(QWidget *parent) : QDialog(parent) {
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { btnSearchClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FMMaeMonth = this;
 }
 
 TFMMaeMonth::~TFMMaeMonth() = default;

@@ -83,5 +83,3 @@ private:
     QString m_searchedYear;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMMaeMonth> FMMaeMonth;

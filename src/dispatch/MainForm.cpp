@@ -1,10 +1,11 @@
 // The tax invoice window: the entry page with its rules, the look-ups by registration
-// number, and printing. Storing, the history page and the product list are in
-// MainFormStore.cpp.
+// number, storing and printing. The history page and the product list are pages of
+// their own (TaxInvoicePages.h).
 
 #include "dispatch/MainForm.h"
 
 #include "dispatch/FAO1P04.h"
+#include "dispatch/TaxInvoicePages.h"
 #include "platform/db/Formats.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "app/Changes.h"
 #include "app/DM.h"
 
 #include <QComboBox>
@@ -42,8 +44,6 @@
 
 using qz::ui::MessageBox;
 using qz::ui::MoneyEdit;
-
-QPointer<TMainForm> MainForm;
 
 namespace {
 
@@ -151,28 +151,15 @@ QString monthDayOf(const QString &dateText) { return dateText.mid(5, 5); }
 
 } // namespace
 
-QToolButton *TMainForm::ToolButton(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 TMainForm::TMainForm(QWidget *parent)
-    : QDialog(parent), Query(DM->AdoConnR), Query1(DM->AdoConnR), Query2(DM->AdoConnR), ZQuery1(DM->AdoConnR),
-      ZQuery2(DM->AdoConnR) {
+    : QDialog(parent), Query(DM->AdoConnR), ZQuery1(DM->AdoConnR), ZQuery2(DM->AdoConnR) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("세금계산서 발행"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFont(qz::ui::Fonts::gulim(12));
-    MainForm = this;
 
-    Query1.setSql(QStringLiteral("select * from taxmain order by t_date"));
-    Query2.setSql(QStringLiteral("select * from product"));
     ZQuery1.setSql(QStringLiteral("select distinct(t1_number),\nt1_company,\nt1_president,\nt1_address,\nt1_upte,\n"
                                   "t1_jongmok\nfrom taxmain"));
     ZQuery2.setSql(QStringLiteral("select distinct(t_number), t_company, t_president, t_address, t_upte, t_jongmok "
@@ -193,8 +180,24 @@ TMainForm::TMainForm(QWidget *parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = BuildEntryPage();
-    TabSheet2 = BuildHistoryPage();
-    TabSheet3 = BuildProductPage();
+    m_history = new TaxInvoiceHistoryPage;
+    TabSheet2 = m_history;
+    t_cust = m_history->t_cust;
+    t_date1 = m_history->t_date1;
+    t_date2 = m_history->t_date2;
+    ToolButton6 = m_history->ToolButton6;
+    DBGridEh1 = m_history->DBGridEh1;
+    connect(m_history, &TaxInvoiceHistoryPage::chosen, this, &TMainForm::DBGridEh1DblClick);
+    m_products = new TaxInvoiceProductPage;
+    TabSheet3 = m_products;
+    ToolButton11 = m_products->ToolButton11;
+    ToolButton12 = m_products->ToolButton12;
+    ToolButton13 = m_products->ToolButton13;
+    ToolButton14 = m_products->ToolButton14;
+    p_name = m_products->p_name;
+    p_spec = m_products->p_spec;
+    p_price = m_products->p_price;
+    DBGridEh2 = m_products->DBGridEh2;
     PageControl1->addTab(TabSheet1, QStringLiteral("세금계산서(&T)"));
     PageControl1->addTab(TabSheet2, QStringLiteral("세금계산서 발행 내역(&L)"));
     PageControl1->addTab(TabSheet3, QStringLiteral("제품 및 상품목록(&K)"));
@@ -242,13 +245,13 @@ void TMainForm::BuildToolBar(QWidget *bar) {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto *l = new QHBoxLayout(bar);
     l->setContentsMargins(0, 0, 0, 0);
-    ToolButton1 = ToolButton(bar, "ToolButton1", QStringLiteral("신규입력(&N)"));
-    ToolButton2 = ToolButton(bar, "ToolButton2", QStringLiteral("자료저장(&S)"));
-    ToolButton4 = ToolButton(bar, "ToolButton4", QStringLiteral("자료삭제(&D)"));
-    ToolButton5 = ToolButton(bar, "ToolButton5", QStringLiteral("계산서출력(&P)"));
-    ToolButton7 = ToolButton(bar, "ToolButton7", QStringLiteral("이전(&P)"));
-    ToolButton8 = ToolButton(bar, "ToolButton8", QStringLiteral("다음(&N)"));
-    ToolButton3 = ToolButton(bar, "ToolButton3", QStringLiteral("종료(&X)"));
+    ToolButton1 = TaxInvoiceToolButton(bar, "ToolButton1", QStringLiteral("신규입력(&N)"));
+    ToolButton2 = TaxInvoiceToolButton(bar, "ToolButton2", QStringLiteral("자료저장(&S)"));
+    ToolButton4 = TaxInvoiceToolButton(bar, "ToolButton4", QStringLiteral("자료삭제(&D)"));
+    ToolButton5 = TaxInvoiceToolButton(bar, "ToolButton5", QStringLiteral("계산서출력(&P)"));
+    ToolButton7 = TaxInvoiceToolButton(bar, "ToolButton7", QStringLiteral("이전(&P)"));
+    ToolButton8 = TaxInvoiceToolButton(bar, "ToolButton8", QStringLiteral("다음(&N)"));
+    ToolButton3 = TaxInvoiceToolButton(bar, "ToolButton3", QStringLiteral("종료(&X)"));
     for (QToolButton *b : {ToolButton1, ToolButton2, ToolButton4, ToolButton5, ToolButton7, ToolButton8, ToolButton3})
         l->addWidget(b);
     // Storing and stepping are not offered on the tool bar.
@@ -736,3 +739,94 @@ void TMainForm::ToolButton5Click() {
         else qz::report::printToDefaultPrinter(form.QuickRep1(), this);
     });
 }
+
+// ---- stored invoices ----
+
+void TMainForm::L1Click() { PageControl1->setCurrentWidget(TabSheet2); }
+
+void TMainForm::N5Click() { PageControl1->setCurrentWidget(TabSheet3); }
+
+void TMainForm::ReopenLists() {
+    ZQuery1.close();
+    ZQuery1.open();
+    ZQuery2.close();
+    ZQuery2.open();
+    FillPartyLists();
+    m_history->Reload();
+    m_products->Reload();
+}
+
+void TMainForm::ToolButton2Click() {
+    TaxInvoice invoice = CurrentInvoice();
+    if (const std::optional<InvoiceProblem> problem = CheckTaxInvoiceForSave(invoice)) {
+        Refuse(*problem);
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("입력한 자료를 저장 하겠습니까?"), QStringLiteral("확인"))) return;
+    if (invoice.kind < 0) {
+        t_kind->setCurrentIndex(1);
+        invoice.kind = 1;
+    }
+    QString key;
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText())
+                           .run([&] { key = StoreTaxInvoice(DM->AdoConnR, invoice); });
+    if (!saved) return;   // the entry page keeps what was typed
+    if (key.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다.\r\r"
+                                                     "\"신규입력\" 후 다시 입력하여 저장하세요."));
+        return;
+    }
+    t_key->setText(key);
+    // What was stored, shown as stored.
+    t1_number->setEditText(invoice.supplier.number);
+    T_NUMBER->setEditText(invoice.recipient.number);
+    qz::app::changes().taxInvoicesChanged(this);
+    qz::ui::runReported(this, [this] { ReopenLists(); }, TaxInvoiceListsFailedText());
+}
+
+void TMainForm::ToolButton4Click() {
+    const QString key = t_key->text();
+    if (key.isEmpty()) return;
+    if (!MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) return;
+    if (qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteTaxInvoice(DM->AdoConnR, key); }))
+        qz::app::changes().taxInvoicesChanged(this);
+    close();
+}
+
+void TMainForm::ToolButton7Click() {
+    m_history->Step(-1);
+    ShowInvoiceRecord();
+}
+
+void TMainForm::ToolButton8Click() {
+    m_history->Step(1);
+    ShowInvoiceRecord();
+}
+
+void TMainForm::ToolButton6Click() { m_history->Search(); }
+
+void TMainForm::DBGridEh1DblClick() {
+    I1Click();
+    ShowInvoiceRecord();
+}
+
+void TMainForm::ShowInvoiceRecord() {
+    const std::optional<TaxInvoiceHistoryPage::Current> current = m_history->CurrentInvoice();
+    if (!current) {
+        m_loading = true;
+        ClearEntry();
+        m_loading = false;
+        return;
+    }
+    Label50->setText(current->position);
+    ShowInvoice(current->invoice);
+}
+
+// ---- product list ----
+
+void TMainForm::ToolButton11Click() { m_products->Refresh(); }
+void TMainForm::ToolButton12Click() { m_products->NewProduct(); }
+void TMainForm::ToolButton13Click() { m_products->SaveProduct(); }
+void TMainForm::ToolButton14Click() { m_products->RemoveProduct(); }
+void TMainForm::DBGridEh2DblClick() { m_products->ShowCurrent(); }
+void TMainForm::ShowProductRecord() { m_products->ShowCurrent(); }

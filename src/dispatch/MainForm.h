@@ -21,6 +21,8 @@ class QRadioButton;
 class QShortcut;
 class QTabWidget;
 class QToolButton;
+class TaxInvoiceHistoryPage;
+class TaxInvoiceProductPage;
 
 namespace qz::ui {
 class DataGrid;
@@ -97,13 +99,13 @@ public:
     QLineEdit *t_book1 = nullptr, *t_book2 = nullptr, *t_book3 = nullptr;
     QLineEdit *t_key = nullptr;                    // hidden: the shown stored invoice's key
 
-    // ---- history page ----
+    // ---- history page (the page's own widgets) ----
     QComboBox *t_cust = nullptr;
     qz::ui::DateEdit *t_date1 = nullptr, *t_date2 = nullptr;
     QToolButton *ToolButton6 = nullptr;            // 새로고침(&R)
     qz::ui::DataGrid *DBGridEh1 = nullptr;
 
-    // ---- product page ----
+    // ---- product page (the page's own widgets) ----
     QToolButton *ToolButton11 = nullptr, *ToolButton12 = nullptr, *ToolButton13 = nullptr, *ToolButton14 = nullptr;
     QLineEdit *p_name = nullptr, *p_spec = nullptr;
     qz::ui::MoneyEdit *p_price = nullptr;
@@ -111,8 +113,6 @@ public:
 
     // ---- datasets ----
     qz::db::Query Query;    // the look-ups by registration number
-    qz::db::Query Query1;   // the history list
-    qz::db::Query Query2;   // the product list
     qz::db::Query ZQuery1;  // the stored suppliers of the drop-down list
     qz::db::Query ZQuery2;  // the stored recipients of the drop-down list
 
@@ -125,7 +125,7 @@ public:
     void SupplierCloseUp();
     void RecipientCloseUp();
 
-    // Stored invoices and the product list.
+    // Stored invoices; the history and product pages do the work of their handlers.
     void ToolButton2Click();   // 자료저장
     void ToolButton4Click();   // 자료삭제
     void ToolButton7Click();   // 이전
@@ -149,13 +149,9 @@ public:
     bool ClearingEntry = false;
 
 private:
-    // A tool bar's text button, which never takes the focus from the entry fields.
-    static QToolButton *ToolButton(QWidget *parent, const char *name, const QString &text);
     void BuildMenu();
     void BuildToolBar(QWidget *bar);
     QWidget *BuildEntryPage();
-    QWidget *BuildHistoryPage();
-    QWidget *BuildProductPage();
     void ConnectRules();
     void Prefill(const TaxInvoiceOpening &opening);
 
@@ -168,12 +164,12 @@ private:
     void Refuse(const InvoiceProblem &problem);
     void LookUpParty(bool supplier);
     void ReopenLists();
-    void StepInvoice(int step);
     void FillPartyLists();
+
+    TaxInvoiceHistoryPage *m_history = nullptr;
+    TaxInvoiceProductPage *m_products = nullptr;
 
     std::unique_ptr<QPrinter> m_printer;
     QHash<QString, QWidget *> m_fields;   // the field of each column
     bool m_loading = false;               // a stored invoice is being shown: no entry rule runs
 };
-
-extern QPointer<TMainForm> MainForm;

@@ -101,6 +101,19 @@ void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QStrin
     ins.exec();
 }
 
+bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName) {
+    qz::db::Query q(conn, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
+    q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName);
+    return q.exec() > 0;
+}
+
+bool ReleaseDueAlarm(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const QString &runValue) {
+    qz::db::Query q(conn, QStringLiteral("update CarAlarm set AlarmFree=1 where CarNo=:CARNO and AlarmName=:NAME "
+                                         "and AlarmFree=0 and RunValue=:RUNVALUE"));
+    q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName).bind(QStringLiteral("RUNVALUE"), runValue);
+    return q.exec() > 0;
+}
+
 qint64 CurrentMileage(qz::db::Connection &conn, const QString &carNo) {
     qz::db::Query q(conn, QStringLiteral("select NowMile from MaxMile where CarNo=:CARNO"));
     q.bind(QStringLiteral("CARNO"), carNo);

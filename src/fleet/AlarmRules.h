@@ -56,5 +56,13 @@ QString MileageRunValue(qint64 km);
 void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const AlarmRuleRow &row,
                     const QString &userNo);
 
+// Deletes the vehicle's rule of that name; false when it was gone.
+bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName);
+
+// Releases an alarm that fell due ("알람 발생 해제") as it was listed: only while the
+// rule is active and its due value is still `runValue`, so a rule another user changed
+// or released meanwhile stays as it is now. False when nothing was released.
+bool ReleaseDueAlarm(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const QString &runValue);
+
 // The vehicle's current mileage (MaxMile), 0 when it has none.
 qint64 CurrentMileage(qz::db::Connection &conn, const QString &carNo);

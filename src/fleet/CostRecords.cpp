@@ -1,5 +1,6 @@
 #include "fleet/CostRecords.h"
 
+#include "common/RowWrites.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
@@ -15,64 +16,45 @@ namespace {
 
 // The columns a save writes, by name, with their values (texts trimmed as the
 // windows always stored them).
-using Values = QList<QPair<QString, QVariant>>;
+using Values = ColumnValues;
 
-QVariant text(const QString &s) { return QVariant(s.trimmed()); }
-QVariant number(qint64 v) { return QVariant(qlonglong(v)); }
+QVariant trimmedText(const QString &s) { return QVariant(s.trimmed()); }
+QVariant wholeNumber(qint64 v) { return QVariant(qlonglong(v)); }
 // A value with one decimal place goes as its exact decimal text; the engine
 // converts it to the column's scale without a floating-point step.
 QVariant tenths(qint64 v) { return QVariant(qz::ui::DecimalEdit::plainText(v, 1)); }
 
-void bindAll(Query &q, const Values &values) {
-    for (const auto &v : values) q.bindVariant(v.first, v.second);
-}
-
 qint64 insertRow(Connection &conn, CostTable table, Values values, const QString &userNo) {
-    values.append({QStringLiteral("USERNO"), text(userNo)});
-    QStringList columns, params;
-    for (const auto &v : values) {
-        columns << v.first;
-        params << QLatin1Char(':') + v.first;
-    }
-    Query q(conn, QStringLiteral("insert into %1 (%2) values (%3) returning %4")
-                      .arg(CostTableName(table), columns.join(u','), params.join(u','), CostKeyField(table)));
-    bindAll(q, values);
-    q.exec();
-    return q.at(0, 0).asInt();
+    values.append({QStringLiteral("USERNO"), trimmedText(userNo)});
+    return InsertColumns(conn, CostTableName(table), values, CostKeyField(table));
 }
 
 bool updateRow(Connection &conn, CostTable table, qint64 key, const Values &values) {
-    QStringList sets;
-    for (const auto &v : values) sets << v.first + QStringLiteral("=:") + v.first;
-    Query q(conn, QStringLiteral("update %1 set %2 where %3=:KEY_")
-                      .arg(CostTableName(table), sets.join(u','), CostKeyField(table)));
-    bindAll(q, values);
-    q.bindInt(QStringLiteral("KEY_"), key);
-    return q.exec() > 0;
+    return UpdateColumns(conn, CostTableName(table), values, CostKeyField(table), QVariant(qlonglong(key))) > 0;
 }
 
 Values repairValues(const RepairRecord &r) {
     const QString out = qz::db::isEmptyDateText(r.chulgoDay) ? QStringLiteral("-  -") : r.chulgoDay.trimmed();
-    return {{QStringLiteral("WORKDAY"), text(r.workDay)},   {QStringLiteral("CARNO"), text(r.carNo)},
-            {QStringLiteral("CARNAME"), text(r.carName)},   {QStringLiteral("MILE"), number(r.mile)},
-            {QStringLiteral("IBGODAY"), text(r.workDay)},   {QStringLiteral("CHULGODAY"), QVariant(out)},
-            {QStringLiteral("FIXCOMPANY"), text(r.fixCompany)}, {QStringLiteral("FIXMONEY"), number(r.fixMoney)},
-            {QStringLiteral("FIX"), text(r.fix)},           {QStringLiteral("BIGO"), text(r.bigo)}};
+    return {{QStringLiteral("WORKDAY"), trimmedText(r.workDay)},   {QStringLiteral("CARNO"), trimmedText(r.carNo)},
+            {QStringLiteral("CARNAME"), trimmedText(r.carName)},   {QStringLiteral("MILE"), wholeNumber(r.mile)},
+            {QStringLiteral("IBGODAY"), trimmedText(r.workDay)},   {QStringLiteral("CHULGODAY"), QVariant(out)},
+            {QStringLiteral("FIXCOMPANY"), trimmedText(r.fixCompany)}, {QStringLiteral("FIXMONEY"), wholeNumber(r.fixMoney)},
+            {QStringLiteral("FIX"), trimmedText(r.fix)},           {QStringLiteral("BIGO"), trimmedText(r.bigo)}};
 }
 
 Values fuelValues(const FuelRecord &r) {
-    return {{QStringLiteral("WORKDAY"), text(r.workDay)},       {QStringLiteral("CARNO"), text(r.carNo)},
-            {QStringLiteral("CARNAME"), text(r.carName)},       {QStringLiteral("CAROIL"), text(r.carOil)},
-            {QStringLiteral("OILDANGA"), tenths(r.priceTenths)}, {QStringLiteral("OILMONEY"), number(r.amount)},
-            {QStringLiteral("OILLITER"), tenths(r.litresTenths)}, {QStringLiteral("OILCOMPANY"), text(r.oilCompany)},
-            {QStringLiteral("CARMILE"), number(r.mile)}};
+    return {{QStringLiteral("WORKDAY"), trimmedText(r.workDay)},       {QStringLiteral("CARNO"), trimmedText(r.carNo)},
+            {QStringLiteral("CARNAME"), trimmedText(r.carName)},       {QStringLiteral("CAROIL"), trimmedText(r.carOil)},
+            {QStringLiteral("OILDANGA"), tenths(r.priceTenths)}, {QStringLiteral("OILMONEY"), wholeNumber(r.amount)},
+            {QStringLiteral("OILLITER"), tenths(r.litresTenths)}, {QStringLiteral("OILCOMPANY"), trimmedText(r.oilCompany)},
+            {QStringLiteral("CARMILE"), wholeNumber(r.mile)}};
 }
 
 Values expenseValues(const ExpenseRecord &r) {
-    return {{QStringLiteral("WORKDAY"), text(r.workDay)},     {QStringLiteral("CARNO"), text(r.carNo)},
-            {QStringLiteral("CARNAME"), text(r.carName)},     {QStringLiteral("FEELIST"), text(r.feeList)},
-            {QStringLiteral("FEE"), number(r.fee)},           {QStringLiteral("FEECONTENT"), text(r.feeContent)},
-            {QStringLiteral("FEEMEMO"), text(r.feeMemo)},     {QStringLiteral("BALMONTH"), QVariant(SettlementMonth(r.workDay))}};
+    return {{QStringLiteral("WORKDAY"), trimmedText(r.workDay)},     {QStringLiteral("CARNO"), trimmedText(r.carNo)},
+            {QStringLiteral("CARNAME"), trimmedText(r.carName)},     {QStringLiteral("FEELIST"), trimmedText(r.feeList)},
+            {QStringLiteral("FEE"), wholeNumber(r.fee)},           {QStringLiteral("FEECONTENT"), trimmedText(r.feeContent)},
+            {QStringLiteral("FEEMEMO"), trimmedText(r.feeMemo)},     {QStringLiteral("BALMONTH"), QVariant(SettlementMonth(r.workDay))}};
 }
 
 } // namespace

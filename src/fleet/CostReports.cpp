@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+using qz::db::BoundSql;
+
 CostTable CostTableOfKind(int kind) {
     if (kind == 2 || kind == 3) return CostTable::Fuel;
     if (kind == 4 || kind == 5) return CostTable::Expenses;

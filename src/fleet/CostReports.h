@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dispatch/DispatchSearch.h"
 #include "fleet/CostRecords.h"
+#include "platform/db/BoundSql.h"
 #include "platform/db/Query.h"
 #include "platform/report/RowSource.h"
 
@@ -41,7 +41,7 @@ QString CostGroupField(CostTable table, bool byVehicle);
 // whose vehicle was renamed or removed from the register, or never entered in it, still
 // counts. The repair text matches anywhere (an escaped LIKE), the shop, the station and
 // the item match whole values.
-BoundSql CostReportSql(CostTable table, const CostReportFilter &filter);
+qz::db::BoundSql CostReportSql(CostTable table, const CostReportFilter &filter);
 
 // "금월" and "전월": the first and the last day of the month of `reference`, the month's
 // end from the calendar.
@@ -58,7 +58,7 @@ public:
     explicit CostRows(qz::db::Connection &conn) : m_q(conn) {}
 
     // Runs the statement; true when rows were found (else the query is closed).
-    bool open(const BoundSql &sql, const QString &wholeFixText = QString());
+    bool open(const qz::db::BoundSql &sql, const QString &wholeFixText = QString());
     void close();
     bool isOpen() const { return m_q.isOpen(); }
     qz::db::Query &query() { return m_q; }

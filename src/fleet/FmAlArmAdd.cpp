@@ -1,5 +1,6 @@
 #include "fleet/FmAlArmAdd.h"
 
+#include "fleet/AlarmCatalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
@@ -26,13 +27,9 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmAlArmAdd> FmAlArmAdd;
-
 namespace {
 
 QString lostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
-// What an empty date edit leaves in the column, as the rule window and older rows expect.
-QString emptyDate() { return QStringLiteral("-  -"); }
 
 } // namespace
 
@@ -161,7 +158,6 @@ TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
         // a search first.
         qz::db::logEngineText(e, "alarm catalogue");
     }
-    FmAlArmAdd = this;
 }
 
 TFmAlArmAdd::~TFmAlArmAdd() { GridArarm->setQuery(nullptr); }
@@ -217,7 +213,7 @@ void TFmAlArmAdd::btnASaveClick(QAbstractButton *sender) {
         CeSMile->setValue(0);
         CeDay->setValue(0);
     }
-    const QString date = DeSDate->isEmpty() ? emptyDate() : DeSDate->dateText();
+    const AlarmEntry entry{name, CeSRunKm->value(), CeSMile->value(), CeDay->value(), DeSDate->dateText(), LinkKindOf(link)};
     const QString old = m_loaded;
 
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR,
@@ -225,33 +221,9 @@ void TFmAlArmAdd::btnASaveClick(QAbstractButton *sender) {
                            .whenConnectionLost(lostMessage())
                            .afterCommit([this, name] { reopen(name); })
                            .run([&] {
-                               qz::db::Query q(DM->AdoConnR);
-                               if (adding)
-                                   q.setSql(QStringLiteral("insert into Alarm (AlarmName, SRunKm, SMile, SDay, SDate, GuBun) "
-                                                           "values (:NAME, :RUNKM, :MILE, :DAY, :SDATE, :GUBUN)"));
-                               else
-                                   q.setSql(QStringLiteral("update Alarm set AlarmName=:NAME, SRunKm=:RUNKM, SMile=:MILE, "
-                                                           "SDay=:DAY, SDate=:SDATE, GuBun=:GUBUN where AlarmName=:OLD"));
-                               q.bind(QStringLiteral("NAME"), name);
-                               q.bindInt(QStringLiteral("RUNKM"), CeSRunKm->value());
-                               q.bindInt(QStringLiteral("MILE"), CeSMile->value());
-                               q.bindInt(QStringLiteral("DAY"), CeDay->value());
-                               q.bind(QStringLiteral("SDATE"), date);
-                               q.bind(QStringLiteral("GUBUN"), LinkKindOf(link));
-                               if (!adding) {
-                                   q.bind(QStringLiteral("OLD"), old);
-                                   if (q.exec() == 0)
-                                       throw std::runtime_error("the loaded alarm entry is gone");
-                                   // The catalogue first: the rules' check wants the new name there.
-                                   if (name != old) {
-                                       qz::db::Query rules(DM->AdoConnR, QStringLiteral("update CarAlarm set AlarmName=:NEW "
-                                                                                        "where AlarmName=:OLD"));
-                                       rules.bind(QStringLiteral("NEW"), name).bind(QStringLiteral("OLD"), old);
-                                       rules.exec();
-                                   }
-                               } else {
-                                   q.exec();
-                               }
+                               if (adding) AddAlarmEntry(DM->AdoConnR, entry);
+                               else if (!ChangeAlarmEntry(DM->AdoConnR, old, entry))
+                                   throw std::runtime_error("the loaded alarm entry is gone");
                            });
     if (saved) m_loaded = name;
 }
@@ -269,12 +241,7 @@ void TFmAlArmAdd::BtnDelClick() {
     const QString name = GridArarm->currentKey();
     // Rules made from the entry keep it: they would point at nothing.
     bool used = false;
-    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        qz::db::Query q(DM->AdoConnR, QStringLiteral("select count(*) from CarAlarm where AlarmName=:NAME"));
-        q.bind(QStringLiteral("NAME"), name);
-        q.open();
-        used = q.at(0, 0).asInt() > 0;
-    });
+    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { used = AlarmEntryInUse(DM->AdoConnR, name); });
     if (!checked) return;
     if (used) {
         MessageBox::information(this, QStringLiteral("차량별 알람에서 사용중인 알람 명칭이라서 삭제할 수 없습니다."));
@@ -283,11 +250,7 @@ void TFmAlArmAdd::BtnDelClick() {
     qz::ui::Guarded::remove(this, DM->AdoConnR)
         .whenConnectionLost(lostMessage())
         .afterCommit([this] { reopen(QString()); })
-        .run([&] {
-            qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from Alarm where AlarmName=:NAME"));
-            q.bind(QStringLiteral("NAME"), name);
-            q.exec();
-        });
+        .run([&] { DeleteAlarmEntry(DM->AdoConnR, name); });
     if (name == m_loaded) m_loaded.clear();
 }
 

@@ -56,5 +56,3 @@ private:
 
     QString m_loaded;
 };
-
-extern QPointer<TFmAlArmAdd> FmAlArmAdd;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fleet/InsuranceContracts.h"
+#include "fleet/PremiumLedgerPanel.h"
 #include "platform/db/Query.h"
 
 #include <QPointer>
@@ -7,6 +9,8 @@
 
 #include <array>
 
+class InsuranceContractPanel;
+class InsuranceRenewalPanel;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -23,18 +27,26 @@ class MoneyEdit;
 class RadioGroup;
 }
 
-// "차량 보험": the insurance contracts of each vehicle (table BoHeom), found by vehicle
-// and contract date, with up to eight coverages priced separately, and the contract's
-// premium ledger (NabBuKeum): payments and premium changes with the balance after
-// each. A save writes the contract with the payment and change typed, recomputes the
-// ledger and moves the vehicle's alarm rules linked to the insurance expiry and
-// instalment dates. One contract per vehicle and date, whoever made it.
+// "차량 보험": the insurance contracts of each vehicle, found by vehicle and contract
+// date, with the contract's premium ledger. The window is made of three parts, each
+// with its own work: the contract (InsuranceContractPanel), the premium ledger
+// (PremiumLedgerPanel: its list, the payment and change typed, the delete of a row)
+// and the renewal panel (InsuranceRenewalPanel). The window searches, saves and
+// deletes a contract: a save writes the contract with the payment and change typed
+// and the ledger worked out again (SaveContract), and moves the vehicle's alarm rules
+// linked to the insurance expiry and instalment dates. One contract per vehicle and
+// date, whoever made it.
 class TFmBoHeom : public QWidget {
     Q_OBJECT
 public:
     explicit TFmBoHeom(QWidget *parent = nullptr);
     ~TFmBoHeom() override;
 
+    InsuranceContractPanel *Contract = nullptr;
+    PremiumLedgerPanel *Ledger = nullptr;
+    InsuranceRenewalPanel *Renewal = nullptr;
+
+    // The parts' inputs by their names (the parts own them).
     // Contract
     QLineEdit *EdCarNo = nullptr, *EdCarName = nullptr;
     qz::ui::DateEdit *DeGyeYakDay = nullptr;
@@ -47,7 +59,7 @@ public:
     QLineEdit *MeStart = nullptr, *MeEnd = nullptr;
     QLineEdit *EdBiGo2 = nullptr;
     qz::ui::DecimalEdit *CeGaIb = nullptr, *CeDaeIn = nullptr, *CeImui = nullptr, *CeStand = nullptr;
-    static constexpr int Coverages = 8;
+    static constexpr int Coverages = InsuranceCoverages;
     std::array<qz::ui::RadioGroup *, Coverages> RgCoverage{};   // RgDaeIn1 ... RgLaw
     std::array<qz::ui::MoneyEdit *, Coverages> CeCoverage{};    // CeDaeIn1 ... CeLaw
     QPlainTextEdit *MmYakKwan = nullptr;
@@ -83,7 +95,6 @@ public:
     QCheckBox *CbMiSaYong = nullptr;   // never shown: the lookup's in-use filter
 
     qz::db::Query QyBoHeom;
-    qz::db::Query QyNabBu;
     qz::db::Query QyOldData;
 
     bool ReconnectPending = false;
@@ -97,44 +108,20 @@ public:
     void btnFreshClick();
     void BtnSameAddClick();
     void BtnPictureClick();
-    void BtnDelClick();    // "보험료 삭제": the selected payment
-    void BtnDel2Click();   // "보험변경삭제": the selected change
-    void BtnClearClick();
-    void BtnClear2Click();
-    void GridNabBuDblClick();
 
     qint64 LoadedKey() const;
-
-    // Coverage columns of BoHeom, in the order of the arrays above.
-    static QString CoverageColumn(int i);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Typed {
-        QString payDate, payWay, payRemark, changeDate, changeRemark;
-        qint64 paid = 0, change = 0;
-        bool operator==(const Typed &) const = default;
-    };
-    Typed typedLedger() const;
+    void aliasParts();
+    void installKeys();
     bool search(const QString &carNo, const QString &date, bool tellLatest);
-    void fillFromContract();
-    void clearContractFields();
-    // The contract's own terms: cover, rates, coverages, terms text, instalments and totals.
-    void clearTerms();
-    void openLedger(qint64 addNo);
-    void loadLatestLedgerRows();
-    void updateSum();
-    void deleteLedgerRow(const QString &kind);
-    bool saveContract();
     // The loaded contract was deleted on another PC: said so, and the next save adds.
     void contractGone();
-    void bindContract(qz::db::Query &q) const;
 
     bool m_first = true;
-    Typed m_loadedLedger;   // the payment and change inputs as the last search left them
+    PremiumLedgerPanel::Typed m_loadedLedger;   // the payment and change inputs as the last search left them
     bool m_hasLoaded = false;
 };
-
-extern QPointer<TFmBoHeom> FmBoHeom;

@@ -24,8 +24,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmBoHeomSt> FmBoHeomSt;
-
 namespace {
 
 struct Col {
@@ -83,7 +81,6 @@ TFmBoHeomSt::TFmBoHeomSt(QWidget *parent) : QWidget(parent), QyBoHeomSt(DM->AdoC
     connect(PrintBtn, &QPushButton::clicked, this, &TFmBoHeomSt::PrintBtnClick);
     connect(Btn_Excel, &QPushButton::clicked, this, &TFmBoHeomSt::Btn_ExcelClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
-    FmBoHeomSt = this;
 }
 
 TFmBoHeomSt::~TFmBoHeomSt() { Grid_Consul->setQuery(nullptr); }

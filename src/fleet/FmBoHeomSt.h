@@ -34,6 +34,3 @@ protected:
 private:
     void openList();
 };
-
-extern QPointer<TFmBoHeomSt> FmBoHeomSt;
-

@@ -29,8 +29,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmBoNapbuDate> FmBoNapbuDate;
-
 namespace {
 
 QString probeMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
@@ -83,7 +81,6 @@ TFmBoNapbuDate::TFmBoNapbuDate(QWidget *parent) : QWidget(parent), QyNapbu(DM->A
     connect(btnPreview, &QPushButton::clicked, this, &TFmBoNapbuDate::btnPreviewClick);
     connect(BtnPrint, &QPushButton::clicked, this, &TFmBoNapbuDate::BtnPrintClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
-    FmBoNapbuDate = this;
 }
 
 TFmBoNapbuDate::~TFmBoNapbuDate() { DgSafe->setQuery(nullptr); }

@@ -34,8 +34,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-extern QPointer<TFmBoNapbuDate> FmBoNapbuDate;
-
 // The ordinal of each payment date among the contract's payments, from 1; two
 // payments on one date share the smaller number.
 QList<int> PaymentOrdinals(const QStringList &paymentDatesInOrder, const QStringList &datesAsked);

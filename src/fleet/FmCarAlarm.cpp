@@ -35,8 +35,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarAlarm> FmCarAlarm;
-
 namespace {
 
 const char16_t *const kWayCaptions[] = {u"운행거리", u"마일리지", u"발생일수", u"발생일자"};
@@ -277,7 +275,6 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     }
     RgAlarm->setItemIndex(0);
     RgAlarmClick();
-    FmCarAlarm = this;
 }
 
 TFmCarAlarm::~TFmCarAlarm() {
@@ -571,11 +568,7 @@ void TFmCarAlarm::BtnDelClick() {
     qz::ui::Guarded::remove(this, DM->AdoConnR)
         .afterConnectionLost([this] { BtnSearchClick(); })
         .afterCommit([this] { openRules(); })
-        .run([&] {
-            qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
-            q.bind(QStringLiteral("CARNO"), car).bind(QStringLiteral("NAME"), name);
-            q.exec();
-        });
+        .run([&] { DeleteAlarmRule(DM->AdoConnR, car, name); });
     if (car == m_loadedCar && name == m_loadedName) forgetLoadedRule();
 }
 

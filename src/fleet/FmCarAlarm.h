@@ -89,5 +89,3 @@ private:
     bool m_loadingCars = false;
     bool m_researchQueued = false;
 };
-
-extern QPointer<TFmCarAlarm> FmCarAlarm;

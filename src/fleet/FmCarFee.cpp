@@ -21,8 +21,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarFee> FmCarFee;
-
 namespace {
 
 QString feeListSql() { return QStringLiteral("Select FeeList From CarFeeList Order By FeeList"); }
@@ -88,7 +86,6 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), 
         qz::db::logEngineText(e, "expense items");
         ItemsNotLoaded = true;
     }
-    FmCarFee = this;
 }
 
 void TFmCarFee::fillFeeList() { FillItemBox(CbFeeList, ADOQuery1, feeListSql()); }

@@ -50,5 +50,3 @@ private:
     void fillFeeList();
     ExpenseRecord entry(const QString &day, const QString &carName) const;
 };
-
-extern QPointer<TFmCarFee> FmCarFee;

@@ -36,12 +36,11 @@
 #include <algorithm>
 #include <memory>
 
+using qz::db::BoundSql;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 using qz::ui::PickList;
 using qz::ui::RadioGroup;
-
-QPointer<TFmCarFeeCalc> FmCarFeeCalc;
 
 namespace {
 
@@ -108,7 +107,6 @@ TFmCarFeeCalc::TFmCarFeeCalc(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(qz::ui::Fonts::gulimChe(12));
     resize(604, 400);
-    FmCarFeeCalc = this;
 
     // ---- period ----
     auto *period = new QGroupBox(QStringLiteral("검색기간"), this);

@@ -102,8 +102,6 @@ private:
     void WithProgress(const QList<CostReportForm *> &forms, int rows, const std::function<void(const qz::report::Job &)> &output);
 };
 
-extern QPointer<TFmCarFeeCalc> FmCarFeeCalc;
-
 // The expense report of the rows another window selected (the dispatch statistics window's
 // expense kinds): `args` carries the statement "sql" with its "params" (name -> text), the
 // labels "period" and "car", the group column "group" ("WorkDay" or "CarNo") and

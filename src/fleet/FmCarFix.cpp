@@ -6,6 +6,7 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EntryFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MemoEdit.h"
@@ -32,8 +33,6 @@
 
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
-
-QPointer<TFmCarFix> FmCarFix;
 
 namespace {
 
@@ -201,7 +200,6 @@ TFmCarFix::TFmCarFix(QWidget *parent)
     connect(Btn_SoBunLyu, &QPushButton::clicked, this, &TFmCarFix::Btn_SoBunLyuClick);
 
     finishSetup({CeMile, DeChulGoDay, EdSuRi, CeSuRiBi, MmSuRi, EdBiGo}, PlBupum);
-    FmCarFix = this;
 }
 
 TFmCarFix::~TFmCarFix() {
@@ -215,10 +213,10 @@ void TFmCarFix::loadRow(int row) {
     CeMile->setValue(field("MILE").asInt());
     DeIbGoDay->setDateText(field("IBGODAY").asText());
     DeChulGoDay->setDateText(field("CHULGODAY").asText());
-    EdSuRi->setText(field("FIXCOMPANY").asText());
+    qz::ui::showText(EdSuRi, field("FIXCOMPANY").asText());
     CeSuRiBi->setValue(field("FIXMONEY").asMoney());
     MmSuRi->setText(field("FIX").asText());
-    EdBiGo->setText(field("BIGO").asText());
+    qz::ui::showText(EdBiGo, field("BIGO").asText());
 }
 
 void TFmCarFix::clearFields() {

@@ -72,5 +72,3 @@ private:
     void refreshParts();
     void closeContents();
 };
-
-extern QPointer<TFmCarFix> FmCarFix;

@@ -18,8 +18,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmCarOil> FmCarOil;
-
 namespace {
 
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
@@ -119,7 +117,6 @@ TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelSetup(), parent), QyC
     connect(CeOilLiter, &QLineEdit::textEdited, this, &TFmCarOil::CeOilLiterChange);
 
     finishSetup({EdCarOil, CeOilDanGa, CeOilMoney, CeOilLiter, EdCarOilCom, CeMile});
-    FmCarOil = this;
 }
 
 void TFmCarOil::CeOilMoneyChange() { CeOilLiter->setValue(fuel::LitresFor(CeOilMoney->value(), CeOilDanGa->value())); }

@@ -44,5 +44,3 @@ protected:
 private:
     FuelRecord entry(const QString &day, const QString &carName) const;
 };
-
-extern QPointer<TFmCarOil> FmCarOil;

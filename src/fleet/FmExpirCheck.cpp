@@ -27,8 +27,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmExpirCheck> FmExpirCheck;
-
 namespace {
 
 const char16_t *const kItems[] = {u"검사만기일", u"보험만기일", u"보험분납일"};
@@ -112,7 +110,6 @@ TFmExpirCheck::TFmExpirCheck(const QString &mode, QWidget *parent) : QWidget(par
     cBoxFilter->setCurrentIndex(item);
     setTitles(item);
     Edit1->setText(cBoxFilter->currentText());
-    FmExpirCheck = this;
 }
 
 TFmExpirCheck::~TFmExpirCheck() { DgSafe->setQuery(nullptr); }

@@ -50,5 +50,3 @@ private:
 
     Searched m_searched = Searched::Unset;
 };
-
-extern QPointer<TFmExpirCheck> FmExpirCheck;

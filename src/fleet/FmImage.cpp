@@ -9,9 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QPointer<TFmImage> FmImage;
-
-TFmImage::TFmImage(QWidget *parent) : QDialog(parent) {
+TFmImage::TFmImage(const QString &path, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FmImage"));
     setWindowTitle(QStringLiteral("사진 출력"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,7 +36,7 @@ TFmImage::TFmImage(QWidget *parent) : QDialog(parent) {
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     qz::ui::KeyNav::installCloseOnF12(this);
     setWindowState(windowState() | Qt::WindowMaximized);
-    FmImage = this;
+    LoadPicture(path);
 }
 
 TFmImage::~TFmImage() = default;

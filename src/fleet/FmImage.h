@@ -1,18 +1,17 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
 
-// "사진 출력": one picture at its own size in a scroll box, with its width and height in
-// pixels. Maximised; F12 or "종 료(F12)" closes it, and it is freed on closing.
+// "사진 출력": the picture file its opener names at its own size in a scroll box, with its
+// width and height in pixels. Maximised; F12 or "종 료(F12)" closes it, and it is freed on closing.
 class TFmImage : public QDialog {
     Q_OBJECT
 public:
-    explicit TFmImage(QWidget *parent = nullptr);
+    explicit TFmImage(const QString &path, QWidget *parent = nullptr);
     ~TFmImage() override;
 
     QScrollArea *ScrollBox1 = nullptr;
@@ -24,5 +23,3 @@ public:
     // False when the file cannot be read as a picture.
     bool LoadPicture(const QString &path);
 };
-
-extern QPointer<TFmImage> FmImage;

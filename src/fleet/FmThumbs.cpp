@@ -3,6 +3,7 @@
 #include "fleet/FmImage.h"
 #include "fleet/FmPrSajin.h"
 #include "fleet/PhotoFiles.h"
+#include "fleet/PhotoRecords.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/os/FileNames.h"
@@ -16,6 +17,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/PhotoFolder.h"
+#include "app/WindowOpen.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +41,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TFmThumbs> FmThumbs;
-
 namespace {
 
 const QString kNoList() { return QStringLiteral("등록된 목록이 없습니다."); }
@@ -56,14 +56,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
-}
-
-// The caption of one photo of the vehicle; empty when it has none.
-QString captionOf(const QString &carNo, int number) {
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("select FILEMEMO from SAJIN where CARNO = :CARNO and FILENAME = :FILENAME"));
-    q.bind(QStringLiteral("CARNO"), carNo).bindInt(QStringLiteral("FILENAME"), number);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asText();
 }
 
 } // namespace
@@ -219,10 +211,10 @@ TFmThumbs::TFmThumbs(const QString &carNo, QWidget *parent) : QDialog(parent), m
     panel->addLayout(panelButtons, 3, 2);
     Pl_Image->hide();
 
-    m_views[0] = {u"FRONTIMG", ImgFront};
-    m_views[1] = {u"BACKIMG", ImgBack};
-    m_views[2] = {u"LEFTSIDEIMG", ImgLeftSide};
-    m_views[3] = {u"RIGHTSIDEIMG", ImgRightSide};
+    m_views[0] = {PhotoView::Front, ImgFront};
+    m_views[1] = {PhotoView::Back, ImgBack};
+    m_views[2] = {PhotoView::LeftSide, ImgLeftSide};
+    m_views[3] = {PhotoView::RightSide, ImgRightSide};
 
     connect(ThumbView1, &QListWidget::itemClicked, this, &TFmThumbs::THumbview1Click);
     connect(btnSave, &QPushButton::clicked, this, &TFmThumbs::btnSaveClick);
@@ -255,7 +247,6 @@ TFmThumbs::TFmThumbs(const QString &carNo, QWidget *parent) : QDialog(parent), m
 
     setWindowState(windowState() | Qt::WindowMaximized);
     FormCreate();
-    FmThumbs = this;
 }
 
 TFmThumbs::~TFmThumbs() = default;
@@ -266,13 +257,10 @@ void TFmThumbs::FormCreate() {
     QString sajinDir;
     QStringList numbers(4);
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        qz::db::Query car(DM->AdoConnR, QStringLiteral("select SAJINDIR, FRONTIMG, BACKIMG, LEFTSIDEIMG, RIGHTSIDEIMG "
-                                                       "from Car where CARNO = :CARNO"));
-        car.bind(QStringLiteral("CARNO"), m_carNo);
-        car.open();
-        if (car.isEmpty()) return;
-        sajinDir = car.field(0).asText();
-        for (int v = 0; v < 4; ++v) numbers[v] = car.field(v + 1).asText().trimmed();
+        const std::optional<VehiclePhotos> car = ReadVehiclePhotos(DM->AdoConnR, m_carNo);
+        if (!car) return;
+        sajinDir = car->folder;
+        numbers = car->views;
     });
     m_folderName = sajinDir.trimmed().isEmpty() ? m_carNo.trimmed() : sajinDir.trimmed();
     m_folder = qz::app::VehiclePhotoFolder(sajinDir, m_carNo);
@@ -355,7 +343,7 @@ void TFmThumbs::THumbview1Click() {
     m_shownNumber = photos::PhotoNumber(name);
     Ed_Bigo->clear();
     if (m_shownNumber < 0) return;   // a file without a number has no caption
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { Ed_Bigo->setText(captionOf(m_carNo, m_shownNumber)); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { Ed_Bigo->setText(PhotoCaption(DM->AdoConnR, m_carNo, m_shownNumber)); });
 }
 
 void TFmThumbs::btnSaveClick() {
@@ -368,12 +356,7 @@ void TFmThumbs::btnSaveClick() {
         return;
     }
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, kSaveFailed()).run([&] {
-        qz::db::Query q(DM->AdoConnR, QStringLiteral("update or insert into SAJIN (CARNO, FILENAME, FILEMEMO) "
-                                                     "values (:CARNO, :FILENAME, :FILEMEMO) matching (CARNO, FILENAME)"));
-        q.bind(QStringLiteral("CARNO"), m_carNo)
-            .bindInt(QStringLiteral("FILENAME"), m_shownNumber)
-            .bind(QStringLiteral("FILEMEMO"), Ed_Bigo->text().trimmed());
-        q.exec();
+        StorePhotoCaption(DM->AdoConnR, m_carNo, m_shownNumber, Ed_Bigo->text());
     });
     if (saved) MessageBox::information(this, QStringLiteral("정상적으로 저장 하였습니다."));
 }
@@ -394,12 +377,7 @@ void TFmThumbs::Btn_AddImageClick() {
         return;
     }
     int number = 0;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-            qz::db::Query q(DM->AdoConnR, QStringLiteral("select max(FILENAME) from SAJIN where CARNO = :CARNO"));
-            q.bind(QStringLiteral("CARNO"), m_carNo);
-            q.open();
-            number = int(q.isEmpty() ? 0 : q.field(0).asInt()) + 1;
-        }))
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { number = NextPhotoNumber(DM->AdoConnR, m_carNo); }))
         return;
     QString why;
     const QString added = photos::CopyPhotoFile(source, m_folder, number, &why);
@@ -414,17 +392,9 @@ void TFmThumbs::Btn_AddImageClick() {
                            // Nothing of the photo stays when its rows could not be written.
                            .onFailure([added] { QFile::remove(added); })
                            .run([&] {
-                               qz::db::Query row(DM->AdoConnR,
-                                                 QStringLiteral("insert into SAJIN (CARNO, FILENAME) values (:CARNO, :FILENAME)"));
-                               row.bind(QStringLiteral("CARNO"), m_carNo).bindInt(QStringLiteral("FILENAME"), number);
-                               row.exec();
-                               QString sql = QStringLiteral("update Car set SAJINDIR = :SAJINDIR");
-                               if (view != ViewOther)
-                                   sql += QStringLiteral(", %1 = :VIEW").arg(QString::fromUtf16(viewOf(view).column));
-                               qz::db::Query car(DM->AdoConnR, sql + QStringLiteral(" where CARNO = :CARNO"));
-                               car.bind(QStringLiteral("SAJINDIR"), m_folderName).bind(QStringLiteral("CARNO"), m_carNo);
-                               if (view != ViewOther) car.bind(QStringLiteral("VIEW"), numberText);
-                               if (car.exec() == 0)
+                               const std::optional<PhotoView> shows =
+                                   view == ViewOther ? std::nullopt : std::optional<PhotoView>(viewOf(view).view);
+                               if (!AddPhoto(DM->AdoConnR, m_carNo, number, m_folderName, shows))
                                    throw qz::db::DbError(QStringLiteral("차량번호 %1 은(는) 등록되어 있지 않습니다.").arg(m_carNo));
                            });
     if (!saved) return;
@@ -441,52 +411,31 @@ void TFmThumbs::btnDelClick() {
     }
     if (!MessageBox::question(this, QStringLiteral("사진을 삭제 하시겠습니까?"), QStringLiteral("질문"), true)) return;
     const QString name = QFileInfo(m_shownPath).fileName();
-    QList<int> cleared;
+    QList<PhotoView> cleared;
     const bool done = qz::ui::Guarded::remove(this, DM->AdoConnR, kDeleteFailed()).run([&] {
-        cleared.clear();
-        if (m_shownNumber >= 0) {
-            qz::db::Query row(DM->AdoConnR, QStringLiteral("delete from SAJIN where CARNO = :CARNO and FILENAME = :FILENAME"));
-            row.bind(QStringLiteral("CARNO"), m_carNo).bindInt(QStringLiteral("FILENAME"), m_shownNumber);
-            row.exec();
-        }
-        qz::db::Query car(DM->AdoConnR, QStringLiteral("select FRONTIMG, BACKIMG, LEFTSIDEIMG, RIGHTSIDEIMG "
-                                                       "from Car where CARNO = :CARNO"));
-        car.bind(QStringLiteral("CARNO"), m_carNo);
-        car.open();
-        if (car.isEmpty()) return;
-        for (int v = 0; v < 4; ++v) {
-            const QString refers = car.field(v).asText().trimmed();
-            if (refers.isEmpty() || (refers + QStringLiteral(".JPG")).compare(name, Qt::CaseInsensitive) != 0) continue;
-            qz::db::Query clear(DM->AdoConnR,
-                                QStringLiteral("update Car set %1 = '' where CARNO = :CARNO").arg(QString::fromUtf16(m_views[v].column)));
-            clear.bind(QStringLiteral("CARNO"), m_carNo);
-            clear.exec();
-            cleared << v;
-        }
+        cleared = DeletePhoto(DM->AdoConnR, m_carNo, m_shownNumber >= 0 ? std::optional<int>(m_shownNumber) : std::nullopt,
+                              name);
     });
     if (!done) return;
     // Rows first, then the file: a file that stays is listed again, without a caption.
     const bool fileGone = QFile::remove(m_shownPath) || !QFileInfo::exists(m_shownPath);
-    for (const int v : cleared) m_views[v].image->setPixmap(QPixmap());
+    for (const PhotoView v : cleared) m_views[int(v)].image->setPixmap(QPixmap());
     refillStored();
     clearShown();
     if (!fileGone) MessageBox::error(this, QStringLiteral("사진을 삭제할 수 없습니다."));
 }
 
-void TFmThumbs::ClearViewPhoto(const QString &column, QLabel *image) {
+void TFmThumbs::ClearViewPhoto(PhotoView view) {
+    QLabel *image = m_views[int(view)].image;
     qz::ui::Guarded::remove(this, DM->AdoConnR, kDeleteFailed())
         .afterCommit([image] { image->setPixmap(QPixmap()); })
-        .run([&] {
-            qz::db::Query car(DM->AdoConnR, QStringLiteral("update Car set %1 = '' where CARNO = :CARNO").arg(column));
-            car.bind(QStringLiteral("CARNO"), m_carNo);
-            car.exec();
-        });
+        .run([&] { ClearPhotoView(DM->AdoConnR, m_carNo, view); });
 }
 
-void TFmThumbs::SbFrontClick() { ClearViewPhoto(QStringLiteral("FRONTIMG"), ImgFront); }
-void TFmThumbs::SbBackClick() { ClearViewPhoto(QStringLiteral("BACKIMG"), ImgBack); }
-void TFmThumbs::SbLeftSideClick() { ClearViewPhoto(QStringLiteral("LEFTSIDEIMG"), ImgLeftSide); }
-void TFmThumbs::SbRightSideClick() { ClearViewPhoto(QStringLiteral("RIGHTSIDEIMG"), ImgRightSide); }
+void TFmThumbs::SbFrontClick() { ClearViewPhoto(PhotoView::Front); }
+void TFmThumbs::SbBackClick() { ClearViewPhoto(PhotoView::Back); }
+void TFmThumbs::SbLeftSideClick() { ClearViewPhoto(PhotoView::LeftSide); }
+void TFmThumbs::SbRightSideClick() { ClearViewPhoto(PhotoView::RightSide); }
 
 void TFmThumbs::DLb_ImageChange() { Thv_Image->showFolder(m_browseFolder, photos::PictureExtensions()); }
 
@@ -497,8 +446,8 @@ void TFmThumbs::Thv_ImageDblClick() {
         MessageBox::information(this, kUnreadable());
         return;
     }
-    auto *viewer = new TFmImage(this);
-    viewer->LoadPicture(path);
+    auto *viewer = new TFmImage(path, this);
+    qz::app::KeepWindow(viewer);
     viewer->exec();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fleet/PhotoRecords.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -103,13 +105,13 @@ protected:
 
 private:
     struct View {
-        const char16_t *column;
+        PhotoView view;
         QLabel *image;
     };
     const View &viewOf(ViewItem item) const;
     // The file selected in a list; empty when none is (said when the list is empty).
     QString selectedFile(const qz::ui::ThumbnailList *list);
-    void ClearViewPhoto(const QString &column, QLabel *image);
+    void ClearViewPhoto(PhotoView view);
     void loadViews(const QStringList &numbers);
     void showView(QLabel *image, const QString &number);
     void refillStored();
@@ -129,5 +131,3 @@ private:
     QSplitter *m_split = nullptr;
     View m_views[4];
 };
-
-extern QPointer<TFmThumbs> FmThumbs;

@@ -1,10 +1,7 @@
 #include "fleet/InsuranceLedger.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Formats.h"
 #include "platform/db/Query.h"
-
-#include <algorithm>
 
 void EnsureContractKeys(qz::db::Connection &conn) {
     qz::db::Transaction t(conn);
@@ -14,30 +11,6 @@ void EnsureContractKeys(qz::db::Connection &conn) {
     q.close();
     if (missing) conn.executeRaw(QStringLiteral("CREATE SEQUENCE BOHEOM_ADDNO"));
     t.commit();
-}
-
-qint64 NextContractKey(qz::db::Connection &conn) {
-    qz::db::Query top(conn, QStringLiteral("select coalesce(max(AddNo), 0) from BoHeom"));
-    top.open();
-    const qint64 largest = top.at(0, 0).asInt();
-    qz::db::Query next(conn, QStringLiteral("select gen_id(BOHEOM_ADDNO, 1) from rdb$database"));
-    next.open();
-    qint64 key = next.at(0, 0).asInt();
-    if (key <= largest) {
-        // Jump once past the stored keys; the sequence keeps the jump.
-        qz::db::Query jump(conn, QStringLiteral("select gen_id(BOHEOM_ADDNO, cast(:STEP as bigint)) from rdb$database"));
-        jump.bindInt(QStringLiteral("STEP"), largest - key + 1);
-        jump.open();
-        key = jump.at(0, 0).asInt();
-    }
-    return key;
-}
-
-bool ContractExists(qz::db::Connection &conn, qint64 addNo) {
-    qz::db::Query q(conn, QStringLiteral("select count(*) from BoHeom where AddNo=:ADDNO"));
-    q.bindInt(QStringLiteral("ADDNO"), addNo);
-    q.open();
-    return q.at(0, 0).asInt() > 0;
 }
 
 std::optional<qint64> PaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date) {
@@ -59,7 +32,7 @@ void storeRow(qz::db::Connection &conn, qint64 addNo, const QString &kind, const
                                     : QStringLiteral("update NabBuKeum set ChangeMoney=:CHANGE, BiGo=:BIGO "
                                                      "where AddNo=:ADDNO and GuBun=:KIND and YoungSuDate=:DAY"));
     upd.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), kind).bind(QStringLiteral("DAY"), date);
-    upd.bind(QStringLiteral("BIGO"), remark);
+    upd.bind(QStringLiteral("BIGO"), remark.trimmed());
     if (payment) {
         upd.bindMoney(QStringLiteral("PAID"), paid);
         if (payWay) upd.bind(QStringLiteral("WAY"), *payWay);
@@ -74,7 +47,7 @@ void storeRow(qz::db::Connection &conn, qint64 addNo, const QString &kind, const
     if (payWay) ins.bind(QStringLiteral("WAY"), *payWay);
     else ins.bindNull(QStringLiteral("WAY"));
     ins.bindMoney(QStringLiteral("CHANGE"), change).bindMoney(QStringLiteral("PAID"), paid);
-    ins.bind(QStringLiteral("BIGO"), remark);
+    ins.bind(QStringLiteral("BIGO"), remark.trimmed());
     ins.exec();
 }
 
@@ -88,6 +61,12 @@ void StorePayment(qz::db::Connection &conn, qint64 addNo, const QString &date, q
 
 void StoreChange(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &description) {
     storeRow(conn, addNo, ChangeKind(), date, amount, 0, std::nullopt, description);
+}
+
+bool DeleteLedgerRow(qz::db::Connection &conn, qint64 addNo, const QString &kind, const QString &date) {
+    qz::db::Query q(conn, QStringLiteral("delete from NabBuKeum where AddNo=:ADDNO and GuBun=:KIND and YoungSuDate=:DAY"));
+    q.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), kind).bind(QStringLiteral("DAY"), date);
+    return q.exec() > 0;
 }
 
 LedgerSummary RecomputeLedger(qz::db::Connection &conn, qint64 addNo) {
@@ -127,37 +106,4 @@ LedgerSummary RecomputeLedger(qz::db::Connection &conn, qint64 addNo) {
     head.bindMoney(QStringLiteral("REAL"), s.realTotal).bindInt(QStringLiteral("ADDNO"), addNo);
     head.exec();
     return s;
-}
-
-LatestInsuranceDates LatestDatesAfter(qz::db::Connection &conn, const QString &carNo, const std::optional<ContractDates> &saved,
-                                      qint64 removed) {
-    qz::db::Query q(conn, QStringLiteral("select AddNo, GyeYakDate, GiGanDate2, BunNabDate from BoHeom where CarNo=:CARNO"));
-    q.bind(QStringLiteral("CARNO"), carNo);
-    q.open();
-    std::vector<ContractDates> all;
-    for (int r = 0; r < q.rowCount(); ++r) {
-        ContractDates c{q.at(r, 0).asInt(), q.at(r, 1).asText().trimmed(), q.at(r, 2).asText().trimmed(),
-                        q.at(r, 3).asText().trimmed()};
-        if (c.addNo == removed || (saved && c.addNo == saved->addNo)) continue;
-        all.push_back(c);
-    }
-    if (saved) all.push_back(*saved);
-    LatestInsuranceDates out;
-    const ContractDates *latest = nullptr;
-    for (const ContractDates &c : all) {
-        if (qz::db::parseDateText(c.expiry).isValid() && c.expiry > out.expiry) out.expiry = c.expiry;
-        if (!latest || c.contractDate > latest->contractDate
-            || (c.contractDate == latest->contractDate && c.addNo > latest->addNo))
-            latest = &c;
-    }
-    if (latest && qz::db::parseDateText(latest->instalment).isValid()) out.instalment = latest->instalment;
-    return out;
-}
-
-std::optional<ContractOwner> ContractOn(qz::db::Connection &conn, const QString &carNo, const QString &contractDate) {
-    qz::db::Query q(conn, QStringLiteral("select AddNo, UserNo from BoHeom where CarNo=:CARNO and GyeYakDate=:DAY"));
-    q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("DAY"), contractDate);
-    q.open();
-    if (q.isEmpty()) return std::nullopt;
-    return ContractOwner{q.at(0, 0).asInt(), q.at(0, 1).asText().trimmed()};
 }

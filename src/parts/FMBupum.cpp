@@ -30,8 +30,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMBupum> FMBupum;
-
 IssueTarget IssueTargetOf(const qz::app::WindowArgs &args) {
     IssueTarget t;
     t.fixId = args.value(QStringLiteral("fixId")).toLongLong();
@@ -165,7 +163,6 @@ TFMBupum::TFMBupum(const IssueTarget &target, QWidget *parent)
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnSave, Btn_Edit, BtnClear, BtnDel}) b->setEnabled(false);
-    FMBupum = this;
 }
 
 TFMBupum::~TFMBupum() = default;

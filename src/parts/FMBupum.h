@@ -82,5 +82,3 @@ private:
     PartLine *m_line = nullptr;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMBupum> FMBupum;

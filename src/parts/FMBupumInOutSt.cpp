@@ -3,6 +3,7 @@
 #include "parts/PartListKit.h"
 #include "parts/PartNumbers.h"
 #include "parts/PartReports.h"
+#include "shared/SummaryList.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/ByteLimit.h"
@@ -33,8 +34,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMBupumInOutSt> FMBupumInOutSt;
-
 TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FMBupumInOutSt"));
@@ -51,10 +50,10 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     JePumCodeEdit->setFixedWidth(160);
     JePumEdit->setFixedWidth(260);
     Parts = new PartPicker(this, JePumEdit, JePumCodeEdit, QStringLiteral("MAEIPGA, INIJAEGO"));
-    ceIbGoTotal = ListTotalEdit(this, QStringLiteral("ceIbGoTotal"));
-    ceChulGoTotal = ListTotalEdit(this, QStringLiteral("ceChulGoTotal"));
-    ceIniGoTotal = ListTotalEdit(this, QStringLiteral("ceIniGoTotal"));
-    ceJaeGoTotal = ListTotalEdit(this, QStringLiteral("ceJaeGoTotal"));
+    ceIbGoTotal = SummaryTotalEdit(this, QStringLiteral("ceIbGoTotal"));
+    ceChulGoTotal = SummaryTotalEdit(this, QStringLiteral("ceChulGoTotal"));
+    ceIniGoTotal = SummaryTotalEdit(this, QStringLiteral("ceIniGoTotal"));
+    ceJaeGoTotal = SummaryTotalEdit(this, QStringLiteral("ceJaeGoTotal"));
     // Empty while the period is not all dates: this search did not compute them.
     for (qz::ui::MoneyEdit *e : {ceIniGoTotal, ceJaeGoTotal}) e->setBlankAllowed(true);
     LbIniGo = new QLabel(QStringLiteral("초기재고수량"), this);
@@ -66,23 +65,22 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     BtnPreview = NamedButton(this, QStringLiteral("BtnPreview"), QStringLiteral("미리보기(&P)"));
     BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
 
-    MaeIbGrid = ListGrid(this, QStringLiteral("MaeIbGrid"),
-                         {GridColumn::text(QStringLiteral("일자"), QStringLiteral("일자"), 90),
-                          GridColumn::text(QStringLiteral("부품코드"), QStringLiteral("부품번호"), 100).fitted(),
-                          GridColumn::text(QStringLiteral("부품명"), QStringLiteral("부품명"), 200),
-                          GridColumn::money(QStringLiteral("단가"), QStringLiteral("최근매입단가"), 100),
-                          GridColumn::money(QStringLiteral("입고수량"), QStringLiteral("매입수량"), 80),
-                          GridColumn::money(QStringLiteral("출고수량"), QStringLiteral("출고수량"), 80),
-                          GridColumn::text(QStringLiteral("차량번호"), QStringLiteral("차량번호"), 120)},
-                         &RdJaeKo);
+    List = new SummaryList(this, this, QStringLiteral("MaeIbGrid"),
+                           {GridColumn::text(QStringLiteral("일자"), QStringLiteral("일자"), 90),
+                            GridColumn::text(QStringLiteral("부품코드"), QStringLiteral("부품번호"), 100).fitted(),
+                            GridColumn::text(QStringLiteral("부품명"), QStringLiteral("부품명"), 200),
+                            GridColumn::money(QStringLiteral("단가"), QStringLiteral("최근매입단가"), 100),
+                            GridColumn::money(QStringLiteral("입고수량"), QStringLiteral("매입수량"), 80),
+                            GridColumn::money(QStringLiteral("출고수량"), QStringLiteral("출고수량"), 80),
+                            GridColumn::text(QStringLiteral("차량번호"), QStringLiteral("차량번호"), 120)},
+                           RdJaeKo);
+    MaeIbGrid = List->grid();
     MaeIbGrid->setSortingByTitle(false);
     MaeIbGrid->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    PlDisplay = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay"));
-    LbProcess = PlDisplay->label();
-    LbProcess->setObjectName(QStringLiteral("LbProcess"));
-    PbProce = PlDisplay->bar();
-    PbProce->setObjectName(QStringLiteral("PbProce"));
+    PlDisplay = List->progressPanel();
+    LbProcess = List->progressLabel();
+    PbProce = List->progressBar();
 
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -121,7 +119,6 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FMBupumInOutSt = this;
 }
 
 TFMBupumInOutSt::~TFMBupumInOutSt() { MaeIbGrid->setQuery(nullptr); }
@@ -167,47 +164,40 @@ void TFMBupumInOutSt::SearchBtnClick() {
     {
         qz::ui::Progress progress(PlDisplay, QStringLiteral("입출고 통계를 처리하는 중. 잠시 대기하세요."),
                                   int(m_result.lines.size()), {.frozen = MaeIbGrid});
-        MaeIbGrid->reload([&] {
-            using qz::db::LocalType;
-            RdJaeKo.openLocal({{QStringLiteral("일자"), LocalType::Text},
-                               {QStringLiteral("부품코드"), LocalType::Text},
-                               {QStringLiteral("부품명"), LocalType::Text},
-                               {QStringLiteral("단가"), LocalType::Integer},
-                               {QStringLiteral("입고수량"), LocalType::Integer},
-                               {QStringLiteral("출고수량"), LocalType::Integer},
-                               {QStringLiteral("차량번호"), LocalType::Text}});
-            for (const MovementLine &l : m_result.lines) {
-                RdJaeKo.appendLocal({l.day, l.code, l.name, l.price, l.bought, l.issued, l.carNo});
-                progress.step();
-            }
-        });
+        using qz::db::LocalType;
+        List->fill({{QStringLiteral("일자"), LocalType::Text},
+                    {QStringLiteral("부품코드"), LocalType::Text},
+                    {QStringLiteral("부품명"), LocalType::Text},
+                    {QStringLiteral("단가"), LocalType::Integer},
+                    {QStringLiteral("입고수량"), LocalType::Integer},
+                    {QStringLiteral("출고수량"), LocalType::Integer},
+                    {QStringLiteral("차량번호"), LocalType::Text}},
+                   [&](qz::db::Query &table) {
+                       for (const MovementLine &l : m_result.lines) {
+                           table.appendLocal({l.day, l.code, l.name, l.price, l.bought, l.issued, l.carNo});
+                           progress.step();
+                       }
+                   });
     }
     ceIbGoTotal->setValue(m_result.bought);
     ceChulGoTotal->setValue(m_result.issued);
     // Figures this search did not compute are left empty, not kept from an earlier one.
     ceIniGoTotal->setAmount(m_result.opening);
     ceJaeGoTotal->setAmount(m_result.stock);
-    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
 }
 
 void TFMBupumInOutSt::BtnPreviewClick() {
-    if (!Searched()) {
-        MessageBox::information(this, QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요"));
-        return;
-    }
-    if (RdJaeKo.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
-        return;
-    }
+    if (!List->ready(QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요"))) return;
     const QDate today = QDate::currentDate();
     const QString dateLine = QStringLiteral("%1년 %2월 %3일")
                                  .arg(today.year())
                                  .arg(today.month(), 2, 10, QLatin1Char('0'))
                                  .arg(today.day(), 2, 10, QLatin1Char('0'));
-    qz::ui::guarded(this, QString(), [&] {
-        qz::report::QueryRows rows(RdJaeKo);
-        TFmPrIbGoChulGo form(rows, dateLine, m_result.bought, m_result.issued, m_result.stock);
-        qz::report::preview(form.QuickRep1, this);
-    });
-    if (MaeIbGrid->rowCount() > 0) MaeIbGrid->setCurrentRow(0);
+    List->output(
+        [&] {
+            qz::report::QueryRows rows(RdJaeKo);
+            TFmPrIbGoChulGo form(rows, dateLine, m_result.bought, m_result.issued, m_result.stock);
+            qz::report::preview(form.QuickRep1, this);
+        },
+        SummaryList::After::FirstRow);
 }

@@ -14,6 +14,7 @@ class QProgressBar;
 class QPushButton;
 class PartPicker;
 class PeriodChoice;
+class SummaryList;
 
 namespace qz::ui {
 class DataGrid;
@@ -44,6 +45,7 @@ public:
     QPushButton *SearchBtn = nullptr;
     QPushButton *BtnPreview = nullptr;            // "미리보기(&P)"
     QPushButton *BtnClose = nullptr;
+    SummaryList *List = nullptr;             // MaeIbGrid over the list
     qz::ui::DataGrid *MaeIbGrid = nullptr;
     qz::ui::ProgressPanel *PlDisplay = nullptr;
     QLabel *LbProcess = nullptr;
@@ -66,5 +68,3 @@ private:
     PartMovementsResult m_result;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMBupumInOutSt> FMBupumInOutSt;

@@ -2,6 +2,7 @@
 
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
+#include "shared/SummaryList.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"
@@ -30,8 +31,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMBupumState> FMBupumState;
-
 TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FMBupumState"));
@@ -56,23 +55,24 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
     auto *carNoLabel = new QLabel(QStringLiteral("차량번호"), this);
     auto *carNameLabel = new QLabel(QStringLiteral("차     명"), this);
     Lookup = new VehicleLookup(VehicleLookup::Kind::CostReport, EdCarNo, EdCarName, nullptr, this);
-    MaeIb1Edit = ListTotalEdit(this, QStringLiteral("MaeIb1Edit"));
-    EdTotal = ListTotalEdit(this, QStringLiteral("EdTotal"));
+    MaeIb1Edit = SummaryTotalEdit(this, QStringLiteral("MaeIb1Edit"));
+    EdTotal = SummaryTotalEdit(this, QStringLiteral("EdTotal"));
     SearchBtn = NamedButton(this, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("인 쇄(&P)"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("종료(F12)"));
 
-    MaeIbGrid = ListGrid(this, QStringLiteral("MaeIbGrid"),
-                         {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("출고일자"), 90),
-                          GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("차량번호"), 120),
-                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
-                          GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
-                          GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
-                          GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
-                          GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
-                          GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
-                         &MaeIbQY);
-    Searched = std::make_unique<SearchedList>(this, MaeIbGrid, MaeIbQY, MaeIb1Edit, EdTotal);
+    List = new SummaryList(this, this, QStringLiteral("MaeIbGrid"),
+                           {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("출고일자"), 90),
+                            GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("차량번호"), 120),
+                            GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
+                            GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
+                            GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
+                            GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
+                            GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
+                            GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
+                           MaeIbQY);
+    MaeIbGrid = List->grid();
+    Searched = std::make_unique<SearchedList>(List, MaeIb1Edit, EdTotal);
 
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -113,7 +113,6 @@ TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->Ado
     connect(BitBtn2, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FMBupumState = this;
 }
 
 TFMBupumState::~TFMBupumState() { MaeIbGrid->setQuery(nullptr); }

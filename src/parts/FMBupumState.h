@@ -16,6 +16,7 @@ class PartChoice;
 class SearchedList;
 class PartPicker;
 class PeriodChoice;
+class SummaryList;
 class VehicleLookup;
 
 namespace qz::ui {
@@ -50,6 +51,7 @@ public:
     QPushButton *SearchBtn = nullptr;
     QPushButton *BitBtn1 = nullptr;          // "인 쇄(&P)"
     QPushButton *BitBtn2 = nullptr;          // "종료(F12)"
+    SummaryList *List = nullptr;             // MaeIbGrid over the list
     qz::ui::DataGrid *MaeIbGrid = nullptr;
 
     qz::db::Query MaeIbQY;
@@ -60,12 +62,9 @@ public:
     void BitBtn1Click();
     void CheckBox1Click();
 
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMBupumState> FMBupumState;

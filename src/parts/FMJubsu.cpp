@@ -31,8 +31,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFMJubsu> FMJubsu;
-
 namespace {
 
 QString badDay() { return QStringLiteral("날짜를 바르게 입력하세요"); }
@@ -191,7 +189,6 @@ TFMJubsu::TFMJubsu(QWidget *parent) : QWidget(parent), QyMaeip(DM->AdoConnR) {
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnSave, Btn_Edit, BtnClear, BtnDel}) b->setEnabled(false);
-    FMJubsu = this;
 }
 
 TFMJubsu::~TFMJubsu() = default;

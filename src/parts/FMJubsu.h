@@ -72,5 +72,3 @@ private:
     qint64 m_loadedId = 0;    // ORDERID of the line loaded into the fields
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMJubsu> FMJubsu;

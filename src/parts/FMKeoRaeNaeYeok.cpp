@@ -2,6 +2,7 @@
 
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
+#include "shared/SummaryList.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
@@ -30,8 +31,6 @@
 
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
-
-QPointer<TFMKeoRaeNaeYeok> FMKeoRaeNaeYeok;
 
 TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR), UpCherQY(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -68,23 +67,24 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     JePumCodeEdit = PartBox->JePumCodeEdit;
     JePumEdit = PartBox->JePumEdit;
     Parts = PartBox->Parts;
-    MaeIb1Edit = ListTotalEdit(this, QStringLiteral("MaeIb1Edit"));
-    MaeIb2Edit = ListTotalEdit(this, QStringLiteral("MaeIb2Edit"));
+    MaeIb1Edit = SummaryTotalEdit(this, QStringLiteral("MaeIb1Edit"));
+    MaeIb2Edit = SummaryTotalEdit(this, QStringLiteral("MaeIb2Edit"));
     SearchBtn = NamedButton(this, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("인 쇄(&P)"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("종료(F12)"));
 
-    MaeIbGrid = ListGrid(this, QStringLiteral("MaeIbGrid"),
-                         {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 90),
-                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
-                          GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
-                          GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("매입처명"), 160),
-                          GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
-                          GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
-                          GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
-                          GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
-                         &MaeIbQY);
-    Searched = std::make_unique<SearchedList>(this, MaeIbGrid, MaeIbQY, MaeIb1Edit, MaeIb2Edit);
+    List = new SummaryList(this, this, QStringLiteral("MaeIbGrid"),
+                           {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 90),
+                            GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
+                            GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
+                            GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("매입처명"), 160),
+                            GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
+                            GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
+                            GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
+                            GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
+                           MaeIbQY);
+    MaeIbGrid = List->grid();
+    Searched = std::make_unique<SearchedList>(List, MaeIb1Edit, MaeIb2Edit);
 
     // The supplier panel, over the window until a supplier is taken or it is closed.
     UpCherPL = new QFrame(this);
@@ -167,7 +167,6 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     });
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FMKeoRaeNaeYeok = this;
 }
 
 TFMKeoRaeNaeYeok::~TFMKeoRaeNaeYeok() {

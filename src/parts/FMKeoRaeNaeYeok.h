@@ -16,6 +16,7 @@ class PartChoice;
 class SearchedList;
 class PartPicker;
 class PeriodChoice;
+class SummaryList;
 
 namespace qz::ui {
 class DataGrid;
@@ -49,6 +50,7 @@ public:
     QPushButton *SearchBtn = nullptr;
     QPushButton *BitBtn1 = nullptr;          // "인 쇄(&P)"
     QPushButton *BitBtn2 = nullptr;          // "종료(F12)"
+    SummaryList *List = nullptr;             // MaeIbGrid over the list
     qz::ui::DataGrid *MaeIbGrid = nullptr;
     QFrame *UpCherPL = nullptr;              // "거래처 찾기"
     QLineEdit *UpCherEdit = nullptr;
@@ -76,5 +78,3 @@ private:
 
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFMKeoRaeNaeYeok> FMKeoRaeNaeYeok;

@@ -21,8 +21,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TFmCodeAdd> FmCodeAdd;
-
 TFmCodeAdd::TFmCodeAdd(QWidget *parent)
     : QDialog(parent), QyBupumClass(DM->AdoConnR, QStringLiteral("Select BupumClass From BupumClass Order By Bupumclass")) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -81,7 +79,6 @@ TFmCodeAdd::TFmCodeAdd(QWidget *parent)
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnSave, BtnEdit, BtnDel, BtnClear_Oil}) b->setEnabled(false);
-    FmCodeAdd = this;
 }
 
 TFmCodeAdd::~TFmCodeAdd() = default;

@@ -46,5 +46,3 @@ private:
     qz::db::Query QyBupumClass;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmCodeAdd> FmCodeAdd;

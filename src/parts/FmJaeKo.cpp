@@ -2,6 +2,7 @@
 
 #include "parts/PartRecords.h"
 #include "parts/PartReports.h"
+#include "shared/SummaryList.h"
 #include "common/ExcelExport.h"
 #include "common/GridExcel.h"
 #include "platform/report/RowSource.h"
@@ -22,13 +23,11 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,13 +35,10 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmJaeKo> FmJaeKo;
-
 namespace {
 
 QString allClasses() { return QStringLiteral("전체"); }
 QString searchFirst() { return QStringLiteral("'검색버튼'을 눌러 자료를 먼저 호출하세요."); }
-QString noRows() { return QStringLiteral("등록된 자료가 없습니다."); }
 
 } // namespace
 
@@ -80,33 +76,30 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     LbRule->setObjectName(QStringLiteral("LbRule"));
     LbRule->setStyleSheet(QStringLiteral("color: blue"));
 
-    GridJaeKo = new qz::ui::DataGrid(this);
-    GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
-    GridJaeKo->setColumns({GridColumn::text(QStringLiteral("상품코드"), QStringLiteral("부품번호(▼)"), 110).fitted(),
-                           GridColumn::text(QStringLiteral("상품명"), QStringLiteral("부품명(▼)"), 200),
-                           GridColumn::text(QStringLiteral("규격"), QStringLiteral("규격"), 120).noSort(),
-                           GridColumn::money(QStringLiteral("입고"), QStringLiteral("매입량"), 80).noSort(),
-                           GridColumn::money(QStringLiteral("출고"), QStringLiteral("출고량"), 80).noSort(),
-                           GridColumn::money(QStringLiteral("현재재고"), QStringLiteral("현재재고"), 80).noSort(),
-                           GridColumn::money(QStringLiteral("적정재고"), QStringLiteral("적정재고"), 80).noSort(),
-                           GridColumn::money(QStringLiteral("기초재고"), QStringLiteral("기초재고"), 80).noSort()});
+    List = new SummaryList(this, this, QStringLiteral("GridJaeKo"),
+                           {GridColumn::text(QStringLiteral("상품코드"), QStringLiteral("부품번호(▼)"), 110).fitted(),
+                            GridColumn::text(QStringLiteral("상품명"), QStringLiteral("부품명(▼)"), 200),
+                            GridColumn::text(QStringLiteral("규격"), QStringLiteral("규격"), 120).noSort(),
+                            GridColumn::money(QStringLiteral("입고"), QStringLiteral("매입량"), 80).noSort(),
+                            GridColumn::money(QStringLiteral("출고"), QStringLiteral("출고량"), 80).noSort(),
+                            GridColumn::money(QStringLiteral("현재재고"), QStringLiteral("현재재고"), 80).noSort(),
+                            GridColumn::money(QStringLiteral("적정재고"), QStringLiteral("적정재고"), 80).noSort(),
+                            GridColumn::money(QStringLiteral("기초재고"), QStringLiteral("기초재고"), 80).noSort()},
+                           RdJaeKo);
+    GridJaeKo = List->grid();
     GridJaeKo->setKeyField(QStringLiteral("상품코드"));
-    GridJaeKo->setFooterVisible(false);
     GridJaeKo->setColumnsMovable(true);
-    GridJaeKo->setQuery(&RdJaeKo);
-    GridJaeKo->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridJaeKo->setStyleRule([](int, int column) {
         qz::ui::CellStyle s;
         if (column == 5) s.background = QColor(0xF0, 0xF0, 0xC8);   // the stock column is shaded
         return s;
     });
-    GridJaeKo->view()->installEventFilter(this);
+    List->scrollSideways();
+    List->findWith(SearchEdit, QStringLiteral("상품명"));
 
-    PlDisplay = new qz::ui::ProgressPanel(this, QStringLiteral("PlDisplay"));
-    LbProcess = PlDisplay->label();
-    LbProcess->setObjectName(QStringLiteral("LbProcess"));
-    PbProce = PlDisplay->bar();
-    PbProce->setObjectName(QStringLiteral("PbProce"));
+    PlDisplay = List->progressPanel();
+    LbProcess = List->progressLabel();
+    PbProce = List->progressBar();
 
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -131,14 +124,12 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     connect(BtnPrint, &QPushButton::clicked, this, &TFmJaeKo::BtnPrintClick);
     connect(BtnExcel, &QPushButton::clicked, this, &TFmJaeKo::BtnExcelClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
-    SearchEdit->installEventFilter(this);
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::codeListChanged, this, [this](qz::app::CodeList list, QObject *) {
         if (list == qz::app::CodeList::PartClasses) BtnUpdateClick();
     });
     qz::ui::KeyNav::install(DateEdit);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
     qz::ui::KeyNav::installCloseOnF12(this);
-    FmJaeKo = this;
 }
 
 TFmJaeKo::~TFmJaeKo() { GridJaeKo->setQuery(nullptr); }
@@ -200,64 +191,28 @@ void TFmJaeKo::SearchBtnClick() {
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const PartStock &a, const PartStock &b) { return a.name < b.name; });
-    GridJaeKo->reload([&] {
-        using qz::db::LocalType;
-        RdJaeKo.openLocal({{QStringLiteral("상품코드"), LocalType::Text},
-                           {QStringLiteral("상품명"), LocalType::Text},
-                           {QStringLiteral("규격"), LocalType::Text},
-                           {QStringLiteral("입고"), LocalType::Integer},
-                           {QStringLiteral("출고"), LocalType::Integer},
-                           {QStringLiteral("현재재고"), LocalType::Integer},
-                           {QStringLiteral("적정재고"), LocalType::Integer},
-                           {QStringLiteral("기초재고"), LocalType::Integer}});
-        for (const PartStock &p : rows)
-            RdJaeKo.appendLocal({p.code, p.name, p.size, p.received(), p.issued, p.stock(), p.proper, p.opening});
-    });
-    if (GridJaeKo->rowCount() > 0) GridJaeKo->setCurrentRow(0);
+    using qz::db::LocalType;
+    List->fill({{QStringLiteral("상품코드"), LocalType::Text},
+                {QStringLiteral("상품명"), LocalType::Text},
+                {QStringLiteral("규격"), LocalType::Text},
+                {QStringLiteral("입고"), LocalType::Integer},
+                {QStringLiteral("출고"), LocalType::Integer},
+                {QStringLiteral("현재재고"), LocalType::Integer},
+                {QStringLiteral("적정재고"), LocalType::Integer},
+                {QStringLiteral("기초재고"), LocalType::Integer}},
+               [&](qz::db::Query &table) {
+                   for (const PartStock &p : rows)
+                       table.appendLocal({p.code, p.name, p.size, p.received(), p.issued, p.stock(), p.proper, p.opening});
+               });
     m_title = oneClass ? cls + QStringLiteral("별 재고현황") : QStringLiteral("재  고  현  황");
     m_period = QStringLiteral("기간 : ") + day;
 }
 
-bool TFmJaeKo::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == SearchEdit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            SearchEditKeyPress();
-            return true;
-        }
-        if (watched == GridJaeKo->view() && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
-            QScrollBar *bar = GridJaeKo->view()->horizontalScrollBar();
-            bar->setValue(bar->value() + (key->key() == Qt::Key_Right ? 1 : -1) * bar->singleStep());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TFmJaeKo::SearchEditKeyPress() {
-    if (!Searched()) return;
-    const QString text = SearchEdit->text().trimmed();
-    const qz::ui::GridModel *m = GridJaeKo->model();
-    const int found = m->findRow([&](int row) { return m->field(row, QStringLiteral("상품명")).asText().startsWith(text); });
-    if (found >= 0) GridJaeKo->setCurrentRow(found);
-}
-
-bool TFmJaeKo::outputReady() {
-    if (!Searched()) {
-        MessageBox::information(this, searchFirst());
-        return false;
-    }
-    if (RdJaeKo.isEmpty()) {
-        MessageBox::information(this, noRows());
-        return false;
-    }
-    return true;
-}
+void TFmJaeKo::SearchEditKeyPress() { List->findTyped(); }
 
 void TFmJaeKo::BtnPrintClick() {
-    if (!outputReady()) return;
-    const int current = GridJaeKo->currentRow();
-    qz::ui::guarded(this, QString(), [&] {
+    if (!List->ready(searchFirst())) return;
+    List->output([&] {
         // The rows in the order the grid shows them (a title click sorts them).
         const QStringList fields{QStringLiteral("상품코드"), QStringLiteral("상품명"), QStringLiteral("규격"),
                                  QStringLiteral("입고"), QStringLiteral("출고"), QStringLiteral("현재재고"),
@@ -273,16 +228,15 @@ void TFmJaeKo::BtnPrintClick() {
         TFmPrJaeKo form(rows, m_title, m_period);
         qz::report::preview(form.QuickRep1, this);
     });
-    if (current >= 0) GridJaeKo->setCurrentRow(current);
 }
 
 void TFmJaeKo::BtnExcelClick() {
-    if (!outputReady()) return;
-    const int current = GridJaeKo->currentRow();
-    ExcelExport how;
-    how.sheetName = QStringLiteral("품목별");
-    how.title = QStringLiteral("재고현황");
-    how.titleColumn = 3;
-    ExportToExcel(this, *ExcelRowsOfGrid(*GridJaeKo), how);
-    if (current >= 0) GridJaeKo->setCurrentRow(current);
+    if (!List->ready(searchFirst())) return;
+    List->output([&] {
+        ExcelExport how;
+        how.sheetName = QStringLiteral("품목별");
+        how.title = QStringLiteral("재고현황");
+        how.titleColumn = 3;
+        ExportToExcel(this, *ExcelRowsOfGrid(*GridJaeKo), how);
+    });
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class SummaryList;
 
 namespace qz::ui {
 class DataGrid;
@@ -41,6 +42,7 @@ public:
     QPushButton *BtnExcel = nullptr;
     QPushButton *BtnClose = nullptr;
     QLabel *LbRule = nullptr;                    // how this window counts stock
+    SummaryList *List = nullptr;                 // GridJaeKo over RdJaeKo, the name search
     qz::ui::DataGrid *GridJaeKo = nullptr;
     qz::ui::ProgressPanel *PlDisplay = nullptr;
     QLabel *LbProcess = nullptr;
@@ -62,15 +64,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     StockFilter filter() const;
-    bool outputReady();
 
     QString m_title;
     QString m_period;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmJaeKo> FmJaeKo;

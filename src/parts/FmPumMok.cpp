@@ -37,8 +37,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmPumMok> FmPumMok;
-
 namespace {
 
 const QString kList = QStringLiteral("Select * from Bupum Order by %1");
@@ -344,7 +342,6 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {Btn_Insert, Btn_Edit, Btn_Del, BtnClear, Btn_SoBunLyu}) b->setEnabled(false);
     setClassBoxEnabled(false);
-    FmPumMok = this;
 }
 
 TFmPumMok::~TFmPumMok() = default;
@@ -733,12 +730,12 @@ void TFmPumMok::SangPumGridTitleClick(int column) {
 void TFmPumMok::Cb_PumAutoNoClick() { SetPartAutoNumbering(Cb_PumAutoNo->isChecked()); }
 
 void TFmPumMok::BitBtn1Click() {
-    if (!FmCodeAdd) new TFmCodeAdd(this);
-    if (FmCodeAdd->isMinimized()) {
-        FmCodeAdd->showNormal();
+    auto *classes = qz::app::OpenedOrNew<TFmCodeAdd>([this] { return new TFmCodeAdd(this); });
+    if (classes->isMinimized()) {
+        classes->showNormal();
         return;
     }
-    FmCodeAdd->exec();
+    classes->exec();
 }
 
 void TFmPumMok::SpeedButton3Click() { qz::app::OpenWindow(QStringLiteral("TFmUpChe")); }

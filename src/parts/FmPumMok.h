@@ -114,5 +114,3 @@ private:
     QTimer *m_notice = nullptr;
     bool m_filling = false;
 };
-
-extern QPointer<TFmPumMok> FmPumMok;

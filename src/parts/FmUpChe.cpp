@@ -24,8 +24,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmUpChe> FmUpChe;
-
 namespace {
 
 // In the order Enter walks them; the remark goes on to the add button.
@@ -128,7 +126,6 @@ TFmUpChe::TFmUpChe(QWidget *parent)
 
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {AddBtn, SaveBtn, BtnClear, DelBtn}) b->setEnabled(false);
-    FmUpChe = this;
 }
 
 TFmUpChe::~TFmUpChe() = default;

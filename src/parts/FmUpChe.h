@@ -57,5 +57,3 @@ private:
     qz::db::Query QyUKoGaek;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmUpChe> FmUpChe;

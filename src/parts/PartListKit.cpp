@@ -1,6 +1,7 @@
 #include "parts/PartListKit.h"
 
 #include "parts/PartNumbers.h"
+#include "shared/SummaryList.h"
 #include "platform/report/RowSource.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -224,25 +225,6 @@ bool PartPicker::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
-qz::ui::MoneyEdit *ListTotalEdit(QWidget *parent, const QString &name) {
-    auto *e = new qz::ui::MoneyEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setNegativeAllowed(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-qz::ui::DataGrid *ListGrid(QWidget *parent, const QString &name, const QList<GridColumn> &columns, qz::db::Query *query) {
-    auto *grid = new qz::ui::DataGrid(parent);
-    grid->setObjectName(name);
-    grid->setColumns(columns);
-    grid->setFooterVisible(false);
-    grid->setQuery(query);
-    grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return grid;
-}
-
 PartChoice::PartChoice(QWidget *window, const QString &allCaption, const QString &oneCaption) : QObject(window) {
     JePumRB = new qz::ui::RadioGroup(QString(), {allCaption, oneCaption}, 2, window);
     JePumRB->setObjectName(QStringLiteral("JePumRB"));
@@ -278,28 +260,31 @@ bool PartChoice::onePart() const { return JePumRB->itemIndex() == 1; }
 
 QString PartChoice::chosenCode() const { return onePart() ? JePumCodeEdit->text().trimmed() : QString(); }
 
-SearchedList::SearchedList(QWidget *window, qz::ui::DataGrid *grid, qz::db::Query &list, qz::ui::MoneyEdit *quantity,
-                           qz::ui::MoneyEdit *amount)
-    : m_window(window), m_grid(grid), m_list(list), m_quantity(quantity), m_amount(amount) {}
+SearchedList::SearchedList(SummaryList *list, qz::ui::MoneyEdit *quantity, qz::ui::MoneyEdit *amount)
+    : m_list(list), m_quantity(quantity), m_amount(amount) {}
 
 bool SearchedList::search(const std::function<void(qz::db::Query &)> &open, const QStringList &labels) {
-    m_searched = qz::ui::guarded(m_window, DM->AdoConnR, QString(), [&] { m_grid->reload([&] { open(m_list); }); });
-    m_totals = m_searched ? TotalsOf(m_list) : ListTotals{};
+    qz::db::Query &rows = m_list->rows();
+    m_searched = qz::ui::guarded(m_list->window(), DM->AdoConnR, QString(),
+                                 [&] { m_list->grid()->reload([&] { open(rows); }); });
+    m_totals = m_searched ? TotalsOf(rows) : ListTotals{};
     m_labels = m_searched ? labels : QStringList{};
     m_quantity->setValue(m_totals.quantity);
     m_amount->setValue(m_totals.amount);
-    if (m_grid->rowCount() > 0) m_grid->setCurrentRow(0);
+    m_list->toFirstRow();
     return m_searched;
 }
 
 void SearchedList::print(const std::function<void(qz::report::RowSource &rows)> &preview) {
-    if (!m_searched || !m_list.isOpen() || m_list.isEmpty()) {
-        qz::ui::MessageBox::information(m_window, QStringLiteral("등록된 자료가 없습니다."));
+    if (!m_searched) {
+        qz::ui::MessageBox::information(m_list->window(), SummaryList::NoRowsMessage());
         return;
     }
-    qz::ui::guarded(m_window, QString(), [&] {
-        qz::report::QueryRows rows(m_list);
-        preview(rows);
-    });
-    if (m_grid->rowCount() > 0) m_grid->setCurrentRow(0);
+    if (!m_list->ready()) return;
+    m_list->output(
+        [&] {
+            qz::report::QueryRows rows(m_list->rows());
+            preview(rows);
+        },
+        SummaryList::After::FirstRow);
 }

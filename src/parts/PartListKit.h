@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
+class SummaryList;
 
 namespace qz::report {
 class RowSource;
@@ -25,10 +26,10 @@ class DataGrid;
 class DateEdit;
 class MoneyEdit;
 class RadioGroup;
-struct GridColumn;
 } // namespace qz::ui
 
-// The pieces the purchase list, the issue list and the movements of one part share.
+// The pieces the purchase list, the issue list and the movements of one part share
+// beside the summary list (shared/SummaryList.h).
 
 // "금일날짜" with the presets "오늘", "금월", "전체 " and "기간" and the range dates
 // ("부터" between them), enabled only while "기간" is chosen.
@@ -126,19 +127,12 @@ public:
     QString chosenCode() const;
 };
 
-// A read-only total under a list ("#,0"; it may be below 0 and never takes the focus).
-qz::ui::MoneyEdit *ListTotalEdit(QWidget *parent, const QString &name);
-// A list's grid over its query: whole rows selected, no footer.
-qz::ui::DataGrid *ListGrid(QWidget *parent, const QString &name, const QList<qz::ui::GridColumn> &columns,
-                           qz::db::Query *query);
-
 // A list a search fills, with the totals and the labels it prints with. A search that
 // fails leaves it empty with zero totals and no labels, so nothing prints with the
 // labels of another search.
 class SearchedList {
 public:
-    SearchedList(QWidget *window, qz::ui::DataGrid *grid, qz::db::Query &list, qz::ui::MoneyEdit *quantity,
-                 qz::ui::MoneyEdit *amount);
+    SearchedList(SummaryList *list, qz::ui::MoneyEdit *quantity, qz::ui::MoneyEdit *amount);
 
     // Opens the list through `open` (errors shown over the window); the totals go to
     // their fields and the list stands on its first row. True when it went through.
@@ -150,9 +144,7 @@ public:
     void print(const std::function<void(qz::report::RowSource &rows)> &preview);
 
 private:
-    QPointer<QWidget> m_window;
-    qz::ui::DataGrid *m_grid;
-    qz::db::Query &m_list;
+    SummaryList *m_list;
     qz::ui::MoneyEdit *m_quantity;
     qz::ui::MoneyEdit *m_amount;
     ListTotals m_totals;

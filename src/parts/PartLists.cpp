@@ -59,7 +59,7 @@ struct Conditions {
         parts << condition;
         if (!param.isEmpty()) values.append({param, value});
     }
-    void period(const PartPeriod &p, const QString &column) {
+    void during(const PartPeriod &p, const QString &column) {
         if (p.all()) return;
         add(column + QStringLiteral(">=:FROMDAY"), QStringLiteral("FROMDAY"), p.from);
         add(column + QStringLiteral("<=:TODAY"), QStringLiteral("TODAY"), p.to);
@@ -74,7 +74,7 @@ struct Conditions {
 
 void OpenPurchaseList(Query &list, const PurchaseListFilter &filter) {
     Conditions c;
-    c.period(filter.period, QStringLiteral("WorkDay"));
+    c.during(filter.period, QStringLiteral("WorkDay"));
     if (!filter.supplierCode.isEmpty()) c.add(QStringLiteral("CUSTNO=:CUSTNO"), QStringLiteral("CUSTNO"), filter.supplierCode);
     if (!filter.partCode.isEmpty()) c.add(QStringLiteral("SCODE=:SCODE"), QStringLiteral("SCODE"), filter.partCode);
     list.close();
@@ -88,7 +88,7 @@ void OpenIssueList(Query &list, const IssueListFilter &filter) {
     Conditions c;
     // A link carried by two repair rows (older databases allowed it) still lists its issue once.
     c.add(QStringLiteral("exists (select 1 from CarFix a where a.ID=b.ID)"));
-    c.period(filter.period, QStringLiteral("b.WorkDay"));
+    c.during(filter.period, QStringLiteral("b.WorkDay"));
     if (!filter.carNo.isEmpty()) c.add(QStringLiteral("b.CarNo=:CARNO"), QStringLiteral("CARNO"), filter.carNo);
     if (!filter.partCode.isEmpty()) c.add(QStringLiteral("b.SCODE=:SCODE"), QStringLiteral("SCODE"), filter.partCode);
     if (!filter.userNo.isEmpty()) c.add(QStringLiteral("b.userno=:USERNO"), QStringLiteral("USERNO"), filter.userNo);
@@ -131,7 +131,7 @@ PartMovementsResult MovementsOfOnePart(qz::db::Connection &conn, const PartPerio
     }
     Conditions c;
     c.add(QStringLiteral("SCODE=:SCODE"), QStringLiteral("SCODE"), code);
-    c.period(period, QStringLiteral("WorkDay"));
+    c.during(period, QStringLiteral("WorkDay"));
 
     // The latest purchase price; two lines on the latest day: the one entered last.
     {

@@ -70,9 +70,32 @@ void CompanyFields::load(const qz::db::Query &query, int row) {
 
 void CompanyFields::bindTo(qz::db::Query &query) const { m_fields.bindTo(query); }
 
-void CompanyFields::copyTo(CompanyFields &other) const {
-    const QList<QLineEdit *> mine = inOrder(), theirs = other.inOrder();
-    for (int i = 0; i < mine.size(); ++i) theirs[i]->setText(mine[i]->text());
+CompanyRecord CompanyFields::record(const QByteArray &seal) const {
+    CompanyRecord r;
+    r.tradeName = EdSangHo->text();
+    r.registrationNo = EdNum->text();
+    r.corporateNo = EdBeobInNo->text();
+    r.representative = EdName->text();
+    r.tel = EdTel->text();
+    r.fax = EdFax->text();
+    r.zipCode = EdZip->text();
+    r.address = EdJuso1->text();
+    r.bankAccount = EdJuSo2->text();
+    r.businessType = EdUpTae->text();
+    r.businessItem = EdJongMok->text();
+    r.seal = seal;
+    return r;
+}
+
+QStringList CompanyFields::texts() const {
+    QStringList out;
+    for (const QLineEdit *e : inOrder()) out << e->text();
+    return out;
+}
+
+void CompanyFields::setTexts(const QStringList &texts) {
+    const QList<QLineEdit *> fields = inOrder();
+    for (int i = 0; i < fields.size() && i < texts.size(); ++i) fields[i]->setText(texts[i]);
 }
 
 bool CompanyFields::isValidPostcode(const QString &text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/EntryFields.h"
+#include "registers/CompanyRecords.h"
 
 #include <QList>
 #include <QString>
@@ -45,8 +46,11 @@ public:
     void load(const qz::db::Query &query, int row);
     // The trimmed texts as the statement's parameters.
     void bindTo(qz::db::Query &query) const;
-    // Every text, untrimmed, into the same fields of another window.
-    void copyTo(CompanyFields &other) const;
+    // Every text, untrimmed, in the order of inOrder(); setTexts takes them back.
+    QStringList texts() const;
+    void setTexts(const QStringList &texts);
+    // The texts as a record to write, with the seal picture's bytes (empty: none).
+    CompanyRecord record(const QByteArray &seal) const;
 
     // The checks before a save, with their messages; false (focus on the field) when one fails.
     bool check(QWidget *parent) const;

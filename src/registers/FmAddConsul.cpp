@@ -31,8 +31,6 @@ using qz::db::DbError;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmAddConsul> FmAddConsul;
-
 namespace {
 
 const qz::ui::EntryField<TFmAddConsul> kEntries[] = {
@@ -68,8 +66,6 @@ QString str(const char16_t *s) { return QString::fromUtf16(s); }
 
 const QString kSaveFailed() { return QStringLiteral("동일한 이름으로 수정하였거나 기타 오류가 발생하였습니다. 다시 시도하세요"); }
 const QString kNothingRegistered() { return QStringLiteral("등록된 자료가 없습니다."); }
-// The key clash of two PCs adding an operator at the same moment.
-const QString kCodeKey() { return QStringLiteral("UQ_CONSULTANT_SCODE"); }
 
 // The same error with the text the user reads; the codes stay, so that a lost
 // connection or a read-only database is still recognised as such.
@@ -259,7 +255,6 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     }
     if (!opened) BtnSearchClick();
     m_reconnectPending = false;
-    FmAddConsul = this;
 }
 
 TFmAddConsul::~TFmAddConsul() = default;
@@ -383,15 +378,6 @@ QString TFmAddConsul::maskedText(const QLineEdit *edit) const {
     return digits.isEmpty() ? QString() : edit->text().trimmed();
 }
 
-QString TFmAddConsul::NextOperatorCode(qz::db::Connection &conn) {
-    qz::db::Query q(conn, QStringLiteral("select Max(Scode) as MaxCode from ConSulTant"));
-    q.open();
-    const QString max = q.isEmpty() ? QString() : q.field(QStringLiteral("MAXCODE")).asText().trimmed();
-    if (max.isEmpty()) return QStringLiteral("001");
-    if (max == QLatin1String("999")) return {};
-    return QStringLiteral("%1").arg(max.toInt() + 1, 3, 10, QLatin1Char('0'));
-}
-
 bool TFmAddConsul::nameTaken(const QString &name, QString &stored) {
     qz::db::Query q(DM->AdoConnR, QStringLiteral("Select Name From ConSultant Where Name=:NAME"));
     q.bind(QStringLiteral("NAME"), name);
@@ -401,29 +387,14 @@ bool TFmAddConsul::nameTaken(const QString &name, QString &stored) {
     return true;
 }
 
-qint64 TFmAddConsul::insertOperator(const QString &name, QString &code) {
-    const QString sql = m_entries.insertSql(QStringLiteral("CONSULTANT"), {QStringLiteral("SCODE"), QStringLiteral("USERNO")})
-                        + QStringLiteral(" returning CONSULNO");
-    // The code is taken in the save's own transaction; when another PC took the same
-    // one meanwhile (the table refuses a second), the next free one is taken once more.
-    for (int attempt = 0;; ++attempt) {
-        code = NextOperatorCode(DM->AdoConnR);
-        if (code.isEmpty()) throw DbError(QStringLiteral("더이상 사원을 추가할 수 없습니다"));
-        qz::db::Query q(DM->AdoConnR, sql);
-        m_entries.bindTo(q);
-        q.bind(QStringLiteral("NAME"), name);
-        q.bind(QStringLiteral("JUMINNO"), maskedText(Me_JuMinNo));
-        q.bind(QStringLiteral("STARTDAY"), maskedText(CBox_Sosok));
-        q.bind(QStringLiteral("SCODE"), code);
-        q.bind(QStringLiteral("USERNO"), CurrentUserId);
-        try {
-            q.exec();
-        } catch (const DbError &e) {
-            if (attempt == 0 && e.isUniqueViolation() && e.violatedKey().trimmed() == kCodeKey()) continue;
-            throw;
-        }
-        return q.field(QStringLiteral("CONSULNO")).asInt();
+OperatorRecord TFmAddConsul::operatorRecord(const QString &name) const {
+    OperatorRecord r{m_entries.texts()};
+    for (auto &t : r.texts) {
+        if (t.first == QLatin1String("NAME")) t.second = name;
+        else if (t.first == QLatin1String("JUMINNO")) t.second = maskedText(Me_JuMinNo);
+        else if (t.first == QLatin1String("STARTDAY")) t.second = maskedText(CBox_Sosok);
     }
+    return r;
 }
 
 void TFmAddConsul::Btn_SaveClick(bool adding) {
@@ -478,18 +449,8 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
             })
             .run([&] {
                 stepReportedAs(kSaveFailed(), [&] {
-                    if (adding) {
-                        key = insertOperator(name, code);
-                        return;
-                    }
-                    qz::db::Query q(DM->AdoConnR,
-                                    m_entries.updateSql(QStringLiteral("CONSULTANT"), QStringLiteral("CONSULNO=:CONSULNO")));
-                    m_entries.bindTo(q);
-                    q.bind(QStringLiteral("NAME"), name);
-                    q.bind(QStringLiteral("JUMINNO"), maskedText(Me_JuMinNo));
-                    q.bind(QStringLiteral("STARTDAY"), maskedText(CBox_Sosok));
-                    q.bindInt(QStringLiteral("CONSULNO"), key);
-                    gone = q.exec() == 0;
+                    if (adding) key = AddOperator(DM->AdoConnR, operatorRecord(name), CurrentUserId, &code);
+                    else gone = !ChangeOperator(DM->AdoConnR, key, operatorRecord(name));
                 });
                 if (gone) return;
                 // The operator's details go with him: a failure of any row undoes the whole save.
@@ -536,11 +497,7 @@ void TFmAddConsul::Btn_DelClick() {
     const qint64 key = Grid_Consul->currentField(QStringLiteral("CONSULNO")).asInt();
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
-                             .run([&] {
-                                 qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CONSULTANT where CONSULNO=:CONSULNO"));
-                                 q.bindInt(QStringLiteral("CONSULNO"), key);
-                                 q.exec();
-                             });
+                             .run([&] { DeleteOperator(DM->AdoConnR, key); });
     if (!deleted) return;
     // The operator's family, career and licence rows stay, as they always did.
     if (takenKey() == key) setTaken(0, {});

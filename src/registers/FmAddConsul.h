@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/EntryFields.h"
+#include "registers/OperatorRecords.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -76,10 +77,6 @@ public:
     // CONSULNO of the operator in the fields; 0 while a new one is being entered.
     qint64 takenKey() const;
 
-    // The next employee code: "001" for the first, the highest plus one; empty when
-    // "999" is taken. Reads every operator, whoever created him.
-    static QString NextOperatorCode(qz::db::Connection &conn);
-
     qz::db::Query QyConSultant;
 
 protected:
@@ -94,7 +91,8 @@ private:
     void detailRowEntered(DetailGrid *grid, int row);
     void namePicked(const QString &consulNo);
     bool nameTaken(const QString &name, QString &stored);
-    qint64 insertOperator(const QString &name, QString &code);
+    // What a save writes: the fields' texts, the name as checked, the masks' texts.
+    OperatorRecord operatorRecord(const QString &name) const;
     QString maskedText(const QLineEdit *edit) const;
 
     qz::ui::EntryFields m_entries;
@@ -102,5 +100,3 @@ private:
     bool m_reconnectPending = false;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmAddConsul> FmAddConsul;

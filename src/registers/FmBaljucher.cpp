@@ -1,7 +1,5 @@
 #include "registers/FmBaljucher.h"
 
-QPointer<TFmBaljucher> FmBaljucher;
-
 namespace {
 
 FirmRegisterTexts partnerTexts() {
@@ -16,6 +14,6 @@ FirmRegisterTexts partnerTexts() {
 
 } // namespace
 
-TFmBaljucher::TFmBaljucher(QWidget *parent) : TFmFirmRegister(partnerTexts(), parent) { FmBaljucher = this; }
+TFmBaljucher::TFmBaljucher(QWidget *parent) : TFmFirmRegister(partnerTexts(), parent) {}
 
 TFmBaljucher::~TFmBaljucher() = default;

@@ -9,5 +9,3 @@ public:
     explicit TFmBaljucher(QWidget *parent = nullptr);
     ~TFmBaljucher() override;
 };
-
-extern QPointer<TFmBaljucher> FmBaljucher;

@@ -1,7 +1,5 @@
 #include "registers/FmBusiness.h"
 
-QPointer<TFmBusiness> FmBusiness;
-
 namespace {
 
 FirmRegisterTexts businessTexts() {
@@ -17,6 +15,6 @@ FirmRegisterTexts businessTexts() {
 
 } // namespace
 
-TFmBusiness::TFmBusiness(QWidget *parent) : TFmFirmRegister(businessTexts(), parent) { FmBusiness = this; }
+TFmBusiness::TFmBusiness(QWidget *parent) : TFmFirmRegister(businessTexts(), parent) {}
 
 TFmBusiness::~TFmBusiness() = default;

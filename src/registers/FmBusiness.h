@@ -10,5 +10,3 @@ public:
     explicit TFmBusiness(QWidget *parent = nullptr);
     ~TFmBusiness() override;
 };
-
-extern QPointer<TFmBusiness> FmBusiness;

@@ -16,6 +16,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmPrCarAdd.h"
+#include "registers/VehicleRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/Changes.h"
@@ -45,8 +46,6 @@
 
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
-
-QPointer<TFmCarAdd> FmCarAdd;
 
 namespace {
 
@@ -333,7 +332,6 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
 
     // The search reconnects when it must and says what went wrong.
     BtnSearchClick();
-    FmCarAdd = this;
 }
 
 TFmCarAdd::~TFmCarAdd() = default;
@@ -521,23 +519,15 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
             return;
     }
 
-    const QStringList others{QStringLiteral("MANAGEBI"), QStringLiteral("CARSAYONG")};
-    const QString sql = adding ? m_entries.insertSql(QStringLiteral("Car"), others + QStringList{QStringLiteral("USERNO")})
-                               : m_entries.updateSql(QStringLiteral("Car"), QStringLiteral("CARNO=:LOADED"), others);
-
+    const VehicleRecord vehicle{m_entries.texts(), CeManageBi->value(), inUseItem() != InUseNo};
     bool missing = false;
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."))
             .afterConnectionLost([this] { BtnSearchClick(); })
             .run([&] {
-                qz::db::Query q(DM->AdoConnR, sql);
-                m_entries.bindTo(q);
-                q.bindMoney(QStringLiteral("MANAGEBI"), CeManageBi->value());
-                q.bind(QStringLiteral("CARSAYONG"), inUseItem() == InUseNo ? kNotInUse() : kInUse());
-                if (adding) q.bind(QStringLiteral("USERNO"), CurrentUserId);
+                if (adding) AddVehicle(DM->AdoConnR, vehicle, CurrentUserId);
                 // The vehicle loaded into the fields, whichever row the list shows as current.
-                else q.bind(QStringLiteral("LOADED"), m_loadedCarNo);
-                missing = q.exec() == 0;
+                else missing = !ChangeVehicle(DM->AdoConnR, m_loadedCarNo, vehicle);
             });
     if (!ran) return;
     if (missing) {
@@ -568,11 +558,7 @@ void TFmCarAdd::BtnDel2Click() {
     const QString carNo = GridCar->currentKey();
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .afterConnectionLost([this] { BtnSearchClick(); })
-                         .run([&] {
-                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from Car where CARNO=:CARNO"));
-                             q.bind(QStringLiteral("CARNO"), carNo);
-                             q.exec();
-                         });
+                         .run([&] { DeleteVehicle(DM->AdoConnR, carNo); });
     if (!ran) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();   // stays at the deleted row's place: the next vehicle, or the new last one
@@ -635,4 +621,3 @@ void TFmCarAdd::BtnPictureClick() {
     // The photo manager may have changed the vehicle's photo folder and views.
     reloadAndLocate(carNo);
 }
-

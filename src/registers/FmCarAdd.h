@@ -144,5 +144,3 @@ private:
     bool m_reopening = false;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TFmCarAdd> FmCarAdd;

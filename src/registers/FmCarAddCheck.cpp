@@ -18,6 +18,7 @@
 #include "platform/ui/WindowKit.h"
 #include "registers/AlarmResync.h"
 #include "registers/FmPrGumsaCheck.h"
+#include "registers/VehicleRecords.h"
 #include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -226,20 +227,11 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
                     // Another user may have written a period in the meantime.
                     const QString again = checkConflict(carNo, start, end, loadedStart);
                     if (!again.isEmpty()) throw Refused{again};
+                    const InspectionPeriod period{carNo, start, end, EdCheck->text()};
                     if (adding) {
-                        qz::db::Query q(DM->AdoConnR, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO, USERNO) "
-                                                                     "values (7, :CARNO, :STARTDAY, :ENDDAY, :JANGSO, :USERNO)"));
-                        q.bind(QStringLiteral("USERNO"), CurrentUserId);
-                        q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);
-                        q.bind(QStringLiteral("ENDDAY"), end).bind(QStringLiteral("JANGSO"), EdCheck->text().trimmed());
-                        q.exec();
+                        AddInspectionPeriod(DM->AdoConnR, period, CurrentUserId);
                     } else {
-                        qz::db::Query q(DM->AdoConnR, QStringLiteral("update CarCheck set STARTDAY=:STARTDAY, ENDDAY=:ENDDAY, JANGSO=:JANGSO "
-                                                                     "where CARNO=:CARNO and STARTDAY=:LOADED"));
-                        q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("LOADED"), loadedStart);
-                        q.bind(QStringLiteral("STARTDAY"), start).bind(QStringLiteral("ENDDAY"), end);
-                        q.bind(QStringLiteral("JANGSO"), EdCheck->text().trimmed());
-                        const qint64 changed = q.exec();
+                        const qint64 changed = ChangeInspectionPeriod(DM->AdoConnR, loadedStart, period);
                         if (changed == 0) throw Refused{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")};
                         if (changed > 1)
                             throw Refused{QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 수정할 수 없습니다.")};
@@ -288,9 +280,7 @@ void TFmCarAdd::BtnDelClick() {
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .whenConnectionLost(networkLost())
                          .run([&] {
-                             qz::db::Query q(DM->AdoConnR, QStringLiteral("delete from CarCheck where CARNO=:CARNO and STARTDAY=:STARTDAY"));
-                             q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);
-                             const qint64 gone = q.exec();
+                             const qint64 gone = DeleteInspectionPeriod(DM->AdoConnR, carNo, start);
                              if (gone != 1) {
                                  refusal = gone == 0 ? QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 "
                                                                       "삭제할 수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다.")

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
+#include "registers/StatusBoard.h"
 #include "registers/RowKeys.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -21,8 +22,6 @@
 #include <QVBoxLayout>
 
 using qz::ui::MessageBox;
-
-QPointer<TfmCarMemo> fmCarMemo;
 
 namespace {
 
@@ -49,12 +48,6 @@ protected:
 private:
     std::function<void()> m_onEnter;
 };
-
-// Stored with the line breaks of the program it came from.
-QString storedText(const QString &shown) {
-    QString t = shown;
-    return t.replace(u'\n', QStringLiteral("\r\n"));
-}
 
 } // namespace
 
@@ -98,7 +91,6 @@ TfmCarMemo::TfmCarMemo(QWidget *parent) : QWidget(parent) {
         move(main->x() + main->width() - kWidth - 15, main->y() + 2);
     // An older database gets the key the board's row is found by.
     EnsureRowKey(DM->AdoConnR, QStringLiteral("CARMEMO"));
-    fmCarMemo = this;
 }
 
 TfmCarMemo::~TfmCarMemo() = default;
@@ -111,28 +103,15 @@ void TfmCarMemo::showEvent(QShowEvent *event) {
     Memo1->moveCursor(QTextCursor::End);
 }
 
-bool TfmCarMemo::ReadBoard(qz::db::Connection &conn, qint64 &key, QString &text) {
-    // Only the first row counts, should a database hold more than one.
-    qz::db::Query q(conn, QStringLiteral("select first 1 SEQ_ID, CarMent from CarMemo order by SEQ_ID"));
-    q.open();
-    if (q.isEmpty()) return false;
-    key = q.field(QStringLiteral("SEQ_ID")).asInt();
-    text = q.field(QStringLiteral("CARMENT")).asText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    return true;
-}
-
 void TfmCarMemo::BtnSearchClick() {
     try {
         // A connection known to be gone is opened again first, as every search does.
         if (!DM->AdoConnR.isConnected() || DM->AdoConnR.isLost()) DM->AdoConnR.reconnect();
-        qint64 key = 0;
-        QString text;
-        const bool has = ReadBoard(DM->AdoConnR, key, text);
-        if (has) Memo1->setPlainText(text);
-        m_hadRow = has;
-        m_loadedKey = has ? key : 0;
-        m_loadedText = has ? text : QString();
+        const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);
+        if (board) Memo1->setPlainText(board->text);
+        m_hadRow = board.has_value();
+        m_loadedKey = board ? board->key : 0;
+        m_loadedText = board ? board->text : QString();
         m_loaded = true;
     } catch (const std::exception &e) {
         // The refresh says nothing, as the board always did. Nothing is lost: the board
@@ -157,23 +136,14 @@ TfmCarMemo::Outcome TfmCarMemo::save(bool overwrite) {
         qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
             .inTransaction(DM->AdoConnR)
             .run([&] {
-                QString stored;
-                const bool has = ReadBoard(DM->AdoConnR, key, stored);
-                if (!overwrite && (has != m_hadRow || (has && (key != m_loadedKey || stored != m_loadedText)))) {
+                const std::optional<BoardText> stored = ReadBoard(DM->AdoConnR);
+                const bool has = stored.has_value();
+                const bool changedSince = has != m_hadRow || (has && (stored->key != m_loadedKey || stored->text != m_loadedText));
+                if (!overwrite && changedSince) {
                     changed = true;
                     return;
                 }
-                if (has) {
-                    qz::db::Query q(DM->AdoConnR, QStringLiteral("update CarMemo set CarMent=:TEXT where SEQ_ID=:KEY"));
-                    q.bindBlobText(QStringLiteral("TEXT"), storedText(text));
-                    q.bindInt(QStringLiteral("KEY"), key);
-                    q.exec();
-                } else {
-                    qz::db::Query q(DM->AdoConnR, QStringLiteral("insert into CarMemo (CarMent) values (:TEXT) returning SEQ_ID"));
-                    q.bindBlobText(QStringLiteral("TEXT"), storedText(text));
-                    q.exec();
-                    key = q.field(QStringLiteral("SEQ_ID")).asInt();
-                }
+                key = StoreBoard(DM->AdoConnR, has ? stored->key : 0, text);
             });
     if (!saved) return Outcome::Failed;
     if (changed) return Outcome::ChangedMeanwhile;

@@ -34,10 +34,6 @@ public:
     void BtnESaveClick();
     void Edit1KeyPress();
 
-    // The board as stored (the row with the lowest key); false when there is no row.
-    // Line breaks come back as "\n".
-    static bool ReadBoard(qz::db::Connection &conn, qint64 &key, QString &text);
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -51,5 +47,3 @@ private:
     QString m_loadedText;
     bool m_shownOnce = false;
 };
-
-extern QPointer<TfmCarMemo> fmCarMemo;

@@ -2,11 +2,6 @@
 
 #include "app/LoginState.h"
 
-QPointer<TFmCarGubun> FmCarGubun;
-QPointer<TFmBaseSet> FmBaseSet;
-QPointer<TFmCarFeeList> FmCarFeeList;
-QPointer<TFmCarPayList> FmCarPayList;
-
 using qz::app::CodeList;
 
 namespace {

@@ -35,8 +35,3 @@ class TFmCarPayList : public TFmCodeList {
 public:
     explicit TFmCarPayList(QWidget *parent = nullptr);
 };
-
-extern QPointer<TFmCarGubun> FmCarGubun;
-extern QPointer<TFmBaseSet> FmBaseSet;
-extern QPointer<TFmCarFeeList> FmCarFeeList;
-extern QPointer<TFmCarPayList> FmCarPayList;

@@ -35,8 +35,6 @@
 using qz::db::Query;
 using qz::ui::MessageBox;
 
-QPointer<TFmID> FmID;
-
 namespace {
 
 const QString kDuplicateId() { return QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요."); }
@@ -179,7 +177,6 @@ TFmID::TFmID(QWidget *parent)
     // On an error the window still opens, with an empty list.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Grid_UserId->reload([this] { QyUserId.open(); }); });
     Ed_Id->setFocus();
-    FmID = this;
 }
 
 TFmID::~TFmID() = default;
@@ -401,11 +398,7 @@ void TFmID::Btn_DelClick() {
 
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR,
                                                  QStringLiteral("%1\r\r자료를 삭제할 수 없습니다. 다시 시도해 보세요."))
-                             .run([&] {
-                                 Query q(DM->AdoConnR, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
-                                 q.bind(QStringLiteral("ID"), id);
-                                 q.exec();
-                             });
+                             .run([&] { UserAccounts::DeleteUser(DM->AdoConnR, id); });
     if (!deleted) return;
     // The grid stays where the deleted row was.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {

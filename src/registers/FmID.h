@@ -73,5 +73,3 @@ private:
     qz::db::Query QyTemp;
     QString m_loadedId;
 };
-
-extern QPointer<TFmID> FmID;

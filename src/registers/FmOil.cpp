@@ -24,8 +24,6 @@ using qz::app::CodeList;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmOil> FmOil;
-
 namespace {
 
 QString lostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
@@ -78,7 +76,6 @@ TFmOil::TFmOil(QWidget *parent)
             group.grid->reload([&group] { group.query->open(); });
         }
     });
-    FmOil = this;
 }
 
 TFmOil::~TFmOil() {

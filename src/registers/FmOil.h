@@ -80,5 +80,3 @@ private:
 
     std::vector<std::unique_ptr<Group>> m_groups;
 };
-
-extern QPointer<TFmOil> FmOil;

@@ -4,6 +4,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "registers/CompanyRecords.h"
 #include "registers/FmUserList.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
@@ -11,6 +12,7 @@
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "app/WindowOpen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,14 +24,7 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TFmUser> FmUser;
-
 namespace {
-
-void bindSeal(qz::db::Query &q, const TSealBox *seal) {
-    if (seal->isEmpty()) q.bindNull(QStringLiteral("STAMP"));
-    else q.bindBlob(QStringLiteral("STAMP"), seal->data());
-}
 
 } // namespace
 
@@ -80,7 +75,6 @@ TFmUser::TFmUser(QWidget *parent)
 
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { loadRecord(); });
     Fields.EdSangHo->setFocus();
-    FmUser = this;
 }
 
 TFmUser::~TFmUser() = default;
@@ -99,21 +93,7 @@ void TFmUser::SaveButtonClick() {
     const bool saved =
         qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
             .inTransaction(DM->AdoConnR)
-            .run([this] {
-                qz::db::Query probe(DM->AdoConnR, QStringLiteral("select * from CarUser"));
-                probe.open();
-                // The one row is written whole: the update has no WHERE.
-                qz::db::Query q(DM->AdoConnR,
-                                probe.isEmpty()
-                                    ? QStringLiteral("Insert into CarUser values (:SangHo, :SaUpNo, :BeonInNo, :DaePyo, :Tel, "
-                                                     ":Fax, :ZipCode, :Juso1, :Juso2, :UpTae, :JongMok, :STAMP)")
-                                    : QStringLiteral("Update CarUser Set SangHo=:SangHo, SaupNo=:SaUpNo, BeonInNo=:BeonInNo,"
-                                                     "DaePyo=:DaePyo, Tel=:Tel, Fax=:Fax, ZipCode=:ZipCode,Juso1=:Juso1, "
-                                                     "Juso2=:Juso2, UpTae=:UpTae, JongMok=:JongMok, STAMP=:STAMP"));
-                Fields.bindTo(q);
-                bindSeal(q, Seal);
-                q.exec();
-            });
+            .run([this] { StoreOwnFirm(DM->AdoConnR, Fields.record(Seal->data())); });
     if (!saved) return;
     // Reports read the firm's name anew.
     DM->QyUser.close();
@@ -124,7 +104,13 @@ void TFmUser::btnAddClick() {
     if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
                                                          "재접속 하신후 다시 불러오세요.")))
         return;
-    auto *list = new TFmUserList(this, this);
+    auto *list = new TFmUserList(this);
+    connect(list, &TFmUserList::companyChosen, this, [this](const QStringList &fields, const QByteArray &seal) {
+        Fields.setTexts(fields);
+        // A name without a seal leaves the main record's seal as it is.
+        if (!seal.isEmpty()) Seal->setData(seal);
+    });
+    qz::app::KeepWindow(list);
     list->exec();
 }
 

@@ -37,5 +37,3 @@ private:
 
     qz::db::Query QyCarUser;
 };
-
-extern QPointer<TFmUser> FmUser;

@@ -5,7 +5,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "registers/FmUser.h"
+#include "registers/CompanyRecords.h"
 #include "common/KeyedRows.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
@@ -22,10 +22,8 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-QPointer<TFmUserList> FmUserList;
-
-TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
-    : QDialog(parent), Fields(this, false), m_owner(owner),
+TFmUserList::TFmUserList(QWidget *parent)
+    : QDialog(parent), Fields(this, false),
       QyUserList(DM->AdoConnR, QStringLiteral("SELECT * FROM CarUserList Order by SangHo")) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmUserList"));
@@ -100,7 +98,6 @@ TFmUserList::TFmUserList(TFmUser *owner, QWidget *parent)
 
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { gridUserList->reload([this] { QyUserList.open(); }); });
     Fields.EdSangHo->setFocus();
-    FmUserList = this;
 }
 
 TFmUserList::~TFmUserList() = default;
@@ -151,25 +148,13 @@ void TFmUserList::BtnASaveClick(QAbstractButton *sender) {
     }
     const QString saupNo = Fields.EdNum->text().trimmed();
 
-    KeyedRowSave save;
-    save.table = QStringLiteral("CarUserList");
-    save.keyColumn = QStringLiteral("SeqNo");
-    save.insertSql = QStringLiteral("Insert into CarUserList values (:SangHo, :SaUpNo, :BeonInNo, :DaePyo, :Tel, :Fax, "
-                                    ":ZipCode, :Juso1, :Juso2, :UpTae, :JongMok, :SeqNo, :STAMP)");
-    save.updateSql = QStringLiteral("Update CarUserList Set SangHo=:SangHo, SaupNo=:SaUpNo, BeonInNo=:BeonInNo,DaePyo=:DaePyo, "
-                                    "Tel=:Tel, Fax=:Fax, ZipCode=:ZipCode,Juso1=:Juso1, Juso2=:Juso2, UpTae=:UpTae, "
-                                    "JongMok=:JongMok, STAMP=:STAMP where SeqNo=:SeqNo");
+    KeyedRowSave save = IssuingFirmRowSave(Fields.record(Seal->data()));
     save.failMessage = QStringLiteral("자료를 저장 중 오류가 발생하였습니다.");
     save.check = [&] {
         QString stored;
         if (!saupNoTaken(saupNo, adding ? QString() : loadedKey, &stored)) return QString();
         return adding ? QStringLiteral("동일한 사업자등록번호가 이미 등록되어 있습니다.\r\r사업자번호:") + stored
                       : QStringLiteral("동일한 사업자등록번호가 존재합니다.");
-    };
-    save.bind = [this](qz::db::Query &q) {
-        Fields.bindTo(q);
-        if (Seal->isEmpty()) q.bindNull(QStringLiteral("STAMP"));
-        else q.bindBlob(QStringLiteral("STAMP"), Seal->data());
     };
     save.reload = [this] { reloadList({}); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
@@ -206,10 +191,6 @@ void TFmUserList::BtnPictureClick() {
         MessageBox::information(this, QStringLiteral("상호목록에서 더블클릭하여 상호를 선택해주세요"));
         return;
     }
-    if (m_owner) {
-        Fields.copyTo(m_owner->Fields);
-        // A name without a seal leaves the main record's seal as it is.
-        if (!Seal->isEmpty()) m_owner->Seal->setData(Seal->data());
-    }
+    emit companyChosen(Fields.texts(), Seal->isEmpty() ? QByteArray() : Seal->data());
     close();
 }

@@ -4,12 +4,10 @@
 #include "registers/CompanyFields.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QAbstractButton;
 class QLineEdit;
 class QPushButton;
-class TFmUser;
 class TSealBox;
 
 namespace qz::ui {
@@ -17,13 +15,12 @@ class DataGrid;
 }
 
 // Further company names the firm issues documents under (table CarUserList),
-// each with its own seal; opened from the own-firm window, into which a chosen
-// name can be copied to become the main record.
+// each with its own seal; opened from the own-firm window, which takes a chosen
+// name ("선택한 상호로 변경하기") to become the main record.
 class TFmUserList : public QDialog {
     Q_OBJECT
 public:
-    // `owner` is the own-firm window that "선택한 상호로 변경하기" fills.
-    TFmUserList(TFmUser *owner, QWidget *parent = nullptr);
+    explicit TFmUserList(QWidget *parent = nullptr);
     ~TFmUserList() override;
 
     qz::ui::DataGrid *gridUserList = nullptr;
@@ -48,8 +45,10 @@ private:
     void reloadList(const QString &locateKey);
     bool saupNoTaken(const QString &saupNo, const QString &exceptKey, QString *stored);
 
-    QPointer<TFmUser> m_owner;
     qz::db::Query QyUserList;
-};
 
-extern QPointer<TFmUserList> FmUserList;
+signals:
+    // "선택한 상호로 변경하기": the chosen name's fields (CompanyFields::texts()) and its
+    // seal, empty when it has none.
+    void companyChosen(const QStringList &fields, const QByteArray &seal);
+};

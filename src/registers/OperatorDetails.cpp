@@ -14,25 +14,6 @@ using qz::db::Query;
 
 namespace {
 
-const DetailColumn kFamily[] = {
-    {u"FAMILYNAME", u"성명", 20, 90}, {u"AGE", u"연령", 10, 50}, {u"SCHOOL", u"학력", 30, 110},
-    {u"JOB", u"직업", 30, 110},       {u"TEL", u"연락처", 20, 110}, {u"REL", u"관계", 20, 80},
-};
-const DetailColumn kCareer[] = {
-    {u"UPCHE", u"근무업체", 40, 150}, {u"BUSER", u"근무부서", 30, 110}, {u"JIKWI", u"직위", 20, 80},
-    {u"UPMU", u"담당업무", 40, 150},  {u"STARTDAY", u"입사일", 10, 85}, {u"ENDDAY", u"퇴사일", 10, 85},
-};
-const DetailColumn kLicense[] = {
-    {u"LICENSENAME", u"자격구분", 40, 150}, {u"LICENSEVALUE", u"자격등급", 20, 100},
-    {u"BALGEUB", u"발급기관", 40, 150},     {u"CHWIDEUK", u"취득일자", 10, 85},
-};
-
-const DetailList kLists[] = {
-    {u"EDUCATION", u"가족사항", kFamily, int(std::size(kFamily))},
-    {u"CAREER", u"경력사항", kCareer, int(std::size(kCareer))},
-    {u"LICENSE", u"자격사항", kLicense, int(std::size(kLicense))},
-};
-
 // A cell's editor keeps to the column's bytes; Enter ends the edit at once, so that
 // the grid moves on in the same key press.
 class DetailDelegate : public QStyledItemDelegate {
@@ -65,10 +46,6 @@ private:
 };
 
 } // namespace
-
-const DetailList &FamilyList() { return kLists[0]; }
-const DetailList &CareerList() { return kLists[1]; }
-const DetailList &LicenseList() { return kLists[2]; }
 
 DetailRowsModel::DetailRowsModel(const DetailList &list, QObject *parent) : QAbstractTableModel(parent), m_list(list) {}
 
@@ -183,28 +160,12 @@ int DetailRowsModel::storedCount() const {
 
 void DetailRowsModel::writeRow(Connection &conn, int row, qint64 consulNo, const QString &name) {
     Row &r = m_rows[size_t(row)];
-    QStringList columns{QStringLiteral("CONSULNO"), QStringLiteral("NAME")};
-    for (int c = 0; c < m_list.columnCount; ++c) columns << m_list.column(c);
-    QString sql;
+    const OperatorDetail detail{consulNo, name, r.values};
     if (r.key > 0) {
-        QStringList sets;
-        for (const QString &c : columns) sets << c + QStringLiteral("=:") + c;
-        sql = QStringLiteral("update %1 set %2 where SEQ_ID=:SEQ_ID").arg(m_list.tableName(), sets.join(u','));
-    } else {
-        sql = QStringLiteral("insert into %1 (%2) values (:%3) returning SEQ_ID")
-                  .arg(m_list.tableName(), columns.join(u','), columns.join(QStringLiteral(",:")));
-    }
-    Query q(conn, sql);
-    q.bindInt(QStringLiteral("CONSULNO"), consulNo);
-    q.bind(QStringLiteral("NAME"), name);
-    for (int c = 0; c < m_list.columnCount; ++c) q.bind(m_list.column(c), r.values[c].trimmed());
-    if (r.key > 0) {
-        q.bindInt(QStringLiteral("SEQ_ID"), r.key);
-        if (q.exec() == 0)
+        if (!ChangeDetailRow(conn, m_list, r.key, detail))
             throw qz::db::DbError(QStringLiteral("%1의 자료가 다른 PC에서 삭제되었습니다.").arg(m_list.pageName()));
     } else {
-        q.exec();
-        r.key = q.field(QStringLiteral("SEQ_ID")).asInt();
+        r.key = AddDetailRow(conn, m_list, detail);
         r.keyUncommitted = true;
     }
 }
@@ -282,10 +243,4 @@ void DetailGrid::enterPressed() {
     if (row < 0) return;
     const int next = (at.column() + 1) % m_rows->columnCount();
     setCurrentIndex(m_rows->index(row, next));
-}
-
-void DeleteDetailRow(Connection &conn, const DetailList &list, qint64 key) {
-    Query q(conn, QStringLiteral("delete from %1 where SEQ_ID=:SEQ_ID").arg(list.tableName()));
-    q.bindInt(QStringLiteral("SEQ_ID"), key);
-    q.exec();
 }

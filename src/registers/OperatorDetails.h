@@ -1,40 +1,13 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "registers/OperatorRecords.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
 
 #include <vector>
-
-// The three lists of details an operator carries (family, career, licences): one
-// table each, rows keyed by SEQ_ID and tied to the operator by CONSULNO, with the
-// operator's NAME beside it.
-
-struct DetailColumn {
-    const char16_t *column;
-    const char16_t *title;
-    int bytes;   // the column's width in CP949 bytes
-    int width;   // pixels in the grid
-};
-
-struct DetailList {
-    const char16_t *table;
-    const char16_t *page;   // the tab's caption, also the end of an export's file name
-    const DetailColumn *columns;
-    int columnCount;
-
-    QString tableName() const { return QString::fromUtf16(table); }
-    QString pageName() const { return QString::fromUtf16(page); }
-    QString column(int i) const { return QString::fromUtf16(columns[i].column); }
-    QString title(int i) const { return QString::fromUtf16(columns[i].title); }
-};
-
-// In the order of the pages: "가족사항", "경력사항", "자격사항".
-const DetailList &FamilyList();
-const DetailList &CareerList();
-const DetailList &LicenseList();
 
 // The rows of one detail list while the user edits them. Rows read from the table
 // carry their key; rows typed since carry none until they are written. A row that
@@ -125,6 +98,3 @@ private:
     DetailRowsModel *m_rows;
     bool m_enterFromEditor = false;
 };
-
-// The detail row with this key goes (one statement, in the caller's transaction).
-void DeleteDetailRow(qz::db::Connection &conn, const DetailList &list, qint64 key);

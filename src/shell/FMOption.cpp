@@ -5,8 +5,8 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowKit.h"
+#include "app/Changes.h"
 #include "app/DM.h"
-#include "shell/FmMain.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 
 using qz::os::Profile;
-
-QPointer<TFMOption> FMOption;
 
 namespace {
 
@@ -78,7 +76,6 @@ TFMOption::TFMOption(QWidget *parent) : QDialog(parent) {
     connect(Btn_Close, &QPushButton::clicked, this, &TFMOption::close);
     qz::ui::KeyNav::installCloseOnF12(this);
     FormShow();
-    FMOption = this;
 }
 
 TFMOption::~TFMOption() = default;
@@ -98,7 +95,8 @@ void TFMOption::FormShow() {
         // "YES". The box shows the setting as read either way.
         if (on) Profile::writeString(kelm(), kSection, QString::fromLatin1(s.key), kYes);
     }
-    if (CbCar->isChecked() && FmMain) FmMain->ApplyVehicleManagement(true);
+    // The main window hears the switch and shows its entries.
+    if (CbCar->isChecked()) qz::app::SetVehicleManagementOn(true);
 }
 
 bool TFMOption::writeBox(QCheckBox *box, const QString &key) {
@@ -118,5 +116,5 @@ void TFMOption::cbBigoClick() { writeBox(cbBigo, QStringLiteral("BIGOSHOW")); }
 
 void TFMOption::CbCarClick() {
     if (!writeBox(CbCar, QStringLiteral("CARMANAGE"))) return;
-    if (FmMain) FmMain->ApplyVehicleManagement(CbCar->isChecked());
+    qz::app::SetVehicleManagementOn(CbCar->isChecked());
 }

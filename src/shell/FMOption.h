@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QCheckBox;
 class QPushButton;
 
 // "옵션 설정": four yes/no settings of KELM.INI [VESK], each written the moment its
-// box changes; vehicle management also switches the main window at once. A
+// box changes; vehicle management is also switched at once (the main window hears it
+// on the change notifier). A
 // setting that cannot be written leaves its box as it was, and the user is told.
 class TFMOption : public QDialog {
     Q_OBJECT
@@ -31,5 +31,3 @@ private:
     // Writes the box's key; false (and the box back as it was) when that failed.
     bool writeBox(QCheckBox *box, const QString &key);
 };
-
-extern QPointer<TFMOption> FMOption;

@@ -1,5 +1,6 @@
 #include "shell/FmAlarmShow.h"
 
+#include "fleet/AlarmRules.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 using qz::ui::MessageBox;
-
-QPointer<TFmAlarmShow> FmAlarmShow;
 
 namespace {
 
@@ -114,7 +113,6 @@ TFmAlarmShow::TFmAlarmShow(const std::vector<DueAlarm> &alarms, const QDate &tod
     connect(BtnClose, &QPushButton::clicked, this, &TFmAlarmShow::BtnCloseClick);
     // F12 leaves without writing anything, as Esc does.
     qz::ui::KeyNav::installCloseOnF12(this);
-    FmAlarmShow = this;
 }
 
 bool TFmAlarmShow::released(int row) const {
@@ -152,13 +150,8 @@ void TFmAlarmShow::BtnCloseClick() {
             const bool ran = qz::ui::Guarded(this, QStringLiteral("알람 발생 해제를 저장 중 오류가 발생하였습니다."))
                                  .inTransaction(DM->AdoConnR)
                                  .run([&] {
-                                     qz::db::Query q(DM->AdoConnR, QStringLiteral("UPDATE CarAlarm SET AlarmFree=1 Where CarNo=:CARNO "
-                                                                                  "and AlarmName=:NAME and AlarmFree=0 and RunValue=:RUNVALUE"));
-                                     for (const DueAlarm *a : ticked) {
-                                         q.bind(QStringLiteral("CARNO"), a->carNo).bind(QStringLiteral("NAME"), a->alarmName);
-                                         q.bind(QStringLiteral("RUNVALUE"), a->runValue);
-                                         q.exec();
-                                     }
+                                     for (const DueAlarm *a : ticked)
+                                         ReleaseDueAlarm(DM->AdoConnR, a->carNo, a->alarmName, a->runValue);
                                  });
             if (!ran) return;   // nothing written; the window stays for another try or F12
             emit qz::app::changes().alarmsChanged(this);

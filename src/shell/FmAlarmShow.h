@@ -51,5 +51,3 @@ private:
     QDate m_today;
     bool m_readOnly = false;
 };
-
-extern QPointer<TFmAlarmShow> FmAlarmShow;

@@ -31,8 +31,6 @@
 
 using qz::ui::MessageBox;
 
-QPointer<TFmBackup> FmBackup;
-
 namespace {
 
 const QString kNoSource = QStringLiteral("원본 폴더 안에 자료가 없어서 백업를 진행할 수 없습니다.");
@@ -173,7 +171,6 @@ TFmBackup::TFmBackup(const qz::app::WindowArgs &args, QWidget *parent) : QDialog
     FormCreate();
     // From the menu the window only restores: backups are made when the program closes.
     if (!LbStatus->text().isEmpty()) Btn_Backup->setEnabled(false);
-    FmBackup = this;
 }
 
 TFmBackup::~TFmBackup() = default;

@@ -80,5 +80,3 @@ private:
     bool restoreAllowed();
     QString logFile() const;
 };
-
-extern QPointer<TFmBackup> FmBackup;

@@ -8,8 +8,6 @@
 
 static void initShellResources() { Q_INIT_RESOURCE(shell); }
 
-QPointer<TFmLoGo> FmLoGo;
-
 TFmLoGo::TFmLoGo(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,7 +36,6 @@ TFmLoGo::TFmLoGo(QWidget *parent)
     LbCompany->raise();
 
     if (QScreen *s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
-    FmLoGo = this;
 }
 
 TFmLoGo::~TFmLoGo() = default;

@@ -14,5 +14,3 @@ public:
     QLabel *Image1;      // the picture that fills the window
     QLabel *LbCompany;   // the waiting text, centred over it
 };
-
-extern QPointer<TFmLoGo> FmLoGo;

@@ -12,6 +12,7 @@
 #include "app/LoginState.h"
 #include "app/Passwords.h"
 #include "app/UserAccounts.h"
+#include "app/WindowOpen.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -23,8 +24,6 @@
 #include <cstdlib>
 
 using qz::ui::MessageBox;
-
-QPointer<TFmLogIn> FmLogIn;
 
 std::function<void(int)> TFmLogIn::ExitProgram = [](int code) {
     if (DM) DM->AdoConnR.disconnect();
@@ -116,7 +115,6 @@ TFmLogIn::TFmLogIn(QWidget *parent)
         UserAccounts::WidenPasswordColumn(DM->AdoConnR);
     });
 
-    FmLogIn = this;
 }
 
 TFmLogIn::~TFmLogIn() = default;
@@ -149,9 +147,7 @@ void TFmLogIn::OkBtnClick() {
         if (match == Passwords::Match::YesClearText && !m_readOnly) {
             // A row from before passwords were hashed: keep the hash from now on.
             qz::db::Transaction tx(DM->AdoConnR);
-            qz::db::Query up(DM->AdoConnR, QStringLiteral("UPDATE USERID SET PASS=:PASS WHERE ID=:ID"));
-            up.bind(QStringLiteral("PASS"), Passwords::Hash(pass)).bind(QStringLiteral("ID"), rowId);
-            up.exec();
+            UserAccounts::StorePasswordHash(DM->AdoConnR, rowId, Passwords::Hash(pass));
             tx.commit();
         }
 
@@ -184,7 +180,7 @@ void TFmLogIn::finish(bool ok) {
     if (!ok) {
         LoginOk = false;
         // The start-up ends the program when it finds no main window.
-        delete FmMain;
+        delete qz::app::OpenedWindow<TFmMain>();
     }
     m_mayClose = true;
     // Ends exec() and closes the window, which frees it.

@@ -55,5 +55,3 @@ private:
     bool m_mayClose = false;
     bool m_readOnly = false;
 };
-
-extern QPointer<TFmLogIn> FmLogIn;

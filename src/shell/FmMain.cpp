@@ -6,10 +6,12 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/WindowFront.h"
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
+#include "shell/MainEntries.h"
+#include "shell/WindowPlacer.h"
+#include "shell/WindowTable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,15 +19,12 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using qz::ui::MessageBox;
-
-QPointer<TFmMain> FmMain;
 
 namespace {
 
@@ -73,7 +72,6 @@ void TMdiClient::paintEvent(QPaintEvent *event) {
 }
 
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
-    FmMain = this;
     setObjectName(QStringLiteral("FmMain"));
     setWindowTitle(QStringLiteral("eQINT reze") + QStringLiteral(" (") + QStringLiteral(QZ_VERSION) + QStringLiteral(")"));
     setFont(qz::ui::Fonts::gulimChe(12));
@@ -116,10 +114,15 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
+    // The options switch vehicle management; applying it again changes nothing.
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged, this,
+            [this](bool on) { ApplyVehicleManagement(on); });
 
+    m_windows = std::make_unique<WindowPlacer>(this, MdiArea, MDITab);
+    m_entries = std::make_unique<MainEntries>(*m_windows);
     BuildMenu();
     BuildSpeedBar();
-    RegisterWindows();
+    RegisterWorkWindows(*m_windows);
     FormCreate();
 }
 
@@ -152,25 +155,11 @@ void TFmMain::ApplyVehicleManagement(bool on) {
 
 bool TFmMain::VehicleManagementOn() const { return !SbFix->isHidden(); }
 
-void TFmMain::AddMdiTab(QWidget *window, const QString &caption, const QIcon &image) {
-    MDITab->AddMdiTab(window, caption, image);
-}
-
 void TFmMain::Timer1Timer() { qz::app::KeepConnectionAlive(); }
 
-bool TFmMain::ChildWindowsOpen() const { return !MdiArea->subWindowList().isEmpty(); }
+bool TFmMain::ChildWindowsOpen() const { return m_windows->ChildWindowsOpen(); }
 
-bool TFmMain::OtherWindowsOpen() const {
-    if (ChildWindowsOpen()) return true;
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (const QWidget *w : tops) {
-        if (w == this || !w->isVisible()) continue;
-        const Qt::WindowType type = w->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
-        return true;
-    }
-    return false;
-}
+bool TFmMain::OtherWindowsOpen() const { return m_windows->OtherWindowsOpen(); }
 
 void TFmMain::closeEvent(QCloseEvent *event) {
     if (!MessageBox::question(this, QStringLiteral("정말로 종료 하시겠습니까?"), QStringLiteral("종료확인")) || !ShutDown()) {
@@ -187,43 +176,4 @@ bool TFmMain::eventFilter(QObject *watched, QEvent *event) {
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F12 && isVisible() && !OtherWindowsOpen())
         close();
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TFmMain::AdoptWindow(QWidget *window, WindowPlace place) {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    switch (place) {
-    case WindowPlace::Child: {
-        QMdiSubWindow *sub = MdiArea->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        // A window that closes itself takes its frame along.
-        connect(window, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
-        break;
-    }
-    case WindowPlace::Window:
-    case WindowPlace::Modal:
-        if (!window->isWindow()) window->setWindowFlag(place == WindowPlace::Modal ? Qt::Dialog : Qt::Window, true);
-        break;
-    }
-}
-
-void TFmMain::ShowKindA(QWidget *window, const KindAOptions &opts) {
-    QWidget *frame = qz::ui::mdiSubWindowOf(window);
-    if (!frame) frame = window;
-    if (frame->isMinimized()) {
-        qz::ui::bringToFront(window);
-        return;
-    }
-    if (opts.tab && opts.tabBeforeShow) AddMdiTab(window, opts.tabCaption);
-    frame->show();
-    window->show();
-    qz::ui::bringToFront(window);
-    if (opts.tab && !opts.tabBeforeShow) AddMdiTab(window, opts.tabCaption);
-}
-
-void TFmMain::RunKindB(QDialog *dialog, const KindBOptions &how) {
-    if (how.restoreWhenMinimised && dialog->isMinimized()) {
-        qz::ui::bringToFront(dialog);
-        return;
-    }
-    dialog->exec();
 }

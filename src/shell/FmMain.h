@@ -1,10 +1,5 @@
 #pragma once
 
-#include "app/WindowOpen.h"
-
-#include <QPointer>
-
-#include <QDialog>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -12,14 +7,15 @@
 #include <QPointer>
 #include <QRect>
 
-#include <functional>
-#include <type_traits>
+#include <memory>
 
 class QAction;
 class QFrame;
 class QMenu;
 class QTimer;
 class QToolButton;
+class MainEntries;
+class WindowPlacer;
 
 namespace qz::ui {
 class MdiTabBar;
@@ -110,7 +106,6 @@ public:
     // Whether "정비 현황" is on the speed bar.
     bool VehicleManagementOn() const;
 
-    void AddMdiTab(QWidget *window, const QString &caption = {}, const QIcon &image = {});
     // The class of the window a menu entry or speed button opens ("N38" -> "TFmBusiness").
     static QString WindowOfEntry(const QString &name);
 
@@ -118,52 +113,9 @@ public:
     // The shut-down after the exit confirmation; false keeps the program open.
     bool ShutDown();
 
+    // Any MDI child; any MDI child or any other visible window of the program.
     bool ChildWindowsOpen() const;
-    // Any MDI child, or any other visible window of the program.
     bool OtherWindowsOpen() const;
-
-    // Kind A: created while the reference is null (justCreated runs then only),
-    // restored when minimised, otherwise shown, brought forward and given its tab.
-    template <class T>
-    T *OpenKindA(QPointer<T> &ref, WindowPlace place,
-                 const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
-                 const std::type_identity_t<std::function<void(T *)>> &justCreated = {},
-                 const KindAOptions &opts = {}) {
-        if (!ref) {
-            T *w = create(place == WindowPlace::Child ? nullptr : this);
-            ref = w;
-            AdoptWindow(w, place);
-            if (justCreated) justCreated(w);
-        }
-        ShowKindA(ref.data(), opts);
-        return ref.data();
-    }
-    template <class T>
-    T *OpenKindA(QPointer<T> &ref, WindowPlace place, const KindAOptions &opts = {}) {
-        return OpenKindA<T>(ref, place, [](QWidget *parent) { return new T(parent); }, {}, opts);
-    }
-
-    // Kind B: a modal dialog, created as `how` says, restored when minimised (when
-    // asked), otherwise given its tab (when asked) and shown modally. Returns when
-    // the dialog is closed; it has freed itself by then.
-    template <class T>
-    void OpenKindB(QPointer<T> &ref, const KindBOptions &how,
-                   const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
-                   const std::type_identity_t<std::function<void(T *)>> &justCreated = {}) {
-        static_assert(std::is_base_of_v<QDialog, T>, "kind B windows are dialogs");
-        if (how.reuse == KindBOptions::Reuse::NothingWhileOpen && ref) return;
-        if (how.reuse == KindBOptions::Reuse::NewEachTime || !ref) {
-            T *w = create(this);
-            ref = w;
-            AdoptWindow(w, WindowPlace::Modal);
-            if (justCreated) justCreated(w);
-        }
-        RunKindB(ref.data(), how);
-    }
-    template <class T>
-    void OpenKindB(QPointer<T> &ref, const KindBOptions &how) {
-        OpenKindB<T>(ref, how, [](QWidget *parent) { return new T(parent); });
-    }
 
     // Menu "기초자료"
     void NBaseClick();
@@ -242,22 +194,14 @@ protected:
 private:
     void BuildMenu();
     void BuildSpeedBar();
-    // Runs an entry's row of the menu table: its check, then its window.
+    // Runs an entry's row of the entries' table: its check, then its window.
     void RunEntry(const char16_t *name);
-    // Tells the window opener how each work window is created and placed.
-    void RegisterWindows();
-    template <class T>
-    void RegisterA(const QString &className, QPointer<T> &ref, const KindAOptions &opts = {},
-                   const std::function<void(T *)> &justCreated = {});
-    template <class T>
-    void RegisterB(const QString &className, QPointer<T> &ref, const KindBOptions &how);
-    void AdoptWindow(QWidget *window, WindowPlace place);
-    void ShowKindA(QWidget *window, const KindAOptions &opts);
-    void RunKindB(QDialog *dialog, const KindBOptions &how);
+    // Where the work windows go; the window table and the entries open them through it.
+    std::unique_ptr<WindowPlacer> m_windows;
+    // What each menu entry and speed button checks and opens.
+    std::unique_ptr<MainEntries> m_entries;
 
     // Entries and buttons that the vehicle-management switch shows and hides.
     QList<QAction *> m_switchedActions;
     QList<QWidget *> m_switchedButtons;
 };
-
-extern QPointer<TFmMain> FmMain;

@@ -14,8 +14,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-QPointer<TFmPack> FmPack;
-
 namespace {
 
 // A file of the data folder by its name in any letter case (the older program's
@@ -58,7 +56,6 @@ TFmPack::TFmPack(QWidget *parent) : QDialog(parent) {
     connect(BtnClose, &QPushButton::clicked, this, &TFmPack::close);
     qz::ui::KeyNav::installCloseOnF12(this);
     FormShow();
-    FmPack = this;
 }
 
 TFmPack::~TFmPack() = default;

@@ -24,5 +24,3 @@ public:
     void btnExeClick();
     void FormShow();
 };
-
-extern QPointer<TFmPack> FmPack;

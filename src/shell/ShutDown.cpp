@@ -10,6 +10,8 @@
 #include "shell/DatabaseBackup.h"
 #include "shell/DatabaseRestore.h"
 #include "shell/FmBackup.h"
+#include "app/WindowOpen.h"
+#include "shell/WindowPlacer.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
@@ -27,7 +29,7 @@ bool TFmMain::ShutDown() {
     const QString server = TDM::ReadServerName().trimmed();
     if (server.compare(QLatin1String("LOCALHOST"), Qt::CaseInsensitive) == 0) {
         if (!backupplan::AutoBackupOn()) return true;
-        if (ChildWindowsOpen()) {
+        if (m_windows->ChildWindowsOpen()) {
             MessageBox::information(this, kWindowsOpen);
             return false;
         }
@@ -35,6 +37,7 @@ bool TFmMain::ShutDown() {
             return true;
         // The window shows what goes on; its buttons are not for the user now.
         QPointer<TFmBackup> backup = new TFmBackup({}, this);
+        qz::app::KeepWindow(backup);
         backup->setModal(false);
         backup->show();
         backup->DisableButtons();

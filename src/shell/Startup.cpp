@@ -20,6 +20,7 @@
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
 #include "app/LoginState.h"
+#include "app/WindowOpen.h"
 #include "shell/StartupAlarms.h"
 
 #include <QApplication>
@@ -36,19 +37,25 @@ using qz::ui::MessageBox;
 namespace {
 
 void closeSplash() {
-    if (FmLoGo) {
-        FmLoGo->close();
-        delete FmLoGo;   // closing frees it; this only makes it immediate
+    if (TFmLoGo *splash = qz::app::OpenedWindow<TFmLoGo>()) {
+        splash->close();
+        delete splash;   // closing frees it; this only makes it immediate
     }
 }
 
 void freeModuleAndMain() {
-    delete FmMain;
+    delete qz::app::OpenedWindow<TFmMain>();
     delete DM;
     DM = nullptr;
 }
 
 } // namespace
+
+TFmMain *CreateMainWindow() {
+    auto *main = new TFmMain;
+    qz::app::KeepWindow(main);
+    return main;
+}
 
 bool RunStartup() {
     if (!QFileInfo::exists(TDM::SettingsFile(QStringLiteral("SOVEL.INI")))) {
@@ -58,12 +65,13 @@ bool RunStartup() {
     const QString serverName = TDM::ReadServerName();
 
     DM = new TDM;
-    new TFmMain;   // sets FmMain; stays hidden until the login succeeded
+    CreateMainWindow();
 
     const QString s = serverName.trimmed().toUpper();
     const bool serverPc = s == QLatin1String("LOCALHOST");
     if (!serverPc) {
         auto *splash = new TFmLoGo;
+        qz::app::KeepWindow(splash);
         splash->show();
         splash->repaint();   // the probe and the connect block the thread
         if (!serverName.trimmed().isEmpty() && !TDM::ProbeServerPort(TDM::ReadServerName(), QStringLiteral("3050"), 500)) {
@@ -93,6 +101,7 @@ bool RunStartup() {
     if (!serverPc) closeSplash();
 
     auto *login = new TFmLogIn;
+    qz::app::KeepWindow(login);
     login->exec();
     if (!LoginOk) {
         // Cancel and the third failure have freed the main window already.
@@ -117,8 +126,9 @@ bool RunStartup() {
     RunStartupAlarms();
 
     // Without a window manager "maximised" means nothing, so the size is set first.
-    if (QScreen *screen = FmMain->screen()) FmMain->setGeometry(screen->availableGeometry());
-    FmMain->showMaximized();
+    TFmMain *main = qz::app::OpenedWindow<TFmMain>();
+    if (QScreen *screen = main->screen()) main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
     return true;
 }
 
@@ -216,7 +226,7 @@ int RunProgram(QApplication &app) {
         return 0;
     }
     QObject::connect(&guard, &qz::os::SingleInstanceGuard::activationRequested, [] {
-        if (FmMain) qz::ui::bringToFront(FmMain);
+        if (TFmMain *main = qz::app::OpenedWindow<TFmMain>()) qz::ui::bringToFront(main);
     });
 
     qz::os::TerminationSignals endSignals;

@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class TFmMain;
 class QIcon;
 
 // What the whole program shares before any window exists: the Korean fonts, Qt's
@@ -20,6 +21,10 @@ bool InstallQtTranslations();
 // Opens the data module's connection. The database client library takes SIGINT
 // and SIGTERM for itself on its first attachment; ours are put back right after.
 void OpenConnection();
+
+// The main window as the start-up makes it before the login: hidden, and kept by
+// the window opener as the one main window (the login frees it when it fails).
+TFmMain *CreateMainWindow();
 
 // The program's entry sequence up to the main window's message loop.
 // Returns true when the main window is shown and the loop is to run; false when

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "app/WindowOpen.h"
 
 #include <algorithm>
 #include <optional>
@@ -93,11 +94,12 @@ StartupAlarmsOutcome RunStartupAlarms() {
     if (due.empty()) return outcome;
 
     auto *window = new TFmAlarmShow(due, today);
+    qz::app::KeepWindow(window);
     if (!AlarmsSuppressedToday(today)) {
         outcome.shown = true;
         window->exec();
     }
     // Shown or not, the window goes now (closing has freed it already).
-    delete FmAlarmShow.data();
+    delete qz::app::OpenedWindow<TFmAlarmShow>();
     return outcome;
 }

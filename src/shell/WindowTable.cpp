@@ -2,7 +2,9 @@
 // registers these with the window opener, so a menu entry, a speed button or
 // another window opens a window by its class name alone.
 
-#include "shell/FmMain.h"
+#include "shell/WindowTable.h"
+
+#include "shell/WindowPlacer.h"
 
 #include "accounts/FMCarGongJae.h"
 #include "accounts/FMCarTotStatus.h"
@@ -75,124 +77,128 @@ KindAOptions tabCaption(const QString &caption) {
     return o;
 }
 
+// Windows are registered under their class names, the names the opener keeps them by.
+template <class T>
+QString classNameOf() {
+    return QString::fromLatin1(T::staticMetaObject.className());
+}
+
+template <class T>
+void RegisterA(WindowPlacer *placer, const KindAOptions &opts = {}, const std::function<void(T *)> &justCreated = {}) {
+    qz::app::RegisterWindow(classNameOf<T>(), [placer, opts, justCreated](const WindowArgs &) {
+        placer->OpenKindA<T>(WindowPlace::Child, [](QWidget *parent) { return new T(parent); }, justCreated, opts);
+    });
+}
+
+template <class T>
+void RegisterB(WindowPlacer *placer, const KindBOptions &how) {
+    qz::app::RegisterWindow(classNameOf<T>(), [placer, how](const WindowArgs &) { placer->OpenKindB<T>(how); });
+}
+
 } // namespace
 
-template <class T>
-void TFmMain::RegisterA(const QString &className, QPointer<T> &ref, const KindAOptions &opts,
-                        const std::function<void(T *)> &justCreated) {
-    qz::app::RegisterWindow(className, [this, &ref, opts, justCreated](const WindowArgs &) {
-        OpenKindA<T>(ref, WindowPlace::Child, [](QWidget *parent) { return new T(parent); }, justCreated, opts);
-    });
-}
-
-template <class T>
-void TFmMain::RegisterB(const QString &className, QPointer<T> &ref, const KindBOptions &how) {
-    qz::app::RegisterWindow(className, [this, &ref, how](const WindowArgs &) { OpenKindB<T>(ref, how); });
-}
-
-void TFmMain::RegisterWindows() {
-    RegisterB(QStringLiteral("TFmUser"), FmUser, KindBOptions{});
-    RegisterB(QStringLiteral("TFmID"), FmID, KindBOptions{});
-    RegisterA(QStringLiteral("TFmBusiness"), FmBusiness);
-    RegisterA(QStringLiteral("TFmBaljucher"), FmBaljucher);
-    RegisterA(QStringLiteral("TFmCarAdd"), FmCarAdd);
+void RegisterWorkWindows(WindowPlacer &windows) {
+    WindowPlacer *placer = &windows;
+    RegisterB<TFmUser>(placer, KindBOptions{});
+    RegisterB<TFmID>(placer, KindBOptions{});
+    RegisterA<TFmBusiness>(placer);
+    RegisterA<TFmBaljucher>(placer);
+    RegisterA<TFmCarAdd>(placer);
     // The code lists: the repair contents as a window of their own, the others modal.
-    qz::app::RegisterWindow(QStringLiteral("TFmBaseSet"), [this](const WindowArgs &) {
-        OpenKindA<TFmBaseSet>(FmBaseSet, WindowPlace::Window);
+    qz::app::RegisterWindow(QStringLiteral("TFmBaseSet"), [placer](const WindowArgs &) {
+        placer->OpenKindA<TFmBaseSet>(WindowPlace::Window);
     });
-    RegisterB(QStringLiteral("TFmOil"), FmOil, KindBOptions{});
+    RegisterB<TFmOil>(placer, KindBOptions{});
     const KindBOptions once{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
-    RegisterB(QStringLiteral("TFmCarGubun"), FmCarGubun, once);
-    RegisterB(QStringLiteral("TFmCarFeeList"), FmCarFeeList, once);
-    RegisterB(QStringLiteral("TFmCarPayList"), FmCarPayList, once);
-    RegisterA(QStringLiteral("TFmCarRun"), FmCarRun);
+    RegisterB<TFmCarGubun>(placer, once);
+    RegisterB<TFmCarFeeList>(placer, once);
+    RegisterB<TFmCarPayList>(placer, once);
+    RegisterA<TFmCarRun>(placer);
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
-    RegisterA<TFmFixPrint>(QStringLiteral("TFmFixPrint"), FmFixPrint, {},
-                           [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
-    RegisterA(QStringLiteral("TFmCarAcc"), FmCarAcc);
-    RegisterB(QStringLiteral("TFmCarAccTot"), FmCarAccTot, KindBOptions{});
-    RegisterB(QStringLiteral("TFmTotalBiz"), FmTotalBiz, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterB(QStringLiteral("TFmTotalBizSupp"), FmTotalBizSupp, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterA(QStringLiteral("TFmCarSupply"), FmCarSupply);
-    RegisterA(QStringLiteral("TFmCarYong"), FmCarYong);
-    RegisterB(QStringLiteral("TFmCarAccBizSt"), FmCarAccBizSt, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterB(QStringLiteral("TFmCarSupplyTot"), FmCarSupplyTot, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA<TFmFixPrint>(placer, {}, [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
+    RegisterA<TFmCarAcc>(placer);
+    RegisterB<TFmCarAccTot>(placer, KindBOptions{});
+    RegisterB<TFmTotalBiz>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB<TFmTotalBizSupp>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA<TFmCarSupply>(placer);
+    RegisterA<TFmCarYong>(placer);
+    RegisterB<TFmCarAccBizSt>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB<TFmCarSupplyTot>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     // The summaries against the ledgers: a ledger opens one modally and hands over its
     // "Vat포함" ("vat") when it creates it; the main menu opens the receivables as a
     // window of its own with a tab, without tax.
     const KindBOptions fromLedger{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
-    qz::app::RegisterWindow(QStringLiteral("TFmTotal"), [this, fromLedger](const WindowArgs &args) {
+    qz::app::RegisterWindow(QStringLiteral("TFmTotal"), [placer, fromLedger](const WindowArgs &args) {
         if (!args.contains(QStringLiteral("vat"))) {
-            OpenKindA<TFmTotal>(FmTotal, WindowPlace::Window);
+            placer->OpenKindA<TFmTotal>(WindowPlace::Window);
             return;
         }
         const bool vat = args.value(QStringLiteral("vat")).toBool();
-        OpenKindB<TFmTotal>(FmTotal, fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
+        placer->OpenKindB<TFmTotal>(fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
                             [vat](TFmTotal *w) { w->HandOverVat(vat); });
     });
-    qz::app::RegisterWindow(QStringLiteral("TFmTotalSupply"), [this, fromLedger](const WindowArgs &args) {
+    qz::app::RegisterWindow(QStringLiteral("TFmTotalSupply"), [placer, fromLedger](const WindowArgs &args) {
         const bool vat = args.value(QStringLiteral("vat")).toBool();
-        OpenKindB<TFmTotalSupply>(FmTotalSupply, fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
+        placer->OpenKindB<TFmTotalSupply>(fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
                                   [vat](TFmTotalSupply *w) { w->HandOverVat(vat); });
     });
-    RegisterB(QStringLiteral("TFmTotalYong"), FmTotalYong, fromLedger);
-    RegisterA(QStringLiteral("TFmCarPay"), FmCarPay);
-    RegisterA(QStringLiteral("TFMCarTotStatus"), FMCarTotStatus, tabBeforeShow());
-    RegisterB(QStringLiteral("TFMCarGongJae"), FMCarGongJae, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterA(QStringLiteral("TFmCarFix"), FmCarFix);
-    RegisterA(QStringLiteral("TFmCarOil"), FmCarOil);
-    RegisterA(QStringLiteral("TFmCarFee"), FmCarFee);
-    RegisterB(QStringLiteral("TFmAlArmAdd"), FmAlArmAdd, KindBOptions{});
-    RegisterA(QStringLiteral("TFmCarAlarm"), FmCarAlarm, tabCaption(QStringLiteral("차량별 알람 목록")));
-    RegisterA(QStringLiteral("TFmBoHeom"), FmBoHeom);
-    qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [this](const WindowArgs &) {
-        OpenKindA<TFmBoHeomSt>(FmBoHeomSt, WindowPlace::Window);
+    RegisterB<TFmTotalYong>(placer, fromLedger);
+    RegisterA<TFmCarPay>(placer);
+    RegisterA<TFMCarTotStatus>(placer, tabBeforeShow());
+    RegisterB<TFMCarGongJae>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterA<TFmCarFix>(placer);
+    RegisterA<TFmCarOil>(placer);
+    RegisterA<TFmCarFee>(placer);
+    RegisterB<TFmAlArmAdd>(placer, KindBOptions{});
+    RegisterA<TFmCarAlarm>(placer, tabCaption(QStringLiteral("차량별 알람 목록")));
+    RegisterA<TFmBoHeom>(placer);
+    qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [placer](const WindowArgs &) {
+        placer->OpenKindA<TFmBoHeomSt>(WindowPlace::Window);
     });
-    RegisterA(QStringLiteral("TFmBoNapbuDate"), FmBoNapbuDate);
+    RegisterA<TFmBoNapbuDate>(placer);
     // The expiry list starts with the list its opener names; an open one keeps its own.
-    qz::app::RegisterWindow(QStringLiteral("TFmExpirCheck"), [this](const WindowArgs &args) {
+    qz::app::RegisterWindow(QStringLiteral("TFmExpirCheck"), [placer](const WindowArgs &args) {
         const QString mode = args.value(QStringLiteral("mode")).toString();
-        OpenKindA<TFmExpirCheck>(FmExpirCheck, WindowPlace::Child,
+        placer->OpenKindA<TFmExpirCheck>(WindowPlace::Child,
                                  [mode](QWidget *parent) { return new TFmExpirCheck(mode, parent); });
     });
     // The cost report selector is new on every opening and starts at the kind its opener asks for.
-    qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [this](const WindowArgs &args) {
+    qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [placer](const WindowArgs &args) {
         const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
-        OpenKindB<TFmCarFeeCalc>(FmCarFeeCalc, {}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
+        placer->OpenKindB<TFmCarFeeCalc>({}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
                                  [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
     });
     // The expense report over the rows the dispatch statistics window selected.
-    qz::app::RegisterWindow(QStringLiteral("TFmPrCarFee"), [this](const WindowArgs &args) { PrintExpenseRows(this, args); });
-    RegisterB(QStringLiteral("TFMOption"), FMOption, KindBOptions{});
-    RegisterB(QStringLiteral("TfmExcelDb"), fmExcelDb, KindBOptions{.reuse = Reuse::NothingWhileOpen});
-    RegisterB(QStringLiteral("TFmPack"), FmPack, KindBOptions{});
+    qz::app::RegisterWindow(QStringLiteral("TFmPrCarFee"), [placer](const WindowArgs &args) { PrintExpenseRows(placer->frame(), args); });
+    RegisterB<TFMOption>(placer, KindBOptions{});
+    RegisterB<TfmExcelDb>(placer, KindBOptions{.reuse = Reuse::NothingWhileOpen});
+    RegisterB<TFmPack>(placer, KindBOptions{});
     // The menu's note goes with the backup window ("status"): from there it only restores.
-    qz::app::RegisterWindow(QStringLiteral("TFmBackup"), [this](const WindowArgs &args) {
-        OpenKindB<TFmBackup>(FmBackup, KindBOptions{}, [args](QWidget *parent) { return new TFmBackup(args, parent); });
+    qz::app::RegisterWindow(QStringLiteral("TFmBackup"), [placer](const WindowArgs &args) {
+        placer->OpenKindB<TFmBackup>(KindBOptions{}, [args](QWidget *parent) { return new TFmBackup(args, parent); });
     });
-    RegisterA(QStringLiteral("TFmPumMok"), FmPumMok);
-    RegisterA(QStringLiteral("TFmUpChe"), FmUpChe);
-    RegisterA(QStringLiteral("TFMJubsu"), FMJubsu);
-    RegisterA(QStringLiteral("TFmJaeKo"), FmJaeKo, tabBeforeShow());
-    RegisterA(QStringLiteral("TFMKeoRaeNaeYeok"), FMKeoRaeNaeYeok, tabBeforeShow());
-    RegisterA(QStringLiteral("TFMBupumState"), FMBupumState, tabBeforeShow());
-    RegisterA(QStringLiteral("TFMBupumInOutSt"), FMBupumInOutSt, tabBeforeShow());
+    RegisterA<TFmPumMok>(placer);
+    RegisterA<TFmUpChe>(placer);
+    RegisterA<TFMJubsu>(placer);
+    RegisterA<TFmJaeKo>(placer, tabBeforeShow());
+    RegisterA<TFMKeoRaeNaeYeok>(placer, tabBeforeShow());
+    RegisterA<TFMBupumState>(placer, tabBeforeShow());
+    RegisterA<TFMBupumInOutSt>(placer, tabBeforeShow());
     // The parts issue serves the repair its opener names.
-    qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [this](const WindowArgs &args) {
-        OpenKindB<TFMBupum>(FMBupum, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
+    qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [placer](const WindowArgs &args) {
+        placer->OpenKindB<TFMBupum>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
                             [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
     });
-    RegisterA(QStringLiteral("TFmAddConsul"), FmAddConsul);
-    RegisterA(QStringLiteral("TfmCarLog"), fmCarLog);
-    qz::app::RegisterWindow(QStringLiteral("TfmCarMemo"), [this](const WindowArgs &) {
-        OpenKindA<TfmCarMemo>(fmCarMemo, WindowPlace::Window, withoutTab());
+    RegisterA<TFmAddConsul>(placer);
+    RegisterA<TfmCarLog>(placer);
+    qz::app::RegisterWindow(QStringLiteral("TfmCarMemo"), [placer](const WindowArgs &) {
+        placer->OpenKindA<TfmCarMemo>(WindowPlace::Window, withoutTab());
     });
-    RegisterB(QStringLiteral("TfmCarBaeChaSt"), fmCarBaeChaSt,
-              KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterB(QStringLiteral("TFMMaeMonth"), FMMaeMonth, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB<TfmCarBaeChaSt>(placer, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterB<TFMMaeMonth>(placer, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     // The photo manager of the vehicle the register has current, with the register's caption.
-    qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [this](const WindowArgs &args) {
-        OpenKindB<TFmThumbs>(FmThumbs, KindBOptions{}, [args](QWidget *parent) {
+    qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [placer](const WindowArgs &args) {
+        placer->OpenKindB<TFmThumbs>(KindBOptions{}, [args](QWidget *parent) {
             auto *w = new TFmThumbs(args.value(QStringLiteral("carNo")).toString(), parent);
             if (args.contains(QStringLiteral("caption"))) w->setWindowTitle(args.value(QStringLiteral("caption")).toString());
             return w;

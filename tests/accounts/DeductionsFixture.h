@@ -47,17 +47,7 @@ protected:
     }
     void addPayItem(const QString &item) { exec(QStringLiteral("insert into CarPayList (FeeList) values (:P1)"), {item}); }
 
-    QStringList rowsOf(const QString &sql) {
-        qz::db::Query q(conn(), sql);
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < q.fieldCount(); ++c) cells << q.at(r, c).asText();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rowsOf(const QString &sql) { return app.rows(sql); }
 
     // Shows a window as the user finds it.
     template <class W>

@@ -4,10 +4,12 @@
 #include "accounts/FmCarPay.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/MoneyEdit.h"
 #include "app/Changes.h"
 #include "app/LoginState.h"
+#include "support/TempDb.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -157,6 +159,32 @@ TEST_F(FmCarPayTest, SaveChecksInTheirOrder) {
     click(w->btnASave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("select BALMONTH, FEE from CarPay")), QStringList{QStringLiteral("2014-01|0")});
+}
+
+TEST_F(FmCarPayTest, ASaveThatMeetsTheServersLossSaysSoSearchesAgainAndTheNextSaveWritesOnce) {
+    const qint64 mine = addPay(kCar, thisMonth(), QStringLiteral("유류대"), 300000);
+    open();
+    fillEntry(kCar, QStringLiteral("보험료"), QStringLiteral("150000"));
+    MessageBox::Script::clear();
+
+    qz::test::breakConnection(conn());
+    click(w->btnASave);
+    // The window's own network message; nothing was written.
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오.")});
+    // The search that follows opened the connection again and loaded the list's first row.
+    EXPECT_TRUE(conn().isConnected() && !conn().isLost());
+    EXPECT_EQ(listed(), QList<qint64>{mine});
+    EXPECT_EQ(w->LoadedKey(), mine);
+    EXPECT_EQ(w->CeFee->value(), 300000);
+    EXPECT_EQ(app.count(QStringLiteral("CarPay")), 1);
+
+    // The user does as told: the entry goes in, once.
+    MessageBox::Script::clear();
+    fillEntry(kCar, QStringLiteral("보험료"), QStringLiteral("150000"));
+    click(w->btnASave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("select CARNO, FEELIST, FEE from CarPay order by FixID")),
+              (QStringList{QStringLiteral("%1|유류대|300000").arg(kCar), QStringLiteral("%1|보험료|150000").arg(kCar)}));
 }
 
 TEST_F(FmCarPayTest, ThePeriodTabAndTheVehicleFilter) {

@@ -11,6 +11,7 @@
 #include "platform/ui/DateEdit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "support/Opened.h"
 
 #include <QPushButton>
 #include <ibase.h>
@@ -205,16 +206,16 @@ TEST_F(CarLogTest, OpensFromTheStatisticsWindowsHiddenButtonIntoTheWorkspace) {
     main->resize(1400, 800);
     main->show();
     ASSERT_TRUE(qz::app::OpenWindow(QStringLiteral("TFmFixPrint")));
-    ASSERT_FALSE(FmFixPrint.isNull());
-    EXPECT_FALSE(FmFixPrint->btnLog->isVisible());
-    FmFixPrint->btnLog->click();
-    ASSERT_FALSE(fmCarLog.isNull());
-    EXPECT_NE(qz::ui::mdiSubWindowOf(fmCarLog), nullptr);
-    EXPECT_GE(main->MDITab->tabIndexOf(fmCarLog), 0);
+    ASSERT_FALSE(qz::test::opened<TFmFixPrint>().isNull());
+    EXPECT_FALSE(qz::test::opened<TFmFixPrint>()->btnLog->isVisible());
+    qz::test::opened<TFmFixPrint>()->btnLog->click();
+    ASSERT_FALSE(qz::test::opened<TfmCarLog>().isNull());
+    EXPECT_NE(qz::ui::mdiSubWindowOf(qz::test::opened<TfmCarLog>()), nullptr);
+    EXPECT_GE(main->MDITab->tabIndexOf(qz::test::opened<TfmCarLog>()), 0);
     // Once: a second click brings the same window forward.
-    QPointer<TfmCarLog> first = fmCarLog;
-    FmFixPrint->btnLog->click();
-    EXPECT_EQ(fmCarLog.data(), first.data());
+    QPointer<TfmCarLog> first = qz::test::opened<TfmCarLog>();
+    qz::test::opened<TFmFixPrint>()->btnLog->click();
+    EXPECT_EQ(qz::test::opened<TfmCarLog>().data(), first.data());
     delete main.data();
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+using qz::db::BoundSql;
 using namespace Qt::StringLiterals;
 using qz::db::Query;
 using qz::test::Dispatch;

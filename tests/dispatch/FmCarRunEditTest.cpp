@@ -6,6 +6,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "app/LoginState.h"
+#include "support/Opened.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,8 +38,7 @@ protected:
     }
 
     void openEditor(qint64 id) {
-        ed = new TFmCarRunEdit;
-        ed->Edit1->setText(QString::number(id));
+        ed = new TFmCarRunEdit(id);
         ed->show();
         QApplication::setActiveWindow(ed);
         ASSERT_TRUE(QTest::qWaitForWindowActive(ed));
@@ -115,7 +115,7 @@ TEST_F(FmCarRunEditTest, SavingMovesTheRowToAnotherDayAndTheDailyListFollows) {
     EXPECT_EQ(idsOn(kOtherDay), QList<qint64>{id});
     EXPECT_FALSE(ed->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FmCarRunEdit.isNull());
+    EXPECT_TRUE(ed.isNull());
 
     // The daily window read its own day again.
     EXPECT_EQ(daily->SearchedDay(), kDay);

@@ -20,6 +20,7 @@
 #include "platform/os/Profile.h"
 #include "platform/os/TerminationSignals.h"
 #include "support/TempDb.h"
+#include "support/Opened.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -1175,7 +1176,7 @@ protected:
         QApplication::setActiveWindow(main);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         main->N6Click();
-        ASSERT_FALSE(FmCarRun.isNull());
+        ASSERT_FALSE(qz::test::opened<TFmCarRun>().isNull());
     }
     void TearDown() override {
         delete main.data();
@@ -1200,17 +1201,16 @@ protected:
 };
 
 TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
-    QTest::mouseClick(FmCarRun->BtnPrint, Qt::LeftButton);
-    QPointer<TFmFixPrint> stats = FmFixPrint;
+    QTest::mouseClick(qz::test::opened<TFmCarRun>()->BtnPrint, Qt::LeftButton);
+    QPointer<TFmFixPrint> stats = qz::test::opened<TFmFixPrint>();
     ASSERT_FALSE(stats.isNull());
     EXPECT_EQ(stats->RgPrint->itemIndex(), 0);
     EXPECT_GE(main->MDITab->tabIndexOf(stats), 0);
 
-    EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));
+    EXPECT_EQ(modalOpenedBy([] { qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));
 
     const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1);
-    auto *editor = new TFmCarRunEdit(main);
-    editor->Edit1->setText(QString::number(id));
+    auto *editor = new TFmCarRunEdit(id, main);
     editor->show();
     EXPECT_EQ(modalOpenedBy([editor] { editor->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));
     editor->close();
@@ -1218,14 +1218,14 @@ TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
     // Without the connection nothing opens.
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();
-    EXPECT_EQ(modalOpenedBy([] { FmCarRun->Panel3->Sb_AsGoJang->click(); }), QString());
+    EXPECT_EQ(modalOpenedBy([] { qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click(); }), QString());
     EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.")});
 }
 
 // The list is changed while it is open (modal); the daily window's box follows each
 // save and delete, keeps the class chosen before, and loses it when it was renamed.
 TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
-    QComboBox *box = FmCarRun->Panel3->cbJobTime;
+    QComboBox *box = qz::test::opened<TFmCarRun>()->Panel3->cbJobTime;
     const auto items = [box] {
         QStringList out;
         for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
@@ -1250,7 +1250,7 @@ TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
         QTest::keyClick(list->Ed_Consul, Qt::Key_Escape);   // no close event comes with it
         ran = true;
     });
-    FmCarRun->Panel3->Sb_AsGoJang->click();
+    qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click();
     ASSERT_TRUE(ran);
     EXPECT_EQ(items(), (QStringList{QStringLiteral("1일"), QStringLiteral("반일")}));
     box->setCurrentIndex(1);
@@ -1262,7 +1262,7 @@ TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
         ran = true;
         QTest::keyClick(list->Ed_Consul, Qt::Key_F12);
     });
-    FmCarRun->Panel3->Sb_AsGoJang->click();
+    qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click();
     ASSERT_TRUE(ran);
     EXPECT_EQ(items().size(), 3);
     EXPECT_EQ(box->currentText(), QStringLiteral("반일"));
@@ -1282,7 +1282,7 @@ TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
         ran = true;
         list->close();
     });
-    FmCarRun->Panel3->Sb_AsGoJang->click();
+    qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click();
     ASSERT_TRUE(ran);
     EXPECT_TRUE(items().contains(QStringLiteral("오전")));
     EXPECT_FALSE(items().contains(QStringLiteral("반일")));
@@ -1292,7 +1292,7 @@ TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
 
 TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     main->sbCarFeeClick();
-    QPointer<TFmCarFee> fee = FmCarFee;
+    QPointer<TFmCarFee> fee = qz::test::opened<TFmCarFee>();
     ASSERT_FALSE(fee.isNull());
     // An expense added behind the other-expense window's back shows once it searched again.
     conn().executeRaw(QStringLiteral("insert into CarFee (WORKDAY, CARNO, USERNO) values ('%1', 'R1', 'KIM')")
@@ -1300,13 +1300,13 @@ TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     const int listed = fee->GridCarFix->rowCount();
     QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
     DM->AdoConnR.disconnect();   // it comes back on the next search
-    QTest::mouseClick(FmCarRun->BtnSearch, Qt::LeftButton);
+    QTest::mouseClick(qz::test::opened<TFmCarRun>()->BtnSearch, Qt::LeftButton);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     ASSERT_EQ(restored.count(), 1);
-    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), FmCarRun.data());
+    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), qz::test::opened<TFmCarRun>().data());
     EXPECT_EQ(fee->GridCarFix->rowCount(), listed + 1);
-    EXPECT_FALSE(FmCarRun->ReconnectPending);
+    EXPECT_FALSE(qz::test::opened<TFmCarRun>()->ReconnectPending);
 }
 
 } // namespace

@@ -118,7 +118,6 @@ TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     EXPECT_TRUE(takePreview().isEmpty());
     EXPECT_EQ(w->deMyeongSe->date(), QDate::currentDate());
-    EXPECT_FALSE(w->QyTemp.isOpen());
 }
 
 TEST_F(FmFixPrintStatementTest, MissingInputsAreToldAndNothingIsShown) {
@@ -330,7 +329,7 @@ TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
     QString editedId;
     bool saved = false;
     whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) {
-        editedId = editor->Edit1->text();
+        editedId = QString::number(editor->RowId());
         EXPECT_EQ(editor->Panel3->ceReqKeum->value(), 200000);
         enter(editor->Panel3->ceReqKeum, u"250000"_s);
         EXPECT_EQ(editor->BtnESave->text(), u"수정 저장(&A)"_s);

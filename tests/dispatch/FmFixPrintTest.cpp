@@ -16,6 +16,7 @@
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
+#include "support/Opened.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,7 +152,6 @@ public:
 TEST_F(FmFixPrintTest, OpensWithTodayEveryVehicleAndVatApart) {
     login(u"HI"_s);
     open();
-    EXPECT_EQ(FmFixPrint.data(), w.data());
     EXPECT_EQ(w->windowTitle(), u"배차통계"_s);
     EXPECT_EQ(w->DeGiGan1->date(), QDate::currentDate());
     EXPECT_EQ(w->DeGiGan2->date(), QDate::currentDate());
@@ -297,20 +297,23 @@ TEST_F(FmFixPrintTest, WrongInputsAreToldAndCloseTheGrid) {
     click(w->btnPreview);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text,
               u"기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."_s);
-    // The output query says the same and stays closed.
-    EXPECT_FALSE(w->BuildOutputQuery());
+    // The outputs' search says the same and gives none.
+    EXPECT_FALSE(w->OutputSearch());
     EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
-    EXPECT_FALSE(w->QyTemp.isOpen());
 
     click(w->CheckBox1);
     EXPECT_FALSE(w->EdCarUser->isEnabled());
     EXPECT_TRUE(w->EdCarUser->text().isEmpty());
-    EXPECT_TRUE(w->BuildOutputQuery(DispatchOutput::Other));
-    EXPECT_EQ(w->QyTemp.rowCount(), 4);
+    const std::optional<qz::db::BoundSql> search = w->OutputSearch(DispatchOutput::Other);
+    ASSERT_TRUE(search);
+    qz::db::Query found(app.conn());
+    search->applyTo(found);
+    found.open();
+    EXPECT_EQ(found.rowCount(), 4);
+    // An output over a search that finds nothing says so, and the loading panel goes.
     typeDate(w->DeGiGan1, u"2025-01-01"_s);
-    EXPECT_FALSE(w->BuildOutputQuery());
+    click(w->btnJobSpot);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"등록된 자료가 없습니다."_s});
-    EXPECT_FALSE(w->QyTemp.isOpen());
     EXPECT_FALSE(w->Panel1->isVisible());
 }
 
@@ -469,7 +472,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
             if (!editor) return;
-            ids.append(editor->Edit1->text());
+            ids.append(QString::number(editor->RowId()));
             editor->close();
         });
         m_timer.start();
@@ -494,7 +497,7 @@ TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
     QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
     ASSERT_EQ(watcher.ids, QStringList{QString::number(ids[u"m03"_s])});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FmCarRunEdit.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmCarRunEdit>().isNull());
 
     const QModelIndex cell = w->GridCarFix->model()->index(rowOf(u"m02"_s), 8);
     w->GridCarFix->view()->scrollTo(cell);

@@ -15,6 +15,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
 #include "support/TempDb.h"
+#include "support/Opened.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -146,7 +147,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
         click(stats->btnTaxCal);
         EXPECT_TRUE(opened);
         EXPECT_EQ(shown(), QStringList());
-        EXPECT_TRUE(MainForm.isNull()) << "closing frees the window";
+        EXPECT_TRUE(qz::test::opened<TMainForm>().isNull()) << "closing frees the window";
     }
 }
 

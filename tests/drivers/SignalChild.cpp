@@ -10,6 +10,7 @@
 #include "app/DM.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
+#include "app/WindowOpen.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -29,16 +30,18 @@ int main(int argc, char **argv) {
     poll->setInterval(10);
     bool typed = false;
     QObject::connect(poll, &QTimer::timeout, poll, [&] {
-        const bool atLogin = FmLogIn && FmLogIn->isVisible();
+        TFmLogIn *login = qz::app::OpenedWindow<TFmLogIn>();
+        const bool atLogin = login && login->isVisible();
         if (mode == QLatin1String("main")) {
             if (atLogin && !typed) {
                 typed = true;
-                QTest::keyClicks(FmLogIn->Ed_id, id);
-                QTest::keyClicks(FmLogIn->Ed_Pass, password);
-                QTest::mouseClick(FmLogIn->OkBtn, Qt::LeftButton);
+                QTest::keyClicks(login->Ed_id, id);
+                QTest::keyClicks(login->Ed_Pass, password);
+                QTest::mouseClick(login->OkBtn, Qt::LeftButton);
                 return;
             }
-            if (!FmMain || !FmMain->isVisible()) return;
+            const TFmMain *main = qz::app::OpenedWindow<TFmMain>();
+            if (!main || !main->isVisible()) return;
         } else if (!atLogin) {
             return;
         }

@@ -47,17 +47,7 @@ protected:
 
     QString scalarOf(const char *sql) { return app.scalar(QString::fromUtf8(sql)); }
 
-    QStringList column(const QString &sql) {
-        qz::db::Query q(conn(), sql);
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < q.fieldCount(); ++c) cells << q.at(r, c).asText();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList column(const QString &sql) { return app.rows(sql); }
 
     QPointer<TCostDayWindow> window;
 };

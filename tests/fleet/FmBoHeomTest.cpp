@@ -1,7 +1,7 @@
 #include "FleetFixture.h"
 
 #include "fleet/FmBoHeom.h"
-#include "fleet/InsuranceLedger.h"
+#include "fleet/InsuranceContracts.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"

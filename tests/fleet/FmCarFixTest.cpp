@@ -173,6 +173,26 @@ TEST_F(FmCarFixTest, SavingUnderAnotherDayMovesTheListThere) {
     EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(id));
 }
 
+TEST_F(FmCarFixTest, ASearchOfAnotherDayGoesStraightToItsFirstRow) {
+    // The row current in the old list is let go before the new one is read: the search
+    // neither looks for it nor makes another row of the new day current on the way.
+    for (int i = 0; i < 3; ++i) makeRepair(kDay, kCar);
+    const qint64 first = makeRepair(kOtherDay, kCar);
+    makeRepair(kOtherDay, kCar);
+    open();
+    w->GridCarFix->setCurrentRow(2);
+    QList<int> passed;
+    QObject::connect(w->GridCarFix, &qz::ui::DataGrid::currentRowChanged, w, [&](int row) {
+        if (row >= 0) passed.append(row);
+    });
+    qz::test::typeDate(w->DeWorkDay, kOtherDay);
+    click(w->BtnSearch);
+    EXPECT_EQ(passed, QList<int>{0});
+    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(first));
+    EXPECT_EQ(w->edSeqNo->text(), QString::number(first)) << "the first row is loaded into the fields";
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 TEST_F(FmCarFixTest, DeleteAsksAndARepairWithIssuedPartsStays) {
     const qint64 plain = makeRepair(kDay, kCar);
     const qint64 withParts = makeRepair(kDay, kCar);
@@ -378,6 +398,7 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
 #include "shell/FmMain.h"
 #include "platform/ui/ItemCombo.h"
 #include "registers/FmCodeLists.h"
+#include "support/Opened.h"
 
 namespace {
 
@@ -420,9 +441,9 @@ TEST_F(CostWindowsInMainTest, ReportsOpenOnTheirKindAndTheRepairOpensItsPartsIss
         int kind;
     };
     const Case cases[] = {
-        {[&] { main->SbFixClick(); }, [] { return static_cast<TCostDayWindow *>(FmCarFix.data()); }, 0},
-        {[&] { main->SbCarOilClick(); }, [] { return static_cast<TCostDayWindow *>(FmCarOil.data()); }, 2},
-        {[&] { main->sbCarFeeClick(); }, [] { return static_cast<TCostDayWindow *>(FmCarFee.data()); }, 4},
+        {[&] { main->SbFixClick(); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarFix>().data()); }, 0},
+        {[&] { main->SbCarOilClick(); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarOil>().data()); }, 2},
+        {[&] { main->sbCarFeeClick(); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarFee>().data()); }, 4},
     };
     for (const Case &c : cases) {
         c.open();
@@ -434,11 +455,11 @@ TEST_F(CostWindowsInMainTest, ReportsOpenOnTheirKindAndTheRepairOpensItsPartsIss
     }
 
     // Without repairs the parts issue has nothing to serve.
-    click(FmCarFix->Btn_SoBunLyu);
+    click(qz::test::opened<TFmCarFix>()->Btn_SoBunLyu);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 정비내역이 없습니다. 정비내역을 등록후에 사용하십시오.")});
-    type(FmCarFix->EdCarNo, kCar);
-    click(FmCarFix->btnASave);
-    EXPECT_EQ(modalOpenedBy(FmCarFix->Btn_SoBunLyu), QStringLiteral("TFMBupum"));
+    type(qz::test::opened<TFmCarFix>()->EdCarNo, kCar);
+    click(qz::test::opened<TFmCarFix>()->btnASave);
+    EXPECT_EQ(modalOpenedBy(qz::test::opened<TFmCarFix>()->Btn_SoBunLyu), QStringLiteral("TFMBupum"));
 }
 
 
@@ -451,8 +472,8 @@ TEST_F(CostWindowsInMainTest, TheStatisticsWindowsExpenseKindsPrintTheExpenseRep
              {QString::fromLatin1(day), kCar, QString::fromUtf8(item), QString::fromLatin1(fee)});
     qz::report::PreviewScript previews;
     ASSERT_TRUE(qz::app::OpenWindow(QStringLiteral("TFmFixPrint")));
-    ASSERT_TRUE(FmFixPrint);
-    TFmFixPrint *f = FmFixPrint;
+    ASSERT_TRUE(qz::test::opened<TFmFixPrint>());
+    TFmFixPrint *f = qz::test::opened<TFmFixPrint>();
     struct Case {
         int kind;
         QStringList subtotals;
@@ -481,8 +502,8 @@ TEST_F(CostWindowsInMainTest, TheExpenseItemListRefillsTheItemBox) {
     makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("세차"));
     makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("주차"));
     main->sbCarFeeClick();
-    ASSERT_FALSE(FmCarFee.isNull());
-    qz::ui::ItemCombo *box = FmCarFee->CbFeeList;
+    ASSERT_FALSE(qz::test::opened<TFmCarFee>().isNull());
+    qz::ui::ItemCombo *box = qz::test::opened<TFmCarFee>()->CbFeeList;
     ASSERT_TRUE(box->chooseText(QStringLiteral("주차")));
 
     const auto inList = [](const std::function<void(TFmCarFeeList *)> &work) {
@@ -494,7 +515,7 @@ TEST_F(CostWindowsInMainTest, TheExpenseItemListRefillsTheItemBox) {
             ran = true;
             QTest::keyClick(list->Ed_Consul, Qt::Key_Escape);
         });
-        FmCarFee->Sb_AsGoJang->click();
+        qz::test::opened<TFmCarFee>()->Sb_AsGoJang->click();
         EXPECT_TRUE(ran);
     };
     inList([](TFmCarFeeList *list) {

@@ -10,6 +10,7 @@
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 #include "support/Umask.h"
+#include "support/Opened.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -415,7 +416,7 @@ TEST_F(FmThumbsTest, TheViewerShowsASourcePictureAtItsOwnSize) {
     doubleClickItem(w->Thv_Image, indexOf(w->Thv_Image, QStringLiteral("front.jpg")));
     EXPECT_EQ(opened, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FmImage.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmImage>().isNull());
     clickItem(w->Thv_Image, indexOf(w->Thv_Image, QStringLiteral("drawing.wmf")));
     click(w->BtnOpen);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("사진으로 읽을 수 없는 화일입니다.\r\rJPG, GIF, BMP 같은 사진 화일을 선택하세요.")});
@@ -459,7 +460,7 @@ TEST_F(FmThumbsTest, TheRegisterOpensTheManagerOnItsVehicleThroughTheMainWindow)
     EXPECT_EQ(caption, QStringLiteral("사진관리 - ") + kCar);
     EXPECT_EQ(carNo, kCar);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FmThumbs.isNull()) << "closing frees it";
+    EXPECT_TRUE(qz::test::opened<TFmThumbs>().isNull()) << "closing frees it";
     delete reg;
     delete frame.data();
 }

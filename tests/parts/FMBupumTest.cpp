@@ -13,6 +13,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
+#include "support/Opened.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -283,8 +284,8 @@ protected:
 
 TEST_F(RepairPartsTest, PartsIssuedFromTheRepairWindowStayWithTheirRepair) {
     main->SbFixClick();
-    ASSERT_TRUE(FmCarFix);
-    TFmCarFix *fix = FmCarFix;
+    ASSERT_TRUE(qz::test::opened<TFmCarFix>());
+    TFmCarFix *fix = qz::test::opened<TFmCarFix>();
     qz::test::typeDate(fix->DeWorkDay, kDay);
     click(fix->BtnSearch);
     type(fix->EdCarNo, kCar);
@@ -304,7 +305,7 @@ TEST_F(RepairPartsTest, PartsIssuedFromTheRepairWindowStayWithTheirRepair) {
     click(fix->Btn_SoBunLyu);
     ASSERT_TRUE(opened);
     w = nullptr;
-    EXPECT_FALSE(FMBupum);
+    EXPECT_FALSE(qz::test::opened<TFMBupum>());
     EXPECT_EQ(linkOf(repair), kDay + QStringLiteral("-00001"));
     EXPECT_EQ(fix->DBGridEh1->rowCount(), 1) << "the repair window shows the parts issued";
     EXPECT_EQ(fix->GridCarFix->currentKey(), QString::number(repair));
@@ -333,8 +334,8 @@ TEST_F(RepairPartsTest, ARepairGettingPartsOnAnotherPcIsNotDeleted) {
     const QString link = kDay + QStringLiteral("-00004");
     const qint64 repair = makeRepair(kDay, kCar, link);
     main->SbFixClick();
-    ASSERT_TRUE(FmCarFix);
-    TFmCarFix *fix = FmCarFix;
+    ASSERT_TRUE(qz::test::opened<TFmCarFix>());
+    TFmCarFix *fix = qz::test::opened<TFmCarFix>();
     qz::test::typeDate(fix->DeWorkDay, kDay);
     click(fix->BtnSearch);
     ASSERT_EQ(fix->GridCarFix->currentKey(), QString::number(repair));
@@ -373,7 +374,7 @@ TEST_F(RepairPartsTest, AfterTheIssueTheRepairListKeepsItsOwnerFilter) {
     own.userNo = QStringLiteral("PARK");
     InsertRepair(conn(), own);
     main->SbFixClick();
-    TFmCarFix *fix = FmCarFix;
+    TFmCarFix *fix = qz::test::opened<TFmCarFix>();
     qz::test::typeDate(fix->DeWorkDay, kDay);
     click(fix->BtnSearch);
     ASSERT_EQ(fix->GridCarFix->rowCount(), 1) << "his own repairs only";

@@ -10,6 +10,7 @@
 #include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
+#include "support/Opened.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -290,7 +291,7 @@ TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAt
     });
     click(w->BitBtn1);
     ASSERT_TRUE(opened);
-    EXPECT_FALSE(FmCodeAdd);
+    EXPECT_FALSE(qz::test::opened<TFmCodeAdd>());
     EXPECT_EQ(w->NaNumBox->items(),
               (QStringList{TFmPumMok::AllParts(), QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));
     click(w->BtnClear);

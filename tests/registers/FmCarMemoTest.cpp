@@ -158,7 +158,6 @@ TEST_F(FmCarMemoTest, F12Closes) {
     QTest::keyClick(w, Qt::Key_F12);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
-    EXPECT_TRUE(fmCarMemo.isNull());
 }
 
 } // namespace

@@ -603,11 +603,9 @@ TEST_F(FmIDTest, KeysMoveThroughTheFieldsAndEnterInTheGridLoads) {
 TEST_F(FmIDTest, ClosingFreesTheWindow) {
     open();
     QPointer<TFmID> guard(w);
-    EXPECT_EQ(FmID, w);
     click(w->Btn_Close);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
-    EXPECT_TRUE(FmID.isNull());
     w = nullptr;
 }
 

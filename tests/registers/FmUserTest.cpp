@@ -14,6 +14,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
+#include "support/Opened.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -314,14 +315,12 @@ TEST_F(FmUserTest, GradeBCannotChangeTheRecord) {
 
 TEST_F(FmUserTest, ClosesByF12WithTheStatisticsWindowOpen) {
     TFmFixPrint stats;
-    FmFixPrint = &stats;
+    qz::app::KeepWindow(&stats);
     TFmUser *w = openUser();
     QTest::keyClick(w, Qt::Key_F12);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(user.isNull());
-    EXPECT_TRUE(FmUser.isNull());
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
-    FmFixPrint = nullptr;
 }
 
 TEST_F(FmUserTest, FurtherNamesOpenOnlyWithTheConnection) {
@@ -343,7 +342,7 @@ TEST_F(FmUserTest, FurtherNamesOpenOnlyWithTheConnection) {
     click(w->btnAdd);
     EXPECT_EQ(MessageBox::Script::shownTexts(),
               QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 불러오세요.")});
-    EXPECT_TRUE(FmUserList.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmUserList>().isNull());
     EXPECT_FALSE(DM->AdoConnR.isConnected());
 }
 
@@ -418,24 +417,33 @@ TEST_F(FmUserTest, FurtherNameDeleteAndCopyIntoTheOwnRecord) {
     fill(w->Fields, QStringLiteral("본사"), QStringLiteral("111"));
     chooseSeal(w->Seal, pictureFile(QStringLiteral("own.jpg"), sealImage(false), "JPG"));
     const QByteArray ownSeal = w->Seal->data();
-    TFmUserList *l = openList();
-    fill(l->Fields, QStringLiteral("가지점"), QStringLiteral("100"), QStringLiteral("12345"));
-    click(l->BtnASave);
-    fill(l->Fields, QStringLiteral("나지점"), QStringLiteral("200"));
-    click(l->BtnASave);
-    MessageBox::Script::clear();
+    // "상호추가" opens the list modally; the user works in it until "선택한 상호로 변경하기" closes it.
+    bool chosen = false;
+    qz::test::whenModal<TFmUserList>([&](TFmUserList *l) {
+        list = l;
+        MessageBox::Script::clear();
+        fill(l->Fields, QStringLiteral("가지점"), QStringLiteral("100"), QStringLiteral("12345"));
+        click(l->BtnASave);
+        fill(l->Fields, QStringLiteral("나지점"), QStringLiteral("200"));
+        click(l->BtnASave);
+        MessageBox::Script::clear();
 
-    selectRow(l->gridUserList, QStringLiteral("SANGHO"), QStringLiteral("나지점"));
-    MessageBox::Script::queueYes();
-    click(l->BtnDel);
-    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("지금 선택한 사업자를 삭제하시겠습니까?")});
-    EXPECT_EQ(stored(QStringLiteral("CarUserList")).rows, 1);
-    EXPECT_EQ(l->Fields.EdSangHo->text(), QStringLiteral("가지점"));   // the row left, loaded
+        selectRow(l->gridUserList, QStringLiteral("SANGHO"), QStringLiteral("나지점"));
+        MessageBox::Script::queueYes();
+        click(l->BtnDel);
+        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("지금 선택한 사업자를 삭제하시겠습니까?")});
+        EXPECT_EQ(stored(QStringLiteral("CarUserList")).rows, 1);
+        EXPECT_EQ(l->Fields.EdSangHo->text(), QStringLiteral("가지점"));   // the row left, loaded
 
-    // A further name without a seal leaves the own record's seal; nothing is written yet.
-    click(l->BtnPicture);
+        // A further name without a seal leaves the own record's seal; nothing is written yet.
+        click(l->BtnPicture);
+        chosen = true;
+    });
+    click(w->btnAdd);
+    ASSERT_TRUE(chosen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmUserList>().isNull());
     EXPECT_EQ(w->Fields.EdSangHo->text(), QStringLiteral("가지점"));
     EXPECT_EQ(w->Fields.EdNum->text(), QStringLiteral("100"));
     EXPECT_EQ(w->Fields.EdZip->text(), QStringLiteral("12345"));

@@ -405,7 +405,7 @@ TEST_F(EditLimitsTest, EveryTextBoxIsLimitedToItsColumnsBytes) {
         {"TfmCarLog", [] { return new TfmCarLog; }},
         {"TFMMaeMonth", [] { return new TFMMaeMonth; }},
         {"TMainForm", [] { return new TMainForm; }},
-        {"TFmCarRunEdit", [] { return new TFmCarRunEdit; }},
+        {"TFmCarRunEdit", [] { return new TFmCarRunEdit(0); }},
         {"TFmCarRun", [] { return new TFmCarRun; }},
         {"TfmCarBaeChaSt", [] { return new TfmCarBaeChaSt; }},
         {"TfmExcelDb", [] { return new TfmExcelDb; }},

@@ -12,10 +12,12 @@
 #include "registers/FmCarAdd.h"
 #include "app/DM.h"
 #include "shell/FmMain.h"
+#include "shell/Startup.h"
 #include "accounts/FmCarSupply.h"
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "support/AppFixture.h"
+#include "support/Opened.h"
 
 #include <QApplication>
 #include <QFile>
@@ -43,14 +45,14 @@ protected:
     void SetUp() override { app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI")); }
 
     void TearDown() override {
-        delete FmMain;
+        delete qz::test::opened<TFmMain>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
     }
 
     TFmMain *makeMain(const QString &carManage = QStringLiteral("NO")) {
         app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), carManage);
-        main = new TFmMain;
+        main = CreateMainWindow();
         return main;
     }
 
@@ -74,7 +76,7 @@ protected:
 
 TEST_F(FmMainTest, CreatedHiddenWithCaptionKeepAliveAndFrameParts) {
     makeMain();
-    EXPECT_EQ(FmMain.data(), main.data());
+    EXPECT_EQ(qz::test::opened<TFmMain>().data(), main.data());
     EXPECT_FALSE(main->isVisible());   // the start-up shows it after the login
     EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("eQINT reze (")));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral(")")));
@@ -101,7 +103,7 @@ TEST_F(FmMainTest, ExitButtonFollowsTheVehicleManagementSwitch) {
         SCOPED_TRACE(c.what);
         if (c.carManage.isEmpty()) {
             app.removeFile(QStringLiteral("KELM.INI"));
-            main = new TFmMain;
+            main = CreateMainWindow();
         } else {
             makeMain(c.carManage);
         }
@@ -247,7 +249,7 @@ TEST_F(FmMainTest, OpeningAMinimisedWindowRestoresItWithoutASecondTab) {
     makeMain();
     showMain();
     main->N6Click();
-    QPointer<TFmCarRun> run = FmCarRun;
+    QPointer<TFmCarRun> run = qz::test::opened<TFmCarRun>();
     ASSERT_FALSE(run.isNull());
     QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(run);
     ASSERT_NE(sub, nullptr);
@@ -255,7 +257,7 @@ TEST_F(FmMainTest, OpeningAMinimisedWindowRestoresItWithoutASecondTab) {
     ASSERT_TRUE(sub->isMinimized());
 
     main->SbCarRunClick();
-    EXPECT_EQ(FmCarRun.data(), run.data());
+    EXPECT_EQ(qz::test::opened<TFmCarRun>().data(), run.data());
     EXPECT_FALSE(sub->isMinimized());
     EXPECT_EQ(main->MDITab->count(), 1);
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
@@ -265,14 +267,14 @@ TEST_F(FmMainTest, OpeningAnOpenWindowBringsItForwardWithItsOneTab) {
     makeMain();
     showMain();
     main->N6Click();
-    QPointer<TFmCarRun> run = FmCarRun;
+    QPointer<TFmCarRun> run = qz::test::opened<TFmCarRun>();
     main->N46Click();
-    QPointer<TFmCarSupply> acc = FmCarSupply;
+    QPointer<TFmCarSupply> acc = qz::test::opened<TFmCarSupply>();
     ASSERT_FALSE(acc.isNull());
     ASSERT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(acc));
 
     main->N6Click();
-    EXPECT_EQ(FmCarRun.data(), run.data());
+    EXPECT_EQ(qz::test::opened<TFmCarRun>().data(), run.data());
     EXPECT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(run));
     EXPECT_EQ(main->MDITab->count(), 2);
     EXPECT_EQ(main->MDITab->currentIndex(), main->MDITab->tabIndexOf(run));
@@ -282,18 +284,18 @@ TEST_F(FmMainTest, ClosingAWorkWindowFreesItAndItsTab) {
     makeMain();
     showMain();
     main->N6Click();
-    QPointer<TFmCarRun> run = FmCarRun;
+    QPointer<TFmCarRun> run = qz::test::opened<TFmCarRun>();
     QPointer<QMdiSubWindow> sub = qz::ui::mdiSubWindowOf(run);
     QTest::mouseClick(run->BtnClose, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FmCarRun.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmCarRun>().isNull());
     EXPECT_TRUE(sub.isNull());
     EXPECT_EQ(main->MDITab->count(), 0);
     EXPECT_FALSE(main->ChildWindowsOpen());
 
     // And it opens anew.
     main->N6Click();
-    EXPECT_FALSE(FmCarRun.isNull());
+    EXPECT_FALSE(qz::test::opened<TFmCarRun>().isNull());
     EXPECT_EQ(main->MDITab->count(), 1);
 }
 
@@ -314,20 +316,20 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         main->RxSbCarAddClick();
         // The vehicle register is built: a refresh shows a vehicle added behind its back.
         app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('R%1')").arg(++vehicles));
-        const int listed = FmCarAdd->GridCar->rowCount();
+        const int listed = qz::test::opened<TFmCarAdd>()->GridCar->rowCount();
         // So is the operator register.
         main->SbOilClick();
         app.conn().executeRaw(QStringLiteral("insert into CONSULTANT (NAME, SCODE) values ('R%1', '%2')")
                                   .arg(vehicles)
                                   .arg(vehicles, 3, 10, QLatin1Char('0')));
-        const int operators = FmAddConsul->Grid_Consul->rowCount();
+        const int operators = qz::test::opened<TFmAddConsul>()->Grid_Consul->rowCount();
         main->N6Click();
         main->sbCarFeeClick();
         main->N13Click();
         // The insurance window searched a vehicle and date that had no contract yet.
-        FmBoHeom->EdCarNo->setText(QStringLiteral("R1"));
-        FmBoHeom->BtnSearchClick();
-        ASSERT_EQ(FmBoHeom->LoadedKey(), 0);
+        qz::test::opened<TFmBoHeom>()->EdCarNo->setText(QStringLiteral("R1"));
+        qz::test::opened<TFmBoHeom>()->BtnSearchClick();
+        ASSERT_EQ(qz::test::opened<TFmBoHeom>()->LoadedKey(), 0);
         main->N9Click();   // not one of the five
         // The daily window's and the cost windows' searches show themselves in their
         // lists: rows added meanwhile.
@@ -341,24 +343,24 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         for (const char *table : {"CarFee", "CarFix"})
             app.conn().executeRaw(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', 'R1', 'KIM')")
                                       .arg(QLatin1String(table), today));
-        ASSERT_EQ(FmCarRun->GridCarFix->rowCount(), 0);   // the frame is hidden: nothing searched yet
-        ASSERT_EQ(FmCarFee->GridCarFix->rowCount(), 0);
+        ASSERT_EQ(qz::test::opened<TFmCarRun>()->GridCarFix->rowCount(), 0);   // the frame is hidden: nothing searched yet
+        ASSERT_EQ(qz::test::opened<TFmCarFee>()->GridCarFix->rowCount(), 0);
         const QString by = QString::fromLatin1(c.by);
-        QObject *sender = by == QLatin1String("CARRUN")      ? static_cast<QObject *>(FmCarRun.data())
-                          : by == QLatin1String("CARBOHEOM") ? static_cast<QObject *>(FmBoHeom.data())
-                                                             : static_cast<QObject *>(FmCarFix.data());
+        QObject *sender = by == QLatin1String("CARRUN")      ? static_cast<QObject *>(qz::test::opened<TFmCarRun>().data())
+                          : by == QLatin1String("CARBOHEOM") ? static_cast<QObject *>(qz::test::opened<TFmBoHeom>().data())
+                                                             : static_cast<QObject *>(qz::test::opened<TFmCarFix>().data());
         emit qz::app::changes().connectionRestored(sender);
-        EXPECT_EQ(FmCarAdd->GridCar->rowCount() - listed, c.carAdd);
-        EXPECT_EQ(FmAddConsul->Grid_Consul->rowCount() - operators, c.consul);
-        EXPECT_EQ(FmCarRun->GridCarFix->rowCount() > 0, c.carRun == 1);
-        EXPECT_EQ(FmCarFee->GridCarFix->rowCount() > 0, c.carFee == 1);
-        EXPECT_EQ(FmBoHeom->LoadedKey() == 7, c.boHeom == 1);
-        EXPECT_EQ(FmCarFix->GridCarFix->rowCount(), 0);
+        EXPECT_EQ(qz::test::opened<TFmCarAdd>()->GridCar->rowCount() - listed, c.carAdd);
+        EXPECT_EQ(qz::test::opened<TFmAddConsul>()->Grid_Consul->rowCount() - operators, c.consul);
+        EXPECT_EQ(qz::test::opened<TFmCarRun>()->GridCarFix->rowCount() > 0, c.carRun == 1);
+        EXPECT_EQ(qz::test::opened<TFmCarFee>()->GridCarFix->rowCount() > 0, c.carFee == 1);
+        EXPECT_EQ(qz::test::opened<TFmBoHeom>()->LoadedKey() == 7, c.boHeom == 1);
+        EXPECT_EQ(qz::test::opened<TFmCarFix>()->GridCarFix->rowCount(), 0);
         app.conn().executeRaw(QStringLiteral("delete from CarFee"));
         app.conn().executeRaw(QStringLiteral("delete from BoHeom"));
         main->MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(FmCarRun.isNull());
+        ASSERT_TRUE(qz::test::opened<TFmCarRun>().isNull());
     }
     // Closed windows are simply left out.
     emit qz::app::changes().connectionRestored(nullptr);

@@ -4,6 +4,7 @@
 #include "app/DM.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
+#include "shell/Startup.h"
 #include "app/LoginState.h"
 #include "app/Passwords.h"
 #include "support/AppFixture.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include "support/Typing.h"
+#include "support/Opened.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ const QString kNotRegistered = QStringLiteral("등록된 사용자가 아닙니�
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        main = new TFmMain;
+        main = CreateMainWindow();
         exitCode.reset();
         TFmLogIn::ExitProgram = [this](int code) { exitCode = code; };
     }
@@ -44,7 +46,7 @@ protected:
             login->setAttribute(Qt::WA_DeleteOnClose, false);
             delete login;
         }
-        delete FmMain;
+        delete qz::test::opened<TFmMain>();
         TFmLogIn::ExitProgram = savedExit;
         EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
     }
@@ -178,9 +180,8 @@ TEST_F(LoginTest, ThirdFailureEndsTheLoginAndFreesTheMainWindow) {
     EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{kNotRegistered, kNotRegistered, kNotRegistered}));
     EXPECT_FALSE(LoginOk);
     EXPECT_TRUE(main.isNull());
-    EXPECT_TRUE(FmMain.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmMain>().isNull());
     EXPECT_TRUE(login.isNull());
-    EXPECT_TRUE(FmLogIn.isNull());
 }
 
 TEST_F(LoginTest, ARightPasswordAfterTwoFailuresStillLogsIn) {

@@ -52,6 +52,7 @@
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 #include "support/AppFixture.h"
+#include "support/Opened.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,58 +80,10 @@ const QString kOptionsOpenWindows =
 const QString kIdGrade = QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다.");
 const QString kConnectionLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
 
-// The open window of a class, by its global reference.
+// The open window of a class, as the opener keeps it.
 QWidget *workWindow(const QString &cls) {
-    if (cls == QLatin1String("TFmBusiness")) return FmBusiness;
-    if (cls == QLatin1String("TFmBaljucher")) return FmBaljucher;
-    if (cls == QLatin1String("TFmCarAdd")) return FmCarAdd;
-    if (cls == QLatin1String("TFmCarRun")) return FmCarRun;
-    if (cls == QLatin1String("TFmUser")) return FmUser;
-    if (cls == QLatin1String("TFmID")) return FmID;
-    if (cls == QLatin1String("TFmOil")) return FmOil;
-    if (cls == QLatin1String("TFmBaseSet")) return FmBaseSet;
-    if (cls == QLatin1String("TFmCarFeeList")) return FmCarFeeList;
-    if (cls == QLatin1String("TFmCarGubun")) return FmCarGubun;
-    if (cls == QLatin1String("TFmCarAcc")) return FmCarAcc;
-    if (cls == QLatin1String("TFmTotalBiz")) return FmTotalBiz;
-    if (cls == QLatin1String("TFmTotalBizSupp")) return FmTotalBizSupp;
-    if (cls == QLatin1String("TFmCarSupply")) return FmCarSupply;
-    if (cls == QLatin1String("TFmCarYong")) return FmCarYong;
-    if (cls == QLatin1String("TFmTotal")) return FmTotal;
-    if (cls == QLatin1String("TFmTotalSupply")) return FmTotalSupply;
-    if (cls == QLatin1String("TFmTotalYong")) return FmTotalYong;
-    if (cls == QLatin1String("TFmCarAccBizSt")) return FmCarAccBizSt;
-    if (cls == QLatin1String("TFmCarSupplyTot")) return FmCarSupplyTot;
-    if (cls == QLatin1String("TFmCarFix")) return FmCarFix;
-    if (cls == QLatin1String("TFmCarOil")) return FmCarOil;
-    if (cls == QLatin1String("TFmCarFee")) return FmCarFee;
-    if (cls == QLatin1String("TFmAlArmAdd")) return FmAlArmAdd;
-    if (cls == QLatin1String("TFmCarAlarm")) return FmCarAlarm;
-    if (cls == QLatin1String("TFmBoHeom")) return FmBoHeom;
-    if (cls == QLatin1String("TFmBoHeomSt")) return FmBoHeomSt;
-    if (cls == QLatin1String("TFmBoNapbuDate")) return FmBoNapbuDate;
-    if (cls == QLatin1String("TFmExpirCheck")) return FmExpirCheck;
-    if (cls == QLatin1String("TFMOption")) return FMOption;
-    if (cls == QLatin1String("TfmExcelDb")) return fmExcelDb;
-    if (cls == QLatin1String("TFmBackup")) return FmBackup;
-    if (cls == QLatin1String("TFmPack")) return FmPack;
-    if (cls == QLatin1String("TFmPumMok")) return FmPumMok;
-    if (cls == QLatin1String("TFmUpChe")) return FmUpChe;
-    if (cls == QLatin1String("TFMJubsu")) return FMJubsu;
-    if (cls == QLatin1String("TFmJaeKo")) return FmJaeKo;
-    if (cls == QLatin1String("TFMKeoRaeNaeYeok")) return FMKeoRaeNaeYeok;
-    if (cls == QLatin1String("TFMBupumState")) return FMBupumState;
-    if (cls == QLatin1String("TFMBupumInOutSt")) return FMBupumInOutSt;
-    if (cls == QLatin1String("TFmAddConsul")) return FmAddConsul;
-    if (cls == QLatin1String("TfmCarMemo")) return fmCarMemo;
-    if (cls == QLatin1String("TfmCarBaeChaSt")) return fmCarBaeChaSt;
-    if (cls == QLatin1String("TFMMaeMonth")) return FMMaeMonth;
-    if (cls == QLatin1String("TFmCarPay")) return FmCarPay;
-    if (cls == QLatin1String("TFMCarTotStatus")) return FMCarTotStatus;
-    if (cls == QLatin1String("TFMCarGongJae")) return FMCarGongJae;
-    if (cls == QLatin1String("TFmCarFeeCalc")) return FmCarFeeCalc;
-    ADD_FAILURE() << "no window class " << cls.toStdString();
-    return nullptr;
+    if (!qz::app::WindowRegistered(cls)) ADD_FAILURE() << "no window class " << cls.toStdString();
+    return qz::app::OpenedWindow(cls);
 }
 
 // Modal dialogs opened while it lives: each is recorded as it comes up and then
@@ -183,7 +136,7 @@ private:
 class MainMenuTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        delete FmMain;
+        delete main.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
     }
@@ -218,27 +171,14 @@ protected:
     }
 
     void closeAllWorkWindows() {
-        for (QWidget *w : {static_cast<QWidget *>(FmID.data()), static_cast<QWidget *>(FmUser.data()),
-                           static_cast<QWidget *>(FmBusiness.data()), static_cast<QWidget *>(FmBaljucher.data()),
-                           static_cast<QWidget *>(FmCarAdd.data()), static_cast<QWidget *>(FmCarRun.data()),
-                           static_cast<QWidget *>(FmOil.data()), static_cast<QWidget *>(FmBaseSet.data()),
-                           static_cast<QWidget *>(FmCarFeeList.data()), static_cast<QWidget *>(FmCarGubun.data()),
-                           static_cast<QWidget *>(FmCarAcc.data()), static_cast<QWidget *>(FmCarFix.data()),
-                           static_cast<QWidget *>(FmCarOil.data()), static_cast<QWidget *>(FmCarFee.data()),
-                           static_cast<QWidget *>(FmPumMok.data()), static_cast<QWidget *>(FmUpChe.data()),
-                           static_cast<QWidget *>(FMJubsu.data()), static_cast<QWidget *>(FmJaeKo.data()),
-                           static_cast<QWidget *>(FMKeoRaeNaeYeok.data()), static_cast<QWidget *>(FMBupumState.data()),
-                           static_cast<QWidget *>(FMBupumInOutSt.data()),
-                           static_cast<QWidget *>(FmAddConsul.data()), static_cast<QWidget *>(fmCarMemo.data()),
-                           static_cast<QWidget *>(fmCarBaeChaSt.data()), static_cast<QWidget *>(FMMaeMonth.data()),
-                           static_cast<QWidget *>(FmAlArmAdd.data()), static_cast<QWidget *>(FmCarAlarm.data()),
-                           static_cast<QWidget *>(FmBoHeom.data()), static_cast<QWidget *>(FmBoHeomSt.data()),
-                           static_cast<QWidget *>(FmBoNapbuDate.data()), static_cast<QWidget *>(FmExpirCheck.data()),
-                           static_cast<QWidget *>(FmCarSupply.data()), static_cast<QWidget *>(FmCarYong.data()),
-                           static_cast<QWidget *>(FmTotal.data()),
-                           static_cast<QWidget *>(FmCarPay.data()), static_cast<QWidget *>(FMCarTotStatus.data()),
-                           static_cast<QWidget *>(FMCarGongJae.data())})
-            delete w;
+        for (const char *cls : {"TFmID", "TFmUser", "TFmBusiness", "TFmBaljucher", "TFmCarAdd", "TFmCarRun",
+                                "TFmOil", "TFmBaseSet", "TFmCarFeeList", "TFmCarGubun", "TFmCarAcc", "TFmCarFix",
+                                "TFmCarOil", "TFmCarFee", "TFmPumMok", "TFmUpChe", "TFMJubsu", "TFmJaeKo",
+                                "TFMKeoRaeNaeYeok", "TFMBupumState", "TFMBupumInOutSt", "TFmAddConsul", "TfmCarMemo",
+                                "TfmCarBaeChaSt", "TFMMaeMonth", "TFmAlArmAdd", "TFmCarAlarm", "TFmBoHeom",
+                                "TFmBoHeomSt", "TFmBoNapbuDate", "TFmExpirCheck", "TFmCarSupply", "TFmCarYong",
+                                "TFmTotal", "TFmCarPay", "TFMCarTotStatus", "TFMCarGongJae"})
+            delete qz::app::OpenedWindow(QString::fromLatin1(cls));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -514,8 +454,9 @@ TEST_F(MainMenuTest, AModalWindowGetsNoTabAndTheBarKeepsShowingTheWorkAreasWindo
     login(QStringLiteral("HI"));
     makeMain(true);
     choose(QStringLiteral("N6"));   // the daily dispatch window, a child of the work area
-    ASSERT_NE(FmCarRun.data(), nullptr);
-    const int runTab = main->MDITab->tabIndexOf(FmCarRun);
+    const QPointer<TFmCarRun> run = qz::test::opened<TFmCarRun>();
+    ASSERT_NE(run.data(), nullptr);
+    const int runTab = main->MDITab->tabIndexOf(run);
     ASSERT_EQ(runTab, 0);
     for (const char *entry : {"sbCarFind", "N3", "N40"}) {
         SCOPED_TRACE(entry);
@@ -525,11 +466,11 @@ TEST_F(MainMenuTest, AModalWindowGetsNoTabAndTheBarKeepsShowingTheWorkAreasWindo
         const ModalWatcher::Seen &up = watcher.seen.first();
         EXPECT_FALSE(up.tab);
         EXPECT_EQ(up.selectedTab, runTab);
-        EXPECT_EQ(up.activeChild, FmCarRun.data());
+        EXPECT_EQ(up.activeChild, run.data());
         // Closed again: the bar and the area still agree.
         EXPECT_EQ(main->MDITab->count(), 1);
         EXPECT_EQ(main->MDITab->currentIndex(), runTab);
-        EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), FmCarRun.data());
+        EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), run.data());
     }
     closeAllWorkWindows();
 }
@@ -609,7 +550,7 @@ TEST_F(MainMenuTest, UserIdsWithALostConnectionShowOnlyTheConnectionMessage) {
     choose(QStringLiteral("N15"));
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kConnectionLost});
     EXPECT_TRUE(watcher.seen.isEmpty());
-    EXPECT_TRUE(FmID.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmID>().isNull());
 
     // The other probing entries open nothing either.
     for (const char *entry : {"N10", "N11", "N3", "N16", "N37"}) {
@@ -626,13 +567,13 @@ TEST_F(MainMenuTest, DailyDispatchFromMenuThenSpeedBarIsOneWindowOneTab) {
     login(GradeC());
     makeMain();
     choose(QStringLiteral("N6"));
-    QPointer<TFmCarRun> run = FmCarRun;
+    QPointer<TFmCarRun> run = qz::test::opened<TFmCarRun>();
     ASSERT_FALSE(run.isNull());
     EXPECT_EQ(run->windowTitle(), QStringLiteral("일일배차"));
     EXPECT_TRUE(qz::ui::mdiSubWindowOf(run)->isMaximized());
     EXPECT_EQ(main->MDITab->tabText(main->MDITab->tabIndexOf(run)), QStringLiteral("일일배차"));
     choose(QStringLiteral("SbCarRun"));
-    EXPECT_EQ(FmCarRun.data(), run.data());
+    EXPECT_EQ(qz::test::opened<TFmCarRun>().data(), run.data());
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(main->MDITab->count(), 1);
 }
@@ -641,7 +582,7 @@ TEST_F(MainMenuTest, StatisticsKeepsTheUsersPrintKindWhenOpenedAgain) {
     login(GradeB());
     makeMain();
     choose(QStringLiteral("RxSpeedButton1"));
-    QPointer<TFmFixPrint> stats = FmFixPrint;
+    QPointer<TFmFixPrint> stats = qz::test::opened<TFmFixPrint>();
     ASSERT_FALSE(stats.isNull());
     EXPECT_TRUE(stats->isVisible());
     ASSERT_NE(qz::ui::mdiSubWindowOf(stats), nullptr);
@@ -651,7 +592,7 @@ TEST_F(MainMenuTest, StatisticsKeepsTheUsersPrintKindWhenOpenedAgain) {
     stats->SetRgPrintItemIndex(2);
 
     choose(QStringLiteral("RxSpeedButton1"));
-    EXPECT_EQ(FmFixPrint.data(), stats.data());
+    EXPECT_EQ(qz::test::opened<TFmFixPrint>().data(), stats.data());
     EXPECT_EQ(stats->RgPrint->itemIndex(), 2);
     EXPECT_EQ(main->MDITab->count(), 1);
 
@@ -668,16 +609,16 @@ TEST_F(MainMenuTest, ExpiryWindowKeepsTheListItWasCreatedWith) {
     login(QStringLiteral("HI"));
     makeMain(true);
     choose(QStringLiteral("N28"));
-    QPointer<TFmExpirCheck> expiry = FmExpirCheck;
+    QPointer<TFmExpirCheck> expiry = qz::test::opened<TFmExpirCheck>();
     ASSERT_FALSE(expiry.isNull());
     EXPECT_EQ(expiry->cBoxFilter->currentText(), QStringLiteral("검사만기일"));
     choose(QStringLiteral("N30"));
-    EXPECT_EQ(FmExpirCheck.data(), expiry.data());
+    EXPECT_EQ(qz::test::opened<TFmExpirCheck>().data(), expiry.data());
     EXPECT_EQ(expiry->cBoxFilter->currentText(), QStringLiteral("검사만기일"));
     closeAllWorkWindows();
     choose(QStringLiteral("N31"));
-    ASSERT_FALSE(FmExpirCheck.isNull());
-    EXPECT_EQ(FmExpirCheck->cBoxFilter->currentText(), QStringLiteral("보험분납일"));
+    ASSERT_FALSE(qz::test::opened<TFmExpirCheck>().isNull());
+    EXPECT_EQ(qz::test::opened<TFmExpirCheck>()->cBoxFilter->currentText(), QStringLiteral("보험분납일"));
 }
 
 TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummaries) {
@@ -685,21 +626,21 @@ TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummarie
     makeMain(true);
     choose(QStringLiteral("N6"));   // any window: the statistics window opens from the main window's workspace
     qz::app::OpenWindow(QStringLiteral("TFmFixPrint"));
-    ASSERT_FALSE(FmFixPrint.isNull());
+    ASSERT_FALSE(qz::test::opened<TFmFixPrint>().isNull());
     {
         ModalWatcher watcher(main);
-        QTest::mouseClick(FmFixPrint->btnBizAllMisu, Qt::LeftButton);
+        QTest::mouseClick(qz::test::opened<TFmFixPrint>()->btnBizAllMisu, Qt::LeftButton);
         EXPECT_EQ(watcher.classes(), QStringList{QStringLiteral("TFmTotalBiz")});
     }
     choose(QStringLiteral("t1"));
-    ASSERT_FALSE(FmCarAcc.isNull());
+    ASSERT_FALSE(qz::test::opened<TFmCarAcc>().isNull());
     ModalWatcher watcher(main);
-    QTest::mouseClick(FmCarAcc->btnSupplyTot, Qt::LeftButton);
-    QTest::mouseClick(FmCarAcc->btnCarAmount, Qt::LeftButton);
+    QTest::mouseClick(qz::test::opened<TFmCarAcc>()->btnSupplyTot, Qt::LeftButton);
+    QTest::mouseClick(qz::test::opened<TFmCarAcc>()->btnCarAmount, Qt::LeftButton);
     EXPECT_EQ(watcher.classes(), (QStringList{QStringLiteral("TFmCarAccBizSt"), QStringLiteral("TFmTotal")}));
-    EXPECT_TRUE(FmTotalBiz.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmTotalBiz>().isNull());
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
-    delete FmFixPrint.data();
+    delete qz::test::opened<TFmFixPrint>().data();
     closeAllWorkWindows();
 }
 
@@ -708,8 +649,8 @@ TEST_F(MainMenuTest, ThePaymentLedgersOpenTheirSummariesWithTheirTaxChoice) {
     makeMain(true);
     app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("SUKEUMVAT"), QStringLiteral("YES"));
     choose(QStringLiteral("N46"));
-    ASSERT_FALSE(FmCarSupply.isNull());
-    ASSERT_TRUE(FmCarSupply->cbVat->isChecked());
+    ASSERT_FALSE(qz::test::opened<TFmCarSupply>().isNull());
+    ASSERT_TRUE(qz::test::opened<TFmCarSupply>()->cbVat->isChecked());
     struct Opened {
         bool vat = false;
         QString caption;
@@ -718,15 +659,15 @@ TEST_F(MainMenuTest, ThePaymentLedgersOpenTheirSummariesWithTheirTaxChoice) {
         opened = {w->cbVat->isChecked(), w->PageControl1->tabText(0)};
         w->close();
     });
-    QTest::mouseClick(FmCarSupply->btnCarAmount, Qt::LeftButton);
+    QTest::mouseClick(qz::test::opened<TFmCarSupply>()->btnCarAmount, Qt::LeftButton);
     EXPECT_TRUE(opened.vat);
     EXPECT_EQ(opened.caption, QStringLiteral("지급차주별 미지급금 현황 (VAT포함)"));
     {
         ModalWatcher watcher(main);
-        QTest::mouseClick(FmCarSupply->btnSupplyTot, Qt::LeftButton);
+        QTest::mouseClick(qz::test::opened<TFmCarSupply>()->btnSupplyTot, Qt::LeftButton);
         choose(QStringLiteral("RxSpeedButton3"));
-        ASSERT_FALSE(FmCarYong.isNull());
-        QTest::mouseClick(FmCarYong->btnCarAmount, Qt::LeftButton);
+        ASSERT_FALSE(qz::test::opened<TFmCarYong>().isNull());
+        QTest::mouseClick(qz::test::opened<TFmCarYong>()->btnCarAmount, Qt::LeftButton);
         EXPECT_EQ(watcher.classes(), (QStringList{QStringLiteral("TFmCarSupplyTot"), QStringLiteral("TFmTotalYong")}));
         EXPECT_EQ(watcher.seen.first().tab, false);
     }
@@ -737,18 +678,18 @@ TEST_F(MainMenuTest, TheTravelAgencyReportsOpenOnlyFromTheLedgersHiddenPrintButt
     login(QStringLiteral("HI"));
     makeMain(true);
     choose(QStringLiteral("t1"));
-    ASSERT_FALSE(FmCarAcc.isNull());
-    EXPECT_FALSE(FmCarAcc->BtnPrint->isVisible());
-    EXPECT_FALSE(FmCarAcc->BtnPrint->isEnabled());
+    ASSERT_FALSE(qz::test::opened<TFmCarAcc>().isNull());
+    EXPECT_FALSE(qz::test::opened<TFmCarAcc>()->BtnPrint->isVisible());
+    EXPECT_FALSE(qz::test::opened<TFmCarAcc>()->BtnPrint->isEnabled());
     {
         ModalWatcher watcher(main);
-        FmCarAcc->BtnPrintClick();
+        qz::test::opened<TFmCarAcc>()->BtnPrintClick();
         ASSERT_EQ(watcher.seen.size(), 1);
         EXPECT_EQ(watcher.seen.first().className, QStringLiteral("TFmCarAccTot"));
         EXPECT_FALSE(watcher.seen.first().tab);   // modal: no tab
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FmCarAccTot.isNull());   // closing frees it
+    EXPECT_TRUE(qz::test::opened<TFmCarAccTot>().isNull());   // closing frees it
     closeAllWorkWindows();
 }
 
@@ -759,19 +700,20 @@ TEST_F(MainMenuTest, ModalVariants) {
 
     // The import window already open: the entry does nothing.
     QPointer<TfmExcelDb> import = new TfmExcelDb(main);
+    qz::app::KeepWindow(import);
     choose(QStringLiteral("RxSpeedButton7"));
     EXPECT_TRUE(watcher.seen.isEmpty());
     delete import.data();
 
     // A minimised expense-item list is restored, not shown a second time.
     QPointer<TFmCarFeeList> feeList = new TFmCarFeeList(main);
-    FmCarFeeList = feeList;
+    qz::app::KeepWindow(feeList);
     feeList->showMinimized();
     ASSERT_TRUE(feeList->isMinimized());
     choose(QStringLiteral("N37"));
     EXPECT_TRUE(watcher.seen.isEmpty());
     EXPECT_FALSE(feeList->isMinimized());
-    EXPECT_EQ(FmCarFeeList.data(), feeList.data());
+    EXPECT_EQ(qz::test::opened<TFmCarFeeList>().data(), feeList.data());
     delete feeList.data();
 
     // Backup from the menu: refused while a child window is open; otherwise restore only.

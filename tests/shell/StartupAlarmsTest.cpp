@@ -8,6 +8,7 @@
 #include "shell/StartupAlarms.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
+#include "support/Opened.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +29,8 @@ class StartupAlarmsTest : public ::testing::Test {
 protected:
     void SetUp() override { app.loginAs(QStringLiteral("KIM"), GradeA()); }
     void TearDown() override {
-        delete FmAlarmShow.data();
+        delete own.data();
+        delete qz::test::opened<TFmAlarmShow>().data();
         EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
     }
 
@@ -67,6 +69,7 @@ protected:
 
     TFmAlarmShow *window(const QDate &today) {
         auto *w = new TFmAlarmShow(CollectDueAlarms(app.conn(), today, SeeAllUsers, CurrentUserId), today);
+        own = w;
         w->show();
         QApplication::setActiveWindow(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
@@ -87,6 +90,7 @@ protected:
     }
 
     qz::test::AppFixture app;
+    QPointer<TFmAlarmShow> own;   // the window a test opened itself
     MessageBox::Script script;
 };
 
@@ -164,7 +168,7 @@ TEST_F(StartupAlarmsTest, ShownUnlessSuppressedForTodayButCollectedEitherWay) {
         EXPECT_EQ(out.collected, 1);
         EXPECT_EQ(out.shown, c.shown);
         EXPECT_EQ(seen, c.shown);
-        EXPECT_TRUE(FmAlarmShow.isNull());
+        EXPECT_TRUE(qz::test::opened<TFmAlarmShow>().isNull());
     }
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 
@@ -281,7 +285,7 @@ TEST_F(StartupAlarmsTest, AnAlarmQueryThatFailsIsToldAndTheStartUpGoesOn) {
     const StartupAlarmsOutcome out = RunStartupAlarms();
     EXPECT_TRUE(out.failed);
     EXPECT_FALSE(out.shown);
-    EXPECT_TRUE(FmAlarmShow.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmAlarmShow>().isNull());
     ASSERT_EQ(MessageBox::Script::shown().size(), 1);
     EXPECT_TRUE(MessageBox::Script::shownTexts().first().startsWith(QStringLiteral("정비 알람 자료를 읽는 중 오류가 발생하여")));
 }

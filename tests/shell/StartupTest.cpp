@@ -8,6 +8,7 @@
 #include "shell/Startup.h"
 #include "support/TestServer.h"
 #include "support/AppFixture.h"
+#include "support/Opened.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -49,16 +50,16 @@ void answerLogin(const QString &id, const QString &password) {
     auto *poll = new QTimer(qApp);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, id, password] {
-        if (!FmLogIn || !FmLogIn->isVisible()) return;
+        if (!qz::test::opened<TFmLogIn>() || !qz::test::opened<TFmLogIn>()->isVisible()) return;
         poll->stop();
         poll->deleteLater();
         if (id.isEmpty()) {
-            QTest::mouseClick(FmLogIn->CacelBtn, Qt::LeftButton);
+            QTest::mouseClick(qz::test::opened<TFmLogIn>()->CacelBtn, Qt::LeftButton);
             return;
         }
-        QTest::keyClicks(FmLogIn->Ed_id, id);
-        QTest::keyClicks(FmLogIn->Ed_Pass, password);
-        QTest::mouseClick(FmLogIn->OkBtn, Qt::LeftButton);
+        QTest::keyClicks(qz::test::opened<TFmLogIn>()->Ed_id, id);
+        QTest::keyClicks(qz::test::opened<TFmLogIn>()->Ed_Pass, password);
+        QTest::mouseClick(qz::test::opened<TFmLogIn>()->OkBtn, Qt::LeftButton);
     });
     poll->start();
 }
@@ -73,7 +74,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override { ClearLoginState(); }
     void TearDown() override {
-        delete FmMain;
+        delete qz::test::opened<TFmMain>();
         delete DM;
         DM = nullptr;
         ClearLoginState();
@@ -98,7 +99,7 @@ TEST_F(Startup, MissingSovelIniEndsBeforeAnyWindow) {
               QStringList{QStringLiteral("SOVEL.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다.")});
     EXPECT_EQ(MessageBox::Script::shown().first().caption, QStringLiteral("QINT reze"));
     EXPECT_EQ(DM, nullptr);
-    EXPECT_TRUE(FmMain.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmMain>().isNull());
     EXPECT_TRUE(seen.shown.isEmpty());
 }
 
@@ -135,8 +136,8 @@ TEST_F(Startup, ServerThatDoesNotAnswerEndsWithThePortMessage) {
                                          "서버의 IP주소가 맞는지 또는 접속포트를 허용했는지 확인해 주세요.")});
     EXPECT_TRUE(seen.shown.contains(QStringLiteral("TFmLoGo")));
     EXPECT_EQ(DM, nullptr);
-    EXPECT_TRUE(FmMain.isNull());
-    EXPECT_TRUE(FmLoGo.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmMain>().isNull());
+    EXPECT_TRUE(qz::test::opened<TFmLoGo>().isNull());
     EXPECT_TRUE(noWindowLeft());
 }
 
@@ -154,7 +155,7 @@ TEST_F(Startup, FailedConnectionShowsServerAndDatabaseError) {
     EXPECT_EQ(texts.first().mid(head.size()),
               QStringLiteral("데이터베이스 화일을 열 수 없습니다. 화일이 있는지와 자료 경로(DATAPATH) 설정을 확인하세요."));
     EXPECT_EQ(DM, nullptr);
-    EXPECT_TRUE(FmMain.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmMain>().isNull());
     EXPECT_TRUE(noWindowLeft());
 }
 
@@ -167,7 +168,7 @@ TEST_F(Startup, StandAloneShowsSplashAndCancelledLoginEndsWithoutMainWindow) {
     EXPECT_TRUE(seen.shown.contains(QStringLiteral("TFmLogIn")));
     EXPECT_FALSE(seen.shown.contains(QStringLiteral("TFmMain")));
     EXPECT_FALSE(LoginOk);
-    EXPECT_TRUE(FmMain.isNull());
+    EXPECT_TRUE(qz::test::opened<TFmMain>().isNull());
     EXPECT_EQ(DM, nullptr);
     EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
 }
@@ -179,9 +180,9 @@ TEST_F(Startup, GoodLoginShowsTheMainWindowMaximised) {
     ASSERT_TRUE(RunStartup());
     EXPECT_TRUE(LoginOk);
     EXPECT_EQ(CurrentUserId, QStringLiteral("KIM"));
-    ASSERT_FALSE(FmMain.isNull());
-    EXPECT_TRUE(FmMain->isVisible());
-    EXPECT_TRUE(FmMain->windowState() & Qt::WindowMaximized);
+    ASSERT_FALSE(qz::test::opened<TFmMain>().isNull());
+    EXPECT_TRUE(qz::test::opened<TFmMain>()->isVisible());
+    EXPECT_TRUE(qz::test::opened<TFmMain>()->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(DM->AdoConnR.isConnected());
 }
 
@@ -197,8 +198,8 @@ TEST_F(Startup, AlarmsThatCannotBeReadAreToldAndTheMainWindowComes) {
     ASSERT_TRUE(RunStartup());
     ASSERT_EQ(MessageBox::Script::shown().size(), 1);
     EXPECT_TRUE(MessageBox::Script::shownTexts().first().startsWith(QStringLiteral("정비 알람 자료를 읽는 중 오류가 발생하여")));
-    ASSERT_FALSE(FmMain.isNull());
-    EXPECT_TRUE(FmMain->isVisible());
+    ASSERT_FALSE(qz::test::opened<TFmMain>().isNull());
+    EXPECT_TRUE(qz::test::opened<TFmMain>()->isVisible());
 }
 
 // The server PC: SERVERNAME "localhost" in any case, blanks around it. Needs the

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace qz::test {
@@ -44,6 +45,8 @@ public:
     void addUser(const QString &id, const QString &password, const QString &grade, const QString &name = QStringLiteral("테스트"));
 
     QString scalar(const QString &sql);
+    // Every row of the query, its fields' texts joined by '|'.
+    QStringList rows(const QString &sql);
     int count(const QString &table, const QString &where = QString());
 };
 

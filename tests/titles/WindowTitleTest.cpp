@@ -9,6 +9,7 @@
 #include "shell/FmMain.h"
 #include "shell/Startup.h"
 #include "support/AppFixture.h"
+#include "support/Opened.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -63,7 +64,7 @@ std::string systemTitle(QWidget *w) {
 class WindowTitles : public ::testing::Test {
 protected:
     void TearDown() override {
-        delete FmMain;
+        delete qz::test::opened<TFmMain>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -99,13 +100,13 @@ TEST_F(WindowTitles, TheWindowSystemSeesExactlyTheCaptions) {
     EXPECT_EQ(systemTitle(login), "사용자 로그인");
     delete login;
 
-    new TFmMain;
-    FmMain->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FmMain));
-    EXPECT_EQ(systemTitle(FmMain), std::string("eQINT reze (") + QZ_VERSION + ")");
+    TFmMain *main = CreateMainWindow();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_EQ(systemTitle(main), std::string("eQINT reze (") + QZ_VERSION + ")");
 
     app.loginAs(QStringLiteral("BOSS"), QStringLiteral("HI"));
-    auto *id = new TFmID(FmMain);
+    auto *id = new TFmID(main);
     id->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(id));
     EXPECT_EQ(systemTitle(id), "관리자 등록");
@@ -113,10 +114,10 @@ TEST_F(WindowTitles, TheWindowSystemSeesExactlyTheCaptions) {
 
     // A box without a caption of its own carries the program's title, and one with
     // a caption exactly that.
-    EXPECT_EQ(boxTitle([] { MessageBox::information(FmMain, QStringLiteral("SOVEL.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다.")); },
+    EXPECT_EQ(boxTitle([main] { MessageBox::information(main, QStringLiteral("SOVEL.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다.")); },
                        QMessageBox::Ok),
               "QINT reze");
-    EXPECT_EQ(boxTitle([] { MessageBox::question(FmMain, QStringLiteral("정말로 종료 하시겠습니까?"), QStringLiteral("종료확인")); },
+    EXPECT_EQ(boxTitle([main] { MessageBox::question(main, QStringLiteral("정말로 종료 하시겠습니까?"), QStringLiteral("종료확인")); },
                        QMessageBox::No),
               "종료확인");
 }

@@ -19,7 +19,9 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qz::ui {
 
@@ -63,6 +65,21 @@ class GridHeader : public QHeaderView {
 public:
     GridHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent) {}
 
+    // TitleWidth's measure of a title, kept likewise: the grid fits its columns to
+    // their titles after every load, and the titles seldom change.
+    int titleWidth(const QString &text, bool bold, bool sortMark, const std::function<int()> &measure) const {
+        if (m_titleStyle != style() || m_titleFont != font() || m_titleWidths.size() > 4096) {
+            m_titleWidths.clear();
+            m_titleStyle = style();
+            m_titleFont = font();
+        }
+        QString key = text;
+        key.prepend(QChar(u'0' + (bold ? 1 : 0) + (sortMark ? 2 : 0)));
+        auto it = m_titleWidths.constFind(key);
+        if (it == m_titleWidths.cend()) it = m_titleWidths.insert(key, measure());
+        return *it;
+    }
+
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override {
         const QAbstractItemModel *m = model();
@@ -87,7 +104,30 @@ private:
     mutable QHash<QString, QSize> m_sizes;
     mutable const QStyle *m_style = nullptr;
     mutable QFont m_font;
+    mutable QHash<QString, int> m_titleWidths;
+    mutable const QStyle *m_titleStyle = nullptr;
+    mutable QFont m_titleFont;
 };
+
+// The width of a text in a font, kept: the grid makes room for its widest amounts and
+// footers after every load, and a list reloaded all day shows the same ones.
+qreal textAdvance(const QFont &font, const QString &text) {
+    struct Widths {
+        QFont font;
+        QHash<QString, qreal> byText;
+    };
+    static std::vector<Widths> kept;
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const Widths &w) { return w.font == font; });
+    if (it == kept.end()) {
+        if (kept.size() >= 8) kept.erase(kept.begin());
+        kept.push_back({font, {}});
+        it = kept.end() - 1;
+    }
+    if (it->byText.size() > 4096) it->byText.clear();
+    auto found = it->byText.constFind(text);
+    if (found == it->byText.cend()) found = it->byText.insert(text, QFontMetricsF(font).horizontalAdvance(text));
+    return *found;
+}
 
 void setUpTable(QTableView *t) {
     t->setHorizontalHeader(new GridHeader(Qt::Horizontal, t));
@@ -136,19 +176,28 @@ int TitleWidth(const QHeaderView *header, int logical) {
     const QAbstractItemModel *m = header->model();
     if (!m || logical < 0 || logical >= header->count()) return 0;
     const Qt::Orientation o = header->orientation();
-    QStyleOptionHeader opt;
-    opt.initFrom(header);
-    opt.orientation = o;
-    opt.section = logical;
-    opt.text = m->headerData(logical, o, Qt::DisplayRole).toString();
-    QFont f = header->font();
-    if (const QVariant own = m->headerData(logical, o, Qt::FontRole); own.canConvert<QFont>()) f = own.value<QFont>();
+    const QString text = m->headerData(logical, o, Qt::DisplayRole).toString();
+    const QVariant own = m->headerData(logical, o, Qt::FontRole);
     // Such a header draws the titles over the selection's cells bold.
-    if (header->highlightSections()) f.setBold(true);
-    opt.fontMetrics = QFontMetrics(f);
-    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
-        opt.sortIndicator = QStyleOptionHeader::SortDown;
-    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
+    const bool bold = header->highlightSections();
+    const bool sortMark = header->isSortIndicatorShown() && header->sortIndicatorSection() == logical;
+    const auto measure = [&] {
+        QStyleOptionHeader opt;
+        opt.initFrom(header);
+        opt.orientation = o;
+        opt.section = logical;
+        opt.text = text;
+        QFont f = header->font();
+        if (own.canConvert<QFont>()) f = own.value<QFont>();
+        if (bold) f.setBold(true);
+        opt.fontMetrics = QFontMetrics(f);
+        if (sortMark) opt.sortIndicator = QStyleOptionHeader::SortDown;
+        return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
+    };
+    // A title with a font of its own is measured every time.
+    const auto *grid = dynamic_cast<const GridHeader *>(header);
+    if (!grid || own.isValid()) return measure();
+    return grid->titleWidth(text, bold, sortMark, measure);
 }
 
 void FitColumnsToTitles(QTableView *view) {
@@ -722,8 +771,8 @@ int DataGrid::valueWidth(int column) const {
     // A cell lays its text out to the fraction of a pixel and elides it when that does
     // not fit between the style's focus margin and a pixel a side; the grid line takes one.
     const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 1;
-    const QFontMetricsF cells(m_view->font());
-    const auto need = [&](const QString &text) { return int(std::ceil(cells.horizontalAdvance(text))) + cellMargin; };
+    const QFont cells = m_view->font();
+    const auto need = [&](const QString &text) { return int(std::ceil(textAdvance(cells, text))) + cellMargin; };
     int widest = 0;
     if (const auto range = m_model->amountRange(column)) {
         // Amounts: the ones with the most digits, either way round, are the widest.
@@ -733,7 +782,7 @@ int DataGrid::valueWidth(int column) const {
     }
     // The footer draws its text 3 pixels in from either side.
     if (const QString footer = m_model->footerText(column); !footer.isEmpty() && isFooterVisible())
-        widest = qMax(widest, int(std::ceil(QFontMetricsF(m_footer->font()).horizontalAdvance(footer))) + 6 + 1);
+        widest = qMax(widest, int(std::ceil(textAdvance(m_footer->font(), footer))) + 6 + 1);
     return widest;
 }
 
@@ -747,7 +796,7 @@ void DataGrid::restoreCurrent() {
     int row = -1;
     if (!m_keptKey.isEmpty() && !m_model->keyField().isEmpty()) {
         // Most reloads leave the row where it was: no need to index every key for it.
-        row = m_model->key(m_keptRow) == m_keptKey ? m_keptRow : m_model->rowOfKey(m_keptKey);
+        row = m_model->key(m_keptRow) == m_keptKey ? m_keptRow : m_model->scanForKey(m_keptKey);
     }
     if (row < 0 && m_keptRow >= 0) row = std::min(m_keptRow, rows - 1);
     if (row < 0 && rows > 0) row = 0;

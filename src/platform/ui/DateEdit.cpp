@@ -1,6 +1,7 @@
 #include "platform/ui/DateEdit.h"
 
 #include "platform/db/Formats.h"
+#include "platform/ui/EntryFields.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -21,7 +22,7 @@ DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent) {
 QDate DateEdit::date() const { return qz::db::parseDateText(text()); }
 
 void DateEdit::setDate(const QDate &date) {
-    if (date.isValid()) setText(qz::db::dateText(date));
+    if (date.isValid()) showText(this, qz::db::dateText(date));
     else clear();
 }
 
@@ -29,13 +30,17 @@ QString DateEdit::dateText() const { return qz::db::dateText(date()); }
 
 void DateEdit::setDateText(const QString &text) {
     if (qz::db::isEmptyDateText(text)) {
-        clear();
+        // A field that shows no date is left so (a row's empty dates come with every
+        // load); either way it ends as a loaded field does, not modified.
+        if (isEmpty()) deselect();
+        else clear();
+        setModified(false);
         return;
     }
     const QDate d = qz::db::parseDateText(text);
     // A stored text that is no real date ("2024-02-30") still shows its digits, so the user can mend it.
     if (d.isValid()) setDate(d);
-    else setText(text.trimmed());
+    else showText(this, text.trimmed());
 }
 
 bool DateEdit::isEmpty() const { return qz::db::isEmptyDateText(text()); }

@@ -6,6 +6,16 @@
 
 namespace qz::ui {
 
+void showText(QLineEdit *edit, const QString &text) {
+    if (edit->text() != text) {
+        edit->setText(text);
+        return;
+    }
+    edit->setModified(false);
+    if (edit->hasSelectedText()) edit->deselect();
+    if (edit->cursorPosition() != text.size()) edit->setCursorPosition(int(text.size()));
+}
+
 void EntryFields::build(QWidget *parent, const std::function<void(int, const QString &, QLineEdit *)> &place) {
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         Field &f = m_fields[i];
@@ -35,7 +45,7 @@ void EntryFields::clear() const {
 }
 
 void EntryFields::load(const std::function<qz::db::Field(const QString &)> &value) const {
-    for (const Field &f : m_fields) f.get()->setText(value(f.column).asText());
+    for (const Field &f : m_fields) showText(f.get(), value(f.column).asText());
 }
 
 void EntryFields::load(const qz::db::Query &query, int row) const {
@@ -44,6 +54,12 @@ void EntryFields::load(const qz::db::Query &query, int row) const {
 
 void EntryFields::bindTo(qz::db::Query &query) const {
     for (const Field &f : m_fields) query.bind(f.column, f.get()->text().trimmed());
+}
+
+QList<QPair<QString, QString>> EntryFields::texts() const {
+    QList<QPair<QString, QString>> out;
+    for (const Field &f : m_fields) out.append({f.column, f.get()->text().trimmed()});
+    return out;
 }
 
 QString EntryFields::insertSql(const QString &table, const QStringList &extraColumns) const {

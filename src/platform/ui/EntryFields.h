@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,12 @@ class QLineEdit;
 class QWidget;
 
 namespace qz::ui {
+
+// Shows a value read from a row in `edit` as setText() does (the selection gone, the
+// caret at the end, not modified), but leaves a text that is already there alone:
+// a list reloaded on the same current row loads the same values again, and Qt lays
+// every text it is given out anew. Only the undo history of such a field is kept.
+void showText(QLineEdit *edit, const QString &text);
 
 // One text field of a register window: the window's member that holds the edit,
 // its object name, the table column it shows and writes (also the name of the
@@ -79,6 +86,9 @@ public:
     void load(const qz::db::Query &query, int row) const;
     // Every text, trimmed, as the parameter named after its column.
     void bindTo(qz::db::Query &query) const;
+    // Every text, trimmed, with its column, in the table's order: what a record
+    // module of the register writes.
+    QList<QPair<QString, QString>> texts() const;
 
     // The statements of the fields' columns; `extraColumns` (a key, USERNO) come
     // first, bound by the caller under their own names.

@@ -448,6 +448,29 @@ int GridModel::rowOfKey(const QString &key) const {
     return m_rowByKey.value(key.trimmed(), -1);
 }
 
+int GridModel::scanForKey(const QString &key) const {
+    if (!m_query || !m_query->isOpen()) return -1;
+    if (m_indexed) return rowOfKey(key);
+    const QString k = key.trimmed();
+    const int queryRows = m_query->rowCount();
+    bool whole = false;
+    const qint64 number = k.toLongLong(&whole);
+    if (m_keyIndex >= 0 && whole && m_query->isExactNumeric(m_keyIndex)) {
+        // A number key is compared as a number, its text read only for a match.
+        for (int r = 0; r < int(m_rows.size()); ++r) {
+            const int qr = m_rows[size_t(r)];
+            if (qr < 0 || qr >= queryRows || m_query->at(qr, m_keyIndex).asInt() != number) continue;
+            if (keyOfQueryRow(qr) == k) return r;
+        }
+        return -1;
+    }
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        const int qr = m_rows[size_t(r)];
+        if (qr >= 0 && qr < queryRows && keyOfQueryRow(qr) == k) return r;
+    }
+    return -1;
+}
+
 int GridModel::findRow(const std::function<bool(int row)> &match, int from) const {
     for (int r = std::max(0, from); r < rowCount(); ++r)
         if (readable(r) && match(r)) return r;

@@ -176,6 +176,10 @@ public:
     QString key(int row) const;               // trimmed text of the key field
     // The first shown row with the key (trimmed), -1 when absent; constant time.
     int rowOfKey(const QString &key) const;
+    // The same without building the index when there is none yet: for a single
+    // look-up after a load (the current row kept), where a list of another day
+    // would otherwise read and index every key for a row that is not there.
+    int scanForKey(const QString &key) const;
     // The first row from `from` on for which `match` holds, or -1.
     int findRow(const std::function<bool(int row)> &match, int from = 0) const;
     // Any field of a shown row, whether a column shows it or not.

@@ -1,6 +1,7 @@
 #include "platform/ui/MoneyEdit.h"
 
 #include "platform/db/Formats.h"
+#include "platform/ui/EntryFields.h"
 
 #include <QRegularExpression>
 #include <QValidator>
@@ -88,7 +89,7 @@ void MoneyEdit::setAmount(std::optional<qint64> won) {
 void MoneyEdit::showValue(qint64 won) {
     const bool wider = (m_kept && pastLimit(*m_kept)) || pastLimit(won);
     m_kept = won;
-    setText(hasFocus() ? QString::number(won) : qz::db::formatWon(won));
+    showText(this, hasFocus() ? QString::number(won) : qz::db::formatWon(won));
     // A stored amount past the limit asks the layout for room to show it whole.
     if (wider) updateGeometry();
 }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -504,6 +505,53 @@ TEST_F(DataGridTest, HeadersFollowTheirContentsAcrossReloads) {
                      GridColumn::text(QStringLiteral("NAME"), QStringLiteral("이름"), 120)});
     reopen();
     EXPECT_GT(titles->sizeHint().height(), oneLine) << "a title of two lines needs a taller header";
+}
+
+namespace {
+
+// Counts how often the titles are measured.
+class MeasureCount : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override {
+        if (type == CT_HeaderSection) ++measured;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    mutable int measured = 0;
+};
+
+} // namespace
+
+TEST_F(DataGridTest, ReloadsMeasureNoTitleAgain) {
+    // The columns are fitted to their titles after every load; the same titles under
+    // the same font and look are measured once, a new title or font anew.
+    for (int i = 1; i <= 5; ++i) db.add({i, QStringLiteral("거래처%1").arg(i), i * 1000});
+    QHeaderView *titles = grid.view()->horizontalHeader();
+    auto *count = new MeasureCount;
+    count->setParent(&grid);
+    titles->setStyle(count);
+    reopen();
+    const int first = count->measured;
+    reopen();
+    reopen();
+    EXPECT_EQ(count->measured, first) << "the same titles measured again by a reload";
+
+    // A longer title and a larger font still make their columns wide enough.
+    grid.setColumns({GridColumn::date(QStringLiteral("WORKDAY"), QStringLiteral("일자")),
+                     GridColumn::text(QStringLiteral("NAME"), QStringLiteral("아주 긴 거래처의 이름을 보이는 칸"), 30)});
+    reopen();
+    EXPECT_GE(titles->sectionSize(1), qz::ui::TitleWidth(titles, 1));
+    const int before = titles->sectionSize(1);
+    QFont larger = titles->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    titles->setFont(larger);
+    reopen();
+    EXPECT_GT(titles->sectionSize(1), before) << "a larger font needs a wider column";
+    QHeaderView fresh(Qt::Horizontal);
+    fresh.setModel(grid.model());
+    fresh.setFont(larger);
+    fresh.setHighlightSections(titles->highlightSections());
+    EXPECT_EQ(qz::ui::TitleWidth(titles, 1), qz::ui::TitleWidth(&fresh, 1)) << "kept measure as a fresh one";
 }
 
 TEST_F(DataGridTest, GroupHeadingsSpanTheRowAndChooseNothing) {

@@ -1,10 +1,14 @@
 #include "platform/db/Query.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/EntryFields.h"
+#include "platform/ui/MoneyEdit.h"
 #include "KitDb.h"
 #include "support/Typing.h"
 
 #include <QLineEdit>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +82,53 @@ TEST(EntryFieldsTest, BuildsLimitsLoadsAndStoresTheFields) {
     w.fields.load([&](const QString &column) { return rows.at(1, column); });
     EXPECT_EQ(w.EdName->text(), QStringLiteral("다라"));
     EXPECT_TRUE(w.EdDay->text().isEmpty());
+}
+
+TEST(EntryFieldsTest, ShowingTheSameValueAgainLeavesTheTextAlone) {
+    // A list reloaded on the same row loads the same values: the fields look as after
+    // setText (not modified, nothing selected, the caret at the end), but a text that is
+    // already there is not set again, which the kept undo history shows.
+    QLineEdit plain;
+    qz::ui::MoneyEdit money;
+    qz::ui::DateEdit date;
+    struct Case {
+        const char *what;
+        QLineEdit *edit;
+        std::function<void()> load;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a plain field", &plain, [&] { qz::ui::showText(&plain, QStringLiteral("서울 강남")); }, QStringLiteral("서울 강남")},
+        {"an amount", &money, [&] { money.setValue(1250000); }, QStringLiteral("1,250,000")},
+        {"a date", &date, [&] { date.setDateText(QStringLiteral("2026-06-15")); }, QStringLiteral("2026-06-15")},
+        {"an empty date", &date, [&] { date.setDateText(QString()); }, qz::ui::DateEdit().text()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit->setText(QStringLiteral("12"));
+        c.edit->insert(QStringLiteral("3"));   // something to undo
+        c.load();
+        EXPECT_EQ(c.edit->text(), c.shown);
+        EXPECT_FALSE(c.edit->isModified());
+        // As the user leaves it: edited back to the loaded text, caret moved, a selection.
+        c.edit->setText(c.shown);
+        if (c.edit == &date && date.isEmpty()) {
+            c.edit->insert(QStringLiteral("5"));
+            c.edit->backspace();
+        } else {
+            c.edit->selectAll();
+            c.edit->insert(c.shown);
+            c.edit->setSelection(0, 1);
+        }
+        ASSERT_TRUE(c.edit->isModified());
+        ASSERT_TRUE(c.edit->isUndoAvailable());
+        c.load();
+        EXPECT_EQ(c.edit->text(), c.shown);
+        EXPECT_FALSE(c.edit->isModified());
+        EXPECT_FALSE(c.edit->hasSelectedText());
+        if (c.edit != &date || !date.isEmpty()) {
+            EXPECT_EQ(c.edit->cursorPosition(), c.edit->displayText().size());
+        }
+        EXPECT_TRUE(c.edit->isUndoAvailable()) << "the same text was set again";
+    }
 }

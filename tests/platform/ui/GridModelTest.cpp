@@ -562,3 +562,31 @@ TEST_F(GridModelTest, GroupsRowsUnderHeadingsThatHoldNoRecord) {
     qInstallMessageHandler(previous);
     EXPECT_TRUE(g_testerFailures.isEmpty()) << qPrintable(g_testerFailures.join(u'\n'));
 }
+
+TEST_F(GridModelTest, KeysAreFoundByScanningAsByTheIndex) {
+    // A look-up right after a load scans the rows instead of building the index: it must
+    // find what the index finds, for number, text and decimal keys alike.
+    for (const int id : {30, 10, 50, 20, 40}) db.add({id, id == 20 ? QStringLiteral("행30") : QStringLiteral("행%1").arg(id), id * 10});
+    db.add({60, QString(), std::nullopt});
+    const QStringList probes = {QStringLiteral("30"), QStringLiteral(" 50 "), QStringLiteral("030"), QStringLiteral("+30"),
+                                QStringLiteral("99"), QStringLiteral("0"), QString(), QStringLiteral("행30"),
+                                QStringLiteral("행10"), QStringLiteral("300"), QStringLiteral("300.00"), QStringLiteral("abc")};
+    for (const char *key : {"ID", "NAME", "AMOUNT"}) {
+        model.setKeyField(QString::fromLatin1(key));
+        for (const bool sorted : {false, true}) {
+            model.sort(sorted ? 1 : -1, Qt::DescendingOrder);
+            reopen();
+            QList<int> scanned;
+            for (const QString &p : probes) scanned.append(model.scanForKey(p));
+            for (int r = 0; r < model.rowCount(); ++r) scanned.append(model.scanForKey(model.key(r)));
+            QList<int> indexed;
+            for (const QString &p : probes) indexed.append(model.rowOfKey(p));
+            for (int r = 0; r < model.rowCount(); ++r) indexed.append(model.rowOfKey(model.key(r)));
+            EXPECT_EQ(scanned, indexed) << key << (sorted ? ", sorted" : "");
+            // Once the index is there the scan uses it.
+            EXPECT_EQ(model.scanForKey(model.key(2)), model.rowOfKey(model.key(2))) << key;
+        }
+    }
+    query.close();
+    EXPECT_EQ(model.scanForKey(QStringLiteral("30")), -1) << "nothing is found in a query closed behind its back";
+}

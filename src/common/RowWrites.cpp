@@ -1,0 +1,29 @@
+#include "common/RowWrites.h"
+
+#include "platform/db/Query.h"
+
+#include <QStringList>
+
+qint64 InsertColumns(qz::db::Connection &conn, const QString &table, const ColumnValues &values, const QString &returning) {
+    QStringList columns, params;
+    for (const auto &v : values) {
+        columns << v.first;
+        params << QLatin1Char(':') + v.first;
+    }
+    QString sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), params.join(u','));
+    if (!returning.isEmpty()) sql += QStringLiteral(" returning ") + returning;
+    qz::db::Query q(conn, sql);
+    for (const auto &v : values) q.bindVariant(v.first, v.second);
+    q.exec();
+    return returning.isEmpty() ? 0 : q.at(0, 0).asInt();
+}
+
+qint64 UpdateColumns(qz::db::Connection &conn, const QString &table, const ColumnValues &values, const QString &keyColumn,
+                     const QVariant &key) {
+    QStringList sets;
+    for (const auto &v : values) sets << v.first + QStringLiteral("=:") + v.first;
+    qz::db::Query q(conn, QStringLiteral("update %1 set %2 where %3=:KEY_").arg(table, sets.join(u','), keyColumn));
+    for (const auto &v : values) q.bindVariant(v.first, v.second);
+    q.bindVariant(QStringLiteral("KEY_"), key);
+    return q.exec();
+}

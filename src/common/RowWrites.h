@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace qz::db {
+class Connection;
+}
+
+// The two statements every record module writes a row with. The columns come from
+// the record module's own constant tables, never from what a user typed; every value
+// is a bound parameter named after its column (a null QVariant is NULL).
+using ColumnValues = QList<QPair<QString, QVariant>>;
+
+// "insert into <table> (A, B) values (:A, :B)", with "returning <returning>" when
+// given: the key the database gave the row, else 0.
+qint64 InsertColumns(qz::db::Connection &conn, const QString &table, const ColumnValues &values,
+                     const QString &returning = QString());
+
+// "update <table> set A=:A, B=:B where <keyColumn>=:KEY_": the number of rows written.
+qint64 UpdateColumns(qz::db::Connection &conn, const QString &table, const ColumnValues &values, const QString &keyColumn,
+                     const QVariant &key);

@@ -1,0 +1,29 @@
+#include "dispatch/StatisticsInvoice.h"
+
+#include "dispatch/MainForm.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guarded.h"
+#include "app/DM.h"
+#include "app/WindowOpen.h"
+
+std::optional<qint64> StatisticsInvoice::BilledTotal(const qz::db::BoundSql &search) {
+    qz::db::Query found(DM->AdoConnR);
+    if (!OpenSearch(search, found)) return std::nullopt;
+    qint64 total = 0;
+    const int billed = found.fieldIndex(QStringLiteral("REQKEUM"));
+    for (int r = 0; r < found.rowCount(); ++r) total += found.at(r, billed).asMoney();
+    return total;
+}
+
+bool StatisticsInvoice::ReadParties(TaxInvoiceOpening &opening, const QString &issuerSaupNo, const QString &client) {
+    return qz::ui::guarded(m_host.window, DM->AdoConnR, QString(), [&] {
+        if (!issuerSaupNo.isEmpty()) opening.supplier = IssuingFirmParty(DM->AdoConnR, issuerSaupNo);
+        opening.recipient = ClientParty(DM->AdoConnR, client);
+    });
+}
+
+void StatisticsInvoice::Open(const TaxInvoiceOpening &opening) {
+    TMainForm form(opening, m_host.window);
+    qz::app::KeepWindow(&form);
+    form.exec();
+}

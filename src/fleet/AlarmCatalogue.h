@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace qz::db {
+class Connection;
+}
+
+// The alarm catalogue (table Alarm): the standard distance, mileage, days or date of
+// each alarm name, and whether the name follows a vehicle's inspection or insurance
+// date. The vehicles' rules (CarAlarm) are made from its names. Every write works
+// inside the caller's transaction and throws the database's error.
+
+struct AlarmEntry {
+    QString name;        // ALARMNAME, trimmed
+    qint64 runKm = 0;    // SRUNKM
+    qint64 mileage = 0;  // SMILE
+    qint64 days = 0;     // SDAY
+    QString date;        // SDATE "YYYY-MM-DD"; empty is stored as the blank mask's "-  -"
+    QString linkKind;    // GUBUN: empty, or the kind of date the name follows
+};
+
+// A name the catalogue has already is refused by the database.
+void AddAlarmEntry(qz::db::Connection &conn, const AlarmEntry &entry);
+// Writes the entry named `loadedName`; a new name goes into the vehicles' rules made
+// from it as well. False when no entry had that name (deleted meanwhile): nothing written.
+bool ChangeAlarmEntry(qz::db::Connection &conn, const QString &loadedName, const AlarmEntry &entry);
+// Whether a vehicle's rule is made from the name: such an entry stays.
+bool AlarmEntryInUse(qz::db::Connection &conn, const QString &name);
+// False when no entry had the name.
+bool DeleteAlarmEntry(qz::db::Connection &conn, const QString &name);

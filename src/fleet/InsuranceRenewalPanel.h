@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFrame>
+
+class QPushButton;
+
+namespace qz::ui {
+class DateEdit;
+}
+
+// The renewal panel of the insurance window ("재계약"): the renewal date over the
+// window's middle, with "갱 신" (the window's BtnJaeGyeYakClick) and "닫 기".
+class InsuranceRenewalPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit InsuranceRenewalPanel(QWidget *window);
+
+    qz::ui::DateEdit *DeJaeGyeYak = nullptr;
+    QPushButton *BtnJaeGyeYak = nullptr, *BtnJaeClose = nullptr;
+
+    // Shown centred on the window with today's date, focused.
+    void popUp();
+};

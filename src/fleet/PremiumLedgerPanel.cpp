@@ -1,0 +1,223 @@
+#include "fleet/PremiumLedgerPanel.h"
+
+#include "fleet/InsuranceInputs.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/WindowKit.h"
+#include "app/DM.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using insurance::DateInput;
+using insurance::MoneyInput;
+using insurance::TextInput;
+using qz::ui::GridColumn;
+using qz::ui::MessageBox;
+
+PremiumLedgerPanel::PremiumLedgerPanel(QWidget *parent)
+    : QWidget(parent),
+      QyNabBu(DM->AdoConnR, QStringLiteral("Select * from NabBuKeum Where AddNo=:ADDNO Order By YoungSuDate, GuBun Desc")) {
+    setObjectName(QStringLiteral("LedgerPanel"));
+    GridNabBu = new qz::ui::DataGrid(this);
+    GridNabBu->setObjectName(QStringLiteral("GridNabBu"));
+    GridNabBu->setToolTip(QStringLiteral("선택 : 더블클릭, 엔터"));
+    GridNabBu->setColumns({GridColumn::text(QStringLiteral("GUBUN"), QStringLiteral("구분"), 50),
+                           GridColumn::date(QStringLiteral("YOUNGSUDATE"), QStringLiteral("납부일/변경일"), 90),
+                           GridColumn::text(QStringLiteral("PAYWAY"), QStringLiteral("결제수단"), 70),
+                           GridColumn::money(QStringLiteral("CHANGEMONEY"), QStringLiteral("환급/추가 금액"), 100),
+                           GridColumn::money(QStringLiteral("NABBUMONEY"), QStringLiteral("납부 금액"), 100),
+                           GridColumn::money(QStringLiteral("REMAINMONEY"), QStringLiteral("남은 금액"), 100),
+                           GridColumn::text(QStringLiteral("BIGO"), QStringLiteral("비고 /  보험 변경 내용"), 200)});
+    GridNabBu->setQuery(&QyNabBu);
+    GridNabBu->setStyleRule([](int, int column) {
+        qz::ui::CellStyle s;
+        if (column == 5) s.background = QColor(0xE8, 0xE8, 0xE8);
+        return s;
+    });
+    DeNabBu = DateInput(this, QStringLiteral("DeNabBu"));
+    CeNabBuMoney = MoneyInput(this, QStringLiteral("CeNabBuMoney"));
+    RgPayWay = new qz::ui::RadioGroup(QStringLiteral("결제 수단"), {QStringLiteral("현금"), QStringLiteral("카드(어음)")}, 2, this);
+    RgPayWay->setObjectName(QStringLiteral("RgPayWay"));
+    RgPayWay->setItemIndex(0);
+    EdBiGo = TextInput(this, QStringLiteral("EdBiGo"), 100);
+    BtnDel = NamedButton(this, QStringLiteral("BtnDel"), QStringLiteral("보험료 삭제(&D)"));
+    BtnClear = NamedButton(this, QStringLiteral("BtnClear"), QStringLiteral("화면지우기"));
+    DeChangeDate = DateInput(this, QStringLiteral("DeChangeDate"));
+    EdMemo = TextInput(this, QStringLiteral("EdMemo"), 100);
+    CeChangeMoney = MoneyInput(this, QStringLiteral("CeChangeMoney"));
+    CeChangeMoney->setNegativeAllowed(true);
+    CeChangeMoney->setToolTip(QStringLiteral("환급:-30000\n추가: 30000"));
+    BtnDel2 = NamedButton(this, QStringLiteral("BtnDel2"), QStringLiteral("보험변경삭제(&D)"));
+    BtnClear2 = NamedButton(this, QStringLiteral("BtnClear2"), QStringLiteral("화면지우기"));
+
+    auto *pay = new QGroupBox(QStringLiteral("보험료 납부"), this);
+    {
+        auto *lay = new QGridLayout(pay);
+        lay->addWidget(new QLabel(QStringLiteral("납부일"), pay), 0, 0);
+        lay->addWidget(DeNabBu, 0, 1);
+        lay->addWidget(new QLabel(QStringLiteral("납부 금액"), pay), 1, 0);
+        lay->addWidget(CeNabBuMoney, 1, 1);
+        lay->addWidget(RgPayWay, 2, 0, 1, 2);
+        lay->addWidget(new QLabel(QStringLiteral("비 고"), pay), 3, 0);
+        lay->addWidget(EdBiGo, 3, 1);
+        lay->addWidget(BtnDel, 4, 0);
+        lay->addWidget(BtnClear, 4, 1);
+    }
+    auto *change = new QGroupBox(QStringLiteral("보험 변경"), this);
+    {
+        auto *lay = new QGridLayout(change);
+        lay->addWidget(new QLabel(QStringLiteral("보험 변경 일자"), change), 0, 0);
+        lay->addWidget(DeChangeDate, 0, 1);
+        lay->addWidget(new QLabel(QStringLiteral("보험 변경 내용"), change), 1, 0);
+        lay->addWidget(EdMemo, 1, 1);
+        lay->addWidget(new QLabel(QStringLiteral("보험 환급/추가 금액"), change), 2, 0);
+        lay->addWidget(CeChangeMoney, 2, 1);
+        lay->addWidget(BtnDel2, 3, 0);
+        lay->addWidget(BtnClear2, 3, 1);
+    }
+    auto *inputs = new QHBoxLayout;
+    inputs->addWidget(pay);
+    inputs->addWidget(change);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(GridNabBu, 1);
+    lay->addLayout(inputs);
+
+    connect(BtnDel, &QPushButton::clicked, this, &PremiumLedgerPanel::BtnDelClick);
+    connect(BtnDel2, &QPushButton::clicked, this, &PremiumLedgerPanel::BtnDel2Click);
+    connect(BtnClear, &QPushButton::clicked, this, &PremiumLedgerPanel::BtnClearClick);
+    connect(BtnClear2, &QPushButton::clicked, this, &PremiumLedgerPanel::BtnClear2Click);
+    connect(GridNabBu, &qz::ui::DataGrid::rowChosen, this, &PremiumLedgerPanel::GridNabBuDblClick);
+}
+
+void PremiumLedgerPanel::open(qint64 addNo) {
+    GridNabBu->reload([this, addNo] {
+        QyNabBu.close();
+        QyNabBu.bindInt(QStringLiteral("ADDNO"), addNo);
+        QyNabBu.open();
+    });
+    m_addNo = addNo;
+}
+
+void PremiumLedgerPanel::close() {
+    GridNabBu->model()->clear();
+    QyNabBu.close();
+    m_addNo = 0;
+}
+
+void PremiumLedgerPanel::loadLatestRows() {
+    BtnClearClick();
+    BtnClear2Click();
+    bool pay = false, change = false;
+    for (int r = GridNabBu->rowCount() - 1; r >= 0 && !(pay && change); --r) {
+        const QString kind = GridNabBu->model()->field(r, QStringLiteral("GUBUN")).asText().trimmed();
+        if ((kind == PaymentKind() && !pay) || (kind == ChangeKind() && !change)) {
+            GridNabBu->setCurrentRow(r);
+            GridNabBuDblClick();
+            (kind == PaymentKind() ? pay : change) = true;
+        }
+    }
+    if (GridNabBu->rowCount() > 0) GridNabBu->setCurrentRow(0);
+}
+
+void PremiumLedgerPanel::selectPayment(const QString &date) {
+    for (int r = 0; r < GridNabBu->rowCount(); ++r)
+        if (GridNabBu->model()->field(r, QStringLiteral("GUBUN")).asText().trimmed() == PaymentKind()
+            && GridNabBu->model()->field(r, QStringLiteral("YOUNGSUDATE")).asText().trimmed() == date)
+            GridNabBu->setCurrentRow(r);
+}
+
+void PremiumLedgerPanel::GridNabBuDblClick() {
+    if (!QyNabBu.isOpen() || !GridNabBu->hasCurrentRow()) return;
+    const int row = GridNabBu->currentRow();
+    const auto f = [&](const char *name) { return GridNabBu->model()->field(row, QString::fromLatin1(name)); };
+    const QString kind = f("GUBUN").asText().trimmed();
+    if (kind == PaymentKind()) {
+        DeNabBu->setDateText(f("YOUNGSUDATE").asText().trimmed());
+        CeNabBuMoney->setValue(f("NABBUMONEY").asMoney());
+        const QString way = f("PAYWAY").asText().trimmed();
+        RgPayWay->setItemIndex(way == QStringLiteral("현금") ? 0 : way == QStringLiteral("카드") ? 1 : -1);
+        EdBiGo->setText(f("BIGO").asText().trimmed());
+    } else if (kind == ChangeKind()) {
+        DeChangeDate->setDateText(f("YOUNGSUDATE").asText().trimmed());
+        CeChangeMoney->setValue(f("CHANGEMONEY").asMoney());
+        EdMemo->setText(f("BIGO").asText().trimmed());
+    }
+}
+
+void PremiumLedgerPanel::BtnClearClick() {
+    DeNabBu->clearDate();
+    CeNabBuMoney->setValue(0);
+    RgPayWay->setItemIndex(0);
+    EdBiGo->clear();
+    if (isVisible()) DeNabBu->setFocus();
+}
+
+void PremiumLedgerPanel::BtnClear2Click() {
+    DeChangeDate->clearDate();
+    CeChangeMoney->setValue(0);
+    EdMemo->clear();
+}
+
+PremiumLedgerPanel::Typed PremiumLedgerPanel::typed() const {
+    Typed t;
+    t.payDate = DeNabBu->dateText();
+    t.paid = CeNabBuMoney->value();
+    t.payWay = RgPayWay->itemIndex() == 0 ? QStringLiteral("현금") : RgPayWay->itemIndex() == 1 ? QStringLiteral("카드") : QString();
+    t.payRemark = EdBiGo->text().trimmed();
+    t.changeDate = DeChangeDate->dateText();
+    t.change = CeChangeMoney->value();
+    t.changeRemark = EdMemo->text().trimmed();
+    return t;
+}
+
+void PremiumLedgerPanel::BtnDelClick() { deleteRow(PaymentKind()); }
+void PremiumLedgerPanel::BtnDel2Click() { deleteRow(ChangeKind()); }
+
+void PremiumLedgerPanel::deleteRow(const QString &kind) {
+    if (!QyNabBu.isOpen() || m_addNo == 0) {
+        MessageBox::information(this, QStringLiteral("보험 자료를 먼저 검색하세요."));
+        return;
+    }
+    const int row = GridNabBu->currentRow();
+    const QString rowKind = row >= 0 ? GridNabBu->model()->field(row, QStringLiteral("GUBUN")).asText() : QString();
+    const QString rowDate = row >= 0 ? GridNabBu->model()->field(row, QStringLiteral("YOUNGSUDATE")).asText() : QString();
+    // Each button deletes its own kind of row only.
+    if (row >= 0 && rowKind.trimmed() != kind) {
+        MessageBox::information(this, kind == PaymentKind() ? QStringLiteral("목록에서 삭제할 보험료 납부 자료를 선택하세요.")
+                                                            : QStringLiteral("목록에서 삭제할 보험 변경 자료를 선택하세요."));
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    if (GridNabBu->rowCount() == 0 || row < 0) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const qint64 key = m_addNo;
+    LedgerSummary summary;
+    const bool removed =
+        qz::ui::Guarded::remove(this, DM->AdoConnR)
+            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"검색\"을 눌러 "
+                                               "재접속후 다시 시도하세요."))
+            .afterCommit([&] { open(key); })
+            .run([&] {
+                DeleteLedgerRow(DM->AdoConnR, key, rowKind, rowDate);
+                summary = RecomputeLedger(DM->AdoConnR, key);
+            });
+    if (!removed) return;
+    // Inputs that still hold the deleted row would write it back with the next save.
+    if (rowKind.trimmed() == PaymentKind() && DeNabBu->dateText() == rowDate.trimmed()) BtnClearClick();
+    if (rowKind.trimmed() == ChangeKind() && DeChangeDate->dateText() == rowDate.trimmed()) BtnClear2Click();
+    emit recomputed(summary);
+    if (GridNabBu->rowCount() > 0) GridNabBu->setCurrentRow(0);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "fleet/InsuranceLedger.h"
+#include "platform/db/Query.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace qz::ui {
+class DataGrid;
+class DateEdit;
+class MoneyEdit;
+class RadioGroup;
+} // namespace qz::ui
+
+// The premium ledger part of the insurance window: the loaded contract's payments and
+// premium changes with the balance after each, the payment and change typed for the
+// next save, and the delete of a ledger row.
+class PremiumLedgerPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit PremiumLedgerPanel(QWidget *parent);
+
+    qz::ui::DataGrid *GridNabBu = nullptr;
+    qz::ui::DateEdit *DeNabBu = nullptr;
+    qz::ui::MoneyEdit *CeNabBuMoney = nullptr;
+    qz::ui::RadioGroup *RgPayWay = nullptr;
+    QLineEdit *EdBiGo = nullptr;
+    QPushButton *BtnDel = nullptr, *BtnClear = nullptr;
+    qz::ui::DateEdit *DeChangeDate = nullptr;
+    QLineEdit *EdMemo = nullptr;
+    qz::ui::MoneyEdit *CeChangeMoney = nullptr;
+    QPushButton *BtnDel2 = nullptr, *BtnClear2 = nullptr;
+
+    qz::db::Query QyNabBu;
+
+    void BtnDelClick();    // "보험료 삭제": the selected payment
+    void BtnDel2Click();   // "보험변경삭제": the selected change
+    void BtnClearClick();
+    void BtnClear2Click();
+    void GridNabBuDblClick();
+
+    // The payment and the change as typed.
+    struct Typed {
+        QString payDate, payWay, payRemark, changeDate, changeRemark;
+        qint64 paid = 0, change = 0;
+        bool operator==(const Typed &) const = default;
+    };
+    Typed typed() const;
+
+    // The ledger of the contract (none for 0), read again.
+    void open(qint64 addNo);
+    // No contract: an empty list.
+    void close();
+    qint64 contract() const { return m_addNo; }
+    // Empty inputs, then the latest payment and the latest change loaded into them;
+    // the list stays on its first row.
+    void loadLatestRows();
+    // The list on the payment of that date, when it has one.
+    void selectPayment(const QString &date);
+
+signals:
+    // A delete worked the ledger out again.
+    void recomputed(const LedgerSummary &summary);
+
+private:
+    void deleteRow(const QString &kind);
+
+    qint64 m_addNo = 0;
+};

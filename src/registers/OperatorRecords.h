@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace qz::db {
+class Connection;
+}
+
+// The operators (table CONSULTANT) and the details each carries. Every write works
+// inside the caller's transaction and throws the database's error (a name another
+// operator has, a code taken twice).
+
+// The operator's columns that the operators window writes with his texts.
+const QStringList &OperatorTextColumns();
+
+struct OperatorRecord {
+    // (column, text) of OperatorTextColumns(); a column outside them is refused.
+    // Texts are stored trimmed.
+    QList<QPair<QString, QString>> texts;
+};
+
+// The next free employee code: "001" for the first, then one above the largest
+// ("008" after "007"); empty when "999" is taken.
+QString NextOperatorCode(qz::db::Connection &conn);
+// Adds the operator under the next free code (`code` set), made by `userNo`; returns
+// his key. When another PC took the same code meanwhile, the next free one is taken
+// once more. Refused (DbError "더이상 사원을 추가할 수 없습니다") when no code is free.
+qint64 AddOperator(qz::db::Connection &conn, const OperatorRecord &record, const QString &userNo, QString *code);
+// Writes the operator of that key; false when he was deleted meanwhile (nothing written).
+bool ChangeOperator(qz::db::Connection &conn, qint64 consulNo, const OperatorRecord &record);
+// The operator leaves; his family, career and licence rows stay. False when he was gone.
+bool DeleteOperator(qz::db::Connection &conn, qint64 consulNo);
+
+// The three lists of details an operator carries (family, career, licences): one
+// table each, rows keyed by SEQ_ID and tied to the operator by CONSULNO, with the
+// operator's NAME beside it.
+
+struct DetailColumn {
+    const char16_t *column;
+    const char16_t *title;
+    int bytes;   // the column's width in CP949 bytes
+    int width;   // pixels in the grid
+};
+
+struct DetailList {
+    const char16_t *table;
+    const char16_t *page;   // the tab's caption, also the end of an export's file name
+    const DetailColumn *columns;
+    int columnCount;
+
+    QString tableName() const { return QString::fromUtf16(table); }
+    QString pageName() const { return QString::fromUtf16(page); }
+    QString column(int i) const { return QString::fromUtf16(columns[i].column); }
+    QString title(int i) const { return QString::fromUtf16(columns[i].title); }
+};
+
+// In the order of the pages: "가족사항", "경력사항", "자격사항".
+const DetailList &FamilyList();
+const DetailList &CareerList();
+const DetailList &LicenseList();
+
+// One detail row of an operator: the list's columns in order, each stored trimmed, with
+// the operator's key and name beside them.
+struct OperatorDetail {
+    qint64 consulNo = 0;
+    QString name;
+    QStringList values;
+};
+// Returns the key (SEQ_ID) the table gave the row.
+qint64 AddDetailRow(qz::db::Connection &conn, const DetailList &list, const OperatorDetail &detail);
+// False when no row had the key (deleted on another PC).
+bool ChangeDetailRow(qz::db::Connection &conn, const DetailList &list, qint64 key, const OperatorDetail &detail);
+// False when no row had the key.
+bool DeleteDetailRow(qz::db::Connection &conn, const DetailList &list, qint64 key);

@@ -1,0 +1,77 @@
+#include "registers/VehicleRecords.h"
+
+#include "common/RowWrites.h"
+#include "platform/db/Query.h"
+
+#include <stdexcept>
+
+using qz::db::Connection;
+using qz::db::Query;
+
+namespace {
+
+ColumnValues vehicleValues(const VehicleRecord &v) {
+    ColumnValues values;
+    for (const auto &t : v.texts) {
+        if (!VehicleTextColumns().contains(t.first))
+            throw std::invalid_argument("not a text column of the vehicle register: " + t.first.toStdString());
+        values.append({t.first, QVariant(t.second.trimmed())});
+    }
+    values.append({QStringLiteral("MANAGEBI"), QVariant(qlonglong(v.manageFee))});
+    values.append({QStringLiteral("CARSAYONG"), QVariant(v.inUse ? QStringLiteral("사용") : QStringLiteral("미사용"))});
+    return values;
+}
+
+} // namespace
+
+const QStringList &VehicleTextColumns() {
+    static const QStringList columns{
+        QStringLiteral("CARNO"),    QStringLiteral("WORKSPOT"), QStringLiteral("SANGHO"),   QStringLiteral("BOSS"),
+        QStringLiteral("BIZNO"),    QStringLiteral("UPTE"),     QStringLiteral("JONGMOK"),  QStringLiteral("TEL"),
+        QStringLiteral("JUMINNO"),  QStringLiteral("CARNAME"),  QStringLiteral("LOAD"),     QStringLiteral("TON"),
+        QStringLiteral("CARYEAR"),  QStringLiteral("CHARDAENO"), QStringLiteral("CNOTIFY"), QStringLiteral("CARJU"),
+        QStringLiteral("HOMETAX"),  QStringLiteral("NAPSEND"),  QStringLiteral("USEJUSO1"), QStringLiteral("USEJUSO2"),
+        QStringLiteral("ETC")};
+    return columns;
+}
+
+void AddVehicle(Connection &conn, const VehicleRecord &vehicle, const QString &userNo) {
+    ColumnValues values = vehicleValues(vehicle);
+    values.append({QStringLiteral("USERNO"), QVariant(userNo)});
+    InsertColumns(conn, QStringLiteral("Car"), values);
+}
+
+bool ChangeVehicle(Connection &conn, const QString &loadedCarNo, const VehicleRecord &vehicle) {
+    return UpdateColumns(conn, QStringLiteral("Car"), vehicleValues(vehicle), QStringLiteral("CARNO"), QVariant(loadedCarNo)) > 0;
+}
+
+bool DeleteVehicle(Connection &conn, const QString &carNo) {
+    Query q(conn, QStringLiteral("delete from Car where CARNO=:CARNO"));
+    q.bind(QStringLiteral("CARNO"), carNo);
+    return q.exec() > 0;
+}
+
+void AddInspectionPeriod(Connection &conn, const InspectionPeriod &p, const QString &userNo) {
+    // Every new period carries the constant SEQNO 7; nothing reads it.
+    Query q(conn, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO, USERNO) "
+                                 "values (7, :CARNO, :STARTDAY, :ENDDAY, :JANGSO, :USERNO)"));
+    q.bind(QStringLiteral("CARNO"), p.carNo.trimmed()).bind(QStringLiteral("STARTDAY"), p.start);
+    q.bind(QStringLiteral("ENDDAY"), p.end).bind(QStringLiteral("JANGSO"), p.place.trimmed());
+    q.bind(QStringLiteral("USERNO"), userNo);
+    q.exec();
+}
+
+qint64 ChangeInspectionPeriod(Connection &conn, const QString &loadedStart, const InspectionPeriod &p) {
+    Query q(conn, QStringLiteral("update CarCheck set STARTDAY=:STARTDAY, ENDDAY=:ENDDAY, JANGSO=:JANGSO "
+                                 "where CARNO=:CARNO and STARTDAY=:LOADED"));
+    q.bind(QStringLiteral("CARNO"), p.carNo.trimmed()).bind(QStringLiteral("LOADED"), loadedStart);
+    q.bind(QStringLiteral("STARTDAY"), p.start).bind(QStringLiteral("ENDDAY"), p.end);
+    q.bind(QStringLiteral("JANGSO"), p.place.trimmed());
+    return q.exec();
+}
+
+qint64 DeleteInspectionPeriod(Connection &conn, const QString &carNo, const QString &start) {
+    Query q(conn, QStringLiteral("delete from CarCheck where CARNO=:CARNO and STARTDAY=:STARTDAY"));
+    q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);
+    return q.exec();
+}

@@ -1,0 +1,294 @@
+#include "shared/EntryListWindow.h"
+
+#include "common/EntryTexts.h"
+#include "platform/ui/ByteLimit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/EntryFields.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNav.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
+#include "app/Changes.h"
+#include "app/DM.h"
+#include "app/LoginState.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using qz::ui::MessageBox;
+
+QString TEntryListWindow::RowGoneMessage() { return RowGoneText(); }
+
+TEntryListWindow::TEntryListWindow(const Setup &setup, QWidget *parent)
+    : QWidget(parent), m_setup(setup), m_query(DM->AdoConnR) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
+    setFont(qz::ui::Fonts::gulim(12));
+
+    const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
+    DeWorkDay = new qz::ui::DateEdit(this);
+    DeWorkDay->setObjectName(QStringLiteral("DeWorkDay"));
+    DeWorkDay->setFixedWidth(100);
+    BtnSearch = button(QStringLiteral("BtnSearch"), QStringLiteral("검 색(&F2)"));
+    BtnPrint = button(QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));
+    BtnClose = button(QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
+    CbMiSaYong = VehicleLookup::MakeInUseBox(this);
+    m_bar = new QHBoxLayout;
+
+    m_fields = new QGridLayout;
+    m_fields->setHorizontalSpacing(6);
+    m_fields->setVerticalSpacing(3);
+    EdCarNo = lineEdit(QStringLiteral("EdCarNo"), setup.vehicleBytes);
+    EdCarName = lineEdit(QStringLiteral("EdCarName"), setup.vehicleBytes);
+    Lookup = new VehicleLookup(setup.lookup, EdCarNo, EdCarName, CbMiSaYong, this);
+
+    m_buttons = new QVBoxLayout;
+    btnASave = button(QStringLiteral("btnASave"), QStringLiteral("추가 저장(&S)"));
+    BtnESave = button(QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
+    BtnClear = button(QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    BtnDel = button(QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
+    for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) {
+        b->setMinimumWidth(110);
+        m_buttons->addWidget(b);
+    }
+    m_buttons->addStretch();
+
+    m_list = new qz::ui::DataGrid(this);
+    m_list->setObjectName(setup.listName);
+    m_list->setColumns(setup.columns);
+    m_list->setKeyField(setup.keyField);
+    m_list->setRowNumbersVisible(true);
+    m_list->setFooterVisible(false);
+    m_list->setQuery(&m_query);
+
+    auto *entry = new QHBoxLayout;
+    entry->addLayout(m_fields);
+    entry->addSpacing(12);
+    entry->addLayout(m_buttons);
+    entry->addStretch();
+    m_main = new QVBoxLayout(this);
+    m_main->setContentsMargins(4, 4, 4, 4);
+    m_main->addLayout(m_bar);
+    m_main->addLayout(entry);
+    auto *hint = new QLabel(setup.hintLine, this);
+    hint->setStyleSheet(QStringLiteral("color: blue"));
+    m_main->addWidget(hint);
+    m_main->addWidget(m_list, 1);
+
+    connect(BtnSearch, &QPushButton::clicked, this, &TEntryListWindow::BtnSearchClick);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+    connect(btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(btnASave); });
+    connect(BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(BtnESave); });
+    connect(BtnClear, &QPushButton::clicked, this, &TEntryListWindow::BtnClearClick);
+    connect(BtnDel, &QPushButton::clicked, this, &TEntryListWindow::BtnDelClick);
+    connect(m_list, &qz::ui::DataGrid::rowChosen, this, &TEntryListWindow::loadCurrentRow);
+    connect(m_list, &qz::ui::DataGrid::currentRowChanged, this, [this] { currentRowMoved(); });
+    qz::ui::KeyNav::installCloseOnF12(this);
+    qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
+    qz::ui::KeyNav::install(DeWorkDay);
+
+    DeWorkDay->setDate(QDate::currentDate());
+}
+
+TEntryListWindow::~TEntryListWindow() {
+    // The list must not read the query while both go away.
+    m_list->setQuery(nullptr);
+}
+
+void TEntryListWindow::finishSetup(const QList<QWidget *> &fieldsInOrder, QWidget *below) {
+    if (below) m_main->addWidget(below);
+    QList<QWidget *> order{EdCarNo, EdCarName};
+    order += fieldsInOrder;
+    order += {btnASave, BtnESave, BtnClear, BtnDel};
+    setTabOrder(DeWorkDay, EdCarNo);
+    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    // A picked vehicle goes on to the window's first field.
+    QWidget *next = fieldsInOrder.isEmpty() ? btnASave : fieldsInOrder.first();
+    connect(Lookup, &VehicleLookup::picked, this, [next] { next->setFocus(Qt::OtherFocusReason); });
+    qz::ui::KeyNav::addEscapeHandler(qz::ui::formOf(this), [this] {
+        closePickLists();
+        return false;
+    });
+
+    if (m_setup.readOnlyGrades.contains(CurrentUserGrade))
+        for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) b->setEnabled(false);
+    else if (m_setup.noDeleteGrades.contains(CurrentUserGrade))
+        BtnDel->setEnabled(false);
+    ReconnectPending = false;
+}
+
+void TEntryListWindow::addField(int row, int column, const QString &label, QWidget *field, int span) {
+    m_fields->addWidget(new QLabel(label, this), row, column * 2);
+    m_fields->addWidget(field, row, column * 2 + 1, 1, span);
+}
+
+qz::ui::MoneyEdit *TEntryListWindow::moneyEdit(const QString &name) {
+    auto *e = new qz::ui::MoneyEdit(this);
+    e->setObjectName(name);
+    return e;
+}
+
+QLineEdit *TEntryListWindow::lineEdit(const QString &name, int bytes) {
+    auto *e = new QLineEdit(this);
+    e->setObjectName(name);
+    qz::ui::limitBytes(e, bytes);
+    return e;
+}
+
+void TEntryListWindow::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    MaximiseInWorkspace(this);
+    m_opening = true;
+    BtnSearchClick();
+    m_opening = false;
+    if (EdCarNo->text().isEmpty()) Lookup->showHint();
+}
+
+bool TEntryListWindow::worksHere() const { return m_opening || qz::ui::isWorkedIn(const_cast<TEntryListWindow *>(this)); }
+
+qint64 TEntryListWindow::currentKey() const {
+    const int row = m_list->currentRow();
+    return row < 0 ? -1 : m_list->model()->field(row, m_setup.keyField).asInt();
+}
+
+void TEntryListWindow::BtnSearchClick() {
+    Lookup->removeHint();
+    if (!DeWorkDay->isValidDate()) {
+        MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
+        if (worksHere()) DeWorkDay->setFocus();
+        return;
+    }
+    if (!prepareSearch()) return;
+    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
+        this, DM->AdoConnR, [this] { searchList(); }, SearchAgainText(), m_setup.searchReconnects, m_setup.reconnectOn);
+    if (found.reconnected) ReconnectPending = true;
+    if (!found.ok) return;
+    loadCurrentRow();
+    afterListRead();
+    if (ReconnectPending) {
+        // The other windows that keep lists search again; this one just did.
+        ReconnectPending = false;
+        emit qz::app::changes().connectionRestored(this);
+    }
+    if (worksHere()) EdCarNo->setFocus();
+}
+
+void TEntryListWindow::loadCurrentRow() {
+    if (!m_query.isOpen()) return;
+    const int row = m_list->currentRow();
+    if (row < 0 || m_list->rowCount() == 0) {
+        if (!m_setup.emptyListClearsFields) return;
+        EdCarNo->clear();
+        EdCarName->clear();
+        loadEntry(-1);
+        return;
+    }
+    Lookup->removeHint();
+    qz::ui::showText(EdCarNo, m_list->model()->field(row, QStringLiteral("CARNO")).asText());
+    qz::ui::showText(EdCarName, m_list->model()->field(row, QStringLiteral("CARNAME")).asText());
+    loadEntry(row);
+}
+
+void TEntryListWindow::BtnClearClick() {
+    EdCarNo->clear();
+    EdCarName->clear();
+    clearEntry();
+    EdCarNo->setFocus();
+}
+
+bool TEntryListWindow::btnASaveClick(QAbstractButton *sender) {
+    const bool adding = sender != BtnESave;
+    auto refuse = [this](const QString &message, QWidget *focus) {
+        MessageBox::information(this, message);
+        if (focus) focus->setFocus();
+        return false;
+    };
+    if (!checkDay()) return false;
+    if (!m_query.isOpen())
+        return refuse(QStringLiteral("작업영역을 설정하지 않았습니다. 먼저 작업일을 설정하고 검색/등록(F2) 버튼을\r"
+                                     "눌러 자료 불러오기를 하세요"),
+                      nullptr);
+    if (EdCarNo->text().trimmed().isEmpty()) return refuse(QStringLiteral("차량번호를 반드시 입력하세요."), EdCarNo);
+    if (!checkRow()) return false;
+    qint64 key = -1;
+    if (!adding) {
+        if (m_list->rowCount() == 0)
+            return refuse(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."), nullptr);
+        // Only the row the fields hold, while the list still stands on it.
+        key = currentKey();
+        if (key < 0 || !holdsRow(key)) return refuse(m_setup.notChosen, nullptr);
+    }
+
+    bool gone = false;
+    const bool written =
+        qz::ui::Guarded(this, VehicleSaveFailedText())
+            .inTransaction(DM->AdoConnR)
+            .whenRollbackFails(m_setup.lostWhileSaving, [this] { BtnSearchClick(); })
+            .afterCommit(
+                [&] {
+                    if (!gone) afterSave(key);
+                },
+                ListNotReadText(QStringLiteral("자료는 저장되었으나")))
+            .run([&] {
+                if (adding) key = insertRow(DM->AdoConnR);
+                else gone = !updateRow(DM->AdoConnR, key);
+            });
+    if (written && gone) {
+        // Deleted on another PC since the list was read: nothing was written.
+        MessageBox::information(this, RowGoneMessage());
+        reopenAfterGone();
+        loadCurrentRow();
+        return false;
+    }
+    return written;
+}
+
+void TEntryListWindow::BtnDelClick() {
+    if (!m_query.isOpen()) {
+        MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
+    const qint64 key = currentKey();
+    if (m_list->rowCount() == 0 || key < 0) {
+        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const int row = m_list->currentRow();
+    QString refused;
+    bool gone = false;
+    const bool ran =
+        qz::ui::Guarded::remove(this, DM->AdoConnR)
+            .afterConnectionLost([this] { BtnSearchClick(); })
+            .afterCommit(
+                [&] {
+                    if (!refused.isEmpty()) return;
+                    reopenAfterDelete(row);
+                    loadCurrentRow();
+                    afterListRead();
+                },
+                ListNotReadText(QStringLiteral("자료는 삭제되었으나")))
+            .run([&] {
+                refused = refuseDelete(DM->AdoConnR, key);
+                if (refused.isEmpty()) gone = !deleteRow(DM->AdoConnR, key);
+            });
+    if (!ran) return;
+    if (!refused.isEmpty()) {
+        MessageBox::information(this, refused);
+        return;
+    }
+    if (gone) MessageBox::information(this, RowGoneMessage());
+    else rowDeleted();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/WindowOpen.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+#include <type_traits>
+
+class QMdiArea;
+
+namespace qz::ui {
+class MdiTabBar;
+}
+
+// Where the work windows of the main window go: into its workspace (with their tab), as
+// windows of their own, or as modal dialogs; and whether any of them is open. The main
+// window hands over its frame, workspace and tab bar; the window table and the menu
+// entries open windows through it.
+class WindowPlacer {
+public:
+    WindowPlacer(QWidget *frame, QMdiArea *area, qz::ui::MdiTabBar *tabs);
+
+    // Any window in the workspace.
+    bool ChildWindowsOpen() const;
+    // Any workspace window, or any other visible window of the program than the frame.
+    bool OtherWindowsOpen() const;
+
+    void AddMdiTab(QWidget *window, const QString &caption = {}, const QIcon &image = {});
+
+    // Kind A: created while the opener keeps no instance of T (justCreated runs then
+    // only), restored when minimised, otherwise shown, brought forward and given its tab.
+    template <class T>
+    T *OpenKindA(WindowPlace place, const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
+                 const std::type_identity_t<std::function<void(T *)>> &justCreated = {},
+                 const KindAOptions &opts = {}) {
+        T *w = qz::app::OpenedWindow<T>();
+        if (!w) {
+            w = create(place == WindowPlace::Child ? nullptr : m_frame);
+            qz::app::KeepWindow(w);
+            Adopt(w, place);
+            if (justCreated) justCreated(w);
+        }
+        ShowKindA(w, opts);
+        return w;
+    }
+    template <class T>
+    T *OpenKindA(WindowPlace place, const KindAOptions &opts = {}) {
+        return OpenKindA<T>(place, [](QWidget *parent) { return new T(parent); }, {}, opts);
+    }
+
+    // Kind B: a modal dialog, created as `how` says, restored when minimised (when
+    // asked), otherwise shown modally. Returns when the dialog is closed; it has freed
+    // itself by then.
+    template <class T>
+    void OpenKindB(const KindBOptions &how, const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
+                   const std::type_identity_t<std::function<void(T *)>> &justCreated = {}) {
+        static_assert(std::is_base_of_v<QDialog, T>, "kind B windows are dialogs");
+        T *w = qz::app::OpenedWindow<T>();
+        if (how.reuse == KindBOptions::Reuse::NothingWhileOpen && w) return;
+        if (how.reuse == KindBOptions::Reuse::NewEachTime || !w) {
+            w = create(m_frame);
+            qz::app::KeepWindow(w);
+            Adopt(w, WindowPlace::Modal);
+            if (justCreated) justCreated(w);
+        }
+        RunKindB(w, how);
+    }
+    template <class T>
+    void OpenKindB(const KindBOptions &how) {
+        OpenKindB<T>(how, [](QWidget *parent) { return new T(parent); });
+    }
+
+    // The frame the windows open over (parent of dialogs and messages).
+    QWidget *frame() const { return m_frame; }
+
+private:
+    void Adopt(QWidget *window, WindowPlace place);
+    void ShowKindA(QWidget *window, const KindAOptions &opts);
+    void RunKindB(QDialog *dialog, const KindBOptions &how);
+
+    QWidget *m_frame;
+    QMdiArea *m_area;
+    qz::ui::MdiTabBar *m_tabs;
+};

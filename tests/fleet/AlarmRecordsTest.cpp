@@ -1,0 +1,100 @@
+#include "FleetFixture.h"
+
+#include "fleet/AlarmCatalogue.h"
+#include "fleet/AlarmRules.h"
+#include "platform/db/DbError.h"
+
+namespace {
+
+const QString kCar = QStringLiteral("경기12가3456");
+const QString kCar2 = QStringLiteral("서울34나5678");
+
+class AlarmRecordsTest : public qz::test::FleetFixture {
+protected:
+    void SetUp() override {
+        makeCar(kCar, QStringLiteral("크레인"));
+        makeCar(kCar2, QStringLiteral("덤프"));
+    }
+    void makeRule(const QString &car, const QString &name, const QString &runValue, int released = 0) {
+        exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, RunValue, AlarmFree) "
+                            "values (:P1, :P2, '일자', :P3, :P4)"),
+             {car, name, runValue, QString::number(released)});
+    }
+    QStringList catalogue() {
+        return column(
+            QStringLiteral("select AlarmName, SRunKm, SMile, SDay, SDate, coalesce(GuBun, '-') from Alarm order by AlarmName"));
+    }
+    QStringList rules() {
+        return column(QStringLiteral("select CarNo, AlarmName, RunValue, AlarmFree from CarAlarm order by CarNo, AlarmName"));
+    }
+};
+
+TEST_F(AlarmRecordsTest, CatalogueEntriesAreWrittenRenamedWithTheirRulesAndDeletedWhenUnused) {
+    AddAlarmEntry(conn(), {QStringLiteral(" 엔진오일 "), 5000, 0, 0, QString(), QString()});
+    AddAlarmEntry(conn(), {QStringLiteral("보험만기"), 0, 0, 0, QStringLiteral("2026-05-01"), QStringLiteral("만기일")});
+    EXPECT_EQ(catalogue(), (QStringList{QStringLiteral("보험만기|0|0|0|2026-05-01|만기일"),
+                                       QStringLiteral("엔진오일|5000|0|0|-  -|")}))
+        << "the name trimmed; no date is the blank mask";
+    EXPECT_THROW(AddAlarmEntry(conn(), {QStringLiteral("엔진오일"), 1, 0, 0, QString(), QString()}), qz::db::DbError)
+        << "a name the catalogue has";
+
+    makeRule(kCar, QStringLiteral("엔진오일"), QStringLiteral("0015000"));
+    makeRule(kCar2, QStringLiteral("엔진오일"), QStringLiteral("0020000"));
+    EXPECT_TRUE(AlarmEntryInUse(conn(), QStringLiteral("엔진오일")));
+    EXPECT_FALSE(AlarmEntryInUse(conn(), QStringLiteral("보험만기")));
+    EXPECT_TRUE(ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), {QStringLiteral("엔진오일 교환"), 6000, 0, 0, QString(), QString()}));
+    EXPECT_EQ(rules(), (QStringList{QStringLiteral("경기12가3456|엔진오일 교환|0015000|0"),
+                                   QStringLiteral("서울34나5678|엔진오일 교환|0020000|0")}))
+        << "the rules take the new name";
+    EXPECT_FALSE(ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), {QStringLiteral("미션오일"), 1, 0, 0, QString(), QString()}))
+        << "deleted or renamed on another PC";
+    EXPECT_EQ(app.count(QStringLiteral("Alarm"), QStringLiteral("AlarmName='미션오일'")), 0);
+
+    EXPECT_THROW(DeleteAlarmEntry(conn(), QStringLiteral("엔진오일 교환")), qz::db::DbError) << "its rules keep it";
+    EXPECT_TRUE(DeleteAlarmEntry(conn(), QStringLiteral("보험만기")));
+    EXPECT_FALSE(DeleteAlarmEntry(conn(), QStringLiteral("보험만기"))) << "gone already";
+    EXPECT_EQ(catalogue(), QStringList{QStringLiteral("엔진오일 교환|6000|0|0|-  -|")});
+}
+
+TEST_F(AlarmRecordsTest, ARenameWhoseRulesCannotFollowLeavesTheOldName) {
+    AddAlarmEntry(conn(), {QStringLiteral("엔진오일"), 5000, 0, 0, QString(), QString()});
+    makeRule(kCar, QStringLiteral("엔진오일"), QStringLiteral("0015000"));
+    conn().executeRaw(QStringLiteral("create exception QZ_TEST_RULES 'rules held'"));
+    conn().executeRaw(
+        QStringLiteral("create trigger QZ_TEST_RULES for CarAlarm before update as begin exception QZ_TEST_RULES; end"));
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_THROW(ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), {QStringLiteral("엔진오일 교환"), 1, 0, 0, QString(), QString()}),
+                     qz::db::DbError);
+    }
+    EXPECT_EQ(catalogue(), QStringList{QStringLiteral("엔진오일|5000|0|0|-  -|")});
+    EXPECT_EQ(rules(), QStringList{QStringLiteral("경기12가3456|엔진오일|0015000|0")});
+}
+
+TEST_F(AlarmRecordsTest, ARuleIsReleasedOnlyAsItWasListedAndDeletedByVehicleAndName) {
+    AddAlarmEntry(conn(), {QStringLiteral("검사"), 0, 0, 0, QString(), QString()});
+    AddAlarmEntry(conn(), {QStringLiteral("보험"), 0, 0, 0, QString(), QString()});
+    makeRule(kCar, QStringLiteral("검사"), QStringLiteral("2026-03-01"));
+    makeRule(kCar, QStringLiteral("보험"), QStringLiteral("2026-03-01"), 1);
+    makeRule(kCar2, QStringLiteral("검사"), QStringLiteral("2026-04-01"));
+    const struct {
+        const char *what;
+        QString car, name, listed;
+        bool released;
+    } cases[] = {
+        {"a rule changed on another PC since it was listed", kCar2, QStringLiteral("검사"), QStringLiteral("2026-03-01"), false},
+        {"a rule released already", kCar, QStringLiteral("보험"), QStringLiteral("2026-03-01"), false},
+        {"a rule as listed", kCar, QStringLiteral("검사"), QStringLiteral("2026-03-01"), true},
+        {"a rule deleted meanwhile", kCar, QStringLiteral("없는알람"), QStringLiteral("2026-03-01"), false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ReleaseDueAlarm(conn(), c.car, c.name, c.listed), c.released) << c.what;
+    EXPECT_EQ(rules(), (QStringList{QStringLiteral("경기12가3456|검사|2026-03-01|1"), QStringLiteral("경기12가3456|보험|2026-03-01|1"),
+                                   QStringLiteral("서울34나5678|검사|2026-04-01|0")}));
+
+    EXPECT_TRUE(DeleteAlarmRule(conn(), kCar, QStringLiteral("검사")));
+    EXPECT_FALSE(DeleteAlarmRule(conn(), kCar, QStringLiteral("검사"))) << "gone already";
+    EXPECT_EQ(rules(), (QStringList{QStringLiteral("경기12가3456|보험|2026-03-01|1"), QStringLiteral("서울34나5678|검사|2026-04-01|0")}))
+        << "the same name of another vehicle stays";
+}
+
+} // namespace

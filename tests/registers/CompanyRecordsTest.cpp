@@ -1,0 +1,87 @@
+#include "RegisterKit.h"
+
+#include "platform/db/DbError.h"
+#include "registers/CompanyRecords.h"
+#include "registers/StatusBoard.h"
+#include "support/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CompanyRecordsTest : public ::testing::Test {
+protected:
+    qz::db::Connection &conn() { return app.conn(); }
+    QStringList rows(const QString &sql) { return app.rows(sql); }
+    static CompanyRecord firm(const QString &name, const QString &number, const QByteArray &seal = {}) {
+        CompanyRecord f;
+        f.tradeName = name;
+        f.registrationNo = number;
+        f.representative = QStringLiteral(" 홍길동 ");
+        f.zipCode = QStringLiteral("12345");
+        f.bankAccount = QStringLiteral("국민 123-45");
+        f.businessItem = QStringLiteral("중기");
+        f.seal = seal;
+        return f;
+    }
+    static const QString columns() {
+        return QStringLiteral("SANGHO, SAUPNO, DAEPYO, ZIPCODE, JUSO2, JONGMOK, coalesce(BEONINNO, '-'), ");
+    }
+
+    qz::test::AppFixture app;
+};
+
+TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
+    const QString sql = QStringLiteral("select ") + columns() + QStringLiteral("coalesce(STAMP, '-') from CarUser");
+    StoreOwnFirm(conn(), firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")));
+    EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기|606-86-12346|홍길동|12345|국민 123-45|중기||GIF89a")})
+        << "texts trimmed, empty ones stored empty";
+    StoreOwnFirm(conn(), firm(QStringLiteral("한빛중기(주)"), QStringLiteral("606-86-12346")));
+    EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기(주)|606-86-12346|홍길동|12345|국민 123-45|중기||-")})
+        << "still one row; no seal is NULL";
+}
+
+TEST_F(CompanyRecordsTest, FurtherCompanyNamesAreKeyedAndKeepTheirNumbersOnce) {
+    const QString sql = QStringLiteral("select SEQNO, SANGHO, SAUPNO, coalesce(STAMP, '-') from CarUserList order by SEQNO");
+    AddIssuingFirm(conn(), QStringLiteral("2026-03-10-00001"), firm(QStringLiteral("한빛"), QStringLiteral("111-11-11111")));
+    AddIssuingFirm(conn(), QStringLiteral("2026-03-10-00002"), firm(QStringLiteral("두리"), QStringLiteral("222-22-22222"), "PNG"));
+    EXPECT_EQ(rows(sql), (QStringList{QStringLiteral("2026-03-10-00001|한빛|111-11-11111|-"),
+                                     QStringLiteral("2026-03-10-00002|두리|222-22-22222|PNG")}));
+    {
+        qz::db::Transaction t(conn());
+        const CompanyRecord taken = firm(QStringLiteral("또"), QStringLiteral("111-11-11111"));
+        EXPECT_THROW(AddIssuingFirm(conn(), QStringLiteral("2026-03-10-00003"), taken), qz::db::DbError)
+            << "a registration number the list has";
+        EXPECT_THROW(ChangeIssuingFirm(conn(), QStringLiteral("2026-03-10-00002"), taken), qz::db::DbError);
+    }
+    const CompanyRecord renamed = firm(QStringLiteral("두리상사"), QStringLiteral("222-22-22222"));
+    EXPECT_EQ(ChangeIssuingFirm(conn(), QStringLiteral("2026-03-10-00002"), renamed), 1);
+    EXPECT_EQ(ChangeIssuingFirm(conn(), QStringLiteral("2026-03-10-00009"), firm(QStringLiteral("없음"), QStringLiteral("9"))), 0)
+        << "deleted on another PC";
+    EXPECT_EQ(rows(sql), (QStringList{QStringLiteral("2026-03-10-00001|한빛|111-11-11111|-"),
+                                     QStringLiteral("2026-03-10-00002|두리상사|222-22-22222|-")}));
+
+    // The keyed-row save writes through these with a key of today.
+    const KeyedRowSave save = IssuingFirmRowSave(firm(QStringLiteral("세번째"), QStringLiteral("333")));
+    EXPECT_EQ(save.table, QStringLiteral("CarUserList"));
+    save.insert(conn(), QStringLiteral("2026-03-11-00001"));
+    EXPECT_EQ(save.update(conn(), QStringLiteral("2026-03-11-00001")), 1);
+    EXPECT_EQ(rows(sql).size(), 3);
+}
+
+TEST_F(CompanyRecordsTest, TheStatusBoardKeepsItsLineBreaksAndItsFirstRow) {
+    EXPECT_FALSE(ReadBoard(conn()));
+    const qint64 key = StoreBoard(conn(), 0, QStringLiteral("[김]오전 배차\n[박]크레인 정비"));
+    EXPECT_EQ(regtest::scalar(conn(), QStringLiteral("select CarMent from CarMemo")),
+              QStringLiteral("[김]오전 배차\r\n[박]크레인 정비"));
+    // A second row an older database may hold does not count.
+    qz::db::Query other(conn(), QStringLiteral("insert into CarMemo (CarMent) values ('다른 줄')"));
+    other.exec();
+    EXPECT_EQ(StoreBoard(conn(), key, QStringLiteral("새 내용\n")), key);
+    const std::optional<BoardText> board = ReadBoard(conn());
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->key, key);
+    EXPECT_EQ(board->text, QStringLiteral("새 내용\n"));
+}
+
+} // namespace
