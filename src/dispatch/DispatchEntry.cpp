@@ -62,8 +62,8 @@ private:
     std::function<bool(QEvent *)> m_fn;
 };
 
-void onLeave(QWidget *w, std::function<void()> fn) {
-    new EventHook(w, [fn = std::move(fn)](QEvent *e) {
+QObject *onLeave(QWidget *w, std::function<void()> fn) {
+    return new EventHook(w, [fn = std::move(fn)](QEvent *e) {
         if (e->type() == QEvent::FocusOut) fn();
         return false;
     });
@@ -181,9 +181,9 @@ TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     installKeys();
     watchChanges();
 
-    onLeave(ceReqKeum, [this] { ceReqKeumExit(); });
-    onLeave(ceVat, [this] { ceVatExit(); });
-    onLeave(ceSuKeum, [this] { ceSuKeumExit(); });
+    m_hooks.emplace_back(onLeave(ceReqKeum, [this] { ceReqKeumExit(); }));
+    m_hooks.emplace_back(onLeave(ceVat, [this] { ceVatExit(); }));
+    m_hooks.emplace_back(onLeave(ceSuKeum, [this] { ceSuKeumExit(); }));
     connect(cbVat, &QCheckBox::clicked, this, &TDispatchEntry::cbVatClick);
     connect(cbPayVat, &QCheckBox::clicked, this, &TDispatchEntry::cbPayVatClick);
     connect(sbSuKeum, &QToolButton::clicked, this, &TDispatchEntry::sbSuKeumClick);
@@ -199,7 +199,11 @@ TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     if (m_host == EntryHost::RecordEditor) CbMiSaYong->hide();
 }
 
-TDispatchEntry::~TDispatchEntry() = default;
+TDispatchEntry::~TDispatchEntry() {
+    // The fields go after this panel's members, and one that has the focus leaves it as
+    // it goes: no hook may run a handler of the panel (or touch a field gone before it).
+    for (const QPointer<QObject> &hook : m_hooks) delete hook.data();
+}
 
 void TDispatchEntry::buildFields(QGridLayout *grid) {
     auto line = [this](const char16_t *name, int bytes) {
@@ -484,13 +488,13 @@ void TDispatchEntry::installKeys() {
         return true;
     };
     qz::ui::KeyNav::install(cbJobTime, jobKeys);
-    new EventHook(cbJobTime->lineEdit(), [this](QEvent *e) {
+    m_hooks.emplace_back(new EventHook(cbJobTime->lineEdit(), [this](QEvent *e) {
         if (e->type() != QEvent::KeyPress) return false;
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() != Qt::Key_F1 || (k->modifiers() & Qt::ShiftModifier)) return false;
         cbJobTime->showPopup();
         return true;
-    });
+    }));
 
     MmSuri->setLeaveTargets(edSmBigo, leaveForward());
 }

@@ -3,9 +3,11 @@
 #include "dispatch/CarMileRecord.h"
 #include "platform/db/Query.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -233,4 +235,5 @@ private:
     QVBoxLayout *m_buttons = nullptr;
     bool m_loading = false;   // fields set by the program, not typed
     bool m_dirty = false;
+    std::vector<QPointer<QObject>> m_hooks;   // event hooks on the fields that call the panel
 };

@@ -27,34 +27,39 @@
 using qz::ui::MessageBox;
 
 // The sheet shown as read: its first row as the column titles, one grid row per
-// sheet row below them. Before a sheet is read, five empty columns.
+// sheet row below them. Before a sheet is read, five empty columns. The model keeps a
+// copy of its own (the rows are shared, not copied): it lives as long as the grid,
+// which asks for the titles while the dialog's base destructor hides it, after the
+// window's own members are gone.
 class TSheetModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setSheet(const qz::sheet::SheetTable *sheet) {
+    void setSheet(const qz::sheet::SheetTable &sheet) {
         beginResetModel();
         m_sheet = sheet;
+        m_shown = true;
         endResetModel();
     }
     int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() || !m_sheet ? 0 : std::max(0, m_sheet->rowCount() - 1);
+        return parent.isValid() || !m_shown ? 0 : std::max(0, m_sheet.rowCount() - 1);
     }
     int columnCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : (m_sheet ? m_sheet->columns : 5);
+        return parent.isValid() ? 0 : (m_shown ? m_sheet.columns : 5);
     }
     QVariant data(const QModelIndex &index, int role) const override {
-        if (!m_sheet || role != Qt::DisplayRole) return {};
-        return m_sheet->cell(index.row() + 1, index.column());
+        if (!m_shown || role != Qt::DisplayRole) return {};
+        return m_sheet.cell(index.row() + 1, index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole) return {};
         if (orientation == Qt::Vertical) return QString();
-        return m_sheet ? m_sheet->cell(0, section) : QString();
+        return m_shown ? m_sheet.cell(0, section) : QString();
     }
 
 private:
-    const qz::sheet::SheetTable *m_sheet = nullptr;
+    qz::sheet::SheetTable m_sheet;
+    bool m_shown = false;
 };
 
 namespace {
@@ -137,7 +142,7 @@ TfmExcelDb::~TfmExcelDb() = default;
 void TfmExcelDb::ShowSheet(const qz::sheet::SheetTable &sheet) {
     m_sheet = sheet;
     m_loaded = true;
-    m_model->setSheet(&m_sheet);
+    m_model->setSheet(m_sheet);
     // A user who may not add dispatches reads a sheet but never stores it.
     BitBtn2->setEnabled(!readOnlyGrade());
 }

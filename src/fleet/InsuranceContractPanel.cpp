@@ -206,6 +206,12 @@ InsuranceContractPanel::InsuranceContractPanel(QWidget *parent) : QWidget(parent
     });
 }
 
+InsuranceContractPanel::~InsuranceContractPanel() {
+    // The fields go after this destructor, and the one with the focus loses it as it
+    // goes: the application's focus signal must not reach a label gone before it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 qint64 InsuranceContractPanel::loadedKey() const { return Lb_ConsulCode->text().trimmed().toLongLong(); }
 
 void InsuranceContractPanel::setLoadedKey(qint64 addNo) { Lb_ConsulCode->setText(QString::number(addNo)); }

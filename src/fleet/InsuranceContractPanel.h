@@ -29,6 +29,7 @@ class InsuranceContractPanel : public QWidget {
     Q_OBJECT
 public:
     explicit InsuranceContractPanel(QWidget *parent);
+    ~InsuranceContractPanel() override;
 
     QLineEdit *EdCarNo = nullptr, *EdCarName = nullptr;
     qz::ui::DateEdit *DeGyeYakDay = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QDate>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -369,4 +370,43 @@ TEST_F(ExcelImport, WhatCannotBeReadIsSaid) {
     FileDialog::Script::queueCancel();
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+}
+
+namespace {
+
+// Reads a header's titles from its model each time the header is hidden.
+class TitlesWhenHidden : public QObject {
+public:
+    explicit TitlesWhenHidden(QHeaderView *header) : m_header(header) { header->installEventFilter(this); }
+    QList<QStringList> seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_header && event->type() == QEvent::Hide) {
+            QStringList titles;
+            const QAbstractItemModel *model = m_header->model();
+            for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
+            seen << titles;
+        }
+        return false;
+    }
+
+private:
+    QHeaderView *m_header;
+};
+
+} // namespace
+
+// The program ending with the window open deletes it while it shows a sheet; its grid
+// hides during the dialog's own destructor and asks for the titles once more. They are
+// still the sheet's (the grid's rows must not live in the part of the window already gone).
+TEST_F(ExcelImport, TheSheetsTitlesStayReadableWhileTheWindowIsDeleted) {
+    load(xlsx({titles(), dispatch(QDate(2025, 3, 5), QStringLiteral("대한건설"), QString(), 1000)}));
+    ASSERT_EQ(window->StringGrid1->model()->rowCount(), 1);
+    QStringList expected;
+    for (const QVariant &t : titles()) expected << t.toString();
+    TitlesWhenHidden watch(window->StringGrid1->horizontalHeader());
+    delete window.data();
+    ASSERT_FALSE(watch.seen.isEmpty());
+    for (const QStringList &titlesSeen : watch.seen) EXPECT_EQ(titlesSeen, expected);
 }

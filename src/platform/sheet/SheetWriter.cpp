@@ -56,7 +56,16 @@ struct XlsxApi {
 
 XlsxApi loadXlsx() {
     XlsxApi api;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer refuses RTLD_DEEPBIND. A link namespace of its own (its own
+    // minizip and C library) keeps the library apart as well; only plain values and the
+    // library's own pointers cross, and what it allocates, it frees. valgrind, though,
+    // reports the word-at-a-time reads of that second C library's string functions (it
+    // replaces only the first one's), so the normal build binds deeply instead.
+    void *lib = dlmopen(LM_ID_NEWLM, QZ_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+#else
     void *lib = dlopen(QZ_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+#endif
     if (!lib) {
         api.failure = QString::fromLocal8Bit(dlerror());
         return api;

@@ -610,12 +610,14 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
 }
 
 DataGrid::~DataGrid() {
-    // Nothing may read the query from here on (the model also lets go of a query
-    // destroyed before the grid, as a window's member queries are).
-    disconnect(m_model, nullptr, this, nullptr);
-    if (QItemSelectionModel *selection = m_view->selectionModel()) disconnect(selection, nullptr, this, nullptr);
-    // Nor may the titles be measured while the grid's parts go.
+    // The titles may not be measured while the grid's parts go.
     delete m_titleWatch;
+    // The children go after this destructor and still signal as they go (the model's
+    // reset, the header's geometry when the model or view goes): nothing of theirs may
+    // reach this grid any more. Nothing may read the query from here on either (the
+    // model also lets go of a query destroyed before the grid, as a window's member
+    // queries are).
+    for (QObject *child : findChildren<QObject *>()) disconnect(child, nullptr, this, nullptr);
     m_model->setQuery(nullptr);
 }
 

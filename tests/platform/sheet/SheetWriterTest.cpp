@@ -86,7 +86,8 @@ TEST_F(SheetWriter, FittedColumnsFollowTheWidestContentCountingSyllablesTwice) {
         EXPECT_GT(s.fittedWidth(2), s.fittedWidth(1));
         book.close();
     }
-    const auto &s = SheetFile::read(file()).sheet();
+    const SheetFile f = SheetFile::read(file());
+    const auto &s = f.sheet();
     EXPECT_GE(s.widths.at(1), 4);
     EXPECT_LT(s.widths.at(1), 8);
     EXPECT_GE(s.widths.at(2), 8);
