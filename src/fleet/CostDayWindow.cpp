@@ -80,7 +80,7 @@ void TCostDayWindow::openDayList(const QString &day, bool atFirstRow) {
         if (atFirstRow) list()->view()->selectionModel()->clearCurrentIndex();
         // The owner filter goes with every reopen, the search's or a save's.
         list()->reload([&] { OpenDayList(listQuery(), m_setup.table, day); });
-        if (atFirstRow && list()->rowCount() > 0) list()->setCurrentRow(0);
+        if (atFirstRow && list()->rowCount() > 0 && list()->currentRow() != 0) list()->setCurrentRow(0);
     } catch (...) {
         m_reading = false;
         throw;

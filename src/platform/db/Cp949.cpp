@@ -200,6 +200,20 @@ bool Cp949::isValid(const QByteArray &bytes) {
 }
 
 qsizetype Cp949::byteLength(const QString &text) {
+    // Every field's check on each load and keystroke: ASCII and the modern Hangul
+    // syllables (one and two bytes in CP949) are counted without the converter.
+    qsizetype bytes = 0;
+    bool counted = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) ++bytes;
+        else if (u >= 0xAC00 && u <= 0xD7A3) bytes += 2;
+        else {
+            counted = false;
+            break;
+        }
+    }
+    if (counted) return bytes;
     QByteArray out;
     if (!tryEncode(text, out)) return -1;
     return out.size();

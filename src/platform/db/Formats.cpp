@@ -57,7 +57,16 @@ QDate parseDateText(const QString &text) {
 }
 
 QString dateText(const QDate &date) {
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    if (!date.isValid()) return QString();
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999) return date.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written out by hand: every loaded row and field goes through here.
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'-',
+                               char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'-',
+                               char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 QString likeContaining(const QString &text) {

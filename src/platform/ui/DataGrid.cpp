@@ -80,6 +80,34 @@ public:
         return *it;
     }
 
+    // Row numbers: Qt measures the first and last hundred again after every reload,
+    // building each number's text anew. Without group headings or hidden rows, section
+    // i shows i + 1, so its measure is kept by position while the font and look stay.
+    QSize sizeHint() const override {
+        const auto *grid = qobject_cast<const GridModel *>(model());
+        const int n = count();
+        if (orientation() != Qt::Vertical || !grid || grid->dataRowCount() != n || hiddenSectionCount() > 0)
+            return QHeaderView::sizeHint();
+        if (m_numberStyle != style() || m_numberFont != font() || m_numberSorted != isSortIndicatorShown() ||
+            m_numberSizes.size() > 4096) {
+            m_numberSizes.clear();
+            m_numberStyle = style();
+            m_numberFont = font();
+            m_numberSorted = isSortIndicatorShown();
+        }
+        // As Qt's own: the first hundred sections and the last hundred after them.
+        QSize hint(0, 0);
+        const auto measure = [&](int section) {
+            auto it = m_numberSizes.constFind(section);
+            if (it == m_numberSizes.cend()) it = m_numberSizes.insert(section, sectionSizeFromContents(section));
+            hint = hint.expandedTo(*it);
+        };
+        const int head = std::min(n, 100);
+        for (int i = 0; i < head; ++i) measure(i);
+        for (int i = std::max(head, n - 100); i < n; ++i) measure(i);
+        return hint;
+    }
+
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override {
         const QAbstractItemModel *m = model();
@@ -107,6 +135,10 @@ private:
     mutable QHash<QString, int> m_titleWidths;
     mutable const QStyle *m_titleStyle = nullptr;
     mutable QFont m_titleFont;
+    mutable QHash<int, QSize> m_numberSizes;
+    mutable const QStyle *m_numberStyle = nullptr;
+    mutable QFont m_numberFont;
+    mutable bool m_numberSorted = false;
 };
 
 // The width of a text in a font, kept: the grid makes room for its widest amounts and

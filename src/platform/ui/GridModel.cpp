@@ -141,23 +141,41 @@ void GridModel::reload() {
 
 void GridModel::refresh(const std::function<void()> &reopen) {
     const int ticksBefore = tickedCount();
-    beginResetModel();
+    // A list that shows no rows before and after the reload leaves its views as they
+    // are (a repair without parts, read again with every search): a reset makes them
+    // lay out their headers and current row anew for nothing.
+    const bool wasEmpty = m_rows.empty();
+    if (!wasEmpty) beginResetModel();
     // Nothing may read the rows while the query changes.
     m_rows.clear();
     dropKeyIndex();
+    const auto finish = [&] {
+        rebuild();
+        if (!wasEmpty) {
+            endResetModel();
+        } else if (!m_rows.empty()) {
+            // The views still count no rows while they hear of the reset.
+            std::vector<int> rows, numbers;
+            QStringList headings;
+            rows.swap(m_rows);
+            numbers.swap(m_dataRowNumbers);
+            headings.swap(m_groupHeadings);
+            beginResetModel();
+            m_rows.swap(rows);
+            m_dataRowNumbers.swap(numbers);
+            m_groupHeadings.swap(headings);
+            endResetModel();
+        }
+        emit footersChanged();
+        if (tickedCount() != ticksBefore) emit ticksChanged();
+    };
     try {
         if (reopen) reopen();
     } catch (...) {
-        rebuild();
-        endResetModel();
-        emit footersChanged();
-        if (tickedCount() != ticksBefore) emit ticksChanged();
+        finish();
         throw;
     }
-    rebuild();
-    endResetModel();
-    emit footersChanged();
-    if (tickedCount() != ticksBefore) emit ticksChanged();
+    finish();
 }
 
 void GridModel::clear() {
@@ -261,29 +279,36 @@ void GridModel::rebuild() {
     if (!m_groupField.isEmpty()) applyGroups();
     dropKeyIndex();
 
-    // Row by row, so each row's cells are located once for all the sums.
-    std::vector<int> sumColumns;
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].footer == FooterKind::Sum && m_fieldIndex[size_t(c)] >= 0) sumColumns.push_back(c);
-    if (!sumColumns.empty()) {
+    // The footers' sums, and the extremes of the amounts, which give their widest text
+    // for the grid to make room for. Row by row, so each row's cells are located once.
+    struct Read {
+        int column;
+        int field;
+        bool money;
+        bool sum;
+        bool extremes;
+    };
+    std::vector<Read> reads;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const GridColumn &col = m_columns[c];
+        const int f = m_fieldIndex[size_t(c)];
+        const bool sum = col.footer == FooterKind::Sum && f >= 0;
+        const bool extremes = col.type == ColumnType::Money && !col.display && f >= 0;
+        if (sum || extremes) reads.push_back({c, f, col.type == ColumnType::Money, sum, extremes});
+    }
+    if (!reads.empty()) {
         for (const int qr : m_rows) {
             if (qr < 0) continue;   // a group's heading
-            for (const int c : sumColumns)
-                m_sums[size_t(c)] += numericValue(m_query->at(qr, m_fieldIndex[size_t(c)]), m_columns[c].type);
-        }
-    }
-    // The extremes of the amounts give their widest text, which the grid makes room for.
-    std::vector<int> amountColumns;
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].type == ColumnType::Money && !m_columns[c].display && m_fieldIndex[size_t(c)] >= 0)
-            amountColumns.push_back(c);
-    for (const int qr : m_rows) {
-        if (qr < 0) continue;   // a group's heading
-        for (const int c : amountColumns) {
-            const qint64 v = m_query->at(qr, m_fieldIndex[size_t(c)]).asMoney();
-            auto &[low, high] = m_extremes[size_t(c)];
-            low = std::min(low, v);
-            high = std::max(high, v);
+            for (const Read &r : reads) {
+                const qz::db::Field v = m_query->at(qr, r.field);
+                const qint64 value = r.money ? v.asMoney() : v.asInt();
+                if (r.sum) m_sums[size_t(r.column)] += value;
+                if (r.extremes) {
+                    auto &[low, high] = m_extremes[size_t(r.column)];
+                    low = std::min(low, value);
+                    high = std::max(high, value);
+                }
+            }
         }
     }
 

@@ -3,12 +3,28 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/EntryFields.h"
 
-#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
 
 namespace qz::ui {
+
+namespace {
+
+// Blanks, an optional minus, digits and commas, blanks: what an amount may hold while
+// typed. Checked by hand, as every load of an amount goes through here.
+bool amountForm(const QString &text) {
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && blank(text.at(i))) ++i;
+    if (i < n && text.at(i) == u'-') ++i;
+    while (i < n && ((text.at(i) >= u'0' && text.at(i) <= u'9') || text.at(i) == u',')) ++i;
+    while (i < n && blank(text.at(i))) ++i;
+    return i == n;
+}
+
+} // namespace
 
 // Digits with separators anywhere (so that a pasted "1,234" is taken) and, where
 // allowed, a minus sign in front; an amount the field does not take is refused and
@@ -18,9 +34,8 @@ public:
     explicit AmountValidator(MoneyEdit *edit) : QValidator(edit), m_edit(edit) {}
 
     State validate(QString &input, int &) const override {
-        static const QRegularExpression form(QStringLiteral("^\\s*-?[0-9,]*\\s*$"));
         m_edit->forgetPastLimit();
-        if (!form.match(input).hasMatch()) return Invalid;
+        if (!amountForm(input)) return Invalid;
         const QString t = input.trimmed();
         const bool negative = t.startsWith(u'-');
         if (negative && !m_edit->negativeAllowed()) return Invalid;

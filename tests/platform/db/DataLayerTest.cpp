@@ -53,6 +53,23 @@ TEST(Cp949Codec, EncodesSyllablesAsTwoBytesAndRefusesWhatItCannotHold) {
     EXPECT_TRUE(Cp949::isValid(QByteArray("\xb0\xa1 ok")));
 }
 
+// The byte count of edits and saves agrees with the encoder, syllable by syllable,
+// and for the texts that go to the converter (jamo, symbols, hanja, what CP949 lacks).
+TEST(Cp949Codec, ByteLengthAgreesWithTheEncoder) {
+    QString all;
+    for (char16_t u = 0xAC00; u <= 0xD7A3; ++u) {
+        const QString one(QChar{u});
+        ASSERT_EQ(Cp949::byteLength(one), Cp949::encode(one).size()) << int(u);
+        all += one;
+    }
+    EXPECT_EQ(Cp949::byteLength(all), 2 * all.size());
+    for (const char16_t *text : {u"A-1 가", u"ㄱㄴ", u"가ㄱ", u"★차량", u"漢字", u"①", u"\t ~"})
+        EXPECT_EQ(Cp949::byteLength(QString::fromUtf16(text)), Cp949::encode(QString::fromUtf16(text)).size())
+            << QString::fromUtf16(text).toStdString();
+    EXPECT_EQ(Cp949::byteLength(QStringLiteral("가나😀")), -1);
+    EXPECT_EQ(Cp949::byteLength(QString()), 0);
+}
+
 TEST(Cp949Codec, RefusalNamesTheCharacterEvenWhenItCannotBePrinted) {
     struct Case {
         QString text;

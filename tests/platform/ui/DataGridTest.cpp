@@ -495,9 +495,29 @@ TEST_F(DataGridTest, HeadersFollowTheirContentsAcrossReloads) {
     reopen();
     QHeaderView *rows = grid.view()->verticalHeader();
     const int narrow = rows->sizeHint().width();
+    // Each kept measure is Qt's own for the row numbers shown.
+    const auto qtsOwn = [&] {
+        QHeaderView fresh(Qt::Vertical);
+        fresh.setModel(grid.model());
+        fresh.setFont(rows->font());
+        return fresh.sizeHint();
+    };
+    EXPECT_EQ(rows->sizeHint(), qtsOwn());
     for (int i = 10; i <= 10000; ++i) db.add({i, QStringLiteral("거래처%1").arg(i), i});
     reopen();
     EXPECT_GT(rows->sizeHint().width(), narrow) << "five-digit row numbers need a wider column";
+    EXPECT_EQ(rows->sizeHint(), qtsOwn());
+    QFont larger = rows->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    rows->setFont(larger);
+    reopen();
+    EXPECT_EQ(rows->sizeHint(), qtsOwn()) << "a larger font measured anew";
+    for (int i = 10; i <= 10000; ++i) db.remove(i);
+    reopen();
+    EXPECT_EQ(rows->sizeHint(), qtsOwn()) << "back to nine rows";
+    rows->setFont(grid.view()->font());
+    reopen();
+    EXPECT_EQ(rows->sizeHint().width(), narrow);
 
     QHeaderView *titles = grid.view()->horizontalHeader();
     const int oneLine = titles->sizeHint().height();

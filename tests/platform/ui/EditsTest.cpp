@@ -116,6 +116,9 @@ TEST(Formats, WholeWonAndDateTexts) {
     EXPECT_FALSE(qz::db::parseDateText(QStringLiteral("2024-3-5")).isValid());
     EXPECT_FALSE(qz::db::parseDateText(QStringLiteral("-  -")).isValid());
     EXPECT_EQ(qz::db::dateText(QDate(2024, 2, 29)), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(qz::db::dateText(QDate(987, 1, 9)), QStringLiteral("0987-01-09"));
+    EXPECT_EQ(qz::db::dateText(QDate(9999, 12, 31)), QStringLiteral("9999-12-31"));
+    EXPECT_EQ(qz::db::dateText(QDate(10000, 1, 1)), QDate(10000, 1, 1).toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(qz::db::dateText(QDate()), QString());
 }
 
@@ -421,6 +424,7 @@ TEST_F(EditForm, DateEditTakesStoredTextsAndTypedDates) {
     };
     const Case cases[] = {
         {QStringLiteral("2024-03-05"), false, QDate(2024, 3, 5)},
+        {QStringLiteral(" 2024-03-06 "), false, QDate(2024, 3, 6)},
         {QStringLiteral("-  -"), true, QDate()},
         {QString(), true, QDate()},
         {QStringLiteral("    -  -  "), true, QDate()},

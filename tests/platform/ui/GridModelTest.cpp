@@ -120,6 +120,61 @@ TEST_F(GridModelTest, PassesTheModelTesterThroughLoadsSortsTicksAndReloads) {
     EXPECT_TRUE(g_testerFailures.isEmpty()) << qPrintable(g_testerFailures.join(u'\n'));
 }
 
+// A list without rows read again without rows (a repair with no parts) tells its
+// views nothing; rows that come are told in one reset, the views counting none before.
+TEST_F(GridModelTest, AReloadFromNoRowsToNoneLeavesTheViewsAlone) {
+    g_testerFailures.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectTesterFailures);
+    {
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy footers(&model, &GridModel::footersChanged);
+        int rowsWhenTold = -1;
+        QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] { rowsWhenTold = model.rowCount(); });
+
+        reopen();
+        reopen();
+        EXPECT_EQ(reset.count(), 0);
+        EXPECT_EQ(footers.count(), 2);
+
+        addRows({{1, QStringLiteral("가"), 100, 2}, {2, QStringLiteral("나"), -5, 3}});
+        reopen();
+        EXPECT_EQ(reset.count(), 1);
+        EXPECT_EQ(rowsWhenTold, 0);
+        EXPECT_EQ(shownIds(), (QList<int>{1, 2}));
+        EXPECT_EQ(model.footerSum(2), 95);
+        EXPECT_EQ(model.footerSum(3), 5);
+        EXPECT_EQ(model.amountRange(2), std::make_optional(std::pair<qint64, qint64>(-5, 100)));
+        expectIndexMatchesRows("rows come");
+
+        db.remove(1);
+        db.remove(2);
+        reopen();
+        EXPECT_EQ(reset.count(), 2);
+        EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_EQ(model.footerSum(2), 0);
+        reopen();
+        EXPECT_EQ(reset.count(), 2);
+
+        // Rows under group headings come the same way.
+        model.setGroupField(QStringLiteral("NAME"), [](const QString &value, int rows) {
+            return QStringLiteral("[%1] %2").arg(value).arg(rows);
+        });
+        const int before = int(reset.count());
+        addRows({{3, QStringLiteral("다"), 7}, {4, QStringLiteral("라"), 8}});
+        rowsWhenTold = -1;
+        reopen();
+        EXPECT_EQ(reset.count(), before + 1);
+        EXPECT_EQ(rowsWhenTold, 0);
+        EXPECT_EQ(model.rowCount(), 4);
+        EXPECT_EQ(model.dataRowCount(), 2);
+        EXPECT_EQ(model.headerData(1, Qt::Vertical).toInt(), 1);
+        EXPECT_EQ(model.headerData(3, Qt::Vertical).toInt(), 2);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_testerFailures.isEmpty()) << qPrintable(g_testerFailures.join(u'\n'));
+}
+
 TEST_F(GridModelTest, ShowsEachTypeAsItsColumnSays) {
     addRows({{7, QStringLiteral("대한건설"), 1234567, 42, QStringLiteral("2024-03-05"), 1},
              {8, QStringLiteral("삼우"), std::nullopt, 0, QStringLiteral("-  -"), 0},
