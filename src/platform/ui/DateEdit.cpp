@@ -38,8 +38,9 @@ void DateEdit::setDateText(const QString &text) {
         return;
     }
     const QDate d = qz::db::parseDateText(text);
+    if (d.isValid() && text.size() == 10) showText(this, text);   // a stored date reads as the field shows it
+    else if (d.isValid()) setDate(d);                              // a padded one is written anew
     // A stored text that is no real date ("2024-02-30") still shows its digits, so the user can mend it.
-    if (d.isValid()) setDate(d);
     else showText(this, text.trimmed());
 }
 
