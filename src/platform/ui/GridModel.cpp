@@ -284,7 +284,7 @@ void GridModel::rebuild() {
     struct Read {
         int column;
         int field;
-        bool money;
+        ColumnType type;
         bool sum;
         bool extremes;
     };
@@ -294,14 +294,13 @@ void GridModel::rebuild() {
         const int f = m_fieldIndex[size_t(c)];
         const bool sum = col.footer == FooterKind::Sum && f >= 0;
         const bool extremes = col.type == ColumnType::Money && !col.display && f >= 0;
-        if (sum || extremes) reads.push_back({c, f, col.type == ColumnType::Money, sum, extremes});
+        if (sum || extremes) reads.push_back({c, f, col.type, sum, extremes});
     }
     if (!reads.empty()) {
         for (const int qr : m_rows) {
             if (qr < 0) continue;   // a group's heading
             for (const Read &r : reads) {
-                const qz::db::Field v = m_query->at(qr, r.field);
-                const qint64 value = r.money ? v.asMoney() : v.asInt();
+                const qint64 value = numericValue(m_query->at(qr, r.field), r.type);
                 if (r.sum) m_sums[size_t(r.column)] += value;
                 if (r.extremes) {
                     auto &[low, high] = m_extremes[size_t(r.column)];
