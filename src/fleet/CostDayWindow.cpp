@@ -75,12 +75,11 @@ bool TCostDayWindow::mileageInRange(qz::ui::MoneyEdit *edit) {
 void TCostDayWindow::openDayList(const QString &day, bool atFirstRow) {
     m_reading = true;
     try {
-        // A search starts at the first row: the row left current is let go first, so that
-        // the reload neither looks for it in the new list nor makes it current on the way.
-        if (atFirstRow) list()->view()->selectionModel()->clearCurrentIndex();
-        // The owner filter goes with every reopen, the search's or a save's.
-        list()->reload([&] { OpenDayList(listQuery(), m_setup.table, day); });
-        if (atFirstRow && list()->rowCount() > 0 && list()->currentRow() != 0) list()->setCurrentRow(0);
+        // The owner filter goes with every reopen, the search's or a save's; a search
+        // starts at the first row.
+        const auto reopen = [&] { OpenDayList(listQuery(), m_setup.table, day); };
+        if (atFirstRow) list()->reloadFromFirstRow(reopen);
+        else list()->reload(reopen);
     } catch (...) {
         m_reading = false;
         throw;

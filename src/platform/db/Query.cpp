@@ -846,9 +846,10 @@ bool Query::locate(const QString &fieldName, const QString &value) {
 QString Query::fieldName(int col) const { return m_cols.at(size_t(col)).name; }
 
 int Query::fieldIndex(const QString &name) const {
-    const QString up = name.trimmed().toUpper();
+    // Windows read most fields by name: the name is matched where it stands.
+    const QStringView want = QStringView(name).trimmed();
     for (size_t i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].name == up) return int(i);
+        if (want.compare(m_cols[i].name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 

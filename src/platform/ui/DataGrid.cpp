@@ -786,6 +786,20 @@ void DataGrid::reload(const std::function<void()> &reopen) {
     else m_model->reload();
 }
 
+void DataGrid::reloadFromFirstRow(const std::function<void()> &reopen) {
+    // The row left current is not looked for in the new list; letting it go before
+    // the reload would tell every listener of a move for nothing.
+    m_fromFirstRow = true;
+    try {
+        reload(reopen);
+    } catch (...) {
+        m_fromFirstRow = false;
+        throw;
+    }
+    m_fromFirstRow = false;
+    if (rowCount() > 0 && currentRow() != 0) setCurrentRow(0);
+}
+
 void DataGrid::fitColumns() {
     // Widths only grow here: a column the user widened stays so.
     QHeaderView *header = m_view->horizontalHeader();
@@ -819,7 +833,7 @@ int DataGrid::valueWidth(int column) const {
 }
 
 void DataGrid::rememberCurrent() {
-    m_keptRow = currentRow();
+    m_keptRow = m_fromFirstRow ? -1 : currentRow();
     m_keptKey = m_keptRow >= 0 ? m_model->key(m_keptRow) : QString();
 }
 

@@ -155,6 +155,8 @@ public:
     // The current row stays on the same key when that row is still there, else at
     // the same position; exceptions of `reopen` pass on to the caller.
     void reload(const std::function<void()> &reopen = {});
+    // The same for a new search: the current row is the first one afterwards.
+    void reloadFromFirstRow(const std::function<void()> &reopen);
 
     int currentRow() const;                   // -1 when there is none
     bool hasCurrentRow() const { return currentRow() >= 0; }
@@ -192,6 +194,7 @@ private:
     QPointer<QObject> m_titleWatch;
     QString m_keptKey;
     int m_keptRow = -1;
+    bool m_fromFirstRow = false;   // the reload in progress lands on the first row
     bool m_spansGroups = false;
 };
 

@@ -223,6 +223,27 @@ TEST_F(DataGridTest, CurrentRowStaysOnItsKeyAcrossReloads) {
     EXPECT_EQ(grid.currentRow(), 0);
     EXPECT_FALSE(grid.locateKey(QStringLiteral("999")));
     EXPECT_EQ(grid.currentRow(), 0);
+
+    // A search's reload stands on the first row although the current one is still
+    // there, and tells of one move only: to where it lands.
+    grid.setCurrentRow(3);
+    QSignalSpy moves(&grid, &DataGrid::currentRowChanged);
+    grid.reloadFromFirstRow([this] {
+        query.close();
+        query.open();
+    });
+    EXPECT_EQ(currentId(), 5);
+    EXPECT_EQ(query.field(QStringLiteral("ID")).asInt(), 5);
+    for (const QList<QVariant> &move : moves) EXPECT_GE(move.at(0).toInt(), 0) << "no move to no row on the way";
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.last().at(0).toInt(), 0);
+    // One that finds no rows leaves none current.
+    for (const int id : {5, 10, 20, 25, 40}) db.remove(id);
+    grid.reloadFromFirstRow([this] {
+        query.close();
+        query.open();
+    });
+    EXPECT_EQ(grid.currentRow(), -1);
 }
 
 TEST_F(DataGridTest, SpaceOrAClickOnTheBoxTicksTheRow) {
