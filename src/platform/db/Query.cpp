@@ -848,8 +848,10 @@ QString Query::fieldName(int col) const { return m_cols.at(size_t(col)).name; }
 int Query::fieldIndex(const QString &name) const {
     // Windows read most fields by name: the name is matched where it stands.
     const QStringView want = QStringView(name).trimmed();
-    for (size_t i = 0; i < m_cols.size(); ++i)
-        if (want.compare(m_cols[i].name, Qt::CaseInsensitive) == 0) return int(i);
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const QString &n = m_cols[i].name;
+        if (n.size() == want.size() && want.compare(n, Qt::CaseInsensitive) == 0) return int(i);
+    }
     return -1;
 }
 
