@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -790,13 +791,10 @@ void DataGrid::reloadFromFirstRow(const std::function<void()> &reopen) {
     // The row left current is not looked for in the new list; letting it go before
     // the reload would tell every listener of a move for nothing.
     m_fromFirstRow = true;
-    try {
+    {
+        const QScopeGuard done([this] { m_fromFirstRow = false; });
         reload(reopen);
-    } catch (...) {
-        m_fromFirstRow = false;
-        throw;
     }
-    m_fromFirstRow = false;
     if (rowCount() > 0 && currentRow() != 0) setCurrentRow(0);
 }
 
