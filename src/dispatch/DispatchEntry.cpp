@@ -530,8 +530,9 @@ qint64 TDispatchEntry::LoadedId() const {
     return ok ? id : -1;
 }
 
-void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id) {
+void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id, qz::db::RowVersion version) {
     Loading loading(m_loading);
+    m_loadedVersion = version;
     if (m_host == EntryHost::RecordEditor) DeStartDay->setDateText(r.StartDay);
     qz::ui::showText(edSeqNo, QString::number(id));
     qz::ui::showText(EdCarNo, r.CarNo);
@@ -570,6 +571,7 @@ void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id) {
 void TDispatchEntry::ClearFields() {
     Loading loading(m_loading);
     HidePanels();
+    m_loadedVersion = {};
     for (QLineEdit *e : {EdEnterName, edEnterNameCode, edSeqNo, edTon, EdJobSpot, EdJobDetail, EdCarNo, edWorkMan,
                          edBalju, edSmBigo, edWorkMan_1, edCarNo_1, edBalju_1})
         e->clear();
@@ -850,6 +852,8 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     ApplyDispatchMoneyRules(row);
     qint64 key = steps.id;
     bool gone = false;
+    qz::db::RowVersion writtenVersion;
+    bool changedMeanwhile = false;
     const bool written =
         qz::ui::Guarded::save(this, DM->AdoConnR, SaveFailedMessage())
             .afterConnectionLost(steps.whenRollbackFails)
@@ -864,15 +868,25 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
                         ceMisuKeum->setValue(row.MisuKeum);
                         edSeqNo->setText(QString::number(key));
                     }
+                    // The fields now stand for the row as this save left it.
+                    m_loadedVersion = writtenVersion;
                     setClean();
                     if (steps.afterCommit) steps.afterCommit(key);
                 },
                 steps.afterCommitFailMessage)
             .run([&] {
                 if (steps.adding) key = InsertCarMile(DM->AdoConnR, row);
-                else gone = !UpdateCarMile(DM->AdoConnR, steps.id, row);
+                else {
+                    try {
+                        gone = !UpdateCarMile(DM->AdoConnR, steps.id, m_loadedVersion, row);
+                    } catch (const qz::db::DbError &e) {
+                        changedMeanwhile = e.isRowChanged();
+                        throw;
+                    }
+                }
+                writtenVersion = qz::db::WrittenVersion(DM->AdoConnR);
             });
-    if (!written) return EntrySaved::Failed;
+    if (!written) return changedMeanwhile ? EntrySaved::RowChanged : EntrySaved::Failed;
     return gone ? EntrySaved::RowGone : EntrySaved::Saved;
 }
 

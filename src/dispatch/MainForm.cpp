@@ -6,6 +6,7 @@
 
 #include "dispatch/FAO1P04.h"
 #include "dispatch/TaxInvoicePages.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -564,6 +565,7 @@ void TMainForm::ClearEntry() {
         }
     }
     t_key->clear();
+    m_loadedVersion = {};
 }
 
 void TMainForm::ToolButton1Click() {
@@ -612,7 +614,7 @@ TaxInvoice TMainForm::CurrentInvoice() const {
     return inv;
 }
 
-void TMainForm::ShowInvoice(const TaxInvoice &inv) {
+void TMainForm::ShowInvoice(const TaxInvoice &inv, qz::db::RowVersion version) {
     m_loading = true;
     ClearEntry();
     SetParty(false, inv.recipient);
@@ -642,6 +644,7 @@ void TMainForm::ShowInvoice(const TaxInvoice &inv) {
     t_book2->setText(inv.book2);
     t_book3->setText(inv.book3);
     t_key->setText(inv.key);
+    m_loadedVersion = version;
     m_loading = false;
 }
 
@@ -768,8 +771,11 @@ void TMainForm::ToolButton2Click() {
         invoice.kind = 1;
     }
     QString key;
-    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText())
-                           .run([&] { key = StoreTaxInvoice(DM->AdoConnR, invoice); });
+    qz::db::RowVersion written;
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText()).run([&] {
+        key = StoreTaxInvoice(DM->AdoConnR, invoice, m_loadedVersion);
+        written = qz::db::WrittenVersion(DM->AdoConnR);
+    });
     if (!saved) return;   // the entry page keeps what was typed
     if (key.isEmpty()) {
         MessageBox::information(this, QStringLiteral("이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다.\r\r"
@@ -777,6 +783,8 @@ void TMainForm::ToolButton2Click() {
         return;
     }
     t_key->setText(key);
+    // The page now stands for the invoice as this save left it.
+    m_loadedVersion = written;
     // What was stored, shown as stored.
     t1_number->setEditText(invoice.supplier.number);
     T_NUMBER->setEditText(invoice.recipient.number);
@@ -787,7 +795,17 @@ void TMainForm::ToolButton4Click() {
     const QString key = t_key->text();
     if (key.isEmpty()) return;
     if (!MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) return;
-    qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteTaxInvoice(DM->AdoConnR, key); });
+    bool changedMeanwhile = false;
+    qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] {
+        try {
+            DeleteTaxInvoice(DM->AdoConnR, key, m_loadedVersion);
+        } catch (const qz::db::DbError &e) {
+            changedMeanwhile = e.isRowChanged();
+            throw;
+        }
+    });
+    // Refused over another PC's change: the invoice stays on the page, as the message says.
+    if (changedMeanwhile) return;
     close();
 }
 
@@ -817,7 +835,7 @@ void TMainForm::ShowInvoiceRecord() {
         return;
     }
     Label50->setText(current->position);
-    ShowInvoice(current->invoice);
+    ShowInvoice(current->invoice, current->version);
 }
 
 // ---- product list ----

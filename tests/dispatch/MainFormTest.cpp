@@ -760,7 +760,7 @@ TEST_F(MainFormTest, HistoryGroupsTheInvoicesByTheRecipientsFirmName) {
         inv.money = 1000;
         inv.tax = 100;
         inv.total = 1100;
-        StoreTaxInvoice(conn(), inv);
+        StoreTaxInvoice(conn(), inv, {});
     }
     openForm();
     QTest::keyClick(form->t_remark, Qt::Key_L, Qt::ControlModifier);
