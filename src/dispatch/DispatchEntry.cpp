@@ -850,6 +850,17 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     CarMileRow row = EntryRow();
     row.CustCode = *code;
     ApplyDispatchMoneyRules(row);
+    // What the rules compute from the fields (the receivable: billed + tax - collected;
+    // the payable with its tax) goes into columns no larger than the fields: past them
+    // the save is refused as a typed amount would be.
+    const std::pair<qz::ui::MoneyEdit *, qint64> amounts[] = {
+        {ceReqKeum, row.ReqKeum},   {ceVat, row.VatKeum},     {ceSuKeum, row.SuKeum},
+        {ceMisuKeum, row.MisuKeum}, {cePayKeum, row.PayKeum}, {ceUnpayKeum, row.UnpayKeum},
+        {ceReqFee, row.ReqFee},     {ceCashKeum, row.CashKeum}, {ceCashFee, row.CashFee},
+    };
+    for (const auto &[field, won] : amounts)
+        if (won > field->limit() || won < -field->limit())
+            return refuse(field->limitText(won < 0), field->isReadOnly() || field->isHidden() ? ceReqKeum : field);
     qint64 key = steps.id;
     bool gone = false;
     qz::db::RowVersion writtenVersion;

@@ -840,6 +840,30 @@ TEST_F(MainFormTest, SaveRefusalsWriteNothingAndAFailedListIsNotAFailedSave) {
     EXPECT_EQ(app.count(u"taxmain"_s), 0);
 }
 
+// Totals computed from the lines: one won past what the fields take (9,999,999,999,999
+// of supply and 1 of tax) is refused before anything is written, and so is the print.
+TEST_F(MainFormTest, TotalsPastTheFieldsAreRefusedAndNothingIsWritten) {
+    openForm();
+    click(form->ToolButton1);
+    qz::test::typeText(form->t1_number, u"1234567891"_s);
+    form->T_NUMBER->setFocus();
+    qz::test::typeText(form->T_NUMBER, u"6068612346"_s);
+    type(form->lines[0].item, u"거래내역"_s);
+    type(form->lines[0].supply, u"9999999999999"_s);
+    type(form->lines[0].tax, u"1"_s);
+    EXPECT_EQ(form->t_total->value(), 10000000000000);
+    MessageBox::Script::clear();
+    form->ToolButton2->click();
+    EXPECT_EQ(shown(), QStringList{u"[공급가액] 9,999,999,999,999 은(는) 계산서의 공급가액 칸(11자리)에 들어가지 않습니다."_s});
+    EXPECT_EQ(app.count(u"taxmain"_s), 0);
+    PreviewScript previews;
+    MessageBox::Script::clear();
+    type(form->t1_company, u"대한중기(주)"_s);
+    click(form->ToolButton5);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_TRUE(PreviewScript::previewed().isEmpty());
+}
+
 TEST_F(MainFormTest, AfterTheServersLossTheNextSaveAndPrintGoThroughWithWhatWasTyped) {
     openForm(1050, false);
     type(form->t_remark, u"3월분"_s);
