@@ -142,6 +142,10 @@ QString TDispatchEntry::OwnRowsMessage() { return QStringLiteral("자신이 배�
 
 bool TDispatchEntry::SeesOnlyOwnRows() { return !SeeAllUsers && CurrentUserGrade != GradeA(); }
 
+bool TDispatchEntry::HeldBy(const QObject *window) {
+    return window && window->findChild<TDispatchEntry *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     : QWidget(parent), QyTemp(DM->AdoConnR), m_host(host) {
     setObjectName(QStringLiteral("Panel3"));

@@ -95,8 +95,10 @@ TFmCarRun::TFmCarRun(QWidget *parent)
         BtnSearchClick();
         m_opening = false;
     });
+    // Not after the record editor's reconnect: it speaks for this window's rows (the
+    // editor's save reaches the list through the tables it changed).
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this) BtnSearchClick();
+        if (by != this && !TDispatchEntry::HeldBy(by)) BtnSearchClick();
     });
     setWindowTitle(QStringLiteral("일일배차"));
     setFont(qz::ui::Fonts::gulimChe(12));
