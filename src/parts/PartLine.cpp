@@ -147,9 +147,10 @@ std::optional<LineValues> PartLine::values(QString *refusal, QWidget **focus) co
     if (!quantity) return std::nullopt;
     const auto amount = read(m_f.amount, m_texts.amountLabel, kMaxPartWon);
     if (!amount) return std::nullopt;
-    // An amount proposed from figures too large for it was never shown.
+    // An amount proposed from figures past its column, either way, was never shown:
+    // refused as the amount field refuses such a number typed.
     if (!LineAmount(*quantity, *price)) {
-        *refusal = NumberTooLarge(m_texts.amountLabel, kMaxPartWon);
+        *refusal = m_f.amount->limitText((*quantity < 0) != (*price < 0));
         if (focus) *focus = m_f.quantity;
         return std::nullopt;
     }
