@@ -42,6 +42,13 @@ QString saveFailed() {
                           "차량 등록 메뉴에서 차량을 등록하세요.");
 }
 QString dateTaken() { return QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다."); }
+QString dateTakenByOtherUser() {
+    return QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 입력하세요.");
+}
+
+// A contract the user may not see (another user's, to one who sees only his own):
+// its vehicle and date are refused, never loaded.
+bool hiddenFromUser(const ContractOwner &holder) { return !SeeAllUsers && holder.userNo != CurrentUserId; }
 
 } // namespace
 
@@ -399,11 +406,17 @@ void TFmBoHeom::BtnJaeGyeYakClick() {
     }
     const QString day = DeJaeGyeYak->dateText();
     const QString car = EdCarNo->text().trimmed();
-    DeGyeYakDay->setDateText(day);
     std::optional<ContractOwner> holder;
     if (!qz::ui::guarded(this, DM->AdoConnR, VehicleLookup::FailMessage(),
                          [&] { holder = ContractOn(DM->AdoConnR, car, day); }))
         return;
+    if (holder && hiddenFromUser(*holder)) {
+        // Refused as the save refuses it: the renewal date stays for another one.
+        MessageBox::information(this, dateTakenByOtherUser());
+        DeJaeGyeYak->setFocus();
+        return;
+    }
+    DeGyeYakDay->setDateText(day);
     if (holder) {
         Renewal->hide();
         MessageBox::information(this, QStringLiteral("재계약일에 해당하는 자료가 있습니다. 불러옵니다."));
@@ -510,10 +523,8 @@ void TFmBoHeom::btnSaveClick() {
     }
     if (holder && !update) {
         // The vehicle and date belong to another contract: shown when the user may see it.
-        const bool visible = SeeAllUsers || holder->userNo == CurrentUserId;
-        if (!visible) {
-            MessageBox::information(this, QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 "
-                                                         "입력하세요."));
+        if (hiddenFromUser(*holder)) {
+            MessageBox::information(this, dateTakenByOtherUser());
             return;
         }
         MessageBox::information(this, dateTaken());

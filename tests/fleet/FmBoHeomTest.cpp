@@ -511,6 +511,42 @@ TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
     EXPECT_NE(w->LoadedKey(), 0);
 }
 
+// A user who sees only his own contracts renews onto a date on which another user
+// holds a contract of the vehicle: refused as his save is, nothing loaded, the
+// renewal date as typed.
+TEST_F(FmBoHeomTest, ARenewalOntoAnotherUsersDateIsRefusedAsTheSaveIs) {
+    exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate, GiGanDate1, GiGanDate2, InsuCompany, ToTalCoin) "
+                        "values (41, 'LEE', :P1, '2024-03-01', '2024-03-01', '2025-02-28', '남의화재', 100)"),
+         {kCar});
+    app.loginAs(QStringLiteral("PARK"), GradeC());
+    open();
+    find(kCar, QStringLiteral("2023-03-01"));
+    fillContract(100000);
+    save();
+    ASSERT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    const qint64 own = w->LoadedKey();
+
+    MessageBox::Script::clear();
+    click(w->BitBtn1);
+    typeDate(w->DeJaeGyeYak, QStringLiteral("2024-03-01"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 "
+                                                  "입력하세요.")});
+    EXPECT_TRUE(w->PlJaeGyeYak->isVisible());
+    EXPECT_EQ(w->DeJaeGyeYak->dateText(), QStringLiteral("2024-03-01")) << "the renewal date stays as typed";
+    EXPECT_EQ(w->LoadedKey(), own) << "his own contract stays loaded";
+    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
+    EXPECT_EQ(w->EdInSuCompany->text(), QStringLiteral("한빛화재"));
+
+    // Another date renews as before.
+    MessageBox::Script::clear();
+    typeDate(w->DeJaeGyeYak, QStringLiteral("2024-03-02"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(w->LoadedKey(), 0);
+    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2024-03-02"));
+}
+
 TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
     open();
     find(kCar, QStringLiteral("2023-03-01"));
