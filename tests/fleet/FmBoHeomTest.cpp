@@ -547,6 +547,69 @@ TEST_F(FmBoHeomTest, ARenewalOntoAnotherUsersDateIsRefusedAsTheSaveIs) {
     EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2024-03-02"));
 }
 
+// The sums the window works out from its fields and stores keep to their columns'
+// 13 places, refused with the fields' own message before anything is written.
+TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
+    const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    const QString tooSmall = QStringLiteral("금액이 너무 작습니다. -9,999,999,999,999 이상으로 입력하세요.");
+    const QString most = QStringLiteral("9999999999999");
+    const struct Case {
+        const char *what;
+        std::function<void()> typeIt;
+        QString said;
+        bool stored;   // a contract stored before (with a payment of 9,999,999,999,999)
+    } cases[] = {
+        {"two coverages make a total of 14 places",
+         [&] {
+             w->RgCoverage[1]->setItemIndex(0);
+             type(w->CeCoverage[1], most);
+         },
+         tooLarge, false},
+        {"a premium change makes the real total pass", [&] {
+             typeDate(w->DeChangeDate, QStringLiteral("2024-02-01"));
+             type(w->CeChangeMoney, QStringLiteral("1"));
+         },
+         tooLarge, false},
+        {"a second payment takes the balance below", [&] { pay(QStringLiteral("2024-01-11"), 9999999999999); }, tooSmall,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("delete from NabBuKeum"));
+        exec(QStringLiteral("delete from BoHeom"));
+        delete w.data();
+        open();
+        find(kCar, QStringLiteral("2024-01-05"));
+        if (c.stored) {
+            fillContract(1);
+            pay(QStringLiteral("2024-01-10"), 9999999999999);
+            save();
+            ASSERT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+        } else {
+            fillContract(9999999999999);
+        }
+        const QStringList before = column(QStringLiteral("select AddNo, ToTalCoin, RealCoin from BoHeom"));
+        const QStringList ledgerBefore = column(QStringLiteral("select AddNo, GuBun, YoungSuDate, RemainMoney from NabBuKeum"));
+        c.typeIt();
+        save();
+        EXPECT_EQ(shown(), QStringList{c.said});
+        EXPECT_EQ(column(QStringLiteral("select AddNo, ToTalCoin, RealCoin from BoHeom")), before) << "nothing written";
+        EXPECT_EQ(column(QStringLiteral("select AddNo, GuBun, YoungSuDate, RemainMoney from NabBuKeum")), ledgerBefore);
+    }
+
+    // Thirteen places are whole.
+    delete w.data();
+    exec(QStringLiteral("delete from NabBuKeum"));
+    exec(QStringLiteral("delete from BoHeom"));
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    fillContract(9999999999999);
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    EXPECT_EQ(column(QStringLiteral("select ToTalCoin, RealCoin from BoHeom")),
+              QStringList{QStringLiteral("9999999999999|9999999999999")});
+}
+
 TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
     open();
     find(kCar, QStringLiteral("2023-03-01"));

@@ -2,6 +2,8 @@
 
 #include "fleet/InsuranceContracts.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowVersion.h"
+#include "platform/db/Connection.h"
 
 #include <functional>
 
@@ -123,6 +125,13 @@ TEST_F(InsuranceRecordsTest, ASaveThatCannotBeWrittenLeavesNothing) {
              s.payment = LedgerInput{QStringLiteral("2024-02-10"), 1, QString(), QString()};
          },
          {}, false},
+        {"a total premium past its column's 13 places",
+         [](ContractSave &s) {
+             s.contract.contractDate = QStringLiteral("2025-01-05");
+             s.contract.premiums = {9999999999999, 9999999999999};
+             s.contract.totalPremium = 19999999999998;
+         },
+         {}, true},
         {"a ledger row refused after the contract was written",
          [](ContractSave &s) {
              s.contract.contractDate = QStringLiteral("2025-01-05");
@@ -165,16 +174,19 @@ TEST_F(InsuranceRecordsTest, DeletesTakeTheRowsTheyNameAndSayWhenNoneWasThere) {
     s.contract.contractDate = QStringLiteral("2025-01-05");
     const qint64 other = saveCommitted(s).addNo;
 
-    EXPECT_TRUE(DeleteLedgerRow(conn(), key, ChangeKind(), QStringLiteral("2024-02-10")));
-    EXPECT_FALSE(DeleteLedgerRow(conn(), key, ChangeKind(), QStringLiteral("2024-02-10"))) << "gone already";
-    EXPECT_FALSE(DeleteLedgerRow(conn(), key, PaymentKind(), QStringLiteral("2024-02-11")));
+    const auto deleteLedgerRow = [&](const QString &kind, const QString &day) {
+        return committed([&] { return DeleteLedgerRow(conn(), key, qz::db::RowVersion{}, kind, day); });
+    };
+    EXPECT_TRUE(deleteLedgerRow(ChangeKind(), QStringLiteral("2024-02-10")));
+    EXPECT_FALSE(deleteLedgerRow(ChangeKind(), QStringLiteral("2024-02-10"))) << "gone already";
+    EXPECT_FALSE(deleteLedgerRow(PaymentKind(), QStringLiteral("2024-02-11")));
     EXPECT_EQ(app.count(QStringLiteral("NabBuKeum"), QStringLiteral("AddNo=%1").arg(key)), 1)
         << "the payment of the date stays";
 
     // A database made before the contracts took their ledger with them.
     conn().executeRaw(QStringLiteral("drop trigger BOHEOM_DELETE_LEDGER"));
-    EXPECT_TRUE(DeleteContract(conn(), key));
-    EXPECT_FALSE(DeleteContract(conn(), key)) << "gone already";
+    EXPECT_TRUE(committed([&] { return DeleteContract(conn(), key, qz::db::RowVersion{}); }));
+    EXPECT_FALSE(committed([&] { return DeleteContract(conn(), key, qz::db::RowVersion{}); })) << "gone already";
     EXPECT_EQ(column(QStringLiteral("select distinct AddNo from NabBuKeum")), QStringList{QString::number(other)});
     EXPECT_EQ(column(QStringLiteral("select AddNo from BoHeom")), QStringList{QString::number(other)});
     EXPECT_FALSE(ContractExists(conn(), key));
