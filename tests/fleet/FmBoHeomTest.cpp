@@ -3,6 +3,7 @@
 #include "fleet/FmBoHeom.h"
 #include "fleet/InsuranceContracts.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DecimalEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/LoginState.h"
@@ -608,6 +609,23 @@ TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
     EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
     EXPECT_EQ(column(QStringLiteral("select ToTalCoin, RealCoin from BoHeom")),
               QStringList{QStringLiteral("9999999999999|9999999999999")});
+}
+
+// The four rates are NUMERIC(9,2): seven places before the point, refused as they are typed.
+TEST_F(FmBoHeomTest, RatesTakeSevenPlacesBeforeThePoint) {
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    for (qz::ui::DecimalEdit *rate : {w->CeGaIb, w->CeDaeIn, w->CeImui, w->CeStand}) {
+        SCOPED_TRACE(rate->objectName().toStdString());
+        MessageBox::Script::clear();
+        type(rate, QStringLiteral("1234567"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        type(rate, QStringLiteral("12345678"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("비율이 너무 큽니다. 9,999,999 이하로 입력하세요.")});
+        EXPECT_EQ(rate->valueText(), QStringLiteral("1234567")) << "the eighth place is not taken";
+    }
 }
 
 TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {

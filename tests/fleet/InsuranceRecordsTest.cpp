@@ -193,4 +193,28 @@ TEST_F(InsuranceRecordsTest, DeletesTakeTheRowsTheyNameAndSayWhenNoneWasThere) {
     EXPECT_TRUE(ContractExists(conn(), other));
 }
 
+// A new contract's key is past every stored one however far the sequence lags
+// behind the table (a database filled before it existed, a restore), and the
+// sequence keeps the jump.
+TEST_F(InsuranceRecordsTest, ANewKeyIsPastTheLargestStoredKeyWhereverTheSequenceStands) {
+    exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate) values (41, 'LEE', :P1, '2024-01-05')"), {kCar});
+    const struct Case {
+        const char *what;
+        qint64 sequence;   // the sequence's value before the key is taken
+        qint64 key, next;
+    } cases[] = {
+        {"far behind", 0, 42, 43},
+        {"one behind: its next value is the largest key", 40, 42, 43},
+        {"at the largest key", 41, 42, 43},
+        {"ahead of the table", 50, 51, 52},
+    };
+    for (const Case &c : cases) {
+        conn().executeRaw(QStringLiteral("alter sequence BOHEOM_ADDNO restart with %1").arg(c.sequence));
+        qz::db::Transaction t(conn());
+        EXPECT_EQ(NextContractKey(conn()), c.key) << c.what;
+        EXPECT_EQ(NextContractKey(conn()), c.next) << c.what;
+        t.rollback();
+    }
+}
+
 } // namespace
