@@ -26,23 +26,11 @@ namespace {
 // A due date must keep the 10 characters "YYYY-MM-DD" the start-up tells dates by.
 bool storableDate(const QDate &d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
 
-// A rule's key is its vehicle and name: ClaimLoadedRow compares them as one value,
-// joined by a character neither can hold (no key of the keyboard types it, and no
-// byte of a CP949 syllable is 1). Trailing blanks count for nothing, as in "=".
-QString ruleKeyColumn() {
-    return QStringLiteral("trim(trailing from CarNo) || ascii_char(1) || trim(trailing from AlarmName)");
-}
-QString withoutTrailingBlanks(QString s) {
-    while (s.endsWith(u' ')) s.chop(1);
-    return s;
-}
-QString ruleKey(const QString &carNo, const QString &alarmName) {
-    return withoutTrailingBlanks(carNo) + QChar(1) + withoutTrailingBlanks(alarmName);
-}
-
 qz::db::RowClaim claimRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName,
                            qz::db::RowVersion loaded, qz::db::RowPurpose purpose) {
-    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarAlarm"), ruleKeyColumn(), ruleKey(carNo, alarmName), loaded,
+    // A rule is keyed by its vehicle and name.
+    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarAlarm"),
+                                  {{QStringLiteral("CarNo"), carNo}, {QStringLiteral("AlarmName"), alarmName}}, loaded,
                                   purpose);
 }
 

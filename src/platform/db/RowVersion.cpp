@@ -45,17 +45,30 @@ QString RowChangedText(RowPurpose purpose) {
 
 RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
                         RowVersion loaded, RowPurpose purpose) {
+    return ClaimLoadedRow(conn, table, RowKey{{keyColumn, key}}, loaded, purpose);
+}
+
+RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &key, RowVersion loaded,
+                        RowPurpose purpose) {
     RequireTransaction(conn, "ClaimLoadedRow");
     if (!loaded.isKnown()) return RowClaim::Unchecked;
+    QString where;
+    for (int i = 0; i < key.size(); ++i)
+        where += QStringLiteral("%1 = :KEY%2_ and ").arg(key[i].first).arg(i);
+    const auto bindKey = [&key](Query &q) {
+        for (int i = 0; i < key.size(); ++i) q.bindVariant(QStringLiteral("KEY%1_").arg(i), key[i].second);
+    };
     // The comparison and the lock are one statement: a row that another PC changes
     // after it matched waits for this transaction (or fails it as a lock conflict).
-    Query held(conn, QStringLiteral("select 1 from %1 where %2 = :KEY_ and RDB$RECORD_VERSION = :VERSION_ with lock")
-                         .arg(table, keyColumn));
-    held.bindVariant(QStringLiteral("KEY_"), key);
+    Query held(conn, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
+    bindKey(held);
     held.bindInt(QStringLiteral("VERSION_"), loaded.number);
     held.open();
     if (!held.isEmpty()) return RowClaim::Claimed;
-    if (!CurrentRowVersion(conn, table, keyColumn, key).isKnown()) return RowClaim::Gone;
+    Query there(conn, QStringLiteral("select 1 from %1 where %2 1 = 1").arg(table, where));
+    bindKey(there);
+    there.open();
+    if (there.isEmpty()) return RowClaim::Gone;
     throw DbError(RowChangedText(purpose), 0, 0, QStringLiteral("ROW_CHANGED"));
 }
 
