@@ -1,5 +1,6 @@
 #include "common/KeyedRowActions.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EntryFields.h"
 #include "platform/ui/Guarded.h"
@@ -13,10 +14,20 @@ using qz::ui::MessageBox;
 KeyedRowWrite SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey,
                            qz::db::RowVersion loadedVersion) {
     KeyedRowWrite written;
+    bool changedMeanwhile = false;
     const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage).run([&] {
-        written = WriteKeyedRow(DM->AdoConnR, save, loadedKey, loadedVersion);
+        try {
+            written = WriteKeyedRow(DM->AdoConnR, save, loadedKey, loadedVersion);
+        } catch (const qz::db::DbError &e) {
+            changedMeanwhile = e.isRowChanged();
+            throw;
+        }
     });
-    if (!ran) return {};
+    if (!ran) {
+        // The list shows the row as the other PC left it, to be chosen again; the fields keep what was typed.
+        if (changedMeanwhile && save.reload) qz::ui::guarded(parent, DM->AdoConnR, QString(), save.reload);
+        return {};
+    }
     if (!written.refusal.isEmpty()) {
         MessageBox::information(parent, written.refusal);
         if (written.gone && save.reload) qz::ui::guarded(parent, DM->AdoConnR, QString(), save.reload);

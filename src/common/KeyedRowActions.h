@@ -19,8 +19,8 @@ class EntryFields;
 // refusal and failure is told to the user, and the list is read again.
 
 // The write of KeyedRows.h in one transaction; a row deleted meanwhile also reloads
-// the list, a row changed on another PC since it was loaded is refused with its
-// message and the fields keep what was typed. Returns what was written (the key and
+// the list, and so does a row changed on another PC since it was loaded, which is
+// refused with its message while the fields keep what was typed. Returns what was written (the key and
 // the row's state now, which the window keeps as loaded), or an empty key after the
 // message.
 KeyedRowWrite SaveKeyedRow(QWidget *parent, const KeyedRowSave &save, const QString &loadedKey,

@@ -185,8 +185,10 @@ void TFmCodeList::Btn_ConSulDelClick() {
         return;
     }
     const QString key = Grid_BaseDocu->currentKey().trimmed();
-    DeleteCodeRow(this, m_form.table, key, Grid_BaseDocu->model()->rowVersion(Grid_BaseDocu->currentRow()), lostMessage());
-    if (key == m_loadedKey) {
+    const bool deleted =
+        DeleteCodeRow(this, m_form.table, key, Grid_BaseDocu->model()->rowVersion(Grid_BaseDocu->currentRow()), lostMessage());
+    // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
+    if (deleted && key == m_loadedKey) {
         m_loadedKey.clear();
         m_loadedVersion = {};
         Lb_DocuCode->clear();

@@ -377,7 +377,11 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
                                      throw;
                                  }
                              });
-    if (!written) return;
+    if (!written) {
+        // The list shows the row as the other PC left it, to be chosen again.
+        if (changedMeanwhile) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(m_loadedId); });
+        return;
+    }
     if (gone) {
         rowGone();
         return;
@@ -417,7 +421,12 @@ void TFmID::Btn_DelClick() {
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR,
                                                  QStringLiteral("%1\r\r자료를 삭제할 수 없습니다. 다시 시도해 보세요."))
                              .run([&] { UserAccounts::DeleteUser(DM->AdoConnR, id, shown); });
-    if (!deleted) return;
+    if (!deleted) {
+        // Changed on another PC since the list was read, or held there: the list shows the rows as they are now.
+        if (!DM->AdoConnR.isLost())
+            qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(id); });
+        return;
+    }
     // The grid stays where the deleted row was.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         Grid_UserId->reload([this] {

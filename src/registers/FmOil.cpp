@@ -345,8 +345,9 @@ void TFmOil::remove(Group &g) {
         return;
     }
     const QString key = g.grid->currentKey().trimmed();
-    DeleteCodeRow(this, g.table, key, g.grid->model()->rowVersion(g.grid->currentRow()), lostMessage());
-    if (key == g.loadedKey) {
+    const bool deleted = DeleteCodeRow(this, g.table, key, g.grid->model()->rowVersion(g.grid->currentRow()), lostMessage());
+    // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
+    if (deleted && key == g.loadedKey) {
         g.loadedKey.clear();
         g.loadedVersion = {};
     }
