@@ -87,6 +87,9 @@ TEST_F(CompanyRecordsTest, TheStatusBoardKeepsItsLineBreaksAndItsFirstRow) {
     ASSERT_TRUE(board);
     EXPECT_EQ(board->key, key);
     EXPECT_EQ(board->text, QStringLiteral("새 내용\n"));
+    EXPECT_EQ(rows(QStringLiteral("select CarMent from CarMemo order by SEQ_ID")),
+              (QStringList{QStringLiteral("새 내용\r\n"), QStringLiteral("다른 줄")}))
+        << "the second row is left as it is";
 }
 
 } // namespace
