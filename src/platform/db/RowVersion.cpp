@@ -39,7 +39,7 @@ QString RowChangedText(RowPurpose purpose) {
     const QString what = purpose == RowPurpose::Delete ? QStringLiteral("삭제하지") : QStringLiteral("저장하지");
     return QStringLiteral("이 자료를 불러온 뒤에 다른 PC에서 자료를 수정하였습니다.\r\r"
                           "덮어쓰지 않도록 %1 않았습니다. 입력하신 내용은 화면에 그대로 있습니다.\r"
-                          "목록에서 자료를 다시 선택하거나 다시 조회하면 바뀐 자료를 불러옵니다.")
+                          "바뀐 자료는 다시 조회하거나 이 창을 닫았다가 다시 열면 불러옵니다.")
         .arg(what);
 }
 
