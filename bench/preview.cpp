@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -57,8 +58,10 @@ CostReportFilter year() {
     return f;
 }
 
-// The process's resident memory now, in kB.
+// The process's resident memory now, in kB, with the heap's freed memory handed back first, as
+// the preview hands it back when it closes: what the process holds, not what glibc keeps.
 long residentKb() {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray &line : f.readAll().split('\n'))

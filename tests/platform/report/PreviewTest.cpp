@@ -286,9 +286,20 @@ TEST_F(JobPreview, TheFirstPageShowsBeforeTheRestIsCounted) {
     EXPECT_EQ(countText(dialog), QStringLiteral("/ …"));
     EXPECT_EQ(dialog.pages().page(1)->find(u"pageNo")->text, QStringLiteral("1 / …쪽"));
 
+    // The preview answers while it counts: a page number typed in stays as the count goes on.
+    QLineEdit *edit = dialog.findChild<QLineEdit *>(QStringLiteral("pageNumber"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("4"));
+    const int counted = dialog.pages().counted();
+    ASSERT_TRUE(spin([&] { return dialog.pages().counted() > counted + 20; }));
+    EXPECT_EQ(edit->text(), QStringLiteral("4"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.view()->currentPage(), 4);
+
     ASSERT_TRUE(spin([&] { return dialog.pages().countDone(); }));
     EXPECT_EQ(countText(dialog), QStringLiteral("/ %1").arg(whole.pageCount()));
-    EXPECT_EQ(dialog.pages().page(1)->find(u"pageNo")->text, whole.pages[0].find(u"pageNo")->text);
+    EXPECT_EQ(dialog.pages().page(4)->find(u"pageNo")->text, whole.pages[3].find(u"pageNo")->text);
     dialog.close();
 }
 
@@ -376,19 +387,36 @@ TEST_F(JobPreview, PagesJumpsAndZoomShowThePagesOfTheReport) {
 TEST_F(JobPreview, PrintAndPdfFromThePreviewAreTheReportsOwn) {
     const QString own = dir.filePath(QStringLiteral("own.pdf"));
     ASSERT_TRUE(writePdf(ledger.report, own));
+    const Document whole = layout(ledger.report);
     const auto pagesOf = [](const QString &path) {
         QStringList pages = qz::test::pdfText(path).split(u'\f');
         if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
         return pages;
     };
     const QStringList ownPages = pagesOf(own);
-    ASSERT_GT(ownPages.size(), 100);
+    ASSERT_EQ(ownPages.size(), whole.pageCount());
 
+    // Saved and printed while the rest is still counted, after the user looked at some pages.
+    qz::test::slowRows(ledger.report);
     PreviewDialog dialog{Job(ledger.report)};
     dialog.show();
-    // What the user looked at does not change what is printed or saved.
-    typePage(dialog, 60);
-    ASSERT_TRUE(spin([&] { return dialog.view()->currentPage() == 60; }));
+    typePage(dialog, 30);
+    ASSERT_TRUE(spin([&] { return dialog.view()->paintedPages().contains(30); }));
+    const auto stillShows = [&](int n) {
+        typePage(dialog, n);
+        dialog.view()->viewport()->repaint();
+        EXPECT_EQ(dialog.pages().page(n)->textsNamed(u"balance"), whole.pages[size_t(n - 1)].textsNamed(u"balance")) << n;
+    };
+
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    PreviewDialog::setFileNameHook([&](QWidget *, const QString &) { return saved; });
+    ASSERT_FALSE(dialog.pages().countDone());
+    dialog.savePdfAction()->trigger();
+    EXPECT_EQ(pagesOf(saved + QStringLiteral(".pdf")), ownPages);
+    // The count goes on where it was, with the rows and the balance where they were.
+    ASSERT_TRUE(spin([&] { return dialog.pages().countDone(); }));
+    EXPECT_EQ(dialog.pages().pageCount(), whole.pageCount());
+    stillShows(whole.pageCount() - 3);
 
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     int offered = 0;
@@ -403,17 +431,18 @@ TEST_F(JobPreview, PrintAndPdfFromThePreviewAreTheReportsOwn) {
     ASSERT_TRUE(dialog.printPages());
     EXPECT_EQ(offered, ownPages.size()) << "the dialog offers every page";
     EXPECT_EQ(pagesOf(printed), (QStringList{ownPages[2], ownPages[3], ownPages[4], ownPages[8]}));
+    stillShows(150);
 
-    const QString saved = dir.filePath(QStringLiteral("saved"));
-    PreviewDialog::setFileNameHook([&](QWidget *, const QString &) { return saved; });
-    dialog.savePdfAction()->trigger();
-    EXPECT_EQ(pagesOf(saved + QStringLiteral(".pdf")), ownPages);
-
-    // Printed from the start of the job meanwhile, the preview still shows its pages.
-    const Document whole = layout(ledger.report);
-    typePage(dialog, 61);
-    dialog.view()->viewport()->repaint();
-    EXPECT_EQ(dialog.pages().page(61)->textsNamed(u"balance"), whole.pages[60].textsNamed(u"balance"));
+    // The current page alone.
+    typePage(dialog, 77);
+    PreviewDialog::setPrintDialogHook([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPrintRange(QPrinter::CurrentPage);
+        return true;
+    });
+    ASSERT_TRUE(dialog.printPages());
+    EXPECT_EQ(pagesOf(printed), QStringList{ownPages[76]});
     EXPECT_FALSE(dialog.error());
     dialog.close();
 }

@@ -196,7 +196,11 @@ PreviewDialog::PreviewDialog(PreviewPages *pages, const Job *job, QWidget *paren
     showZoom();
 }
 
-PreviewDialog::~PreviewDialog() = default;
+PreviewDialog::~PreviewDialog() {
+    // The fields lose the focus as the window goes: nothing is to be gone to then.
+    m_pageEdit->disconnect(this);
+    m_zoom->lineEdit()->disconnect(this);
+}
 
 void PreviewDialog::buildToolBar() {
     m_bar = new QToolBar(this);
@@ -238,7 +242,7 @@ void PreviewDialog::buildToolBar() {
     m_pageEdit->setAlignment(Qt::AlignRight);
     m_pageEdit->setValidator(new QIntValidator(1, 9'999'999, m_pageEdit));
     m_pageEdit->setMaximumWidth(m_pageEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-    connect(m_pageEdit, &QLineEdit::returnPressed, this, &PreviewDialog::goToTypedPage);
+    connect(m_pageEdit, &QLineEdit::editingFinished, this, &PreviewDialog::goToTypedPage);
     m_bar->addWidget(m_pageEdit);
     m_pageCount = new QLabel(m_bar);
     m_pageCount->setObjectName(QStringLiteral("pageCount"));
@@ -259,7 +263,8 @@ void PreviewDialog::showPageNumber() {
     const bool done = m_pages->countDone();
     const int current = m_view->currentPage();
     const int pending = m_view->pendingPage();
-    if (!m_pageEdit->hasFocus() || pending == 0) m_pageEdit->setText(QString::number(pending > 0 ? pending : std::min(current, std::max(counted, 1))));
+    // A number being typed stays until it is entered.
+    if (!m_pageEdit->isModified()) m_pageEdit->setText(QString::number(pending > 0 ? pending : std::min(current, std::max(counted, 1))));
     m_pageCount->setText(done ? QStringLiteral(" / %1 ").arg(counted) : QStringLiteral(" / … "));
     for (const char *name : {"firstPageAction", "prevPageAction"})
         if (QAction *a = findChild<QAction *>(QString::fromLatin1(name))) a->setEnabled(current > 1);
@@ -274,8 +279,11 @@ void PreviewDialog::showZoom() {
 }
 
 void PreviewDialog::goToTypedPage() {
+    // Leaving the field without typing goes nowhere.
+    if (!m_pageEdit->isModified()) return;
     bool ok = false;
     const int number = m_pageEdit->text().toInt(&ok);
+    m_pageEdit->setModified(false);
     if (ok) m_view->setCurrentPage(number);
     showPageNumber();
 }
@@ -297,6 +305,8 @@ void PreviewDialog::failWith(std::exception_ptr error) {
 
 void PreviewDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
+    // The keys page and scroll from the start.
+    m_view->setFocus();
     // The rest is counted while the user reads the first page.
     if (!m_error) m_pages->startCounting();
 }

@@ -53,13 +53,11 @@ double PreviewView::fitFactor(ZoomMode mode) const {
 void PreviewView::setZoomMode(ZoomMode mode) {
     m_mode = mode;
     applyZoom(fitFactor(mode), true);
-    emit zoomChanged();
 }
 
 void PreviewView::setZoomFactor(double factor) {
     m_mode = ZoomMode::Custom;
     applyZoom(std::clamp(factor, kSmallest, kLargest), true);
-    emit zoomChanged();
 }
 
 void PreviewView::zoomIn() { setZoomFactor(m_zoom * kZoomStep); }
@@ -123,6 +121,7 @@ void PreviewView::applyZoom(double factor, bool keepPlace) {
         m_moving = false;
     }
     settle();
+    emit zoomChanged();
 }
 
 void PreviewView::setCurrentPage(int number) {
