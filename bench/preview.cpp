@@ -93,7 +93,9 @@ double pdfRound(const QString &pdf, int *pages) {
 
 struct PreviewTimes {
     double first = -1, last = -1;   // ns from the click to the page painted
+    double counted = -1;            // ns from the click to the page count known
     int pages = 0;
+    int marks = 0;
     int backTo = 0;                 // the page reached paging back
 };
 
@@ -113,6 +115,8 @@ private:
             if (!m_dialog) return;
             // Painted pages are seen as they are painted, not at the next look.
             connect(m_dialog->view(), &qz::report::PreviewView::pagesPainted, this, [this] { painted(); });
+            connect(&m_dialog->pages(), &qz::report::PreviewPages::countFinished, this,
+                    [this] { m_times.counted = double(m_clock.nsecsElapsed()); });
             painted();
         }
     }
@@ -132,6 +136,7 @@ private:
         if (m_times.first >= 0 && m_times.last < 0 && count > 0 && view->paintedPages().contains(count)) {
             m_times.last = double(m_clock.nsecsElapsed());
             m_times.pages = count;
+            m_times.marks = m_dialog->pages().marks();
             // Paging back page by page, each page painted.
             QTimer::singleShot(0, this, [this, view] {
                 QAction *previous = m_dialog->findChild<QAction *>(QStringLiteral("prevPageAction"));
@@ -148,6 +153,7 @@ private:
     void finish() {
         m_poll.stop();
         disconnect(m_dialog->view(), nullptr, this, nullptr);
+        disconnect(&m_dialog->pages(), nullptr, this, nullptr);
         QTimer::singleShot(0, m_dialog, [dialog = m_dialog] { dialog->reject(); });
     }
 
@@ -211,8 +217,9 @@ int main(int argc, char **argv) {
             out << "mismatch: " << pages << " pages written, " << t.pages << " previewed, paged back to " << t.backTo << "\n";
             return 1;
         }
-        out << QString::asprintf("round %d: PDF %.1f ms; preview: first page %.1f ms, last page %.1f ms\n", round + 1, w / 1e6,
-                                 t.first / 1e6, t.last / 1e6);
+        out << QString::asprintf("round %d: PDF %.1f ms; preview: first page %.1f ms, count known %.1f ms, last page %.1f ms "
+                                 "(%d marks kept)\n",
+                                 round + 1, w / 1e6, t.first / 1e6, t.counted / 1e6, t.last / 1e6, t.marks);
         written.push_back(w);
         first.push_back(t.first);
         last.push_back(t.last);

@@ -226,7 +226,7 @@ public:
     int pagesBegun() const { return m_pages; }
     bool pageOpen() const { return m_pageOpen; }
     bool canMark() const;
-    bool atReportStart() const { return m_phase == Phase::ReportOpen && !m_pageOpen; }
+    bool atReportStart() const { return m_phase == Phase::ReportOpen; }
     std::shared_ptr<const JobLayout::MarkData> mark() const;
     void restore(const JobLayout::MarkData &mark);
 
@@ -935,8 +935,9 @@ double Engine::lineHeight(const QFont &font) {
 // ---- Engine: marks ----
 
 bool Engine::canMark() const {
-    // Between reports with no page open, the next report starts its hooks again in onStart.
-    if (!m_pageOpen && m_phase != Phase::Rows && m_phase != Phase::ReportEnd) return true;
+    // A report about to open starts its hooks again in onStart, and the one before runs none
+    // any more; with no page open, nothing of the report before is still to be placed.
+    if (m_phase == Phase::ReportOpen || (!m_pageOpen && m_phase != Phase::Rows && m_phase != Phase::ReportEnd)) return true;
     return m_r && m_hooksRestorable && (!m_rows || m_rows->position() >= 0);
 }
 

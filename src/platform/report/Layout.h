@@ -103,11 +103,11 @@ public:
     // The same test as Mark::leadsWholeTo, for going on from here.
     bool leadsWholeTo(int page) const;
 
-    // Whether a mark here restores the layout faithfully: always at the start of a report that
-    // begins on a page of its own; within a report when its rows can go back to a position and
-    // its bands' and items' hooks keep nothing between pages, or say what they keep.
+    // Whether a mark here restores the layout faithfully: always at the start of a report;
+    // within a report when its rows can go back to a position and its bands' and items' hooks
+    // keep nothing between pages, or say what they keep.
     bool canMark() const;
-    // Between reports, no page open.
+    // Before the next report's onStart.
     bool atReportStart() const;
     Mark mark() const;
     // Goes back (or forward) to the mark. The reports' rows and hook state become the mark's.
