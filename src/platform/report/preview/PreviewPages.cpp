@@ -7,7 +7,8 @@ namespace qz::report {
 namespace {
 
 // A far page is laid out again from the mark before it: at most this many pages are counted on
-// the way. A mark takes the memory of a few hundred bytes and the hooks' values.
+// the way. A mark takes a few kilobytes (the engine's sums and counts, the bands of the page being
+// filled) and the hooks' values.
 constexpr int kMarkEvery = 8;
 
 } // namespace
