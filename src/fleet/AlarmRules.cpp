@@ -26,6 +26,26 @@ namespace {
 // A due date must keep the 10 characters "YYYY-MM-DD" the start-up tells dates by.
 bool storableDate(const QDate &d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
 
+// A rule's key is its vehicle and name: ClaimLoadedRow compares them as one value,
+// joined by a character neither can hold (no key of the keyboard types it, and no
+// byte of a CP949 syllable is 1). Trailing blanks count for nothing, as in "=".
+QString ruleKeyColumn() {
+    return QStringLiteral("trim(trailing from CarNo) || ascii_char(1) || trim(trailing from AlarmName)");
+}
+QString withoutTrailingBlanks(QString s) {
+    while (s.endsWith(u' ')) s.chop(1);
+    return s;
+}
+QString ruleKey(const QString &carNo, const QString &alarmName) {
+    return withoutTrailingBlanks(carNo) + QChar(1) + withoutTrailingBlanks(alarmName);
+}
+
+qz::db::RowClaim claimRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName,
+                           qz::db::RowVersion loaded, qz::db::RowPurpose purpose) {
+    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarAlarm"), ruleKeyColumn(), ruleKey(carNo, alarmName), loaded,
+                                  purpose);
+}
+
 } // namespace
 
 std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
@@ -79,8 +99,10 @@ std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
     return r;
 }
 
-void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const AlarmRuleRow &row,
-                    const QString &userNo) {
+void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion loaded,
+                    const AlarmRuleRow &row, const QString &userNo) {
+    // A loaded rule deleted meanwhile is added again, as a rule typed anew is.
+    claimRule(conn, carNo, alarmName, loaded, qz::db::RowPurpose::Change);
     const auto bindColumns = [&](qz::db::Query &q) {
         q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName);
         q.bind(QStringLiteral("WAY"), row.alarmWay).bind(QStringLiteral("GIJUN"), row.giJun);
@@ -101,7 +123,8 @@ void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QStrin
     ins.exec();
 }
 
-bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName) {
+bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion shown) {
+    if (claimRule(conn, carNo, alarmName, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
     qz::db::Query q(conn, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName);
     return q.exec() > 0;

@@ -538,11 +538,13 @@ TEST_F(FmFixPrintOutputsTest, PaymentDateTabPrintsAndExportsTheRemittances) {
     EXPECT_FALSE(w->PageControl1->isTabVisible(1));
 }
 
-// The billing-date tab: the period list of the rows billed in its period, headed "청구일자".
+// The billing-date tab: the period list of the rows billed in its period, headed "청구일자",
+// in the order of the other lists (the dispatch day), whatever order they were billed in.
 TEST_F(FmFixPrintOutputsTest, BillingDateTabPrintsTheBillingList) {
     exec(u"update CarMile set ReqDay='2024-03-31' where JobDetail='s1'"_s);
     exec(u"update CarMile set ReqDay='2024-03-03' where JobDetail='old'"_s);
     exec(u"update CarMile set ReqDay='2024-04-02' where JobDetail='s2'"_s);
+    exec(u"update CarMile set ReqDay='2024-03-04' where JobDetail='s3'"_s);
     open();
     PreviewScript previews;
     w->PageControl1->setCurrentIndex(2);
@@ -553,9 +555,9 @@ TEST_F(FmFixPrintOutputsTest, BillingDateTabPrintsTheBillingList) {
     const Document doc = takePreview();
     EXPECT_EQ(doc.textsNamed(u"TitleLB"), QStringList{u"대한중기(주) 청구 현황"_s});
     EXPECT_EQ(doc.pages[0].textsNamed(u"QRLabel13"), QStringList{u"청구일자"_s});
-    // The date column shows the billing day, in its order.
-    EXPECT_EQ(doc.textsNamed(u"StartDay"), list({u"2024-03-03", u"2024-03-31"}));
-    EXPECT_EQ(doc.textsNamed(u"SumReqKeum"), QStringList{u"101,000"_s});
+    // The date column shows the billing day; the rows stand in dispatch-day order.
+    EXPECT_EQ(doc.textsNamed(u"StartDay"), list({u"2024-03-03", u"2024-03-31", u"2024-03-04"}));
+    EXPECT_EQ(doc.textsNamed(u"SumReqKeum"), QStringList{u"401,000"_s});
     EXPECT_FALSE(w->PageControl1->isTabVisible(2));
 
     // A wrong date of that tab is refused as the shown tab's would be.
