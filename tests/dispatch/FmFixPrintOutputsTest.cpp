@@ -3,6 +3,7 @@
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
+#include "platform/report/preview/PreviewPages.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImageReader>
@@ -80,6 +82,35 @@ TEST_F(FmFixPrintOutputsTest, PeriodSheetPrintsTheSearchInTheGridsOrder) {
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     EXPECT_TRUE(takePreview().isEmpty());
     EXPECT_FALSE(w->Panel1->isVisible());
+}
+
+// Without the script the real preview comes up: it lays out the list as it shows it (the job,
+// not a document laid out before), with the page count once counted, and closes back to the
+// window.
+TEST_F(FmFixPrintOutputsTest, PeriodSheetOpensInThePreviewThatLaysOutWhatItShows) {
+    open();
+    party(0, u"대한건설"_s);
+    searchMarch();
+    w->SortByStartDay(true);
+    bool laidOutAsShown = false;
+    QString count;
+    QStringList days;
+    whenModal<qz::report::PreviewDialog>([&](qz::report::PreviewDialog *dialog) {
+        laidOutAsShown = dialog->pages().document() == nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        while (!dialog->pages().countDone() && clock.elapsed() < 10000) QCoreApplication::processEvents();
+        count = dialog->findChild<QLabel *>(u"pageCount"_s)->text().trimmed();
+        if (const qz::report::Page *page = dialog->pages().page(1)) days = page->textsNamed(u"StartDay");
+        dialog->reject();
+    });
+    click(w->BtnPrint);
+    EXPECT_TRUE(laidOutAsShown);
+    EXPECT_EQ(count, u"/ 1"_s);
+    EXPECT_EQ(days, list({u"2024-03-15", u"2024-03-05", u"2024-03-02"}));
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_TRUE(w->isEnabled());
 }
 
 TEST_F(FmFixPrintOutputsTest, JobSiteSheetGroupsTheSitesOfTheSearch) {
