@@ -20,7 +20,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
-#include "registers/AlarmQuestions.h"
+#include "registers/AlarmActions.h"
 #include "registers/AlarmResync.h"
 #include "registers/VehicleLookup.h"
 
@@ -411,7 +411,7 @@ void TFmBoHeom::BtnJaeGyeYakClick() {
     const QString car = EdCarNo->text().trimmed();
     std::optional<ContractOwner> holder;
     if (!qz::ui::guarded(this, DM->AdoConnR, VehicleLookup::FailMessage(),
-                         [&] { holder = ContractOn(DM->AdoConnR, car, day); }))
+                         [&] { holder = FindContractOn(DM->AdoConnR, car, day); }))
         return;
     if (holder && hiddenFromUser(*holder)) {
         // Refused as the save refuses it: the renewal date stays for another one.
@@ -492,16 +492,16 @@ void TFmBoHeom::btnSaveClick() {
     bool paymentToNothing = false;
     int ledgerPast = 0;         // a sum of the ledger past its column (LedgerPastLimit)
     const bool ready = qz::ui::guarded(this, DM->AdoConnR, saveFailed(), [&] {
-        if (loaded != 0 && !ContractExists(DM->AdoConnR, loaded)) {
+        if (loaded != 0 && !IsContractStored(DM->AdoConnR, loaded)) {
             gone = true;
             return;
         }
-        holder = ContractOn(DM->AdoConnR, car, day);
+        holder = FindContractOn(DM->AdoConnR, car, day);
         update = holder && loaded != 0 && holder->addNo == loaded;
         if (holder && !update) return;
         // A save writes no payment of nothing: a paid row of the date would stay as it is while the save says it changed.
         if (update && typed.paid == 0 && !typed.payDate.isEmpty()) {
-            const std::optional<qint64> stored = PaymentOn(DM->AdoConnR, loaded, typed.payDate);
+            const std::optional<qint64> stored = FindPaymentOn(DM->AdoConnR, loaded, typed.payDate);
             if (stored && *stored != 0) {
                 paymentToNothing = true;
                 return;
@@ -522,9 +522,9 @@ void TFmBoHeom::btnSaveClick() {
         ledgerPast = LedgerPastLimit(CeSum->value(), lines);
         if (ledgerPast != 0) return;
         const ContractDates saved{update ? loaded : -1, day, DeGiGan2->dateText(), DeBunNab->dateText()};
-        const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, saved);
-        expiryMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
-        instalmentMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
+        const LatestInsuranceDates latest = ReadLatestInsuranceDates(DM->AdoConnR, car, saved);
+        expiryMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
+        instalmentMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
     });
     if (!ready) return;
     if (ledgerPast != 0) {
@@ -535,8 +535,8 @@ void TFmBoHeom::btnSaveClick() {
         return;
     }
     // Only what the user answers Yes to is written.
-    expiryMoves = AskLinkedAlarmMoves(this, expiryMoves);
-    instalmentMoves = AskLinkedAlarmMoves(this, instalmentMoves);
+    expiryMoves = AskLinkedAlarmMovesAction(this, expiryMoves);
+    instalmentMoves = AskLinkedAlarmMovesAction(this, instalmentMoves);
     if (gone) return contractGone();
     if (paymentToNothing) {
         MessageBox::information(this, QStringLiteral("이미 등록된 납부일의 납부 금액을 0으로 저장할 수 없습니다.\r\r이 납부 자료를 지우려면 "
@@ -569,10 +569,12 @@ void TFmBoHeom::btnSaveClick() {
             .whenDuplicate(QStringLiteral("동일한 일자의 계약건이 존재합니다."))
             .run([&] {
                 // Deleted on another PC after the check above: nothing is written.
-                gone = SaveContract(DM->AdoConnR, save).gone;
+                gone = (update ? ChangeContractWithLedger(DM->AdoConnR, save)
+                               : AddContractWithLedger(DM->AdoConnR, save))
+                           .gone;
                 if (gone) return;
-                WriteLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
-                WriteLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
+                MarkLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
+                MarkLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
             });
     if (!saved) return;
     if (gone) return contractGone();
@@ -605,22 +607,22 @@ void TFmBoHeom::BtnBoDelClick() {
     const QString car = QyBoHeom.field(QStringLiteral("CARNO")).asText().trimmed();
     LinkedAlarmMoves expiryMoves, instalmentMoves;
     if (!qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
-            const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, std::nullopt, key);
+            const LatestInsuranceDates latest = ReadLatestInsuranceDates(DM->AdoConnR, car, std::nullopt, key);
             // The dates leave with the contract: alarms still waiting for them are offered for release.
-            expiryMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry,
-                                                  NoDateLeft::OfferRelease);
-            instalmentMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment,
-                                                      NoDateLeft::OfferRelease);
+            expiryMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry,
+                                               NoDateLeft::OfferRelease);
+            instalmentMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment,
+                                                   NoDateLeft::OfferRelease);
         }))
         return;
-    expiryMoves = AskLinkedAlarmMoves(this, expiryMoves);
-    instalmentMoves = AskLinkedAlarmMoves(this, instalmentMoves);
+    expiryMoves = AskLinkedAlarmMovesAction(this, expiryMoves);
+    instalmentMoves = AskLinkedAlarmMovesAction(this, instalmentMoves);
     const bool removed = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
                              .run([&] {
                                  DeleteContract(DM->AdoConnR, key, Ledger->contractVersion());
-                                 WriteLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
-                                 WriteLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
+                                 MarkLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
+                                 MarkLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
                              });
     if (!removed) return;
     btnFreshClick();

@@ -33,9 +33,9 @@ class RadioGroup;
 // (PremiumLedgerPanel: its list, the payment and change typed, the delete of a row)
 // and the renewal panel (InsuranceRenewalPanel). The window searches, saves and
 // deletes a contract: a save writes the contract with the payment and change typed
-// and the ledger worked out again (SaveContract), and moves the vehicle's alarm rules
-// linked to the insurance expiry and instalment dates. One contract per vehicle and
-// date, whoever made it.
+// and the ledger worked out again (AddContractWithLedger, ChangeContractWithLedger),
+// and moves the vehicle's alarm rules linked to the insurance expiry and instalment
+// dates. One contract per vehicle and date, whoever made it.
 class TFmBoHeom : public QWidget {
     Q_OBJECT
 public:

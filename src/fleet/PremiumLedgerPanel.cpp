@@ -215,7 +215,7 @@ void PremiumLedgerPanel::deleteRow(const QString &kind) {
             .afterCommit([&] { open(key, written); })
             .run([&] {
                 DeleteLedgerRow(DM->AdoConnR, key, m_version, rowKind, rowDate);
-                summary = RecomputeLedger(DM->AdoConnR, key);
+                summary = MarkLedgerBalances(DM->AdoConnR, key);
                 // The contract's totals were written with it: the window's next save is its own.
                 written = qz::db::WrittenVersion(DM->AdoConnR);
             });

@@ -142,7 +142,7 @@ void TFmLogIn::OkBtnClick() {
         if (match == Passwords::Match::YesClearText && !m_readOnly) {
             // A row from before passwords were hashed: keep the hash from now on.
             qz::db::Transaction tx(DM->AdoConnR);
-            UserAccounts::StorePasswordHash(DM->AdoConnR, rowId, Passwords::Hash(pass));
+            UserAccounts::ChangeUserPassword(DM->AdoConnR, rowId, Passwords::Hash(pass));
             tx.commit();
         }
 

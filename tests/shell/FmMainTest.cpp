@@ -16,6 +16,7 @@
 #include "accounts/FmCarSupply.h"
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
+#include "support/Committed.h"
 #include "support/AppFixture.h"
 #include "support/Opened.h"
 
@@ -338,7 +339,7 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         row.StartDay = today;
         row.EnterName = QStringLiteral("대한건설");
         row.UserNo = QStringLiteral("KIM");
-        InsertCarMile(DM->AdoConnR, row);
+        qz::test::committed(DM->AdoConnR, [&] { return AddCarMile(DM->AdoConnR, row); });
         app.conn().executeRaw(QStringLiteral("insert into BoHeom (ADDNO, CARNO, GYEYAKDATE) values (7, 'R1', '%1')").arg(today));
         for (const char *table : {"CarFee", "CarFix"})
             app.conn().executeRaw(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', 'R1', 'KIM')")

@@ -5,7 +5,7 @@ public:
     void BtnSaveClick();
 };
 
-qint64 UpdateColumns(Connection &conn, const QString &table, const ColumnValues &values, const QString &keyColumn, const QVariant &key);
+qint64 ChangeTableRow(Connection &conn, const QString &table, const ColumnValues &values, const QString &keyColumn, const QVariant &key);
 void TFmClient::BtnSaveClick() {
-    UpdateColumns(conn, QStringLiteral("Business"), values, QStringLiteral("CustNo"), key);
+    ChangeTableRow(conn, QStringLiteral("Business"), values, QStringLiteral("CustNo"), key);
 }
