@@ -26,6 +26,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "registers/FmCarAdd.h"
 #include "registers/FmCodeLists.h"
+#include "registers/InspectionPeriodPanel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -158,10 +159,10 @@ public:
     void saveInspectionPeriod() {
         auto *w = writer(new TFmCarAdd);
         EXPECT_TRUE(w->GridCar->locateKey(kCar));
-        typeDate(w->DeStartDay, QStringLiteral("2024-07-01"));
-        typeDate(w->DeEndDay, QStringLiteral("2025-06-30"));
+        typeDate(w->Periods->DeStartDay, QStringLiteral("2024-07-01"));
+        typeDate(w->Periods->DeEndDay, QStringLiteral("2025-06-30"));
         MessageBox::Script::queueYes();   // the inspection alarm moves to the new end day
-        click(w->btnASave);
+        click(w->Periods->btnASave);
         close(w);
     }
     void saveVehicle() {
