@@ -16,6 +16,7 @@
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmExpirCheck.h"
+#include "fleet/InsuranceContractPanel.h"
 #include "parts/FMBupum.h"
 #include "parts/FMJubsu.h"
 #include "parts/FmCodeAdd.h"
@@ -143,14 +144,14 @@ public:
     // The writers.
     void saveContract() {
         auto *w = writer(new TFmBoHeom);
-        w->EdCarNo->setText(kCar);
-        typeDate(w->DeGyeYakDay, QStringLiteral("2024-01-05"));
+        w->Contract->EdCarNo->setText(kCar);
+        typeDate(w->Contract->DeGyeYakDay, QStringLiteral("2024-01-05"));
         click(w->BtnSearch);
-        typeDate(w->DeGiGan1, QStringLiteral("2024-01-01"));
-        typeDate(w->DeGiGan2, QStringLiteral("2024-12-31"));
-        type(w->EdInSuCompany, QStringLiteral("한빛화재"));
-        w->RgCoverage[0]->setItemIndex(0);
-        type(w->CeCoverage[0], QStringLiteral("1200000"));
+        typeDate(w->Contract->DeGiGan1, QStringLiteral("2024-01-01"));
+        typeDate(w->Contract->DeGiGan2, QStringLiteral("2024-12-31"));
+        type(w->Contract->EdInSuCompany, QStringLiteral("한빛화재"));
+        w->Contract->RgCoverage[0]->setItemIndex(0);
+        type(w->Contract->CeCoverage[0], QStringLiteral("1200000"));
         MessageBox::Script::queueYes();   // the rules that wait for the expiry move to it
         click(w->btnSave);
         EXPECT_EQ(shown().last(), QStringLiteral("추가하였습니다."));
