@@ -11,6 +11,7 @@
 #include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/StatisticsForm.h"
 #include "fleet/FmBoHeom.h"
 #include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
@@ -282,12 +283,12 @@ const Pair kPairs[] = {
      },
      [](ChangesReachWindows &t) -> QWidget * {
          auto *w = t.showWindow(new TFmFixPrint);
-         typeDate(w->DeGiGan1, kDay);
-         typeDate(w->DeGiGan2, kDay);
-         t.click(w->btnPreview);
+         typeDate(w->Form->DeGiGan1, kDay);
+         typeDate(w->Form->DeGiGan2, kDay);
+         t.click(w->Form->btnPreview);
          return w;
      },
-     [](QWidget *v) { return ChangesReachWindows::column(static_cast<TFmFixPrint *>(v)->GridCarFix, QStringLiteral("REQKEUM")); },
+     [](QWidget *v) { return ChangesReachWindows::column(static_cast<TFmFixPrint *>(v)->Form->GridCarFix, QStringLiteral("REQKEUM")); },
      [](ChangesReachWindows &t) { t.saveDispatch(); }, QStringLiteral("100"), QStringLiteral("100,450000")},
 
     {"dispatch row -> collections ledger",
