@@ -45,6 +45,13 @@ QString ageStored(int item) {
     return item == 0 ? caption : caption.mid(1);
 }
 
+// Tells why an input is refused and puts the focus on it.
+bool refuse(QWidget *panel, QWidget *input, const QString &text) {
+    MessageBox::information(panel, text);
+    input->setFocus();
+    return false;
+}
+
 qz::ui::DecimalEdit *rateInput(QWidget *parent, const QString &name) {
     auto *e = new qz::ui::DecimalEdit(2, parent);
     e->setObjectName(name);
@@ -239,16 +246,6 @@ void InsuranceContractPanel::setSearchKey(const QString &carNo, const QString &d
 }
 
 void InsuranceContractPanel::setContractDay(const QString &day) { DeGyeYakDay->setDateText(day); }
-
-namespace {
-
-bool refuse(QWidget *panel, QWidget *input, const QString &text) {
-    MessageBox::information(panel, text);
-    input->setFocus();
-    return false;
-}
-
-} // namespace
 
 bool InsuranceContractPanel::checkVehicle(const QString &missing) {
     return !carNo().isEmpty() || refuse(this, EdCarNo, missing);
