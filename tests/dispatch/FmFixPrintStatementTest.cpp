@@ -336,7 +336,7 @@ TEST_F(FmFixPrintStatementTest, ALongStatementPreviewsWithoutBeingLaidOutWhole) 
     ReadPreview read;
     {
         PreviewReader reader({0, 12, 2});
-        click(w->BtnPicture);
+        click(w->Form->BtnPicture);
         read = reader.read();
     }
     EXPECT_EQ(shown(), QStringList());
@@ -349,7 +349,7 @@ TEST_F(FmFixPrintStatementTest, ALongStatementPreviewsWithoutBeingLaidOutWhole) 
     EXPECT_GT(read.marks, 2) << "far pages are laid out from marks on the way, not from the first row";
 
     PreviewScript previews;
-    click(w->BtnPicture);
+    click(w->Form->BtnPicture);
     const Document whole = takePreview();
     ASSERT_GT(whole.pageCount(), 16);
     EXPECT_EQ(read.pageCount, whole.pageCount());
