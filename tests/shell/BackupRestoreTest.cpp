@@ -5,6 +5,7 @@
 #include "platform/os/Profile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/DM.h"
@@ -24,15 +25,21 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -421,6 +428,62 @@ TEST_F(BackupRestore, DamagedForeignAndOlderFilesAreRefused) {
         EXPECT_EQ(refusal + 1 < log.size() && log[refusal + 1].contains(QStringLiteral("   ")), c.engineWords)
             << log.join(u'\n').toStdString();
     }
+}
+
+// The by-date restore's file dialog (Qt's own, in Korean) shows the size and the date
+// of each backup whole: Qt sizes those columns for shorter texts than the Korean ones.
+TEST_F(BackupRestore, TheRestoreFileDialogShowsSizesAndDatesWhole) {
+    const QString folder = backupplan::DateFolder(root);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(backupWeekday(), folder + QStringLiteral("/250301TARVO.FBK")));
+    // A backup of a large database, made late on a day of two-digit month and day: its
+    // size and date have the most digits (a sparse file takes no room).
+    QFile large(folder + QStringLiteral("/250302TARVO.FBK"));
+    ASSERT_TRUE(large.open(QIODevice::ReadWrite) && large.resize((qint64(1023) << 20) + (qint64(511) << 10)));
+    ASSERT_TRUE(large.setFileTime(QDateTime(QDate(2025, 12, 28), QTime(22, 58)), QFileDevice::FileModificationTime));
+    large.close();
+    FileDialog::Script::end();   // the real dialog
+    // A Korean desktop's own font, as the dialog takes the desktop's.
+    const QFont desktop = QApplication::font();
+    QApplication::setFont(qz::ui::Fonts::gulim(13));
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktop); });
+
+    QStringList cut;
+    int shownRows = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        watch.stop();
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        // Each size and date text with the item's margins fits its column.
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const auto cutTexts = [&] {
+            QStringList out;
+            QAbstractItemModel *m = view->model();
+            shownRows = m->rowCount(view->rootIndex());
+            for (int r = 0; r < shownRows; ++r)
+                for (const int column : {1, 3}) {
+                    const QString text = m->index(r, column, view->rootIndex()).data().toString();
+                    if (text.isEmpty() || view->fontMetrics().horizontalAdvance(text) + margin > view->header()->sectionSize(column))
+                        out << QStringLiteral("%1 (%2 px)").arg(text).arg(view->header()->sectionSize(column));
+                }
+            return out;
+        };
+        (void)QTest::qWaitFor([&] { return cutTexts().isEmpty() && shownRows == 2; }, 5000);   // judged below
+        cut = cutTexts();
+        dialog->reject();
+    });
+    watch.start(20);
+    TFmBackup *w = open();
+    w->Rg_Copy->setItemIndex(TFmBackup::ByDate);
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    EXPECT_FALSE(watch.isActive()) << "no file dialog was shown";
+    EXPECT_EQ(shownRows, 2);
+    EXPECT_EQ(cut.join(u'\n').toStdString(), "");
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kRestoreQuestion});
 }
 
 // By date: only a file named yyMMddTARVO.FBK, restored into yyMMddTARVO.FDB beside
