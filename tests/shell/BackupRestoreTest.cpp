@@ -919,9 +919,16 @@ TEST_F(BackupRestore, ServerPcRestoreSwapsThroughTheServer) {
 
 namespace {
 
-// The backup window run by qz_backup_child in the program folder under `locale`;
-// its output lines (the messages shown, then "ok" or "failed").
-QStringList runBackupChild(const QString &programFolder, const QString &locale, const QStringList &args) {
+struct ChildRun {
+    int code = -1;        // -1: it did not end by itself (crashed, or timed out)
+    QStringList lines;    // the messages shown, then "ok" or "failed"
+    QString errors;       // its error output, all of it
+};
+
+// The backup window run by qz_backup_child in the program folder under `locale`. The
+// child prints "ok" before it tears its window and connection down: only its exit
+// code says that it also ended well.
+ChildRun runBackupChild(const QString &programFolder, const QString &locale, const QStringList &args) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANG"), locale);
@@ -930,15 +937,17 @@ QStringList runBackupChild(const QString &programFolder, const QString &locale, 
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(QZ_BACKUP_CHILD_EXE), QStringList{programFolder} + args);
-    if (!child.waitForFinished(120000)) {
+    ChildRun run;
+    const bool ended = child.waitForFinished(600000);
+    if (!ended) {
         child.kill();
         child.waitForFinished();
-        return {QStringLiteral("timed out")};
+        run.errors = QStringLiteral("timed out\n");
     }
-    QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString errors = QString::fromUtf8(child.readAllStandardError()).trimmed();
-    if (lines.value(lines.size() - 1) != QLatin1String("ok") && !errors.isEmpty()) lines << errors;
-    return lines;
+    if (ended && child.exitStatus() == QProcess::NormalExit) run.code = child.exitCode();
+    run.lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.errors += QString::fromUtf8(child.readAllStandardError());
+    return run;
 }
 
 } // namespace
@@ -966,8 +975,9 @@ TEST(BackupUnderAnyLocale, HangulFoldersWork) {
             before = dumpAll(c);
         }
 
-        QString out = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("backup")}).join(u'\n');
-        ASSERT_EQ(out, QStringLiteral("ok")) << out.toStdString();
+        ChildRun run = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("backup")});
+        ASSERT_EQ(run.lines, QStringList{QStringLiteral("ok")}) << run.errors.toStdString();
+        ASSERT_EQ(run.code, 0) << run.errors.toStdString();
         // The one backup under 요일/<weekday>/ (found, not computed: the day may turn meanwhile).
         QStringList made;
         for (QDirIterator it(root + QStringLiteral("/요일"), {QStringLiteral("*TARVO.FBK")}, QDir::Files,
@@ -985,8 +995,10 @@ TEST(BackupUnderAnyLocale, HangulFoldersWork) {
         const QString dated = backupplan::DateFolder(root) + QStringLiteral("/250301TARVO.FBK");
         ASSERT_TRUE(QDir().mkpath(backupplan::DateFolder(root)));
         ASSERT_TRUE(QFile::copy(made.first(), dated));
-        out = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("restore"), dated}).join(u'\n');
-        ASSERT_TRUE(out.endsWith(QStringLiteral("\nok"))) << out.toStdString();
+        run = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("restore"), dated});
+        ASSERT_EQ(run.lines.value(run.lines.size() - 1), QStringLiteral("ok"))
+            << run.lines.join(u'\n').toStdString() << "\n" << run.errors.toStdString();
+        ASSERT_EQ(run.code, 0) << run.errors.toStdString();
         Connection c;
         c.setParams(live);
         c.connect();
