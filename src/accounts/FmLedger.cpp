@@ -364,9 +364,9 @@ bool TFmLedger::datesReady() {
 void TFmLedger::openList() {
     GridCarFix->reload([this] {
         QyCarFix.close();
-        QyCarFix.setSql(QStringLiteral("Select * From %1 Where CarNo=%2 and (WorkDay>=:D1 and WorkDay<=:D2) "
+        QyCarFix.setSql(QStringLiteral("Select L.*, %3 From %1 L Where CarNo=%2 and (WorkDay>=:D1 and WorkDay<=:D2) "
                                        "Order By Run_ID,CarNo")
-                            .arg(m_setup.ledger.table, LedgerPartyParam()));
+                            .arg(m_setup.ledger.table, LedgerPartyParam(), qz::db::RowVersionSelect(QStringLiteral("L"))));
         QyCarFix.bind(QStringLiteral("NAME"), m_searchedName);
         QyCarFix.bind(QStringLiteral("D1"), m_searchedFrom);
         QyCarFix.bind(QStringLiteral("D2"), m_searchedTo);
@@ -440,6 +440,7 @@ void TFmLedger::clearFields() {
     edBiGo->clear();
     if (EdEnterName) EdEnterName->clear();
     m_loadedKey.clear();
+    m_loadedVersion = {};
 }
 
 void TFmLedger::BtnClearClick() {
@@ -459,6 +460,7 @@ void TFmLedger::loadRow(int row) {
     edBiGo->setText(m->field(row, QStringLiteral("BIGO")).asText());
     LoadEntryTexts(row);
     m_loadedKey = m->key(row);
+    m_loadedVersion = m->rowVersion(row);
 }
 
 void TFmLedger::GridCarFixDblClick() {
@@ -556,9 +558,10 @@ void TFmLedger::btnASaveClick(bool adding) {
     entry.amount = ceAmount->value();
     entry.remark = edBiGo->text();
     QString key, refusal;
+    qz::db::RowVersion written;
     bool gone = false;
-    // Another PC's change of the row under way: nothing is kept, and the entry stays
-    // loaded with what was typed for another try.
+    // Another PC's change of the row under way, or made since the row was loaded:
+    // nothing is kept, and the entry stays loaded with what was typed.
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, m_setup.saveFailed)
                            .whenConnectionLost(lostWhileSaving(), [this] { BtnSearchClick(); })
                            .whenLocked(rowBusy())
@@ -570,11 +573,12 @@ void TFmLedger::btnASaveClick(bool adding) {
                                    if (adding) {
                                        key = AddLedgerEntry(DM->AdoConnR, m_setup.ledger, entry);
                                    } else {
-                                       const std::optional<QString> moved =
-                                           ChangeLedgerEntry(DM->AdoConnR, m_setup.ledger, m_loadedKey, entry);
+                                       const std::optional<QString> moved = ChangeLedgerEntry(
+                                           DM->AdoConnR, m_setup.ledger, m_loadedKey, m_loadedVersion, entry);
                                        if (moved) key = *moved;
                                        else gone = true;
                                    }
+                                   written = qz::db::WrittenVersion(DM->AdoConnR);
                                } catch (const qz::db::DbError &e) {
                                    if (!IsDateSerialKeyRefusal(e)) throw;
                                    refusal = e.message();
@@ -587,11 +591,14 @@ void TFmLedger::btnASaveClick(bool adding) {
     }
     if (gone) {
         m_loadedKey.clear();
+        m_loadedVersion = {};
         rowGone(QStringLiteral("수정"));
         return;
     }
-    // The fields keep their values and now stand for the entry just written.
+    // The fields keep their values and now stand for the entry just written, in the
+    // state this save gave it.
     m_loadedKey = key;
+    m_loadedVersion = written;
 }
 
 void TFmLedger::BtnDelClick() {
@@ -605,6 +612,8 @@ void TFmLedger::BtnDelClick() {
         return;
     }
     const QString key = GridCarFix->currentKey();
+    // The row as the list shows it: a change made on another PC since is not deleted unseen.
+    const qz::db::RowVersion shown = GridCarFix->model()->rowVersion(GridCarFix->currentRow());
     bool gone = false;
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
@@ -614,7 +623,7 @@ void TFmLedger::BtnDelClick() {
                                  if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
                                  loadRow(GridCarFix->currentRow());
                              })
-                             .run([&] { gone = !DeleteLedgerEntry(DM->AdoConnR, m_setup.ledger, key); });
+                             .run([&] { gone = !DeleteLedgerEntry(DM->AdoConnR, m_setup.ledger, key, shown); });
     if (deleted && gone) rowGone(QStringLiteral("삭제"));
 }
 

@@ -158,6 +158,7 @@ private:
     LedgerWindowSetup m_setup;
     QString m_searchedName, m_searchedFrom, m_searchedTo;
     QString m_loadedKey;
+    qz::db::RowVersion m_loadedVersion;   // the loaded row's state, for the save's check
     bool m_shown = false;
 };
 

@@ -96,8 +96,9 @@ QString AddLedgerEntry(Connection &conn, const LedgerTable &ledger, const Ledger
 }
 
 std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key,
-                                         const LedgerEntry &entry) {
+                                         qz::db::RowVersion loaded, const LedgerEntry &entry) {
     const QDate day = entryDay(entry);
+    if (qz::db::ClaimLoadedRow(conn, ledger.table, kKey, key, loaded) == qz::db::RowClaim::Gone) return std::nullopt;
     qint64 changed = 0;
     if (key.left(10) == entry.workDay) {
         Query q(conn, QStringLiteral("update %1 Set %2 where Run_ID=:OLD").arg(ledger.table, assignments(ledger)));
@@ -120,7 +121,10 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
     return newKey;
 }
 
-bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key) {
+bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key, qz::db::RowVersion loaded) {
+    if (qz::db::ClaimLoadedRow(conn, ledger.table, kKey, key, loaded, qz::db::RowPurpose::Delete)
+        == qz::db::RowClaim::Gone)
+        return false;
     Query q(conn, QStringLiteral("delete from %1 where Run_ID=:KEY").arg(ledger.table));
     q.bind(QStringLiteral("KEY"), key);
     return q.exec() > 0;

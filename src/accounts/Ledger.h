@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/RowVersion.h"
+
 #include <optional>
 
 namespace qz::db {
@@ -56,14 +58,17 @@ QString NextLedgerRunId(qz::db::Connection &conn, const LedgerTable &ledger, con
 // Throws DbError; IsDateSerialKeyRefusal() tells a date whose serials are used up.
 QString AddLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerEntry &entry);
 
-// Writes the entry onto the row of `key`. When the entry's date is not the key's,
-// the row moves to the next free key of the new date. Returns the row's key now, or
-// nothing when no row has `key` any more (deleted or re-keyed on another PC).
+// Writes the entry onto the row of `key`, loaded in the state `loaded`. When the
+// entry's date is not the key's, the row moves to the next free key of the new date.
+// Returns the row's key now, or nothing when no row has `key` any more (deleted or
+// re-keyed on another PC). A row changed on another PC since it was loaded is left
+// as it is (qz::db::ClaimLoadedRow throws its refusal).
 std::optional<QString> ChangeLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key,
-                                         const LedgerEntry &entry);
+                                         qz::db::RowVersion loaded, const LedgerEntry &entry);
 
-// False when no row has the key any more.
-bool DeleteLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key);
+// False when no row has the key any more; refused as above when it changed since it was loaded.
+bool DeleteLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key,
+                       qz::db::RowVersion loaded);
 
 // The party's outstanding balance over all dates against the ledger: what the
 // dispatch rows owe (`owedSql` sums, first row; NULL sums count 0) less the ledger's

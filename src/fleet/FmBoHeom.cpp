@@ -42,6 +42,13 @@ QString saveFailed() {
                           "차량 등록 메뉴에서 차량을 등록하세요.");
 }
 QString dateTaken() { return QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다."); }
+QString dateTakenByOtherUser() {
+    return QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 입력하세요.");
+}
+
+// A contract the user may not see (another user's, to one who sees only his own):
+// its vehicle and date are refused, never loaded.
+bool hiddenFromUser(const ContractOwner &holder) { return !SeeAllUsers && holder.userNo != CurrentUserId; }
 
 } // namespace
 
@@ -270,8 +277,9 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
     QString carName;
     const auto openContract = [&](const QString &day) {
         QyBoHeom.close();
-        QyBoHeom.setSql(QStringLiteral("Select * From BoHeom Where CarNo=:CARNO") + UserRowFilter()
-                        + QStringLiteral(" and GyeYakDate=:DAY"));
+        QyBoHeom.setSql(QStringLiteral("Select B.*, %1 From BoHeom B Where CarNo=:CARNO")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("B")))
+                        + UserRowFilter() + QStringLiteral(" and GyeYakDate=:DAY"));
         QyBoHeom.bind(QStringLiteral("CARNO"), car).bind(QStringLiteral("DAY"), day);
         if (!SeeAllUsers) QyBoHeom.bind(QStringLiteral("USERNO"), CurrentUserId);
         QyBoHeom.open();
@@ -297,7 +305,9 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
             name.bind(QStringLiteral("CARNO"), car);
             name.open();
             carName = name.isEmpty() ? QString() : name.at(0, 0).asText().trimmed();
-            Ledger->open(QyBoHeom.isEmpty() ? 0 : QyBoHeom.field(QStringLiteral("ADDNO")).asInt());
+            // The contract's state as loaded, for the saves and deletes of it and its ledger.
+            Ledger->open(QyBoHeom.isEmpty() ? 0 : QyBoHeom.field(QStringLiteral("ADDNO")).asInt(),
+                         qz::db::RowVersionOfCurrent(QyBoHeom));
         },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 2,
         qz::ui::ReconnectOn::AnyError);
@@ -399,11 +409,17 @@ void TFmBoHeom::BtnJaeGyeYakClick() {
     }
     const QString day = DeJaeGyeYak->dateText();
     const QString car = EdCarNo->text().trimmed();
-    DeGyeYakDay->setDateText(day);
     std::optional<ContractOwner> holder;
     if (!qz::ui::guarded(this, DM->AdoConnR, VehicleLookup::FailMessage(),
                          [&] { holder = ContractOn(DM->AdoConnR, car, day); }))
         return;
+    if (holder && hiddenFromUser(*holder)) {
+        // Refused as the save refuses it: the renewal date stays for another one.
+        MessageBox::information(this, dateTakenByOtherUser());
+        DeJaeGyeYak->setFocus();
+        return;
+    }
+    DeGyeYakDay->setDateText(day);
     if (holder) {
         Renewal->hide();
         MessageBox::information(this, QStringLiteral("재계약일에 해당하는 자료가 있습니다. 불러옵니다."));
@@ -455,6 +471,13 @@ void TFmBoHeom::btnSaveClick() {
         return void(refuse(DeNabBu, QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")));
     if (!DeBunNab->isEmpty() && !DeBunNab->isValidDate())
         return void(refuse(DeBunNab, QStringLiteral("차회 보험 분납일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")));
+    // The premiums each fit their column; their sum must fit the total's.
+    if (CeSum->value() > CeSum->limit()) {
+        qz::ui::MoneyEdit *last = CeCoverage[0];
+        for (qz::ui::MoneyEdit *e : CeCoverage)
+            if (e->value() != 0) last = e;
+        return void(refuse(last, CeSum->limitText()));
+    }
 
     const QString day = DeGyeYakDay->dateText();
     const qint64 loaded = LoadedKey();
@@ -467,6 +490,7 @@ void TFmBoHeom::btnSaveClick() {
     // Read and ask first: no transaction waits on the user.
     bool gone = false;          // the loaded contract was deleted on another PC
     bool paymentToNothing = false;
+    int ledgerPast = 0;         // a sum of the ledger past its column (LedgerPastLimit)
     const bool ready = qz::ui::guarded(this, DM->AdoConnR, saveFailed(), [&] {
         if (loaded != 0 && !ContractExists(DM->AdoConnR, loaded)) {
             gone = true;
@@ -492,12 +516,24 @@ void TFmBoHeom::btnSaveClick() {
                 && typed.changeRemark == m_loadedLedger.changeRemark)
                 writeChange = false;
         }
+        std::vector<LedgerLine> lines = update ? ReadLedger(DM->AdoConnR, loaded) : std::vector<LedgerLine>{};
+        if (writeChange) PutLedgerLine(lines, {ChangeKind(), typed.changeDate, typed.change, 0, 0});
+        if (writePayment) PutLedgerLine(lines, {PaymentKind(), typed.payDate, 0, typed.paid, 0});
+        ledgerPast = LedgerPastLimit(CeSum->value(), lines);
+        if (ledgerPast != 0) return;
         const ContractDates saved{update ? loaded : -1, day, DeGiGan2->dateText(), DeBunNab->dateText()};
         const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, saved);
         expiryMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
         instalmentMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
     });
     if (!ready) return;
+    if (ledgerPast != 0) {
+        // The real total or a balance would pass what its column holds.
+        qz::ui::MoneyEdit *typedHere = writeChange ? CeChangeMoney : CeNabBuMoney;
+        MessageBox::information(this, CeRealSum->limitText(ledgerPast < 0));
+        typedHere->setFocus();
+        return;
+    }
     // Only what the user answers Yes to is written.
     expiryMoves = AskLinkedAlarmMoves(this, expiryMoves);
     instalmentMoves = AskLinkedAlarmMoves(this, instalmentMoves);
@@ -510,10 +546,8 @@ void TFmBoHeom::btnSaveClick() {
     }
     if (holder && !update) {
         // The vehicle and date belong to another contract: shown when the user may see it.
-        const bool visible = SeeAllUsers || holder->userNo == CurrentUserId;
-        if (!visible) {
-            MessageBox::information(this, QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 "
-                                                         "입력하세요."));
+        if (hiddenFromUser(*holder)) {
+            MessageBox::information(this, dateTakenByOtherUser());
             return;
         }
         MessageBox::information(this, dateTaken());
@@ -523,6 +557,7 @@ void TFmBoHeom::btnSaveClick() {
 
     ContractSave save;
     save.addNo = update ? loaded : 0;
+    save.loaded = Ledger->contractVersion();
     save.contract = Contract->contract();
     save.userNo = CurrentUserId;
     if (writeChange) save.change = LedgerInput{typed.changeDate, typed.change, QString(), typed.changeRemark};
@@ -583,7 +618,7 @@ void TFmBoHeom::BtnBoDelClick() {
     const bool removed = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
                              .run([&] {
-                                 DeleteContract(DM->AdoConnR, key);
+                                 DeleteContract(DM->AdoConnR, key, Ledger->contractVersion());
                                  WriteLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
                                  WriteLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
                              });

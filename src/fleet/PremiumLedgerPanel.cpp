@@ -100,19 +100,21 @@ PremiumLedgerPanel::PremiumLedgerPanel(QWidget *parent)
     connect(GridNabBu, &qz::ui::DataGrid::rowChosen, this, &PremiumLedgerPanel::GridNabBuDblClick);
 }
 
-void PremiumLedgerPanel::open(qint64 addNo) {
+void PremiumLedgerPanel::open(qint64 addNo, qz::db::RowVersion version) {
     GridNabBu->reload([this, addNo] {
         QyNabBu.close();
         QyNabBu.bindInt(QStringLiteral("ADDNO"), addNo);
         QyNabBu.open();
     });
     m_addNo = addNo;
+    m_version = version;
 }
 
 void PremiumLedgerPanel::close() {
     GridNabBu->model()->clear();
     QyNabBu.close();
     m_addNo = 0;
+    m_version = {};
 }
 
 void PremiumLedgerPanel::loadLatestRows() {
@@ -205,14 +207,17 @@ void PremiumLedgerPanel::deleteRow(const QString &kind) {
     }
     const qint64 key = m_addNo;
     LedgerSummary summary;
+    qz::db::RowVersion written;
     const bool removed =
         qz::ui::Guarded::remove(this, DM->AdoConnR)
             .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"검색\"을 눌러 "
                                                "재접속후 다시 시도하세요."))
-            .afterCommit([&] { open(key); })
+            .afterCommit([&] { open(key, written); })
             .run([&] {
-                DeleteLedgerRow(DM->AdoConnR, key, rowKind, rowDate);
+                DeleteLedgerRow(DM->AdoConnR, key, m_version, rowKind, rowDate);
                 summary = RecomputeLedger(DM->AdoConnR, key);
+                // The contract's totals were written with it: the window's next save is its own.
+                written = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!removed) return;
     // Inputs that still hold the deleted row would write it back with the next save.

@@ -2,6 +2,7 @@
 
 #include "fleet/InsuranceLedger.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 #include <QWidget>
 
@@ -50,11 +51,14 @@ public:
     };
     Typed typed() const;
 
-    // The ledger of the contract (none for 0), read again.
-    void open(qint64 addNo);
+    // The ledger of the contract (none for 0) loaded in the state `version`, read again.
+    void open(qint64 addNo, qz::db::RowVersion version);
     // No contract: an empty list.
     void close();
     qint64 contract() const { return m_addNo; }
+    // The contract's state as loaded, carried forward over this panel's own deletes:
+    // what the window's save and delete of the contract claim as well.
+    qz::db::RowVersion contractVersion() const { return m_version; }
     // Empty inputs, then the latest payment and the latest change loaded into them;
     // the list stays on its first row.
     void loadLatestRows();
@@ -69,4 +73,5 @@ private:
     void deleteRow(const QString &kind);
 
     qint64 m_addNo = 0;
+    qz::db::RowVersion m_version;
 };

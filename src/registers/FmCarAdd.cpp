@@ -142,8 +142,11 @@ QTableWidget *makeStrip(QWidget *parent, const QString &name, Place place) {
 } // namespace
 
 TFmCarAdd::TFmCarAdd(QWidget *parent)
-    : QWidget(parent), QyCar(DM->AdoConnR, QStringLiteral("Select * From Car  Order By CarNo")),
-      QyCarCheck(DM->AdoConnR, QStringLiteral("Select * From CarCheck Where CARNO=:CARNO \nOrder by EndDay DESC")),
+    : QWidget(parent),
+      QyCar(DM->AdoConnR,
+            QStringLiteral("Select C.*, %1 From Car C  Order By CarNo").arg(qz::db::RowVersionSelect(QStringLiteral("C")))),
+      QyCarCheck(DM->AdoConnR, QStringLiteral("Select K.*, %1 From CarCheck K Where CARNO=:CARNO \nOrder by EndDay DESC")
+                                   .arg(qz::db::RowVersionSelect(QStringLiteral("K")))),
       QyGumsaSt(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Another window had to reopen the lost connection: this list is read again too.
@@ -371,6 +374,7 @@ void TFmCarAdd::refreshCheckList() {
     if (carNo.trimmed() != m_loadedCheckCar) {
         m_loadedCheckCar.clear();
         m_loadedCheckStart.clear();
+        m_loadedCheckVersion = {};
     }
     GridCheck->reload([this, carNo] {
         QyCarCheck.close();
@@ -449,6 +453,7 @@ void TFmCarAdd::clearEntries() {
     CeManageBi->setValue(0);
     RgCarSaYongItems->button(InUseYes)->setChecked(true);
     m_loadedCarNo.clear();
+    m_loadedCarVersion = {};
 }
 
 void TFmCarAdd::BtnClear2Click() {
@@ -491,6 +496,7 @@ void TFmCarAdd::GridCarDblClick() {
     CeManageBi->setValue(value(u"MANAGEBI").asMoney());
     RgCarSaYongItems->button(inUseText(value(u"CARSAYONG").asText()) == kInUse() ? InUseYes : InUseNo)->setChecked(true);
     m_loadedCarNo = value(u"CARNO").asText().trimmed();
+    m_loadedCarVersion = GridCar->model()->rowVersion(row);
 }
 
 void TFmCarAdd::reloadAndLocate(const QString &carNo) {
@@ -527,13 +533,15 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
 
     const VehicleRecord vehicle{m_entries.texts(), CeManageBi->value(), inUseItem() != InUseNo};
     bool missing = false;
+    qz::db::RowVersion written;
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."))
             .afterConnectionLost([this] { BtnSearchClick(); })
             .run([&] {
                 if (adding) AddVehicle(DM->AdoConnR, vehicle, CurrentUserId);
                 // The vehicle loaded into the fields, whichever row the list shows as current.
-                else missing = !ChangeVehicle(DM->AdoConnR, m_loadedCarNo, vehicle);
+                else missing = !ChangeVehicle(DM->AdoConnR, m_loadedCarNo, m_loadedCarVersion, vehicle);
+                written = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!ran) return;
     if (missing) {
@@ -543,6 +551,7 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
         return;
     }
     m_loadedCarNo = carNo;
+    m_loadedCarVersion = written;
     reloadAndLocate(carNo);
 }
 
@@ -562,9 +571,10 @@ void TFmCarAdd::BtnDel2Click() {
         return;
     }
     const QString carNo = GridCar->currentKey();
+    const qz::db::RowVersion shown = GridCar->model()->rowVersion(GridCar->currentRow());
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .afterConnectionLost([this] { BtnSearchClick(); })
-                         .run([&] { DeleteVehicle(DM->AdoConnR, carNo); });
+                         .run([&] { DeleteVehicle(DM->AdoConnR, carNo, shown); });
     if (!ran) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();   // stays at the deleted row's place: the next vehicle, or the new last one

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/EntryFields.h"
 #include "app/WindowOpen.h"
 
@@ -137,8 +138,10 @@ private:
 
     qz::ui::EntryFields m_entries;
     QString m_loadedCarNo;
+    qz::db::RowVersion m_loadedCarVersion;     // the vehicle's state as the fields show it
     QString m_loadedCheckCar;
     QString m_loadedCheckStart;
+    qz::db::RowVersion m_loadedCheckVersion;   // the period's state as its fields show it
     bool m_vehicleManagement = false;
     bool m_reconnectPending = false;
     bool m_reopening = false;

@@ -122,6 +122,7 @@ void TFmCarAdd::GridCheckDblClick() {
     EdCheck->setText(value(QStringLiteral("JANGSO")));
     m_loadedCheckCar = value(QStringLiteral("CARNO")).trimmed();
     m_loadedCheckStart = value(QStringLiteral("STARTDAY")).trimmed();
+    m_loadedCheckVersion = GridCheck->model()->rowVersion(row);
 }
 
 void TFmCarAdd::BtnClearClick() {
@@ -130,6 +131,7 @@ void TFmCarAdd::BtnClearClick() {
     EdCheck->clear();
     m_loadedCheckCar.clear();
     m_loadedCheckStart.clear();
+    m_loadedCheckVersion = {};
 }
 
 void TFmCarAdd::reopenCheckList(const QString &startDay) {
@@ -220,6 +222,7 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     moves = AskLinkedAlarmMoves(this, moves);
 
     QString refusal;
+    qz::db::RowVersion written;
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR)
             .whenConnectionLost(networkLost())
@@ -232,12 +235,14 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
                     if (adding) {
                         AddInspectionPeriod(DM->AdoConnR, period, CurrentUserId);
                     } else {
-                        const qint64 changed = ChangeInspectionPeriod(DM->AdoConnR, loadedStart, period);
+                        const qint64 changed =
+                            ChangeInspectionPeriod(DM->AdoConnR, loadedStart, m_loadedCheckVersion, period);
                         if (changed == 0) throw Refused{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")};
                         if (changed > 1)
                             throw Refused{QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 수정할 수 없습니다.")};
                     }
                     WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                    written = qz::db::WrittenVersion(DM->AdoConnR);
                 } catch (const Refused &r) {
                     refusal = r.message;
                     DM->AdoConnR.rollback();
@@ -251,6 +256,7 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     }
     m_loadedCheckCar = carNo;
     m_loadedCheckStart = start;
+    m_loadedCheckVersion = written;
     reopenCheckList(start);
 }
 
@@ -266,6 +272,7 @@ void TFmCarAdd::BtnDelClick() {
     }
     const QString carNo = GridCar->currentKey().trimmed();
     const QString start = GridCheck->currentKey().trimmed();
+    const qz::db::RowVersion shown = GridCheck->model()->rowVersion(GridCheck->currentRow());
 
     // The alarms follow the latest period that is left, as after a save.
     LinkedAlarmMoves moves;
@@ -279,7 +286,7 @@ void TFmCarAdd::BtnDelClick() {
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .whenConnectionLost(networkLost())
                          .run([&] {
-                             const qint64 gone = DeleteInspectionPeriod(DM->AdoConnR, carNo, start);
+                             const qint64 gone = DeleteInspectionPeriod(DM->AdoConnR, carNo, start, shown);
                              if (gone != 1) {
                                  refusal = gone == 0 ? QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 "
                                                                       "삭제할 수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다.")
@@ -298,6 +305,7 @@ void TFmCarAdd::BtnDelClick() {
     if (m_loadedCheckStart == start) {
         m_loadedCheckCar.clear();
         m_loadedCheckStart.clear();
+        m_loadedCheckVersion = {};
     }
     // The list stays at the deleted row's place; that period goes into the fields.
     qz::ui::runReported(this, [this] {

@@ -8,6 +8,7 @@
 #include "accounts/FmCarYong.h"
 #include "dispatch/DispatchFixture.h"
 #include "platform/db/Cp949.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
@@ -217,6 +218,76 @@ TEST_F(FmLedgerTest, AChangeMeetingAnotherPcsChangeOfTheRowSaysSo) {
         click(w->BtnESave);
         EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
         EXPECT_EQ(storedAmount(k, key), 700);
+    }
+}
+
+// Two PCs load the same row; the second one's save (or delete) must not go over
+// what the first one committed since: it is refused, nothing is written, and the
+// fields keep what was typed. The window's own saves never count as another PC's.
+TEST_F(FmLedgerTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefused) {
+    for (const LedgerKind &k : kinds()) {
+        SCOPED_TRACE(k.name);
+        const QString party = QStringLiteral("경기33나%1").arg(k.table.size());
+        const QString key = QStringLiteral("2026-02-05-00001");
+        k.registerParty(conn(), party);
+        if (k.table == QLatin1String("CarAcc")) {
+            qz::test::addCollection(conn(), key, party, 1000, QStringLiteral("C-") + party);
+        } else {
+            addEntry(k, key, party, 1000);
+        }
+        open(k);
+        w->DeGiGan_1->setDateText(QStringLiteral("2026-02-01"));
+        search(party);
+        ASSERT_EQ(w->GridCarFix->rowCount(), 1);
+        w->GridCarFix->view()->setFocus();
+        QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
+
+        // A save with nothing in between goes through, and so does the next one over
+        // the row as this window's own save left it.
+        type(w->ceAmount, QStringLiteral("2000"));
+        click(w->BtnESave);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        EXPECT_EQ(storedAmount(k, key), 2000);
+        type(w->ceAmount, QStringLiteral("3000"));
+        click(w->BtnESave);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        EXPECT_EQ(storedAmount(k, key), 3000);
+
+        // The other PC changes the amount and commits; this PC still shows 3,000.
+        qz::db::Connection other;
+        other.setParams(qz::test::embeddedParams(app.databaseFile()));
+        other.connect();
+        qz::db::Query theirs(other, QStringLiteral("update %1 set %2=5000 where Run_ID=:K")
+                                        .arg(k.table, k.table == QLatin1String("CarAcc") ? QStringLiteral("SuKeum")
+                                                                                         : QStringLiteral("PayKeum")));
+        theirs.bind(QStringLiteral("K"), key).exec();
+
+        type(w->edBiGo, QStringLiteral("비고만"));
+        click(w->BtnESave);
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_EQ(shown().first(), qz::db::RowChangedText(qz::db::RowPurpose::Change));
+        EXPECT_EQ(storedAmount(k, key), 5000) << "the other PC's amount stays";
+        EXPECT_EQ(w->edBiGo->text(), QStringLiteral("비고만")) << "what was typed stays";
+        EXPECT_EQ(w->ceAmount->value(), 3000);
+
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        click(w->BtnDel);
+        EXPECT_TRUE(shown().contains(qz::db::RowChangedText(qz::db::RowPurpose::Delete))) << shown().join(u'|').toStdString();
+        EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from %1").arg(k.table)), QStringLiteral("1"));
+
+        // Loaded again, the row shows the other PC's amount and saves over it.
+        MessageBox::Script::clear();
+        search(party);
+        w->GridCarFix->view()->setFocus();
+        QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
+        EXPECT_EQ(w->ceAmount->value(), 5000);
+        type(w->edBiGo, QStringLiteral("비고만"));
+        click(w->BtnESave);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        EXPECT_EQ(storedAmount(k, key), 5000);
+        EXPECT_EQ(app.scalar(QStringLiteral("select trim(Bigo) from %1 where Run_ID='%2'").arg(k.table, key)),
+                  QStringLiteral("비고만"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
+#include "platform/report/preview/PreviewPages.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImageReader>
@@ -80,6 +82,35 @@ TEST_F(FmFixPrintOutputsTest, PeriodSheetPrintsTheSearchInTheGridsOrder) {
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     EXPECT_TRUE(takePreview().isEmpty());
     EXPECT_FALSE(w->Panel1->isVisible());
+}
+
+// Without the script the real preview comes up: it lays out the list as it shows it (the job,
+// not a document laid out before), with the page count once counted, and closes back to the
+// window.
+TEST_F(FmFixPrintOutputsTest, PeriodSheetOpensInThePreviewThatLaysOutWhatItShows) {
+    open();
+    party(0, u"대한건설"_s);
+    searchMarch();
+    w->SortByStartDay(true);
+    bool laidOutAsShown = false;
+    QString count;
+    QStringList days;
+    whenModal<qz::report::PreviewDialog>([&](qz::report::PreviewDialog *dialog) {
+        laidOutAsShown = dialog->pages().document() == nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        while (!dialog->pages().countDone() && clock.elapsed() < 10000) QCoreApplication::processEvents();
+        count = dialog->findChild<QLabel *>(u"pageCount"_s)->text().trimmed();
+        if (const qz::report::Page *page = dialog->pages().page(1)) days = page->textsNamed(u"StartDay");
+        dialog->reject();
+    });
+    click(w->BtnPrint);
+    EXPECT_TRUE(laidOutAsShown);
+    EXPECT_EQ(count, u"/ 1"_s);
+    EXPECT_EQ(days, list({u"2024-03-15", u"2024-03-05", u"2024-03-02"}));
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_TRUE(w->isEnabled());
 }
 
 TEST_F(FmFixPrintOutputsTest, JobSiteSheetGroupsTheSitesOfTheSearch) {
@@ -507,11 +538,13 @@ TEST_F(FmFixPrintOutputsTest, PaymentDateTabPrintsAndExportsTheRemittances) {
     EXPECT_FALSE(w->PageControl1->isTabVisible(1));
 }
 
-// The billing-date tab: the period list of the rows billed in its period, headed "청구일자".
+// The billing-date tab: the period list of the rows billed in its period, headed "청구일자",
+// in the order of the other lists (the dispatch day), whatever order they were billed in.
 TEST_F(FmFixPrintOutputsTest, BillingDateTabPrintsTheBillingList) {
     exec(u"update CarMile set ReqDay='2024-03-31' where JobDetail='s1'"_s);
     exec(u"update CarMile set ReqDay='2024-03-03' where JobDetail='old'"_s);
     exec(u"update CarMile set ReqDay='2024-04-02' where JobDetail='s2'"_s);
+    exec(u"update CarMile set ReqDay='2024-03-04' where JobDetail='s3'"_s);
     open();
     PreviewScript previews;
     w->PageControl1->setCurrentIndex(2);
@@ -522,9 +555,9 @@ TEST_F(FmFixPrintOutputsTest, BillingDateTabPrintsTheBillingList) {
     const Document doc = takePreview();
     EXPECT_EQ(doc.textsNamed(u"TitleLB"), QStringList{u"대한중기(주) 청구 현황"_s});
     EXPECT_EQ(doc.pages[0].textsNamed(u"QRLabel13"), QStringList{u"청구일자"_s});
-    // The date column shows the billing day, in its order.
-    EXPECT_EQ(doc.textsNamed(u"StartDay"), list({u"2024-03-03", u"2024-03-31"}));
-    EXPECT_EQ(doc.textsNamed(u"SumReqKeum"), QStringList{u"101,000"_s});
+    // The date column shows the billing day; the rows stand in dispatch-day order.
+    EXPECT_EQ(doc.textsNamed(u"StartDay"), list({u"2024-03-03", u"2024-03-31", u"2024-03-04"}));
+    EXPECT_EQ(doc.textsNamed(u"SumReqKeum"), QStringList{u"401,000"_s});
     EXPECT_FALSE(w->PageControl1->isTabVisible(2));
 
     // A wrong date of that tab is refused as the shown tab's would be.

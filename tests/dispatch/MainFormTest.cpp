@@ -272,32 +272,43 @@ TEST_F(MainFormTest, ChangesRecomputeOnlyTheirLineAndTheTotals) {
 }
 
 TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
+    const QString letters = u"사업자등록번호에는 숫자와 '-'만 입력할 수 있습니다."_s;
+    const QString hyphen =
+        u"사업자등록번호의 '-'는 000-00-00000 처럼 세 번째와 다섯 번째 숫자 뒤에 한 번만 입력할 수 있습니다."_s;
+    const QString tenDigits = u"사업자등록번호는 숫자 10자리(000-00-00000)입니다."_s;
     openForm();
     QLineEdit *edit = form->T_NUMBER->lineEdit();
     form->T_NUMBER->setEditText(QString());
     form->T_NUMBER->setFocus();
     qz::test::typeText(form->T_NUMBER, u"606a86b12346c"_s);
-    EXPECT_EQ(edit->text(), kClientNo) << "hyphens come by themselves; letters are refused";
+    EXPECT_EQ(edit->text(), kClientNo) << "hyphens come by themselves";
+    EXPECT_EQ(shown(), QStringList(3, letters)) << "each letter is refused where it is typed, with a word";
+    MessageBox::Script::clear();
     qz::test::typeText(form->T_NUMBER, u"9"_s);
     EXPECT_EQ(edit->text(), kClientNo) << "no more than the column holds";
+    EXPECT_EQ(shown(), QStringList{tenDigits});
 
     // Typed with its hyphens, without them, or pasted: the digits end in the same boxes.
+    // What the boxes cannot take is refused with a word, and nothing already there moves.
     const struct {
         const char *what;
         bool paste;
-        const char16_t *input, *shown, *message;
+        const char16_t *input, *shown;
+        const QString *message;
     } cases[] = {
         {"typed with its hyphens", false, u"606-86-12346", u"606-86-12346", nullptr},
         {"typed without hyphens", false, u"6068612346", u"606-86-12346", nullptr},
-        {"a hyphen typed twice", false, u"606--86--12346", u"606-86-12346", nullptr},
-        {"a hyphen where none goes", false, u"60-686-12346", u"606-86-12346", nullptr},
         {"halfway, with the hyphen typed", false, u"606-", u"606-", nullptr},
         {"halfway, before the hyphen", false, u"60686", u"606-86", nullptr},
+        {"a letter typed for a digit", false, u"22O", u"22", &letters},
+        {"a blank typed", false, u"606 ", u"606", &letters},
+        {"a hyphen where none goes", false, u"22-", u"22", &hyphen},
+        {"a hyphen typed twice", false, u"606--", u"606-", &hyphen},
         {"pasted with its hyphens", true, u"606-86-12346", u"606-86-12346", nullptr},
         {"pasted without hyphens", true, u"6068612346", u"606-86-12346", nullptr},
         {"pasted with blanks around", true, u" 606 86 12346 ", u"606-86-12346", nullptr},
-        {"a pasted resident number", true, u"800101-1234567", u"",
-         u"사업자등록번호는 숫자 10자리(000-00-00000)입니다.\r\r붙여 넣은 번호에는 숫자가 13자리 있습니다."},
+        {"pasted with a letter for a digit", true, u"22O-81-62517", u"", &letters},
+        {"pasted with a hyphen where none goes", true, u"22-081-62517", u"", &hyphen},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,8 +323,24 @@ TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
         }
         EXPECT_EQ(edit->text(), QString::fromUtf16(c.shown));
         EXPECT_EQ(edit->cursorPosition(), edit->text().size());
-        EXPECT_EQ(shown(), c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
+        EXPECT_EQ(shown(), c.message ? QStringList{*c.message} : QStringList());
     }
+    // A paste of more digits than the number has says how many it held.
+    MessageBox::Script::clear();
+    form->T_NUMBER->setEditText(QString());
+    QGuiApplication::clipboard()->setText(u"800101-1234567"_s);
+    QTest::keyClick(form->T_NUMBER, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(shown(), QStringList{tenDigits + u"\r\r붙여 넣은 번호에는 숫자가 13자리 있습니다."_s});
+    // A letter in the middle of a number: the digits after it stay in their boxes.
+    MessageBox::Script::clear();
+    form->T_NUMBER->setEditText(u"606-86-1"_s);
+    edit->setCursorPosition(5);
+    qz::test::typeText(form->T_NUMBER, u"O"_s);
+    EXPECT_EQ(edit->text(), u"606-86-1"_s);
+    EXPECT_EQ(edit->cursorPosition(), 5);
+    EXPECT_EQ(shown(), QStringList{letters});
+    MessageBox::Script::clear();
 
     // Backspace over a hyphen steps over it; the next one takes the digit before it.
     form->T_NUMBER->setEditText(QString());
@@ -333,6 +360,33 @@ TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
     form->t1_company->setFocus();
     EXPECT_EQ(form->t1_number->currentText(), kOwnNo);
     EXPECT_EQ(form->CurrentInvoice().supplier.number, kOwnNo);
+}
+
+// The book number and the serial are masked boxes: a letter, or a digit past their places,
+// is refused with a word naming the field, and what was typed stays where it went.
+TEST_F(MainFormTest, BookNumberBoxesRefuseWhatTheyCannotTakeWithAWord) {
+    openForm();
+    const struct {
+        QLineEdit *TMainForm::*field;
+        const char16_t *typed, *shown, *message;
+    } cases[] = {
+        {&TMainForm::t_book1, u"1a", u"1", u"[책번호:권]에는 00 의 자리에 숫자만 입력할 수 있습니다."},
+        {&TMainForm::t_book2, u"123", u"12", u"[책번호:호]에는 00 의 자리에 숫자만 입력할 수 있습니다."},
+        {&TMainForm::t_book3, u"12x345", u"12-345", u"[일련번호]에는 00-00000 의 자리에 숫자만 입력할 수 있습니다."},
+        {&TMainForm::t_book3, u"12345", u"12-345", nullptr},
+    };
+    for (const auto &c : cases) {
+        QLineEdit *box = form->*c.field;
+        SCOPED_TRACE(box->objectName().toStdString() + " " + QString::fromUtf16(c.typed).toStdString());
+        MessageBox::Script::clear();
+        box->setFocus();
+        box->clear();
+        box->setCursorPosition(0);
+        qz::test::typeText(box, QString::fromUtf16(c.typed));
+        qz::test::settle();
+        EXPECT_EQ(box->text(), QString::fromUtf16(c.shown));
+        EXPECT_EQ(shown(), c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
+    }
 }
 
 // ---- printing ----
@@ -760,7 +814,7 @@ TEST_F(MainFormTest, HistoryGroupsTheInvoicesByTheRecipientsFirmName) {
         inv.money = 1000;
         inv.tax = 100;
         inv.total = 1100;
-        StoreTaxInvoice(conn(), inv);
+        StoreTaxInvoice(conn(), inv, {});
     }
     openForm();
     QTest::keyClick(form->t_remark, Qt::Key_L, Qt::ControlModifier);
@@ -838,6 +892,30 @@ TEST_F(MainFormTest, SaveRefusalsWriteNothingAndAFailedListIsNotAFailedSave) {
     ASSERT_EQ(shown().size(), 2);
     EXPECT_TRUE(shown()[1].startsWith(u"이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다."_s));
     EXPECT_EQ(app.count(u"taxmain"_s), 0);
+}
+
+// Totals computed from the lines: one won past what the fields take (9,999,999,999,999
+// of supply and 1 of tax) is refused before anything is written, and so is the print.
+TEST_F(MainFormTest, TotalsPastTheFieldsAreRefusedAndNothingIsWritten) {
+    openForm();
+    click(form->ToolButton1);
+    qz::test::typeText(form->t1_number, u"1234567891"_s);
+    form->T_NUMBER->setFocus();
+    qz::test::typeText(form->T_NUMBER, u"6068612346"_s);
+    type(form->lines[0].item, u"거래내역"_s);
+    type(form->lines[0].supply, u"9999999999999"_s);
+    type(form->lines[0].tax, u"1"_s);
+    EXPECT_EQ(form->t_total->value(), 10000000000000);
+    MessageBox::Script::clear();
+    form->ToolButton2->click();
+    EXPECT_EQ(shown(), QStringList{u"[공급가액] 9,999,999,999,999 은(는) 계산서의 공급가액 칸(11자리)에 들어가지 않습니다."_s});
+    EXPECT_EQ(app.count(u"taxmain"_s), 0);
+    PreviewScript previews;
+    MessageBox::Script::clear();
+    type(form->t1_company, u"대한중기(주)"_s);
+    click(form->ToolButton5);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_TRUE(PreviewScript::previewed().isEmpty());
 }
 
 TEST_F(MainFormTest, AfterTheServersLossTheNextSaveAndPrintGoThroughWithWhatWasTyped) {

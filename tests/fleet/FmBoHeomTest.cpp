@@ -3,6 +3,7 @@
 #include "fleet/FmBoHeom.h"
 #include "fleet/InsuranceContracts.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DecimalEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/LoginState.h"
@@ -509,6 +510,122 @@ TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
     EXPECT_EQ(shown(), QStringList{QStringLiteral("재계약일에 해당하는 자료가 있습니다. 불러옵니다.")});
     EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
     EXPECT_NE(w->LoadedKey(), 0);
+}
+
+// A user who sees only his own contracts renews onto a date on which another user
+// holds a contract of the vehicle: refused as his save is, nothing loaded, the
+// renewal date as typed.
+TEST_F(FmBoHeomTest, ARenewalOntoAnotherUsersDateIsRefusedAsTheSaveIs) {
+    exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate, GiGanDate1, GiGanDate2, InsuCompany, ToTalCoin) "
+                        "values (41, 'LEE', :P1, '2024-03-01', '2024-03-01', '2025-02-28', '남의화재', 100)"),
+         {kCar});
+    app.loginAs(QStringLiteral("PARK"), GradeC());
+    open();
+    find(kCar, QStringLiteral("2023-03-01"));
+    fillContract(100000);
+    save();
+    ASSERT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    const qint64 own = w->LoadedKey();
+
+    MessageBox::Script::clear();
+    click(w->BitBtn1);
+    typeDate(w->DeJaeGyeYak, QStringLiteral("2024-03-01"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 "
+                                                  "입력하세요.")});
+    EXPECT_TRUE(w->PlJaeGyeYak->isVisible());
+    EXPECT_EQ(w->DeJaeGyeYak->dateText(), QStringLiteral("2024-03-01")) << "the renewal date stays as typed";
+    EXPECT_EQ(w->LoadedKey(), own) << "his own contract stays loaded";
+    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
+    EXPECT_EQ(w->EdInSuCompany->text(), QStringLiteral("한빛화재"));
+
+    // Another date renews as before.
+    MessageBox::Script::clear();
+    typeDate(w->DeJaeGyeYak, QStringLiteral("2024-03-02"));
+    click(w->BtnJaeGyeYak);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(w->LoadedKey(), 0);
+    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2024-03-02"));
+}
+
+// The sums the window works out from its fields and stores keep to their columns'
+// 13 places, refused with the fields' own message before anything is written.
+TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
+    const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    const QString tooSmall = QStringLiteral("금액이 너무 작습니다. -9,999,999,999,999 이상으로 입력하세요.");
+    const QString most = QStringLiteral("9999999999999");
+    const struct Case {
+        const char *what;
+        std::function<void()> typeIt;
+        QString said;
+        bool stored;   // a contract stored before (with a payment of 9,999,999,999,999)
+    } cases[] = {
+        {"two coverages make a total of 14 places",
+         [&] {
+             w->RgCoverage[1]->setItemIndex(0);
+             type(w->CeCoverage[1], most);
+         },
+         tooLarge, false},
+        {"a premium change makes the real total pass", [&] {
+             typeDate(w->DeChangeDate, QStringLiteral("2024-02-01"));
+             type(w->CeChangeMoney, QStringLiteral("1"));
+         },
+         tooLarge, false},
+        {"a second payment takes the balance below", [&] { pay(QStringLiteral("2024-01-11"), 9999999999999); }, tooSmall,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("delete from NabBuKeum"));
+        exec(QStringLiteral("delete from BoHeom"));
+        delete w.data();
+        open();
+        find(kCar, QStringLiteral("2024-01-05"));
+        if (c.stored) {
+            fillContract(1);
+            pay(QStringLiteral("2024-01-10"), 9999999999999);
+            save();
+            ASSERT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+        } else {
+            fillContract(9999999999999);
+        }
+        const QStringList before = column(QStringLiteral("select AddNo, ToTalCoin, RealCoin from BoHeom"));
+        const QStringList ledgerBefore = column(QStringLiteral("select AddNo, GuBun, YoungSuDate, RemainMoney from NabBuKeum"));
+        c.typeIt();
+        save();
+        EXPECT_EQ(shown(), QStringList{c.said});
+        EXPECT_EQ(column(QStringLiteral("select AddNo, ToTalCoin, RealCoin from BoHeom")), before) << "nothing written";
+        EXPECT_EQ(column(QStringLiteral("select AddNo, GuBun, YoungSuDate, RemainMoney from NabBuKeum")), ledgerBefore);
+    }
+
+    // Thirteen places are whole.
+    delete w.data();
+    exec(QStringLiteral("delete from NabBuKeum"));
+    exec(QStringLiteral("delete from BoHeom"));
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    fillContract(9999999999999);
+    save();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
+    EXPECT_EQ(column(QStringLiteral("select ToTalCoin, RealCoin from BoHeom")),
+              QStringList{QStringLiteral("9999999999999|9999999999999")});
+}
+
+// The four rates are NUMERIC(9,2): seven places before the point, refused as they are typed.
+TEST_F(FmBoHeomTest, RatesTakeSevenPlacesBeforeThePoint) {
+    open();
+    find(kCar, QStringLiteral("2024-01-05"));
+    for (qz::ui::DecimalEdit *rate : {w->CeGaIb, w->CeDaeIn, w->CeImui, w->CeStand}) {
+        SCOPED_TRACE(rate->objectName().toStdString());
+        MessageBox::Script::clear();
+        type(rate, QStringLiteral("1234567"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        type(rate, QStringLiteral("12345678"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("비율이 너무 큽니다. 9,999,999 이하로 입력하세요.")});
+        EXPECT_EQ(rate->valueText(), QStringLiteral("1234567")) << "the eighth place is not taken";
+    }
 }
 
 TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {

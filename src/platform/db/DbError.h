@@ -44,6 +44,9 @@ public:
     // place these are recognised; the remedy for all of them is a reconnect.
     bool isConnectionLost() const;
     bool isReadOnlyDatabase() const;  // a write refused by a database in read-only mode
+    // A change or delete refused because another PC changed the row after it was
+    // loaded (ClaimLoadedRow); message() says so in Korean.
+    bool isRowChanged() const { return m_context == QLatin1String("ROW_CHANGED"); }
     // A database file of another engine version (an older Firebird's) that this one cannot open.
     bool isWrongOds() const;
 

@@ -507,6 +507,11 @@ qz::db::Field GridModel::field(int row, const QString &name) const {
     return m_query->at(m_rows[size_t(row)], name);
 }
 
+qz::db::RowVersion GridModel::rowVersion(int row) const {
+    if (!readable(row)) return {};
+    return qz::db::RowVersionAt(*m_query, m_rows[size_t(row)]);
+}
+
 qz::db::Field GridModel::cell(int row, int column) const {
     if (!readable(row) || column < 0 || column >= columnCount() || m_fieldIndex[size_t(column)] < 0)
         throw qz::db::DbError(QStringLiteral("목록에 없는 행이나 항목을 읽으려 했습니다."), 0, 0, QStringLiteral("grid"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -184,6 +185,10 @@ public:
     int findRow(const std::function<bool(int row)> &match, int from = 0) const;
     // Any field of a shown row, whether a column shows it or not.
     qz::db::Field field(int row, const QString &name) const;
+    // The version of a shown row as its statement read it (qz::db::RowVersionSelect):
+    // what a window keeps when it loads the row for editing. Not known for a heading,
+    // a row out of range or a statement that did not read it.
+    qz::db::RowVersion rowVersion(int row) const;
     // The field that grid column `column` shows, for the row.
     qz::db::Field cell(int row, int column) const;
     RowValues rowValues(int row) const;

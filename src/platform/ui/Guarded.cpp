@@ -45,7 +45,8 @@ Failure describe(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const qz::db::DbError &e) {
         f.text = qz::db::userText(e);
-        f.refusal = e.context() == QLatin1String("CP949");
+        // Said in Korean before anything was written: the text stands whatever the window's message.
+        f.refusal = e.context() == QLatin1String("CP949") || e.isRowChanged();
         f.connectionLost = e.isConnectionLost();
         f.readOnly = e.isReadOnlyDatabase();
         f.duplicate = e.isUniqueViolation();

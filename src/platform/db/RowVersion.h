@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace qz::db {
+
+class Connection;
+class Query;
+
+// The state of a row as a window loaded it for editing: the number Firebird gives
+// every version of a row (RDB$RECORD_VERSION, the transaction that wrote it). Several
+// PCs share one database, so a change or delete of a loaded row goes through
+// ClaimLoadedRow first: it writes only over the row the user saw.
+struct RowVersion {
+    qint64 number = 0;   // 0: not known (a new entry, nothing loaded)
+    bool isKnown() const { return number != 0; }
+    friend bool operator==(RowVersion a, RowVersion b) { return a.number == b.number; }
+};
+
+// The name a list's statement gives a row's version, and the select item that reads
+// it: "<alias>.RDB$RECORD_VERSION as QZ_ROWVER" (no alias: the statement's only table).
+QString RowVersionField();
+QString RowVersionSelect(const QString &alias = QString());
+// The version read by RowVersionSelect at `row` of an open query; not known when the
+// statement did not read it.
+RowVersion RowVersionAt(const Query &q, int row);
+RowVersion RowVersionOfCurrent(const Query &q);
+// The version of the row of `key` as it is now (read in the open transaction if any);
+// not known when no row has the key.
+RowVersion CurrentRowVersion(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key);
+
+// The version every row written by the open transaction carries after its commit.
+// A window keeps it for the row it saved, so that its next save of that row is not
+// taken for another PC's change. Needs an open transaction.
+RowVersion WrittenVersion(Connection &conn);
+
+enum class RowPurpose { Change, Delete };
+
+// What ClaimLoadedRow found.
+enum class RowClaim {
+    Claimed,   // the row is as it was loaded and now held by this transaction until it ends
+    Gone,      // no row has the key any more: the caller says so as it always did
+    Unchecked, // the caller did not know the loaded version (nothing to compare)
+};
+
+// Inside the caller's transaction: holds the row of `key` for it (SELECT ... WITH
+// LOCK) if it is still in the state `loaded`, so that nothing can change it between
+// this check and the writes that follow; a row another transaction is writing fails
+// at once as a lock conflict (DbError::isLockConflict). When the row was changed
+// since it was loaded, throws a DbError whose isRowChanged() is true and whose
+// message tells the user, in Korean, what happened and how to load the row again
+// (the caller's transaction is rolled back by its guard; the window keeps what was
+// typed). Refuses to run outside an explicit read-write transaction.
+RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
+                        RowVersion loaded, RowPurpose purpose = RowPurpose::Change);
+
+// The same for a row keyed by several columns (column, value), all of them compared.
+using RowKey = QList<QPair<QString, QVariant>>;
+RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &key, RowVersion loaded,
+                        RowPurpose purpose = RowPurpose::Change);
+
+// The Korean texts of that refusal.
+QString RowChangedText(RowPurpose purpose);
+
+// A record module's write that must be part of the caller's transaction (several
+// statements that stand or fall together) refuses to run without one. `what` names
+// the write for the programmer who forgot it.
+void RequireTransaction(const Connection &conn, const char *what);
+
+} // namespace qz::db

@@ -1,0 +1,107 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
+#include "support/TempDb.h"
+
+#include <gtest/gtest.h>
+
+using namespace qz::db;
+using qz::test::TempDb;
+
+namespace {
+
+// Two PCs on one database: `db` is this PC, `other` a second attachment to the same file.
+class RowVersionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.conn().executeRaw(QStringLiteral("create table qz_row (id integer primary key, t varchar(20))"));
+        Query(db.conn(), QStringLiteral("insert into qz_row values (1, 'loaded')")).exec();
+        other.setParams(db.params());
+        other.connect();
+    }
+    RowVersion load() {
+        Query q(db.conn(), QStringLiteral("select id, t, ") + RowVersionSelect() + QStringLiteral(" from qz_row where id = 1"));
+        q.open();
+        return RowVersionOfCurrent(q);
+    }
+    void otherWrites(const QString &sql) { Query(other, sql).exec(); }
+    // This PC's save of the loaded row: the claim, then the write, in one transaction.
+    RowClaim save(RowVersion loaded, const QString &text) {
+        Transaction t(db.conn());
+        const RowClaim claim = ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded);
+        Query(db.conn(), QStringLiteral("update qz_row set t = '%1' where id = 1").arg(text)).exec();
+        t.commit();
+        return claim;
+    }
+    QString text() { return db.scalar(QStringLiteral("select t from qz_row where id = 1")); }
+
+    TempDb db;
+    Connection other;
+};
+
+} // namespace
+
+TEST_F(RowVersionTest, ASaveGoesThroughOnlyOverTheRowAsItWasLoaded) {
+    const RowVersion loaded = load();
+    ASSERT_TRUE(loaded.isKnown());
+    EXPECT_EQ(load(), loaded) << "reading the row again does not change its version";
+
+    otherWrites(QStringLiteral("update qz_row set t = 'other pc' where id = 1"));
+    try {
+        save(loaded, QStringLiteral("this pc"));
+        FAIL() << "the save went over the other PC's change";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isRowChanged());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("다른 PC"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(text(), QStringLiteral("other pc"));
+
+    const RowVersion reloaded = load();
+    EXPECT_EQ(save(reloaded, QStringLiteral("this pc")), RowClaim::Claimed);
+    EXPECT_EQ(text(), QStringLiteral("this pc"));
+}
+
+TEST_F(RowVersionTest, TheVersionAfterASaveLetsTheSameWindowSaveAgain) {
+    RowVersion loaded = load();
+    RowVersion after;
+    {
+        Transaction t(db.conn());
+        ASSERT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Claimed);
+        Query(db.conn(), QStringLiteral("update qz_row set t = 'first' where id = 1")).exec();
+        after = WrittenVersion(db.conn());
+        t.commit();
+    }
+    EXPECT_EQ(after, load()) << "the version carried forward is the row's stored one";
+    EXPECT_EQ(save(after, QStringLiteral("second")), RowClaim::Claimed);
+    EXPECT_EQ(text(), QStringLiteral("second"));
+}
+
+TEST_F(RowVersionTest, ADeletedRowIsGoneAndAnUnknownVersionIsNotCompared) {
+    const RowVersion loaded = load();
+    EXPECT_EQ(save(RowVersion{}, QStringLiteral("unchecked")), RowClaim::Unchecked);
+    otherWrites(QStringLiteral("delete from qz_row where id = 1"));
+    Transaction t(db.conn());
+    EXPECT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Gone);
+}
+
+// The check holds the row: another PC that writes it after the claim, before this
+// PC's commit, is refused as a lock conflict instead of slipping in between.
+TEST_F(RowVersionTest, TheClaimHoldsTheRowUntilTheTransactionEnds) {
+    const RowVersion loaded = load();
+    Transaction t(db.conn());
+    ASSERT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Claimed);
+    try {
+        Transaction ot(other);
+        otherWrites(QStringLiteral("update qz_row set t = 'late' where id = 1"));
+        FAIL() << "the other PC wrote a held row";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+    }
+}
+
+TEST_F(RowVersionTest, AClaimOutsideATransactionIsRefused) {
+    EXPECT_THROW(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, load()), DbError);
+    Transaction t(db.conn(), TransactionMode::ReadOnlySnapshot);
+    EXPECT_THROW(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, load()), DbError);
+}
