@@ -24,7 +24,7 @@ void bindValues(Query &q, const CarPayRecord &r) {
 
 void OpenCarPayList(Query &q, const CarPaySearch &search) {
     q.close();
-    QString sql = QStringLiteral("Select * From CarPay Where ");
+    QString sql = QStringLiteral("Select P.*, %1 From CarPay P Where ").arg(qz::db::RowVersionSelect(QStringLiteral("P")));
     sql += search.month.isEmpty() ? QStringLiteral("WorkDay>=:FROMDAY and WorkDay<=:TODAY")
                                   : QStringLiteral("BalMonth=:MONTH");
     if (!search.carNo.isEmpty()) sql += QStringLiteral(" and CarNo=:CARNO");
@@ -51,7 +51,10 @@ qint64 InsertCarPay(Connection &conn, const CarPayRecord &r) {
     return q.at(0, 0).asInt();
 }
 
-bool UpdateCarPay(Connection &conn, qint64 fixId, const CarPayRecord &r) {
+bool UpdateCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const CarPayRecord &r) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded)
+        == qz::db::RowClaim::Gone)
+        return false;
     Query q(conn, QStringLiteral(
         "update CarPay Set WorkDay=:WORKDAY,CarNo=:CARNO,CarName=:CARNAME,FeeList=:FEELIST,BalMonth=:BALMONTH,"
         "Fee=:FEE,NapBuYN='-',FeeContent=:FEECONTENT,FeeMemo=:FEEMEMO where FIXID=:FIXID"));
@@ -60,7 +63,11 @@ bool UpdateCarPay(Connection &conn, qint64 fixId, const CarPayRecord &r) {
     return q.exec() > 0;
 }
 
-bool DeleteCarPay(Connection &conn, qint64 fixId) {
+bool DeleteCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded,
+                               qz::db::RowPurpose::Delete)
+        == qz::db::RowClaim::Gone)
+        return false;
     Query q(conn, QStringLiteral("delete from CarPay where FIXID=:FIXID"));
     q.bindInt(QStringLiteral("FIXID"), fixId);
     return q.exec() > 0;

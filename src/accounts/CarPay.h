@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/db/RowVersion.h"
+
 namespace qz::db {
 class Connection;
 class Query;
@@ -25,7 +27,8 @@ struct CarPayRecord {
 
 // The list of a search: by settlement month (`month` set) or by entry-day period,
 // optionally one vehicle by its exact number, the user's own rows unless he sees
-// every user's; by vehicle number, then key.
+// every user's; by vehicle number, then key. Each row carries its version
+// (qz::db::RowVersionAt) for a change or delete of it.
 struct CarPaySearch {
     QString month;        // "YYYY-MM"; empty: the period
     QString from, to;     // "YYYY-MM-DD"
@@ -35,9 +38,13 @@ void OpenCarPayList(qz::db::Query &q, const CarPaySearch &search);
 
 // Texts are stored trimmed; NAPBUYN is always "-". The key comes from the database.
 qint64 InsertCarPay(qz::db::Connection &conn, const CarPayRecord &r);
-// False when no row has the key (deleted elsewhere meanwhile); USERNO is kept.
-bool UpdateCarPay(qz::db::Connection &conn, qint64 fixId, const CarPayRecord &r);
-bool DeleteCarPay(qz::db::Connection &conn, qint64 fixId);
+// Writes the row of the key as it was loaded (`loaded`), inside the caller's
+// transaction. False when no row has the key (deleted elsewhere meanwhile); a row
+// another PC changed since it was loaded is left as it is (qz::db::ClaimLoadedRow
+// throws its refusal). USERNO is kept.
+bool UpdateCarPay(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const CarPayRecord &r);
+// Likewise for the delete.
+bool DeleteCarPay(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded);
 
 // The vehicle columns of CarPay take as many bytes as the vehicle register's (an
 // older database has 20 until the start-up widens it, the register 30), so that

@@ -337,7 +337,9 @@ CarPayRecord TFmCarPay::entry() const {
 
 qint64 TFmCarPay::insertRow(qz::db::Connection &conn) { return InsertCarPay(conn, entry()); }
 
-bool TFmCarPay::updateRow(qz::db::Connection &conn, qint64 key) { return UpdateCarPay(conn, key, entry()); }
+bool TFmCarPay::updateRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded) {
+    return UpdateCarPay(conn, key, loaded, entry());
+}
 
 void TFmCarPay::afterSave(qint64 key) {
     const QString day = DeWorkDay->dateText();
@@ -358,7 +360,9 @@ void TFmCarPay::reopenAfterGone() {
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reopenAt(-1); });
 }
 
-bool TFmCarPay::deleteRow(qz::db::Connection &conn, qint64 key) { return DeleteCarPay(conn, key); }
+bool TFmCarPay::deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) {
+    return DeleteCarPay(conn, key, shown);
+}
 
 void TFmCarPay::reopenAfterDelete(int row) {
     readList(m_lastSearch);

@@ -19,7 +19,8 @@ class ItemCombo;
 //
 // A change writes the row that was loaded into the fields, and only while that row
 // is still the list's current one; a change or delete of a row that another PC
-// deleted meanwhile writes nothing, says so and reads the list again.
+// deleted meanwhile writes nothing, says so and reads the list again, and one of a
+// row another PC changed since it was loaded writes nothing and keeps what was typed.
 class TFmCarPay : public TEntryListWindow {
     Q_OBJECT
 public:
@@ -75,11 +76,11 @@ private:
     bool checkRow() override;
     bool holdsRow(qint64 key) const override { return key == m_loadedKey; }
     qint64 insertRow(qz::db::Connection &conn) override;
-    bool updateRow(qz::db::Connection &conn, qint64 key) override;
+    bool updateRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded) override;
     void afterSave(qint64 key) override;
     void reopenAfterGone() override;
     void refreshList() override;
-    bool deleteRow(qz::db::Connection &conn, qint64 key) override;
+    bool deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) override;
     void reopenAfterDelete(int row) override;
 
     void fillFeeList();

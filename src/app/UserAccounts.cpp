@@ -21,28 +21,45 @@ QString CheckNewAdministrator(const QString &id, const QString &name, const QStr
     return QString();
 }
 
-qint64 WriteUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash, const QString &oldId) {
-    const bool keepPassword = passwordHash.isEmpty();
-    Query q(conn);
-    if (oldId.isEmpty()) {
-        q.setSql(QStringLiteral("INSERT INTO USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
-                                "VALUES (:ID, :PASS, :USERNAME, :DEPARTMENT, :GUBUN, :HIMASTER)"));
-    } else {
-        q.setSql(QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
-                 + QStringLiteral("USERNAME=:USERNAME, DEPARTMENT=:DEPARTMENT, GUBUN=:GUBUN, HIMASTER=:HIMASTER "
-                                  "WHERE ID=:OLDID"));
-        q.bind(QStringLiteral("OLDID"), oldId);
-    }
+namespace {
+
+// GUBUN and HIMASTER of the row, and its other texts.
+void bindUser(Query &q, const UserRow &row) {
     q.bind(QStringLiteral("ID"), row.id)
         .bind(QStringLiteral("USERNAME"), row.name)
         .bind(QStringLiteral("DEPARTMENT"), row.department)
         .bind(QStringLiteral("GUBUN"), row.top ? GradeTop() : row.grade)
         .bind(QStringLiteral("HIMASTER"), row.top ? QStringLiteral("ADMIN") : QString());
-    if (!keepPassword || oldId.isEmpty()) q.bind(QStringLiteral("PASS"), passwordHash);
+}
+
+} // namespace
+
+void AddUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash) {
+    Query q(conn, QStringLiteral("INSERT INTO USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
+                                 "VALUES (:ID, :PASS, :USERNAME, :DEPARTMENT, :GUBUN, :HIMASTER)"));
+    bindUser(q, row);
+    q.bind(QStringLiteral("PASS"), passwordHash);
+    q.exec();
+}
+
+qint64 ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersion loaded, const UserRow &row,
+                  const QString &passwordHash) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("USERID"), QStringLiteral("ID"), oldId, loaded) == qz::db::RowClaim::Gone)
+        return 0;
+    const bool keepPassword = passwordHash.isEmpty();
+    Query q(conn, QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
+                      + QStringLiteral("USERNAME=:USERNAME, DEPARTMENT=:DEPARTMENT, GUBUN=:GUBUN, HIMASTER=:HIMASTER "
+                                       "WHERE ID=:OLDID"));
+    bindUser(q, row);
+    q.bind(QStringLiteral("OLDID"), oldId);
+    if (!keepPassword) q.bind(QStringLiteral("PASS"), passwordHash);
     return q.exec();
 }
 
-bool DeleteUser(qz::db::Connection &conn, const QString &id) {
+bool DeleteUser(qz::db::Connection &conn, const QString &id, qz::db::RowVersion shown) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("USERID"), QStringLiteral("ID"), id, shown, qz::db::RowPurpose::Delete)
+        == qz::db::RowClaim::Gone)
+        return false;
     Query q(conn, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
     q.bind(QStringLiteral("ID"), id);
     return q.exec() > 0;
@@ -54,10 +71,32 @@ bool StorePasswordHash(qz::db::Connection &conn, const QString &id, const QStrin
     return q.exec() > 0;
 }
 
+LoginOutcome LogIn(qz::db::Connection &conn, const QString &id, const QString &password, bool readOnly) {
+    const QString typedPass = password.trimmed();
+    Query q(conn, QStringLiteral("SELECT ID, PASS, USERNAME, GUBUN, HIMASTER FROM USERID WHERE ID=:ID"));
+    q.bind(QStringLiteral("ID"), id.trimmed().toUpper());
+    q.open();
+    const Passwords::Match match =
+        q.isEmpty() ? Passwords::Match::No : Passwords::Verify(q.field(QStringLiteral("PASS")).asText(), typedPass);
+    if (match == Passwords::Match::No) return LoginOutcome::Unknown;
+
+    const QString rowId = q.field(QStringLiteral("ID")).asText().trimmed();
+    if (match == Passwords::Match::YesClearText && !readOnly) {
+        // A row from before passwords were hashed: keep the hash from now on.
+        qz::db::Transaction tx(conn);
+        StorePasswordHash(conn, rowId, Passwords::Hash(typedPass));
+        tx.commit();
+    }
+    const bool top = IsTopAdministrator(q.field(QStringLiteral("HIMASTER")).asText());
+    SetLoginState(rowId, top ? QStringLiteral("HI") : q.field(QStringLiteral("GUBUN")).asText(),
+                  qz::db::Cp949::leftBytes(q.field(QStringLiteral("USERNAME")).asText(), 30));
+    return LoginOutcome::LoggedIn;
+}
+
 void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password) {
     const QString hash = Passwords::Hash(password.trimmed());
     qz::db::Transaction tx(conn);
-    WriteUser(conn, {id.trimmed().toUpper(), name.trimmed(), QString(), QString(), true}, hash);
+    AddUser(conn, {id.trimmed().toUpper(), name.trimmed(), QString(), QString(), true}, hash);
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowVersion.h"
 
 #include <QString>
 
@@ -19,18 +20,31 @@ struct UserRow {
     bool top = false;     // a top administrator: GUBUN "최고관리자", HIMASTER "ADMIN"
 };
 
-// Writes a USERID row inside the caller's transaction: a new row when oldId is
-// empty, else the row oldId (renamed to row.id). An empty passwordHash keeps the
-// stored password. Returns the number of rows written.
-qint64 WriteUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash,
-                 const QString &oldId = QString());
+// Adds a USERID row.
+void AddUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash);
 
-// Deletes the row of the ID inside the caller's transaction; false when it was gone.
-bool DeleteUser(qz::db::Connection &conn, const QString &id);
+// Writes the row oldId, loaded in the state `loaded`, inside the caller's transaction
+// (renamed to row.id). An empty passwordHash keeps the stored password. Returns the
+// number of rows written: 0 when the row is gone. A row another PC changed since it
+// was loaded is left as it is (qz::db::ClaimLoadedRow throws its refusal).
+qint64 ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersion loaded, const UserRow &row,
+                  const QString &passwordHash);
+
+// Deletes the row of the ID, shown in the state `shown`, inside the caller's
+// transaction; false when it was gone, refused as above when it changed since.
+bool DeleteUser(qz::db::Connection &conn, const QString &id, qz::db::RowVersion shown);
 
 // Replaces the stored password of the ID by a hash (a row from before passwords were
 // hashed, met at a login). Inside the caller's transaction; false when the ID is gone.
 bool StorePasswordHash(qz::db::Connection &conn, const QString &id, const QString &passwordHash);
+
+enum class LoginOutcome { LoggedIn, Unknown };
+// A login as typed: the ID is trimmed and upper-cased, the password trimmed. When
+// they match a user, he becomes the logged-in user (LoginState.h, his name cut to
+// 30 bytes), and a password stored from before passwords were hashed is replaced by
+// its hash in a transaction of its own, unless `readOnly` (the database takes no
+// writes). Unknown leaves the login state as it was. Throws the database's error.
+LoginOutcome LogIn(qz::db::Connection &conn, const QString &id, const QString &password, bool readOnly);
 
 // Adds a top administrator in its own transaction.
 void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password);

@@ -1,6 +1,7 @@
 #include "common/KeyedRows.h"
 
 #include "common/DateSerialKey.h"
+#include "common/RowWrites.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EntryFields.h"
 
@@ -16,8 +17,18 @@ KeyedRowSave KeyedRowSaveOf(const qz::ui::EntryFields &fields, const QString &ta
     return save;
 }
 
-KeyedRowWrite WriteKeyedRow(qz::db::Connection &conn, const KeyedRowSave &save, const QString &loadedKey) {
+KeyedRowWrite WriteKeyedRow(qz::db::Connection &conn, const KeyedRowSave &save, const QString &loadedKey,
+                            qz::db::RowVersion loadedVersion) {
     KeyedRowWrite out;
+    const auto gone = [&out] {
+        out.refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
+        out.gone = true;
+        return out;
+    };
+    // Held before the check, so that nothing changes the row between them and the write.
+    if (!loadedKey.isEmpty()
+        && qz::db::ClaimLoadedRow(conn, save.table, save.keyColumn, loadedKey, loadedVersion) == qz::db::RowClaim::Gone)
+        return gone();
     if (save.check) out.refusal = save.check();
     if (!out.refusal.isEmpty()) return out;
     const auto write = [&](const QString &sql, const QString &key) {
@@ -34,16 +45,15 @@ KeyedRowWrite WriteKeyedRow(qz::db::Connection &conn, const KeyedRowSave &save, 
     if (loadedKey.isEmpty()) {
         out.key = WriteWithDateSerialKey(conn, save.table, save.keyColumn, QDate::currentDate(), insert);
     } else if (update(loadedKey) == 0) {
-        out.refusal = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
-        out.gone = true;
+        return gone();
     } else {
         out.key = loadedKey;
     }
+    out.version = qz::db::WrittenVersion(conn);
     return out;
 }
 
-bool RemoveKeyedRow(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QString &key) {
-    qz::db::Query q(conn, QStringLiteral("delete from %1 where %2=:KEY").arg(table, keyColumn));
-    q.bind(QStringLiteral("KEY"), key);
-    return q.exec() > 0;
+bool RemoveKeyedRow(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QString &key,
+                    qz::db::RowVersion loaded) {
+    return DeleteLoadedRow(conn, table, keyColumn, key, loaded) > 0;
 }

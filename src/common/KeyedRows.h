@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QString>
 
 #include <functional>
@@ -46,13 +48,21 @@ struct KeyedRowWrite {
     QString key;          // the key written; empty when nothing was
     QString refusal;      // why nothing was written, in Korean: the check's message, or the row gone
     bool gone = false;    // the row to change was deleted meanwhile
+    // The state the write gave the row: what the window keeps as loaded, so that its
+    // next save of the row is not taken for another PC's change.
+    qz::db::RowVersion version;
 };
 
 // Adds a row under the next key of today when loadedKey is empty, else writes the
-// row of that key (the row loaded into the window's fields). Inside the caller's
-// transaction; throws the database's error.
-KeyedRowWrite WriteKeyedRow(qz::db::Connection &conn, const KeyedRowSave &save, const QString &loadedKey);
+// row of that key (the row loaded into the window's fields, in the state
+// loadedVersion). Inside the caller's transaction; throws the database's error, and
+// the refusal of qz::db::ClaimLoadedRow when another PC changed the row since it
+// was loaded (nothing written).
+KeyedRowWrite WriteKeyedRow(qz::db::Connection &conn, const KeyedRowSave &save, const QString &loadedKey,
+                            qz::db::RowVersion loadedVersion);
 
-// Deletes the row of the key inside the caller's transaction. False when no row had
-// it (another user deleted it first).
-bool RemoveKeyedRow(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QString &key);
+// Deletes the row of the key, shown in the state `loaded`, inside the caller's
+// transaction. False when no row had it (another user deleted it first); refused as
+// above when it changed since.
+bool RemoveKeyedRow(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QString &key,
+                    qz::db::RowVersion loaded);

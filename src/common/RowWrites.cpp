@@ -27,3 +27,18 @@ qint64 UpdateColumns(qz::db::Connection &conn, const QString &table, const Colum
     q.bindVariant(QStringLiteral("KEY_"), key);
     return q.exec();
 }
+
+qint64 UpdateLoadedRow(qz::db::Connection &conn, const QString &table, const ColumnValues &values,
+                       const QString &keyColumn, const QVariant &key, qz::db::RowVersion loaded) {
+    if (qz::db::ClaimLoadedRow(conn, table, keyColumn, key, loaded) == qz::db::RowClaim::Gone) return 0;
+    return UpdateColumns(conn, table, values, keyColumn, key);
+}
+
+qint64 DeleteLoadedRow(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
+                       qz::db::RowVersion shown) {
+    if (qz::db::ClaimLoadedRow(conn, table, keyColumn, key, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone)
+        return 0;
+    qz::db::Query q(conn, QStringLiteral("delete from %1 where %2=:KEY_").arg(table, keyColumn));
+    q.bindVariant(QStringLiteral("KEY_"), key);
+    return q.exec();
+}

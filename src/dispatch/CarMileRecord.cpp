@@ -99,6 +99,10 @@ void bindStored(Query &q, const QString &name, const QString &s) {
     else q.bind(name, s);
 }
 
+qz::db::RowClaim claimLoaded(Connection &conn, qint64 id, qz::db::RowVersion loaded, qz::db::RowPurpose purpose) {
+    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarMile"), QStringLiteral("ID"), id, loaded, purpose);
+}
+
 QString entryDate(const QString &d) { return IsEmptyDispatchDate(d) ? QString() : d.trimmed(); }
 
 int forEachId(Connection &conn, QString sql, const QList<qint64> &ids, const std::function<void(Query &)> &bindExtra,
@@ -186,7 +190,8 @@ qint64 CarMileInserter::insert(const CarMileRow &row) {
 
 qint64 InsertCarMile(Connection &conn, const CarMileRow &row) { return CarMileInserter(conn).insert(row); }
 
-bool UpdateCarMile(Connection &conn, qint64 id, const CarMileRow &row) {
+bool UpdateCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded, const CarMileRow &row) {
+    if (claimLoaded(conn, id, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return false;
     Query q(conn, QStringLiteral(
         "update CarMile Set StartDay=:StartDay,CarNo=:CarNo,EnterName=:EnterName,CustCode=:CustCode,"
         "JobTime=:JobTime,Ton=:Ton,JobSpot=:JobSpot,JobDetail=:JobDetail,CashKeum=:CashKeum,ReqKeum=:ReqKeum,"
@@ -200,7 +205,8 @@ bool UpdateCarMile(Connection &conn, qint64 id, const CarMileRow &row) {
     return q.exec() > 0;
 }
 
-bool DeleteCarMile(Connection &conn, qint64 id) {
+bool DeleteCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded) {
+    if (claimLoaded(conn, id, loaded, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
     Query q(conn, QStringLiteral("delete from CarMile where ID=:ID"));
     q.bindInt(QStringLiteral("ID"), id);
     return q.exec() > 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QList>
 #include <QString>
 
@@ -96,9 +98,12 @@ private:
     std::unique_ptr<qz::db::Query> m_q;
     bool m_emptyDatesNull;
 };
-// Every column but ID and USERNO; false when no row has that key any more.
-bool UpdateCarMile(qz::db::Connection &conn, qint64 id, const CarMileRow &row);
-bool DeleteCarMile(qz::db::Connection &conn, qint64 id);
+// Every column but ID and USERNO of the row loaded in the state `loaded`; false when
+// no row has that key any more. A row changed on another PC since it was loaded is
+// left as it is (qz::db::ClaimLoadedRow throws its refusal). Both need the caller's
+// transaction.
+bool UpdateCarMile(qz::db::Connection &conn, qint64 id, qz::db::RowVersion loaded, const CarMileRow &row);
+bool DeleteCarMile(qz::db::Connection &conn, qint64 id, qz::db::RowVersion loaded);
 // The same dispatch on another day under a new key, created by `userNo`: its texts
 // and dates written exactly as read (no trimming; NULL stays NULL), its amounts as
 // they are; the statement and tax-invoice dates are not carried over (left NULL).

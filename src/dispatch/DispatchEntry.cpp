@@ -142,6 +142,10 @@ QString TDispatchEntry::OwnRowsMessage() { return QStringLiteral("자신이 배�
 
 bool TDispatchEntry::SeesOnlyOwnRows() { return !SeeAllUsers && CurrentUserGrade != GradeA(); }
 
+bool TDispatchEntry::HeldBy(const QObject *window) {
+    return window && window->findChild<TDispatchEntry *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     : QWidget(parent), QyTemp(DM->AdoConnR), m_host(host) {
     setObjectName(QStringLiteral("Panel3"));
@@ -530,8 +534,9 @@ qint64 TDispatchEntry::LoadedId() const {
     return ok ? id : -1;
 }
 
-void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id) {
+void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id, qz::db::RowVersion version) {
     Loading loading(m_loading);
+    m_loadedVersion = version;
     if (m_host == EntryHost::RecordEditor) DeStartDay->setDateText(r.StartDay);
     qz::ui::showText(edSeqNo, QString::number(id));
     qz::ui::showText(EdCarNo, r.CarNo);
@@ -570,6 +575,7 @@ void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id) {
 void TDispatchEntry::ClearFields() {
     Loading loading(m_loading);
     HidePanels();
+    m_loadedVersion = {};
     for (QLineEdit *e : {EdEnterName, edEnterNameCode, edSeqNo, edTon, EdJobSpot, EdJobDetail, EdCarNo, edWorkMan,
                          edBalju, edSmBigo, edWorkMan_1, edCarNo_1, edBalju_1})
         e->clear();
@@ -848,8 +854,21 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     CarMileRow row = EntryRow();
     row.CustCode = *code;
     ApplyDispatchMoneyRules(row);
+    // What the rules compute from the fields (the receivable: billed + tax - collected;
+    // the payable with its tax) goes into columns no larger than the fields: past them
+    // the save is refused as a typed amount would be.
+    const std::pair<qz::ui::MoneyEdit *, qint64> amounts[] = {
+        {ceReqKeum, row.ReqKeum},   {ceVat, row.VatKeum},     {ceSuKeum, row.SuKeum},
+        {ceMisuKeum, row.MisuKeum}, {cePayKeum, row.PayKeum}, {ceUnpayKeum, row.UnpayKeum},
+        {ceReqFee, row.ReqFee},     {ceCashKeum, row.CashKeum}, {ceCashFee, row.CashFee},
+    };
+    for (const auto &[field, won] : amounts)
+        if (won > field->limit() || won < -field->limit())
+            return refuse(field->limitText(won < 0), field->isReadOnly() || field->isHidden() ? ceReqKeum : field);
     qint64 key = steps.id;
     bool gone = false;
+    qz::db::RowVersion writtenVersion;
+    bool changedMeanwhile = false;
     const bool written =
         qz::ui::Guarded::save(this, DM->AdoConnR, SaveFailedMessage())
             .afterConnectionLost(steps.whenRollbackFails)
@@ -864,15 +883,25 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
                         ceMisuKeum->setValue(row.MisuKeum);
                         edSeqNo->setText(QString::number(key));
                     }
+                    // The fields now stand for the row as this save left it.
+                    m_loadedVersion = writtenVersion;
                     setClean();
                     if (steps.afterCommit) steps.afterCommit(key);
                 },
                 steps.afterCommitFailMessage)
             .run([&] {
                 if (steps.adding) key = InsertCarMile(DM->AdoConnR, row);
-                else gone = !UpdateCarMile(DM->AdoConnR, steps.id, row);
+                else {
+                    try {
+                        gone = !UpdateCarMile(DM->AdoConnR, steps.id, m_loadedVersion, row);
+                    } catch (const qz::db::DbError &e) {
+                        changedMeanwhile = e.isRowChanged();
+                        throw;
+                    }
+                }
+                writtenVersion = qz::db::WrittenVersion(DM->AdoConnR);
             });
-    if (!written) return EntrySaved::Failed;
+    if (!written) return changedMeanwhile ? EntrySaved::RowChanged : EntrySaved::Failed;
     return gone ? EntrySaved::RowGone : EntrySaved::Saved;
 }
 

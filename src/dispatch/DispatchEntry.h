@@ -35,6 +35,7 @@ enum class EntrySaved {
     Refused,   // a check said no (its message was shown); nothing written
     Saved,     // committed
     RowGone,   // the row to change is no longer in the database; nothing written
+    RowChanged,   // another PC changed the row since it was loaded (said so); nothing written
     Failed,    // an error (shown); rolled back
 };
 
@@ -157,9 +158,10 @@ public:
     // Where a window adds buttons of its own, under the panel's.
     QVBoxLayout *buttonColumn() const { return m_buttons; }
 
-    // A row into the fields (the editor also takes its day). Computes nothing; the
+    // A row into the fields (the editor also takes its day), in the state `version` its
+    // statement read it in: a change saves only over that state. Computes nothing; the
     // payment panel's choice becomes "지급완료" when the row has a payable amount.
-    void LoadRow(const CarMileRow &row, qint64 id);
+    void LoadRow(const CarMileRow &row, qint64 id, qz::db::RowVersion version);
     // Every field empty, amounts 0, no loaded row. The day stays.
     void ClearFields();
     // "화면지우기(&E)": the fields cleared, the focus to "거래처명".
@@ -167,6 +169,8 @@ public:
     bool HasUnsavedChanges() const { return m_dirty; }
     // The loaded row's ID, or -1 when none is loaded.
     qint64 LoadedId() const;
+    // The state of the loaded row as it was loaded, or as this panel's last save left it.
+    qz::db::RowVersion LoadedVersion() const { return m_loadedVersion; }
     // The fields as a row to write (before the money rules and the client check).
     CarMileRow EntryRow() const;
 
@@ -212,6 +216,10 @@ public:
 
     // The user filter of the dispatch lists for users who see only their own rows.
     static bool SeesOnlyOwnRows();
+    // Whether `window` is one of the dispatch windows that hold an entry panel (the
+    // daily window, the record editor): they show the same rows, so a reconnect made
+    // by one of them is no reason for the other to search again.
+    static bool HeldBy(const QObject *window);
 
     static QString SaveFailedMessage();
     static QString RowGoneMessage();
@@ -235,5 +243,6 @@ private:
     QVBoxLayout *m_buttons = nullptr;
     bool m_loading = false;   // fields set by the program, not typed
     bool m_dirty = false;
+    qz::db::RowVersion m_loadedVersion;
     std::vector<QPointer<QObject>> m_hooks;   // event hooks on the fields that call the panel
 };

@@ -79,14 +79,19 @@ QString periodColumn(PeriodOf period) {
     return QStringLiteral("StartDay");
 }
 
+// The date a list of the period is in when nothing else orders it: the payment day's
+// remittances by that day, every other list (the billing day's too) by the dispatch day.
+QString defaultOrderColumn(PeriodOf period) {
+    return period == PeriodOf::PayDay ? QStringLiteral("PayDay") : QStringLiteral("StartDay");
+}
+
 } // namespace
 
 QString DispatchOrderClause(const DispatchOrder &order, PeriodOf period) {
     const QString kind = printKindOrder(order.printKind);
     if (!kind.isEmpty()) return kind;
     const SortChoice *s = sortChoice(order.sortField);
-    if (!s && period != PeriodOf::DispatchDay) return QStringLiteral(" Order by %1, ID").arg(periodColumn(period).toUpper());
-    if (!s) return QStringLiteral(" Order by STARTDAY, ID");
+    if (!s) return QStringLiteral(" Order by %1, ID").arg(defaultOrderColumn(period).toUpper());
     if (order.descending && order.sortField.compare(QLatin1String("STARTDAY"), Qt::CaseInsensitive) == 0)
         return QStringLiteral(" Order by STARTDAY DESC, ID");
     return QString::fromLatin1(s->clause);
@@ -163,7 +168,7 @@ BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, 
         break;
     case DispatchOutput::Other: {
         QString order = printKindOrder(gridOrder.printKind);
-        if (order.isEmpty()) order = QStringLiteral(" Order by %1, ID").arg(periodColumn(filter.period));
+        if (order.isEmpty()) order = QStringLiteral(" Order by %1, ID").arg(defaultOrderColumn(filter.period));
         s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + order;
         break;
     }

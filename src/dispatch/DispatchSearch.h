@@ -53,8 +53,8 @@ struct DispatchOrder {
     bool descending = false;
     int printKind = 0;
 };
-// " Order by ..." for the grid; fields that are not sortable give the default order: by the
-// date the period is of, then ID.
+// " Order by ..." for the grid; fields that are not sortable give the default order: by
+// the dispatch day (the payment day's period: by the payment day), then ID.
 QString DispatchOrderClause(const DispatchOrder &order, PeriodOf period = PeriodOf::DispatchDay);
 // Whether a title click on this field orders the grid.
 bool IsDispatchSortField(const QString &field);

@@ -95,8 +95,10 @@ TFmCarRun::TFmCarRun(QWidget *parent)
         BtnSearchClick();
         m_opening = false;
     });
+    // Not after the record editor's reconnect: it speaks for this window's rows (the
+    // editor's save reaches the list through the tables it changed).
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this) BtnSearchClick();
+        if (by != this && !TDispatchEntry::HeldBy(by)) BtnSearchClick();
     });
     setWindowTitle(QStringLiteral("일일배차"));
     setFont(qz::ui::Fonts::gulimChe(12));
@@ -221,7 +223,9 @@ bool TFmCarRun::worksHere() const {
 }
 
 void TFmCarRun::openDayList(const QString &day) {
-    const QString sql = QStringLiteral("Select * From CarMile Where StartDay=:DAY")
+    // Each row with its state as read, which the entry fields keep for the save.
+    const QString sql = QStringLiteral("Select C.*, %1 From CarMile C Where StartDay=:DAY")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("C")))
                         + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
                         + QStringLiteral(" Order By ID");
     const bool newDay = day != m_searchedDay || !QyCarMile.isOpen();
@@ -285,7 +289,8 @@ void TFmCarRun::loadCurrentRow() {
     const int row = GridCarFix->currentRow();
     if (!QyCarMile.isOpen() || row < 0) return;
     const int queryRow = GridCarFix->model()->queryRow(row);
-    Panel3->LoadRow(CarMileRowAt(QyCarMile, queryRow), QyCarMile.at(queryRow, QStringLiteral("ID")).asInt());
+    Panel3->LoadRow(CarMileRowAt(QyCarMile, queryRow), QyCarMile.at(queryRow, QStringLiteral("ID")).asInt(),
+                    qz::db::RowVersionAt(QyCarMile, queryRow));
 }
 
 void TFmCarRun::btnASaveClick(bool adding) {
@@ -323,10 +328,20 @@ void TFmCarRun::btnASaveClick(bool adding) {
     steps.afterCommitFailMessage = listNotRead(QStringLiteral("자료는 저장되었으나"));
     steps.whenRollbackFails = [this] { BtnSearchClick(); };
 
-    if (Panel3->SaveEntry(steps) == EntrySaved::RowGone) {
+    switch (Panel3->SaveEntry(steps)) {
+    case EntrySaved::RowGone:
         // Deleted on another PC since the list was read: nothing was written.
         MessageBox::information(this, TDispatchEntry::RowGoneMessage());
         ReloadDayList();
+        break;
+    case EntrySaved::RowChanged:
+        // The list shows the other PC's row, to be chosen again; the fields keep what was typed.
+        ReloadDayList();
+        break;
+    case EntrySaved::Refused:
+    case EntrySaved::Saved:
+    case EntrySaved::Failed:
+        break;
     }
 }
 

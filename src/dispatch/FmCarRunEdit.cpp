@@ -69,7 +69,9 @@ void TFmCarRunEdit::showEvent(QShowEvent *event) {
 void TFmCarRunEdit::BtnSearchClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
     const qint64 id = m_rowId;
-    const QString sql = QStringLiteral("Select * From CarMile Where ID=:ID")
+    // The row with its state as read: the save writes only over that state.
+    const QString sql = QStringLiteral("Select C.*, %1 From CarMile C Where ID=:ID")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("C")))
                         + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
                         + QStringLiteral(" Order By CarNo");
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
@@ -86,7 +88,9 @@ void TFmCarRunEdit::BtnSearchClick() {
     if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
     // A row deleted meanwhile leaves the fields empty; a save then finds it gone.
-    if (!QyCarMile.isEmpty()) Panel3->LoadRow(CarMileRowAt(QyCarMile, 0), QyCarMile.field(QStringLiteral("ID")).asInt());
+    if (!QyCarMile.isEmpty())
+        Panel3->LoadRow(CarMileRowAt(QyCarMile, 0), QyCarMile.field(QStringLiteral("ID")).asInt(),
+                        qz::db::RowVersionAt(QyCarMile, 0));
     if (ReconnectPending) {
         ReconnectPending = false;
         emit qz::app::changes().connectionRestored(this);
@@ -142,6 +146,7 @@ void TFmCarRunEdit::BtnESaveClick() {
     case EntrySaved::RowGone:
         MessageBox::information(this, TDispatchEntry::RowGoneMessage());
         break;
+    case EntrySaved::RowChanged:   // F2 loads the row as the other PC left it
     case EntrySaved::Refused:
     case EntrySaved::Failed:
         break;

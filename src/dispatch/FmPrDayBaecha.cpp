@@ -99,7 +99,9 @@ TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<
     summary.addSum(cell(6, kLine, kLine), QStringLiteral("CUMTOTAL"), QStringLiteral("#,0.##")).setName(QStringLiteral("SumCUMTOTAL"))
         .setAlignment(Qt::AlignRight | Qt::AlignVCenter).setShrinkToFit(true);
     summary.addGrid(xs, {0, kLine, 2 * kLine});
-    summary.addPageNumber(QRectF(0, 2 * kLine + 1, width, kFooter - 1)).setAlignment(Qt::AlignCenter);
+    summary.addPageNumber(QRectF(0, 2 * kLine + 1, width, kFooter - 1))
+        .setName(QStringLiteral("QrPageNo"))
+        .setAlignment(Qt::AlignCenter);
     QrLbUser = &summary.addText(QRectF(width - 80, 2 * kLine + 1, 80, kFooter - 1)).setName(QStringLiteral("QrLbUser"))
                     .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -107,6 +109,10 @@ TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<
     footer.addPageNumber(QRectF(0, 1, width, kFooter - 1)).setName(QStringLiteral("QrPageNo")).setAlignment(Qt::AlignCenter);
     QrLbUser2 = &footer.addText(QRectF(width - 80, 1, 80, kFooter - 1)).setName(QStringLiteral("QrLbUser2"))
                      .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The last page carries its number and the firm's name under the sums, not twice.
+    QuickRep1.setPageFooterOnLastPage(false);
+    QuickRep1.setKeepSummaryWith(1);
 
     QuickRep1.setRows(m_rows.get());
     QuickRep1.onStart([this](Report &) { QuickRep1BeforePrint(); });

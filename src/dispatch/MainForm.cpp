@@ -6,6 +6,7 @@
 
 #include "dispatch/FAO1P04.h"
 #include "dispatch/TaxInvoicePages.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -37,6 +38,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,8 +53,8 @@ const QColor kRed(0xE6, 0x00, 0x12);
 
 // A registration number as it is being typed, in the boxes of its 3-2-5 form: the digits
 // with a hyphen after the third and the fifth once more digits follow. A hyphen typed where
-// one goes is that hyphen (it stays at the end while the next digit is awaited); any other
-// hyphen, blank or sign is dropped, so typed and pasted numbers end in the same boxes.
+// one goes is that hyphen (it stays at the end while the next digit is awaited); the blanks
+// of a paste, and a hyphen that a deletion left between other digits, give way to it.
 // `cursor` is moved to the same place among the digits.
 QString shapeRegistrationNumber(const QString &text, int *cursor) {
     QString digits;
@@ -84,61 +86,125 @@ QString shapeRegistrationNumber(const QString &text, int *cursor) {
     return shaped;
 }
 
-// Typing a registration number: digits, "-" and Backspace only, shaped into its boxes after
-// every change (typed or pasted). A paste of more than ten digits is refused with a word; a
-// digit typed into a full number does not go in. Watches the combo box, which takes the keys
-// of its edit.
+// Typing a registration number into the boxes of its 3-2-5 form, shaped after every change
+// (typed or pasted). What the boxes cannot take is refused where it is typed or pasted, with
+// a word, and nothing already there moves: a letter or a sign, a hyphen (in a paste also a
+// blank) anywhere but after the third or the fifth digit or next to another one, a digit
+// past the tenth. Deleting closes up the digits after the gap, as any edit does.
 class RegistrationTyping : public QObject {
 public:
-    explicit RegistrationTyping(QComboBox *combo) : QObject(combo), m_edit(combo->lineEdit()) {
+    explicit RegistrationTyping(QLineEdit *edit) : QObject(edit), m_edit(edit) {
         // Room for a pasted number with its blanks; what stays is never longer than 12.
         m_edit->setMaxLength(40);
-        combo->installEventFilter(this);
-        connect(m_edit, &QLineEdit::textEdited, this, [this] { shape(); });
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        // Keys that type nothing (moves, Enter, Backspace, shortcuts) go on as they are.
-        if (key->key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint()
-            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false;
-        const QChar c = text.at(0);
-        if (c != u'-' && (c < u'0' || c > u'9')) return true;
-        return c != u'-' && !m_edit->hasSelectedText() && digitCount(m_edit->text()) >= 10;
+        m_before = m_edit->text();
+        connect(m_edit, &QLineEdit::textEdited, this, [this] { edited(); });
+        // The program's own changes (a stored number shown, the page cleared) are where the
+        // next edit starts from. The edit tells after textEdited, with the text before it.
+        connect(m_edit, &QLineEdit::textChanged, this, [this] {
+            if (!m_editing) m_before = m_edit->text();
+        });
     }
 
 private:
-    static int digitCount(const QString &text) {
-        return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }));
+    static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    static bool isSeparator(QChar c) { return c == u'-' || c == u' '; }
+    static int digitCount(QStringView text) { return int(std::count_if(text.begin(), text.end(), isDigit)); }
+
+    // Why the edit from `before` to `now` is refused (empty: it is taken).
+    static QString refusal(const QString &before, const QString &now) {
+        // The part typed or pasted: where the two texts differ.
+        qsizetype head = 0;
+        while (head < before.size() && head < now.size() && before[head] == now[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < before.size() - head && tail < now.size() - head
+               && before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+            ++tail;
+        const qsizetype end = now.size() - tail;
+        if (end <= head) return QString();   // only deleted
+        const bool typed = end - head == 1;
+        for (qsizetype i = head; i < end; ++i) {
+            const QChar c = now[i];
+            if (!isDigit(c) && !isSeparator(c)) return LettersText();
+            if (c == u' ' && typed) return LettersText();
+        }
+        if (const int digits = digitCount(now); digits > 10)
+            return typed ? QStringLiteral("사업자등록번호는 숫자 10자리(000-00-00000)입니다.")
+                         : QStringLiteral("사업자등록번호는 숫자 10자리(000-00-00000)입니다.\r\r"
+                                          "붙여 넣은 번호에는 숫자가 %1자리 있습니다.")
+                               .arg(digits);
+        // Blanks before or after the whole number (as pasted) are no separators.
+        qsizetype first = 0, last = now.size();
+        while (first < last && now[first] == u' ') ++first;
+        while (last > first && now[last - 1] == u' ') --last;
+        for (qsizetype i = head; i < end; ++i) {
+            if (!isSeparator(now[i]) || i < first || i >= last) continue;
+            const int digits = digitCount(QStringView(now).left(i));
+            qsizetype prev = i - 1;
+            while (prev >= 0 && now[prev] == u' ') --prev;
+            const bool doubled = now[i] == u'-' && prev >= 0 && now[prev] == u'-';
+            if ((digits != 3 && digits != 5) || doubled)
+                return QStringLiteral("사업자등록번호의 '-'는 000-00-00000 처럼 세 번째와 다섯 번째 숫자 뒤에 "
+                                      "한 번만 입력할 수 있습니다.");
+        }
+        return QString();
     }
 
-    void shape() {
-        if (m_shaping) return;
-        m_shaping = true;
-        const QString text = m_edit->text();
-        if (const int digits = digitCount(text); digits > 10) {
-            m_edit->undo();
-            MessageBox::information(m_edit->window(),
-                                    QStringLiteral("사업자등록번호는 숫자 10자리(000-00-00000)입니다.\r\r"
-                                                   "붙여 넣은 번호에는 숫자가 %1자리 있습니다.")
-                                        .arg(digits));
+    static QString LettersText() { return QStringLiteral("사업자등록번호에는 숫자와 '-'만 입력할 수 있습니다."); }
+
+    void edited() {
+        if (m_editing) return;
+        m_editing = true;
+        const QString before = m_before, now = m_edit->text();
+        const QString why = refusal(before, now);
+        if (!why.isEmpty()) {
+            // Back to what it held, the cursor where the refused text went in.
+            qsizetype at = 0;
+            while (at < before.size() && at < now.size() && before[at] == now[at]) ++at;
+            m_edit->setText(before);
+            m_edit->setCursorPosition(int(at));
         } else {
             int cursor = m_edit->cursorPosition();
-            const QString shaped = shapeRegistrationNumber(text, &cursor);
-            if (shaped != text) {
+            const QString shaped = shapeRegistrationNumber(now, &cursor);
+            if (shaped != now) {
                 m_edit->setText(shaped);
                 m_edit->setCursorPosition(cursor);
             }
         }
-        m_shaping = false;
+        m_before = m_edit->text();
+        m_editing = false;
+        if (!why.isEmpty()) MessageBox::information(m_edit->window(), why);
     }
 
     QLineEdit *m_edit;
-    bool m_shaping = false;
+    QString m_before;        // the text before the user's edit under way
+    bool m_editing = false;
+};
+
+// A masked box of the form (the book number, the serial): a key its mask cannot take (a
+// letter, a digit past its places) is refused with a word, once however many keys came.
+// The word waits until the key is done with, so that the edit is not re-entered under it.
+class MaskRefusal : public QObject {
+public:
+    MaskRefusal(QLineEdit *edit, const QString &label) : QObject(edit), m_edit(edit), m_label(label) {
+        connect(edit, &QLineEdit::inputRejected, this, [this] { refused(); });
+    }
+
+private:
+    void refused() {
+        if (m_queued || !m_edit->hasFocus()) return;
+        m_queued = true;
+        const QString places = m_edit->inputMask().section(u';', 0, 0).replace(u'9', u'0');
+        QTimer::singleShot(0, this, [this, places] {
+            MessageBox::information(m_edit->window(),
+                                    QStringLiteral("%1에는 %2 의 자리에 숫자만 입력할 수 있습니다.").arg(m_label, places));
+            m_queued = false;
+            m_edit->setFocus();
+        });
+    }
+
+    QLineEdit *m_edit;
+    QString m_label;
+    bool m_queued = false;
 };
 
 QLabel *caption(const QString &text, QWidget *parent, Qt::Alignment a = Qt::AlignCenter) {
@@ -320,10 +386,13 @@ QWidget *TMainForm::BuildEntryPage() {
     book->setSpacing(2);
     t_book1 = edit(Panel3, QStringLiteral("T_BOOK1"), 2);
     t_book1->setInputMask(QStringLiteral("99"));
+    new MaskRefusal(t_book1, QStringLiteral("[책번호:권]"));
     t_book2 = edit(Panel3, QStringLiteral("T_BOOK2"), 2);
     t_book2->setInputMask(QStringLiteral("99"));
+    new MaskRefusal(t_book2, QStringLiteral("[책번호:호]"));
     t_book3 = edit(Panel3, QStringLiteral("T_BOOK3"), 10);
     t_book3->setInputMask(QStringLiteral("99-99999"));
+    new MaskRefusal(t_book3, QStringLiteral("[일련번호]"));
     for (QLineEdit *e : {t_book1, t_book2}) e->setFixedWidth(34);
     t_book3->setFixedWidth(90);
     book->addWidget(caption(QStringLiteral("책 번 호"), Panel3), 0, 0);
@@ -350,7 +419,7 @@ QWidget *TMainForm::BuildEntryPage() {
         number->setObjectName(supplier ? QStringLiteral("t1_number") : QStringLiteral("T_NUMBER"));
         number->setEditable(true);
         number->setInsertPolicy(QComboBox::NoInsert);
-        new RegistrationTyping(number);
+        new RegistrationTyping(number->lineEdit());
         auto *model = new QStandardItemModel(0, 2, number);
         number->setModel(model);
         number->setModelColumn(0);
@@ -564,6 +633,7 @@ void TMainForm::ClearEntry() {
         }
     }
     t_key->clear();
+    m_loadedVersion = {};
 }
 
 void TMainForm::ToolButton1Click() {
@@ -612,7 +682,7 @@ TaxInvoice TMainForm::CurrentInvoice() const {
     return inv;
 }
 
-void TMainForm::ShowInvoice(const TaxInvoice &inv) {
+void TMainForm::ShowInvoice(const TaxInvoice &inv, qz::db::RowVersion version) {
     m_loading = true;
     ClearEntry();
     SetParty(false, inv.recipient);
@@ -642,6 +712,7 @@ void TMainForm::ShowInvoice(const TaxInvoice &inv) {
     t_book2->setText(inv.book2);
     t_book3->setText(inv.book3);
     t_key->setText(inv.key);
+    m_loadedVersion = version;
     m_loading = false;
 }
 
@@ -768,8 +839,11 @@ void TMainForm::ToolButton2Click() {
         invoice.kind = 1;
     }
     QString key;
-    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText())
-                           .run([&] { key = StoreTaxInvoice(DM->AdoConnR, invoice); });
+    qz::db::RowVersion written;
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText()).run([&] {
+        key = StoreTaxInvoice(DM->AdoConnR, invoice, m_loadedVersion);
+        written = qz::db::WrittenVersion(DM->AdoConnR);
+    });
     if (!saved) return;   // the entry page keeps what was typed
     if (key.isEmpty()) {
         MessageBox::information(this, QStringLiteral("이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다.\r\r"
@@ -777,6 +851,8 @@ void TMainForm::ToolButton2Click() {
         return;
     }
     t_key->setText(key);
+    // The page now stands for the invoice as this save left it.
+    m_loadedVersion = written;
     // What was stored, shown as stored.
     t1_number->setEditText(invoice.supplier.number);
     T_NUMBER->setEditText(invoice.recipient.number);
@@ -787,7 +863,17 @@ void TMainForm::ToolButton4Click() {
     const QString key = t_key->text();
     if (key.isEmpty()) return;
     if (!MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) return;
-    qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteTaxInvoice(DM->AdoConnR, key); });
+    bool changedMeanwhile = false;
+    qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] {
+        try {
+            DeleteTaxInvoice(DM->AdoConnR, key, m_loadedVersion);
+        } catch (const qz::db::DbError &e) {
+            changedMeanwhile = e.isRowChanged();
+            throw;
+        }
+    });
+    // Refused over another PC's change: the invoice stays on the page, as the message says.
+    if (changedMeanwhile) return;
     close();
 }
 
@@ -817,7 +903,7 @@ void TMainForm::ShowInvoiceRecord() {
         return;
     }
     Label50->setText(current->position);
-    ShowInvoice(current->invoice);
+    ShowInvoice(current->invoice, current->version);
 }
 
 // ---- product list ----

@@ -50,7 +50,8 @@ public:
     // The invoice as the entry page holds it (registration numbers in their 3-2-5 form).
     TaxInvoice CurrentInvoice() const;
     // Shows a stored invoice as it was stored: no entry rule rewrites a date or an amount.
-    void ShowInvoice(const TaxInvoice &invoice);
+    // `version` is its state as read: a save or a delete goes only over that state.
+    void ShowInvoice(const TaxInvoice &invoice, qz::db::RowVersion version);
 
     // ---- menu, tool bar ----
     QMenuBar *MainMenu = nullptr;
@@ -172,4 +173,5 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QHash<QString, QWidget *> m_fields;   // the field of each column
     bool m_loading = false;               // a stored invoice is being shown: no entry rule runs
+    qz::db::RowVersion m_loadedVersion;   // the shown stored invoice's state (t_key's row)
 };

@@ -348,6 +348,11 @@ QString updateSql() {
     return QStringLiteral("update taxmain set %1 where t_key = :t_key ").arg(sets.join(QStringLiteral(", ")));
 }
 
+qz::db::RowClaim claimLoaded(Connection &conn, const QString &key, qz::db::RowVersion loaded,
+                             qz::db::RowPurpose purpose) {
+    return qz::db::ClaimLoadedRow(conn, QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), key, loaded, purpose);
+}
+
 void bindInvoice(Query &q, const TaxInvoice &inv) {
     for (const TaxMainColumn &c : TaxMainColumns()) {
         const QVariant v = TaxInvoiceValue(inv, c.name);
@@ -359,8 +364,10 @@ void bindInvoice(Query &q, const TaxInvoice &inv) {
 
 } // namespace
 
-QString StoreTaxInvoice(Connection &conn, const TaxInvoice &invoice) {
+QString StoreTaxInvoice(Connection &conn, const TaxInvoice &invoice, qz::db::RowVersion loaded) {
     if (!invoice.key.isEmpty()) {
+        if (claimLoaded(conn, invoice.key, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone)
+            return QString();
         Query q(conn, updateSql());
         bindInvoice(q, invoice);
         return q.exec() > 0 ? invoice.key : QString();
@@ -386,8 +393,13 @@ bool deleteRow(Connection &conn, const QString &sql, const QString &param, const
 
 } // namespace
 
-bool DeleteTaxInvoice(Connection &conn, const QString &key) {
+bool DeleteTaxInvoice(Connection &conn, const QString &key, qz::db::RowVersion loaded) {
+    if (claimLoaded(conn, key, loaded, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
     return deleteRow(conn, QStringLiteral("delete from taxmain where t_key = :t_key"), QStringLiteral("t_key"), key);
+}
+
+QString TaxInvoiceHistorySelect() {
+    return QStringLiteral("select t.*, %1 from taxmain t").arg(qz::db::RowVersionSelect(QStringLiteral("t")));
 }
 
 void OpenTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
@@ -398,9 +410,10 @@ void OpenTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
     if (!customer.isEmpty()) where << QStringLiteral("(t_company like :a1 escape '\\')");
     if (!search.firstDay.isEmpty()) where << QStringLiteral("(t_date >= :a2)");
     if (!search.lastDay.isEmpty()) where << QStringLiteral("(t_date <= :a3)");
-    query.setSql(where.isEmpty() ? QStringLiteral("select * from taxmain order by t_date, t_company")
-                                 : QStringLiteral("select * from taxmain where %1 order by t_date ")
-                                       .arg(where.join(QStringLiteral(" and "))));
+    const QString select = TaxInvoiceHistorySelect();
+    query.setSql(where.isEmpty() ? select + QStringLiteral(" order by t_date, t_company")
+                                 : select + QStringLiteral(" where %1 order by t_date ")
+                                                .arg(where.join(QStringLiteral(" and "))));
     if (!customer.isEmpty()) query.bind(QStringLiteral("a1"), qz::db::likeContaining(customer));
     if (!search.firstDay.isEmpty()) query.bind(QStringLiteral("a2"), search.firstDay);
     if (!search.lastDay.isEmpty()) query.bind(QStringLiteral("a3"), search.lastDay);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -147,22 +149,27 @@ void SetTaxInvoiceValue(TaxInvoice &invoice, const QString &column, const QVaria
 // The stored invoice at `row` of a query over TAXMAIN, as it was stored.
 TaxInvoice TaxInvoiceAt(const qz::db::Query &query, int row);
 
-// Stores the invoice in the caller's transaction: an invoice with a key updates its row;
-// a new one is inserted under the next key of its date (its date text followed by the
-// date's next count, retried when another PC took it first). Returns the key written, or
-// an empty text when the invoice's row is no longer there (nothing was written then).
-QString StoreTaxInvoice(qz::db::Connection &conn, const TaxInvoice &invoice);
-// False when no row had the key.
-bool DeleteTaxInvoice(qz::db::Connection &conn, const QString &key);
+// Stores the invoice in the caller's transaction: an invoice with a key updates its row,
+// loaded in the state `loaded`; a new one is inserted under the next key of its date (its
+// date text followed by the date's next count, retried when another PC took it first).
+// Returns the key written, or an empty text when the invoice's row is no longer there
+// (nothing was written then). A stored invoice changed on another PC since it was loaded
+// is left as it is (qz::db::ClaimLoadedRow throws its refusal).
+QString StoreTaxInvoice(qz::db::Connection &conn, const TaxInvoice &invoice, qz::db::RowVersion loaded);
+// False when no row had the key; refused as above when it changed since it was loaded.
+bool DeleteTaxInvoice(qz::db::Connection &conn, const QString &key, qz::db::RowVersion loaded);
 
 // The history search of stored invoices: by the recipient's firm name (as whole
-// characters) and the invoice dates, either bound open when left blank.
+// characters) and the invoice dates, either bound open when left blank. Each row comes
+// with its state as read (qz::db::RowVersionAt), which a window keeps for the save.
 struct TaxInvoiceSearch {
     QString customer;    // part of T_COMPANY; empty for all
     QString firstDay;    // "YYYY-MM-DD"; empty for no lower bound
     QString lastDay;     // "YYYY-MM-DD"; empty for no upper bound
 };
 void OpenTaxInvoiceHistory(qz::db::Query &query, const TaxInvoiceSearch &search);
+// The select of that list without its conditions and order: "select t.*, <version> from taxmain t".
+QString TaxInvoiceHistorySelect();
 
 // The product list: a name saved again updates its row.
 struct Product {

@@ -33,7 +33,7 @@ GridColumn wonColumn(const QString &field, const QString &title) {
 
 TaxInvoiceHistoryPage::TaxInvoiceHistoryPage(QWidget *parent) : QWidget(parent), m_rows(DM->AdoConnR) {
     setObjectName(QStringLiteral("TabSheet2"));
-    m_rows.setSql(QStringLiteral("select * from taxmain order by t_date"));
+    m_rows.setSql(TaxInvoiceHistorySelect() + QStringLiteral(" order by t_date"));
     auto *v = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     t_cust = new QComboBox(this);
@@ -125,5 +125,6 @@ std::optional<TaxInvoiceHistoryPage::Current> TaxInvoiceHistoryPage::CurrentInvo
     const int row = DBGridEh1->currentRow();
     if (!m_rows.isOpen() || m->dataRowCount() == 0 || row < 0 || m->isGroupHeading(row)) return std::nullopt;
     return Current{TaxInvoiceAt(m_rows, m->queryRow(row)),
-                   QStringLiteral("전체 %1 건 중에서 %2 번째 ").arg(m->dataRowCount()).arg(m->dataRowNumber(row))};
+                   QStringLiteral("전체 %1 건 중에서 %2 번째 ").arg(m->dataRowCount()).arg(m->dataRowNumber(row)),
+                   m->rowVersion(row)};
 }

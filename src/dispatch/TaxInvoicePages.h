@@ -54,10 +54,11 @@ public:
     // row stays where it is at either end.
     void Step(int step);
     // The invoice of the current row (on a heading: its first invoice), with where it stands
-    // ("전체 n 건 중에서 m 번째 "); nothing when there is none.
+    // ("전체 n 건 중에서 m 번째 ") and its state as read; nothing when there is none.
     struct Current {
         TaxInvoice invoice;
         QString position;
+        qz::db::RowVersion version;   // the invoice's state as the list read it
     };
     std::optional<Current> CurrentInvoice();
 

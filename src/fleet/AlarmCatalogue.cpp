@@ -26,7 +26,10 @@ void AddAlarmEntry(Connection &conn, const AlarmEntry &entry) {
     q.exec();
 }
 
-bool ChangeAlarmEntry(Connection &conn, const QString &loadedName, const AlarmEntry &entry) {
+bool ChangeAlarmEntry(Connection &conn, const QString &loadedName, qz::db::RowVersion loaded, const AlarmEntry &entry) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), loadedName, loaded)
+        == qz::db::RowClaim::Gone)
+        return false;
     Query q(conn, QStringLiteral("update Alarm set AlarmName=:NAME, SRunKm=:RUNKM, SMile=:MILE, SDay=:DAY, SDate=:SDATE, "
                                  "GuBun=:GUBUN where AlarmName=:OLD"));
     bindEntry(q, entry);
@@ -48,7 +51,11 @@ bool AlarmEntryInUse(Connection &conn, const QString &name) {
     return q.at(0, 0).asInt() > 0;
 }
 
-bool DeleteAlarmEntry(Connection &conn, const QString &name) {
+bool DeleteAlarmEntry(Connection &conn, const QString &name, qz::db::RowVersion loaded) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), name, loaded,
+                               qz::db::RowPurpose::Delete)
+        == qz::db::RowClaim::Gone)
+        return false;
     Query q(conn, QStringLiteral("delete from Alarm where AlarmName=:NAME"));
     q.bind(QStringLiteral("NAME"), name);
     return q.exec() > 0;

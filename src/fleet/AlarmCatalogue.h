@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QString>
 
 namespace qz::db {
@@ -22,10 +24,13 @@ struct AlarmEntry {
 
 // A name the catalogue has already is refused by the database.
 void AddAlarmEntry(qz::db::Connection &conn, const AlarmEntry &entry);
-// Writes the entry named `loadedName`; a new name goes into the vehicles' rules made
-// from it as well. False when no entry had that name (deleted meanwhile): nothing written.
-bool ChangeAlarmEntry(qz::db::Connection &conn, const QString &loadedName, const AlarmEntry &entry);
+// Writes the entry named `loadedName`, loaded in the state `loaded`; a new name goes
+// into the vehicles' rules made from it as well. False when no entry had that name
+// (deleted meanwhile): nothing written. An entry another PC changed since it was
+// loaded is left as it is (qz::db::ClaimLoadedRow throws its refusal).
+bool ChangeAlarmEntry(qz::db::Connection &conn, const QString &loadedName, qz::db::RowVersion loaded,
+                      const AlarmEntry &entry);
 // Whether a vehicle's rule is made from the name: such an entry stays.
 bool AlarmEntryInUse(qz::db::Connection &conn, const QString &name);
-// False when no entry had the name.
-bool DeleteAlarmEntry(qz::db::Connection &conn, const QString &name);
+// False when no entry had the name; refused as a change is when it changed since it was loaded.
+bool DeleteAlarmEntry(qz::db::Connection &conn, const QString &name, qz::db::RowVersion loaded);

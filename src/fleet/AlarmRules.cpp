@@ -26,6 +26,14 @@ namespace {
 // A due date must keep the 10 characters "YYYY-MM-DD" the start-up tells dates by.
 bool storableDate(const QDate &d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
 
+qz::db::RowClaim claimRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName,
+                           qz::db::RowVersion loaded, qz::db::RowPurpose purpose) {
+    // A rule is keyed by its vehicle and name.
+    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarAlarm"),
+                                  {{QStringLiteral("CarNo"), carNo}, {QStringLiteral("AlarmName"), alarmName}}, loaded,
+                                  purpose);
+}
+
 } // namespace
 
 std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
@@ -79,8 +87,10 @@ std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
     return r;
 }
 
-void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const AlarmRuleRow &row,
-                    const QString &userNo) {
+void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion loaded,
+                    const AlarmRuleRow &row, const QString &userNo) {
+    // A loaded rule deleted meanwhile is added again, as a rule typed anew is.
+    claimRule(conn, carNo, alarmName, loaded, qz::db::RowPurpose::Change);
     const auto bindColumns = [&](qz::db::Query &q) {
         q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName);
         q.bind(QStringLiteral("WAY"), row.alarmWay).bind(QStringLiteral("GIJUN"), row.giJun);
@@ -101,7 +111,8 @@ void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QStrin
     ins.exec();
 }
 
-bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName) {
+bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion shown) {
+    if (claimRule(conn, carNo, alarmName, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
     qz::db::Query q(conn, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName);
     return q.exec() > 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QString>
 
 #include <optional>
@@ -52,12 +54,15 @@ std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in);
 QString MileageRunValue(qint64 km);
 
 // Writes the rule of the vehicle: changes the row of that vehicle and name, or adds
-// one carrying `userNo`. Inside the caller's transaction.
-void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const AlarmRuleRow &row,
-                    const QString &userNo);
+// one carrying `userNo`. Inside the caller's transaction. `loaded` is the rule's state
+// when it was loaded for editing (not known: a rule typed, not loaded); a rule another
+// PC changed since is left as it is (qz::db::ClaimLoadedRow throws its refusal).
+void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion loaded,
+                    const AlarmRuleRow &row, const QString &userNo);
 
-// Deletes the vehicle's rule of that name; false when it was gone.
-bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName);
+// Deletes the vehicle's rule of that name as the list showed it (`shown`); false when
+// it was gone, refused as a change is when it changed since.
+bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion shown);
 
 // Releases an alarm that fell due ("알람 발생 해제") as it was listed: only while the
 // rule is active and its due value is still `runValue`, so a rule another user changed

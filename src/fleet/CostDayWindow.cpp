@@ -37,6 +37,7 @@ TEntryListWindow::Setup entrySetup(const TCostDayWindow::Setup &s) {
     e.emptyListClearsFields = s.emptyListClearsFields;
     e.readOnlyGrades = {GradeB()};
     e.shows = QStringList{CostTableName(s.table)} + s.alsoShows;
+    e.writtenElsewhere = s.writtenElsewhere;
     return e;
 }
 
@@ -152,8 +153,8 @@ bool TCostDayWindow::holdsRow(qint64 key) const { return edSeqNo->text().trimmed
 
 qint64 TCostDayWindow::insertRow(qz::db::Connection &conn) { return insertEntry(conn, m_saveDay, m_saveCarName); }
 
-bool TCostDayWindow::updateRow(qz::db::Connection &conn, qint64 key) {
-    return updateEntry(conn, key, m_saveDay, m_saveCarName);
+bool TCostDayWindow::updateRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded) {
+    return updateEntry(conn, key, loaded, m_saveDay, m_saveCarName);
 }
 
 void TCostDayWindow::afterSave(qint64 key) {
@@ -170,7 +171,9 @@ void TCostDayWindow::reopenAfterGone() { reloadList(); }
 
 void TCostDayWindow::refreshList() { reloadList(); }
 
-bool TCostDayWindow::deleteRow(qz::db::Connection &conn, qint64 key) { return DeleteCostRow(conn, m_setup.table, key); }
+bool TCostDayWindow::deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) {
+    return DeleteCostRow(conn, m_setup.table, key, shown);
+}
 
 void TCostDayWindow::reopenAfterDelete(int) { openDayList(m_loadedDay); }
 

@@ -42,6 +42,7 @@ public:
         int printKind = 0;        // the report kind preset in the cost report selector
         QString hintLine;         // the line of keys under the fields
         QStringList alsoShows;    // tables the window shows beside its own (the repairs' issued parts)
+        QStringList writtenElsewhere;   // columns other windows write (the repair's parts link)
     };
 
     // Top bar (the day field is DeWorkDay)
@@ -78,10 +79,11 @@ protected:
     virtual void clearFields() = 0;
     // The window's checks after the vehicle's; false (after its message) stops the save.
     virtual bool checkEntry() { return true; }
-    // Writes the fields as a new row (returns its key) or into row `key` (false when
-    // it is gone), inside the save's transaction.
+    // Writes the fields as a new row (returns its key) or into row `key` as it was
+    // loaded (false when it is gone), inside the save's transaction.
     virtual qint64 insertEntry(qz::db::Connection &conn, const QString &day, const QString &carName) = 0;
-    virtual bool updateEntry(qz::db::Connection &conn, qint64 key, const QString &day, const QString &carName) = 0;
+    virtual bool updateEntry(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded, const QString &day,
+                             const QString &carName) = 0;
     // A search's first step, before the list is read and its first row loaded; it runs
     // again when the search reconnects and tries again.
     virtual void beforeSearch() {}
@@ -98,10 +100,10 @@ private:
     bool checkRow() override;
     bool holdsRow(qint64 key) const override;
     qint64 insertRow(qz::db::Connection &conn) override;
-    bool updateRow(qz::db::Connection &conn, qint64 key) override;
+    bool updateRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded) override;
     void afterSave(qint64 key) override;
     void reopenAfterGone() override;
-    bool deleteRow(qz::db::Connection &conn, qint64 key) override;
+    bool deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) override;
     void reopenAfterDelete(int row) override;
     void refreshList() override;
 

@@ -27,7 +27,10 @@ qint64 insertRow(Connection &conn, CostTable table, Values values, const QString
     return InsertColumns(conn, CostTableName(table), values, CostKeyField(table));
 }
 
-bool updateRow(Connection &conn, CostTable table, qint64 key, const Values &values) {
+bool updateRow(Connection &conn, CostTable table, qint64 key, qz::db::RowVersion loaded, const Values &values) {
+    if (qz::db::ClaimLoadedRow(conn, CostTableName(table), CostKeyField(table), QVariant(qlonglong(key)), loaded)
+        == qz::db::RowClaim::Gone)
+        return false;
     return UpdateColumns(conn, CostTableName(table), values, CostKeyField(table), QVariant(qlonglong(key))) > 0;
 }
 
@@ -70,7 +73,9 @@ QString CostKeyField(CostTable table) { return table == CostTable::Fuel ? QStrin
 
 void OpenDayList(Query &q, CostTable table, const QString &day) {
     q.close();
-    const QString sql = QStringLiteral("Select * From %1 Where WorkDay=:DAY").arg(CostTableName(table)) + UserRowFilter()
+    const QString sql = QStringLiteral("Select T.*, %2 From %1 T Where WorkDay=:DAY")
+                            .arg(CostTableName(table), qz::db::RowVersionSelect(QStringLiteral("T")))
+                        + UserRowFilter()
                         + QStringLiteral(" Order By CarNo,%1").arg(CostKeyField(table));
     // The same statement stays prepared from one day to the next.
     if (q.sql() != sql) q.setSql(sql);
@@ -82,8 +87,8 @@ void OpenDayList(Query &q, CostTable table, const QString &day) {
 qint64 InsertRepair(Connection &conn, const RepairRecord &r) {
     return insertRow(conn, CostTable::Repairs, repairValues(r), r.userNo);
 }
-bool UpdateRepair(Connection &conn, qint64 fixId, const RepairRecord &r) {
-    if (!updateRow(conn, CostTable::Repairs, fixId, repairValues(r))) return false;
+bool UpdateRepair(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const RepairRecord &r) {
+    if (!updateRow(conn, CostTable::Repairs, fixId, loaded, repairValues(r))) return false;
     // The parts issued to the repair go with its vehicle.
     Query parts(conn, QStringLiteral("update BupumUse set CARNO=:CARNO where ID=(select ID from CarFix where FIXID=:FIXID)"));
     parts.bind(QStringLiteral("CARNO"), r.carNo.trimmed()).bindInt(QStringLiteral("FIXID"), fixId);
@@ -91,17 +96,21 @@ bool UpdateRepair(Connection &conn, qint64 fixId, const RepairRecord &r) {
     return true;
 }
 qint64 InsertFuel(Connection &conn, const FuelRecord &r) { return insertRow(conn, CostTable::Fuel, fuelValues(r), r.userNo); }
-bool UpdateFuel(Connection &conn, qint64 oilId, const FuelRecord &r) {
-    return updateRow(conn, CostTable::Fuel, oilId, fuelValues(r));
+bool UpdateFuel(Connection &conn, qint64 oilId, qz::db::RowVersion loaded, const FuelRecord &r) {
+    return updateRow(conn, CostTable::Fuel, oilId, loaded, fuelValues(r));
 }
 qint64 InsertExpense(Connection &conn, const ExpenseRecord &r) {
     return insertRow(conn, CostTable::Expenses, expenseValues(r), r.userNo);
 }
-bool UpdateExpense(Connection &conn, qint64 fixId, const ExpenseRecord &r) {
-    return updateRow(conn, CostTable::Expenses, fixId, expenseValues(r));
+bool UpdateExpense(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const ExpenseRecord &r) {
+    return updateRow(conn, CostTable::Expenses, fixId, loaded, expenseValues(r));
 }
 
-bool DeleteCostRow(Connection &conn, CostTable table, qint64 key) {
+bool DeleteCostRow(Connection &conn, CostTable table, qint64 key, qz::db::RowVersion loaded) {
+    if (qz::db::ClaimLoadedRow(conn, CostTableName(table), CostKeyField(table), QVariant(qlonglong(key)), loaded,
+                               qz::db::RowPurpose::Delete)
+        == qz::db::RowClaim::Gone)
+        return false;
     Query q(conn, QStringLiteral("delete from %1 where %2=:KEY_").arg(CostTableName(table), CostKeyField(table)));
     q.bindInt(QStringLiteral("KEY_"), key);
     return q.exec() > 0;

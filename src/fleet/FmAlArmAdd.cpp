@@ -50,7 +50,9 @@ int TFmAlArmAdd::ItemOfLinkKind(const QString &gubun) {
 }
 
 TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
-    : QDialog(parent), QyAlarm(DM->AdoConnR, QStringLiteral("Select * From alarm Order By AlarmName")) {
+    : QDialog(parent),
+      QyAlarm(DM->AdoConnR, QStringLiteral("Select A.*, %1 From alarm A Order By AlarmName")
+                                .arg(qz::db::RowVersionSelect(QStringLiteral("A")))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmAlArmAdd"));
     setWindowTitle(QStringLiteral("알람 목록 등록"));
@@ -188,6 +190,7 @@ void TFmAlArmAdd::GridArarmDblClick() {
     const int row = GridArarm->currentRow();
     const auto field = [&](const char *name) { return GridArarm->model()->field(row, QString::fromLatin1(name)); };
     m_loaded = field("ALARMNAME").asText().trimmed();
+    m_loadedVersion = GridArarm->model()->rowVersion(row);
     EdAlarmName->setText(m_loaded);
     CeSRunKm->setValue(field("SRUNKM").asInt());
     CeSMile->setValue(field("SMILE").asInt());
@@ -222,6 +225,7 @@ void TFmAlArmAdd::btnASaveClick(QAbstractButton *sender) {
     }
     const AlarmEntry entry{name, CeSRunKm->value(), CeSMile->value(), CeDay->value(), DeSDate->dateText(), LinkKindOf(link)};
     const QString old = m_loaded;
+    qz::db::RowVersion written;
 
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR,
                                              QStringLiteral("중복된 알람 명칭을 입력하였거나 저장중 오류가 발생하였습니다."))
@@ -229,10 +233,15 @@ void TFmAlArmAdd::btnASaveClick(QAbstractButton *sender) {
                            .afterCommit([this, name] { reopen(name); })
                            .run([&] {
                                if (adding) AddAlarmEntry(DM->AdoConnR, entry);
-                               else if (!ChangeAlarmEntry(DM->AdoConnR, old, entry))
+                               else if (!ChangeAlarmEntry(DM->AdoConnR, old, m_loadedVersion, entry))
                                    throw std::runtime_error("the loaded alarm entry is gone");
+                               written = qz::db::WrittenVersion(DM->AdoConnR);
                            });
-    if (saved) m_loaded = name;
+    if (saved) {
+        // The fields stand for the entry as this save left it.
+        m_loaded = name;
+        m_loadedVersion = written;
+    }
 }
 
 void TFmAlArmAdd::BtnDelClick() {
@@ -246,6 +255,8 @@ void TFmAlArmAdd::BtnDelClick() {
         return;
     }
     const QString name = GridArarm->currentKey();
+    // The entry as the list shows it: a change made on another PC since is not deleted unseen.
+    const qz::db::RowVersion shown = GridArarm->model()->rowVersion(GridArarm->currentRow());
     // Rules made from the entry keep it: they would point at nothing.
     bool used = false;
     const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { used = AlarmEntryInUse(DM->AdoConnR, name); });
@@ -254,11 +265,14 @@ void TFmAlArmAdd::BtnDelClick() {
         MessageBox::information(this, QStringLiteral("차량별 알람에서 사용중인 알람 명칭이라서 삭제할 수 없습니다."));
         return;
     }
-    qz::ui::Guarded::remove(this, DM->AdoConnR)
-        .whenConnectionLost(lostMessage())
-        .afterCommit([this] { reopen(QString()); })
-        .run([&] { DeleteAlarmEntry(DM->AdoConnR, name); });
-    if (name == m_loaded) m_loaded.clear();
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                             .whenConnectionLost(lostMessage())
+                             .afterCommit([this] { reopen(QString()); })
+                             .run([&] { DeleteAlarmEntry(DM->AdoConnR, name, shown); });
+    if (deleted && name == m_loaded) {
+        m_loaded.clear();
+        m_loadedVersion = {};
+    }
 }
 
 void TFmAlArmAdd::BtnClearClick() {
@@ -268,5 +282,6 @@ void TFmAlArmAdd::BtnClearClick() {
     CeSMile->setValue(0);
     CeDay->setValue(0);
     m_loaded.clear();
+    m_loadedVersion = {};
     EdAlarmName->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -55,4 +56,5 @@ private:
     void reopen(const QString &name);
 
     QString m_loaded;
+    qz::db::RowVersion m_loadedVersion;   // the loaded entry's state, for the change's check
 };

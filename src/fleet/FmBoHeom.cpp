@@ -1,18 +1,17 @@
 #include "fleet/FmBoHeom.h"
 
 #include "fleet/InsuranceContractPanel.h"
+#include "fleet/InsuranceContracts.h"
 #include "fleet/InsuranceInputs.h"
 #include "fleet/InsuranceRenewalPanel.h"
+#include "fleet/PremiumLedgerPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
-#include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/Changes.h"
@@ -24,10 +23,8 @@
 #include "registers/AlarmResync.h"
 #include "registers/VehicleLookup.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +39,13 @@ QString saveFailed() {
                           "차량 등록 메뉴에서 차량을 등록하세요.");
 }
 QString dateTaken() { return QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다."); }
+QString dateTakenByOtherUser() {
+    return QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 입력하세요.");
+}
+
+// A contract the user may not see (another user's, to one who sees only his own):
+// its vehicle and date are refused, never loaded.
+bool hiddenFromUser(const ContractOwner &holder) { return !SeeAllUsers && holder.userNo != CurrentUserId; }
 
 } // namespace
 
@@ -54,8 +58,6 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
     Contract = new InsuranceContractPanel(this);
     Ledger = new PremiumLedgerPanel(this);
     Renewal = new InsuranceRenewalPanel(this);
-    aliasParts();
-    Contract->setAfterCoverages(DeNabBu);
 
     const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
     BtnSearch = button(QStringLiteral("BtnSearch"), QStringLiteral("검  색(&F2)"));
@@ -77,10 +79,6 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
     LbOldData = new QLabel(QStringLiteral("이전자료 닫기 : ESC키"), this);
     LbOldData->hide();
 
-    CbMiSaYong = VehicleLookup::MakeInUseBox(this);
-    CbMiSaYong->hide();
-    Lookup = new VehicleLookup(VehicleLookup::Kind::CostEntry, EdCarNo, EdCarName, CbMiSaYong, this);
-
     auto *top = new QHBoxLayout;
     for (QPushButton *b : {BtnSearch, BtnOldData, btnSave, BtnBoDel, BitBtn1, BtnPicture, btnFresh, BtnSameAdd, BtnClose})
         top->addWidget(b);
@@ -99,16 +97,12 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
 
     installKeys();
 
-    connect(Lookup, &VehicleLookup::picked, this, [this] {
-        DeGyeYakDay->setFocus();
-        if (DeGyeYakDay->isEmpty()) DeGyeYakDay->setDateText(Today());
-        BtnSearchClick();
-    });
+    connect(Contract, &InsuranceContractPanel::vehiclePicked, this, &TFmBoHeom::BtnSearchClick);
     connect(BtnSearch, &QPushButton::clicked, this, &TFmBoHeom::BtnSearchClick);
     connect(btnSave, &QPushButton::clicked, this, &TFmBoHeom::btnSaveClick);
     connect(BtnBoDel, &QPushButton::clicked, this, &TFmBoHeom::BtnBoDelClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TFmBoHeom::BitBtn1Click);
-    connect(BtnJaeGyeYak, &QPushButton::clicked, this, &TFmBoHeom::BtnJaeGyeYakClick);
+    connect(Renewal, &InsuranceRenewalPanel::renewalAsked, this, &TFmBoHeom::renewOn);
     connect(BtnOldData, &QPushButton::clicked, this, &TFmBoHeom::BtnOldDataClick);
     connect(btnFresh, &QPushButton::clicked, this, &TFmBoHeom::btnFreshClick);
     connect(BtnSameAdd, &QPushButton::clicked, this, &TFmBoHeom::BtnSameAddClick);
@@ -120,100 +114,42 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
         const QString day = GridDay->model()->field(row, QStringLiteral("GYEYAKDATE")).asText().trimmed();
         GridDay->hide();
         LbOldData->hide();
-        EdCarNo->setText(car);
-        EdCarName->clear();
-        DeGyeYakDay->setDateText(day);
+        Contract->setSearchKey(car, day);
         BtnSearchClick();
     });
     // Another window had to reopen the lost connection: the loaded contract is read again.
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this && QyBoHeom.isOpen() && !EdCarNo->text().trimmed().isEmpty()) BtnSearchClick();
+        if (by != this && QyBoHeom.isOpen() && !Contract->carNo().isEmpty()) BtnSearchClick();
     });
 
-    DeGyeYakDay->setDateText(Today());
+    Contract->setContractDay(Today());
     if (CurrentUserGrade == GradeB())
-        for (QPushButton *b : {BitBtn1, BtnBoDel, btnSave, BtnDel2, BtnClear, BtnClear2, BtnDel}) b->setEnabled(false);
+        for (QPushButton *b : {BitBtn1, BtnBoDel, btnSave}) b->setEnabled(false);
     ReconnectPending = false;
 }
 
 TFmBoHeom::~TFmBoHeom() = default;
 
-void TFmBoHeom::aliasParts() {
-    InsuranceContractPanel &c = *Contract;
-    EdCarNo = c.EdCarNo;
-    EdCarName = c.EdCarName;
-    DeGyeYakDay = c.DeGyeYakDay;
-    Lb_ConsulCode = c.Lb_ConsulCode;
-    EdInSuNo = c.EdInSuNo;
-    EdInSuCompany = c.EdInSuCompany;
-    EdInSuUser = c.EdInSuUser;
-    EdInSuTel = c.EdInSuTel;
-    EdGyeYakJa = c.EdGyeYakJa;
-    EdGyeYakJaNo = c.EdGyeYakJaNo;
-    EdPiBoHeomJa = c.EdPiBoHeomJa;
-    EdPiBoHeomJaNo = c.EdPiBoHeomJaNo;
-    RgUserAge = c.RgUserAge;
-    EdZipCode = c.EdZipCode;
-    EdJuSo = c.EdJuSo;
-    DeGiGan1 = c.DeGiGan1;
-    DeGiGan2 = c.DeGiGan2;
-    MeStart = c.MeStart;
-    MeEnd = c.MeEnd;
-    EdBiGo2 = c.EdBiGo2;
-    CeGaIb = c.CeGaIb;
-    CeDaeIn = c.CeDaeIn;
-    CeImui = c.CeImui;
-    CeStand = c.CeStand;
-    RgCoverage = c.RgCoverage;
-    CeCoverage = c.CeCoverage;
-    MmYakKwan = c.MmYakKwan;
-    CeSum = c.CeSum;
-    CeSumNabIb = c.CeSumNabIb;
-    CeAddNabIb = c.CeAddNabIb;
-    CeUseNabIb = c.CeUseNabIb;
-    CeHwanKeub = c.CeHwanKeub;
-    CeRealSum = c.CeRealSum;
-    DeBunNab = c.DeBunNab;
-
-    PremiumLedgerPanel &l = *Ledger;
-    GridNabBu = l.GridNabBu;
-    DeNabBu = l.DeNabBu;
-    CeNabBuMoney = l.CeNabBuMoney;
-    RgPayWay = l.RgPayWay;
-    EdBiGo = l.EdBiGo;
-    BtnDel = l.BtnDel;
-    BtnClear = l.BtnClear;
-    DeChangeDate = l.DeChangeDate;
-    EdMemo = l.EdMemo;
-    CeChangeMoney = l.CeChangeMoney;
-    BtnDel2 = l.BtnDel2;
-    BtnClear2 = l.BtnClear2;
-
-    PlJaeGyeYak = Renewal;
-    DeJaeGyeYak = Renewal->DeJaeGyeYak;
-    BtnJaeGyeYak = Renewal->BtnJaeGyeYak;
-    BtnJaeClose = Renewal->BtnJaeClose;
-}
-
 // Up/Down/Enter walk the inputs of both parts in one order: the contract, the
 // payment and the change typed with it, then the instalments.
 void TFmBoHeom::installKeys() {
-    QList<QWidget *> order{DeGyeYakDay, EdInSuNo, EdInSuCompany, EdInSuUser, EdInSuTel, EdGyeYakJa, EdGyeYakJaNo,
-                           EdPiBoHeomJa, EdPiBoHeomJaNo, EdZipCode, EdJuSo, DeGiGan1, MeStart, DeGiGan2, MeEnd, EdBiGo2,
-                           CeGaIb, CeDaeIn, CeImui, CeStand};
-    for (qz::ui::MoneyEdit *e : CeCoverage) order << e;
-    order << DeNabBu << CeNabBuMoney << EdBiGo << DeChangeDate << EdMemo << CeChangeMoney << CeSumNabIb << CeAddNabIb
-          << DeBunNab;
+    const QList<QWidget *> ledger = Ledger->inputs();
+    const QList<QWidget *> instalments = Contract->instalmentInputs();
+    // The last coverage ticked "미가입" moves on to the ledger, as Enter does.
+    Contract->setAfterCoverages(ledger.first());
+    const QList<QWidget *> order = Contract->termInputs() + ledger + instalments;
+    QWidget *lastOfLedger = ledger.last();
+    QWidget *firstInstalment = instalments.first();
     for (int i = 0; i < order.size(); ++i) {
         qz::ui::KeyNavOptions keys;
-        if (order[i] == CeChangeMoney)
-            keys.onEnter = keys.onDown = [this] {
-                CeSumNabIb->setFocus();
+        if (order[i] == lastOfLedger)
+            keys.onEnter = keys.onDown = [firstInstalment] {
+                firstInstalment->setFocus();
                 return true;
             };
-        if (order[i] == CeSumNabIb)
-            keys.onUp = [this] {
-                CeChangeMoney->setFocus();
+        if (order[i] == firstInstalment)
+            keys.onUp = [lastOfLedger] {
+                lastOfLedger->setFocus();
                 return true;
             };
         qz::ui::KeyNav::install(order[i], keys);
@@ -222,13 +158,13 @@ void TFmBoHeom::installKeys() {
     qz::ui::KeyNav::installCloseOnF12(this);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
     qz::ui::KeyNav::addEscapeHandler(this, [this] {
-        const bool open = GridDay->isVisible() || Lookup->isOpen();
+        const bool open = GridDay->isVisible() || Contract->Lookup->isOpen();
         const bool fromList = GridDay->hasFocus() || GridDay->view()->hasFocus();
         GridDay->hide();
         LbOldData->hide();
         QyOldData.close();
-        Lookup->close();
-        if (fromList) EdCarNo->setFocus();
+        Contract->Lookup->close();
+        if (fromList) Contract->EdCarNo->setFocus();
         return open;
     });
 }
@@ -249,19 +185,9 @@ void TFmBoHeom::BtnSameAddClick() { Contract->copyPolicyholder(); }
 void TFmBoHeom::BtnPictureClick() { qz::app::OpenWindow(QStringLiteral("TFmBoHeomSt")); }
 
 void TFmBoHeom::BtnSearchClick() {
-    Lookup->removeHint();
-    const QString car = EdCarNo->text().trimmed();
-    if (car.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("차량 번호가 누락이 되어 있습니다."));
-        EdCarNo->setFocus();
-        return;
-    }
-    if (!DeGyeYakDay->isValidDate()) {
-        MessageBox::information(this, QStringLiteral("계약일을 바르게 입력하세요"));
-        DeGyeYakDay->setFocus();
-        return;
-    }
-    search(car, DeGyeYakDay->dateText(), true);
+    Contract->Lookup->removeHint();
+    if (!Contract->checkVehicle(QStringLiteral("차량 번호가 누락이 되어 있습니다.")) || !Contract->checkContractDay()) return;
+    search(Contract->carNo(), Contract->contractDay(), true);
 }
 
 bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest) {
@@ -270,8 +196,9 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
     QString carName;
     const auto openContract = [&](const QString &day) {
         QyBoHeom.close();
-        QyBoHeom.setSql(QStringLiteral("Select * From BoHeom Where CarNo=:CARNO") + UserRowFilter()
-                        + QStringLiteral(" and GyeYakDate=:DAY"));
+        QyBoHeom.setSql(QStringLiteral("Select B.*, %1 From BoHeom B Where CarNo=:CARNO")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("B")))
+                        + UserRowFilter() + QStringLiteral(" and GyeYakDate=:DAY"));
         QyBoHeom.bind(QStringLiteral("CARNO"), car).bind(QStringLiteral("DAY"), day);
         if (!SeeAllUsers) QyBoHeom.bind(QStringLiteral("USERNO"), CurrentUserId);
         QyBoHeom.open();
@@ -297,7 +224,9 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
             name.bind(QStringLiteral("CARNO"), car);
             name.open();
             carName = name.isEmpty() ? QString() : name.at(0, 0).asText().trimmed();
-            Ledger->open(QyBoHeom.isEmpty() ? 0 : QyBoHeom.field(QStringLiteral("ADDNO")).asInt());
+            // The contract's state as loaded, for the saves and deletes of it and its ledger.
+            Ledger->open(QyBoHeom.isEmpty() ? 0 : QyBoHeom.field(QStringLiteral("ADDNO")).asInt(),
+                         qz::db::RowVersionOfCurrent(QyBoHeom));
         },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 2,
         qz::ui::ReconnectOn::AnyError);
@@ -305,19 +234,9 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
     if (!found.ok) return false;
     if (movedToLatest && tellLatest)
         MessageBox::information(this, QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다."));
-    if (EdCarName->text().trimmed().isEmpty()) EdCarName->setText(carName);
-    const bool has = !QyBoHeom.isEmpty();
-    Contract->setLoadedKey(has ? QyBoHeom.field(QStringLiteral("ADDNO")).asInt() : 0);
-    if (has) {
-        DeGyeYakDay->setDateText(QyBoHeom.field(QStringLiteral("GYEYAKDATE")).asText().trimmed());
-        Contract->fill(QyBoHeom);
-    } else {
-        Contract->clearFields();
-    }
+    // The ledger first: clearing its inputs puts the focus on them, and the contract's show takes it.
     Ledger->loadLatestRows();
-    m_loadedLedger = Ledger->typed();
-    m_hasLoaded = has;
-    EdInSuNo->setFocus();
+    Contract->showFound(QyBoHeom, carName);
     if (ReconnectPending) {
         ReconnectPending = false;
         emit qz::app::changes().connectionRestored(this);
@@ -326,8 +245,8 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
 }
 
 void TFmBoHeom::BtnOldDataClick() {
-    Lookup->close();
-    const QString car = EdCarNo->text().trimmed();
+    Contract->Lookup->close();
+    const QString car = Contract->carNo();
     const bool ok = qz::ui::guarded(this, DM->AdoConnR,
                                     QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 "
                                                    "시도하세요."),
@@ -362,22 +281,12 @@ void TFmBoHeom::BtnOldDataClick() {
 }
 
 void TFmBoHeom::btnFreshClick() {
-    Lookup->close();
     GridDay->hide();
     LbOldData->hide();
     Renewal->hide();
-    Contract->setLoadedKey(0);
     QyBoHeom.close();
-    Ledger->close();
-    Contract->clearFields();
-    Ledger->BtnClearClick();
-    Ledger->BtnClear2Click();
-    m_hasLoaded = false;
-    EdCarNo->clear();
-    EdCarName->clear();
-    DeGyeYakDay->setDateText(Today());
-    EdCarNo->setFocus();
-    Lookup->showHint();
+    Ledger->startOver();
+    Contract->startOver();
 }
 
 void TFmBoHeom::BitBtn1Click() {
@@ -385,25 +294,24 @@ void TFmBoHeom::BitBtn1Click() {
         MessageBox::information(this, QStringLiteral("재계약하고자 하는 이전 보험 내역을 불러오기 하세요."));
         return;
     }
-    Lookup->close();
+    Contract->Lookup->close();
     GridDay->hide();
     LbOldData->hide();
     Renewal->popUp();
 }
 
-void TFmBoHeom::BtnJaeGyeYakClick() {
-    if (!DeJaeGyeYak->isValidDate()) {
-        MessageBox::information(this, QStringLiteral("재계약일을 바르게 입력하세요"));
-        DeJaeGyeYak->setFocus();
-        return;
-    }
-    const QString day = DeJaeGyeYak->dateText();
-    const QString car = EdCarNo->text().trimmed();
-    DeGyeYakDay->setDateText(day);
+void TFmBoHeom::renewOn(const QString &day) {
+    const QString car = Contract->carNo();
     std::optional<ContractOwner> holder;
     if (!qz::ui::guarded(this, DM->AdoConnR, VehicleLookup::FailMessage(),
                          [&] { holder = ContractOn(DM->AdoConnR, car, day); }))
         return;
+    if (holder && hiddenFromUser(*holder)) {
+        // Refused as the save refuses it: the renewal date stays for another one.
+        Renewal->refuse(dateTakenByOtherUser());
+        return;
+    }
+    Contract->setContractDay(day);
     if (holder) {
         Renewal->hide();
         MessageBox::information(this, QStringLiteral("재계약일에 해당하는 자료가 있습니다. 불러옵니다."));
@@ -411,62 +319,32 @@ void TFmBoHeom::BtnJaeGyeYakClick() {
         return;
     }
     // A new contract on screen: the parties and the vehicle stay, the rest starts again.
-    Contract->setLoadedKey(0);
-    EdInSuNo->clear();
-    Contract->clearTerms();
     Renewal->hide();
-    Ledger->BtnClear2Click();
-    Ledger->BtnClearClick();
-    Ledger->close();
-    m_hasLoaded = false;
-    DeGiGan1->setFocus();
+    Ledger->startOver();
+    Contract->startRenewal();
 }
 
 void TFmBoHeom::btnSaveClick() {
     if (!qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍연결이 잠시 끊긴것 같습니다. 네트웍 연결을 확인해 보신 후\r\r"
                                                        "\"검색\"을 클릭하여 다시 자료를 불러오세요.")))
         return;
-    const QString car = EdCarNo->text().trimmed();
-    if (car.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("차량번호를 반드시 입력하세요."));
-        EdCarNo->setFocus();
-        return;
-    }
+    if (!Contract->checkVehicle(QStringLiteral("차량번호를 반드시 입력하세요."))) return;
     if (!QyBoHeom.isOpen()) {
         MessageBox::information(this, QStringLiteral("작업영역을 설정하지 않았습니다. 차량번호, 계약일을 선택하여 등록(F2) 버튼을 "
                                                      "눌러주세요."));
         return;
     }
-    const auto refuse = [this](QWidget *w, const QString &text) {
-        MessageBox::information(this, text);
-        w->setFocus();
-        return false;
-    };
-    const QString period = QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요");
-    if (!DeGyeYakDay->isValidDate()) return void(refuse(DeGyeYakDay, QStringLiteral("계약일을 바르게 입력하세요")));
-    if (!DeGiGan1->isValidDate()) return void(refuse(DeGiGan1, period));
-    if (!DeGiGan2->isValidDate()) return void(refuse(DeGiGan2, period));
-    if (DeGiGan1->date() > DeGiGan2->date())
-        return void(refuse(DeGiGan2, QStringLiteral("보험 종료일이 보험 시작일보다 앞설 수 없습니다. 바르게 입력하세요")));
-    if (!DeChangeDate->isEmpty() && !DeChangeDate->isValidDate())
-        return void(refuse(DeChangeDate, QStringLiteral("보험변경일자가 날짜 형식에 맞지 않습니다. 바르게 입력하세요")));
-    // A payment needs its date; nothing paid needs none.
-    if ((CeNabBuMoney->value() != 0 || !DeNabBu->isEmpty()) && !DeNabBu->isValidDate())
-        return void(refuse(DeNabBu, QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")));
-    if (!DeBunNab->isEmpty() && !DeBunNab->isValidDate())
-        return void(refuse(DeBunNab, QStringLiteral("차회 보험 분납일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")));
+    if (!Contract->checkInputs() || !Ledger->checkInputs()) return;
 
-    const QString day = DeGyeYakDay->dateText();
+    const QString car = Contract->carNo();
+    const QString day = Contract->contractDay();
     const qint64 loaded = LoadedKey();
     std::optional<ContractOwner> holder;
     LinkedAlarmMoves expiryMoves, instalmentMoves;
     bool update = false;
-    const PremiumLedgerPanel::Typed typed = Ledger->typed();
-    bool writePayment = typed.paid > 0;
-    bool writeChange = !typed.changeDate.isEmpty();
+    PremiumLedgerPanel::SavePlan ledger;
     // Read and ask first: no transaction waits on the user.
-    bool gone = false;          // the loaded contract was deleted on another PC
-    bool paymentToNothing = false;
+    bool gone = false;   // the loaded contract was deleted on another PC
     const bool ready = qz::ui::guarded(this, DM->AdoConnR, saveFailed(), [&] {
         if (loaded != 0 && !ContractExists(DM->AdoConnR, loaded)) {
             gone = true;
@@ -475,45 +353,23 @@ void TFmBoHeom::btnSaveClick() {
         holder = ContractOn(DM->AdoConnR, car, day);
         update = holder && loaded != 0 && holder->addNo == loaded;
         if (holder && !update) return;
-        // A save writes no payment of nothing: a paid row of the date would stay as it is while the save says it changed.
-        if (update && typed.paid == 0 && !typed.payDate.isEmpty()) {
-            const std::optional<qint64> stored = PaymentOn(DM->AdoConnR, loaded, typed.payDate);
-            if (stored && *stored != 0) {
-                paymentToNothing = true;
-                return;
-            }
-        }
-        if (!update && m_hasLoaded) {
-            // A new contract made from a loaded one takes only what was typed since.
-            if (typed.payDate == m_loadedLedger.payDate && typed.paid == m_loadedLedger.paid
-                && typed.payWay == m_loadedLedger.payWay && typed.payRemark == m_loadedLedger.payRemark)
-                writePayment = false;
-            if (typed.changeDate == m_loadedLedger.changeDate && typed.change == m_loadedLedger.change
-                && typed.changeRemark == m_loadedLedger.changeRemark)
-                writeChange = false;
-        }
-        const ContractDates saved{update ? loaded : -1, day, DeGiGan2->dateText(), DeBunNab->dateText()};
+        const InsuranceContract contract = Contract->contract();
+        ledger = Ledger->planSave(DM->AdoConnR, update ? loaded : 0, contract.totalPremium);
+        if (!ledger.refusal.isEmpty()) return;
+        const ContractDates saved{update ? loaded : -1, day, contract.coverTo, contract.nextInstalment};
         const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, saved);
         expiryMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
         instalmentMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
     });
-    if (!ready) return;
+    if (!ready || Ledger->refuse(ledger)) return;
     // Only what the user answers Yes to is written.
     expiryMoves = AskLinkedAlarmMoves(this, expiryMoves);
     instalmentMoves = AskLinkedAlarmMoves(this, instalmentMoves);
     if (gone) return contractGone();
-    if (paymentToNothing) {
-        MessageBox::information(this, QStringLiteral("이미 등록된 납부일의 납부 금액을 0으로 저장할 수 없습니다.\r\r이 납부 자료를 지우려면 "
-                                                     "목록에서 선택한 후 \"보험료 삭제\"를 누르세요."));
-        CeNabBuMoney->setFocus();
-        return;
-    }
     if (holder && !update) {
         // The vehicle and date belong to another contract: shown when the user may see it.
-        const bool visible = SeeAllUsers || holder->userNo == CurrentUserId;
-        if (!visible) {
-            MessageBox::information(this, QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 "
-                                                         "입력하세요."));
+        if (hiddenFromUser(*holder)) {
+            MessageBox::information(this, dateTakenByOtherUser());
             return;
         }
         MessageBox::information(this, dateTaken());
@@ -523,10 +379,11 @@ void TFmBoHeom::btnSaveClick() {
 
     ContractSave save;
     save.addNo = update ? loaded : 0;
+    save.loaded = Ledger->contractVersion();
     save.contract = Contract->contract();
     save.userNo = CurrentUserId;
-    if (writeChange) save.change = LedgerInput{typed.changeDate, typed.change, QString(), typed.changeRemark};
-    if (writePayment) save.payment = LedgerInput{typed.payDate, typed.paid, typed.payWay, typed.payRemark};
+    save.change = ledger.change;
+    save.payment = ledger.payment;
     const bool saved =
         qz::ui::Guarded::save(this, DM->AdoConnR, saveFailed())
             .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."),
@@ -543,7 +400,7 @@ void TFmBoHeom::btnSaveClick() {
     if (gone) return contractGone();
     search(car, day, false);
     // The ledger stands on the payment just written.
-    Ledger->selectPayment(typed.payDate);
+    Ledger->selectPayment(ledger.paidOn);
     MessageBox::information(this, update ? QStringLiteral("수정하였습니다.") : QStringLiteral("추가하였습니다."));
 }
 
@@ -552,7 +409,6 @@ void TFmBoHeom::contractGone() {
                                                  "내용으로 새 계약을 추가합니다."));
     // What is on screen is kept: the next save adds it as a new contract with every ledger input typed.
     Contract->setLoadedKey(0);
-    m_hasLoaded = false;
     Ledger->close();
 }
 
@@ -583,11 +439,11 @@ void TFmBoHeom::BtnBoDelClick() {
     const bool removed = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
                              .run([&] {
-                                 DeleteContract(DM->AdoConnR, key);
+                                 DeleteContract(DM->AdoConnR, key, Ledger->contractVersion());
                                  WriteLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
                                  WriteLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
                              });
     if (!removed) return;
     btnFreshClick();
-    DeGyeYakDay->clearDate();
+    Contract->setContractDay(QString());
 }

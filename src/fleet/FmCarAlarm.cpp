@@ -63,7 +63,8 @@ void setCarListSql(qz::db::Query &q, bool inUseOnly) {
 
 TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     : QWidget(parent), QyCar(DM->AdoConnR),
-      QyCarAlarm(DM->AdoConnR, QStringLiteral("Select * From CarAlarm Where CarNo=:CARNO Order By AlarmName")) {
+      QyCarAlarm(DM->AdoConnR, QStringLiteral("Select C.*, %1 From CarAlarm C Where CarNo=:CARNO Order By AlarmName")
+                                   .arg(qz::db::RowVersionSelect(QStringLiteral("C")))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmCarAlarm"));
     setWindowTitle(QStringLiteral("차량별 알람 목록 등록"));
@@ -314,6 +315,7 @@ void TFmCarAlarm::loadCars() {
 void TFmCarAlarm::forgetLoadedRule() {
     m_loadedCar.clear();
     m_loadedName.clear();
+    m_loadedVersion = {};
 }
 
 void TFmCarAlarm::carMoved() {
@@ -468,6 +470,7 @@ void TFmCarAlarm::GridCarAlarmDblClick() {
     CbAlarm->setChecked(field("ALARMFREE").trimmed() == QLatin1String("1"));
     m_loadedCar = m_shownCar;
     m_loadedName = EdAlarmName->text().trimmed();
+    m_loadedVersion = GridCarAlarm->model()->rowVersion(row);
 }
 
 AlarmRuleInput TFmCarAlarm::input() const {
@@ -517,26 +520,37 @@ void TFmCarAlarm::btnSaveClick() {
         return;
     }
     const bool useNow = CbGiJun->isVisible() && CbGiJun->isChecked();
-    qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
-        .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
-        .afterCommit([this, car, name] {
-            if (car == m_shownCar) openRules();
-            GridCarAlarm->locateKey(name);
-        })
-        .run([&] {
-            AlarmRuleInput rule = in;
-            // The base is the saved vehicle's own mileage as it stands now.
-            if (useNow && in.way == AlarmWay::Distance) rule.baseMileage = CurrentMileage(DM->AdoConnR, car);
-            const std::optional<AlarmRuleRow> row = MakeAlarmRule(rule);
-            if (!row) throw std::runtime_error("alarm rule out of range");
-            StoreAlarmRule(DM->AdoConnR, car, name, *row, CurrentUserId);
-        });
+    // The rule loaded into the inputs is written only as it was loaded.
+    const qz::db::RowVersion loaded = car == m_loadedCar && name == m_loadedName ? m_loadedVersion : qz::db::RowVersion{};
+    qz::db::RowVersion written;
+    const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
+                           .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
+                           .afterCommit([this, car, name] {
+                               if (car == m_shownCar) openRules();
+                               GridCarAlarm->locateKey(name);
+                           })
+                           .run([&] {
+                               AlarmRuleInput rule = in;
+                               // The base is the saved vehicle's own mileage as it stands now.
+                               if (useNow && in.way == AlarmWay::Distance)
+                                   rule.baseMileage = CurrentMileage(DM->AdoConnR, car);
+                               const std::optional<AlarmRuleRow> row = MakeAlarmRule(rule);
+                               if (!row) throw std::runtime_error("alarm rule out of range");
+                               StoreAlarmRule(DM->AdoConnR, car, name, loaded, *row, CurrentUserId);
+                               written = qz::db::WrittenVersion(DM->AdoConnR);
+                           });
+    if (!saved || car != CurrentCarNo()) return;
+    // The inputs stand for the rule as this save left it: the next save of it is this window's own.
+    m_loadedCar = car;
+    m_loadedName = name;
+    m_loadedVersion = written;
 }
 
 void TFmCarAlarm::saveAll(const QString &name) {
     const AlarmRuleInput in = input();
     const bool useNow = CbGiJun->isVisible() && CbGiJun->isChecked();
     const bool inUseOnly = CbMiSaYong->isChecked();
+    qz::db::RowVersion written;
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
                            .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
                            .afterCommit([this] { openRules(); })
@@ -552,10 +566,15 @@ void TFmCarAlarm::saveAll(const QString &name) {
                                        rule.baseMileage = CurrentMileage(DM->AdoConnR, car);
                                    const std::optional<AlarmRuleRow> row = MakeAlarmRule(rule);
                                    if (!row) throw std::runtime_error("alarm rule out of range");
-                                   StoreAlarmRule(DM->AdoConnR, car, name, *row, CurrentUserId);
+                                   // Every vehicle's rule of the name, as it is now: no rule was loaded for them.
+                                   StoreAlarmRule(DM->AdoConnR, car, name, qz::db::RowVersion{}, *row, CurrentUserId);
                                }
+                               written = qz::db::WrittenVersion(DM->AdoConnR);
                            });
-    if (saved) MessageBox::information(this, QStringLiteral("전체 차량에 대해서 저장을 하였습니다."));
+    if (!saved) return;
+    // The rule loaded into the inputs, one of those written, is now as this save left it.
+    if (name == m_loadedName && !m_loadedCar.isEmpty()) m_loadedVersion = written;
+    MessageBox::information(this, QStringLiteral("전체 차량에 대해서 저장을 하였습니다."));
 }
 
 void TFmCarAlarm::BtnDelClick() {
@@ -570,11 +589,13 @@ void TFmCarAlarm::BtnDelClick() {
     }
     const QString name = GridCarAlarm->currentKey();
     const QString car = m_shownCar;
-    qz::ui::Guarded::remove(this, DM->AdoConnR)
-        .afterConnectionLost([this] { BtnSearchClick(); })
-        .afterCommit([this] { openRules(); })
-        .run([&] { DeleteAlarmRule(DM->AdoConnR, car, name); });
-    if (car == m_loadedCar && name == m_loadedName) forgetLoadedRule();
+    // The rule as the list shows it: a change made on another PC since is not deleted unseen.
+    const qz::db::RowVersion shown = GridCarAlarm->model()->rowVersion(GridCarAlarm->currentRow());
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                             .afterConnectionLost([this] { BtnSearchClick(); })
+                             .afterCommit([this] { openRules(); })
+                             .run([&] { DeleteAlarmRule(DM->AdoConnR, car, name, shown); });
+    if (deleted && car == m_loadedCar && name == m_loadedName) forgetLoadedRule();
 }
 
 void TFmCarAlarm::BtnClearClick() {

@@ -85,6 +85,7 @@ private:
 
     QString m_loadedCar;
     QString m_loadedName;
+    qz::db::RowVersion m_loadedVersion;   // the loaded rule's state, for the save's check
     QString m_shownCar;
     bool m_loadingCars = false;
     bool m_researchQueued = false;

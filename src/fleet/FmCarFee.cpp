@@ -160,6 +160,7 @@ qint64 TFmCarFee::insertEntry(qz::db::Connection &conn, const QString &day, cons
     return InsertExpense(conn, entry(day, carName));
 }
 
-bool TFmCarFee::updateEntry(qz::db::Connection &conn, qint64 key, const QString &day, const QString &carName) {
-    return UpdateExpense(conn, key, entry(day, carName));
+bool TFmCarFee::updateEntry(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded, const QString &day,
+                          const QString &carName) {
+    return UpdateExpense(conn, key, loaded, entry(day, carName));
 }

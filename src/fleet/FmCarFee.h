@@ -43,7 +43,8 @@ protected:
     void clearFields() override;
     bool checkEntry() override;
     qint64 insertEntry(qz::db::Connection &conn, const QString &day, const QString &carName) override;
-    bool updateEntry(qz::db::Connection &conn, qint64 key, const QString &day, const QString &carName) override;
+    bool updateEntry(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded, const QString &day,
+                     const QString &carName) override;
     void beforeSearch() override;
 
 private:

@@ -62,6 +62,8 @@ TCostDayWindow::Setup repairSetup() {
     s.hintLine = QStringLiteral("*. 선택 : 더블클릭, 엔터키.  이전 이동: 상향 방향키.  다음이동: 하향방향키, 엔터키");
     // Parts issued or taken back change the repair's parts link and its parts.
     s.alsoShows = {QStringLiteral("BUPUMUSE")};
+    // The parts issue gives the repair its link, and holds the repair while it issues.
+    s.writtenElsewhere = {QStringLiteral("ID")};
     return s;
 }
 
@@ -255,8 +257,9 @@ qint64 TFmCarFix::insertEntry(qz::db::Connection &conn, const QString &day, cons
     return InsertRepair(conn, entry(day, carName));
 }
 
-bool TFmCarFix::updateEntry(qz::db::Connection &conn, qint64 key, const QString &day, const QString &carName) {
-    return UpdateRepair(conn, key, entry(day, carName));
+bool TFmCarFix::updateEntry(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded, const QString &day,
+                          const QString &carName) {
+    return UpdateRepair(conn, key, loaded, entry(day, carName));
 }
 
 QString TFmCarFix::refuseDelete(qz::db::Connection &conn, qint64 key) {
@@ -423,7 +426,9 @@ void TFmCarFix::Btn_SoBunLyuClick() {
                                                                      : m->field(row, QStringLiteral("WORKDAY")).asText()},
                          {QStringLiteral("carNo"), EdCarNo->text().trimmed()}});
     // The issue window may have given the repair its parts link: the list and its
-    // parts are read again, on the same repair.
+    // parts are read again, on the same repair, and the repair in the fields is still
+    // the one loaded unless its own columns changed.
     reloadList();
     GridCarFix->locateKey(QString::number(fixId));
+    followUnchangedLoadedRow();
 }

@@ -180,6 +180,7 @@ qint64 TFmCarOil::insertEntry(qz::db::Connection &conn, const QString &day, cons
     return InsertFuel(conn, entry(day, carName));
 }
 
-bool TFmCarOil::updateEntry(qz::db::Connection &conn, qint64 key, const QString &day, const QString &carName) {
-    return UpdateFuel(conn, key, entry(day, carName));
+bool TFmCarOil::updateEntry(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded, const QString &day,
+                          const QString &carName) {
+    return UpdateFuel(conn, key, loaded, entry(day, carName));
 }

@@ -117,7 +117,10 @@ qint64 AddContract(Connection &conn, const InsuranceContract &contract, const QS
     return key;
 }
 
-bool ChangeContract(Connection &conn, qint64 addNo, const InsuranceContract &contract) {
+bool ChangeContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded, const InsuranceContract &contract) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), loaded)
+        == qz::db::RowClaim::Gone)
+        return false;
     QStringList sets;
     for (const QString &c : contractColumns())
         // No age chosen keeps the stored one.
@@ -129,7 +132,11 @@ bool ChangeContract(Connection &conn, qint64 addNo, const InsuranceContract &con
     return q.exec() > 0;
 }
 
-bool DeleteContract(Connection &conn, qint64 addNo) {
+bool DeleteContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), loaded,
+                               qz::db::RowPurpose::Delete)
+        == qz::db::RowClaim::Gone)
+        return false;
     // The ledger first: a database made before the table's delete trigger keeps it otherwise.
     Query ledger(conn, QStringLiteral("delete from NabBuKeum where AddNo=:ADDNO"));
     ledger.bindInt(QStringLiteral("ADDNO"), addNo);
@@ -143,7 +150,7 @@ ContractSaved SaveContract(Connection &conn, const ContractSave &save) {
     ContractSaved out;
     if (save.addNo == 0) {
         out.addNo = AddContract(conn, save.contract, save.userNo);
-    } else if (ChangeContract(conn, save.addNo, save.contract)) {
+    } else if (ChangeContract(conn, save.addNo, save.loaded, save.contract)) {
         out.addNo = save.addNo;
     } else {
         out.gone = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fleet/InsuranceLedger.h"
+#include "platform/db/RowVersion.h"
 
 #include <QString>
 
@@ -13,7 +14,11 @@ class Connection;
 
 // Insurance contracts (table BoHeom): one per vehicle and contract date, with up to
 // eight coverages priced separately. Every write works inside the caller's
-// transaction and says what happened; none shows anything.
+// transaction and says what happened; none shows anything. A change or delete of a
+// loaded contract takes the contract's version as loaded (its premium ledger goes
+// with it: every write of the ledger writes the contract's totals too), and leaves a
+// contract that another PC changed since as it is (qz::db::ClaimLoadedRow throws
+// its refusal).
 
 constexpr int InsuranceCoverages = 8;
 
@@ -62,10 +67,11 @@ bool ContractExists(qz::db::Connection &conn, qint64 addNo);
 // Adds the contract under a new key, made by `userNo`; returns the key. Throws the
 // database's error (a vehicle that is not registered, a second contract of the date).
 qint64 AddContract(qz::db::Connection &conn, const InsuranceContract &contract, const QString &userNo);
-// Writes the contract of that key; false when no such contract is stored. The maker stays.
-bool ChangeContract(qz::db::Connection &conn, qint64 addNo, const InsuranceContract &contract);
+// Writes the contract of that key, loaded in the state `loaded`; false when no such
+// contract is stored. The maker stays.
+bool ChangeContract(qz::db::Connection &conn, qint64 addNo, qz::db::RowVersion loaded, const InsuranceContract &contract);
 // Deletes the contract with its premium ledger; false when it was gone already.
-bool DeleteContract(qz::db::Connection &conn, qint64 addNo);
+bool DeleteContract(qz::db::Connection &conn, qint64 addNo, qz::db::RowVersion loaded);
 
 // A payment or premium change typed with a save.
 struct LedgerInput {
@@ -79,6 +85,7 @@ struct LedgerInput {
 // 0), then the change and the payment typed with it, and the ledger worked out again.
 struct ContractSave {
     qint64 addNo = 0;
+    qz::db::RowVersion loaded;   // the contract of addNo as loaded
     InsuranceContract contract;
     QString userNo;         // the maker of a new contract
     std::optional<LedgerInput> change;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace qz::db {
 class Connection;
@@ -23,8 +26,12 @@ void StorePayment(qz::db::Connection &conn, qint64 addNo, const QString &date, q
                   const QString &remark);
 // Likewise for the change of that date.
 void StoreChange(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &description);
-// Deletes the contract's row of that kind and date; false when there was none.
-bool DeleteLedgerRow(qz::db::Connection &conn, qint64 addNo, const QString &kind, const QString &date);
+// Deletes the contract's row of that kind and date; false when there was none or the
+// contract is gone. The ledger is part of the contract as it was loaded (`contract`,
+// the contract's version): one that another PC changed since is left as it is
+// (qz::db::ClaimLoadedRow throws its refusal).
+bool DeleteLedgerRow(qz::db::Connection &conn, qint64 addNo, qz::db::RowVersion contract, const QString &kind,
+                     const QString &date);
 
 struct LedgerSummary {
     int payments = 0;          // UseNabIb
@@ -32,8 +39,30 @@ struct LedgerSummary {
     qint64 realTotal = 0;      // RealCoin = ToTalCoin + changes
 };
 
+// A row of the ledger by its amounts.
+struct LedgerLine {
+    QString kind;           // PaymentKind() or ChangeKind()
+    QString date;
+    qint64 change = 0;      // ChangeMoney
+    qint64 paid = 0;        // NabBuMoney
+    qint64 remain = 0;      // RemainMoney as stored
+};
+
+// The contract's ledger as stored, in the ledger's order (by date, the change before
+// the payment of the same date).
+std::vector<LedgerLine> ReadLedger(qz::db::Connection &conn, qint64 addNo);
+// A row typed with a save in place of the stored one of its kind and date, or added,
+// in the ledger's order.
+void PutLedgerLine(std::vector<LedgerLine> &lines, const LedgerLine &line);
+
+// Whether the sums a ledger walk stores (each row's balance, the changes, the real
+// total) stay within their columns' range (qz::db::kMaxCurrency either way) from
+// `premium` on: 0 when they do, else 1 (past the largest) or -1 (below the smallest).
+int LedgerPastLimit(qint64 premium, const std::vector<LedgerLine> &lines);
+
 // Walks the ledger in its order (by date, the change before the payment of the same
 // date) from the contract's stored total premium: a change adds to the balance, a
 // payment takes from it (one of 0 is not counted); each row's RemainMoney is set where it differs, and the
-// contract's payment count, changes and real total are written.
+// contract's payment count, changes and real total are written. A sum past its
+// column's range is not written: throws DbError, the caller's transaction rolls back.
 LedgerSummary RecomputeLedger(qz::db::Connection &conn, qint64 addNo);

@@ -2,7 +2,6 @@
 
 #include "parts/PartLine.h"
 #include "parts/PartLines.h"
-#include "parts/RepairLink.h"
 #include "common/DateSerialKey.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
@@ -189,7 +188,8 @@ void TFMBupum::openList() {
         QyMaeip.close();
         // A repair without parts has no list.
         if (m_link.isEmpty()) return;
-        QyMaeip.setSql(QStringLiteral("Select * From BupumUse Where ID=:ID Order By SNAME"));
+        QyMaeip.setSql(QStringLiteral("Select U.*, %1 From BupumUse U Where ID=:ID Order By SNAME")
+                           .arg(qz::db::RowVersionSelect(QStringLiteral("U"))));
         QyMaeip.bind(QStringLiteral("ID"), m_link);
         QyMaeip.open();
     });
@@ -206,6 +206,7 @@ void TFMBupum::GridJubsuDblClick() {
         m_line->clear();
         DeWorkDay->clearDate();
         m_loadedId = 0;
+        m_loadedVersion = {};
         return;
     }
     const auto field = [&](const char *name) { return GridJubsu->model()->field(row, QString::fromLatin1(name)); };
@@ -213,6 +214,7 @@ void TFMBupum::GridJubsuDblClick() {
     m_line->load(field("SBUNRYU").asText(), field("SNAME").asText(), field("SCODE").asText(), QString(),
                  {field("SNUM").asInt(), field("SDANGA").asMoney(), field("SKEUM").asMoney()});
     m_loadedId = field("USEID").asInt();
+    m_loadedVersion = GridJubsu->model()->rowVersion(row);
 }
 
 void TFMBupum::BtnClearClick() {
@@ -238,40 +240,38 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
     line.values = *values;
     line.userNo = CurrentUserId;
     qint64 key = adding ? 0 : m_loadedId;
+    qz::db::RowVersion written;
     // Only a second repair drawing the same link is a duplicate; the link is read
     // and written inside the transaction, so a failure leaves the repair as it was.
+    // A part changed on another PC since it was loaded is refused whole; the fields
+    // keep what was typed.
     const bool ran = qz::ui::Guarded::save(this, DM->AdoConnR)
                          .whenDuplicate(QStringLiteral("동일한 ID가 존재합니다"))
                          .run([&] {
                              const auto part = ChoosePart(DM->AdoConnR, EdBupumNo->text(), EdBupum->text(), &refusal);
                              if (!part) return;
                              line.part = *part;
-                             if (!adding && !IssueExists(DM->AdoConnR, key)) {
-                                 refusal = NothingToChangeText();
-                                 return;
-                             }
-                             RepairForIssue repair;
+                             IssueSaved saved = IssueSaved::Written;
                              try {
-                                 repair = LinkRepairForIssue(DM->AdoConnR, m_target.fixId, line.day);
+                                 saved = adding ? AddIssue(DM->AdoConnR, m_target.fixId, line, &key)
+                                                : ChangeIssue(DM->AdoConnR, key, m_loadedVersion, m_target.fixId, line);
                              } catch (const qz::db::DbError &e) {
                                  // Refused before anything was written: every link of the date is used.
                                  if (!IsDateSerialKeyRefusal(e)) throw;
                                  refusal = e.message();
                                  return;
                              }
-                             if (!repair.found) {
+                             switch (saved) {
+                             case IssueSaved::Written:
+                                 written = qz::db::WrittenVersion(DM->AdoConnR);
+                                 break;
+                             case IssueSaved::RepairGone:
                                  refusal = QStringLiteral("다른 PC에서 정비내역이 삭제되어 부품을 출고할 수 없습니다.\r"
                                                           "정비 현황을 다시 검색해 주십시오.");
-                                 return;
-                             }
-                             line.link = repair.link;
-                             line.carNo = repair.carNo;
-                             if (adding) {
-                                 key = InsertIssue(DM->AdoConnR, line);
-                             } else if (!UpdateIssue(DM->AdoConnR, key, line)) {
-                                 // Deleted on another PC since it was checked: nothing of this save stays.
-                                 DM->AdoConnR.rollback();
+                                 break;
+                             case IssueSaved::IssueGone:
                                  refusal = NothingToChangeText();
+                                 break;
                              }
                          });
     if (!ran) return;
@@ -282,6 +282,7 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
     m_link = line.link;
     EdJubsuID->setText(m_link);
     m_loadedId = key;
+    m_loadedVersion = written;
     // The fields show the part as it was written.
     m_line->load(line.part.partClass, line.part.name, line.part.code, QString(), line.values);
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
@@ -293,11 +294,12 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
 
 void TFMBupum::BtnDelClick() {
     if (!QyMaeip.isOpen()) return;
-    const std::optional<qint64> chosen = LineToDelete(this, *GridJubsu);
+    const std::optional<ShownLine> chosen = LineToDelete(this, *GridJubsu);
     if (!chosen) return;
-    const qint64 key = *chosen;
-    // The repair keeps its link, also when its last part goes.
-    qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeleteIssue(DM->AdoConnR, key); });
+    // The repair keeps its link, also when its last part goes. Refused (another PC's
+    // change since the list showed the part): the fields stay as they are.
+    if (!qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeleteIssue(DM->AdoConnR, chosen->key, chosen->shown); }))
+        return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
     GridJubsuDblClick();
     showTotal();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "app/WindowOpen.h"
 
 #include <QDialog>
@@ -78,6 +79,7 @@ private:
     IssueTarget m_target;
     QString m_link;            // the repair's link as last read or written
     qint64 m_loadedId = 0;     // USEID of the part loaded into the fields
+    qz::db::RowVersion m_loadedVersion;   // and its state as loaded, for the change's check
     qz::db::Query QyMaeip;
     PartLine *m_line = nullptr;
     bool m_shownOnce = false;

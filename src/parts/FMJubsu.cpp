@@ -217,7 +217,8 @@ void TFMJubsu::fillClasses() {
 void TFMJubsu::openList(const QString &day) {
     GridJubsu->reload([&] {
         QyMaeip.close();
-        QyMaeip.setSql(QStringLiteral("Select * From BupumOrder Where WorkDay=:DAY Order By OrderID"));
+        QyMaeip.setSql(QStringLiteral("Select O.*, %1 From BupumOrder O Where WorkDay=:DAY Order By OrderID")
+                           .arg(qz::db::RowVersionSelect(QStringLiteral("O"))));
         QyMaeip.bind(QStringLiteral("DAY"), day);
         QyMaeip.open();
     });
@@ -249,6 +250,7 @@ void TFMJubsu::GridJubSuDblClick() {
         EdMaeipCom->clear();
         m_supplierCode.clear();
         m_loadedId = 0;
+        m_loadedVersion = {};
         return;
     }
     const auto field = [&](const char *name) { return GridJubsu->model()->field(row, QString::fromLatin1(name)); };
@@ -257,6 +259,7 @@ void TFMJubsu::GridJubSuDblClick() {
     EdMaeipCom->setText(field("CUSTCOM").asText());
     m_supplierCode = field("CUSTNO").asText().trimmed();
     m_loadedId = field("ORDERID").asInt();
+    m_loadedVersion = GridJubsu->model()->rowVersion(row);
 }
 
 void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
@@ -287,6 +290,9 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
     line.values = *values;
     qint64 key = adding ? 0 : m_loadedId;
     bool gone = false;
+    qz::db::RowVersion written;
+    // A line changed on another PC since it was loaded is refused whole; the fields
+    // keep what was typed.
     const bool ran = qz::ui::Guarded::save(this, DM->AdoConnR).run([&] {
         // The line names one registered part and one registered supplier, as they are stored now.
         const auto part = ChoosePart(DM->AdoConnR, EdBupumNo->text(), EdBupum->text(), &refusal);
@@ -307,7 +313,8 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
             line.supplier = EdMaeipCom->text().trimmed();
         }
         if (adding) key = InsertPurchase(DM->AdoConnR, line);
-        else gone = !UpdatePurchase(DM->AdoConnR, key, line);
+        else gone = !UpdatePurchase(DM->AdoConnR, key, m_loadedVersion, line);
+        written = qz::db::WrittenVersion(DM->AdoConnR);
     });
     if (!ran) return;
     if (!refusal.isEmpty()) {
@@ -319,11 +326,12 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
         return;
     }
-    // The fields show what was stored.
+    // The fields show what was stored, in the state this save gave it.
     m_line->load(line.part.partClass, line.part.name, line.part.code, line.part.size, line.values);
     EdMaeipCom->setText(line.supplier);
     m_supplierCode = line.supplierCode;
     m_loadedId = key;
+    m_loadedVersion = written;
     if (line.day != m_listDay)
         MessageBox::information(this, QStringLiteral("매입일자 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다."));
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
@@ -334,10 +342,11 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
 
 void TFMJubsu::BtnDelClick() {
     if (!QyMaeip.isOpen()) return;
-    const std::optional<qint64> chosen = LineToDelete(this, *GridJubsu);
+    const std::optional<ShownLine> chosen = LineToDelete(this, *GridJubsu);
     if (!chosen) return;
-    const qint64 key = *chosen;
-    qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeletePurchase(DM->AdoConnR, key); });
+    // Refused (another PC's change since the list showed the line): the fields stay as they are.
+    if (!qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeletePurchase(DM->AdoConnR, chosen->key, chosen->shown); }))
+        return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
     GridJubSuDblClick();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -70,5 +71,6 @@ private:
     QString m_listDay;
     QString m_supplierCode;   // of the supplier picked or loaded
     qint64 m_loadedId = 0;    // ORDERID of the line loaded into the fields
+    qz::db::RowVersion m_loadedVersion;   // and its state as loaded, for the change's check
     bool m_shownOnce = false;
 };

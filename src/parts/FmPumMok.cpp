@@ -2,6 +2,7 @@
 
 #include "parts/FmCodeAdd.h"
 #include "parts/PartValues.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -39,7 +40,8 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kList = QStringLiteral("Select * from Bupum Order by %1");
+// With each part's state as loaded, for the change's check.
+const QString kList = QStringLiteral("Select B.*, %1 from Bupum B Order by %2");
 
 // The find choices, in the order of "찾기", and the column each searches.
 const char *const kFindColumns[] = {"SNAME", "SCODE", "SSIZE"};
@@ -414,7 +416,7 @@ void TFmPumMok::openList(const QString &at) {
             filter = [cls](const qz::db::Query &q, int row) { return q.at(row, QStringLiteral("SBUNRYU")).asText() == cls; };
         SangPumGrid->model()->setRowFilter(filter);
         SangPumTB.close();
-        SangPumTB.setSql(kList.arg(m_order));
+        SangPumTB.setSql(kList.arg(qz::db::RowVersionSelect(QStringLiteral("B")), m_order));
         SangPumTB.open();
     });
     if (!at.isEmpty()) SangPumGrid->locateKey(at);
@@ -454,6 +456,7 @@ void TFmPumMok::SangPumGridCellClick() {
     if (row >= 0) {
         const auto field = [&](const char *name) { return SangPumGrid->model()->field(row, QString::fromLatin1(name)); };
         m_loadedCode = field("SCODE").asText().trimmed();
+        m_loadedVersion = SangPumGrid->model()->rowVersion(row);
         CodeEdit->setText(m_loadedCode);
         BunLuBox->setEditText(field("SBUNRYU").asText());
         SangPumEdit->setText(field("SNAME").asText());
@@ -465,6 +468,7 @@ void TFmPumMok::SangPumGridCellClick() {
         CbBuyer->setEditText(field("GUIPCHER").asText());
     } else {
         m_loadedCode.clear();
+        m_loadedVersion = {};
         const QString cls = NaNumBox->chosenText();
         if (cls != AllParts()) BunLuBox->setEditText(cls);
         for (QLineEdit *e : {CodeEdit, SangPumEdit, RuleEdit}) e->clear();
@@ -552,6 +556,9 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
     const QString former = adding ? QString() : m_loadedCode;
     QString code = NormalPartNumber(CodeEdit->text()), refusal;
     bool gone = false;
+    qz::db::RowVersion written;
+    // A part changed on another PC since it was loaded is refused whole; the fields
+    // keep what was typed.
     const bool ran = qz::ui::Guarded::save(this, DM->AdoConnR,
                                            QStringLiteral("중복된 부품번호가 존재하거나 저장중 오류가 발생하였습니다."))
                          .run([&] {
@@ -566,7 +573,8 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
                              }
                              part.code = code;
                              if (adding) InsertPart(DM->AdoConnR, part);
-                             else gone = !UpdatePart(DM->AdoConnR, former, part);
+                             else gone = !UpdatePart(DM->AdoConnR, former, m_loadedVersion, part);
+                             written = qz::db::WrittenVersion(DM->AdoConnR);
                          });
     if (!ran) return;
     if (!refusal.isEmpty() || gone) {
@@ -575,7 +583,9 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
         return;
     }
     CodeEdit->setText(code);
+    // The fields stand for the part as this save left it.
     m_loadedCode = code;
+    m_loadedVersion = written;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         openList();
         // A part the filter hides leaves the list on its first row.
@@ -596,12 +606,22 @@ void TFmPumMok::Btn_DelClick() {
         return;
     }
     const QString code = SangPumGrid->currentKey();
+    // The part as the list shows it: a change made on another PC since is not deleted unseen.
+    const qz::db::RowVersion shown = SangPumGrid->model()->rowVersion(SangPumGrid->currentRow());
     PartMovements moves;
-    bool gone = false;
+    bool gone = false, changedElsewhere = false;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR, deleteGoneText()).run([&] {
         moves = MovementsOfPart(DM->AdoConnR, code);
-        if (!moves.any()) gone = !DeletePart(DM->AdoConnR, code);
+        if (moves.any()) return;
+        try {
+            gone = !DeletePart(DM->AdoConnR, code, shown);
+        } catch (const qz::db::DbError &e) {
+            changedElsewhere = e.isRowChanged();
+            throw;
+        }
     });
+    // Its refusal tells how to load the part again; the fields stay as they are.
+    if (changedElsewhere) return;
     if (ran && moves.any()) {
         MessageBox::information(this, PartInUseMessage(moves));
         return;

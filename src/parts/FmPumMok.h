@@ -3,6 +3,7 @@
 #include "parts/PartNumbers.h"
 #include "parts/PartRecords.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -110,6 +111,7 @@ private:
     QString m_order = QStringLiteral("SBUNRYU, SNAME");
     QString m_filtered;     // the class the list shows ("전체보기": every part)
     QString m_loadedCode;   // the part the entry fields were loaded from
+    qz::db::RowVersion m_loadedVersion;   // and its state as loaded, for the change's check
     PartNumberSeries m_series;
     QTimer *m_notice = nullptr;
     bool m_filling = false;

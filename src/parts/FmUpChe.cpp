@@ -38,7 +38,8 @@ const qz::ui::EntryField<TFmUpChe> kFields[] = {
 } // namespace
 
 TFmUpChe::TFmUpChe(QWidget *parent)
-    : QWidget(parent), QyUKoGaek(DM->AdoConnR, QStringLiteral("select * from BupumCom Order by CUSTCOM")) {
+    : QWidget(parent), QyUKoGaek(DM->AdoConnR, QStringLiteral("select B.*, %1 from BupumCom B Order by CUSTCOM")
+                                                           .arg(qz::db::RowVersionSelect(QStringLiteral("B")))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmUpChe"));
     setWindowTitle(QStringLiteral("부품매입처 등록"));
@@ -146,7 +147,8 @@ void TFmUpChe::reloadList() {
 }
 
 void TFmUpChe::GridUpCheDblClick() {
-    LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
+    if (!GridUpChe->hasCurrentRow()) return;
+    m_loadedVersion = LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
 }
 
 void TFmUpChe::EdSearUpCheKeyPress() {
@@ -156,6 +158,7 @@ void TFmUpChe::EdSearUpCheKeyPress() {
 void TFmUpChe::BtnClearClick() {
     m_fields.clear();
     CodeEdit->clear();
+    m_loadedVersion = {};
     KeraeEdit->setFocus();
 }
 
@@ -198,7 +201,9 @@ void TFmUpChe::SaveBtnClick(QAbstractButton *sender) {
     KeyedRowSave save = KeyedRowSaveOf(m_fields, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"));
     save.failMessage = QStringLiteral("중복된 고객번호 또는 전화번호가 존재하거나, 저장중 오류가 발생하였습니다.");
     save.reload = [this] { reloadList(); };
-    SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, CodeEdit, *GridUpChe);
+    const KeyedRowWrite saved =
+        SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, m_loadedVersion, CodeEdit, *GridUpChe);
+    if (!saved.key.isEmpty()) m_loadedVersion = saved.version;
 }
 
 void TFmUpChe::DelBtnClick() {
@@ -208,8 +213,6 @@ void TFmUpChe::DelBtnClick() {
         return;
     }
     DeleteKeyedRowThenReload(this, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"), GridUpChe->currentKey(),
-                             [this] { reloadList(); },
-                             [this] {
-                                 if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
-                             });
+                             GridUpChe->model()->rowVersion(GridUpChe->currentRow()), [this] { reloadList(); },
+                             [this] { GridUpCheDblClick(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/EntryFields.h"
 
 #include <QPointer>
@@ -55,5 +56,6 @@ private:
 
     qz::ui::EntryFields m_fields;
     qz::db::Query QyUKoGaek;
+    qz::db::RowVersion m_loadedVersion;   // the state of the row in the fields, for the save's check
     bool m_shownOnce = false;
 };

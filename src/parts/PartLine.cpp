@@ -147,9 +147,10 @@ std::optional<LineValues> PartLine::values(QString *refusal, QWidget **focus) co
     if (!quantity) return std::nullopt;
     const auto amount = read(m_f.amount, m_texts.amountLabel, kMaxPartWon);
     if (!amount) return std::nullopt;
-    // An amount proposed from figures too large for it was never shown.
+    // An amount proposed from figures past its column, either way, was never shown:
+    // refused as the amount field refuses such a number typed.
     if (!LineAmount(*quantity, *price)) {
-        *refusal = NumberTooLarge(m_texts.amountLabel, kMaxPartWon);
+        *refusal = m_f.amount->limitText((*quantity < 0) != (*price < 0));
         if (focus) *focus = m_f.quantity;
         return std::nullopt;
     }
@@ -185,7 +186,7 @@ std::optional<LineValues> PartLine::valuesToSave(bool change, bool lineLoaded) c
     return checkedValues();
 }
 
-std::optional<qint64> LineToDelete(QWidget *window, const qz::ui::DataGrid &grid) {
+std::optional<ShownLine> LineToDelete(QWidget *window, const qz::ui::DataGrid &grid) {
     using qz::ui::MessageBox;
     if (!MessageBox::question(window, QStringLiteral("지금 \"선택한 항목\"을 삭제 하시겠습니까?"), QStringLiteral("삭제여부")))
         return std::nullopt;
@@ -193,5 +194,5 @@ std::optional<qint64> LineToDelete(QWidget *window, const qz::ui::DataGrid &grid
         MessageBox::information(window, QStringLiteral("등록된 자료가 없이는 자료를 삭제 할 수 없습니다."));
         return std::nullopt;
     }
-    return grid.currentKey().toLongLong();
+    return ShownLine{grid.currentKey().toLongLong(), grid.model()->rowVersion(grid.currentRow())};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parts/PartLines.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/GridModel.h"
 
 #include <QObject>
@@ -102,6 +103,10 @@ private:
     bool m_loading = false;
 };
 
-// The key of the list's line a delete takes: the user is asked first, then told when
-// the list has no line. Nothing when he said no or there is none.
-std::optional<qint64> LineToDelete(QWidget *window, const qz::ui::DataGrid &grid);
+// The list's line a delete takes, as the list shows it: the user is asked first, then
+// told when the list has no line. Nothing when he said no or there is none.
+struct ShownLine {
+    qint64 key = 0;
+    qz::db::RowVersion shown;   // a line changed on another PC since is not deleted unseen
+};
+std::optional<ShownLine> LineToDelete(QWidget *window, const qz::ui::DataGrid &grid);

@@ -1,8 +1,10 @@
 #include "parts/PartLines.h"
 
 #include "parts/PartNumbers.h"
+#include "parts/RepairLink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -38,10 +40,36 @@ void bindIssue(Query &q, const IssueLine &l) {
     q.bind(QStringLiteral("CARNO"), l.carNo.trimmed());
 }
 
-bool deleteByKey(Connection &conn, const QString &sql, qint64 key) {
-    Query q(conn, sql);
+// False when no row of `table` has the key any more; throws the refusal when it
+// changed since it was loaded.
+bool claim(Connection &conn, const QString &table, const QString &keyColumn, qint64 key, qz::db::RowVersion loaded,
+           qz::db::RowPurpose purpose = qz::db::RowPurpose::Change) {
+    return qz::db::ClaimLoadedRow(conn, table, keyColumn, key, loaded, purpose) != qz::db::RowClaim::Gone;
+}
+
+bool deleteByKey(Connection &conn, const QString &table, const QString &keyColumn, qint64 key, qz::db::RowVersion loaded) {
+    if (!claim(conn, table, keyColumn, key, loaded, qz::db::RowPurpose::Delete)) return false;
+    Query q(conn, QStringLiteral("delete from %1 where %2=:K").arg(table, keyColumn));
     q.bindInt(QStringLiteral("K"), key);
     return q.exec() > 0;
+}
+
+// Held till the save ends when it is there: a part whose loaded state is not known
+// is looked for before its repair's link is drawn or moved.
+bool holdIssue(Connection &conn, qint64 useId) {
+    Query q(conn, QStringLiteral("select 1 from BupumUse where USEID=:K with lock"));
+    q.bindInt(QStringLiteral("K"), useId);
+    q.open();
+    return !q.isEmpty();
+}
+
+// The repair takes the link of the line's day; the line its link and vehicle.
+bool linkToRepair(Connection &conn, qint64 fixId, IssueLine &line) {
+    const RepairForIssue repair = LinkRepairForIssue(conn, fixId, line.day);
+    if (!repair.found) return false;
+    line.link = repair.link;
+    line.carNo = repair.carNo;
+    return true;
 }
 
 QString supplierMissing() {
@@ -59,7 +87,8 @@ qint64 InsertPurchase(Connection &conn, const PurchaseLine &line) {
     return q.at(0, 0).asInt();
 }
 
-bool UpdatePurchase(Connection &conn, qint64 orderId, const PurchaseLine &line) {
+bool UpdatePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded, const PurchaseLine &line) {
+    if (!claim(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), orderId, loaded)) return false;
     Query q(conn, QStringLiteral("update BupumOrder set WORKDAY=:WORKDAY, CUSTNO=:CUSTNO, CUSTCOM=:CUSTCOM, SBUNRYU=:SBUNRYU, "
                                  "SCODE=:SCODE, SNAME=:SNAME, SSIZE=:SSIZE, SDANGA=:SDANGA, SNUM=:SNUM, SKEUM=:SKEUM "
                                  "where ORDERID=:K"));
@@ -68,8 +97,8 @@ bool UpdatePurchase(Connection &conn, qint64 orderId, const PurchaseLine &line) 
     return q.exec() > 0;
 }
 
-bool DeletePurchase(Connection &conn, qint64 orderId) {
-    return deleteByKey(conn, QStringLiteral("delete from BupumOrder where ORDERID=:K"), orderId);
+bool DeletePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded) {
+    return deleteByKey(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), orderId, loaded);
 }
 
 qint64 InsertIssue(Connection &conn, const IssueLine &line) {
@@ -82,23 +111,27 @@ qint64 InsertIssue(Connection &conn, const IssueLine &line) {
     return q.at(0, 0).asInt();
 }
 
-bool UpdateIssue(Connection &conn, qint64 useId, const IssueLine &line) {
+IssueSaved AddIssue(Connection &conn, qint64 fixId, IssueLine &line, qint64 *useId) {
+    if (!linkToRepair(conn, fixId, line)) return IssueSaved::RepairGone;
+    *useId = InsertIssue(conn, line);
+    return IssueSaved::Written;
+}
+
+IssueSaved ChangeIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded, qint64 fixId, IssueLine &line) {
+    const qz::db::RowClaim held = qz::db::ClaimLoadedRow(conn, QStringLiteral("BupumUse"), QStringLiteral("USEID"), useId, loaded);
+    if (held == qz::db::RowClaim::Gone || (held == qz::db::RowClaim::Unchecked && !holdIssue(conn, useId)))
+        return IssueSaved::IssueGone;
+    if (!linkToRepair(conn, fixId, line)) return IssueSaved::RepairGone;
     Query q(conn, QStringLiteral("update BupumUse set WORKDAY=:WORKDAY, ID=:ID, SBUNRYU=:SBUNRYU, SCODE=:SCODE, SNAME=:SNAME, "
                                  "SSIZE=:SSIZE, SNUM=:SNUM, SDANGA=:SDANGA, SKEUM=:SKEUM, CARNO=:CARNO where USEID=:K"));
     bindIssue(q, line);
     q.bindInt(QStringLiteral("K"), useId);
-    return q.exec() > 0;
+    q.exec();
+    return IssueSaved::Written;
 }
 
-bool DeleteIssue(Connection &conn, qint64 useId) {
-    return deleteByKey(conn, QStringLiteral("delete from BupumUse where USEID=:K"), useId);
-}
-
-bool IssueExists(Connection &conn, qint64 useId) {
-    Query q(conn, QStringLiteral("select 1 from BupumUse where USEID=:K"));
-    q.bindInt(QStringLiteral("K"), useId);
-    q.open();
-    return !q.isEmpty();
+bool DeleteIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded) {
+    return deleteByKey(conn, QStringLiteral("BupumUse"), QStringLiteral("USEID"), useId, loaded);
 }
 
 std::optional<QString> SupplierCodeOfName(Connection &conn, const QString &name, QString *refusal) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parts/PartRecords.h"
+#include "platform/db/RowVersion.h"
 
 #include <QString>
 
@@ -12,7 +13,9 @@ class Connection;
 
 // Purchase lines (BupumOrder) and parts issued to repairs (BupumUse). A line
 // copies the number, name, class and size of one registered part. Every function
-// works inside the caller's transaction; keys come from the database.
+// works inside the caller's transaction; keys come from the database. A change or
+// delete takes the line's state as it was loaded and leaves a line changed on
+// another PC since as it is (qz::db::ClaimLoadedRow throws its refusal).
 
 // What a line is worth: quantity, unit price and amount (won). The amount is
 // proposed as quantity x price and may be typed over.
@@ -31,8 +34,9 @@ struct PurchaseLine {
 };
 
 qint64 InsertPurchase(qz::db::Connection &conn, const PurchaseLine &line);   // the new ORDERID
-bool UpdatePurchase(qz::db::Connection &conn, qint64 orderId, const PurchaseLine &line);   // false: gone
-bool DeletePurchase(qz::db::Connection &conn, qint64 orderId);
+// False when the line is gone.
+bool UpdatePurchase(qz::db::Connection &conn, qint64 orderId, qz::db::RowVersion loaded, const PurchaseLine &line);
+bool DeletePurchase(qz::db::Connection &conn, qint64 orderId, qz::db::RowVersion loaded);
 
 struct IssueLine {
     QString day;    // WORKDAY
@@ -43,10 +47,26 @@ struct IssueLine {
     QString userNo; // written on insert only
 };
 
-qint64 InsertIssue(qz::db::Connection &conn, const IssueLine &line);   // the new USEID
-bool UpdateIssue(qz::db::Connection &conn, qint64 useId, const IssueLine &line);   // false: gone
-bool DeleteIssue(qz::db::Connection &conn, qint64 useId);
-bool IssueExists(qz::db::Connection &conn, qint64 useId);
+// Writes the line as it is, under its own link and vehicle; the new USEID.
+qint64 InsertIssue(qz::db::Connection &conn, const IssueLine &line);
+
+// What the save of an issued part found.
+enum class IssueSaved {
+    Written,
+    RepairGone,   // another PC deleted the repair: nothing written
+    IssueGone,    // the part changed was deleted meanwhile: nothing written
+};
+// The save of a part issued to the repair `fixId`: the repair takes the link of the
+// line's day (LinkRepairForIssue, which may move the link with every part under it),
+// and the line takes the repair's link and vehicle (written into `line`). AddIssue
+// gives the new USEID in `useId`. ChangeIssue claims the part of `useId`, loaded in
+// the state `loaded`, before anything else is written, so that the moved link is
+// not taken for another PC's change. Throws DbError; IsDateSerialKeyRefusal() tells
+// a day whose links are used up.
+IssueSaved AddIssue(qz::db::Connection &conn, qint64 fixId, IssueLine &line, qint64 *useId);
+IssueSaved ChangeIssue(qz::db::Connection &conn, qint64 useId, qz::db::RowVersion loaded, qint64 fixId, IssueLine &line);
+// False when the part is gone.
+bool DeleteIssue(qz::db::Connection &conn, qint64 useId, qz::db::RowVersion loaded);
 
 // The supplier of that name when exactly one has it; `refusal` says otherwise.
 std::optional<QString> SupplierCodeOfName(qz::db::Connection &conn, const QString &name, QString *refusal);

@@ -3,6 +3,7 @@
 #include "parts/PartNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -77,8 +78,11 @@ void InsertPart(Connection &conn, const PartRow &part) {
     q.exec();
 }
 
-bool UpdatePart(Connection &conn, const QString &formerCode, const PartRow &part) {
+bool UpdatePart(Connection &conn, const QString &formerCode, qz::db::RowVersion loaded, const PartRow &part) {
     const QString former = formerCode.trimmed();
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Bupum"), QStringLiteral("SCODE"), former, loaded)
+        == qz::db::RowClaim::Gone)
+        return false;
     lockClass(conn, part.partClass);
     Query q(conn, QStringLiteral("update Bupum set SCODE=:SCODE, SBUNRYU=:SBUNRYU, SNAME=:SNAME, SSIZE=:SSIZE, "
                                  "GUIPCHER=:GUIPCHER, MAEIPGA=:MAEIPGA, INIJAEGO=:INIJAEGO, PROJAEGO=:PROJAEGO "
@@ -99,7 +103,11 @@ bool UpdatePart(Connection &conn, const QString &formerCode, const PartRow &part
     return true;
 }
 
-bool DeletePart(Connection &conn, const QString &code) {
+bool DeletePart(Connection &conn, const QString &code, qz::db::RowVersion loaded) {
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Bupum"), QStringLiteral("SCODE"), code.trimmed(), loaded,
+                               qz::db::RowPurpose::Delete)
+        == qz::db::RowClaim::Gone)
+        return false;
     Query q(conn, QStringLiteral("delete from Bupum where SCODE=:SCODE"));
     q.bind(QStringLiteral("SCODE"), code.trimmed());
     return q.exec() > 0;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/RowVersion.h"
+
 #include <optional>
 
 namespace qz::db {
@@ -28,11 +30,14 @@ struct PartRow {
 
 std::optional<PartRow> ReadPart(qz::db::Connection &conn, const QString &code);
 void InsertPart(qz::db::Connection &conn, const PartRow &part);
-// Writes the part that had `formerCode`. When its number changes, every purchase
-// and issue that carried the former number takes the new number, name and size;
-// otherwise they stay as they were. False when no part had `formerCode`.
-bool UpdatePart(qz::db::Connection &conn, const QString &formerCode, const PartRow &part);
-bool DeletePart(qz::db::Connection &conn, const QString &code);
+// Writes the part that had `formerCode`, loaded in the state `loaded`. When its
+// number changes, every purchase and issue that carried the former number takes the
+// new number, name and size; otherwise they stay as they were. False when no part
+// had `formerCode`. A part changed on another PC since it was loaded is left as it
+// is (qz::db::ClaimLoadedRow throws its refusal).
+bool UpdatePart(qz::db::Connection &conn, const QString &formerCode, qz::db::RowVersion loaded, const PartRow &part);
+// False when the part is gone; refused as above when it changed since it was loaded.
+bool DeletePart(qz::db::Connection &conn, const QString &code, qz::db::RowVersion loaded);
 // False when the part is gone.
 bool SetPartClass(qz::db::Connection &conn, const QString &code, const QString &partClass);
 

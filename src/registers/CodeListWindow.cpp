@@ -139,6 +139,7 @@ void TFmCodeList::Grid_BaseDocuDblClick() {
     if (row < 0) return;
     Ed_Consul->setText(Grid_BaseDocu->model()->field(row, m_form.table.nameColumn).asText());
     m_loadedKey = Grid_BaseDocu->model()->field(row, m_form.table.keyColumn).asText().trimmed();
+    m_loadedVersion = Grid_BaseDocu->model()->rowVersion(row);
     if (m_form.showsKey) Lb_DocuCode->setText(m_loadedKey);
 }
 
@@ -164,12 +165,13 @@ void TFmCodeList::Btn_ConSulSaveClick(QAbstractButton *sender) {
     save.loadedKey = adding ? QString() : m_loadedKey;
     save.failMessage = QStringLiteral("중복된 자료를 입력하였거나 저장중 오류가 발생하였습니다.");
     save.lostMessage = lostMessage();
-    const QString key = SaveCodeRow(this, m_form.table, save);
+    const QString key = SaveCodeRow(this, m_form.table, save, m_loadedVersion).key;
     if (key.isEmpty()) {
         if (!adding) reloadList(m_loadedKey);
         return;
     }
     m_loadedKey.clear();
+    m_loadedVersion = {};
     Lb_DocuCode->clear();
     Ed_Consul->clear();
     Ed_Consul->setFocus();
@@ -183,9 +185,12 @@ void TFmCodeList::Btn_ConSulDelClick() {
         return;
     }
     const QString key = Grid_BaseDocu->currentKey().trimmed();
-    DeleteCodeRow(this, m_form.table, key, lostMessage());
-    if (key == m_loadedKey) {
+    const bool deleted =
+        DeleteCodeRow(this, m_form.table, key, Grid_BaseDocu->model()->rowVersion(Grid_BaseDocu->currentRow()), lostMessage());
+    // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
+    if (deleted && key == m_loadedKey) {
         m_loadedKey.clear();
+        m_loadedVersion = {};
         Lb_DocuCode->clear();
     }
     // Stays at the deleted row's place: the next name, or the new last one.

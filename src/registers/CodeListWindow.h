@@ -70,4 +70,5 @@ private:
 
     CodeListForm m_form;
     QString m_loadedKey;
+    qz::db::RowVersion m_loadedVersion;   // the loaded row's state, for the save's check
 };

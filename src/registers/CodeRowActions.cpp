@@ -7,12 +7,12 @@
 
 using qz::ui::MessageBox;
 
-QString SaveCodeRow(QWidget *parent, const CodeTable &t, const CodeSave &save) {
+CodeRowWrite SaveCodeRow(QWidget *parent, const CodeTable &t, const CodeSave &save, qz::db::RowVersion loaded) {
     CodeRowWrite written;
     const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
                          .whenConnectionLost(save.lostMessage)
                          .run([&] {
-                             written = WriteCodeRow(DM->AdoConnR, t, save);
+                             written = WriteCodeRow(DM->AdoConnR, t, save, loaded);
                              if (!written.refusal.isEmpty()) DM->AdoConnR.rollback();
                          });
     if (!ran) return {};
@@ -20,15 +20,16 @@ QString SaveCodeRow(QWidget *parent, const CodeTable &t, const CodeSave &save) {
         MessageBox::information(parent, written.refusal);
         return {};
     }
-    return written.key;
+    return written;
 }
 
-bool DeleteCodeRow(QWidget *parent, const CodeTable &t, const QString &key, const QString &lostMessage) {
+bool DeleteCodeRow(QWidget *parent, const CodeTable &t, const QString &key, qz::db::RowVersion shown,
+                   const QString &lostMessage) {
     bool missing = false;
     const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR)
                          .whenConnectionLost(lostMessage)
                          .run([&] {
-                             missing = !RemoveCodeRow(DM->AdoConnR, t, key);
+                             missing = !RemoveCodeRow(DM->AdoConnR, t, key, shown);
                              if (missing) DM->AdoConnR.rollback();
                          });
     if (!ran) return false;

@@ -1,5 +1,6 @@
 #include "registers/CodeRows.h"
 
+#include "common/RowWrites.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -28,8 +29,11 @@ QString goneMessage() {
 
 } // namespace
 
-CodeRowWrite WriteCodeRow(qz::db::Connection &conn, const CodeTable &t, const CodeSave &save) {
-    if (nameTaken(conn, t, save.name, save.loadedKey)) return {QString(), save.failMessage};
+CodeRowWrite WriteCodeRow(qz::db::Connection &conn, const CodeTable &t, const CodeSave &save, qz::db::RowVersion loaded) {
+    if (!save.loadedKey.isEmpty()
+        && qz::db::ClaimLoadedRow(conn, t.table, t.keyColumn, save.loadedKey, loaded) == qz::db::RowClaim::Gone)
+        return {QString(), goneMessage(), {}};
+    if (nameTaken(conn, t, save.name, save.loadedKey)) return {QString(), save.failMessage, {}};
     QStringList columns{t.nameColumn};
     for (const CodeColumn &c : save.others) columns << c.column;
     QStringList params;
@@ -49,14 +53,11 @@ CodeRowWrite WriteCodeRow(qz::db::Connection &conn, const CodeTable &t, const Co
     if (!save.loadedKey.isEmpty()) q.bind(QStringLiteral("LOADED"), save.loadedKey);
     const qint64 written = q.exec();
     // Gone meanwhile, or more than one row under the key of an older database.
-    if (!save.loadedKey.isEmpty() && written != 1) return {QString(), written == 0 ? goneMessage() : save.failMessage};
-    if (keyedByName(t)) return {save.name, QString()};
-    if (save.loadedKey.isEmpty()) return {q.field(0).asText(), QString()};
-    return {save.loadedKey, QString()};
+    if (!save.loadedKey.isEmpty() && written != 1) return {QString(), written == 0 ? goneMessage() : save.failMessage, {}};
+    const QString key = keyedByName(t) ? save.name : save.loadedKey.isEmpty() ? q.field(0).asText() : save.loadedKey;
+    return {key, QString(), qz::db::WrittenVersion(conn)};
 }
 
-bool RemoveCodeRow(qz::db::Connection &conn, const CodeTable &t, const QString &key) {
-    qz::db::Query q(conn, QStringLiteral("delete from %1 where %2=:KEY").arg(t.table, t.keyColumn));
-    q.bind(QStringLiteral("KEY"), key);
-    return q.exec() == 1;
+bool RemoveCodeRow(qz::db::Connection &conn, const CodeTable &t, const QString &key, qz::db::RowVersion shown) {
+    return DeleteLoadedRow(conn, t.table, t.keyColumn, key, shown) == 1;
 }

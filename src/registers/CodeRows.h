@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QList>
 #include <QString>
 
@@ -43,14 +45,19 @@ struct CodeRowWrite {
     QString key;       // empty when refused
     QString refusal;   // Korean, for the user: the fail message (a name another row holds, or a
                        // change that met more than one row of an older database), or the row gone
+    qz::db::RowVersion version;   // the state the write gave the row, for the window's next save of it
 };
 
-// Adds or changes one row inside the caller's transaction. A name that another row
-// holds already (trailing blanks do not count) is refused; a change must write exactly
-// one row. After a refusal the caller rolls its transaction back. Throws the
-// database's error.
-CodeRowWrite WriteCodeRow(qz::db::Connection &conn, const CodeTable &table, const CodeSave &save);
+// Adds or changes one row inside the caller's transaction; a change writes the row
+// save.loadedKey over the row as it was loaded (`loaded`; not known for a new row).
+// A name that another row holds already (trailing blanks do not count) is refused; a
+// change must write exactly one row. After a refusal the caller rolls its transaction
+// back. Throws the database's error, and qz::db::ClaimLoadedRow's refusal when another
+// PC changed the loaded row since (nothing written).
+CodeRowWrite WriteCodeRow(qz::db::Connection &conn, const CodeTable &table, const CodeSave &save,
+                          qz::db::RowVersion loaded);
 
-// Deletes the row of the key inside the caller's transaction. False when not exactly
-// one row had it (the caller rolls back then).
-bool RemoveCodeRow(qz::db::Connection &conn, const CodeTable &table, const QString &key);
+// Deletes the row of the key, shown in the state `shown`, inside the caller's
+// transaction. False when not exactly one row had it (the caller rolls back then);
+// refused as above when it changed since it was shown.
+bool RemoveCodeRow(qz::db::Connection &conn, const CodeTable &table, const QString &key, qz::db::RowVersion shown);

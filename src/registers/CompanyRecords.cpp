@@ -22,7 +22,9 @@ ColumnValues companyValues(const CompanyRecord &f) {
 
 } // namespace
 
-void StoreOwnFirm(Connection &conn, const CompanyRecord &firm) {
+void StoreOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded) {
+    // The one row has no key column: the constant 1 stands for it.
+    qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, loaded);
     qz::db::Query probe(conn, QStringLiteral("select count(*) from CarUser"));
     probe.open();
     const bool has = probe.at(0, 0).asInt() > 0;

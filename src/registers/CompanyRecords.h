@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/KeyedRows.h"
+#include "platform/db/RowVersion.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,8 +30,10 @@ struct CompanyRecord {
     QByteArray seal;          // STAMP: the picture's bytes; none is NULL
 };
 
-// Writes the own firm over its one row, or adds the row to a table without one.
-void StoreOwnFirm(qz::db::Connection &conn, const CompanyRecord &firm);
+// Writes the own firm over its one row, loaded in the state `loaded`, or adds the row
+// to a table without one. A row another PC changed since it was loaded is left as it
+// is (qz::db::ClaimLoadedRow throws its refusal).
+void StoreOwnFirm(qz::db::Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded);
 
 void AddIssuingFirm(qz::db::Connection &conn, const QString &key, const CompanyRecord &firm);
 // The number of rows written: 0 when the key is gone.

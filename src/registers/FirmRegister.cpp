@@ -48,7 +48,8 @@ const qz::ui::EntryField<TFmFirmRegister> kFields[] = {
 
 TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent)
     : QWidget(parent), m_texts(texts),
-      QyUKoGaek(DM->AdoConnR, QStringLiteral("select * from ") + texts.table + QStringLiteral(" Order by  CarNo")) {
+      QyUKoGaek(DM->AdoConnR, QStringLiteral("select F.*, %1 from %2 F Order by  CarNo")
+                                  .arg(qz::db::RowVersionSelect(QStringLiteral("F")), texts.table)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(texts.objectName);
     setWindowTitle(texts.caption);
@@ -175,7 +176,8 @@ void TFmFirmRegister::reloadList() {
 }
 
 void TFmFirmRegister::GridUpCheDblClick() {
-    LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
+    if (!GridUpChe->hasCurrentRow()) return;
+    m_loadedVersion = LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
 }
 
 void TFmFirmRegister::EdSearUpCheKeyPress() {
@@ -185,6 +187,7 @@ void TFmFirmRegister::EdSearUpCheKeyPress() {
 void TFmFirmRegister::BtnClearClick() {
     m_fields.clear();
     CodeEdit->clear();
+    m_loadedVersion = {};
     KeraeEdit->setFocus();
 }
 
@@ -227,7 +230,9 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
     }
     save.reload = [this] { reloadList(); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
-    SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, CodeEdit, *GridUpChe);
+    const KeyedRowWrite saved =
+        SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, m_loadedVersion, CodeEdit, *GridUpChe);
+    if (!saved.key.isEmpty()) m_loadedVersion = saved.version;
 }
 
 void TFmFirmRegister::DelBtnClick() {
@@ -236,10 +241,9 @@ void TFmFirmRegister::DelBtnClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    DeleteKeyedRowThenReload(this, m_texts.table, QStringLiteral("CUSTNO"), GridUpChe->currentKey(), [this] { reloadList(); },
-                             [this] {
-                                 if (GridUpChe->hasCurrentRow()) GridUpCheDblClick();
-                             });
+    DeleteKeyedRowThenReload(this, m_texts.table, QStringLiteral("CUSTNO"), GridUpChe->currentKey(),
+                             GridUpChe->model()->rowVersion(GridUpChe->currentRow()), [this] { reloadList(); },
+                             [this] { GridUpCheDblClick(); });
 }
 
 void TFmFirmRegister::Btn_ExcelClick() {

@@ -74,12 +74,14 @@ const QString kNothingRegistered() { return QStringLiteral("등록된 자료가 
     throw out;
 }
 
-// Runs one step of a save; a failure carries `text` to the user.
+// Runs one step of a save; a failure carries `text` to the user. A row changed on
+// another PC since it was loaded keeps its own message, which says what to do.
 template <class F>
 void stepReportedAs(const QString &text, F &&step) {
     try {
         step();
     } catch (const DbError &e) {
+        if (e.isRowChanged()) throw;
         rethrowWithText(e, text);
     } catch (const std::exception &) {
         throw DbError(text);
@@ -275,9 +277,10 @@ DetailGrid *TFmAddConsul::shownDetailGrid() const { return detailGrid(PC_SubDeta
 
 qint64 TFmAddConsul::takenKey() const { return Lb_ConsulCode->text().trimmed().toLongLong(); }
 
-void TFmAddConsul::setTaken(qint64 key, const QString &name) {
+void TFmAddConsul::setTaken(qint64 key, const QString &name, qz::db::RowVersion version) {
     Lb_ConsulCode->setText(key > 0 ? QString::number(key) : QString());
     m_takenName = key > 0 ? name : QString();
+    m_takenVersion = key > 0 ? version : qz::db::RowVersion{};
     loadDetails();
 }
 
@@ -295,7 +298,7 @@ void TFmAddConsul::loadDetails() {
 }
 
 void TFmAddConsul::openList() {
-    QString sql = QStringLiteral("SELECT * FROM CONSULTANT ");
+    QString sql = QStringLiteral("SELECT C.*, %1 FROM CONSULTANT C ").arg(qz::db::RowVersionSelect(QStringLiteral("C")));
     if (!SeeAllUsers) sql += QStringLiteral(" where userno=:USERNO");
     sql += QStringLiteral(" Order by Name");
     Grid_Consul->reload([&] {
@@ -307,7 +310,7 @@ void TFmAddConsul::openList() {
 }
 
 void TFmAddConsul::BtnSearchClick() {
-    setTaken(0, {});
+    setTaken(0, {}, {});
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR, [this] { openList(); },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요."), 2,
@@ -331,7 +334,7 @@ void TFmAddConsul::takeOperator(int row) {
     m_entries.load([&](const QString &column) { return Grid_Consul->model()->field(row, column); });
     edSawonCode->setText(Grid_Consul->model()->field(row, QStringLiteral("SCODE")).asText());
     setTaken(Grid_Consul->model()->field(row, QStringLiteral("CONSULNO")).asInt(),
-             Grid_Consul->model()->field(row, QStringLiteral("NAME")).asText().trimmed());
+             Grid_Consul->model()->field(row, QStringLiteral("NAME")).asText().trimmed(), Grid_Consul->model()->rowVersion(row));
 }
 
 bool TFmAddConsul::eventFilter(QObject *watched, QEvent *event) {
@@ -365,7 +368,7 @@ void TFmAddConsul::namePicked(const QString &consulNo) {
 void TFmAddConsul::Btn_ClearClick() {
     m_entries.clear();
     edSawonCode->clear();
-    setTaken(0, {});
+    setTaken(0, {}, {});
     Ed_Name->setFocus();
 }
 
@@ -433,6 +436,7 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
 
     QString code;
     bool gone = false;
+    qz::db::RowVersion written;
     const QList<DetailGrid *> details{Grid_Education, Grid_Career, Grid_License};
     // The grids hold the stored rows of the operator taken in: an add keeps them his.
     const qint64 shownKey = takenKey();
@@ -447,9 +451,10 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
             .run([&] {
                 stepReportedAs(kSaveFailed(), [&] {
                     if (adding) key = AddOperator(DM->AdoConnR, operatorRecord(name), CurrentUserId, &code);
-                    else gone = !ChangeOperator(DM->AdoConnR, key, operatorRecord(name));
+                    else gone = !ChangeOperator(DM->AdoConnR, key, m_takenVersion, operatorRecord(name));
                 });
                 if (gone) return;
+                written = qz::db::WrittenVersion(DM->AdoConnR);
                 // The operator's details go with him: a failure of any row undoes the whole save.
                 for (DetailGrid *g : details)
                     stepReportedAs(QStringLiteral("%1 자료를 저장하는 중 오류가 발생하여 저장하지 못했습니다. 다시 시도하세요")
@@ -472,10 +477,11 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
     if (adding) edSawonCode->setText(code);
     if (adding && shownKey > 0) {
         // The grids showed the other operator's rows: they now show the new one's.
-        setTaken(key, name);
+        setTaken(key, name, written);
     } else {
         Lb_ConsulCode->setText(QString::number(key));
         m_takenName = name;
+        m_takenVersion = written;
     }
     qz::ui::runReported(this, [&] {
         openList();
@@ -491,12 +497,13 @@ void TFmAddConsul::Btn_DelClick() {
         return;
     }
     const qint64 key = Grid_Consul->currentField(QStringLiteral("CONSULNO")).asInt();
+    const qz::db::RowVersion shown = Grid_Consul->model()->rowVersion(Grid_Consul->currentRow());
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
-                             .run([&] { DeleteOperator(DM->AdoConnR, key); });
+                             .run([&] { DeleteOperator(DM->AdoConnR, key, shown); });
     if (!deleted) return;
     // The operator's family, career and licence rows stay, as they always did.
-    if (takenKey() == key) setTaken(0, {});
+    if (takenKey() == key) setTaken(0, {}, {});
     qz::ui::runReported(this, [this] { openList(); });
 }
 
@@ -542,7 +549,7 @@ void TFmAddConsul::Btn_SubDelClick() {
         qz::ui::Guarded::remove(this, DM->AdoConnR)
             .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"재검색\"을 눌러 "
                                                "재접속후 다시 시도하세요."))
-            .run([&] { DeleteDetailRow(DM->AdoConnR, rows->list(), key); });
+            .run([&] { DeleteDetailRow(DM->AdoConnR, rows->list(), key, rows->version(row)); });
     // The other rows keep what is typed in them.
     if (deleted) rows->removeRowAt(row);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/EntryFields.h"
 #include "registers/OperatorRecords.h"
 
@@ -86,7 +87,7 @@ protected:
 private:
     void openList();
     void takeOperator(int row);
-    void setTaken(qint64 key, const QString &name);
+    void setTaken(qint64 key, const QString &name, qz::db::RowVersion version);
     void loadDetails();
     void detailRowEntered(DetailGrid *grid, int row);
     void namePicked(const QString &consulNo);
@@ -97,6 +98,7 @@ private:
 
     qz::ui::EntryFields m_entries;
     QString m_takenName;   // NAME of the operator taken in, as stored
+    qz::db::RowVersion m_takenVersion;   // his row's state as taken in, for the save's check
     bool m_reconnectPending = false;
     bool m_shownOnce = false;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmPrCarAdd.h"
+#include "registers/InspectionPeriodPanel.h"
 #include "registers/VehicleRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
@@ -142,9 +143,9 @@ QTableWidget *makeStrip(QWidget *parent, const QString &name, Place place) {
 } // namespace
 
 TFmCarAdd::TFmCarAdd(QWidget *parent)
-    : QWidget(parent), QyCar(DM->AdoConnR, QStringLiteral("Select * From Car  Order By CarNo")),
-      QyCarCheck(DM->AdoConnR, QStringLiteral("Select * From CarCheck Where CARNO=:CARNO \nOrder by EndDay DESC")),
-      QyGumsaSt(DM->AdoConnR) {
+    : QWidget(parent),
+      QyCar(DM->AdoConnR,
+            QStringLiteral("Select C.*, %1 From Car C  Order By CarNo").arg(qz::db::RowVersionSelect(QStringLiteral("C")))) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Another window had to reopen the lost connection: this list is read again too.
     connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
@@ -252,14 +253,17 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     auto *jeWonPage = new QWidget(PCJeWon);
     GridJeWon = makeStrip(jeWonPage, QStringLiteral("GridJeWon"), Place::JeWon);
     GridCar2 = makeStrip(jeWonPage, QStringLiteral("GridCar2"), Place::Address);
-    buildCheckGroup(jeWonPage);
+    Periods = new InspectionPeriodPanel(
+        {[this] { return GridCar->hasCurrentRow() ? GridCar->currentKey() : QString(); },
+         [this] { return QyCar.isOpen() && QyCar.isEmpty(); }, [this] { return connectionOk(); }},
+        jeWonPage);
     auto *strips = new QVBoxLayout;
     strips->addWidget(GridJeWon);
     strips->addWidget(GridCar2);
     strips->addStretch();
     auto *specsLay = new QHBoxLayout(jeWonPage);
     specsLay->addLayout(strips, 1);
-    specsLay->addWidget(GbCheck);
+    specsLay->addWidget(Periods);
     PCJeWon->addTab(jeWonPage, QStringLiteral("제원"));
 
     auto *photoPage = new QWidget(PCJeWon);
@@ -321,15 +325,14 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
 
     // Read once: switching the option while the register is open changes nothing here.
     m_vehicleManagement = qz::app::VehicleManagementOn();
-    GbCheck->setVisible(m_vehicleManagement);
+    Periods->setVisible(m_vehicleManagement);
     PCJeWon->setFixedHeight(m_vehicleManagement ? 250 : 106);
     BtnPicture->hide();
     SbYeonBi->hide();
     PCJeWon->setTabVisible(1, false);
 
     if (CurrentUserGrade == GradeB())
-        for (QPushButton *b : {BtnASave2, BtnESave2, BtnDel2, BtnClear2, btnASave, BtnESave, BtnDel, BtnClear})
-            b->setEnabled(false);
+        for (QPushButton *b : {BtnASave2, BtnESave2, BtnDel2, BtnClear2}) b->setEnabled(false);
 
     // The search reconnects when it must and says what went wrong.
     BtnSearchClick();
@@ -358,26 +361,10 @@ void TFmCarAdd::openList() {
             QyCar.close();
             QyCar.open();
         });
-        refreshCheckList();
+        Periods->refresh();
     }
     showStrips();
     LoadPhotos();
-}
-
-// The periods follow the vehicle that is current in the list; a period loaded
-// from another vehicle is no longer the one "수정저장" would write.
-void TFmCarAdd::refreshCheckList() {
-    const QString carNo = GridCar->hasCurrentRow() ? GridCar->currentKey() : QString();
-    if (carNo.trimmed() != m_loadedCheckCar) {
-        m_loadedCheckCar.clear();
-        m_loadedCheckStart.clear();
-    }
-    GridCheck->reload([this, carNo] {
-        QyCarCheck.close();
-        if (carNo.isEmpty()) return;
-        QyCarCheck.bind(QStringLiteral("CARNO"), carNo);
-        QyCarCheck.open();
-    });
 }
 
 void TFmCarAdd::QyCarAfterScroll() {
@@ -391,8 +378,8 @@ void TFmCarAdd::QyCarAfterScroll() {
     qz::ui::Guarded(this, lost)
         .watching(DM->AdoConnR)
         .whenConnectionLost(lost)
-        .onFailure([this] { GridCheck->reload([this] { QyCarCheck.close(); }); })
-        .run([this] { refreshCheckList(); });
+        .onFailure([this] { Periods->closeList(); })
+        .run([this] { Periods->refresh(); });
 }
 
 void TFmCarAdd::showStrips() {
@@ -449,6 +436,7 @@ void TFmCarAdd::clearEntries() {
     CeManageBi->setValue(0);
     RgCarSaYongItems->button(InUseYes)->setChecked(true);
     m_loadedCarNo.clear();
+    m_loadedCarVersion = {};
 }
 
 void TFmCarAdd::BtnClear2Click() {
@@ -491,6 +479,7 @@ void TFmCarAdd::GridCarDblClick() {
     CeManageBi->setValue(value(u"MANAGEBI").asMoney());
     RgCarSaYongItems->button(inUseText(value(u"CARSAYONG").asText()) == kInUse() ? InUseYes : InUseNo)->setChecked(true);
     m_loadedCarNo = value(u"CARNO").asText().trimmed();
+    m_loadedCarVersion = GridCar->model()->rowVersion(row);
 }
 
 void TFmCarAdd::reloadAndLocate(const QString &carNo) {
@@ -527,13 +516,15 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
 
     const VehicleRecord vehicle{m_entries.texts(), CeManageBi->value(), inUseItem() != InUseNo};
     bool missing = false;
+    qz::db::RowVersion written;
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."))
             .afterConnectionLost([this] { BtnSearchClick(); })
             .run([&] {
                 if (adding) AddVehicle(DM->AdoConnR, vehicle, CurrentUserId);
                 // The vehicle loaded into the fields, whichever row the list shows as current.
-                else missing = !ChangeVehicle(DM->AdoConnR, m_loadedCarNo, vehicle);
+                else missing = !ChangeVehicle(DM->AdoConnR, m_loadedCarNo, m_loadedCarVersion, vehicle);
+                written = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!ran) return;
     if (missing) {
@@ -543,6 +534,7 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
         return;
     }
     m_loadedCarNo = carNo;
+    m_loadedCarVersion = written;
     reloadAndLocate(carNo);
 }
 
@@ -562,9 +554,10 @@ void TFmCarAdd::BtnDel2Click() {
         return;
     }
     const QString carNo = GridCar->currentKey();
+    const qz::db::RowVersion shown = GridCar->model()->rowVersion(GridCar->currentRow());
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .afterConnectionLost([this] { BtnSearchClick(); })
-                         .run([&] { DeleteVehicle(DM->AdoConnR, carNo); });
+                         .run([&] { DeleteVehicle(DM->AdoConnR, carNo, shown); });
     if (!ran) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();   // stays at the deleted row's place: the next vehicle, or the new last one

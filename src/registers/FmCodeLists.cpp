@@ -1,6 +1,7 @@
 #include "registers/FmCodeLists.h"
 
 #include "app/LoginState.h"
+#include "platform/db/RowVersion.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ CodeListForm workTimes() {
     f.caption = QStringLiteral("작업시간 등록");
     f.word = QStringLiteral("작업시간");
     f.table = {QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("GUBUN")};
-    f.listSql = QStringLiteral("Select Gubun From CarGubun");
+    f.listSql = QStringLiteral("Select Gubun, %1 From CarGubun").arg(qz::db::RowVersionSelect());
     f.emptyMessage = QStringLiteral("작업시간 항목을 입력하세요.");
     f.nameBytes = 30;
     f.writable = CurrentUserGrade != GradeB();
@@ -25,7 +26,7 @@ CodeListForm repairContents() {
     f.caption = QStringLiteral("수리 내용 등록");
     f.word = QStringLiteral("수리내용");
     f.table = {QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), QStringLiteral("AUTOINC")};
-    f.listSql = QStringLiteral("Select * From CarRepair Order By Document");
+    f.listSql = QStringLiteral("Select R.*, %1 From CarRepair R Order By Document").arg(qz::db::RowVersionSelect(QStringLiteral("R")));
     f.emptyMessage = QStringLiteral("수리내용을 입력하세요.");
     f.nameBytes = 154;
     f.writable = CurrentUserGrade != GradeB();
@@ -40,7 +41,7 @@ CodeListForm expenseItems() {
     f.caption = QStringLiteral("경비 항목 등록");
     f.word = QStringLiteral("경비항목");
     f.table = {QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
-    f.listSql = QStringLiteral("Select * From CarFeeList Order By FeeList");
+    f.listSql = QStringLiteral("Select F.*, %1 From CarFeeList F Order By FeeList").arg(qz::db::RowVersionSelect(QStringLiteral("F")));
     f.emptyMessage = QStringLiteral("경비 항목을 입력하세요.");
     f.nameBytes = 20;
     f.writable = CurrentUserGrade != GradeB();
@@ -53,7 +54,7 @@ CodeListForm paymentItems() {
     f.caption = QStringLiteral("지급 항목 등록");
     f.word = QStringLiteral("지급항목");
     f.table = {QStringLiteral("CarPayList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
-    f.listSql = QStringLiteral("Select * From CarPayList Order By FeeList");
+    f.listSql = QStringLiteral("Select P.*, %1 From CarPayList P Order By FeeList").arg(qz::db::RowVersionSelect(QStringLiteral("P")));
     f.emptyMessage = QStringLiteral("지급 항목을 입력하세요.");
     f.nameBytes = 20;
     f.writable = SeeAllUsers;

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -53,7 +54,9 @@ constexpr ReferenceTable kReferenceTables[] = {
 } // namespace
 
 TFmID::TFmID(QWidget *parent)
-    : QDialog(parent), QyUserId(DM->AdoConnR, QStringLiteral("SELECT * FROM USERID Order by Id")), QyTemp(DM->AdoConnR) {
+    : QDialog(parent), QyUserId(DM->AdoConnR, QStringLiteral("SELECT U.*, %1 FROM USERID U Order by Id")
+                                   .arg(qz::db::RowVersionSelect(QStringLiteral("U")))),
+      QyTemp(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmID"));
     setWindowTitle(QStringLiteral("관리자 등록"));
@@ -200,6 +203,7 @@ void TFmID::clearEdits() {
     Ed_UserName->clear();
     CBox_DePartMent->setEditText(QString());
     m_loadedId.clear();
+    m_loadedVersion = {};
 }
 
 void TFmID::Btn_InsertClick() {
@@ -221,6 +225,7 @@ void TFmID::Grid_UserIdDblClick() {
     if (row < 0) return;
     const auto text = [&](const QString &field) { return Grid_UserId->model()->field(row, field).asText(); };
     m_loadedId = text(QStringLiteral("ID")).trimmed();
+    m_loadedVersion = Grid_UserId->model()->rowVersion(row);
     Ed_Id->setText(m_loadedId);
     // PASS holds only a hash: the fields stay empty, and an update that leaves
     // them empty keeps the stored password.
@@ -342,10 +347,13 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
         return;
     }
 
+    bool changedMeanwhile = false;
     const bool written = qz::ui::Guarded(this)
                              .inTransaction(DM->AdoConnR)
                              .whenDuplicate(kDuplicateId())
                              .onFailure([&] {
+                                 // Changed on another PC since it was loaded: what was typed stays for another try.
+                                 if (changedMeanwhile) return;
                                  // Nothing was written: the list shows the row in the way, the fields start over.
                                  Grid_UserId->locateKey(id);
                                  clearEdits();
@@ -357,10 +365,23 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
                                  const UserAccounts::UserRow row{id, Ed_UserName->text().trimmed(),
                                                                  CBox_DePartMent->currentText().trimmed(),
                                                                  Rg_UserItems->checkedButton()->text(), top};
-                                 // No row changed: someone else deleted it since it was loaded.
-                                 gone = UserAccounts::WriteUser(DM->AdoConnR, row, hash, update ? m_loadedId : QString()) == 0;
+                                 if (!update) {
+                                     UserAccounts::AddUser(DM->AdoConnR, row, hash);
+                                     return;
+                                 }
+                                 try {
+                                     // No row changed: someone else deleted it since it was loaded.
+                                     gone = UserAccounts::ChangeUser(DM->AdoConnR, m_loadedId, m_loadedVersion, row, hash) == 0;
+                                 } catch (const qz::db::DbError &e) {
+                                     changedMeanwhile = e.isRowChanged();
+                                     throw;
+                                 }
                              });
-    if (!written) return;
+    if (!written) {
+        // The list shows the row as the other PC left it, to be chosen again.
+        if (changedMeanwhile) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(m_loadedId); });
+        return;
+    }
     if (gone) {
         rowGone();
         return;
@@ -384,6 +405,7 @@ void TFmID::Btn_DelClick() {
         return;
     }
     const QString id = Grid_UserId->currentKey();
+    const qz::db::RowVersion shown = Grid_UserId->model()->rowVersion(row);
     const bool top = IsTopAdministrator(Grid_UserId->model()->field(row, QStringLiteral("HIMASTER")).asText());
     bool refused = false;
     const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
@@ -398,8 +420,13 @@ void TFmID::Btn_DelClick() {
 
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR,
                                                  QStringLiteral("%1\r\r자료를 삭제할 수 없습니다. 다시 시도해 보세요."))
-                             .run([&] { UserAccounts::DeleteUser(DM->AdoConnR, id); });
-    if (!deleted) return;
+                             .run([&] { UserAccounts::DeleteUser(DM->AdoConnR, id, shown); });
+    if (!deleted) {
+        // Changed on another PC since the list was read, or held there: the list shows the rows as they are now.
+        if (!DM->AdoConnR.isLost())
+            qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(id); });
+        return;
+    }
     // The grid stays where the deleted row was.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         Grid_UserId->reload([this] {

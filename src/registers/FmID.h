@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -72,4 +73,5 @@ private:
     qz::db::Query QyUserId;
     qz::db::Query QyTemp;
     QString m_loadedId;
+    qz::db::RowVersion m_loadedVersion;   // the state of the row in the fields, for the save's check
 };

@@ -35,6 +35,11 @@ QString priceShown(const qz::db::Field &f) {
     return tenths ? qz::ui::DecimalEdit::format(*tenths, 1) : f.asText();
 }
 
+// A group's list: every column, with the state of each row for a change or delete.
+QString listSql(const QString &table, const QString &order) {
+    return QStringLiteral("Select T.*, %1 From %2 T Order By %3").arg(qz::db::RowVersionSelect(QStringLiteral("T")), table, order);
+}
+
 } // namespace
 
 // One group of the window: its table, grid, edits and buttons.
@@ -49,12 +54,13 @@ struct TFmOil::Group {
     QString emptyMessage;
     QString failMessage;
     QString loadedKey;
+    qz::db::RowVersion loadedVersion;   // the loaded row's state, for the save's check
 };
 
 TFmOil::TFmOil(QWidget *parent)
-    : QDialog(parent), QyFixCom(DM->AdoConnR, QStringLiteral("Select * From CarFixCom Order By DOCUMENT")),
-      QyOilCom(DM->AdoConnR, QStringLiteral("Select * From CarOilCom Order By DOCUMENT")),
-      QyOil(DM->AdoConnR, QStringLiteral("Select * From Oil Order By Oil")) {
+    : QDialog(parent), QyFixCom(DM->AdoConnR, listSql(QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"))),
+      QyOilCom(DM->AdoConnR, listSql(QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"))),
+      QyOil(DM->AdoConnR, listSql(QStringLiteral("Oil"), QStringLiteral("Oil"))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmOil"));
     setWindowTitle(QStringLiteral("수리업체/주유소/연료단가 등록"));
@@ -270,6 +276,7 @@ void TFmOil::load(Group &g) {
         g.addr->setText(value(QStringLiteral("ADDR")));
     }
     g.loadedKey = value(g.table.keyColumn).trimmed();
+    g.loadedVersion = g.grid->model()->rowVersion(row);
 }
 
 void TFmOil::clear(Group &g) {
@@ -280,6 +287,7 @@ void TFmOil::clear(Group &g) {
         g.addr->clear();
     }
     g.loadedKey.clear();
+    g.loadedVersion = {};
     g.name->setFocus();
 }
 
@@ -315,14 +323,15 @@ void TFmOil::save(Group &g, bool adding) {
     save.loadedKey = adding ? QString() : g.loadedKey;
     save.failMessage = g.failMessage;
     save.lostMessage = lostMessage();
-    const QString key = SaveCodeRow(this, g.table, save);
-    if (key.isEmpty()) {
+    const CodeRowWrite written = SaveCodeRow(this, g.table, save, g.loadedVersion);
+    if (written.key.isEmpty()) {
         if (!adding) reload(g, g.loadedKey);
         return;
     }
-    // The edits keep what was saved; that row is now the one loaded.
-    g.loadedKey = key;
-    reload(g, key);
+    // The edits keep what was saved; that row is now the one loaded, as this save left it.
+    g.loadedKey = written.key;
+    g.loadedVersion = written.version;
+    reload(g, written.key);
 }
 
 void TFmOil::remove(Group &g) {
@@ -336,7 +345,11 @@ void TFmOil::remove(Group &g) {
         return;
     }
     const QString key = g.grid->currentKey().trimmed();
-    DeleteCodeRow(this, g.table, key, lostMessage());
-    if (key == g.loadedKey) g.loadedKey.clear();
+    const bool deleted = DeleteCodeRow(this, g.table, key, g.grid->model()->rowVersion(g.grid->currentRow()), lostMessage());
+    // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
+    if (deleted && key == g.loadedKey) {
+        g.loadedKey.clear();
+        g.loadedVersion = {};
+    }
     reload(g, QString());
 }

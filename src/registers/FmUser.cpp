@@ -29,7 +29,8 @@ namespace {
 } // namespace
 
 TFmUser::TFmUser(QWidget *parent)
-    : QDialog(parent), Fields(this, true), QyCarUser(DM->AdoConnR, QStringLiteral("select * from CarUser")) {
+    : QDialog(parent), Fields(this, true),
+      QyCarUser(DM->AdoConnR, QStringLiteral("select U.*, %1 from CarUser U").arg(qz::db::RowVersionSelect(QStringLiteral("U")))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmUser"));
     setWindowTitle(QStringLiteral("사용자 기초 자료"));
@@ -84,17 +85,24 @@ void TFmUser::loadRecord() {
     QyCarUser.open();
     if (QyCarUser.isEmpty()) return;
     Fields.load(QyCarUser, 0);
+    m_loadedVersion = qz::db::RowVersionAt(QyCarUser, 0);
     const qz::db::Field stamp = QyCarUser.at(0, QStringLiteral("STAMP"));
     Seal->setData(stamp.isNull() ? QByteArray() : stamp.asBytes());
 }
 
 void TFmUser::SaveButtonClick() {
     if (!Fields.check(this)) return;
+    qz::db::RowVersion written;
     const bool saved =
         qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
             .inTransaction(DM->AdoConnR)
-            .run([this] { StoreOwnFirm(DM->AdoConnR, Fields.record(Seal->data())); });
+            .run([&] {
+                StoreOwnFirm(DM->AdoConnR, Fields.record(Seal->data()), m_loadedVersion);
+                written = qz::db::WrittenVersion(DM->AdoConnR);
+            });
     if (!saved) return;
+    // The fields now stand for the row as this save left it.
+    m_loadedVersion = written;
     // Reports read the firm's name anew.
     DM->QyUser.close();
     MessageBox::information(this, QStringLiteral("자료를 저장 하였습니다."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "registers/CompanyFields.h"
 
 #include <QDialog>
@@ -36,4 +37,5 @@ private:
     void loadRecord();
 
     qz::db::Query QyCarUser;
+    qz::db::RowVersion m_loadedVersion;   // the state of the firm's row as the fields show it
 };

@@ -24,7 +24,8 @@ using qz::ui::MessageBox;
 
 TFmUserList::TFmUserList(QWidget *parent)
     : QDialog(parent), Fields(this, false),
-      QyUserList(DM->AdoConnR, QStringLiteral("SELECT * FROM CarUserList Order by SangHo")) {
+      QyUserList(DM->AdoConnR, QStringLiteral("SELECT L.*, %1 FROM CarUserList L Order by SangHo")
+                                   .arg(qz::db::RowVersionSelect(QStringLiteral("L")))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmUserList"));
     setWindowTitle(QStringLiteral("상호(회사명) 추가등록"));
@@ -115,6 +116,7 @@ void TFmUserList::gridUserListDblClick() {
     if (row < 0) return;
     const int queryRow = gridUserList->model()->queryRow(row);
     CodeEdit->setText(QyUserList.at(queryRow, QStringLiteral("SEQNO")).asText().trimmed());
+    m_loadedVersion = qz::db::RowVersionAt(QyUserList, queryRow);
     Fields.load(QyUserList, queryRow);
     const qz::db::Field stamp = QyUserList.at(queryRow, QStringLiteral("STAMP"));
     Seal->setData(stamp.isNull() ? QByteArray() : stamp.asBytes());
@@ -123,6 +125,7 @@ void TFmUserList::gridUserListDblClick() {
 void TFmUserList::BtnClearClick() {
     Fields.clear();
     CodeEdit->clear();
+    m_loadedVersion = {};
     Seal->clear();
     Fields.EdSangHo->setFocus();
 }
@@ -158,10 +161,11 @@ void TFmUserList::BtnASaveClick(QAbstractButton *sender) {
     };
     save.reload = [this] { reloadList({}); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
-    const QString savedKey = SaveKeyedRow(this, save, adding ? QString() : loadedKey);
-    if (savedKey.isEmpty()) return;
-    CodeEdit->setText(savedKey);
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(savedKey); });
+    const KeyedRowWrite saved = SaveKeyedRow(this, save, adding ? QString() : loadedKey, m_loadedVersion);
+    if (saved.key.isEmpty()) return;
+    CodeEdit->setText(saved.key);
+    m_loadedVersion = saved.version;
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(saved.key); });
 }
 
 void TFmUserList::BtnDelClick() {
@@ -171,13 +175,14 @@ void TFmUserList::BtnDelClick() {
         return;
     }
     if (!DeleteKeyedRow(this, QStringLiteral("CarUserList"), QStringLiteral("SeqNo"), gridUserList->currentKey(),
-                        [this] { reloadList({}); }))
+                        gridUserList->model()->rowVersion(gridUserList->currentRow()), [this] { reloadList({}); }))
         return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         reloadList({});   // stays at the deleted row's place
         Fields.clear();
         Seal->clear();
         CodeEdit->clear();
+        m_loadedVersion = {};
         if (gridUserList->hasCurrentRow()) gridUserListDblClick();
     });
 }

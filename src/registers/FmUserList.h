@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "registers/CompanyFields.h"
 
 #include <QDialog>
@@ -46,6 +47,7 @@ private:
     bool saupNoTaken(const QString &saupNo, const QString &exceptKey, QString *stored);
 
     qz::db::Query QyUserList;
+    qz::db::RowVersion m_loadedVersion;   // the state of the row in the fields, for the save's check
 
 signals:
     // "선택한 상호로 변경하기": the chosen name's fields (CompanyFields::texts()) and its

@@ -52,7 +52,8 @@ DetailRowsModel::DetailRowsModel(const DetailList &list, QObject *parent) : QAbs
 void DetailRowsModel::load(Connection &conn, qint64 consulNo) {
     std::vector<Row> rows;
     if (consulNo > 0) {
-        Query q(conn, QStringLiteral("select * from %1 where CONSULNO=:CONSULNO order by SEQ_ID").arg(m_list.tableName()));
+        Query q(conn, QStringLiteral("select D.*, %1 from %2 D where CONSULNO=:CONSULNO order by SEQ_ID")
+                          .arg(qz::db::RowVersionSelect(QStringLiteral("D")), m_list.tableName()));
         q.bindInt(QStringLiteral("CONSULNO"), consulNo);
         q.open();
         std::vector<int> fields;
@@ -61,20 +62,21 @@ void DetailRowsModel::load(Connection &conn, qint64 consulNo) {
         for (int r = 0; r < q.rowCount(); ++r) {
             Row row;
             row.key = key < 0 ? 0 : q.at(r, key).asInt();
+            row.version = qz::db::RowVersionAt(q, r);
             for (const int f : fields) row.values << (f < 0 ? QString() : q.at(r, f).asText());
             rows.push_back(row);
         }
     }
     beginResetModel();
     m_rows = std::move(rows);
-    if (m_editable && m_rows.empty()) m_rows.push_back(Row{0, QStringList(m_list.columnCount, QString()), false, false});
+    if (m_editable && m_rows.empty()) m_rows.push_back(blankRow());
     endResetModel();
 }
 
 void DetailRowsModel::clearRows() {
     beginResetModel();
     m_rows.clear();
-    if (m_editable) m_rows.push_back(Row{0, QStringList(m_list.columnCount, QString()), false, false});
+    if (m_editable) m_rows.push_back(blankRow());
     endResetModel();
 }
 
@@ -121,7 +123,7 @@ bool DetailRowsModel::appendRow() {
     if (!m_editable) return false;
     if (!m_rows.empty() && isBlank(rowCount() - 1) && !isStored(rowCount() - 1)) return false;
     beginInsertRows({}, rowCount(), rowCount());
-    m_rows.push_back(Row{0, QStringList(m_list.columnCount, QString()), false, false});
+    m_rows.push_back(blankRow());
     endInsertRows();
     return true;
 }
@@ -162,12 +164,13 @@ void DetailRowsModel::writeRow(Connection &conn, int row, qint64 consulNo, const
     Row &r = m_rows[size_t(row)];
     const OperatorDetail detail{consulNo, name, r.values};
     if (r.key > 0) {
-        if (!ChangeDetailRow(conn, m_list, r.key, detail))
+        if (!ChangeDetailRow(conn, m_list, r.key, r.version, detail))
             throw qz::db::DbError(QStringLiteral("%1의 자료가 다른 PC에서 삭제되었습니다.").arg(m_list.pageName()));
     } else {
         r.key = AddDetailRow(conn, m_list, detail);
         r.keyUncommitted = true;
     }
+    r.written = qz::db::WrittenVersion(conn);
 }
 
 void DetailRowsModel::writePending(Connection &conn, qint64 consulNo, const QString &name) {
@@ -186,6 +189,8 @@ void DetailRowsModel::writePending(Connection &conn, qint64 consulNo, const QStr
 void DetailRowsModel::markWritten() {
     for (Row &r : m_rows) {
         if (r.key > 0) r.pending = false;
+        if (r.written.isKnown()) r.version = r.written;
+        r.written = {};
         r.keyUncommitted = false;
     }
     for (int r = rowCount() - 1; r >= 0; --r)
@@ -193,11 +198,19 @@ void DetailRowsModel::markWritten() {
 }
 
 void DetailRowsModel::forgetUncommittedKeys() {
-    for (Row &r : m_rows)
+    for (Row &r : m_rows) {
         if (r.keyUncommitted) {
             r.key = 0;
             r.keyUncommitted = false;
         }
+        r.written = {};
+    }
+}
+
+DetailRowsModel::Row DetailRowsModel::blankRow() const {
+    Row row;
+    row.values = QStringList(m_list.columnCount, QString());
+    return row;
 }
 
 DetailGrid::DetailGrid(DetailRowsModel *model, QWidget *parent) : QTableView(parent), m_rows(model) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowVersion.h"
 #include "registers/OperatorRecords.h"
 
 #include <QAbstractTableModel>
@@ -10,7 +11,8 @@
 #include <vector>
 
 // The rows of one detail list while the user edits them. Rows read from the table
-// carry their key; rows typed since carry none until they are written. A row that
+// carry their key and their state as read (what a change or delete of the row is
+// checked against); rows typed since carry none until they are written. A row that
 // was changed and not yet written is pending; blank new rows are never written.
 class DetailRowsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -40,6 +42,7 @@ public:
 
     QString value(int row, int column) const { return m_rows[size_t(row)].values.value(column); }
     qint64 key(int row) const { return m_rows[size_t(row)].key; }   // 0: not stored yet
+    qz::db::RowVersion version(int row) const { return m_rows[size_t(row)].version; }
     bool isStored(int row) const { return key(row) > 0; }
     bool isBlank(int row) const;
     bool isPending(int row) const;
@@ -47,9 +50,9 @@ public:
     // Rows read from the table (what an export and a delete count).
     int storedCount() const;
 
-    // Writes the row (insert, or update by its key) for the operator, in the
-    // connection's open transaction; an insert takes the key the table gives it.
-    // The caller marks it written once the transaction committed.
+    // Writes the row (insert, or update by its key over the row as it was read) for the
+    // operator, in the connection's open transaction; an insert takes the key the table
+    // gives it. The caller marks it written once the transaction committed.
     void writeRow(qz::db::Connection &conn, int row, qint64 consulNo, const QString &name);
     // Every pending row, in order; stops at the first failure.
     void writePending(qz::db::Connection &conn, qint64 consulNo, const QString &name);
@@ -57,9 +60,11 @@ public:
     // were read for); only the rows typed new go to `consulNo`.
     void writePending(qz::db::Connection &conn, qint64 consulNo, const QString &name, qint64 storedFor,
                       const QString &storedName);
-    // After the commit: what was written is no longer pending. Blank new rows go.
+    // After the commit: what was written is no longer pending, and stands in the state
+    // the write gave it. Blank new rows go.
     void markWritten();
-    // After a rollback: keys the inserts took are forgotten again (the rows stay pending).
+    // After a rollback: keys the inserts took are forgotten again (the rows stay pending,
+    // in the state they were read).
     void forgetUncommittedKeys();
 
 private:
@@ -68,7 +73,10 @@ private:
         QStringList values;
         bool pending = false;
         bool keyUncommitted = false;
+        qz::db::RowVersion version;    // as read, or as this model's last committed write left it
+        qz::db::RowVersion written;    // what the write in the open transaction gives it
     };
+    Row blankRow() const;
     const DetailList &m_list;
     std::vector<Row> m_rows;
     bool m_editable = true;

@@ -95,28 +95,28 @@ qint64 AddOperator(Connection &conn, const OperatorRecord &record, const QString
     }
 }
 
-bool ChangeOperator(Connection &conn, qint64 consulNo, const OperatorRecord &record) {
-    return UpdateColumns(conn, QStringLiteral("CONSULTANT"), operatorValues(record), QStringLiteral("CONSULNO"),
-                         QVariant(qlonglong(consulNo)))
+bool ChangeOperator(Connection &conn, qint64 consulNo, qz::db::RowVersion loaded, const OperatorRecord &record) {
+    return UpdateLoadedRow(conn, QStringLiteral("CONSULTANT"), operatorValues(record), QStringLiteral("CONSULNO"),
+                           QVariant(qlonglong(consulNo)), loaded)
            > 0;
 }
 
-bool DeleteOperator(Connection &conn, qint64 consulNo) {
-    Query q(conn, QStringLiteral("delete from CONSULTANT where CONSULNO=:CONSULNO"));
-    q.bindInt(QStringLiteral("CONSULNO"), consulNo);
-    return q.exec() > 0;
+bool DeleteOperator(Connection &conn, qint64 consulNo, qz::db::RowVersion shown) {
+    return DeleteLoadedRow(conn, QStringLiteral("CONSULTANT"), QStringLiteral("CONSULNO"), QVariant(qlonglong(consulNo)), shown)
+           > 0;
 }
 
 qint64 AddDetailRow(Connection &conn, const DetailList &list, const OperatorDetail &detail) {
     return InsertColumns(conn, list.tableName(), detailValues(list, detail), QStringLiteral("SEQ_ID"));
 }
 
-bool ChangeDetailRow(Connection &conn, const DetailList &list, qint64 key, const OperatorDetail &detail) {
-    return UpdateColumns(conn, list.tableName(), detailValues(list, detail), QStringLiteral("SEQ_ID"), QVariant(qlonglong(key))) > 0;
+bool ChangeDetailRow(Connection &conn, const DetailList &list, qint64 key, qz::db::RowVersion loaded,
+                     const OperatorDetail &detail) {
+    return UpdateLoadedRow(conn, list.tableName(), detailValues(list, detail), QStringLiteral("SEQ_ID"),
+                           QVariant(qlonglong(key)), loaded)
+           > 0;
 }
 
-bool DeleteDetailRow(Connection &conn, const DetailList &list, qint64 key) {
-    Query q(conn, QStringLiteral("delete from %1 where SEQ_ID=:SEQ_ID").arg(list.tableName()));
-    q.bindInt(QStringLiteral("SEQ_ID"), key);
-    return q.exec() > 0;
+bool DeleteDetailRow(Connection &conn, const DetailList &list, qint64 key, qz::db::RowVersion shown) {
+    return DeleteLoadedRow(conn, list.tableName(), QStringLiteral("SEQ_ID"), QVariant(qlonglong(key)), shown) > 0;
 }

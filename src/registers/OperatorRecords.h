@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,10 +31,14 @@ QString NextOperatorCode(qz::db::Connection &conn);
 // his key. When another PC took the same code meanwhile, the next free one is taken
 // once more. Refused (DbError "더이상 사원을 추가할 수 없습니다") when no code is free.
 qint64 AddOperator(qz::db::Connection &conn, const OperatorRecord &record, const QString &userNo, QString *code);
-// Writes the operator of that key; false when he was deleted meanwhile (nothing written).
-bool ChangeOperator(qz::db::Connection &conn, qint64 consulNo, const OperatorRecord &record);
-// The operator leaves; his family, career and licence rows stay. False when he was gone.
-bool DeleteOperator(qz::db::Connection &conn, qint64 consulNo);
+// Writes the operator of that key, loaded in the state `loaded`; false when he was
+// deleted meanwhile (nothing written). An operator another PC changed since he was
+// loaded is left as he is (qz::db::ClaimLoadedRow throws its refusal); so are the
+// changes and deletes below.
+bool ChangeOperator(qz::db::Connection &conn, qint64 consulNo, qz::db::RowVersion loaded, const OperatorRecord &record);
+// The operator, shown in the state `shown`, leaves; his family, career and licence
+// rows stay. False when he was gone.
+bool DeleteOperator(qz::db::Connection &conn, qint64 consulNo, qz::db::RowVersion shown);
 
 // The three lists of details an operator carries (family, career, licences): one
 // table each, rows keyed by SEQ_ID and tied to the operator by CONSULNO, with the
@@ -71,7 +77,9 @@ struct OperatorDetail {
 };
 // Returns the key (SEQ_ID) the table gave the row.
 qint64 AddDetailRow(qz::db::Connection &conn, const DetailList &list, const OperatorDetail &detail);
-// False when no row had the key (deleted on another PC).
-bool ChangeDetailRow(qz::db::Connection &conn, const DetailList &list, qint64 key, const OperatorDetail &detail);
-// False when no row had the key.
-bool DeleteDetailRow(qz::db::Connection &conn, const DetailList &list, qint64 key);
+// Writes the row of the key, loaded in the state `loaded`. False when no row had the
+// key (deleted on another PC).
+bool ChangeDetailRow(qz::db::Connection &conn, const DetailList &list, qint64 key, qz::db::RowVersion loaded,
+                     const OperatorDetail &detail);
+// Deletes the row of the key, shown in the state `shown`. False when no row had the key.
+bool DeleteDetailRow(qz::db::Connection &conn, const DetailList &list, qint64 key, qz::db::RowVersion shown);

@@ -22,6 +22,14 @@ ColumnValues vehicleValues(const VehicleRecord &v) {
     return values;
 }
 
+// A period is known by its vehicle and start day (older databases give it no key of
+// its own); the claim takes the two as one text, the start day's ten characters first.
+qz::db::RowClaim claimPeriod(Connection &conn, const QString &carNo, const QString &start, qz::db::RowVersion loaded,
+                             qz::db::RowPurpose purpose) {
+    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarCheck"), QStringLiteral("STARTDAY || trim(CARNO)"),
+                                  start + carNo.trimmed(), loaded, purpose);
+}
+
 } // namespace
 
 const QStringList &VehicleTextColumns() {
@@ -41,14 +49,14 @@ void AddVehicle(Connection &conn, const VehicleRecord &vehicle, const QString &u
     InsertColumns(conn, QStringLiteral("Car"), values);
 }
 
-bool ChangeVehicle(Connection &conn, const QString &loadedCarNo, const VehicleRecord &vehicle) {
-    return UpdateColumns(conn, QStringLiteral("Car"), vehicleValues(vehicle), QStringLiteral("CARNO"), QVariant(loadedCarNo)) > 0;
+bool ChangeVehicle(Connection &conn, const QString &loadedCarNo, qz::db::RowVersion loaded, const VehicleRecord &vehicle) {
+    return UpdateLoadedRow(conn, QStringLiteral("Car"), vehicleValues(vehicle), QStringLiteral("CARNO"), QVariant(loadedCarNo),
+                           loaded)
+           > 0;
 }
 
-bool DeleteVehicle(Connection &conn, const QString &carNo) {
-    Query q(conn, QStringLiteral("delete from Car where CARNO=:CARNO"));
-    q.bind(QStringLiteral("CARNO"), carNo);
-    return q.exec() > 0;
+bool DeleteVehicle(Connection &conn, const QString &carNo, qz::db::RowVersion shown) {
+    return DeleteLoadedRow(conn, QStringLiteral("Car"), QStringLiteral("CARNO"), QVariant(carNo), shown) > 0;
 }
 
 void AddInspectionPeriod(Connection &conn, const InspectionPeriod &p, const QString &userNo) {
@@ -61,7 +69,9 @@ void AddInspectionPeriod(Connection &conn, const InspectionPeriod &p, const QStr
     q.exec();
 }
 
-qint64 ChangeInspectionPeriod(Connection &conn, const QString &loadedStart, const InspectionPeriod &p) {
+qint64 ChangeInspectionPeriod(Connection &conn, const QString &loadedStart, qz::db::RowVersion loaded,
+                              const InspectionPeriod &p) {
+    if (claimPeriod(conn, p.carNo, loadedStart, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return 0;
     Query q(conn, QStringLiteral("update CarCheck set STARTDAY=:STARTDAY, ENDDAY=:ENDDAY, JANGSO=:JANGSO "
                                  "where CARNO=:CARNO and STARTDAY=:LOADED"));
     q.bind(QStringLiteral("CARNO"), p.carNo.trimmed()).bind(QStringLiteral("LOADED"), loadedStart);
@@ -70,7 +80,8 @@ qint64 ChangeInspectionPeriod(Connection &conn, const QString &loadedStart, cons
     return q.exec();
 }
 
-qint64 DeleteInspectionPeriod(Connection &conn, const QString &carNo, const QString &start) {
+qint64 DeleteInspectionPeriod(Connection &conn, const QString &carNo, const QString &start, qz::db::RowVersion shown) {
+    if (claimPeriod(conn, carNo, start, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return 0;
     Query q(conn, QStringLiteral("delete from CarCheck where CARNO=:CARNO and STARTDAY=:STARTDAY"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);
     return q.exec();

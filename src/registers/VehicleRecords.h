@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -26,12 +28,15 @@ struct VehicleRecord {
 
 // A number the register has already is refused by the database.
 void AddVehicle(qz::db::Connection &conn, const VehicleRecord &vehicle, const QString &userNo);
-// Writes the vehicle `loadedCarNo` (its number may change); the maker stays. False when
-// no vehicle had that number (deleted meanwhile): nothing written.
-bool ChangeVehicle(qz::db::Connection &conn, const QString &loadedCarNo, const VehicleRecord &vehicle);
-// The vehicle leaves the register; its repairs, fuel, expenses and insurance stay with
-// its number. False when it was gone.
-bool DeleteVehicle(qz::db::Connection &conn, const QString &carNo);
+// Writes the vehicle `loadedCarNo`, loaded in the state `loaded` (its number may change);
+// the maker stays. False when no vehicle had that number (deleted meanwhile): nothing
+// written. A vehicle another PC changed since it was loaded is left as it is
+// (qz::db::ClaimLoadedRow throws its refusal); so are the changes and deletes below.
+bool ChangeVehicle(qz::db::Connection &conn, const QString &loadedCarNo, qz::db::RowVersion loaded,
+                   const VehicleRecord &vehicle);
+// The vehicle, shown in the state `shown`, leaves the register; its repairs, fuel,
+// expenses and insurance stay with its number. False when it was gone.
+bool DeleteVehicle(qz::db::Connection &conn, const QString &carNo, qz::db::RowVersion shown);
 
 // An inspection period of a vehicle: from `start` to `end` ("YYYY-MM-DD") at `place`.
 struct InspectionPeriod {
@@ -42,9 +47,12 @@ struct InspectionPeriod {
 };
 
 void AddInspectionPeriod(qz::db::Connection &conn, const InspectionPeriod &period, const QString &userNo);
-// Writes the vehicle's period that starts on `loadedStart`. The number of rows written:
-// 0 when it is gone, more than 1 when an older database holds that start twice (the
-// caller rolls such a change back).
-qint64 ChangeInspectionPeriod(qz::db::Connection &conn, const QString &loadedStart, const InspectionPeriod &period);
-// Deletes the vehicle's period that starts on `start`: the number of rows deleted, as above.
-qint64 DeleteInspectionPeriod(qz::db::Connection &conn, const QString &carNo, const QString &start);
+// Writes the vehicle's period that starts on `loadedStart`, loaded in the state `loaded`.
+// The number of rows written: 0 when it is gone, more than 1 when an older database
+// holds that start twice (the caller rolls such a change back).
+qint64 ChangeInspectionPeriod(qz::db::Connection &conn, const QString &loadedStart, qz::db::RowVersion loaded,
+                              const InspectionPeriod &period);
+// Deletes the vehicle's period that starts on `start`, shown in the state `shown`: the
+// number of rows deleted, as above.
+qint64 DeleteInspectionPeriod(qz::db::Connection &conn, const QString &carNo, const QString &start,
+                              qz::db::RowVersion shown);

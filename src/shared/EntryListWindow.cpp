@@ -73,7 +73,10 @@ TEntryListWindow::TEntryListWindow(const Setup &setup, QWidget *parent)
     m_list->setQuery(&m_query);
     // The list is searched when the window first shows, and read again after a commit
     // elsewhere changed what it shows.
-    (new qz::ui::TableWatch(this, setup.shows, [this] { refreshList(); }))->searchOnFirstShow([this] {
+    (new qz::ui::TableWatch(this, setup.shows, [this] {
+        refreshList();
+        followUnchangedLoadedRow();
+    }))->searchOnFirstShow([this] {
         m_opening = true;
         BtnSearchClick();
         m_opening = false;
@@ -197,9 +200,12 @@ void TEntryListWindow::loadCurrentRow() {
         if (!m_setup.emptyListClearsFields) return;
         EdCarNo->clear();
         EdCarName->clear();
+        forgetLoadedRow();
         loadEntry(-1);
         return;
     }
+    // The row's state as loaded goes with it to the change or delete.
+    m_loaded = {currentKey(), m_list->model()->rowVersion(row), m_list->model()->rowValues(row)};
     Lookup->removeHint();
     qz::ui::showText(EdCarNo, m_list->model()->field(row, QStringLiteral("CARNO")).asText());
     qz::ui::showText(EdCarName, m_list->model()->field(row, QStringLiteral("CARNAME")).asText());
@@ -209,6 +215,7 @@ void TEntryListWindow::loadCurrentRow() {
 void TEntryListWindow::BtnClearClick() {
     EdCarNo->clear();
     EdCarName->clear();
+    forgetLoadedRow();
     clearEntry();
     EdCarNo->setFocus();
 }
@@ -237,6 +244,7 @@ bool TEntryListWindow::btnASaveClick(QAbstractButton *sender) {
     }
 
     bool gone = false;
+    qz::db::RowVersion version;
     const bool written =
         qz::ui::Guarded(this, VehicleSaveFailedText())
             .inTransaction(DM->AdoConnR)
@@ -248,7 +256,8 @@ bool TEntryListWindow::btnASaveClick(QAbstractButton *sender) {
                 ListNotReadText(QStringLiteral("자료는 저장되었으나")))
             .run([&] {
                 if (adding) key = insertRow(DM->AdoConnR);
-                else gone = !updateRow(DM->AdoConnR, key);
+                else gone = !updateRow(DM->AdoConnR, key, m_loaded.version);
+                version = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (written && gone) {
         // Deleted on another PC since the list was read: nothing was written.
@@ -257,7 +266,38 @@ bool TEntryListWindow::btnASaveClick(QAbstractButton *sender) {
         loadCurrentRow();
         return false;
     }
+    if (written) {
+        // The fields now stand for the row as this save left it: its next save is this
+        // window's own, not another PC's change.
+        m_loaded = {key, version, {}};
+        const int row = m_list->model()->rowOfKey(QString::number(key));
+        if (row >= 0 && m_list->model()->rowVersion(row) == version) m_loaded.values = m_list->model()->rowValues(row);
+    }
     return written;
+}
+
+bool TEntryListWindow::sameWrittenColumns(const qz::ui::RowValues &a, const qz::ui::RowValues &b) const {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    for (int f = 0; f < m_query.fieldCount(); ++f) {
+        const QString name = m_query.fieldName(f);
+        if (name.compare(qz::db::RowVersionField(), Qt::CaseInsensitive) == 0
+            || m_setup.writtenElsewhere.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (a.text(name) != b.text(name)) return false;
+    }
+    return true;
+}
+
+void TEntryListWindow::followUnchangedLoadedRow() {
+    if (!m_loaded.version.isKnown() || !m_query.isOpen()) return;
+    const int row = m_list->model()->rowOfKey(QString::number(m_loaded.key));
+    if (row < 0) return;
+    const qz::db::RowVersion now = m_list->model()->rowVersion(row);
+    if (now == m_loaded.version || !now.isKnown()) return;
+    const qz::ui::RowValues values = m_list->model()->rowValues(row);
+    if (!sameWrittenColumns(values, m_loaded.values)) return;
+    m_loaded.version = now;
+    m_loaded.values = values;
 }
 
 void TEntryListWindow::BtnDelClick() {
@@ -272,6 +312,8 @@ void TEntryListWindow::BtnDelClick() {
         return;
     }
     const int row = m_list->currentRow();
+    // The row as the list shows it: a change made on another PC since is not deleted unseen.
+    const qz::db::RowVersion shown = m_list->model()->rowVersion(row);
     QString refused;
     bool gone = false;
     const bool ran =
@@ -287,7 +329,7 @@ void TEntryListWindow::BtnDelClick() {
                 ListNotReadText(QStringLiteral("자료는 삭제되었으나")))
             .run([&] {
                 refused = refuseDelete(DM->AdoConnR, key);
-                if (refused.isEmpty()) gone = !deleteRow(DM->AdoConnR, key);
+                if (refused.isEmpty()) gone = !deleteRow(DM->AdoConnR, key, shown);
             });
     if (!ran) return;
     if (!refused.isEmpty()) {

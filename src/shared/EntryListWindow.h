@@ -33,8 +33,11 @@ class MoneyEdit;
 // reads under it. One save adds or changes a row and a delete removes the current
 // one, each in one transaction; a change writes only the row the fields were loaded
 // from while the list still stands on it; a change or a delete of a row that another
-// PC deleted meanwhile writes nothing, says so and reads the list again. A search that
-// meets a lost connection opens it again and tries again.
+// PC deleted meanwhile writes nothing, says so and reads the list again. A change or
+// a delete of a row that another PC changed since it was loaded writes nothing
+// either: the window keeps the row's version (the list's statement reads it with
+// qz::db::RowVersionSelect), the record module claims it, and the fields keep what was
+// typed. A search that meets a lost connection opens it again and tries again.
 //
 // Each window says how its list is searched, how a row is loaded, checked, written and
 // deleted, where the list stands afterwards, and which grades only read.
@@ -61,6 +64,10 @@ public:
         // The tables the list shows: a commit elsewhere that changed one reads it again
         // (refreshList).
         QStringList shows;
+        // Columns of the list's table that other windows of this program write and this
+        // one does not (the repair's parts link): a commit of theirs that left every other
+        // column as loaded does not count as a change of the loaded row.
+        QStringList writtenElsewhere;
     };
 
     ~TEntryListWindow() override;
@@ -115,6 +122,10 @@ protected:
     // The current row into the fields; with no row, the fields emptied (where the
     // window says so). Nothing while the list is not read.
     void loadCurrentRow();
+    // The list was read again after a commit of another window of this program that
+    // wrote the loaded row (its lock counts): when the row still holds, in every column
+    // this window writes, what was loaded, its new version is taken as the loaded one.
+    void followUnchangedLoadedRow();
     // The window is being opened, or it is the one the user works in: the focus may move.
     bool worksHere() const;
     // The window was shown (and searched) once.
@@ -148,17 +159,18 @@ protected:
     // Whether the fields hold row `key` of the list, loaded or last saved.
     virtual bool holdsRow(qint64 key) const = 0;
     // Inside the save's transaction: the fields as a new row (its key), or into row
-    // `key` (false when it is gone).
+    // `key` as it was loaded (`loaded`; false when it is gone).
     virtual qint64 insertRow(qz::db::Connection &conn) = 0;
-    virtual bool updateRow(qz::db::Connection &conn, qint64 key) = 0;
+    virtual bool updateRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded) = 0;
     // After the save committed: the list read again and standing where the window wants.
     virtual void afterSave(qint64 key) = 0;
     // After a change found its row gone: the list read again (errors shown here).
     virtual void reopenAfterGone() = 0;
     // Before a delete, inside its transaction: a non-empty text refuses it (shown).
     virtual QString refuseDelete(qz::db::Connection &, qint64) { return {}; }
-    // Inside the delete's transaction: false when no row has the key.
-    virtual bool deleteRow(qz::db::Connection &conn, qint64 key) = 0;
+    // Inside the delete's transaction: false when no row has the key. `shown` is the
+    // row's version as the list shows it.
+    virtual bool deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) = 0;
     // After the delete committed: the list read again; `row` was the deleted one's.
     virtual void reopenAfterDelete(int row) = 0;
     // A row was deleted (not refused, not gone).
@@ -168,7 +180,18 @@ protected:
     virtual void refreshList() {}
 
 private:
+    // The row the fields stand for (loaded from the list, or last saved): its key, its
+    // version, and what the list showed of it, for followUnchangedLoadedRow.
+    struct LoadedRow {
+        qint64 key = -1;
+        qz::db::RowVersion version;
+        qz::ui::RowValues values;
+    };
+    void forgetLoadedRow() { m_loaded = {}; }
+    bool sameWrittenColumns(const qz::ui::RowValues &a, const qz::ui::RowValues &b) const;
+
     Setup m_setup;
+    LoadedRow m_loaded;
     qz::db::Query m_query;
     qz::ui::DataGrid *m_list = nullptr;
     QHBoxLayout *m_bar = nullptr;

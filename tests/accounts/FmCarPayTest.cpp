@@ -2,6 +2,7 @@
 
 #include "accounts/CarPay.h"
 #include "accounts/FmCarPay.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
@@ -115,6 +116,52 @@ TEST_F(FmCarPayTest, AddChangeAndDeleteARowOfTheMonth) {
     MessageBox::Script::clear();
     click(w->BtnESave);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")});
+}
+
+// Two PCs load the same payment item; a save or delete over what the other one
+// committed since is refused, nothing is written and the fields keep what was typed.
+// The window's own saves never count as another PC's.
+TEST_F(FmCarPayTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefused) {
+    const qint64 key = addPay(kCar, thisMonth(), QStringLiteral("유류대"), 300000);
+    open();
+    loadRow(w->GridCarFix, key);
+    const auto memo = [&] { return app.scalar(QStringLiteral("select FeeMemo from CarPay where FixID=%1").arg(key)); };
+    for (const QString &typed : {QStringLiteral("첫째"), QStringLiteral("둘째")}) {
+        type(w->EdMemo, typed);
+        click(w->BtnESave);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        EXPECT_EQ(memo(), typed);
+    }
+
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    qz::db::Query(other, QStringLiteral("update CarPay set Fee=5000 where FixID=%1").arg(key)).exec();
+
+    type(w->EdMemo, QStringLiteral("셋째"));
+    click(w->BtnESave);
+    EXPECT_EQ(shown(), QStringList{qz::db::RowChangedText(qz::db::RowPurpose::Change)});
+    EXPECT_EQ(memo(), QStringLiteral("둘째")) << "nothing written";
+    EXPECT_EQ(app.scalar(QStringLiteral("select Fee from CarPay")), QStringLiteral("5000")) << "the other PC's amount stays";
+    EXPECT_EQ(w->EdMemo->text(), QStringLiteral("셋째")) << "what was typed stays";
+    EXPECT_EQ(w->CeFee->value(), 300000);
+
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_TRUE(shown().contains(qz::db::RowChangedText(qz::db::RowPurpose::Delete))) << shown().join(u'|').toStdString();
+    EXPECT_EQ(app.count(QStringLiteral("CarPay")), 1);
+
+    // Searched again, the row shows the other PC's amount and saves over it.
+    MessageBox::Script::clear();
+    click(w->BtnSearch);
+    loadRow(w->GridCarFix, key);
+    EXPECT_EQ(w->CeFee->value(), 5000);
+    type(w->EdMemo, QStringLiteral("넷째"));
+    click(w->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(memo(), QStringLiteral("넷째"));
+    EXPECT_EQ(app.scalar(QStringLiteral("select Fee from CarPay")), QStringLiteral("5000"));
 }
 
 TEST_F(FmCarPayTest, SaveChecksInTheirOrder) {

@@ -1,6 +1,7 @@
 #include "common/KeyedRows.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 #include "support/TempDb.h"
@@ -45,7 +46,7 @@ TEST(KeyedRows, AWriteReturnsTheKeyOrWhyNothingWasWritten) {
     const QString first = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("-00001");
     const auto write = [&](const QString &name, const QString &loaded) {
         qz::db::Transaction t(c);
-        const KeyedRowWrite w = WriteKeyedRow(c, clientSave(c, name), loaded);
+        const KeyedRowWrite w = WriteKeyedRow(c, clientSave(c, name), loaded, {});
         t.commit();
         return w;
     };
@@ -69,10 +70,53 @@ TEST(KeyedRows, AWriteReturnsTheKeyOrWhyNothingWasWritten) {
     EXPECT_EQ(w.refusal, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
     EXPECT_EQ(clients(c), QStringList{first + QStringLiteral(":민국건설")});
 
-    EXPECT_TRUE(RemoveKeyedRow(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), first));
-    EXPECT_FALSE(RemoveKeyedRow(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), first));
+    qz::db::Transaction t(c);
+    EXPECT_TRUE(RemoveKeyedRow(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), first, {}));
+    EXPECT_FALSE(RemoveKeyedRow(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), first, {}));
+    t.commit();
     EXPECT_TRUE(clients(c).isEmpty());
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+}
+
+// The writer checks the row loaded against its state then: another PC's change since
+// refuses the change and the delete, the writer's own save is carried forward.
+TEST(KeyedRows, AChangeOrDeleteGoesOnlyOverTheRowAsItWasLoaded) {
+    qz::test::TempDb db;
+    qz::db::Connection &c = db.conn();
+    const QString key = QStringLiteral("2024-03-05-00001");
+    c.executeRaw(QStringLiteral("insert into Business (CUSTNO, CARNO) values ('2024-03-05-00001', '대한건설')"));
+    const auto state = [&] {
+        return qz::db::CurrentRowVersion(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
+    };
+    const auto write = [&](const QString &name, qz::db::RowVersion loaded) {
+        qz::db::Transaction t(c);
+        const KeyedRowWrite w = WriteKeyedRow(c, clientSave(c, name), key, loaded);
+        t.commit();
+        return w;
+    };
+
+    const KeyedRowWrite first = write(QStringLiteral("민국건설"), state());
+    EXPECT_EQ(first.key, key);
+    EXPECT_EQ(first.version, state()) << "the state the write gave the row";
+    EXPECT_EQ(write(QStringLiteral("만세건설"), first.version).key, key) << "the writer's own save is no other PC's";
+
+    qz::db::Connection other;
+    other.setParams(db.params());
+    other.connect();
+    const qz::db::RowVersion loaded = state();
+    qz::db::Query(other, QStringLiteral("update Business set TEL='02-1' where CUSTNO='2024-03-05-00001'")).exec();
+    for (const qz::db::RowPurpose purpose : {qz::db::RowPurpose::Change, qz::db::RowPurpose::Delete}) {
+        qz::db::Transaction t(c);
+        try {
+            if (purpose == qz::db::RowPurpose::Change) WriteKeyedRow(c, clientSave(c, QStringLiteral("덮어쓰기")), key, loaded);
+            else RemoveKeyedRow(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key, loaded);
+            ADD_FAILURE() << "written over another PC's change";
+        } catch (const qz::db::DbError &e) {
+            EXPECT_TRUE(e.isRowChanged());
+            EXPECT_EQ(e.message(), qz::db::RowChangedText(purpose));
+        }
+    }
+    EXPECT_EQ(clients(c), QStringList{key + QStringLiteral(":만세건설")});
 }
 
 } // namespace

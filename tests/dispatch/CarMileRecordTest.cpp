@@ -1,7 +1,9 @@
 #include "dispatch/CarMileRecord.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/MessageBox.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
@@ -152,6 +154,22 @@ protected:
         EXPECT_EQ(q.rowCount(), 1);
         return CarMileRowAt(q, 0);
     }
+    qz::db::RowVersion version(qint64 id) {
+        return qz::db::CurrentRowVersion(db.conn(), QStringLiteral("CarMile"), QStringLiteral("ID"), id);
+    }
+    // A change or delete of a loaded row, in its own transaction as a window runs it.
+    bool update(qint64 id, qz::db::RowVersion loaded, const CarMileRow &row) {
+        qz::db::Transaction t(db.conn());
+        const bool found = UpdateCarMile(db.conn(), id, loaded, row);
+        t.commit();
+        return found;
+    }
+    bool remove(qint64 id, qz::db::RowVersion loaded) {
+        qz::db::Transaction t(db.conn());
+        const bool found = DeleteCarMile(db.conn(), id, loaded);
+        t.commit();
+        return found;
+    }
 };
 
 // The start-up's steps on a database where one of them cannot succeed: it stops
@@ -186,7 +204,7 @@ TEST_F(CarMileDb, RowsRoundTripThroughEveryWriter) {
     back.UserNo = QStringLiteral("OTHER");   // the creator never changes
     back.SuKeum = 200000;
     ApplyDispatchMoneyRules(back);
-    ASSERT_TRUE(UpdateCarMile(db.conn(), id, back));
+    ASSERT_TRUE(update(id, version(id), back));
     const CarMileRow changed = load(id);
     EXPECT_EQ(changed.UserNo, QStringLiteral("KIM"));
     EXPECT_EQ(changed.MisuKeum, 295000);
@@ -205,10 +223,46 @@ TEST_F(CarMileDb, RowsRoundTripThroughEveryWriter) {
     EXPECT_EQ(c.SuKeum, 200000);
     EXPECT_EQ(c.PayYn, PaidMark());
 
-    EXPECT_TRUE(DeleteCarMile(db.conn(), id));
-    EXPECT_FALSE(DeleteCarMile(db.conn(), id));
-    EXPECT_FALSE(UpdateCarMile(db.conn(), id, back));
+    const qz::db::RowVersion last = version(id);
+    EXPECT_TRUE(remove(id, last));
+    EXPECT_FALSE(remove(id, last));
+    EXPECT_FALSE(update(id, last, back));
     EXPECT_EQ(db.count(QStringLiteral("CarMile")), 1);
+}
+
+// Another PC (a second attachment) changes the row after this one loaded it: the change
+// and the delete of the row as loaded are refused and write nothing; loaded again, they go.
+TEST_F(CarMileDb, AChangeOrDeleteOverAnotherPcsChangeSinceTheRowWasLoadedIsRefused) {
+    const qint64 id = InsertCarMile(db.conn(), sample());
+    const qz::db::RowVersion loaded = version(id);
+    qz::db::Connection other;
+    other.setParams(db.params());
+    other.connect();
+    Query(other, QStringLiteral("update CarMile set JobDetail='다른 PC' where ID=%1").arg(id)).exec();
+
+    CarMileRow mine = load(id);
+    mine.JobDetail = QStringLiteral("이 PC");
+    mine.Bigo = QStringLiteral("비고만");
+    for (const qz::db::RowPurpose purpose : {qz::db::RowPurpose::Change, qz::db::RowPurpose::Delete}) {
+        try {
+            if (purpose == qz::db::RowPurpose::Change) update(id, loaded, mine);
+            else remove(id, loaded);
+            ADD_FAILURE() << "written over the other PC's change";
+        } catch (const qz::db::DbError &e) {
+            EXPECT_TRUE(e.isRowChanged());
+            EXPECT_EQ(e.message(), qz::db::RowChangedText(purpose));
+        }
+        EXPECT_FALSE(db.conn().inTransaction());
+        EXPECT_EQ(load(id).JobDetail, QStringLiteral("다른 PC"));
+    }
+
+    // Bulk marks of ticked rows carry no state and go through as before.
+    EXPECT_EQ(MarkCarMileCollected(db.conn(), {id}, QStringLiteral("2026-12-21")), 1);
+    const qz::db::RowVersion again = version(id);
+    EXPECT_TRUE(update(id, again, mine));
+    EXPECT_EQ(load(id).Bigo, QStringLiteral("비고만"));
+    EXPECT_TRUE(remove(id, version(id)));
+    EXPECT_EQ(db.count(QStringLiteral("CarMile")), 0);
 }
 
 TEST_F(CarMileDb, BulkMarksSetTheCollectedAndPaidState) {

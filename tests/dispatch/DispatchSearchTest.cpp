@@ -90,6 +90,7 @@ protected:
                                     u"update CarMile set PayDay='2024-04-02' where JobDetail='r01'",
                                     u"update CarMile set ReqDay='2024-03-06' where JobDetail='r02'",
                                     u"update CarMile set ReqDay='2024-03-30' where JobDetail='after'",
+                                    u"update CarMile set ReqDay='2024-03-31' where JobDetail='r03'",
                                     u"update CarMile set ReqDay='2024-04-01' where JobDetail='r08'"})
             Query(db->conn(), QString::fromUtf16(sql)).exec();
     }
@@ -193,7 +194,8 @@ TEST_F(DispatchSearch, EveryFilterCombinationFindsItsRows) {
          },
          ""},
         {"the payment day's period", [](DispatchFilter &f) { f.period = PeriodOf::PayDay; }, "before r06"},
-        {"the billing day's period", [](DispatchFilter &f) { f.period = PeriodOf::RequestDay; }, "r02 after"},
+        // Billed in another order than dispatched: listed as dispatched, as every other list.
+        {"the billing day's period", [](DispatchFilter &f) { f.period = PeriodOf::RequestDay; }, "r02 r03 after"},
         {"grade C sees his own rows", [](DispatchFilter &f) { f.ownerId = u"C1"_s; }, "r03 r04"},
         {"grade C and a client of his", [](DispatchFilter &f) {
              f.ownerId = u"C2"_s;
@@ -242,15 +244,18 @@ TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     EXPECT_EQ(s.param(u"PARTY"_s), u"25톤"_s);
     EXPECT_EQ(s.param(u"USERNO"_s), u"C1"_s);
 
-    // The never-shown tabs: the period and the default order are of their own dates.
+    // The never-shown tabs: the period of their own dates; the remittances by the payment
+    // day, the billing day's list by the dispatch day as the other lists.
     DispatchFilter byPay = march();
     byPay.period = PeriodOf::PayDay;
     EXPECT_EQ(DispatchGridSql(byPay, {}).sql,
               u"Select * From CarMile Where  PayDay>=:FIRSTDAY and PayDay<=:LASTDAY  Order by PAYDAY, ID"_s);
     DispatchFilter byRequest = march();
     byRequest.period = PeriodOf::RequestDay;
+    EXPECT_EQ(DispatchGridSql(byRequest, {}).sql,
+              u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by STARTDAY, ID"_s);
     EXPECT_EQ(DispatchOutputSql(byRequest, DispatchOutput::Other, {}).sql,
-              u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by ReqDay, ID"_s);
+              u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by StartDay, ID"_s);
 }
 
 TEST_F(DispatchSearch, OrdersFollowTheSortedTitle) {
@@ -280,6 +285,14 @@ TEST_F(DispatchSearch, OrdersFollowTheSortedTitle) {
         o.printKind = c.printKind;
         EXPECT_EQ(DispatchOrderClause(o), QString::fromLatin1(c.clause)) << c.field;
     }
+
+    // The billing day's list follows the grid the same way.
+    DispatchFilter billed = march();
+    billed.period = PeriodOf::RequestDay;
+    DispatchOrder byCar;
+    byCar.sortField = u"CARNO"_s;
+    EXPECT_EQ(DispatchOrderClause(byCar, PeriodOf::RequestDay), u" Order by CARNO, STARTDAY"_s);
+    EXPECT_EQ(run(DispatchOutputSql(billed, DispatchOutput::Print, byCar)), "r03 after r02");
 
     DispatchOrder byClient;
     byClient.sortField = u"ENTERNAME"_s;

@@ -5,13 +5,16 @@
 #include "StatisticsWindow.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
+#include "app/Changes.h"
 #include "app/LoginState.h"
 #include "support/Opened.h"
+#include "support/TempDb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using qz::test::kDay;
@@ -129,17 +132,17 @@ TEST_F(FmCarRunEditTest, ASaveShowsInTheOpenDailyAndStatisticsWindows) {
     const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
     openDaily(kDay);
     QPointer<TFmFixPrint> stats = qz::test::openStatisticsWindow();
-    qz::test::typeDate(stats->DeGiGan1, kDay);
-    qz::test::typeDate(stats->DeGiGan2, kOtherDay);
-    QTest::mouseClick(stats->btnPreview, Qt::LeftButton);
-    ASSERT_EQ(stats->GridCarFix->rowCount(), 1);
+    qz::test::typeDate(stats->Form->DeGiGan1, kDay);
+    qz::test::typeDate(stats->Form->DeGiGan2, kOtherDay);
+    QTest::mouseClick(stats->Form->btnPreview, Qt::LeftButton);
+    ASSERT_EQ(stats->Form->GridCarFix->rowCount(), 1);
 
     openEditor(id);
     enter(e->ceReqKeum, QStringLiteral("4000"));
     click(e->BtnESave);
     qz::test::settle();
     EXPECT_EQ(shown(), QStringList{kChanged});
-    EXPECT_EQ(stats->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
+    EXPECT_EQ(stats->Form->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
     EXPECT_EQ(daily->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
     delete stats.data();
 }
@@ -157,6 +160,33 @@ TEST_F(FmCarRunEditTest, ADailyWindowBeingTypedInKeepsItsFields) {
     EXPECT_EQ(daily->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 5000);
     EXPECT_EQ(daily->Panel3->EdJobDetail->text(), QStringLiteral("입력 중인 내용"));
     EXPECT_EQ(daily->Panel3->ceReqKeum->value(), 1000);
+}
+
+// The editor speaks for the daily window's rows: its reconnect asks the other windows to
+// search again, but not the daily window, whose list and fields stay as they are.
+TEST_F(FmCarRunEditTest, AReconnectOfTheEditorDoesNotSearchTheDailyWindowAgain) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    openDaily(kDay);
+    ASSERT_EQ(gridIds(daily->GridCarFix), QList<qint64>{id});
+    // A row another PC adds: only a search of the daily window's own would show it.
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    other.executeRaw(QStringLiteral("insert into CarMile (StartDay, EnterName, ReqKeum, UserNo) "
+                                    "values ('%1', '대한건설', 2000, 'KIM')").arg(kDay));
+    openEditor(id);
+    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
+    qz::test::breakConnection(conn());   // the editor's next search opens it again
+    QTest::keyClick(e->edTon, Qt::Key_F2);
+    qz::test::settle();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(e->LoadedId(), id);
+    ASSERT_EQ(restored.count(), 1);
+    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), ed.data());
+    EXPECT_EQ(daily->GridCarFix->rowCount(), 1) << "the daily window did not search again";
+    // Its own search still finds what is there.
+    click(daily->BtnSearch);
+    EXPECT_EQ(daily->GridCarFix->rowCount(), 2);
 }
 
 TEST_F(FmCarRunEditTest, ARowDeletedMeanwhileIsNotWritten) {

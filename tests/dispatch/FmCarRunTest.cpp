@@ -4,6 +4,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
+#include "dispatch/StatisticsForm.h"
 #include "fleet/FmCarFee.h"
 #include "registers/FmCodeLists.h"
 #include "shell/FmMain.h"
@@ -277,6 +278,55 @@ TEST_F(FmCarRunTest, SaveChecksRefuseWithTheirMessages) {
     EXPECT_TRUE(shown().isEmpty());
     ASSERT_EQ(idsOn(kDay).size(), 1);
     EXPECT_EQ(dbRow(idsOn(kDay).first())->CustCode, QStringLiteral("2026-01-02-00002"));
+}
+
+// What the rules compute from the fields (the receivable: billed + tax - collected) goes
+// into a column no larger than the fields: one won past it is refused as a typed amount
+// would be, and nothing is written, whether the row is added or the loaded one changed.
+TEST_F(FmCarRunTest, AReceivablePastWhatItsColumnHoldsIsRefusedAndNothingIsWritten) {
+    const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);   // VAT charged
+    open();
+    const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    const QString tooSmall = QStringLiteral("금액이 너무 작습니다. -9,999,999,999,999 이상으로 입력하세요.");
+    const struct {
+        const char *what;
+        bool adding;
+        const char16_t *billed, *vat;   // vat: typed with the VAT box unticked; null: the loaded row's VAT rule
+        const QString *message;         // null: saved
+        qint64 receivable;
+    } cases[] = {
+        {"9,999,999,999,999 billed and 1 of tax", true, u"9999999999999", u"1", &tooLarge, 0},
+        {"the same below zero", true, u"-9999999999999", u"-1", &tooSmall, 0},
+        {"billed and its VAT one past", false, u"9090909090909", nullptr, &tooLarge, 0},
+        {"billed and its VAT at the edge", false, u"9090909090908", nullptr, nullptr, 9999999999999},
+        {"9,999,999,999,998 billed and 1 of tax", true, u"9999999999998", u"1", nullptr, 9999999999999},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<qint64> before = idsOn(kDay);
+        const qint64 billedBefore = dbRow(id)->ReqKeum;
+        MessageBox::Script::clear();
+        if (c.adding) {
+            click(e->BtnClear);
+            type(e->EdEnterName, QStringLiteral("대한건설"));
+        } else {
+            loadRow(w->GridCarFix, id);
+        }
+        enter(e->ceReqKeum, QString::fromUtf16(c.billed));
+        if (c.vat) enter(e->ceVat, QString::fromUtf16(c.vat));
+        click(c.adding ? e->btnASave : e->BtnESave);
+        if (c.message) {
+            EXPECT_EQ(shown(), QStringList{*c.message});
+            EXPECT_TRUE(e->ceReqKeum->hasFocus());
+            EXPECT_EQ(idsOn(kDay), before);
+            EXPECT_EQ(dbRow(id)->ReqKeum, billedBefore);
+            EXPECT_EQ(e->ceReqKeum->text(), QString::fromUtf16(c.billed)) << "what was typed stays";
+        } else {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+            const qint64 saved = c.adding ? idsOn(kDay).last() : id;
+            EXPECT_EQ(dbRow(saved)->MisuKeum, c.receivable);
+        }
+    }
 }
 
 TEST_F(FmCarRunTest, ChangingALoadedRowAndAddingItAgain) {
@@ -1204,7 +1254,7 @@ TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
     QTest::mouseClick(qz::test::opened<TFmCarRun>()->BtnPrint, Qt::LeftButton);
     QPointer<TFmFixPrint> stats = qz::test::opened<TFmFixPrint>();
     ASSERT_FALSE(stats.isNull());
-    EXPECT_EQ(stats->RgPrint->itemIndex(), 0);
+    EXPECT_EQ(stats->Form->RgPrint->itemIndex(), 0);
     EXPECT_GE(main->MDITab->tabIndexOf(stats), 0);
 
     EXPECT_EQ(modalOpenedBy([] { qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));

@@ -6,6 +6,7 @@
 #include "dispatch/FAO1P04.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/MainForm.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/report/preview/Preview.h"
@@ -101,9 +102,9 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
         {"less than nothing", {-5000}, false, u"0", u"0", u"0", u"0", u"0", u"0"},
     };
     stats = qz::test::openStatisticsWindow();
-    qz::test::typeDate(stats->DeGiGan1, u"2024-03-01"_s);
-    qz::test::typeDate(stats->DeGiGan2, u"2024-03-31"_s);
-    type(stats->EdBusiness, u"동해토건"_s);
+    qz::test::typeDate(stats->Form->DeGiGan1, u"2024-03-01"_s);
+    qz::test::typeDate(stats->Form->DeGiGan2, u"2024-03-31"_s);
+    type(stats->Form->EdBusiness, u"동해토건"_s);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         exec(u"delete from CarMile"_s);
@@ -114,7 +115,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             qz::test::makeDispatch(conn(), d);
         }
         qz::test::makeDispatch(conn(), qz::test::Dispatch{});   // another client's row stays out
-        if (stats->CbVat->isChecked() != c.vatApart) toggle(stats->CbVat);
+        if (stats->Form->CbVat->isChecked() != c.vatApart) toggle(stats->Form->CbVat);
         bool opened = false;
         qz::test::whenModal<TMainForm>([&](TMainForm *f) {
             opened = true;
@@ -144,7 +145,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             EXPECT_EQ(f->size(), QSize(888, 670));
             f->close();
         });
-        click(stats->btnTaxCal);
+        click(stats->Form->btnTaxCal);
         EXPECT_TRUE(opened);
         EXPECT_EQ(shown(), QStringList());
         EXPECT_TRUE(qz::test::opened<TMainForm>().isNull()) << "closing frees the window";
@@ -156,8 +157,8 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
     d.client = u"동해토건"_s;
     qz::test::makeDispatch(conn(), d);
     stats = qz::test::openStatisticsWindow();
-    qz::test::typeDate(stats->DeGiGan1, u"2024-03-01"_s);
-    qz::test::typeDate(stats->DeGiGan2, u"2024-03-31"_s);
+    qz::test::typeDate(stats->Form->DeGiGan1, u"2024-03-01"_s);
+    qz::test::typeDate(stats->Form->DeGiGan2, u"2024-03-31"_s);
     bool opened = false;
     QDate date;
     const auto watch = [&] {
@@ -174,28 +175,25 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
         const char16_t *name;
         const char16_t *issueDate;
         const char16_t *message;   // nullptr: opens
-        QWidget *TFmFixPrint::*focus;
+        const char *focus;   // the object name of the input the focus goes to
     } cases[] = {
-        {"a partner firm", 1, u"동해토건", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::cbBiz)},
-        {"a tonnage", 2, u"25톤", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::cbBiz)},
-        {"no client", 0, u"", u"", u"거래처명을 입력하세요", reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::EdBusiness)},
+        {"a partner firm", 1, u"동해토건", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요", "cbBiz"},
+        {"a tonnage", 2, u"25톤", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요", "cbBiz"},
+        {"no client", 0, u"", u"", u"거래처명을 입력하세요", "EdBusiness"},
         {"no rows", 0, u"없는 거래처", u"", u"등록된 자료가 없습니다.", nullptr},
-        {"an issue date that is not one", 0, u"동해토건", u"2009-13-45", u"발행일자를 바르게 입력하세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::deMyeongSe)},
+        {"an issue date that is not one", 0, u"동해토건", u"2009-13-45", u"발행일자를 바르게 입력하세요", "deMyeongSe"},
         {"an issue date", 0, u"동해토건", u"2009-03-05", nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         MessageBox::Script::clear();
-        stats->cbBiz->setCurrentIndex(c.party);
-        type(stats->EdBusiness, QString::fromUtf16(c.name));
-        if (QString::fromUtf16(c.name).isEmpty()) stats->EdBusiness->clear();
-        if (QString::fromUtf16(c.issueDate).isEmpty()) stats->deMyeongSe->clearDate();
-        else qz::test::typeDate(stats->deMyeongSe, QString::fromUtf16(c.issueDate));
+        stats->Form->cbBiz->setCurrentIndex(c.party);
+        type(stats->Form->EdBusiness, QString::fromUtf16(c.name));
+        if (QString::fromUtf16(c.name).isEmpty()) stats->Form->EdBusiness->clear();
+        if (QString::fromUtf16(c.issueDate).isEmpty()) stats->Form->deMyeongSe->clearDate();
+        else qz::test::typeDate(stats->Form->deMyeongSe, QString::fromUtf16(c.issueDate));
         watch();
-        click(stats->btnTaxCal);
+        click(stats->Form->btnTaxCal);
         QTest::qWait(50);
         if (!c.message) {
             EXPECT_TRUE(opened);
@@ -206,7 +204,8 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
         EXPECT_FALSE(opened);
         EXPECT_EQ(shown(), QStringList{QString::fromUtf16(c.message)});
         if (c.focus) {
-            QWidget *w = reinterpret_cast<QWidget *>(stats->*c.focus);
+            QWidget *w = stats->findChild<QWidget *>(QString::fromLatin1(c.focus));
+            ASSERT_TRUE(w) << c.focus;
             EXPECT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
         }
     }
@@ -272,32 +271,43 @@ TEST_F(MainFormTest, ChangesRecomputeOnlyTheirLineAndTheTotals) {
 }
 
 TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
+    const QString letters = u"사업자등록번호에는 숫자와 '-'만 입력할 수 있습니다."_s;
+    const QString hyphen =
+        u"사업자등록번호의 '-'는 000-00-00000 처럼 세 번째와 다섯 번째 숫자 뒤에 한 번만 입력할 수 있습니다."_s;
+    const QString tenDigits = u"사업자등록번호는 숫자 10자리(000-00-00000)입니다."_s;
     openForm();
     QLineEdit *edit = form->T_NUMBER->lineEdit();
     form->T_NUMBER->setEditText(QString());
     form->T_NUMBER->setFocus();
     qz::test::typeText(form->T_NUMBER, u"606a86b12346c"_s);
-    EXPECT_EQ(edit->text(), kClientNo) << "hyphens come by themselves; letters are refused";
+    EXPECT_EQ(edit->text(), kClientNo) << "hyphens come by themselves";
+    EXPECT_EQ(shown(), QStringList(3, letters)) << "each letter is refused where it is typed, with a word";
+    MessageBox::Script::clear();
     qz::test::typeText(form->T_NUMBER, u"9"_s);
     EXPECT_EQ(edit->text(), kClientNo) << "no more than the column holds";
+    EXPECT_EQ(shown(), QStringList{tenDigits});
 
     // Typed with its hyphens, without them, or pasted: the digits end in the same boxes.
+    // What the boxes cannot take is refused with a word, and nothing already there moves.
     const struct {
         const char *what;
         bool paste;
-        const char16_t *input, *shown, *message;
+        const char16_t *input, *shown;
+        const QString *message;
     } cases[] = {
         {"typed with its hyphens", false, u"606-86-12346", u"606-86-12346", nullptr},
         {"typed without hyphens", false, u"6068612346", u"606-86-12346", nullptr},
-        {"a hyphen typed twice", false, u"606--86--12346", u"606-86-12346", nullptr},
-        {"a hyphen where none goes", false, u"60-686-12346", u"606-86-12346", nullptr},
         {"halfway, with the hyphen typed", false, u"606-", u"606-", nullptr},
         {"halfway, before the hyphen", false, u"60686", u"606-86", nullptr},
+        {"a letter typed for a digit", false, u"22O", u"22", &letters},
+        {"a blank typed", false, u"606 ", u"606", &letters},
+        {"a hyphen where none goes", false, u"22-", u"22", &hyphen},
+        {"a hyphen typed twice", false, u"606--", u"606-", &hyphen},
         {"pasted with its hyphens", true, u"606-86-12346", u"606-86-12346", nullptr},
         {"pasted without hyphens", true, u"6068612346", u"606-86-12346", nullptr},
         {"pasted with blanks around", true, u" 606 86 12346 ", u"606-86-12346", nullptr},
-        {"a pasted resident number", true, u"800101-1234567", u"",
-         u"사업자등록번호는 숫자 10자리(000-00-00000)입니다.\r\r붙여 넣은 번호에는 숫자가 13자리 있습니다."},
+        {"pasted with a letter for a digit", true, u"22O-81-62517", u"", &letters},
+        {"pasted with a hyphen where none goes", true, u"22-081-62517", u"", &hyphen},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,8 +322,24 @@ TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
         }
         EXPECT_EQ(edit->text(), QString::fromUtf16(c.shown));
         EXPECT_EQ(edit->cursorPosition(), edit->text().size());
-        EXPECT_EQ(shown(), c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
+        EXPECT_EQ(shown(), c.message ? QStringList{*c.message} : QStringList());
     }
+    // A paste of more digits than the number has says how many it held.
+    MessageBox::Script::clear();
+    form->T_NUMBER->setEditText(QString());
+    QGuiApplication::clipboard()->setText(u"800101-1234567"_s);
+    QTest::keyClick(form->T_NUMBER, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(shown(), QStringList{tenDigits + u"\r\r붙여 넣은 번호에는 숫자가 13자리 있습니다."_s});
+    // A letter in the middle of a number: the digits after it stay in their boxes.
+    MessageBox::Script::clear();
+    form->T_NUMBER->setEditText(u"606-86-1"_s);
+    edit->setCursorPosition(5);
+    qz::test::typeText(form->T_NUMBER, u"O"_s);
+    EXPECT_EQ(edit->text(), u"606-86-1"_s);
+    EXPECT_EQ(edit->cursorPosition(), 5);
+    EXPECT_EQ(shown(), QStringList{letters});
+    MessageBox::Script::clear();
 
     // Backspace over a hyphen steps over it; the next one takes the digit before it.
     form->T_NUMBER->setEditText(QString());
@@ -333,6 +359,33 @@ TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
     form->t1_company->setFocus();
     EXPECT_EQ(form->t1_number->currentText(), kOwnNo);
     EXPECT_EQ(form->CurrentInvoice().supplier.number, kOwnNo);
+}
+
+// The book number and the serial are masked boxes: a letter, or a digit past their places,
+// is refused with a word naming the field, and what was typed stays where it went.
+TEST_F(MainFormTest, BookNumberBoxesRefuseWhatTheyCannotTakeWithAWord) {
+    openForm();
+    const struct {
+        QLineEdit *TMainForm::*field;
+        const char16_t *typed, *shown, *message;
+    } cases[] = {
+        {&TMainForm::t_book1, u"1a", u"1", u"[책번호:권]에는 00 의 자리에 숫자만 입력할 수 있습니다."},
+        {&TMainForm::t_book2, u"123", u"12", u"[책번호:호]에는 00 의 자리에 숫자만 입력할 수 있습니다."},
+        {&TMainForm::t_book3, u"12x345", u"12-345", u"[일련번호]에는 00-00000 의 자리에 숫자만 입력할 수 있습니다."},
+        {&TMainForm::t_book3, u"12345", u"12-345", nullptr},
+    };
+    for (const auto &c : cases) {
+        QLineEdit *box = form->*c.field;
+        SCOPED_TRACE(box->objectName().toStdString() + " " + QString::fromUtf16(c.typed).toStdString());
+        MessageBox::Script::clear();
+        box->setFocus();
+        box->clear();
+        box->setCursorPosition(0);
+        qz::test::typeText(box, QString::fromUtf16(c.typed));
+        qz::test::settle();
+        EXPECT_EQ(box->text(), QString::fromUtf16(c.shown));
+        EXPECT_EQ(shown(), c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
+    }
 }
 
 // ---- printing ----
@@ -760,7 +813,7 @@ TEST_F(MainFormTest, HistoryGroupsTheInvoicesByTheRecipientsFirmName) {
         inv.money = 1000;
         inv.tax = 100;
         inv.total = 1100;
-        StoreTaxInvoice(conn(), inv);
+        StoreTaxInvoice(conn(), inv, {});
     }
     openForm();
     QTest::keyClick(form->t_remark, Qt::Key_L, Qt::ControlModifier);
@@ -838,6 +891,30 @@ TEST_F(MainFormTest, SaveRefusalsWriteNothingAndAFailedListIsNotAFailedSave) {
     ASSERT_EQ(shown().size(), 2);
     EXPECT_TRUE(shown()[1].startsWith(u"이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다."_s));
     EXPECT_EQ(app.count(u"taxmain"_s), 0);
+}
+
+// Totals computed from the lines: one won past what the fields take (9,999,999,999,999
+// of supply and 1 of tax) is refused before anything is written, and so is the print.
+TEST_F(MainFormTest, TotalsPastTheFieldsAreRefusedAndNothingIsWritten) {
+    openForm();
+    click(form->ToolButton1);
+    qz::test::typeText(form->t1_number, u"1234567891"_s);
+    form->T_NUMBER->setFocus();
+    qz::test::typeText(form->T_NUMBER, u"6068612346"_s);
+    type(form->lines[0].item, u"거래내역"_s);
+    type(form->lines[0].supply, u"9999999999999"_s);
+    type(form->lines[0].tax, u"1"_s);
+    EXPECT_EQ(form->t_total->value(), 10000000000000);
+    MessageBox::Script::clear();
+    form->ToolButton2->click();
+    EXPECT_EQ(shown(), QStringList{u"[공급가액] 9,999,999,999,999 은(는) 계산서의 공급가액 칸(11자리)에 들어가지 않습니다."_s});
+    EXPECT_EQ(app.count(u"taxmain"_s), 0);
+    PreviewScript previews;
+    MessageBox::Script::clear();
+    type(form->t1_company, u"대한중기(주)"_s);
+    click(form->ToolButton5);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_TRUE(PreviewScript::previewed().isEmpty());
 }
 
 TEST_F(MainFormTest, AfterTheServersLossTheNextSaveAndPrintGoThroughWithWhatWasTyped) {

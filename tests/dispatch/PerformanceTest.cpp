@@ -351,6 +351,30 @@ TEST_F(DayResultTest, TheTeamsDayAndAllTimeSideBySide) {
     EXPECT_EQ(doc->textsNamed(u"QrLbUser"), QStringList{QStringLiteral("대한중기(주)")});
 }
 
+// As the day sheet: the last page carries its number and the firm's name once, under the
+// sums; the pages before it in their footer.
+TEST_F(DayResultTest, EveryPageCarriesItsNumberAndTheFirmOnce) {
+    for (const int members : {2, 40}) {
+        SCOPED_TRACE(members);
+        exec(QStringLiteral("delete from CONSULTANT"));
+        for (int i = 0; i < members; ++i)
+            member(QStringLiteral("담당%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("배차팀"),
+                   QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+        delete w.data();
+        const auto doc = preview(QStringLiteral("2015-05-31"));
+        ASSERT_TRUE(doc) << shown().join(u'|').toStdString();
+        ASSERT_EQ(doc->pageCount() > 1, members > 2);
+        for (int p = 0; p < doc->pageCount(); ++p) {
+            const qz::report::Page &page = doc->pages[size_t(p)];
+            EXPECT_EQ(page.textsNamed(u"QrPageNo"), QStringList{QString::number(p + 1)}) << p;
+            EXPECT_EQ(page.textsNamed(u"QrLbUser") + page.textsNamed(u"QrLbUser2"), QStringList{QStringLiteral("대한중기(주)")})
+                << p;
+        }
+        EXPECT_EQ(doc->pages.back().textsNamed(u"QrLbUser"), QStringList{QStringLiteral("대한중기(주)")});
+        EXPECT_EQ(doc->textsNamed(u"SumATOTAL").size(), 1);
+    }
+}
+
 TEST_F(DayResultTest, WithoutADispatchTeamNothingPrints) {
     member(QStringLiteral("박민수"), QStringLiteral("영업팀"), QStringLiteral("004"));
     EXPECT_FALSE(preview(QStringLiteral("2015-05-31")));

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/MessageBox.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
@@ -226,11 +227,16 @@ TEST(TaxInvoiceRules, SaveChecksInTheirOrderAndTheColumnsWidths) {
 class StoredInvoices : public ::testing::Test {
 protected:
     QString store(const TaxInvoice &inv) { return store(db.conn(), inv); }
-    static QString store(Connection &conn, const TaxInvoice &inv) {
+    // Stored as a window stores the invoice it shows, loaded just before.
+    static QString store(Connection &conn, const TaxInvoice &inv) { return store(conn, inv, version(conn, inv.key)); }
+    static QString store(Connection &conn, const TaxInvoice &inv, qz::db::RowVersion loaded) {
         Transaction tx(conn);
-        const QString key = StoreTaxInvoice(conn, inv);
+        const QString key = StoreTaxInvoice(conn, inv, loaded);
         tx.commit();
         return key;
+    }
+    static qz::db::RowVersion version(Connection &conn, const QString &key) {
+        return key.isEmpty() ? qz::db::RowVersion{} : qz::db::CurrentRowVersion(conn, u"TAXMAIN"_s, u"T_KEY"_s, key);
     }
     QStringList keys() {
         Query q(db.conn(), u"select t_key from taxmain order by t_key"_s);
@@ -309,9 +315,10 @@ TEST_F(StoredInvoices, UpdateWritesTheSameRowAndReportsOneThatIsGone) {
     EXPECT_EQ(load(inv.key).recipient.company, u"동해토건(주)"_s);
 
     {
+        const qz::db::RowVersion loaded = version(db.conn(), inv.key);
         Transaction tx(db.conn());
-        EXPECT_TRUE(DeleteTaxInvoice(db.conn(), inv.key));
-        EXPECT_FALSE(DeleteTaxInvoice(db.conn(), inv.key));
+        EXPECT_TRUE(DeleteTaxInvoice(db.conn(), inv.key, loaded));
+        EXPECT_FALSE(DeleteTaxInvoice(db.conn(), inv.key, loaded));
         tx.commit();
     }
     // Stored from a window that still shows it: nothing written, and said so.
@@ -319,18 +326,47 @@ TEST_F(StoredInvoices, UpdateWritesTheSameRowAndReportsOneThatIsGone) {
     EXPECT_EQ(db.count(u"taxmain"_s), 0);
 }
 
+// Another PC changes a stored invoice after this one loaded it: storing or deleting the
+// invoice as loaded is refused and writes nothing; loaded again, both go.
+TEST_F(StoredInvoices, AnInvoiceAnotherPcChangedSinceItWasLoadedIsNeitherStoredNorDeletedOverIt) {
+    TaxInvoice inv = goodInvoice();
+    inv.key = store(inv);
+    const qz::db::RowVersion loaded = version(db.conn(), inv.key);
+    Connection other;
+    other.setParams(db.params());
+    other.connect();
+    Query(other, u"update taxmain set t_remark = '다른 PC' where t_key = '%1'"_s.arg(inv.key)).exec();
+
+    inv.remark = u"이 PC"_s;
+    for (const qz::db::RowPurpose purpose : {qz::db::RowPurpose::Change, qz::db::RowPurpose::Delete}) {
+        try {
+            Transaction tx(db.conn());
+            if (purpose == qz::db::RowPurpose::Change) StoreTaxInvoice(db.conn(), inv, loaded);
+            else DeleteTaxInvoice(db.conn(), inv.key, loaded);
+            ADD_FAILURE() << "written over the other PC's change";
+        } catch (const qz::db::DbError &e) {
+            EXPECT_TRUE(e.isRowChanged());
+            EXPECT_EQ(e.message(), qz::db::RowChangedText(purpose));
+        }
+        EXPECT_EQ(load(inv.key).remark, u"다른 PC"_s);
+    }
+    EXPECT_EQ(store(inv), inv.key);
+    EXPECT_EQ(load(inv.key).remark, u"이 PC"_s);
+    other.disconnect();
+}
+
 TEST_F(StoredInvoices, TwoConnectionsSavingOnOneDateGetTwoKeys) {
     Connection other;
     other.setParams(db.params());
     other.connect();
     Transaction first(db.conn());
-    EXPECT_EQ(StoreTaxInvoice(db.conn(), goodInvoice()), u"2009-03-050"_s);
+    EXPECT_EQ(StoreTaxInvoice(db.conn(), goodInvoice(), {}), u"2009-03-050"_s);
     {
         // The other PC cannot see the first row yet; its first try clashes with it.
         Transaction second(other);
         TaxInvoice mine = goodInvoice();
         mine.recipient.company = u"다른 거래처"_s;
-        EXPECT_EQ(StoreTaxInvoice(other, mine), u"2009-03-051"_s);
+        EXPECT_EQ(StoreTaxInvoice(other, mine, {}), u"2009-03-051"_s);
         second.commit();
     }
     first.commit();
@@ -482,7 +518,7 @@ TEST_F(OlderDatabase, MissingTablesAreMade) {
     ASSERT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
     TaxInvoice inv = goodInvoice();
     Transaction tx(db.conn());
-    EXPECT_EQ(StoreTaxInvoice(db.conn(), inv), u"2009-03-050"_s);
+    EXPECT_EQ(StoreTaxInvoice(db.conn(), inv, {}), u"2009-03-050"_s);
     tx.commit();
 }
 

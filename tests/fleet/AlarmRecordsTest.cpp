@@ -3,6 +3,7 @@
 #include "fleet/AlarmCatalogue.h"
 #include "fleet/AlarmRules.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 namespace {
 
@@ -42,17 +43,25 @@ TEST_F(AlarmRecordsTest, CatalogueEntriesAreWrittenRenamedWithTheirRulesAndDelet
     makeRule(kCar2, QStringLiteral("엔진오일"), QStringLiteral("0020000"));
     EXPECT_TRUE(AlarmEntryInUse(conn(), QStringLiteral("엔진오일")));
     EXPECT_FALSE(AlarmEntryInUse(conn(), QStringLiteral("보험만기")));
-    EXPECT_TRUE(ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), {QStringLiteral("엔진오일 교환"), 6000, 0, 0, QString(), QString()}));
+    EXPECT_TRUE(committed([&] {
+        return ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), qz::db::RowVersion{},
+                                {QStringLiteral("엔진오일 교환"), 6000, 0, 0, QString(), QString()});
+    }));
     EXPECT_EQ(rules(), (QStringList{QStringLiteral("경기12가3456|엔진오일 교환|0015000|0"),
                                    QStringLiteral("서울34나5678|엔진오일 교환|0020000|0")}))
         << "the rules take the new name";
-    EXPECT_FALSE(ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), {QStringLiteral("미션오일"), 1, 0, 0, QString(), QString()}))
-        << "deleted or renamed on another PC";
+    EXPECT_FALSE(committed([&] {
+        return ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), qz::db::RowVersion{},
+                                {QStringLiteral("미션오일"), 1, 0, 0, QString(), QString()});
+    })) << "deleted or renamed on another PC";
     EXPECT_EQ(app.count(QStringLiteral("Alarm"), QStringLiteral("AlarmName='미션오일'")), 0);
 
-    EXPECT_THROW(DeleteAlarmEntry(conn(), QStringLiteral("엔진오일 교환")), qz::db::DbError) << "its rules keep it";
-    EXPECT_TRUE(DeleteAlarmEntry(conn(), QStringLiteral("보험만기")));
-    EXPECT_FALSE(DeleteAlarmEntry(conn(), QStringLiteral("보험만기"))) << "gone already";
+    const auto deleteEntry = [&](const QString &name) {
+        return committed([&] { return DeleteAlarmEntry(conn(), name, qz::db::RowVersion{}); });
+    };
+    EXPECT_THROW(deleteEntry(QStringLiteral("엔진오일 교환")), qz::db::DbError) << "its rules keep it";
+    EXPECT_TRUE(deleteEntry(QStringLiteral("보험만기")));
+    EXPECT_FALSE(deleteEntry(QStringLiteral("보험만기"))) << "gone already";
     EXPECT_EQ(catalogue(), QStringList{QStringLiteral("엔진오일 교환|6000|0|0|-  -|")});
 }
 
@@ -64,7 +73,8 @@ TEST_F(AlarmRecordsTest, ARenameWhoseRulesCannotFollowLeavesTheOldName) {
         QStringLiteral("create trigger QZ_TEST_RULES for CarAlarm before update as begin exception QZ_TEST_RULES; end"));
     {
         qz::db::Transaction t(conn());
-        EXPECT_THROW(ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), {QStringLiteral("엔진오일 교환"), 1, 0, 0, QString(), QString()}),
+        EXPECT_THROW(ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), qz::db::RowVersion{},
+                                      {QStringLiteral("엔진오일 교환"), 1, 0, 0, QString(), QString()}),
                      qz::db::DbError);
     }
     EXPECT_EQ(catalogue(), QStringList{QStringLiteral("엔진오일|5000|0|0|-  -|")});
@@ -91,10 +101,60 @@ TEST_F(AlarmRecordsTest, ARuleIsReleasedOnlyAsItWasListedAndDeletedByVehicleAndN
     EXPECT_EQ(rules(), (QStringList{QStringLiteral("경기12가3456|검사|2026-03-01|1"), QStringLiteral("경기12가3456|보험|2026-03-01|1"),
                                    QStringLiteral("서울34나5678|검사|2026-04-01|0")}));
 
-    EXPECT_TRUE(DeleteAlarmRule(conn(), kCar, QStringLiteral("검사")));
-    EXPECT_FALSE(DeleteAlarmRule(conn(), kCar, QStringLiteral("검사"))) << "gone already";
+    const auto deleteRule = [&] {
+        return committed([&] { return DeleteAlarmRule(conn(), kCar, QStringLiteral("검사"), qz::db::RowVersion{}); });
+    };
+    EXPECT_TRUE(deleteRule());
+    EXPECT_FALSE(deleteRule()) << "gone already";
     EXPECT_EQ(rules(), (QStringList{QStringLiteral("경기12가3456|보험|2026-03-01|1"), QStringLiteral("서울34나5678|검사|2026-04-01|0")}))
         << "the same name of another vehicle stays";
+}
+
+// A rule is claimed by its vehicle and name together: a change of the same name's
+// rule of another vehicle, or of another name of the vehicle, is not a change of it.
+TEST_F(AlarmRecordsTest, ARuleLoadedForEditingIsWrittenOnlyAsItWasLoaded) {
+    AddAlarmEntry(conn(), {QStringLiteral("검사"), 0, 0, 0, QString(), QString()});
+    AddAlarmEntry(conn(), {QStringLiteral("검사2"), 0, 0, 0, QString(), QString()});
+    makeRule(kCar, QStringLiteral("검사"), QStringLiteral("2026-03-01"));
+    makeRule(kCar2, QStringLiteral("검사"), QStringLiteral("2026-04-01"));
+    makeRule(kCar, QStringLiteral("검사2"), QStringLiteral("2026-05-01"));
+    const auto loaded = [&] {
+        qz::db::Query q(conn(), QStringLiteral("select %1 from CarAlarm where CarNo=:P1 and AlarmName='검사'")
+                                    .arg(qz::db::RowVersionSelect()));
+        q.bind(QStringLiteral("P1"), kCar);
+        q.open();
+        return qz::db::RowVersionOfCurrent(q);
+    };
+    const qz::db::RowVersion version = loaded();
+    ASSERT_TRUE(version.isKnown());
+    exec(QStringLiteral("update CarAlarm set RunValue='2026-06-01' where CarNo=:P1 and AlarmName='검사'"), {kCar2});
+    exec(QStringLiteral("update CarAlarm set RunValue='2026-06-01' where CarNo=:P1 and AlarmName='검사2'"), {kCar});
+    const AlarmRuleRow row = *MakeAlarmRule({AlarmWay::Date, false, 0, QString(), 0, QStringLiteral("2026-07-01")});
+    committed([&] {
+        StoreAlarmRule(conn(), kCar, QStringLiteral("검사"), version, row, QStringLiteral("KIM"));
+        return true;
+    });
+    EXPECT_EQ(scalarOf("select RunValue from CarAlarm where CarNo='경기12가3456' and AlarmName='검사'"),
+              QStringLiteral("2026-07-01"));
+
+    // Changed on another PC since: refused, and so is a delete of it as listed before.
+    exec(QStringLiteral("update CarAlarm set AlarmFree=1 where CarNo=:P1 and AlarmName='검사'"), {kCar});
+    const qz::db::RowVersion before = loaded();
+    exec(QStringLiteral("update CarAlarm set AlarmFree=0 where CarNo=:P1 and AlarmName='검사'"), {kCar});
+    for (const bool remove : {false, true}) {
+        try {
+            committed([&] {
+                if (remove) return DeleteAlarmRule(conn(), kCar, QStringLiteral("검사"), before);
+                StoreAlarmRule(conn(), kCar, QStringLiteral("검사"), before, row, QStringLiteral("KIM"));
+                return true;
+            });
+            ADD_FAILURE() << "written over another PC's change";
+        } catch (const qz::db::DbError &e) {
+            EXPECT_TRUE(e.isRowChanged()) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(app.count(QStringLiteral("CarAlarm")), 3);
+    EXPECT_EQ(scalarOf("select AlarmFree from CarAlarm where CarNo='경기12가3456' and AlarmName='검사'"), QStringLiteral("0"));
 }
 
 } // namespace

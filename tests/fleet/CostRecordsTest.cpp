@@ -58,7 +58,7 @@ TEST_F(CostRecordsTest, RowsAreWrittenAsTheWindowsStoreThem) {
               QStringList{QStringLiteral("%1|경기12가3456|%1|-  -|123456|O'Neil 정비|350000|엔진오일 교환\r\n브레이크|KIM").arg(kDay)});
     r.chulgoDay = QStringLiteral("2026-03-12");
     r.userNo = QStringLiteral("LEE");
-    EXPECT_TRUE(UpdateRepair(conn(), fix, r));
+    EXPECT_TRUE(committed([&] { return UpdateRepair(conn(), fix, qz::db::RowVersion{}, r); }));
     EXPECT_EQ(scalarOf("select CHULGODAY || '/' || USERNO from CarFix"), QStringLiteral("2026-03-12/KIM"))
         << "the creator stays";
 
@@ -84,12 +84,13 @@ TEST_F(CostRecordsTest, RowsAreWrittenAsTheWindowsStoreThem) {
     EXPECT_EQ(column(QStringLiteral("select BALMONTH, CARNAME, FEELIST, FEE from CarFee")),
               QStringList{QStringLiteral("2026-03|크레인|주차비|12000")});
     e.workDay = QStringLiteral("2026-04-01");
-    EXPECT_TRUE(UpdateExpense(conn(), fee, e));
+    EXPECT_TRUE(committed([&] { return UpdateExpense(conn(), fee, qz::db::RowVersion{}, e); }));
     EXPECT_EQ(scalarOf("select BALMONTH from CarFee"), QStringLiteral("2026-04")) << "the month follows the day";
 
-    EXPECT_TRUE(DeleteCostRow(conn(), CostTable::Fuel, oil));
-    EXPECT_FALSE(DeleteCostRow(conn(), CostTable::Fuel, oil)) << "already gone";
-    EXPECT_FALSE(UpdateFuel(conn(), oil, f));
+    EXPECT_TRUE(committed([&] { return DeleteCostRow(conn(), CostTable::Fuel, oil, qz::db::RowVersion{}); }));
+    EXPECT_FALSE(committed([&] { return DeleteCostRow(conn(), CostTable::Fuel, oil, qz::db::RowVersion{}); }))
+        << "already gone";
+    EXPECT_FALSE(committed([&] { return UpdateFuel(conn(), oil, qz::db::RowVersion{}, f); }));
     EXPECT_EQ(app.count(QStringLiteral("CarOil")), 0);
 }
 

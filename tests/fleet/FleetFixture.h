@@ -5,6 +5,8 @@
 
 #include "dispatch/DispatchFixture.h"
 #include "fleet/CostDayWindow.h"
+#include "platform/db/RowVersion.h"
+#include "platform/db/Connection.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -46,6 +48,15 @@ protected:
     }
 
     QString scalarOf(const char *sql) { return app.scalar(QString::fromUtf8(sql)); }
+
+    // A record module's write as a window runs it: in its own transaction, committed.
+    template <class Write>
+    auto committed(Write write) {
+        qz::db::Transaction t(conn());
+        auto done = write();
+        t.commit();
+        return done;
+    }
 
     QStringList column(const QString &sql) { return app.rows(sql); }
 

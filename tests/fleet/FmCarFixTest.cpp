@@ -2,6 +2,7 @@
 
 #include "fleet/FmCarFix.h"
 #include "registers/VehicleLookup.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/TableChanges.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MemoEdit.h"
@@ -248,12 +249,57 @@ TEST_F(FmCarFixTest, ADeleteOfARepairAnotherPCIsSavingSaysAnotherPCIsUsingIt) {
     other.commit();
     EXPECT_EQ(app.count(QStringLiteral("CarFix")), 1);
 
-    // Its save done, the delete goes through.
+    // Its save done, the repair is no longer the one listed: not deleted unseen.
+    MessageBox::Script::clear();
+    script.queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"),
+                                    qz::db::RowChangedText(qz::db::RowPurpose::Delete)}));
+    EXPECT_EQ(app.count(QStringLiteral("CarFix")), 1);
+
+    // Searched again, the delete goes through.
+    click(w->BtnSearch);
     MessageBox::Script::clear();
     script.queueYes();
     click(w->BtnDel);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")});
     EXPECT_EQ(app.count(QStringLiteral("CarFix")), 0);
+}
+
+// The parts issue of this PC holds the repair it serves and gives it its parts link:
+// the repair in the fields is still the one loaded, since none of its own columns
+// changed. A change of them on another PC still counts, whatever this PC commits after.
+TEST_F(FmCarFixTest, PartsIssuedToTheLoadedRepairOnThisPcAreNotAnotherPcsChange) {
+    const qint64 id = makeRepair(kDay, kCar);
+    open();
+    ASSERT_EQ(w->edSeqNo->text(), QString::number(id));
+    const auto issueParts = [&] {
+        qz::db::Transaction t(conn());
+        qz::db::Query held(conn(), QStringLiteral("select ID from CarFix where FIXID=:K with lock"));
+        held.bindInt(QStringLiteral("K"), id).open();
+        exec(QStringLiteral("update CarFix set ID='2026-03-10-00001' where FIXID=%1").arg(id));
+        exec(QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SNUM, SDANGA, SKEUM) "
+                            "values (:P1, '2026-03-10-00001', '오일필터', 1, 15000, 15000)"),
+             {kDay});
+        t.commit();
+        qz::test::settle();
+    };
+    issueParts();
+    type(w->EdBiGo, QStringLiteral("부품 출고 후"));
+    click(w->BtnESave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(scalarOf("select BIGO || '|' || ID from CarFix"), QStringLiteral("부품 출고 후|2026-03-10-00001"));
+
+    qz::db::Connection other;
+    other.setParams(conn().params());
+    other.connect();
+    qz::db::Query(other, QStringLiteral("update CarFix set FIXMONEY=7777 where FIXID=%1").arg(id)).exec();
+    issueParts();
+    MessageBox::Script::clear();
+    type(w->EdBiGo, QStringLiteral("다시"));
+    click(w->BtnESave);
+    EXPECT_EQ(shown(), QStringList{qz::db::RowChangedText(qz::db::RowPurpose::Change)});
+    EXPECT_EQ(column(QStringLiteral("select FIXMONEY, BIGO from CarFix")), QStringList{QStringLiteral("7777|부품 출고 후")});
 }
 
 TEST_F(FmCarFixTest, TheRepairTextHoldsThreeLinesOfFiftyBytesAsStored) {
@@ -391,6 +437,7 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFeeCalc.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/report/preview/Preview.h"
 #include "app/WindowOpen.h"
 #include "fleet/FmCarOil.h"
@@ -481,9 +528,9 @@ TEST_F(CostWindowsInMainTest, TheStatisticsWindowsExpenseKindsPrintTheExpenseRep
     const Case cases[] = {{3, {QStringLiteral("5,000"), QStringLiteral("5,000")}}, {4, {QStringLiteral("10,000")}}};
     for (const Case &c : cases) {
         f->SetRgPrintItemIndex(c.kind);
-        qz::test::typeDate(f->DeGiGan1, QStringLiteral("2024-03-01"));
-        qz::test::typeDate(f->DeGiGan2, QStringLiteral("2024-03-31"));
-        click(f->BtnPrint);
+        qz::test::typeDate(f->Form->DeGiGan1, QStringLiteral("2024-03-01"));
+        qz::test::typeDate(f->Form->DeGiGan2, QStringLiteral("2024-03-31"));
+        click(f->Form->BtnPrint);
         EXPECT_EQ(shown(), QStringList()) << c.kind;
         ASSERT_FALSE(qz::report::PreviewScript::printed().isEmpty()) << c.kind;
         const qz::report::Document doc = qz::report::PreviewScript::printed().last();

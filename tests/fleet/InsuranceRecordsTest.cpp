@@ -2,6 +2,8 @@
 
 #include "fleet/InsuranceContracts.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowVersion.h"
+#include "platform/db/Connection.h"
 
 #include <functional>
 
@@ -123,6 +125,13 @@ TEST_F(InsuranceRecordsTest, ASaveThatCannotBeWrittenLeavesNothing) {
              s.payment = LedgerInput{QStringLiteral("2024-02-10"), 1, QString(), QString()};
          },
          {}, false},
+        {"a total premium past its column's 13 places",
+         [](ContractSave &s) {
+             s.contract.contractDate = QStringLiteral("2025-01-05");
+             s.contract.premiums = {9999999999999, 9999999999999};
+             s.contract.totalPremium = 19999999999998;
+         },
+         {}, true},
         {"a ledger row refused after the contract was written",
          [](ContractSave &s) {
              s.contract.contractDate = QStringLiteral("2025-01-05");
@@ -165,20 +174,47 @@ TEST_F(InsuranceRecordsTest, DeletesTakeTheRowsTheyNameAndSayWhenNoneWasThere) {
     s.contract.contractDate = QStringLiteral("2025-01-05");
     const qint64 other = saveCommitted(s).addNo;
 
-    EXPECT_TRUE(DeleteLedgerRow(conn(), key, ChangeKind(), QStringLiteral("2024-02-10")));
-    EXPECT_FALSE(DeleteLedgerRow(conn(), key, ChangeKind(), QStringLiteral("2024-02-10"))) << "gone already";
-    EXPECT_FALSE(DeleteLedgerRow(conn(), key, PaymentKind(), QStringLiteral("2024-02-11")));
+    const auto deleteLedgerRow = [&](const QString &kind, const QString &day) {
+        return committed([&] { return DeleteLedgerRow(conn(), key, qz::db::RowVersion{}, kind, day); });
+    };
+    EXPECT_TRUE(deleteLedgerRow(ChangeKind(), QStringLiteral("2024-02-10")));
+    EXPECT_FALSE(deleteLedgerRow(ChangeKind(), QStringLiteral("2024-02-10"))) << "gone already";
+    EXPECT_FALSE(deleteLedgerRow(PaymentKind(), QStringLiteral("2024-02-11")));
     EXPECT_EQ(app.count(QStringLiteral("NabBuKeum"), QStringLiteral("AddNo=%1").arg(key)), 1)
         << "the payment of the date stays";
 
     // A database made before the contracts took their ledger with them.
     conn().executeRaw(QStringLiteral("drop trigger BOHEOM_DELETE_LEDGER"));
-    EXPECT_TRUE(DeleteContract(conn(), key));
-    EXPECT_FALSE(DeleteContract(conn(), key)) << "gone already";
+    EXPECT_TRUE(committed([&] { return DeleteContract(conn(), key, qz::db::RowVersion{}); }));
+    EXPECT_FALSE(committed([&] { return DeleteContract(conn(), key, qz::db::RowVersion{}); })) << "gone already";
     EXPECT_EQ(column(QStringLiteral("select distinct AddNo from NabBuKeum")), QStringList{QString::number(other)});
     EXPECT_EQ(column(QStringLiteral("select AddNo from BoHeom")), QStringList{QString::number(other)});
     EXPECT_FALSE(ContractExists(conn(), key));
     EXPECT_TRUE(ContractExists(conn(), other));
+}
+
+// A new contract's key is past every stored one however far the sequence lags
+// behind the table (a database filled before it existed, a restore), and the
+// sequence keeps the jump.
+TEST_F(InsuranceRecordsTest, ANewKeyIsPastTheLargestStoredKeyWhereverTheSequenceStands) {
+    exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate) values (41, 'LEE', :P1, '2024-01-05')"), {kCar});
+    const struct Case {
+        const char *what;
+        qint64 sequence;   // the sequence's value before the key is taken
+        qint64 key, next;
+    } cases[] = {
+        {"far behind", 0, 42, 43},
+        {"one behind: its next value is the largest key", 40, 42, 43},
+        {"at the largest key", 41, 42, 43},
+        {"ahead of the table", 50, 51, 52},
+    };
+    for (const Case &c : cases) {
+        conn().executeRaw(QStringLiteral("alter sequence BOHEOM_ADDNO restart with %1").arg(c.sequence));
+        qz::db::Transaction t(conn());
+        EXPECT_EQ(NextContractKey(conn()), c.key) << c.what;
+        EXPECT_EQ(NextContractKey(conn()), c.next) << c.what;
+        t.rollback();
+    }
 }
 
 } // namespace

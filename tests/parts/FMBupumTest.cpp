@@ -3,6 +3,7 @@
 #include "fleet/FmCarFix.h"
 #include "parts/FMBupum.h"
 #include "parts/PartLine.h"
+#include "parts/PartValues.h"
 #include "parts/RepairLink.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableChanges.h"
@@ -263,6 +264,50 @@ TEST_F(FMBupumTest, NegativeQuantitiesAreWrittenAsTypedAndGradeBOnlyLooks) {
     open(repair);
     for (QPushButton *b : {w->BtnSave, w->Btn_Edit, w->BtnClear, w->BtnDel}) EXPECT_FALSE(b->isEnabled());
     EXPECT_EQ(w->GridJubsu->rowCount(), 1);
+}
+
+// Quantity x price is proposed as the amount; figures whose product passes the
+// amount column either way are refused with the amount field's own message, and
+// the field never shows a product its column cannot hold.
+TEST_F(FMBupumTest, ALineAmountPastItsColumnEitherWayIsRefusedAsTheAmountFieldRefusesIt) {
+    const qint64 repair = makeRepair(kDay, kCar);
+    open(repair);
+    const QString above = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    const QString below = QStringLiteral("금액이 너무 작습니다. -9,999,999,999,999 이상으로 입력하세요.");
+    const struct {
+        const char *price, *quantity;
+        QString refusal;    // empty: written with `amount`
+        qint64 amount;
+    } cases[] = {
+        {"9999999999999", "2", above, 0},
+        {"9999999999999", "-2", below, 0},
+        {"-9999999999999", "2", below, 0},
+        {"-9999999999999", "-2", above, 0},
+        {"4999999999999", "-2", {}, -9999999999998},
+        {"9999999999999", "-1", {}, -9999999999999},
+    };
+    int written = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " x " + c.quantity);
+        MessageBox::Script::clear();
+        click(w->BtnClear);
+        chooseClass(w->CbHighClass, PartLine::AllClasses());
+        pick(w->Line()->partList(), QStringLiteral("패드"));
+        type(w->EdMaeipGa, QString::fromLatin1(c.price));
+        type(w->EdNum, QString::fromLatin1(c.quantity));
+        EXPECT_LE(std::abs(w->EdKeum->value()), kMaxPartWon) << "an amount its column cannot hold is never proposed";
+        click(w->BtnSave);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(shown(), QStringList{c.refusal});
+            EXPECT_TRUE(w->EdNum->hasFocus());
+        } else {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+            ++written;
+            EXPECT_EQ(app.scalar(QStringLiteral("select SKEUM from BupumUse where USEID=(select max(USEID) from BupumUse)")),
+                      QString::number(c.amount));
+        }
+        EXPECT_EQ(app.count(QStringLiteral("BupumUse")), written);
+    }
 }
 
 // The repair window opens the issue for its current repair through the main window,

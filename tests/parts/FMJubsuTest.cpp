@@ -109,7 +109,7 @@ TEST_F(FMJubsuTest, APurchaseOfAPartBeingRenumberedElsewhereWritesNothing) {
         qz::db::Transaction t(other);
         PartRow renumbered = *ReadPart(other, QStringLiteral("A-1"));
         renumbered.code = QStringLiteral("A-9");
-        ASSERT_TRUE(UpdatePart(other, QStringLiteral("A-1"), renumbered));
+        ASSERT_TRUE(UpdatePart(other, QStringLiteral("A-1"), {}, renumbered));
         click(w->BtnSave);
         EXPECT_EQ(shown().size(), 1) << "the save reports its failure";
         t.commit();

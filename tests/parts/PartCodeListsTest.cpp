@@ -2,6 +2,7 @@
 
 #include "parts/FmCodeAdd.h"
 #include "parts/FmUpChe.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/TableChanges.h"
 #include "support/TempDb.h"
 #include "app/LoginState.h"
@@ -207,6 +208,50 @@ TEST_F(SuppliersTest, AChangeWritesTheSupplierLoadedWhereverTheListStands) {
     click(w->DelBtn);
     EXPECT_EQ(app.count(QStringLiteral("BupumCom")), 1);
     EXPECT_EQ(w->CodeEdit->text(), QStringLiteral("2026-03-01-00001"));
+}
+
+// Two PCs load the same supplier; a save or delete on one must not go over what the
+// other committed since. The window's own saves never count as another PC's.
+TEST_F(SuppliersTest, ASaveOrDeleteOverASupplierAnotherPcChangedSinceItWasLoadedIsRefused) {
+    makeSupplier(QStringLiteral("2026-03-01-00001"), QStringLiteral("가나부품"), QStringLiteral("02-1"));
+    open();
+    const auto load = [&] {
+        type(w->EdSearUpChe, QStringLiteral("가나"));
+        QTest::keyClick(w->EdSearUpChe, Qt::Key_Return);
+        ASSERT_EQ(w->CodeEdit->text(), QStringLiteral("2026-03-01-00001"));
+    };
+    const auto save = [&](const QString &tel) {
+        type(w->EdOfficeTel, tel);
+        MessageBox::Script::clear();
+        click(w->SaveBtn);
+    };
+    const auto tel = [&] { return app.scalar(QStringLiteral("select TEL from BupumCom")); };
+    load();
+    save(QStringLiteral("031-1001"));
+    save(QStringLiteral("031-1002"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(tel(), QStringLiteral("031-1002"));
+
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    qz::db::Query(other, QStringLiteral("update BupumCom set ADDR='부산'")).exec();
+    MessageBox::Script::clear();
+    script.queueYes();
+    click(w->DelBtn);
+    EXPECT_TRUE(shown().contains(qz::db::RowChangedText(qz::db::RowPurpose::Delete))) << shown().join(u'|').toStdString();
+    EXPECT_EQ(app.count(QStringLiteral("BupumCom")), 1);
+    save(QStringLiteral("031-1003"));
+    EXPECT_EQ(shown(), QStringList{qz::db::RowChangedText(qz::db::RowPurpose::Change)});
+    EXPECT_EQ(tel(), QStringLiteral("031-1002")) << "nothing written";
+    EXPECT_EQ(w->EdOfficeTel->text(), QStringLiteral("031-1003")) << "what was typed stays";
+
+    // Chosen again, it is saved over what the other PC wrote.
+    load();
+    EXPECT_EQ(w->JusoEdit1->text(), QStringLiteral("부산"));
+    save(QStringLiteral("031-1004"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(column(QStringLiteral("select TEL, ADDR from BupumCom")), QStringList{QStringLiteral("031-1004|부산")});
 }
 
 } // namespace

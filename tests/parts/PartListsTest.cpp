@@ -603,7 +603,11 @@ TEST_F(PartListsTest, TheRegistersChangesReachThePartPickButNotThePartTaken) {
     PartRow renamed = *ReadPart(conn(), kPad);
     renamed.code = QStringLiteral("B-9");
     renamed.name = QStringLiteral("브레이크 슈");
-    UpdatePart(conn(), kPad, renamed);
+    {
+        qz::db::Transaction t(conn());
+        UpdatePart(conn(), kPad, {}, renamed);
+        t.commit();
+    }
     qz::test::settle();
     EXPECT_EQ(w->JePumCodeEdit->text(), kPad);
     const qz::ui::GridModel *m = w->Parts->JePumGrid->model();

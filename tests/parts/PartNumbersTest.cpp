@@ -149,10 +149,30 @@ TEST(PartValues, NumbersAreCheckedAgainstTheirColumns) {
             EXPECT_EQ(*v, c.value);
         }
     }
-    EXPECT_EQ(LineAmount(3, 1200), 3600);
-    EXPECT_EQ(LineAmount(-2, 1500), -3000);
-    EXPECT_FALSE(LineAmount(2147483647, 9999999999999).has_value()) << "past 64 bits";
-    EXPECT_FALSE(LineAmount(10, 1000000000000).has_value()) << "past the column";
+}
+
+TEST(PartValues, LineAmountsStayInsideTheirColumnEitherWay) {
+    const struct {
+        qint64 quantity, price;
+        std::optional<qint64> amount;   // nothing: past the column
+    } cases[] = {
+        {3, 1200, 3600},
+        {-2, 1500, -3000},
+        {1, kMaxPartWon, kMaxPartWon},
+        {-1, kMaxPartWon, -kMaxPartWon},
+        {1, -kMaxPartWon, -kMaxPartWon},
+        {10, 1000000000000, std::nullopt},
+        {-10, 1000000000000, std::nullopt},
+        {-2, kMaxPartWon, std::nullopt},
+        {2, -kMaxPartWon, std::nullopt},
+        {-2, -kMaxPartWon, std::nullopt},
+        {2147483647, 9999999999999, std::nullopt},    // past 64 bits
+        {-2147483647, 9999999999999, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.quantity) + " x " + std::to_string(c.price));
+        EXPECT_EQ(LineAmount(c.quantity, c.price), c.amount);
+    }
 }
 
 // A part number as long as the column holds shows whole in every list that shows part

@@ -33,7 +33,7 @@ TEST_F(PartRecordsTest, ANewNumberGoesIntoPurchasesAndIssuesInTheSameTransaction
     p.name = QStringLiteral("오일필터 신형");
     {
         qz::db::Transaction t(conn());
-        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), p));
+        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), {}, p));
         t.commit();
     }
     EXPECT_EQ(rowsOf(QStringLiteral("select SCODE, SNAME from BupumOrder union all select SCODE, SNAME from BupumUse")),
@@ -43,7 +43,7 @@ TEST_F(PartRecordsTest, ANewNumberGoesIntoPurchasesAndIssuesInTheSameTransaction
     p.code = QStringLiteral("  a-1 ");
     {
         qz::db::Transaction t(conn());
-        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), p));
+        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), {}, p));
         t.commit();
     }
     EXPECT_EQ(rowsOf(QStringLiteral("select SCODE, SNAME from BupumOrder")), QStringList{QStringLiteral("A-1|오일필터")})
@@ -53,7 +53,7 @@ TEST_F(PartRecordsTest, ANewNumberGoesIntoPurchasesAndIssuesInTheSameTransaction
     p.size = QStringLiteral("F-12");
     {
         qz::db::Transaction t(conn());
-        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), p));
+        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), {}, p));
         t.commit();
     }
     EXPECT_EQ(rowsOf(QStringLiteral("select SCODE, SNAME, SSIZE from BupumOrder union all select SCODE, SNAME, SSIZE from BupumUse")),
@@ -64,11 +64,14 @@ TEST_F(PartRecordsTest, ANewNumberGoesIntoPurchasesAndIssuesInTheSameTransaction
     p.code = QStringLiteral("C-1");
     {
         qz::db::Transaction t(conn());
-        EXPECT_THROW(UpdatePart(conn(), QStringLiteral("B-7"), p), qz::db::DbError);
+        EXPECT_THROW(UpdatePart(conn(), QStringLiteral("B-7"), {}, p), qz::db::DbError);
     }
     EXPECT_EQ(rowsOf(QStringLiteral("select SCODE from BupumOrder union all select SCODE from BupumUse")),
               (QStringList{QStringLiteral("B-7"), QStringLiteral("B-7")}));
-    EXPECT_FALSE(UpdatePart(conn(), QStringLiteral("GONE"), p)) << "a part deleted meanwhile";
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_FALSE(UpdatePart(conn(), QStringLiteral("GONE"), {}, p)) << "a part deleted meanwhile";
+    }
 }
 
 TEST_F(PartRecordsTest, RenamingAClassRenamesItsParts) {

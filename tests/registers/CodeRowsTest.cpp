@@ -72,7 +72,7 @@ TEST(CodeRows, AWriteReturnsTheKeyOrWhyNothingMayStay) {
         CodeRowWrite w;
         {
             qz::db::Transaction t(db.conn());
-            w = WriteCodeRow(db.conn(), c.table, c.save);
+            w = WriteCodeRow(db.conn(), c.table, c.save, {});
             if (w.refusal.isEmpty()) t.commit();
         }
         EXPECT_EQ(w.key, c.key);
@@ -87,7 +87,7 @@ TEST(CodeRows, ARemoveSaysWhetherExactlyOneRowWent) {
     db.conn().executeRaw(QStringLiteral("insert into CarGubun (GUBUN) values ('오전')"));
     const auto remove = [&](const QString &key) {
         qz::db::Transaction t(db.conn());
-        const bool gone = RemoveCodeRow(db.conn(), kWorkTimes, key);
+        const bool gone = RemoveCodeRow(db.conn(), kWorkTimes, key, {});
         if (gone) t.commit();
         return gone;
     };

@@ -33,10 +33,15 @@ protected:
 
 TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
     const QString sql = QStringLiteral("select ") + columns() + QStringLiteral("coalesce(STAMP, '-') from CarUser");
-    StoreOwnFirm(conn(), firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")));
+    const auto store = [&](const CompanyRecord &f) {
+        qz::db::Transaction t(conn());
+        StoreOwnFirm(conn(), f, {});
+        t.commit();
+    };
+    store(firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")));
     EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기|606-86-12346|홍길동|12345|국민 123-45|중기||GIF89a")})
         << "texts trimmed, empty ones stored empty";
-    StoreOwnFirm(conn(), firm(QStringLiteral("한빛중기(주)"), QStringLiteral("606-86-12346")));
+    store(firm(QStringLiteral("한빛중기(주)"), QStringLiteral("606-86-12346")));
     EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기(주)|606-86-12346|홍길동|12345|국민 123-45|중기||-")})
         << "still one row; no seal is NULL";
 }
@@ -82,6 +87,9 @@ TEST_F(CompanyRecordsTest, TheStatusBoardKeepsItsLineBreaksAndItsFirstRow) {
     ASSERT_TRUE(board);
     EXPECT_EQ(board->key, key);
     EXPECT_EQ(board->text, QStringLiteral("새 내용\n"));
+    EXPECT_EQ(rows(QStringLiteral("select CarMent from CarMemo order by SEQ_ID")),
+              (QStringList{QStringLiteral("새 내용\r\n"), QStringLiteral("다른 줄")}))
+        << "the second row is left as it is";
 }
 
 } // namespace

@@ -54,13 +54,21 @@ TEST_F(OperatorRecordsTest, OperatorsTakeTheNextCodeAndAreChangedAndDeletedByKey
 
     OperatorRecord changed = person(QStringLiteral("김기사"), QStringLiteral("정비부"));
     changed.texts.append({QStringLiteral("MEMO"), QStringLiteral("야간")});
-    EXPECT_TRUE(ChangeOperator(conn(), kim, changed));
-    EXPECT_FALSE(ChangeOperator(conn(), park + 100, changed)) << "deleted on another PC";
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_TRUE(ChangeOperator(conn(), kim, {}, changed));
+        EXPECT_FALSE(ChangeOperator(conn(), park + 100, {}, changed)) << "deleted on another PC";
+        t.commit();
+    }
     EXPECT_EQ(operators().first(), QStringLiteral("001|김기사|정비부|야간|KIM")) << "the code and the maker stay";
 
     AddDetailRow(conn(), FamilyList(), {park, QStringLiteral("박기사"), {QStringLiteral("박아들"), QStringLiteral("12")}});
-    EXPECT_TRUE(DeleteOperator(conn(), park));
-    EXPECT_FALSE(DeleteOperator(conn(), park)) << "gone already";
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_TRUE(DeleteOperator(conn(), park, {}));
+        EXPECT_FALSE(DeleteOperator(conn(), park, {})) << "gone already";
+        t.commit();
+    }
     EXPECT_EQ(family().size(), 1) << "his details stay";
 
     // Every code taken up to 999: no operator can be added.
@@ -80,11 +88,21 @@ TEST_F(OperatorRecordsTest, DetailRowsAreWrittenWithTheOperatorAndAFailedRowUndo
                                      {kim, QStringLiteral("김기사"), {QStringLiteral(" 이부인 "), QStringLiteral("40"), {}, {}, {}, QStringLiteral("처")}});
     EXPECT_GT(wife, 0);
     EXPECT_EQ(family(), QStringList{QString::number(kim) + QStringLiteral("|김기사|이부인|40|처")});
-    EXPECT_TRUE(ChangeDetailRow(conn(), FamilyList(), wife, {kim, QStringLiteral("김기사"), {QStringLiteral("이부인"), QStringLiteral("41")}}));
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_TRUE(ChangeDetailRow(conn(), FamilyList(), wife, {},
+                                    {kim, QStringLiteral("김기사"), {QStringLiteral("이부인"), QStringLiteral("41")}}));
+        t.commit();
+    }
     EXPECT_EQ(family(), QStringList{QString::number(kim) + QStringLiteral("|김기사|이부인|41|")});
-    EXPECT_FALSE(ChangeDetailRow(conn(), FamilyList(), wife + 100, {kim, QStringLiteral("김기사"), {}})) << "deleted on another PC";
-    EXPECT_FALSE(DeleteDetailRow(conn(), CareerList(), wife)) << "the key of another list";
-    EXPECT_TRUE(DeleteDetailRow(conn(), FamilyList(), wife));
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_FALSE(ChangeDetailRow(conn(), FamilyList(), wife + 100, {}, {kim, QStringLiteral("김기사"), {}}))
+            << "deleted on another PC";
+        EXPECT_FALSE(DeleteDetailRow(conn(), CareerList(), wife, {})) << "the key of another list";
+        EXPECT_TRUE(DeleteDetailRow(conn(), FamilyList(), wife, {}));
+        t.commit();
+    }
     EXPECT_TRUE(family().isEmpty());
 
     // An operator added with a licence row the table refuses: nothing of him stays.

@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
 #include "app/DM.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -168,6 +170,29 @@ TEST_F(VehicleLookupTest, TheBoxIsSharedThroughTheSettingsAndAFailureIsReported)
     DM->AdoConnR.disconnect();
     EXPECT_EQ(offered(lookup, carNo, QString()), QStringList{QStringLiteral("(closed)")});
     EXPECT_EQ(qz::ui::MessageBox::Script::shownTexts(), QStringList{VehicleLookup::FailMessage()});
+}
+
+// The owner ledger's window (지급관리) puts a two-line hint under the number list:
+// in the program's font, under the open list, both lines show whole.
+TEST_F(VehicleLookupTest, ATwoLineHintUnderTheListShowsBothLinesWhole) {
+    VehicleLookup *lookup = make(Kind::OwnerLedger);
+    form->setFont(qz::ui::Fonts::gulimChe(12));
+    lookup->numberList()->setHint(QStringLiteral("이  동  : 좌우 방향키\r\n선  택  : 더블클릭, 엔터키,     취 소: Esc키"));
+    ASSERT_EQ(offered(lookup, carNo, QStringLiteral("경기")).size(), 2);
+    const QLabel *hint = lookup->numberList()->hint();
+    const QWidget *list = lookup->numberList()->grid();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->geometry().top(), list->geometry().bottom() + 1) << "right under the list";
+    EXPECT_LE(hint->geometry().bottom(), form->height() - 1);
+
+    // A framed label indents its text by half an "x" from the left.
+    const QFontMetrics fm(hint->font());
+    const QRect room = hint->contentsRect().adjusted(hint->margin() + fm.horizontalAdvance(u'x') / 2, hint->margin(),
+                                                     -hint->margin(), -hint->margin());
+    const QRect needed = fm.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, hint->text());
+    EXPECT_GE(needed.height(), 2 * fm.lineSpacing()) << "two lines";
+    EXPECT_TRUE(room.contains(needed)) << needed.width() << "x" << needed.height() << " in " << room.width() << "x"
+                                       << room.height();
 }
 
 TEST_F(VehicleLookupTest, OnlyRegisteredVehiclesHaveANameInTheRegister) {

@@ -39,16 +39,18 @@ TEST_F(VehicleRecordsTest, VehiclesAreWrittenTrimmedChangedByTheirLoadedNumberAn
     all.texts.clear();
     for (const QString &column : VehicleTextColumns())
         all.texts.append({column, column == QLatin1String("CARNO") ? QStringLiteral("경기12가9999") : QStringLiteral("x")});
-    EXPECT_TRUE(ChangeVehicle(conn(), QStringLiteral("경기12가3456"), all));
+    qz::db::Transaction t(conn());
+    EXPECT_TRUE(ChangeVehicle(conn(), QStringLiteral("경기12가3456"), {}, all));
     EXPECT_EQ(vehicles().first(), QStringLiteral("경기12가9999|x|x|200000|사용|KIM"));
-    EXPECT_FALSE(ChangeVehicle(conn(), QStringLiteral("경기12가3456"), vehicle(QStringLiteral("경기12가3456"), QStringLiteral("새"))))
+    EXPECT_FALSE(ChangeVehicle(conn(), QStringLiteral("경기12가3456"), {}, vehicle(QStringLiteral("경기12가3456"), QStringLiteral("새"))))
         << "renumbered or deleted meanwhile";
     const VehicleRecord photoFolder{{{QStringLiteral("SAJINDIR"), QStringLiteral("x")}}, 0, true};
-    EXPECT_THROW(ChangeVehicle(conn(), QStringLiteral("서울34나5678"), photoFolder), std::invalid_argument)
+    EXPECT_THROW(ChangeVehicle(conn(), QStringLiteral("서울34나5678"), {}, photoFolder), std::invalid_argument)
         << "a column the register window does not write";
 
-    EXPECT_TRUE(DeleteVehicle(conn(), QStringLiteral("서울34나5678")));
-    EXPECT_FALSE(DeleteVehicle(conn(), QStringLiteral("서울34나5678"))) << "gone already";
+    EXPECT_TRUE(DeleteVehicle(conn(), QStringLiteral("서울34나5678"), {}));
+    EXPECT_FALSE(DeleteVehicle(conn(), QStringLiteral("서울34나5678"), {})) << "gone already";
+    t.commit();
     EXPECT_EQ(vehicles().size(), 1);
 }
 
@@ -79,15 +81,19 @@ TEST_F(VehicleRecordsTest, InspectionPeriodsAreFoundByVehicleAndStartAndTellHowM
     for (const auto &c : changes) {
         qz::db::Transaction t(conn());
         const InspectionPeriod period{c.car, QStringLiteral("2026-02-01"), QStringLiteral("2026-07-31"), QStringLiteral("정비소")};
-        EXPECT_EQ(ChangeInspectionPeriod(conn(), c.loadedStart, period), c.written) << c.what;
+        EXPECT_EQ(ChangeInspectionPeriod(conn(), c.loadedStart, {}, period), c.written) << c.what;
         if (c.written == 1) t.commit();
     }
     EXPECT_EQ(periods(), (QStringList{QStringLiteral("7|A-1|2026-02-01|2026-07-31|정비소|KIM"),
                                      QStringLiteral("7|B-2|2026-01-01|2026-12-31||LEE"),
                                      QStringLiteral("7|B-2|2026-01-01|2026-03-31||LEE")}))
         << "a change met by two rows was rolled back by its caller";
-    EXPECT_EQ(DeleteInspectionPeriod(conn(), QStringLiteral("A-1"), jan), 0);
-    EXPECT_EQ(DeleteInspectionPeriod(conn(), QStringLiteral("A-1"), QStringLiteral("2026-02-01")), 1);
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_EQ(DeleteInspectionPeriod(conn(), QStringLiteral("A-1"), jan, {}), 0);
+        EXPECT_EQ(DeleteInspectionPeriod(conn(), QStringLiteral("A-1"), QStringLiteral("2026-02-01"), {}), 1);
+        t.commit();
+    }
     EXPECT_EQ(periods().size(), 2) << "the other vehicle's periods stay";
 }
 

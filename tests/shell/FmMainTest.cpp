@@ -8,6 +8,7 @@
 #include "fleet/FmBoHeom.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
+#include "fleet/InsuranceContractPanel.h"
 #include "registers/FmAddConsul.h"
 #include "registers/FmCarAdd.h"
 #include "app/DM.h"
@@ -327,7 +328,7 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         main->sbCarFeeClick();
         main->N13Click();
         // The insurance window searched a vehicle and date that had no contract yet.
-        qz::test::opened<TFmBoHeom>()->EdCarNo->setText(QStringLiteral("R1"));
+        qz::test::opened<TFmBoHeom>()->Contract->EdCarNo->setText(QStringLiteral("R1"));
         qz::test::opened<TFmBoHeom>()->BtnSearchClick();
         ASSERT_EQ(qz::test::opened<TFmBoHeom>()->LoadedKey(), 0);
         main->N9Click();   // not one of the five

@@ -52,16 +52,12 @@ void AppFixture::addUser(const QString &id, const QString &password, const QStri
 void AppFixture::addUserTo(qz::db::Connection &conn, const QString &id, const QString &password, const QString &grade,
                            const QString &name) {
     const bool top = grade == QLatin1String("HI");
-    UserAccounts::WriteUser(conn, {id, name, QString(), top ? QString() : grade, top}, Passwords::Hash(password));
+    UserAccounts::AddUser(conn, {id, name, QString(), top ? QString() : grade, top}, Passwords::Hash(password));
 }
 
 void AppFixture::loginAs(const QString &id, const QString &grade, const QString &name) {
     addUser(id, QStringLiteral("pw"), grade, name);
-    LoginOk = true;
-    CurrentUserId = id;
-    CurrentUserGrade = grade;
-    SeeAllUsers = grade == QLatin1String("HI") || grade == GradeA() || grade == GradeB();
-    CurrentUserName = name;
+    SetLoginState(id, grade, name);
 }
 
 QString AppFixture::scalar(const QString &sql) {

@@ -39,23 +39,36 @@ QString RowChangedText(RowPurpose purpose) {
     const QString what = purpose == RowPurpose::Delete ? QStringLiteral("삭제하지") : QStringLiteral("저장하지");
     return QStringLiteral("이 자료를 불러온 뒤에 다른 PC에서 자료를 수정하였습니다.\r\r"
                           "덮어쓰지 않도록 %1 않았습니다. 입력하신 내용은 화면에 그대로 있습니다.\r"
-                          "목록에서 자료를 다시 선택하거나 다시 조회하면 바뀐 자료를 불러옵니다.")
+                          "바뀐 자료는 다시 조회하거나 이 창을 닫았다가 다시 열면 불러옵니다.")
         .arg(what);
 }
 
 RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
                         RowVersion loaded, RowPurpose purpose) {
+    return ClaimLoadedRow(conn, table, RowKey{{keyColumn, key}}, loaded, purpose);
+}
+
+RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &key, RowVersion loaded,
+                        RowPurpose purpose) {
     RequireTransaction(conn, "ClaimLoadedRow");
     if (!loaded.isKnown()) return RowClaim::Unchecked;
+    QString where;
+    for (int i = 0; i < key.size(); ++i)
+        where += QStringLiteral("%1 = :KEY%2_ and ").arg(key[i].first).arg(i);
+    const auto bindKey = [&key](Query &q) {
+        for (int i = 0; i < key.size(); ++i) q.bindVariant(QStringLiteral("KEY%1_").arg(i), key[i].second);
+    };
     // The comparison and the lock are one statement: a row that another PC changes
     // after it matched waits for this transaction (or fails it as a lock conflict).
-    Query held(conn, QStringLiteral("select 1 from %1 where %2 = :KEY_ and RDB$RECORD_VERSION = :VERSION_ with lock")
-                         .arg(table, keyColumn));
-    held.bindVariant(QStringLiteral("KEY_"), key);
+    Query held(conn, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
+    bindKey(held);
     held.bindInt(QStringLiteral("VERSION_"), loaded.number);
     held.open();
     if (!held.isEmpty()) return RowClaim::Claimed;
-    if (!CurrentRowVersion(conn, table, keyColumn, key).isKnown()) return RowClaim::Gone;
+    Query there(conn, QStringLiteral("select 1 from %1 where %2 1 = 1").arg(table, where));
+    bindKey(there);
+    there.open();
+    if (there.isEmpty()) return RowClaim::Gone;
     throw DbError(RowChangedText(purpose), 0, 0, QStringLiteral("ROW_CHANGED"));
 }
 

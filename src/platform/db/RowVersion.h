@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -54,6 +56,11 @@ enum class RowClaim {
 // typed). Refuses to run outside an explicit read-write transaction.
 RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
                         RowVersion loaded, RowPurpose purpose = RowPurpose::Change);
+
+// The same for a row keyed by several columns (column, value), all of them compared.
+using RowKey = QList<QPair<QString, QVariant>>;
+RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &key, RowVersion loaded,
+                        RowPurpose purpose = RowPurpose::Change);
 
 // The Korean texts of that refusal.
 QString RowChangedText(RowPurpose purpose);

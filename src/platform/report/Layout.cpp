@@ -128,7 +128,7 @@ void shift(PageItem &item, double dy) {
 
 // Prints the page number, and the page count where it is known (total >= 0), into the page's
 // number texts. False when a text prints the count and it is not known yet.
-bool printPageNumbers(Page &page, int total) {
+bool fillPageNumbers(Page &page, int total) {
     bool complete = true;
     const QString number = QString::number(page.number);
     for (PageItem &item : page.items) {
@@ -166,14 +166,69 @@ bool printsPageCount(const QList<Report *> &reports) {
 
 } // namespace
 
-// Lays reports out into pages. Each page goes to the sink once it is complete, and only the page
-// being filled is kept, so a job of any length takes the memory of a page. Without a sink the
-// engine counts: every hook runs as in a layout, but no item is placed.
-class Engine {
+// What a layout has reached between two steps, apart from the page being filled: a mark of a
+// JobLayout keeps a copy and puts it back.
+struct EngineState {
+    enum class Phase { ReportStart, ReportOpen, Rows, ReportEnd, JobEnd, Done };
+    Phase m_phase = Phase::ReportStart;
+    int m_next = 0;                      // the report to start next
+    QVariantList m_keys;                 // group keys of the row printed last
+
+    int m_pages = 0;                     // pages begun
+    bool m_pageOpen = false;
+    bool m_firstPageOfReport = false;
+    double m_y = 0;
+    int m_bodyStart = 0;                 // first body band of the current page
+    std::vector<int> m_bandItemStart;    // per band of the current page: its first item
+
+    Report *m_r = nullptr;
+    int m_reportIndex = 0;
+    RowSource *m_rows = nullptr;
+    int m_levels = 2;                    // report, groups..., page
+    QHash<QString, int> m_sumSlots;
+    std::vector<int> m_sumField;
+    std::vector<std::function<QVariant(const RowSource &)>> m_sumValue;
+    std::vector<std::vector<RunningSum>> m_sums;   // [level][slot]
+    std::vector<qint64> m_counts;                  // [level]
+    std::vector<int> m_groupFields;
+    QHash<QString, int> m_fieldCache;
+    int m_detailCount = 0;
+    int m_rowsOnPage = 0;
+    int m_lastRowPos = -1;
+    // Whether what the current report's hooks keep between bands can be put back (see
+    // Report::keepBetweenPages).
+    bool m_hooksRestorable = true;
+};
+
+// Lays reports out into pages, a step (a report's start, a row, a report's end) at a time. Each
+// page goes to the sink once it is complete, and only the page being filled is kept, so a job of
+// any length takes the memory of a page. Pages that are not placed are only counted: every hook
+// runs as in a layout, but no item is placed.
+class Engine : private EngineState {
 public:
-    // total: the job's page count where a counting pass found it, else -1.
-    Engine(const PageSink *sink, int total) : m_sink(sink), m_total(total) {}
+    // total: the job's page count where a counting pass found it, else -1. Without a sink the
+    // engine counts.
+    Engine(const PageSink *sink, int total) : m_sink(sink), m_total(total), m_placeAll(sink != nullptr) {}
+    // Steps page by page for JobLayout: every page goes to the sink, placed or not, and none
+    // waits for the page count.
+    explicit Engine(const JobLayout::Sink *sink) : m_stepSink(sink), m_total(-1), m_placeAll(false) {}
+
     int run(const QList<Report *> &reports);
+    void start(const QList<Report *> &reports) { m_reports = reports; }
+    bool step();
+
+    // The pages from `from` to `to` are placed from their next begun page on; the rest counted.
+    void placePages(int from, int to) {
+        m_placeFrom = from;
+        m_placeTo = to;
+    }
+    bool done() const { return m_phase == Phase::Done; }
+    int pagesBegun() const { return m_pages; }
+    bool pageOpen() const { return m_pageOpen; }
+    bool canMark() const;
+    bool atReportStart() const { return m_phase == Phase::ReportOpen; }
+    std::shared_ptr<const JobLayout::MarkData> mark() const;
+    void restore(const JobLayout::MarkData &mark);
 
     // Services for band hooks.
     Report &report() const { return *m_r; }
@@ -189,8 +244,13 @@ public:
 private:
     enum class Placed { Printed, Skipped, Disabled };
 
-    void runReport(Report &r, int index);
+    void closeLastReport();
+    void openReport();
+    void printRow();
+    void endReport();
+    void endJob();
     void prepare(Report &r);
+    void prepareItems(Report &r);
     void prepareBand(Band *band);
     int sumSlot(const QString &name);
     int pageLevel() const { return m_levels - 1; }
@@ -201,7 +261,7 @@ private:
     void closeGroups(int from);
 
     Page &page() { return m_page; }
-    bool counting() const { return !m_sink; }
+    bool counting() const { return !m_placing; }
     double contentBottom() const;
     double footerTop() const;
     bool hasBody() { return m_pageOpen && int(page().bands.size()) > m_bodyStart; }
@@ -226,34 +286,32 @@ private:
     TextWidths &widthsOf(const QFont &font);
     double lineHeight(const QFont &font);
 
-    const PageSink *m_sink;
+    const PageSink *m_sink = nullptr;
+    const JobLayout::Sink *m_stepSink = nullptr;
     int m_total;
+    QList<Report *> m_reports;
     Page m_page;                         // the page being filled
-    int m_pages = 0;                     // pages begun
     std::deque<Page> m_held;             // complete pages waiting for the page count
-    bool m_pageOpen = false;
-    bool m_firstPageOfReport = false;
-    double m_y = 0;
-    int m_bodyStart = 0;                 // first body band of the current page
-    std::vector<int> m_bandItemStart;    // per band of the current page: its first item
-
-    Report *m_r = nullptr;
-    int m_reportIndex = 0;
-    RowSource *m_rows = nullptr;
-    int m_levels = 2;                    // report, groups..., page
-    QHash<QString, int> m_sumSlots;
-    std::vector<int> m_sumField;
-    std::vector<std::function<QVariant(const RowSource &)>> m_sumValue;
-    std::vector<std::vector<RunningSum>> m_sums;   // [level][slot]
-    std::vector<qint64> m_counts;                  // [level]
-    std::vector<int> m_groupFields;
-    QHash<QString, int> m_fieldCache;
-    int m_detailCount = 0;
-    int m_rowsOnPage = 0;
-    int m_lastRowPos = -1;
+    bool m_placeAll;
+    int m_placeFrom = 0, m_placeTo = -1;
+    bool m_placing = false;              // the page being filled is placed...
+    bool m_pageWhole = false;            // ... from its start, rows carried over from the page before included
     QHash<QString, double> m_lineHeights;
     std::deque<TextWidths> m_textWidths;   // a job has few fonts
     size_t m_itemsPerPage = 256;
+};
+
+// A copy of the layout's state between two steps (see JobLayout).
+struct JobLayout::MarkData {
+    EngineState state;
+    // The page being filled as it was counted: its bands, none of its items.
+    QSizeF size;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    int number = 0;
+    int report = 0;
+    std::vector<PlacedBand> bands;
+    int rowPosition = -1;
+    std::vector<std::function<void()>> hooksBack;
 };
 
 // ---- BandContext ----
@@ -271,35 +329,51 @@ void BandContext::addToSum(const QString &name, const QVariant &value) const { m
 // ---- Engine: reports and rows ----
 
 int Engine::run(const QList<Report *> &reports) {
-    for (int i = 0; i < reports.size(); ++i) {
-        Report &r = *reports[i];
-        if (m_pageOpen && r.startOnNewPage()) finishPage(true);
-        runReport(r, i);
+    start(reports);
+    while (step()) {
     }
-    if (m_pageOpen) finishPage(true);
-    if (m_total >= 0 && m_total != m_pages)
-        qWarning("report: the counting pass found %d pages, the layout %d: a hook does not start again in onStart", m_total, m_pages);
-    for (Page &p : m_held) {
-        printPageNumbers(p, m_pages);
-        (*m_sink)(std::move(p));
-    }
-    m_held.clear();
     return m_pages;
 }
 
-void Engine::runReport(Report &r, int index) {
+bool Engine::step() {
+    switch (m_phase) {
+    case Phase::ReportStart: closeLastReport(); break;
+    case Phase::ReportOpen: openReport(); break;
+    case Phase::Rows: printRow(); break;
+    case Phase::ReportEnd: endReport(); break;
+    case Phase::JobEnd: endJob(); break;
+    case Phase::Done: break;
+    }
+    return m_phase != Phase::Done;
+}
+
+// The page of the report before is finished where the next one begins on a page of its own.
+void Engine::closeLastReport() {
+    if (m_next >= int(m_reports.size())) {
+        m_phase = Phase::JobEnd;
+        return;
+    }
+    if (m_pageOpen && m_reports[m_next]->startOnNewPage()) finishPage(true);
+    m_phase = Phase::ReportOpen;
+}
+
+void Engine::openReport() {
+    Report &r = *m_reports[m_next];
     m_r = &r;
-    m_reportIndex = index;
+    m_reportIndex = m_next++;
     m_rows = r.rows();
     if (r.m_onStart) r.m_onStart(r);
     prepare(r);
     if (m_rows) m_rows->first();
     m_detailCount = 0;
     m_lastRowPos = -1;
+    m_phase = Phase::ReportEnd;
 
     const bool hasRows = !m_rows || !m_rows->eof();
-    if (!hasRows && !r.printIfEmpty()) return;
-
+    if (!hasRows && !r.printIfEmpty()) {
+        m_phase = Phase::ReportStart;
+        return;
+    }
     if (!m_pageOpen) {
         m_firstPageOfReport = true;
         newPage();
@@ -308,32 +382,39 @@ void Engine::runReport(Report &r, int index) {
         m_rowsOnPage = 0;
         placeBody(r.m_titleBand.get(), 0);
     }
-
-    Band *detail = r.m_detail.get();
     if (!m_rows) {
-        placeBody(detail, 0);
+        placeBody(r.m_detail.get(), 0);
     } else if (!m_rows->eof()) {
         openGroups(0);
-        QVariantList keys = groupKeys();
-        for (;;) {
-            // Sums take the row as it prints, so a detail band's running sum includes its own row.
-            if (placeBody(detail, 0, false, true) == Placed::Disabled) accumulate();
-            m_lastRowPos = m_rows->position();
-            m_rows->next();
-            if (m_rows->eof()) break;
-            if (m_groupFields.empty()) continue;
-            const QVariantList next = groupKeys();
-            int changed = 0;
-            while (changed < next.size() && next[changed] == keys[changed]) ++changed;
-            if (changed < next.size()) {
-                closeGroups(changed);
-                keys = next;
-                openGroups(changed);
-            }
-        }
-        closeGroups(0);
+        m_keys = groupKeys();
+        m_phase = Phase::Rows;
     }
+}
 
+void Engine::printRow() {
+    // Sums take the row as it prints, so a detail band's running sum includes its own row.
+    if (placeBody(m_r->m_detail.get(), 0, false, true) == Placed::Disabled) accumulate();
+    m_lastRowPos = m_rows->position();
+    m_rows->next();
+    if (m_rows->eof()) {
+        closeGroups(0);
+        m_phase = Phase::ReportEnd;
+        return;
+    }
+    if (m_groupFields.empty()) return;
+    const QVariantList next = groupKeys();
+    int changed = 0;
+    while (changed < next.size() && next[changed] == m_keys[changed]) ++changed;
+    if (changed < next.size()) {
+        closeGroups(changed);
+        m_keys = next;
+        openGroups(changed);
+    }
+}
+
+void Engine::endReport() {
+    Report &r = *m_r;
+    Band *detail = r.m_detail.get();
     if (detail && detail->isEnabled()) {
         while (m_detailCount < r.minimumRows())
             if (placeBody(detail, 0, true) != Placed::Printed) break;
@@ -346,6 +427,19 @@ void Engine::runReport(Report &r, int index) {
         }
     }
     placeSummary();
+    m_phase = Phase::ReportStart;
+}
+
+void Engine::endJob() {
+    if (m_pageOpen) finishPage(true);
+    m_phase = Phase::Done;
+    if (m_total >= 0 && m_total != m_pages)
+        qWarning("report: the counting pass found %d pages, the layout %d: a hook does not start again in onStart", m_total, m_pages);
+    for (Page &p : m_held) {
+        fillPageNumbers(p, m_pages);
+        (*m_sink)(std::move(p));
+    }
+    m_held.clear();
 }
 
 void Engine::prepare(Report &r) {
@@ -355,18 +449,24 @@ void Engine::prepare(Report &r) {
     m_sumValue.clear();
     m_fieldCache.clear();
     for (auto &[name, fn] : r.m_computedSums) m_sumValue[size_t(sumSlot(name))] = fn;
+    prepareItems(r);
+    m_groupFields.clear();
+    for (const auto &group : r.m_groups)
+        m_groupFields.push_back(m_rows && !group->keyFunction() ? m_rows->fieldIndex(group->field()) : -1);
+    m_sums.assign(size_t(m_levels), std::vector<RunningSum>(m_sumField.size()));
+    m_counts.assign(size_t(m_levels), 0);
+    m_hooksRestorable = r.m_keepsDeclared || !r.hasBandHooks();
+}
 
+// Texts find their field or sum by index, resolved for the report being laid out.
+void Engine::prepareItems(Report &r) {
     Band *fixed[] = {r.m_titleBand.get(), r.m_pageHeader.get(), r.m_columnHeader.get(),
                      r.m_detail.get(), r.m_summary.get(), r.m_pageFooter.get()};
     for (Band *band : fixed) prepareBand(band);
-    m_groupFields.clear();
     for (const auto &group : r.m_groups) {
         prepareBand(group->headerIfAny());
         prepareBand(group->footerIfAny());
-        m_groupFields.push_back(m_rows && !group->keyFunction() ? m_rows->fieldIndex(group->field()) : -1);
     }
-    m_sums.assign(size_t(m_levels), std::vector<RunningSum>(m_sumField.size()));
-    m_counts.assign(size_t(m_levels), 0);
 }
 
 void Engine::prepareBand(Band *band) {
@@ -470,6 +570,8 @@ void Engine::newPage() {
     m_page.orientation = m_r->page().orientation;
     m_page.number = ++m_pages;
     m_page.report = m_reportIndex;
+    m_placing = m_placeAll || (m_placeFrom <= m_pages && m_pages <= m_placeTo);
+    m_pageWhole = m_placing;
     // Items hold fonts, which copy rather than move: room for a page's worth spares the copies.
     if (!counting()) m_page.items.reserve(m_itemsPerPage);
     m_pageOpen = true;
@@ -497,9 +599,15 @@ void Engine::finishPage(bool lastOfReport) {
 }
 
 void Engine::deliverPage() {
+    if (m_stepSink) {
+        // The page count is printed by the one who shows the page, once it is known.
+        if (!counting()) fillPageNumbers(m_page, -1);
+        (*m_stepSink)(std::move(m_page), m_placing && m_pageWhole);
+        return;
+    }
     if (counting()) return;
     // Pages keep their order: once one waits for the page count, the rest wait behind it.
-    if (!printPageNumbers(m_page, m_total) || !m_held.empty()) {
+    if (!fillPageNumbers(m_page, m_total) || !m_held.empty()) {
         m_held.push_back(std::move(m_page));
         return;
     }
@@ -590,7 +698,10 @@ bool Engine::moveTrailingRows() {
     m_bandItemStart.resize(size_t(from));
 
     const double oldTop = movedBands.front().top;
+    const bool movedItemsPlaced = m_placing;
     newPage();
+    // Rows of a page that was only counted come without their items.
+    if (!movedItemsPlaced) m_pageWhole = false;
     const double dy = m_y - oldTop;
     std::vector<PageItem> &target = page().items;
     const int base = int(target.size());
@@ -819,6 +930,82 @@ double Engine::lineHeight(const QFont &font) {
     const double mm = QFontMetricsF(font, &referenceDevice()).lineSpacing() / kRefDotsPerMm;
     m_lineHeights.insert(key, mm);
     return mm;
+}
+
+// ---- Engine: marks ----
+
+bool Engine::canMark() const {
+    // A report about to open starts its hooks again in onStart, and the one before runs none
+    // any more; with no page open, nothing of the report before is still to be placed.
+    if (m_phase == Phase::ReportOpen || (!m_pageOpen && m_phase != Phase::Rows && m_phase != Phase::ReportEnd)) return true;
+    return m_r && m_hooksRestorable && (!m_rows || m_rows->position() >= 0);
+}
+
+std::shared_ptr<const JobLayout::MarkData> Engine::mark() const {
+    auto mark = std::make_shared<JobLayout::MarkData>();
+    mark->state = *this;
+    // The page being filled is kept as counted: whoever starts from here places only the pages
+    // begun after it.
+    std::fill(mark->state.m_bandItemStart.begin(), mark->state.m_bandItemStart.end(), 0);
+    mark->size = m_page.size;
+    mark->orientation = m_page.orientation;
+    mark->number = m_page.number;
+    mark->report = m_page.report;
+    mark->bands = m_page.bands;
+    mark->rowPosition = m_rows ? m_rows->position() : -1;
+    if (m_r)
+        for (const auto &keep : m_r->m_keeps) mark->hooksBack.push_back(keep());
+    return mark;
+}
+
+void Engine::restore(const JobLayout::MarkData &mark) {
+    static_cast<EngineState &>(*this) = mark.state;
+    m_page = Page();
+    m_page.size = mark.size;
+    m_page.orientation = mark.orientation;
+    m_page.number = mark.number;
+    m_page.report = mark.report;
+    m_page.bands = mark.bands;
+    m_placing = false;
+    m_pageWhole = false;
+    m_held.clear();
+    if (m_rows && mark.rowPosition >= 0) m_rows->setPosition(mark.rowPosition);
+    for (const auto &back : mark.hooksBack) back();
+    if (m_r) prepareItems(*m_r);
+}
+
+void printPageNumbers(Page &page, int total) {
+    if (fillPageNumbers(page, total)) return;
+    for (PageItem &item : page.items)
+        if (item.pageFormat.contains(QStringLiteral("%2"))) item.text.replace(QStringLiteral("%2"), QStringLiteral("…"));
+}
+
+bool JobLayout::Mark::leadsWholeTo(int page) const {
+    return m_data && (m_data->state.m_pages <= page - 2 || (m_data->state.m_pages == page - 1 && !m_data->state.m_pageOpen));
+}
+
+int JobLayout::Mark::pagesBegun() const { return m_data ? m_data->state.m_pages : 0; }
+
+JobLayout::JobLayout(const Job &job, Sink sink) : m_sink(std::move(sink)), m_engine(std::make_unique<Engine>(&m_sink)) {
+    m_engine->start(job.reports());
+}
+
+JobLayout::~JobLayout() = default;
+
+void JobLayout::placePages(int from, int to) { m_engine->placePages(from, to); }
+bool JobLayout::step() { return m_engine->step(); }
+bool JobLayout::done() const { return m_engine->done(); }
+int JobLayout::pagesBegun() const { return m_engine->pagesBegun(); }
+bool JobLayout::canMark() const { return m_engine->canMark(); }
+bool JobLayout::atReportStart() const { return m_engine->atReportStart(); }
+JobLayout::Mark JobLayout::mark() const { return Mark(m_engine->mark()); }
+
+bool JobLayout::leadsWholeTo(int page) const {
+    return m_engine->pagesBegun() <= page - 2 || (m_engine->pagesBegun() == page - 1 && !m_engine->pageOpen());
+}
+
+void JobLayout::restore(const Mark &mark) {
+    if (mark.m_data) m_engine->restore(*mark.m_data);
 }
 
 Job::Job(Report &report) : m_reports{&report} {}

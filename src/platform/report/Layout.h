@@ -5,14 +5,16 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace qz::report {
 
+class Engine;
 class Report;
 
 // A print job not laid out yet: reports one after another, page numbers and the page count
 // running over the whole job. Outputs take a job and lay it out page by page as they write it
-// (JobOutput.h, preview/Preview.h); the preview lays it out whole.
+// (JobOutput.h, preview/Preview.h); the preview lays out the pages it shows (JobLayout).
 class Job {
 public:
     Job(Report &report);
@@ -50,5 +52,70 @@ int layoutPages(const Job &job, const PageSink &sink);
 // The page count of the job from a pass that runs every hook as a layout does but places no
 // item and keeps no page.
 int countPages(const Job &job);
+
+// Prints the page number and the page count into the page's number texts (items with a
+// pageFormat); where the count is not known yet (total < 0), "…" stands for it.
+void printPageNumbers(Page &page, int total);
+
+// A job laid out a step at a time (a report's start, a row, a report's end), for an output that
+// shows pages as they are wanted (the preview). Every page goes to the sink when it is complete;
+// only the pages asked for are placed (their items laid out), the others are counted, with every
+// hook run as in a layout. Page-count texts are left for the receiver (printPageNumbers).
+//
+// A mark keeps the layout's state between two steps: the engine's running sums and counts, the
+// row the report is at and what the report's hooks keep (Report::keepBetweenPages). Put back, the
+// layout goes on from there as it went the first time, so that a page far behind is reached from
+// the mark before it instead of from the start of the job. The reports, their rows and hooks
+// must outlive the layout. Hooks' exceptions pass through.
+class JobLayout {
+public:
+    // `whole`: the page was placed from its start, everything it carries included. A page that is
+    // not whole has its size and bands but not (all) its items.
+    using Sink = std::function<void(Page &&page, bool whole)>;
+    struct MarkData;
+
+    class Mark {
+    public:
+        Mark() = default;
+        bool isNull() const { return !m_data; }
+        int pagesBegun() const;
+        // Whether laying out from the mark gives `page` whole, placing it and the page before.
+        bool leadsWholeTo(int page) const;
+
+    private:
+        friend class JobLayout;
+        explicit Mark(std::shared_ptr<const MarkData> data) : m_data(std::move(data)) {}
+        std::shared_ptr<const MarkData> m_data;
+    };
+
+    JobLayout(const Job &job, Sink sink);
+    ~JobLayout();
+    JobLayout(const JobLayout &) = delete;
+    JobLayout &operator=(const JobLayout &) = delete;
+
+    // The pages from `from` to `to` are placed, from the next page begun on; (0, -1) places none.
+    void placePages(int from, int to);
+    // One step; false once the job is done.
+    bool step();
+    bool done() const;
+    // Pages begun so far, the one being filled included.
+    int pagesBegun() const;
+    // The same test as Mark::leadsWholeTo, for going on from here.
+    bool leadsWholeTo(int page) const;
+
+    // Whether a mark here restores the layout faithfully: always at the start of a report;
+    // within a report when its rows can go back to a position and its bands' and items' hooks
+    // keep nothing between pages, or say what they keep.
+    bool canMark() const;
+    // Before the next report's onStart.
+    bool atReportStart() const;
+    Mark mark() const;
+    // Goes back (or forward) to the mark. The reports' rows and hook state become the mark's.
+    void restore(const Mark &mark);
+
+private:
+    Sink m_sink;
+    std::unique_ptr<Engine> m_engine;
+};
 
 } // namespace qz::report

@@ -85,6 +85,23 @@ Band *Report::bandIfAny(BandKind kind) const {
     return nullptr;
 }
 
+bool Band::hasHooks() const {
+    if (m_before || m_after) return true;
+    for (const auto &item : m_items)
+        if (item->printHook()) return true;
+    return false;
+}
+
+bool Report::hasBandHooks() const {
+    for (const Band *band : {m_titleBand.get(), m_pageHeader.get(), m_columnHeader.get(), m_detail.get(), m_summary.get(),
+                             m_pageFooter.get()})
+        if (band && band->hasHooks()) return true;
+    for (const auto &group : m_groups)
+        for (const Band *band : {group->headerIfAny(), group->footerIfAny()})
+            if (band && band->hasHooks()) return true;
+    return false;
+}
+
 Group &Report::addGroup(const QString &field) {
     m_groups.push_back(std::make_unique<Group>(this, field));
     return *m_groups.back();

@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace qz::report {
@@ -94,6 +95,8 @@ public:
 
     const std::vector<std::unique_ptr<Item>> &items() const { return m_items; }
     Item *item(QStringView name) const;
+    // Whether the band or one of its items has a hook.
+    bool hasHooks() const;
 
 private:
     friend class Engine;
@@ -185,6 +188,25 @@ public:
     // reset a form's counters, read settings, set labels.
     void onStart(std::function<void(Report &)> hook) { m_onStart = std::move(hook); }
 
+    // What the hooks keep from band to band in values of their own (running sums, carried
+    // totals), so that the preview, which goes back to a page from a mark on the way
+    // (JobLayout), finds them as they were there: the values are copied at each mark and put
+    // back. Called with no value, it says that the hooks keep nothing. A report whose bands or
+    // items have hooks and that says nothing is laid out again from its start to reach a page
+    // behind; onStart and text hooks (Text::onPrint) are taken to keep nothing between bands.
+    // Items that hooks change are not put back: a hook that relies on what it set on an earlier
+    // band names that value here too.
+    template <class... T>
+    void keepBetweenPages(T &...values) {
+        m_keepsDeclared = true;
+        if constexpr (sizeof...(T) > 0)
+            m_keeps.push_back([&values...]() -> std::function<void()> {
+                return [&values..., kept = std::make_tuple(values...)] { std::tie(values...) = kept; };
+            });
+    }
+    // Whether a band or an item has a hook that runs as it prints.
+    bool hasBandHooks() const;
+
     // Page header on the report's first page too (default) or only from the second page on.
     void setPageHeaderOnFirstPage(bool on) { m_headerOnFirst = on; }
     // Page footer on the last page too (default). Without it, the summary may use the room the
@@ -240,6 +262,8 @@ private:
     std::unique_ptr<RowSource> m_ownedRows;
     std::vector<std::pair<QString, std::function<QVariant(const RowSource &)>>> m_computedSums;
     std::function<void(Report &)> m_onStart;
+    std::vector<std::function<std::function<void()>()>> m_keeps;
+    bool m_keepsDeclared = false;
     bool m_headerOnFirst = true;
     bool m_footerOnLast = true;
     int m_rowsPerPage = 0;

@@ -1,4 +1,5 @@
 #include "PdfTools.h"
+#include "ReportForms.h"
 
 #include "platform/report/JobOutput.h"
 #include "platform/report/Layout.h"
@@ -13,125 +14,12 @@
 #include <gtest/gtest.h>
 
 using namespace qz::report;
+using qz::test::describePage;
+using qz::test::Ledger;
 using qz::test::popplerOutput;
+using qz::test::RuledList;
 
 namespace {
-
-QString num(double v) { return QString::number(v, 'g', 17); }
-QString rectText(const QRectF &r) { return num(r.x()) + u',' + num(r.y()) + u',' + num(r.width()) + u',' + num(r.height()); }
-
-// Everything a page carries, so that two layouts of a job can be compared page by page.
-QString describePage(const Page &page) {
-    QString out = QStringLiteral("page %1 of report %2, %3 x %4, orientation %5\n")
-                      .arg(page.number)
-                      .arg(page.report)
-                      .arg(num(page.size.width()), num(page.size.height()))
-                      .arg(int(page.orientation));
-    for (const PlacedBand &b : page.bands)
-        out += QStringLiteral("band %1 at %2 +%3 row %4 fill %5 report %6\n")
-                   .arg(int(b.kind))
-                   .arg(num(b.top), num(b.height))
-                   .arg(b.row)
-                   .arg(b.fill)
-                   .arg(b.report);
-    for (const PageItem &i : page.items)
-        out += QStringLiteral("item %1 %2 [%3] \"%4\" %5 %6 %7 lines %8 from %9")
-                   .arg(int(i.kind))
-                   .arg(i.name, rectText(i.rect), i.text, i.font.toString(), i.color.name())
-                   .arg(int(i.alignment))
-                   .arg(num(i.lineHeight), num(i.blockTop)) +
-               QStringLiteral(" line %1 pen %2 %3 fill %4 image %5 clip [%6] blend %7\n")
-                   .arg(rectText(QRectF(i.line.p1(), i.line.p2())), num(i.penWidth))
-                   .arg(int(i.penStyle))
-                   .arg(i.fill.isValid() ? i.fill.name() : QStringLiteral("-"))
-                   .arg(i.image.cacheKey())
-                   .arg(rectText(i.clip))
-                   .arg(int(i.blend));
-    return out;
-}
-
-// A year's ledger as the firms print it: grouped by vehicle with subtotals, a running balance
-// that a hook keeps (started again in onStart), rows a hook makes taller or leaves out, a text
-// hook, page numbers, and the totals kept together with their last rows.
-struct Ledger {
-    Report report;
-    TableRows rows{{QStringLiteral("CarNo"), QStringLiteral("WorkDay"), QStringLiteral("Memo"), QStringLiteral("Money")}};
-    Text *pageNo = nullptr;
-    qint64 balance = 0;
-
-    Ledger(int count, const QString &pageFormat) {
-        for (int i = 0; i < count; ++i)
-            rows.append({QStringLiteral("경기%1가%2").arg(10 + i / 97).arg(1000 + i / 97),
-                         QDate(2025, 1, 1).addDays(i * 365 / std::max(count, 1)).toString(Qt::ISODate),
-                         i % 11 == 0 ? QStringLiteral("엔진오일 교환\n브레이크 점검") : QStringLiteral("주유"),
-                         // Amounts that never come again, as mileages and balances are.
-                         qint64(10000 + 7 * i) * (i % 13 == 0 ? -1 : 1)});
-        report.setTitle(QStringLiteral("차량별 경비 원장"));
-        report.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(10, 12, 10, 10)));
-        report.pageHeader().setHeight(12).addText(QRectF(0, 0, 150, 10), QStringLiteral("차량별 경비 원장")).setName(QStringLiteral("title"))
-            .setFont(reportFont(QStringLiteral("굴림"), 16, true));
-        pageNo = &report.pageHeader().addPageNumber(QRectF(150, 0, 40, 10), pageFormat).setName(QStringLiteral("pageNo"));
-        report.columnHeader().setHeight(6).addGrid({0, 40, 70, 150, 190}, {0, 6});
-
-        Band &detail = report.detail().setHeight(6);
-        detail.addField(QRectF(0, 0, 40, 6), QStringLiteral("WorkDay")).setName(QStringLiteral("day"));
-        detail.addField(QRectF(40, 0, 30, 6), QStringLiteral("CarNo")).setName(QStringLiteral("car")).setShrinkToFit(true);
-        detail.addField(QRectF(70, 0, 80, 6), QStringLiteral("Memo")).setName(QStringLiteral("memo")).setFont(reportFont(QStringLiteral("돋움"), 8));
-        detail.addField(QRectF(150, 0, 40, 6), QStringLiteral("Money"), QStringLiteral("#,0")).setName(QStringLiteral("money"))
-            .setAlignment(Qt::AlignRight | Qt::AlignVCenter)
-            .beforePrint([](Text &item, BandContext &ctx) {
-                item.setColor(ctx.value(QStringLiteral("Money")).toLongLong() < 0 ? Qt::red : Qt::black);
-            });
-        Text &running = detail.addText(QRectF(190, 0, 0.1, 6)).setName(QStringLiteral("balance"));
-        detail.addGrid({0, 40, 70, 150, 190}, {0});
-        detail.beforePrint([this, &detail, &running](BandContext &ctx) {
-            const qint64 money = ctx.value(QStringLiteral("Money")).toLongLong();
-            if (money % 100 == 21) {
-                ctx.skip();
-                return;
-            }
-            // Two-line memos take a taller row.
-            detail.setHeight(ctx.value(QStringLiteral("Memo")).toString().contains(u'\n') ? 10 : 6);
-            balance += money;
-            running.setText(QString::number(balance));
-        });
-        running.onPrint([this](QString &text) { text = QStringLiteral("잔액 ") + text + (balance < 0 ? QStringLiteral("△") : QString()); });
-
-        Group &byCar = report.addGroup(QStringLiteral("CarNo"));
-        byCar.header().setHeight(7).addField(QRectF(0, 0, 60, 7), QStringLiteral("CarNo")).setName(QStringLiteral("groupCar"));
-        Band &sub = byCar.footer().setHeight(7);
-        sub.addText(QRectF(0, 0, 40, 7), QStringLiteral("소   계"));
-        sub.addSum(QRectF(150, 0, 40, 7), QStringLiteral("Money"), QStringLiteral("#,0")).setName(QStringLiteral("subMoney"));
-        report.summary().setHeight(14).addSum(QRectF(150, 0, 40, 7), QStringLiteral("Money"), QStringLiteral("#,0")).setName(QStringLiteral("total"));
-        report.summary().addText(QRectF(0, 7, 40, 7)).setCount().setName(QStringLiteral("count"));
-        report.pageFooter().setHeight(8).addText(QRectF(0, 0, 190, 8), QStringLiteral("대한중기(주)")).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        report.setKeepSummaryWith(2);
-        report.setPageFrame(Pen{0.3});
-        report.onStart([this, pageFormat](Report &) {
-            balance = 0;
-            pageNo->setPageNumber(pageFormat);
-        });
-        report.setRows(&rows);
-    }
-};
-
-// A ruled list in landscape: twenty rows a page, the last page filled with empty rows.
-struct RuledList {
-    Report report;
-    TableRows rows{{QStringLiteral("Name")}};
-
-    RuledList(int count, const QString &pageFormat) {
-        for (int i = 0; i < count; ++i) rows.append({QStringLiteral("거래처 %1").arg(i + 1)});
-        report.setTitle(QStringLiteral("거래처 목록"));
-        report.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
-        report.titleBand().setHeight(15).addText(QRectF(0, 0, 277, 12), QStringLiteral("거래처 목록")).setAlignment(Qt::AlignCenter);
-        report.detail().setHeight(8).addField(QRectF(0, 0, 100, 8), QStringLiteral("Name")).setName(QStringLiteral("name"));
-        report.detail().addGrid({0, 100, 277}, {0, 8});
-        report.pageFooter().setHeight(8).addPageNumber(QRectF(0, 0, 277, 8), pageFormat).setAlignment(Qt::AlignCenter);
-        report.setRowsPerPage(20, true);
-        report.setRows(&rows);
-    }
-};
 
 class JobOutput : public ::testing::Test {
 protected:

@@ -1,19 +1,28 @@
 #include "PdfTools.h"
+#include "ReportForms.h"
 
+#include "platform/report/JobOutput.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/Preview.h"
+#include "platform/report/preview/PreviewPages.h"
+#include "platform/report/preview/PreviewView.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QPrintPreviewWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QPageRanges>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -21,6 +30,7 @@ using namespace qz::report;
 using qz::test::pdfText;
 using qz::test::popplerOutput;
 using qz::ui::MessageBox;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -89,11 +99,14 @@ TEST_F(ReportPreview, PreviewShowsEveryPage) {
     ASSERT_EQ(doc.pageCount(), 2);
     PreviewDialog dialog(doc);
     dialog.show();
-    QPrintPreviewWidget *widget = dialog.findChild<QPrintPreviewWidget *>();
-    ASSERT_TRUE(widget);
-    widget->updatePreview();
-    EXPECT_EQ(widget->pageCount(), 2);
-    EXPECT_EQ(dialog.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.pages().countDone());
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("pageCount"))->text().trimmed(), QStringLiteral("/ 2"));
+    dialog.findChild<QAction *>(QStringLiteral("nextPageAction"))->trigger();
+    EXPECT_EQ(dialog.view()->currentPage(), 2);
+    dialog.view()->viewport()->repaint();
+    EXPECT_TRUE(dialog.view()->paintedPages().contains(2));
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("pageNumber"))->text(), QStringLiteral("2"));
     dialog.close();
 }
 
@@ -102,18 +115,23 @@ TEST_F(ReportPreview, OpensOnMostOfTheScreenWithThePageAcrossItsWidth) {
     owner.resize(400, 300);
     PreviewDialog dialog(layout(report), &owner);
     dialog.show();
-    QPrintPreviewWidget *view = dialog.findChild<QPrintPreviewWidget *>();
-    ASSERT_TRUE(view);
+    PreviewView *view = dialog.view();
     const QRect screen = dialog.screen()->availableGeometry();
     EXPECT_GE(dialog.width(), screen.width() * 8 / 10);
     EXPECT_GE(dialog.height(), screen.height() * 8 / 10);
     EXPECT_TRUE(screen.contains(dialog.geometry()));
-    EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(view->zoomMode(), PreviewView::ZoomMode::FitWidth);
     QAction *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction"));
     ASSERT_TRUE(fitWidth);
     EXPECT_TRUE(fitWidth->isChecked()) << "the toolbar shows the zoom in use";
     // A landscape A4 page across most of the screen is shown at a readable size.
     EXPECT_GT(view->zoomFactor(), 0.5);
+    // The toolbar speaks Korean, as Qt's own preview did.
+    QStringList texts;
+    for (QAction *action : dialog.toolBar()->actions())
+        if (!action->isSeparator() && !action->text().isEmpty()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{u"폭 맞춤"_s, u"쪽 맞춤"_s, u"확대"_s, u"축소"_s, u"첫 쪽"_s, u"이전 쪽"_s, u"다음 쪽"_s,
+                                  u"마지막 쪽"_s, u"인쇄"_s, u"PDF로 저장"_s}));
     dialog.close();
 }
 
@@ -216,6 +234,227 @@ TEST_F(ReportPreview, AReportPrintsPageByPageAsItIsLaidOut) {
     EXPECT_FALSE(printDirect(report, bad));
     ASSERT_EQ(MessageBox::Script::shown().size(), 1);
     EXPECT_TRUE(MessageBox::Script::shown()[0].text.startsWith(QStringLiteral("인쇄하지 못했습니다.")));
+}
+
+
+// A year's ledger previewed as a user does: the first page shows before the rest is counted, the
+// user pages, jumps, zooms, prints a range and saves the PDF, and closes it half way.
+class JobPreview : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qz::ui::Fonts::installKoreanSubstitutes(); }
+    void SetUp() override { ledger.report.keepBetweenPages(ledger.balance); }
+    void TearDown() override {
+        PreviewDialog::setFileNameHook({});
+        PreviewDialog::setPrintDialogHook({});
+    }
+
+    // Runs the event loop until `done` or a minute has passed.
+    template <class Done>
+    static bool spin(const Done &done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    static QString countText(const PreviewDialog &dialog) {
+        return dialog.findChild<QLabel *>(QStringLiteral("pageCount"))->text().trimmed();
+    }
+    static void typePage(PreviewDialog &dialog, int number) {
+        QLineEdit *edit = dialog.findChild<QLineEdit *>(QStringLiteral("pageNumber"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(number));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    static void click(PreviewDialog &dialog, const char *action) {
+        dialog.findChild<QAction *>(QString::fromLatin1(action))->trigger();
+    }
+
+    qz::test::Ledger ledger{12000, QStringLiteral("%1 / %2쪽")};
+    QTemporaryDir dir;
+};
+
+TEST_F(JobPreview, TheFirstPageShowsBeforeTheRestIsCounted) {
+    const Document whole = layout(ledger.report);
+    qz::test::slowRows(ledger.report);
+    PreviewDialog dialog{Job(ledger.report)};
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.view()->viewport()->repaint();
+    EXPECT_TRUE(dialog.view()->paintedPages().contains(1));
+    EXPECT_FALSE(dialog.pages().countDone());
+    EXPECT_EQ(countText(dialog), QStringLiteral("/ …"));
+    EXPECT_EQ(dialog.pages().page(1)->find(u"pageNo")->text, QStringLiteral("1 / …쪽"));
+
+    // The preview answers while it counts: a page number typed in stays as the count goes on.
+    QLineEdit *edit = dialog.findChild<QLineEdit *>(QStringLiteral("pageNumber"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("4"));
+    const int counted = dialog.pages().counted();
+    ASSERT_TRUE(spin([&] { return dialog.pages().counted() > counted + 20; }));
+    EXPECT_EQ(edit->text(), QStringLiteral("4"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.view()->currentPage(), 4);
+
+    ASSERT_TRUE(spin([&] { return dialog.pages().countDone(); }));
+    EXPECT_EQ(countText(dialog), QStringLiteral("/ %1").arg(whole.pageCount()));
+    EXPECT_EQ(dialog.pages().page(4)->find(u"pageNo")->text, whole.pages[3].find(u"pageNo")->text);
+    dialog.close();
+}
+
+TEST_F(JobPreview, ClosingItHalfWayStopsTheCount) {
+    qz::test::slowRows(ledger.report);
+    PreviewDialog dialog{Job(ledger.report)};
+    dialog.show();
+    ASSERT_TRUE(spin([&] { return dialog.pages().counted() > 40; }));
+    ASSERT_FALSE(dialog.pages().countDone());
+    dialog.reject();
+    EXPECT_FALSE(dialog.pages().isCounting());
+    const qint64 steps = dialog.pages().steps();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(dialog.pages().steps(), steps);
+    EXPECT_FALSE(dialog.pages().countDone());
+}
+
+TEST_F(JobPreview, PagesJumpsAndZoomShowThePagesOfTheReport) {
+    const Document whole = layout(ledger.report);
+    const int last = whole.pageCount();
+    PreviewDialog dialog{Job(ledger.report)};
+    dialog.show();
+    PreviewView *view = dialog.view();
+    const auto shows = [&](int number) {
+        view->viewport()->repaint();
+        EXPECT_EQ(view->currentPage(), number);
+        EXPECT_TRUE(view->paintedPages().contains(number)) << number;
+        const Page *page = dialog.pages().page(number);
+        ASSERT_TRUE(page) << number;
+        EXPECT_EQ(page->textsNamed(u"money"), whole.pages[size_t(number - 1)].textsNamed(u"money")) << number;
+        EXPECT_EQ(page->textsNamed(u"balance"), whole.pages[size_t(number - 1)].textsNamed(u"balance")) << number;
+        EXPECT_LE(dialog.pages().heldCount(), view->visiblePages().size() + 4);
+    };
+
+    // The last page asked for while counting is gone to once the count knows it.
+    click(dialog, "lastPageAction");
+    EXPECT_EQ(view->pendingPage(), -1);
+    ASSERT_TRUE(spin([&] { return view->currentPage() == last; }));
+    shows(last);
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("pageNumber"))->text(), QString::number(last));
+    click(dialog, "prevPageAction");
+    shows(last - 1);
+    typePage(dialog, 37);
+    shows(37);
+    click(dialog, "nextPageAction");
+    shows(38);
+    click(dialog, "firstPageAction");
+    shows(1);
+    EXPECT_FALSE(dialog.findChild<QAction *>(QStringLiteral("prevPageAction"))->isEnabled());
+    typePage(dialog, last + 100);
+    shows(last);
+
+    // Scrolling down a screen shows the next pages.
+    typePage(dialog, 200);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    view->viewport()->repaint();
+    EXPECT_GE(view->currentPage(), 200);
+    for (int n : view->paintedPages()) EXPECT_EQ(dialog.pages().page(n)->textsNamed(u"money"), whole.pages[size_t(n - 1)].textsNamed(u"money"));
+
+    // The whole page fits the view; a percentage typed in is taken.
+    click(dialog, "fitPageAction");
+    EXPECT_EQ(view->zoomMode(), PreviewView::ZoomMode::FitPage);
+    EXPECT_TRUE(dialog.findChild<QAction *>(QStringLiteral("fitPageAction"))->isChecked());
+    EXPECT_FALSE(dialog.findChild<QAction *>(QStringLiteral("fitWidthAction"))->isChecked());
+    typePage(dialog, 120);
+    shows(120);
+    EXPECT_EQ(view->visiblePages().first(), 120);
+    EXPECT_LE(view->zoomFactor() * whole.pages[0].size.height() * view->logicalDpiY() / 25.4, view->viewport()->height());
+    QComboBox *zoom = dialog.findChild<QComboBox *>(QStringLiteral("zoom"));
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), QStringLiteral("150"));
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(view->zoomMode(), PreviewView::ZoomMode::Custom);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), 1.5);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("150%"));
+    shows(120);
+    click(dialog, "zoomInAction");
+    EXPECT_GT(view->zoomFactor(), 1.5);
+    shows(120);
+    dialog.close();
+}
+
+TEST_F(JobPreview, PrintAndPdfFromThePreviewAreTheReportsOwn) {
+    const QString own = dir.filePath(QStringLiteral("own.pdf"));
+    ASSERT_TRUE(writePdf(ledger.report, own));
+    const Document whole = layout(ledger.report);
+    const auto pagesOf = [](const QString &path) {
+        QStringList pages = qz::test::pdfText(path).split(u'\f');
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+        return pages;
+    };
+    const QStringList ownPages = pagesOf(own);
+    ASSERT_EQ(ownPages.size(), whole.pageCount());
+
+    // Saved and printed while the rest is still counted, after the user looked at some pages.
+    qz::test::slowRows(ledger.report);
+    PreviewDialog dialog{Job(ledger.report)};
+    dialog.show();
+    typePage(dialog, 30);
+    ASSERT_TRUE(spin([&] { return dialog.view()->paintedPages().contains(30); }));
+    const auto stillShows = [&](int n) {
+        typePage(dialog, n);
+        dialog.view()->viewport()->repaint();
+        EXPECT_EQ(dialog.pages().page(n)->textsNamed(u"balance"), whole.pages[size_t(n - 1)].textsNamed(u"balance")) << n;
+    };
+
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    PreviewDialog::setFileNameHook([&](QWidget *, const QString &) { return saved; });
+    ASSERT_FALSE(dialog.pages().countDone());
+    dialog.savePdfAction()->trigger();
+    EXPECT_EQ(pagesOf(saved + QStringLiteral(".pdf")), ownPages);
+    // The count goes on where it was, with the rows and the balance where they were.
+    ASSERT_TRUE(spin([&] { return dialog.pages().countDone(); }));
+    EXPECT_EQ(dialog.pages().pageCount(), whole.pageCount());
+    stillShows(whole.pageCount() - 3);
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    int offered = 0;
+    PreviewDialog::setPrintDialogHook([&](QPrinter &printer) {
+        offered = printer.toPage();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setPageRanges(QPageRanges::fromString(QStringLiteral("3-5,9")));
+        return true;
+    });
+    ASSERT_TRUE(dialog.printPages());
+    EXPECT_EQ(offered, ownPages.size()) << "the dialog offers every page";
+    EXPECT_EQ(pagesOf(printed), (QStringList{ownPages[2], ownPages[3], ownPages[4], ownPages[8]}));
+    stillShows(150);
+
+    // The current page alone.
+    typePage(dialog, 77);
+    PreviewDialog::setPrintDialogHook([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPrintRange(QPrinter::CurrentPage);
+        return true;
+    });
+    ASSERT_TRUE(dialog.printPages());
+    EXPECT_EQ(pagesOf(printed), QStringList{ownPages[76]});
+    EXPECT_FALSE(dialog.error());
+    dialog.close();
+}
+
+// A hook's exception while the preview counts closes it, and preview() throws it on to the
+// window that asked for it, which reports it as it did when the whole job was laid out first.
+TEST_F(JobPreview, AnErrorWhileCountingReachesTheCaller) {
+    struct Broken {};
+    ledger.report.detail().afterPrint([](BandContext &ctx) {
+        if (ctx.row() == 9000) throw Broken{};
+    });
+    EXPECT_THROW(preview(ledger.report), Broken);
 }
 
 } // namespace
