@@ -3,6 +3,7 @@
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/FmPrCarRunBiz.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
@@ -194,7 +195,7 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
     qz::ui::KeyNav::install(DeJaeGyeYak);
 
-    DeStartDay->setDate(QDate::currentDate());
+    DeStartDay->setDate(qz::os::today());
     // A connection lost since the last window used it (a server restarted) is opened
     // again before the opening reads anything. When it cannot be, the window opens
     // empty after the one message, and "검색" tries again.
@@ -414,7 +415,7 @@ void TFmCarRun::BitBtn1Click() {
         return;
     }
     centre(PlJaeGyeYak);
-    DeJaeGyeYak->setDate(QDate::currentDate().addDays(1));
+    DeJaeGyeYak->setDate(qz::os::today().addDays(1));
     PlJaeGyeYak->show();
     DeJaeGyeYak->setFocus();
 }

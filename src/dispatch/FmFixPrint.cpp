@@ -7,6 +7,7 @@
 #include "dispatch/StatisticsSheets.h"
 #include "dispatch/StatisticsStatements.h"
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -539,7 +540,7 @@ std::optional<TaxInvoiceOpening> TFmFixPrint::TaxInvoiceOpeningOfSearch() {
         Form->deMyeongSe->setFocus();
         return std::nullopt;
     }
-    opening.date = Form->deMyeongSe->isEmpty() ? QDate::currentDate() : Form->deMyeongSe->date();
+    opening.date = Form->deMyeongSe->isEmpty() ? qz::os::today() : Form->deMyeongSe->date();
     if (!m_invoice->ReadParties(opening, Form->SelectedSaupNo(), Form->EdBusiness->text())) return std::nullopt;
     return opening;
 }

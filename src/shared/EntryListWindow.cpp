@@ -1,6 +1,7 @@
 #include "shared/EntryListWindow.h"
 
 #include "common/EntryTexts.h"
+#include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -108,7 +109,7 @@ TEntryListWindow::TEntryListWindow(const Setup &setup, QWidget *parent)
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
     qz::ui::KeyNav::install(DeWorkDay);
 
-    DeWorkDay->setDate(QDate::currentDate());
+    DeWorkDay->setDate(qz::os::today());
 }
 
 TEntryListWindow::~TEntryListWindow() {

@@ -2,6 +2,7 @@
 
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "platform/os/Today.h"
 #include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/StatisticsForm.h"
@@ -98,7 +99,7 @@ TEST_F(FmCarRunTest, OpensOnItsDayWithItsListAndEmptyFieldsOnAnEmptyDay) {
 
     // A new window starts on today.
     TFmCarRun today;
-    EXPECT_EQ(today.DeStartDay->date(), QDate::currentDate());
+    EXPECT_EQ(today.DeStartDay->date(), qz::os::today());
 }
 
 TEST_F(FmCarRunTest, OpeningWithTheDatabaseOutOfReachSaysSoOnceAndTheSearchTriesAgain) {
@@ -503,7 +504,7 @@ TEST_F(FmCarRunTest, CopyingTickedRowsToAnotherDay) {
                         "PayYN=:P1, MyungDay='2026-03-14', TaxDay='2026-03-15', UserNo='LEE' where ID=%1")
              .arg(a),
          {PaidMark()});
-    const QString tomorrow = qz::db::dateText(QDate::currentDate().addDays(1));
+    const QString tomorrow = qz::db::dateText(qz::os::today().addDays(1));
     makeDispatch(tomorrow, QStringLiteral("대한건설"), 1);
     open();
 

@@ -5,6 +5,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/Statement.h"
 #include "dispatch/StatisticsForm.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -107,9 +108,9 @@ TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
     EXPECT_EQ(takePreview().textsNamed(u"DateQrLB"), QStringList{u"2024년 03월 31일"_s});
     EXPECT_EQ(w->Form->deMyeongSe->dateText(), u"2024-03-31"_s);
 
-    typeDate(w->Form->deMyeongSe, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    typeDate(w->Form->deMyeongSe, qz::os::today().toString(u"yyyy-MM-dd"_s));
     click(w->Form->btnMagam);   // nothing ticked: refused before the date is looked at
-    EXPECT_EQ(w->Form->deMyeongSe->date(), QDate::currentDate());
+    EXPECT_EQ(w->Form->deMyeongSe->date(), qz::os::today());
     MessageBox::Script::clear();
     click(w->Form->BtnPicture);
     EXPECT_EQ(takePreview().textsNamed(u"DateQrLB"), QStringList{today()});
@@ -120,7 +121,7 @@ TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
     click(w->Form->BtnPicture);
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     EXPECT_TRUE(takePreview().isEmpty());
-    EXPECT_EQ(w->Form->deMyeongSe->date(), QDate::currentDate());
+    EXPECT_EQ(w->Form->deMyeongSe->date(), qz::os::today());
 }
 
 TEST_F(FmFixPrintStatementTest, MissingInputsAreToldAndNothingIsShown) {

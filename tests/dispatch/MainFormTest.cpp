@@ -7,6 +7,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/MainForm.h"
 #include "dispatch/StatisticsForm.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/report/preview/Preview.h"
@@ -121,7 +122,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             opened = true;
             const TMainForm::LineFields &l = f->lines[0];
             EXPECT_EQ(l.item->text(), u"거래내역"_s);
-            EXPECT_EQ(l.monthDay->text(), QDate::currentDate().toString(u"MM-dd"_s));
+            EXPECT_EQ(l.monthDay->text(), qz::os::today().toString(u"MM-dd"_s));
             EXPECT_EQ(l.quantity->text(), u"1"_s);
             EXPECT_EQ(l.unitPrice->text(), QString::fromUtf16(c.price));
             EXPECT_EQ(l.supply->text(), QString::fromUtf16(c.supply));
@@ -138,7 +139,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             EXPECT_EQ(f->T_NUMBER->currentText(), kClientNo);
             EXPECT_EQ(f->t_company->text(), u"동해토건"_s);
             EXPECT_EQ(f->t_president->text(), u"이사장"_s);
-            EXPECT_EQ(f->t_date->date(), QDate::currentDate());
+            EXPECT_EQ(f->t_date->date(), qz::os::today());
             EXPECT_EQ(f->t_kind->currentText(), u"청구"_s);
             EXPECT_TRUE(f->R2->isChecked());
             EXPECT_EQ(f->windowTitle(), u"세금계산서 발행"_s);
@@ -266,7 +267,7 @@ TEST_F(MainFormTest, ChangesRecomputeOnlyTheirLineAndTheTotals) {
     EXPECT_EQ(form->t1_number->currentText(), QString());
     EXPECT_EQ(form->t_company->text(), QString());
     EXPECT_EQ(form->t_kind->currentText(), u"청구"_s);
-    EXPECT_EQ(form->t_date->date(), QDate::currentDate());
+    EXPECT_EQ(form->t_date->date(), qz::os::today());
     EXPECT_TRUE(form->t1_number->hasFocus());
 }
 

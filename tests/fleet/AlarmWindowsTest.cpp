@@ -3,6 +3,7 @@
 #include "fleet/AlarmRules.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmCarAlarm.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
@@ -245,12 +246,12 @@ TEST_F(AlarmTest, ADateRuleSavedHereComesUpAfterTheLogin) {
     EXPECT_TRUE(w->DeAlarm->isVisible());
     EXPECT_FALSE(w->CeAlArm->isVisible());
     type(w->EdAlarmName, QStringLiteral("정기점검"));
-    w->DeAlarm->setDate(QDate::currentDate().addDays(3));
+    w->DeAlarm->setDate(qz::os::today().addDays(3));
     w->RgGiJun->setItemIndex(0);
     type(w->CeDay, QStringLiteral("3"));
     click(w->btnSave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
-    EXPECT_EQ(scalarOf("select RunValue from CarAlarm"), qz::db::dateText(QDate::currentDate()));
+    EXPECT_EQ(scalarOf("select RunValue from CarAlarm"), qz::db::dateText(qz::os::today()));
 
     QString listed;
     qz::test::whenModal<TFmAlarmShow>([&](TFmAlarmShow *show) {

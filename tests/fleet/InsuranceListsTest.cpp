@@ -3,6 +3,7 @@
 #include "fleet/FmBoHeomSt.h"
 #include "fleet/FmBoNapbuDate.h"
 #include "fleet/FmExpirCheck.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/DateEdit.h"
@@ -215,7 +216,7 @@ TEST_F(ListsTest, TheSubscriptionListShowsTheLatestContractPrintedAndExported) {
     EXPECT_EQ(doc.pages[1].detailCount(true), 23);
     EXPECT_EQ(doc.pages[0].find(u"QrLbTitle")->text, QStringLiteral("보험 가입 현황"));
     EXPECT_EQ(doc.pages[0].find(u"QrLbDate")->text,
-              QDate::currentDate().toString(QStringLiteral("yyyy년 MM월 dd일")));
+              qz::os::today().toString(QStringLiteral("yyyy년 MM월 dd일")));
     EXPECT_EQ(doc.pages[0].findAll(u"GIGANDATE2").front()->text, QStringLiteral("2024-12-31"));
     EXPECT_EQ(doc.pages[0].findAll(u"TOTALCOIN").front()->text, QStringLiteral("1,234,000"));
 

@@ -1,4 +1,5 @@
 #include "platform/ui/MdiTabBar.h"
+#include "platform/os/Today.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
@@ -70,6 +71,8 @@ protected:
         DM->AdoConnR.disconnect();
     }
 
+    // The daily and cost windows search today's rows.
+    qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     QPointer<TFmMain> main;
@@ -334,7 +337,7 @@ TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
         main->N9Click();   // not one of the five
         // The daily window's and the cost windows' searches show themselves in their
         // lists: rows added meanwhile.
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = qz::os::today().toString(QStringLiteral("yyyy-MM-dd"));
         CarMileRow row;
         row.StartDay = today;
         row.EnterName = QStringLiteral("대한건설");
