@@ -13,9 +13,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using insurance::Today;
@@ -132,15 +133,13 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
         DeGyeYakDay->setDateText(day);
         BtnSearchClick();
     });
-    // Another window had to reopen the lost connection: the loaded contract is read again.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this && QyBoHeom.isOpen() && !EdCarNo->text().trimmed().isEmpty()) BtnSearchClick();
-    });
+    // A contract or its ledger written elsewhere (the instalment dates window, another
+    // PC's save once the connection was reopened): the contract shown is read again.
+    new qz::ui::TableWatch(this, {u"BOHEOM", u"NABBUKEUM"}, [this] { refreshContract(); });
 
     DeGyeYakDay->setDateText(Today());
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BitBtn1, BtnBoDel, btnSave, BtnDel2, BtnClear, BtnClear2, BtnDel}) b->setEnabled(false);
-    ReconnectPending = false;
 }
 
 TFmBoHeom::~TFmBoHeom() = default;
@@ -311,7 +310,6 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
         },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 2,
         qz::ui::ReconnectOn::AnyError);
-    if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return false;
     if (movedToLatest && tellLatest)
         MessageBox::information(this, QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다."));
@@ -327,12 +325,18 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
     Ledger->loadLatestRows();
     m_loadedLedger = Ledger->typed();
     m_hasLoaded = has;
-    EdInSuNo->setFocus();
-    if (ReconnectPending) {
-        ReconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
+    m_shownContract = Contract->contract();
+    if (!m_refreshing) EdInSuNo->setFocus();
     return true;
+}
+
+void TFmBoHeom::refreshContract() {
+    // Only what is shown as it was read: typed inputs are the user's until saved.
+    if (!QyBoHeom.isOpen() || !m_shownContract) return;
+    if (Contract->contract() != *m_shownContract || Ledger->typed() != m_loadedLedger) return;
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+    const InsuranceContract shown = *m_shownContract;
+    search(shown.carNo, shown.contractDate, false);
 }
 
 void TFmBoHeom::BtnOldDataClick() {
@@ -383,6 +387,7 @@ void TFmBoHeom::btnFreshClick() {
     Ledger->BtnClearClick();
     Ledger->BtnClear2Click();
     m_hasLoaded = false;
+    m_shownContract.reset();
     EdCarNo->clear();
     EdCarName->clear();
     DeGyeYakDay->setDateText(Today());
@@ -435,6 +440,7 @@ void TFmBoHeom::BtnJaeGyeYakClick() {
     Ledger->BtnClearClick();
     Ledger->close();
     m_hasLoaded = false;
+    m_shownContract.reset();
     DeGiGan1->setFocus();
 }
 
@@ -588,6 +594,7 @@ void TFmBoHeom::contractGone() {
     // What is on screen is kept: the next save adds it as a new contract with every ledger input typed.
     Contract->setLoadedKey(0);
     m_hasLoaded = false;
+    m_shownContract.reset();
     Ledger->close();
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class InsuranceContractPanel;
 class InsuranceRenewalPanel;
@@ -97,8 +98,6 @@ public:
     qz::db::Query QyBoHeom;
     qz::db::Query QyOldData;
 
-    bool ReconnectPending = false;
-
     void BtnSearchClick();
     void btnSaveClick();
     void BtnBoDelClick();
@@ -118,10 +117,14 @@ private:
     void aliasParts();
     void installKeys();
     bool search(const QString &carNo, const QString &date, bool tellLatest);
+    // The contract shown read again after a change elsewhere, unless typed into since.
+    void refreshContract();
     // The loaded contract was deleted on another PC: said so, and the next save adds.
     void contractGone();
 
     bool m_first = true;
     PremiumLedgerPanel::Typed m_loadedLedger;   // the payment and change inputs as the last search left them
     bool m_hasLoaded = false;
+    std::optional<InsuranceContract> m_shownContract;   // the contract inputs as the last search left them
+    bool m_refreshing = false;
 };

@@ -143,7 +143,6 @@ private:
     QString m_loadedCheckStart;
     qz::db::RowVersion m_loadedCheckVersion;   // the period's state as its fields show it
     bool m_vehicleManagement = false;
-    bool m_reconnectPending = false;
     bool m_reopening = false;
     bool m_shownOnce = false;
 };
