@@ -245,9 +245,9 @@ void TFmCarAccTot::prepareReport(bool print) {
             qz::report::printToDefaultPrinter(form.QuickRep1, this);
             return;
         }
-        const qz::report::Document doc = qz::report::layout(form.QuickRep1);
+        // The preview lays out the pages it shows as the user goes to them.
         progress.end();
-        qz::report::preview(doc, this);
+        qz::report::preview(form.QuickRep1, this);
     });
     QyTemp.close();
 }

@@ -116,7 +116,7 @@ void TFmBoHeomSt::PrintBtnClick() {
     }
     qz::ui::runReported(this, [this] {
         TFmPrBoHem form(QyBoHeomSt);
-        qz::report::preview(qz::report::layout(form.QuickRep1), this);
+        qz::report::preview(form.QuickRep1, this);
     });
 }
 

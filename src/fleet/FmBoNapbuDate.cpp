@@ -159,6 +159,6 @@ void TFmBoNapbuDate::BtnPrintClick() {
     if (!qz::app::ProbeConnection(this, probeMessage())) return;
     PreviewSearchedList(this, QyNapbu, true, [this](qz::db::Query &rows) {
         TFmPrBoNapbuDate form(rows);
-        qz::report::preview(qz::report::layout(form.QuickRep1), this);
+        qz::report::preview(form.QuickRep1, this);
     });
 }

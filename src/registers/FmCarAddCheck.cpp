@@ -328,7 +328,7 @@ void TFmCarAdd::btnGumsaStClick() {
             return;
         }
         TFmPrGumsaCheck form(QyGumsaSt);
-        qz::report::preview(qz::report::layout(form.QuickRep1), this);
+        qz::report::preview(form.QuickRep1, this);
         QyGumsaSt.close();
     });
 }

@@ -11,6 +11,8 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "support/DescribePage.h"
+#include "support/PreviewReader.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -316,6 +318,48 @@ TEST_F(FmFixPrintStatementTest, PreviewSavesTheStatementAsPdf) {
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const char16_t *word : {u"대한건설", u"대한중기(주)", u"￦ 390,500"})
         EXPECT_TRUE(text.contains(QString::fromUtf16(word))) << QString::fromUtf16(word).toStdString();
+}
+
+// A statement of many rows opens in the real preview before it is laid out whole: the first
+// pages when it comes up, the count afterwards. The row hook adds the amounts up for the totals
+// line; a far page is laid out again from a mark on the way with the amounts added up so far, so
+// the pages reached by a jump, the last with its totals, are those of the statement laid out in
+// order.
+TEST_F(FmFixPrintStatementTest, ALongStatementPreviewsWithoutBeingLaidOutWhole) {
+    {
+        qz::db::Transaction t(conn());
+        for (int i = 0; i < 720; ++i)
+            add(u"long", u"2024-03-20", u"대한건설", u"협력중기", u"25톤", u"판교 현장", 1000 * (1 + i % 97), 500);
+        t.commit();
+    }
+    open();
+    searchMarch();
+    party(0, u"대한건설"_s);
+    ReadPreview read;
+    {
+        PreviewReader reader({0, 12, 2});
+        click(w->BtnPicture);
+        read = reader.read();
+    }
+    EXPECT_EQ(shown(), QStringList());
+    ASSERT_TRUE(read.opened);
+    EXPECT_TRUE(read.ofJob);
+    EXPECT_FALSE(read.countDoneAtShow);
+    EXPECT_LE(read.countedAtShow, 5);
+    EXPECT_LE(read.heldAtShow, 3);
+    EXPECT_LE(read.mostHeldOffScreen, 4);
+    EXPECT_GT(read.marks, 2) << "far pages are laid out from marks on the way, not from the first row";
+
+    PreviewScript previews;
+    click(w->BtnPicture);
+    const Document whole = takePreview();
+    ASSERT_GT(whole.pageCount(), 16);
+    EXPECT_EQ(read.pageCount, whole.pageCount());
+    EXPECT_EQ(read.countText, u"/ %1"_s.arg(whole.pageCount()));
+    ASSERT_EQ(read.pages.size(), 3u);
+    for (const auto &[number, page] : read.pages)
+        EXPECT_EQ(page.toStdString(), describePage(whole.pages[size_t(number - 1)]).toStdString()) << number;
+    EXPECT_TRUE(read.pages[whole.pageCount()].contains(u"QrLBHapMoney"_s));
 }
 
 // A change made in the record editor opened from the statistics grid shows in both windows.
