@@ -156,6 +156,27 @@ TEST_F(FmCarFeeTest, AnotherWindowsReconnectReadsTheListAgainButNotItsOwn) {
     EXPECT_EQ(reads.count(), 1) << "its own search read the list; nothing read it again after";
 }
 
+// A list no search could read (the connection was down) is read for the day as typed
+// once another window brings the connection back.
+TEST_F(FmCarFeeTest, AListNoSearchCouldReadIsReadWhenAnotherWindowReconnects) {
+    exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) values (:P1, :P2, '주차비', 500, 'KIM')"),
+         {kDay, kCar});
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
+    DM->AdoConnR.disconnect();
+    open();
+    EXPECT_EQ(shown().size(), 1) << "the search says it could not read";
+    EXPECT_EQ(w->GridCarFix->rowCount(), 0);
+    MessageBox::Script::clear();
+
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/DATA/"));
+    QWidget other;
+    ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
+    qz::test::settle();
+    EXPECT_EQ(w->GridCarFix->rowCount(), 1);
+    EXPECT_EQ(w->CbFeeList->items().size(), 3) << "the items the opening could not read";
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
 TEST_F(FmCarFeeTest, GradeBReadsOnly) {
     app.loginAs(QStringLiteral("LEE"), GradeB());
     open();

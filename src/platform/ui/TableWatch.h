@@ -112,7 +112,7 @@ private:
     bool m_scheduled = false;
     bool m_heldBack = false;       // scheduled again because it could not run yet
     bool m_running = false;
-    quint64 m_pendingCommit = 0;   // the latest commit that changed a shown table
+    quint64 m_pendingCommit = 0;   // the latest commit that changed a shown table, or reopen
     quint64 m_coveredCommit = 0;   // what the window shows is as of this commit or later
 };
 
