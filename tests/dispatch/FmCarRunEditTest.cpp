@@ -131,17 +131,17 @@ TEST_F(FmCarRunEditTest, ASaveShowsInTheOpenDailyAndStatisticsWindows) {
     const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
     openDaily(kDay);
     QPointer<TFmFixPrint> stats = qz::test::openStatisticsWindow();
-    qz::test::typeDate(stats->DeGiGan1, kDay);
-    qz::test::typeDate(stats->DeGiGan2, kOtherDay);
-    QTest::mouseClick(stats->btnPreview, Qt::LeftButton);
-    ASSERT_EQ(stats->GridCarFix->rowCount(), 1);
+    qz::test::typeDate(stats->Form->DeGiGan1, kDay);
+    qz::test::typeDate(stats->Form->DeGiGan2, kOtherDay);
+    QTest::mouseClick(stats->Form->btnPreview, Qt::LeftButton);
+    ASSERT_EQ(stats->Form->GridCarFix->rowCount(), 1);
 
     openEditor(id);
     enter(e->ceReqKeum, QStringLiteral("4000"));
     click(e->BtnESave);
     qz::test::settle();
     EXPECT_EQ(shown(), QStringList{kChanged});
-    EXPECT_EQ(stats->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
+    EXPECT_EQ(stats->Form->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
     EXPECT_EQ(daily->GridCarFix->model()->field(0, QStringLiteral("REQKEUM")).asMoney(), 4000);
     delete stats.data();
 }

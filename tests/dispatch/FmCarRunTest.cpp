@@ -4,6 +4,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
+#include "dispatch/StatisticsForm.h"
 #include "fleet/FmCarFee.h"
 #include "registers/FmCodeLists.h"
 #include "shell/FmMain.h"
@@ -1251,7 +1252,7 @@ TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
     QTest::mouseClick(qz::test::opened<TFmCarRun>()->BtnPrint, Qt::LeftButton);
     QPointer<TFmFixPrint> stats = qz::test::opened<TFmFixPrint>();
     ASSERT_FALSE(stats.isNull());
-    EXPECT_EQ(stats->RgPrint->itemIndex(), 0);
+    EXPECT_EQ(stats->Form->RgPrint->itemIndex(), 0);
     EXPECT_GE(main->MDITab->tabIndexOf(stats), 0);
 
     EXPECT_EQ(modalOpenedBy([] { qz::test::opened<TFmCarRun>()->Panel3->Sb_AsGoJang->click(); }), QStringLiteral("TFmCarGubun"));

@@ -6,6 +6,7 @@
 #include "dispatch/FAO1P04.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/MainForm.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/report/preview/Preview.h"
@@ -101,9 +102,9 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
         {"less than nothing", {-5000}, false, u"0", u"0", u"0", u"0", u"0", u"0"},
     };
     stats = qz::test::openStatisticsWindow();
-    qz::test::typeDate(stats->DeGiGan1, u"2024-03-01"_s);
-    qz::test::typeDate(stats->DeGiGan2, u"2024-03-31"_s);
-    type(stats->EdBusiness, u"동해토건"_s);
+    qz::test::typeDate(stats->Form->DeGiGan1, u"2024-03-01"_s);
+    qz::test::typeDate(stats->Form->DeGiGan2, u"2024-03-31"_s);
+    type(stats->Form->EdBusiness, u"동해토건"_s);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         exec(u"delete from CarMile"_s);
@@ -114,7 +115,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             qz::test::makeDispatch(conn(), d);
         }
         qz::test::makeDispatch(conn(), qz::test::Dispatch{});   // another client's row stays out
-        if (stats->CbVat->isChecked() != c.vatApart) toggle(stats->CbVat);
+        if (stats->Form->CbVat->isChecked() != c.vatApart) toggle(stats->Form->CbVat);
         bool opened = false;
         qz::test::whenModal<TMainForm>([&](TMainForm *f) {
             opened = true;
@@ -144,7 +145,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             EXPECT_EQ(f->size(), QSize(888, 670));
             f->close();
         });
-        click(stats->btnTaxCal);
+        click(stats->Form->btnTaxCal);
         EXPECT_TRUE(opened);
         EXPECT_EQ(shown(), QStringList());
         EXPECT_TRUE(qz::test::opened<TMainForm>().isNull()) << "closing frees the window";
@@ -156,8 +157,8 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
     d.client = u"동해토건"_s;
     qz::test::makeDispatch(conn(), d);
     stats = qz::test::openStatisticsWindow();
-    qz::test::typeDate(stats->DeGiGan1, u"2024-03-01"_s);
-    qz::test::typeDate(stats->DeGiGan2, u"2024-03-31"_s);
+    qz::test::typeDate(stats->Form->DeGiGan1, u"2024-03-01"_s);
+    qz::test::typeDate(stats->Form->DeGiGan2, u"2024-03-31"_s);
     bool opened = false;
     QDate date;
     const auto watch = [&](QObject *untilGone) {
@@ -176,30 +177,27 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
         const char16_t *name;
         const char16_t *issueDate;
         const char16_t *message;   // nullptr: opens
-        QWidget *TFmFixPrint::*focus;
+        const char *focus;   // the object name of the input the focus goes to
     } cases[] = {
-        {"a partner firm", 1, u"동해토건", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::cbBiz)},
-        {"a tonnage", 2, u"25톤", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::cbBiz)},
-        {"no client", 0, u"", u"", u"거래처명을 입력하세요", reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::EdBusiness)},
+        {"a partner firm", 1, u"동해토건", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요", "cbBiz"},
+        {"a tonnage", 2, u"25톤", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요", "cbBiz"},
+        {"no client", 0, u"", u"", u"거래처명을 입력하세요", "EdBusiness"},
         {"no rows", 0, u"없는 거래처", u"", u"등록된 자료가 없습니다.", nullptr},
-        {"an issue date that is not one", 0, u"동해토건", u"2009-13-45", u"발행일자를 바르게 입력하세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::deMyeongSe)},
+        {"an issue date that is not one", 0, u"동해토건", u"2009-13-45", u"발행일자를 바르게 입력하세요", "deMyeongSe"},
         {"an issue date", 0, u"동해토건", u"2009-03-05", nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         MessageBox::Script::clear();
-        stats->cbBiz->setCurrentIndex(c.party);
-        type(stats->EdBusiness, QString::fromUtf16(c.name));
-        if (QString::fromUtf16(c.name).isEmpty()) stats->EdBusiness->clear();
-        if (QString::fromUtf16(c.issueDate).isEmpty()) stats->deMyeongSe->clearDate();
-        else qz::test::typeDate(stats->deMyeongSe, QString::fromUtf16(c.issueDate));
+        stats->Form->cbBiz->setCurrentIndex(c.party);
+        type(stats->Form->EdBusiness, QString::fromUtf16(c.name));
+        if (QString::fromUtf16(c.name).isEmpty()) stats->Form->EdBusiness->clear();
+        if (QString::fromUtf16(c.issueDate).isEmpty()) stats->Form->deMyeongSe->clearDate();
+        else qz::test::typeDate(stats->Form->deMyeongSe, QString::fromUtf16(c.issueDate));
         // The window opens modally inside the click, or not at all.
         QObject watching;
         watch(&watching);
-        click(stats->btnTaxCal);
+        click(stats->Form->btnTaxCal);
         if (!c.message) {
             EXPECT_TRUE(opened);
             EXPECT_EQ(date, QDate(2009, 3, 5));
@@ -209,7 +207,8 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
         EXPECT_FALSE(opened);
         EXPECT_EQ(shown(), QStringList{QString::fromUtf16(c.message)});
         if (c.focus) {
-            QWidget *w = reinterpret_cast<QWidget *>(stats->*c.focus);
+            QWidget *w = stats->findChild<QWidget *>(QString::fromLatin1(c.focus));
+            ASSERT_TRUE(w) << c.focus;
             EXPECT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/TableWatch.h"
 #include "registers/FmCarAdd.h"
+#include "registers/InspectionPeriodPanel.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
@@ -167,7 +168,7 @@ TEST_F(FmCarAddTest, RenumberingAsksAndLeavesOtherRecordsUnderTheOldNumber) {
     app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY) values (7, 'A-1', '2024-01-01', '2024-12-31')"));
     open(true);
     chooseRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
-    EXPECT_EQ(w->GridCheck->rowCount(), 1);
+    EXPECT_EQ(w->Periods->GridCheck->rowCount(), 1);
 
     type(w->EdCarNo, QStringLiteral("A-9"));
     MessageBox::Script::queueNo();
@@ -182,7 +183,7 @@ TEST_F(FmCarAddTest, RenumberingAsksAndLeavesOtherRecordsUnderTheOldNumber) {
     EXPECT_EQ(vehicle(QStringLiteral("A-9"))->boss, QStringLiteral("첫차주"));
     EXPECT_EQ(w->GridCar->currentKey(), QStringLiteral("A-9"));
     // The periods keep the old number, so they no longer show under the vehicle.
-    EXPECT_EQ(w->GridCheck->rowCount(), 0);
+    EXPECT_EQ(w->Periods->GridCheck->rowCount(), 0);
     EXPECT_EQ(app.count(QStringLiteral("CarCheck"), QStringLiteral("CARNO='A-1'")), 1);
 
     // Renumbering onto another vehicle's number is refused whole.
@@ -211,7 +212,7 @@ TEST_F(FmCarAddTest, DeleteQuestionSaysWhatStays) {
         store(QStringLiteral("C-3"));
         app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY) values (7, 'A-1', '2024-01-01', '2024-12-31')"));
         open(c.management);
-        EXPECT_EQ(w->GbCheck->isVisible(), c.management);
+        EXPECT_EQ(w->Periods->isVisible(), c.management);
 
         selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
         MessageBox::Script::queueNo();
@@ -300,7 +301,7 @@ TEST_F(FmCarAddTest, GradeBOnlyLooksGradeCChangesAnyVehicle) {
     app.loginAs(QStringLiteral("BEE"), GradeB());
     open(true);
     for (QPushButton *b : {w->BtnASave2, w->BtnESave2, w->BtnDel2, w->BtnClear2}) EXPECT_FALSE(b->isEnabled());
-    for (QPushButton *b : {w->BtnSearch, w->BtnPrint, w->btnPreview, w->BtnExcel, w->btnGumsaSt}) EXPECT_TRUE(b->isEnabled());
+    for (QPushButton *b : {w->BtnSearch, w->BtnPrint, w->btnPreview, w->BtnExcel, w->Periods->btnGumsaSt}) EXPECT_TRUE(b->isEnabled());
     delete w;
 
     // The register is not filtered by owner: a C user changes a vehicle someone else added.
@@ -400,16 +401,16 @@ TEST_F(FmCarAddTest, InspectionPeriodsFollowTheVehicleOnlyWithVehicleManagement)
     app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values "
                                          "(7, 'B-2', '2024-01-01', '2024-12-31', '수원')"));
     open(true);
-    EXPECT_TRUE(w->GbCheck->isVisible());
+    EXPECT_TRUE(w->Periods->isVisible());
     selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
-    EXPECT_EQ(w->GridCheck->rowCount(), 0);
+    EXPECT_EQ(w->Periods->GridCheck->rowCount(), 0);
     selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("B-2"));
-    ASSERT_EQ(w->GridCheck->rowCount(), 2);
-    EXPECT_EQ(w->GridCheck->model()->displayText(0, 2), QStringLiteral("수원"));   // the newest first
+    ASSERT_EQ(w->Periods->GridCheck->rowCount(), 2);
+    EXPECT_EQ(w->Periods->GridCheck->model()->displayText(0, 2), QStringLiteral("수원"));   // the newest first
     delete w;
 
     open(false);
-    EXPECT_FALSE(w->GbCheck->isVisible());
+    EXPECT_FALSE(w->Periods->isVisible());
     EXPECT_EQ(w->PCJeWon->height(), 106);
 }
 

@@ -8,6 +8,7 @@
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "fleet/InsuranceContractPanel.h"
 #include "registers/FmAddConsul.h"
 #include "registers/FmCarAdd.h"
 #include "app/DM.h"
@@ -342,7 +343,7 @@ TEST_F(FmMainTest, AReopenedConnectionRefreshesEveryOtherWindow) {
         main->N8Click();
         main->N13Click();
         // The insurance window searched a vehicle and date that had no contract yet.
-        qz::test::opened<TFmBoHeom>()->EdCarNo->setText(QStringLiteral("R1"));
+        qz::test::opened<TFmBoHeom>()->Contract->EdCarNo->setText(QStringLiteral("R1"));
         qz::test::opened<TFmBoHeom>()->BtnSearchClick();
         qz::test::settle();
         std::vector<int> before;

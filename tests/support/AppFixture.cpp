@@ -62,11 +62,7 @@ void AppFixture::addUserTo(qz::db::Connection &conn, const QString &id, const QS
 
 void AppFixture::loginAs(const QString &id, const QString &grade, const QString &name) {
     addUser(id, QStringLiteral("pw"), grade, name);
-    LoginOk = true;
-    CurrentUserId = id;
-    CurrentUserGrade = grade;
-    SeeAllUsers = grade == QLatin1String("HI") || grade == GradeA() || grade == GradeB();
-    CurrentUserName = name;
+    SetLoginState(id, grade, name);
 }
 
 QString AppFixture::scalar(const QString &sql) {
