@@ -282,9 +282,9 @@ void TFmFixPrint::GridCarFixDblClick() {
     // The editor is modal: none is open while this grid takes a double click.
     auto *editor = new TFmCarRunEdit(Form->GridCarFix->currentKey().toLongLong(), this);
     qz::app::KeepWindow(editor);
+    // What the editor saved reaches the list through the watch on its table, once: the
+    // grid is read again on the row it stood on, with the receivables under it.
     editor->exec();
-    // Back on the same row, whether the editor saved or not; a failure is this window's to report.
-    ReopenGrid();
 }
 
 void TFmFixPrint::btnAllSelClick() { TickAllRows(true, QStringLiteral("선택할 자료가 없습니다.")); }

@@ -162,13 +162,15 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
     qz::test::typeDate(stats->Form->DeGiGan2, u"2024-03-31"_s);
     bool opened = false;
     QDate date;
-    const auto watch = [&] {
+    const auto watch = [&](QObject *untilGone) {
         opened = false;
-        qz::test::whenModal<TMainForm>([&](TMainForm *f) {
-            opened = true;
-            date = f->t_date->date();
-            f->close();
-        }, 30);
+        qz::test::whenModal<TMainForm>(
+            [&](TMainForm *f) {
+                opened = true;
+                date = f->t_date->date();
+                f->close();
+            },
+            500, untilGone);
     };
     const struct {
         const char *what;
@@ -193,9 +195,10 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
         if (QString::fromUtf16(c.name).isEmpty()) stats->Form->EdBusiness->clear();
         if (QString::fromUtf16(c.issueDate).isEmpty()) stats->Form->deMyeongSe->clearDate();
         else qz::test::typeDate(stats->Form->deMyeongSe, QString::fromUtf16(c.issueDate));
-        watch();
+        // The window opens modally inside the click, or not at all.
+        QObject watching;
+        watch(&watching);
         click(stats->Form->btnTaxCal);
-        QTest::qWait(50);
         if (!c.message) {
             EXPECT_TRUE(opened);
             EXPECT_EQ(date, QDate(2009, 3, 5));

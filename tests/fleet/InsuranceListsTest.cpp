@@ -243,6 +243,24 @@ TEST_F(ListsTest, TheSubscriptionListShowsTheLatestContractPrintedAndExported) {
     EXPECT_FALSE(s.has(29, 1)) << "25 rows from row 4";
 }
 
+// The list read last follows the contracts saved elsewhere in the program.
+TEST_F(ListsTest, TheSubscriptionListIsReadAgainAfterAContractIsSavedElsewhere) {
+    contract(1, QStringLiteral("A-1"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    subscriptions = new TFmBoHeomSt;
+    subscriptions->show();
+    click(subscriptions->PrintBtn);
+    ASSERT_EQ(subscriptions->Grid_Consul->rowCount(), 1);
+    contract(2, QStringLiteral("B-2"), QStringLiteral("2024-02-01"), QStringLiteral("2025-01-31"));
+    qz::test::settle();
+    EXPECT_EQ(subscriptions->Grid_Consul->rowCount(), 2);
+    // The latest contract of a vehicle only, as the box says.
+    contract(3, QStringLiteral("A-1"), QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"));
+    qz::test::settle();
+    EXPECT_EQ(subscriptions->Grid_Consul->rowCount(), 2);
+    EXPECT_EQ(subscriptions->Grid_Consul->model()->field(0, QStringLiteral("GIGANDATE2")).asText(), QStringLiteral("2025-12-31"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
 TEST_F(ListsTest, PaymentsOfAPeriodCarryTheirOrdinalAmongAllTheContractsPayments) {
     contract(1, QStringLiteral("A-1"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
     payment(1, QStringLiteral("2024-01-10"), 400000);
