@@ -1,8 +1,10 @@
 // The print preview of a year's combined cost report (the 5,168 pages of bench/costs) against
-// writing the same report to PDF. The preview round opens the three parts as the selector does
-// and calls the program's preview offscreen as a user does: it waits for the first page to be
-// painted, jumps to the last page from there, waits for it to be painted, pages back 50 pages
-// and closes the preview. The PDF round writes the same job page by page. Rounds alternate; the
+// writing the same report to PDF. The preview round is a user's, offscreen: in the cost report
+// selector ("차량 통계", open over the year with the combined kind chosen) it clicks
+// "검색하기", which opens the three parts and hands them to the preview; it waits for the first
+// page to be painted, jumps to the last page from there, waits for it to be painted, pages back
+// 50 pages and closes the preview. The PDF round opens the same parts and writes them as one job
+// page by page. Rounds alternate; the
 // medians of three are compared. At the end: the times to the first and to the last page as
 // parts of the PDF's time, the process's peak memory over the whole run, and what the process
 // held after the last preview closed beside what it held before the first one opened.
@@ -18,11 +20,13 @@
 
 #include "fleet/CostReportForms.h"
 #include "fleet/CostReports.h"
+#include "fleet/FmCarFeeCalc.h"
 #include "platform/db/Connection.h"
 #include "platform/report/JobOutput.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/report/preview/PreviewPages.h"
 #include "platform/report/preview/PreviewView.h"
+#include "platform/ui/DateEdit.h"
 #include "app/DM.h"
 
 #include <QAction>
@@ -31,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -67,6 +72,18 @@ long residentKb() {
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
     return 0;
+}
+
+// The cost report selector as the user leaves it before the rounds: the year typed in, the
+// combined kind chosen.
+TFmCarFeeCalc *openSelector() {
+    auto *w = new TFmCarFeeCalc;
+    w->SetRgPrintItemIndex(6);
+    w->DeGiGan1->setDateText(QStringLiteral("2025-01-01"));
+    w->DeGiGan2->setDateText(QStringLiteral("2025-12-31"));
+    w->show();
+    QApplication::processEvents();
+    return w;
 }
 
 // The three parts opened as the selector opens them, handed to `use` as one job.
@@ -164,17 +181,17 @@ private:
     QPointer<qz::report::PreviewDialog> m_dialog;
 };
 
-PreviewTimes previewRound(bool firstOnly) {
+PreviewTimes previewRound(TFmCarFeeCalc *selector, bool firstOnly) {
     PreviewTimes times;
     QElapsedTimer clock;
     clock.start();
     User user(clock, times, firstOnly);
-    withCostJob([](const qz::report::Job &job) { qz::report::preview(job); });
+    selector->btnPreview->click();
     return times;
 }
 
 // Kept out of line for the profile's toggle.
-[[gnu::noinline]] PreviewTimes firstPageRound() { return previewRound(true); }
+[[gnu::noinline]] PreviewTimes firstPageRound(TFmCarFeeCalc *selector) { return previewRound(selector, true); }
 
 } // namespace
 
@@ -199,9 +216,11 @@ int main(int argc, char **argv) {
     int pages = 0;
     pdfRound(pdf, &pages);   // warm the page cache and the code paths
 
+    TFmCarFeeCalc *selector = openSelector();
     if (firstOnly) {
-        const PreviewTimes t = firstPageRound();
+        const PreviewTimes t = firstPageRound(selector);
         out << QString::asprintf("first page of %d painted after %.1f ms\n", pages, t.first / 1e6);
+        delete selector;
         delete DM;
         return t.first < 0 ? 1 : 0;
     }
@@ -211,7 +230,7 @@ int main(int argc, char **argv) {
     for (int round = 0; round < 3; ++round) {
         const double w = pdfRound(pdf, &pages);
         if (round == 0) before = residentKb();
-        const PreviewTimes t = previewRound(false);
+        const PreviewTimes t = previewRound(selector, false);
         if (round == 2) after = residentKb();
         if (w < 0 || t.first < 0 || t.last < 0 || t.pages != pages || t.backTo != pages - 50) {
             out << "mismatch: " << pages << " pages written, " << t.pages << " previewed, paged back to " << t.backTo << "\n";
@@ -239,6 +258,7 @@ int main(int argc, char **argv) {
     out << QString::asprintf("peak memory of the process, embedded engine included (goal: under 300 MB, limit 400 MB)\n");
     out << QString::asprintf("preview first %.2f last %.2f of pdf, peak %ld MB, after close %+ld MB\n", f, l, peakMb, afterMb);
 
+    delete selector;
     delete DM;
     return f <= 0.5 && l <= 2 && peakMb <= 400 ? 0 : 2;
 }

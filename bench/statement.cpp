@@ -153,7 +153,7 @@ int main(int argc, char **argv) {
             }
         });
     };
-    // The layout alone, as the preview makes it.
+    // The layout alone, whole, as tests check it (the texts the bare loop draws come from it).
     auto layoutRound = [&] {
         QElapsedTimer lt;
         lt.start();
@@ -194,7 +194,7 @@ int main(int argc, char **argv) {
     }
     out << QString::asprintf("statement of %d rows: %d pages, %lld text items\n", rows, doc.pageCount(), qlonglong(textCount));
     out << QString::asprintf("engine, laid out and written to PDF: %8.1f ms (median of 5)\n", e);
-    out << QString::asprintf("  the layout alone (as the preview): %8.1f ms\n", median(layoutMs));
+    out << QString::asprintf("  the layout alone, whole          : %8.1f ms\n", median(layoutMs));
     out << QString::asprintf("bare QPainter text onto a PDF      : %8.1f ms (median of 5)\n", b);
     out << QString::asprintf("pages per second: %.0f\n", doc.pageCount() / (e / 1000));
     if (!keep.isEmpty()) {
@@ -203,7 +203,7 @@ int main(int argc, char **argv) {
         else out << "kept " << keep << "\n";
     }
     out << QString::asprintf("time ratio engine/bare: %.2f (goal: at most 2.00)\n", ratio);
-    out << QString::asprintf("peak memory of the process (embedded engine, the preview's layout and the bare loop's texts "
+    out << QString::asprintf("peak memory of the process (embedded engine, the whole layout and the bare loop's texts "
                              "included): %ld MB\n",
                              qz::bench::peakKb() / 1024);
     return ratio <= 2.0 ? 0 : 2;

@@ -16,6 +16,7 @@
 
 #include "dispatch/DispatchSearch.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
@@ -58,14 +59,14 @@ TFmFixPrint *openWindow() {
 
 // The user's search: the period typed, "검색하기" clicked, the grid painted.
 double windowSearch(TFmFixPrint *w, const QString &first, const QString &last, int *rows) {
-    w->DeGiGan1->setDateText(first);
-    w->DeGiGan2->setDateText(last);
+    w->Form->DeGiGan1->setDateText(first);
+    w->Form->DeGiGan2->setDateText(last);
     QElapsedTimer t;
     t.start();
-    w->btnPreview->click();
-    const QPixmap shot = w->GridCarFix->grab();   // every visible cell and the footer drawn
+    w->Form->btnPreview->click();
+    const QPixmap shot = w->Form->GridCarFix->grab();   // every visible cell and the footer drawn
     const double ns = double(t.nsecsElapsed());
-    *rows = w->GridCarFix->rowCount();
+    *rows = w->Form->GridCarFix->rowCount();
     return ns;
 }
 
@@ -95,13 +96,13 @@ double windowCollection(TFmFixPrint *w, int *ticked) {
     resetBulkRows();
     int rows = 0;
     windowSearch(w, kBulkFirst, kBulkLast, &rows);
-    w->btnAllSel->click();
-    *ticked = w->GridCarFix->model()->tickedCount();
-    w->btnSuKeum->click();
-    w->deSuday->setDateText(QStringLiteral("2026-01-05"));
+    w->Form->btnAllSel->click();
+    *ticked = w->Form->GridCarFix->model()->tickedCount();
+    w->Form->btnSuKeum->click();
+    w->Form->deSuday->setDateText(QStringLiteral("2026-01-05"));
     QElapsedTimer t;
     t.start();
-    w->btnApp_SuKeum->click();
+    w->Form->btnApp_SuKeum->click();
     return double(t.nsecsElapsed());
 }
 
@@ -159,7 +160,7 @@ int main(int argc, char **argv) {
         bare.push_back(bareFetch(kYearFirst, kYearLast, &fetchedRows));
         shown.push_back(windowSearch(w, kYearFirst, kYearLast, &shownRows));
     }
-    const QString footer = w->GridCarFix->footerText(TFmFixPrint::ColReqKeum);
+    const QString footer = w->Form->GridCarFix->footerText(StatisticsForm::ColReqKeum);
     if (shownRows != fetchedRows) {
         out << "row count mismatch: the window showed " << shownRows << ", the fetch found " << fetchedRows << "\n";
         return 1;

@@ -200,6 +200,9 @@ TFmPrCarAccReport::TFmPrCarAccReport(AgencyReportKind kind, RowSource &rows, con
     QuickRep1.setKeepSummaryWith(1);
     QuickRep1.setRows(&rows);
     QuickRep1.onStart([this](Report &) { QuickRep1BeforePrint(); });
+    // The month's balance is worked out from the group's sums each time: the preview may lay a
+    // far page out again from a mark on the way.
+    QuickRep1.keepBetweenPages();
 }
 
 void TFmPrCarAccReport::QuickRep1BeforePrint() {

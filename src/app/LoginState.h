@@ -21,6 +21,10 @@ bool IsTopAdministrator(const QString &himaster);
 // The logged-in user is a top administrator.
 inline bool CurrentUserIsTop() { return CurrentUserGrade == QLatin1String("HI"); }
 
+// Makes the user the logged-in one: `grade` is "HI" for a top administrator, else the
+// stored grade; top administrators and grades A and B see every user's rows.
+void SetLoginState(const QString &id, const QString &grade, const QString &name);
+
 // The row filter of lists for users who may not see every user's rows: a clause
 // with the bound parameter :USERNO, or an empty text. Bind CurrentUserId to it.
 QString UserRowFilter(const QString &column = QStringLiteral("userno"));

@@ -74,6 +74,28 @@ bool ChangeUserPassword(qz::db::Connection &conn, const QString &id, const QStri
     return q.exec() > 0;
 }
 
+LoginOutcome LogIn(qz::db::Connection &conn, const QString &id, const QString &password, bool readOnly) {
+    const QString typedPass = password.trimmed();
+    Query q(conn, QStringLiteral("SELECT ID, PASS, USERNAME, GUBUN, HIMASTER FROM USERID WHERE ID=:ID"));
+    q.bind(QStringLiteral("ID"), id.trimmed().toUpper());
+    q.open();
+    const Passwords::Match match =
+        q.isEmpty() ? Passwords::Match::No : Passwords::Verify(q.field(QStringLiteral("PASS")).asText(), typedPass);
+    if (match == Passwords::Match::No) return LoginOutcome::Unknown;
+
+    const QString rowId = q.field(QStringLiteral("ID")).asText().trimmed();
+    if (match == Passwords::Match::YesClearText && !readOnly) {
+        // A row from before passwords were hashed: keep the hash from now on.
+        qz::db::Transaction tx(conn);
+        ChangeUserPassword(conn, rowId, Passwords::Hash(typedPass));
+        tx.commit();
+    }
+    const bool top = IsTopAdministrator(q.field(QStringLiteral("HIMASTER")).asText());
+    SetLoginState(rowId, top ? QStringLiteral("HI") : q.field(QStringLiteral("GUBUN")).asText(),
+                  qz::db::Cp949::leftBytes(q.field(QStringLiteral("USERNAME")).asText(), 30));
+    return LoginOutcome::LoggedIn;
+}
+
 void AddAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password) {
     AddUser(conn, {id.trimmed().toUpper(), name.trimmed(), QString(), QString(), true}, Passwords::Hash(password.trimmed()));
 }

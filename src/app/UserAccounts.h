@@ -38,6 +38,14 @@ bool DeleteUser(qz::db::Connection &conn, const QString &id, qz::db::RowVersion 
 // hashed, met at a login). False when the ID is gone.
 bool ChangeUserPassword(qz::db::Connection &conn, const QString &id, const QString &passwordHash);
 
+enum class LoginOutcome { LoggedIn, Unknown };
+// A login as typed: the ID is trimmed and upper-cased, the password trimmed. When
+// they match a user, he becomes the logged-in user (LoginState.h, his name cut to
+// 30 bytes), and a password stored from before passwords were hashed is replaced by
+// its hash in a transaction of its own, unless `readOnly` (the database takes no
+// writes). Unknown leaves the login state as it was. Throws the database's error.
+LoginOutcome LogIn(qz::db::Connection &conn, const QString &id, const QString &password, bool readOnly);
+
 // Adds a top administrator, the password hashed.
 void AddAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password);
 

@@ -2,12 +2,11 @@
 
 #include "common/DateSerialKey.h"
 #include "platform/db/Connection.h"
-
-#include <QDate>
+#include "platform/os/Today.h"
 
 QString AddKeyedRow(qz::db::Connection &conn, const KeyedTable &t, const ColumnValues &values) {
     qz::db::RequireTransaction(conn, "AddKeyedRow");
-    return WriteWithDateSerialKey(conn, t.table, t.keyColumn, QDate::currentDate(), [&](const QString &key) {
+    return WriteWithDateSerialKey(conn, t.table, t.keyColumn, qz::os::today(), [&](const QString &key) {
         ColumnValues keyed{{t.keyColumn, QVariant(key)}};
         keyed.append(values);
         AddTableRow(conn, t.table, keyed);

@@ -14,6 +14,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/os/Today.h"
 
 #include <QDate>
 #include <QStringList>
@@ -49,6 +50,15 @@ void widenText(Connection &conn, const QString &table, const QString &column, in
 }
 
 UpgradeStepOutcome done() { return {}; }
+
+bool isNullable(Connection &conn, const QString &table, const QString &column) {
+    Query q(conn, QStringLiteral("select coalesce(r.RDB$NULL_FLAG, 0) + coalesce(f.RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS r "
+                                 "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                 "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :C"));
+    q.bind(QStringLiteral("T"), table).bind(QStringLiteral("C"), column);
+    q.open();
+    return !q.isEmpty() && q.field(0).asInt() == 0;
+}
 
 // ---- login IDs ----
 
@@ -151,7 +161,7 @@ UpgradeStepOutcome rekeyTaxInvoices(Connection &conn) {
             row.open();
             QString day = row.isEmpty() ? QString() : row.field(0).asText().trimmed();
             if (!qz::db::parseDateText(day).isValid()) day = oldKey.left(10);
-            if (!qz::db::parseDateText(day).isValid()) day = qz::db::dateText(QDate::currentDate());
+            if (!qz::db::parseDateText(day).isValid()) day = qz::db::dateText(qz::os::today());
             // Past every key of the day, so never one another row holds.
             const QString newKey = NextDateCountKey(conn, QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), day);
             Query move(conn, noKey ? QStringLiteral("update taxmain set t_key = :NEW where t_key is null rows 1")
@@ -341,6 +351,15 @@ UpgradeStepOutcome fillExpenseMonths(Connection &conn) {
     return done();
 }
 
+// The deduction statement and the lists read the expenses of a settlement month by
+// vehicle through it, as in a new database.
+UpgradeStepOutcome addExpenseMonthIndex(Connection &conn) {
+    if (Schema::columnExists(conn, QStringLiteral("CARFEE"), QStringLiteral("BALMONTH"))
+        && !indexExists(conn, QStringLiteral("CARFEE_BALMONTH_CARNO")))
+        conn.executeRaw(QStringLiteral("CREATE INDEX CARFEE_BALMONTH_CARNO ON CARFEE (BALMONTH, CARNO)"));
+    return done();
+}
+
 // ---- parts issued to repairs ----
 
 UpgradeStepOutcome widenIssuedPartVehicles(Connection &conn) {
@@ -463,6 +482,119 @@ UpgradeStepOutcome addContractKeys(Connection &conn) {
     return done();
 }
 
+// ---- the ledgers and register rows as a new database declares them ----
+
+// The column's domain, when it was declared with one.
+QString domainOf(Connection &conn, const QString &table, const QString &column) {
+    Query q(conn, QStringLiteral("select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T "
+                                 "and RDB$FIELD_NAME = :C"));
+    q.bind(QStringLiteral("T"), table).bind(QStringLiteral("C"), column);
+    q.open();
+    const QString source = q.isEmpty() ? QString() : q.field(0).asText();
+    return source.startsWith(QLatin1String("RDB$")) ? QString() : source;
+}
+
+// Whether the collections' column is the plain NUMERIC(15,2) that step 13 added.
+bool isPlainLedgerAmount(Connection &conn, const QString &column) {
+    return domainOf(conn, QStringLiteral("CARACC"), column).isEmpty()
+           && catalogueHas(conn,
+                           QStringLiteral("select 1 from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                          "where r.RDB$RELATION_NAME = 'CARACC' and r.RDB$FIELD_NAME = :NAME and f.RDB$FIELD_TYPE = 16 "
+                                          "and f.RDB$FIELD_SCALE = -2 and f.RDB$FIELD_PRECISION = 15"),
+                           column);
+}
+
+// The sales amount and the row balance that step 13 added as plain numbers become
+// amounts of the CURRENCY15 domain (default 0), as a new database has them; a row
+// balance never stored counts as 0, as the reports take it, and is stored as 0 so
+// that the next step can make the column required.
+UpgradeStepOutcome ledgerAmountsAsAmounts(Connection &conn) {
+    for (const char *name : {"MAEKEUM", "MISUKEUM"}) {
+        const QString column = QString::fromLatin1(name);
+        if (isPlainLedgerAmount(conn, column))
+            conn.executeRaw(QStringLiteral("ALTER TABLE CARACC ALTER COLUMN %1 TYPE CURRENCY15").arg(column));
+    }
+    if (Schema::columnExists(conn, QStringLiteral("CARACC"), QStringLiteral("MISUKEUM"))) {
+        Query q(conn, QStringLiteral("update CarAcc set MisuKeum = 0 where MisuKeum is null"));
+        q.exec();
+    }
+    return done();
+}
+
+// The table's primary key, as its constraint name; empty when it has none.
+QString primaryKey(Connection &conn, const QString &table) {
+    Query q(conn, QStringLiteral("select trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME = :T "
+                                 "and RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+    q.bind(QStringLiteral("T"), table);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asText();
+}
+
+// The column becomes the table's primary key PK_<table>, as in a new database: what
+// kept it unique or found it before (a unique constraint or index on the column
+// alone, a plain index on it) goes, the key's own index taking their place.
+void makePrimaryKey(Connection &conn, const QString &table, const QString &column) {
+    if (isNullable(conn, table, column))
+        conn.executeRaw(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(table, column));
+    Query alone(conn, QStringLiteral(
+        "select trim(i.RDB$INDEX_NAME), trim(coalesce(c.RDB$CONSTRAINT_NAME, '')) from RDB$INDICES i "
+        "left join RDB$RELATION_CONSTRAINTS c on c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "where i.RDB$RELATION_NAME = :T and i.RDB$SEGMENT_COUNT = 1 and i.RDB$EXPRESSION_BLR is null "
+        "and exists(select 1 from RDB$INDEX_SEGMENTS s where s.RDB$INDEX_NAME = i.RDB$INDEX_NAME and s.RDB$FIELD_NAME = :C)"));
+    alone.bind(QStringLiteral("T"), table).bind(QStringLiteral("C"), column);
+    alone.open();
+    for (int r = 0; r < alone.rowCount(); ++r) {
+        const QString index = alone.at(r, 0).asText(), constraint = alone.at(r, 1).asText();
+        conn.executeRaw(constraint.isEmpty() ? QStringLiteral("DROP INDEX %1").arg(quoted(index))
+                                             : QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, quoted(constraint)));
+    }
+    conn.executeRaw(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table, column));
+}
+
+// The collections' and owner payments' keys (RUN_ID) become their primary keys, and
+// the collections' row balance is required, as in a new database. A ledger whose
+// keys still repeat (step 12 waits for it) or that holds a row without a key waits.
+UpgradeStepOutcome ledgerPrimaryKeys(Connection &conn) {
+    UpgradeStepOutcome out;
+    if (Schema::columnExists(conn, QStringLiteral("CARACC"), QStringLiteral("MISUKEUM"))
+        && isNullable(conn, QStringLiteral("CARACC"), QStringLiteral("MISUKEUM")))
+        conn.executeRaw(QStringLiteral("ALTER TABLE CARACC ALTER COLUMN MISUKEUM SET NOT NULL"));
+    // Named as the ledgers name them.
+    for (const char *name : {"CarAcc", "CarSupply"}) {
+        const QString table = QString::fromLatin1(name).toUpper();
+        if (!Schema::tableExists(conn, table) || !primaryKey(conn, table).isEmpty()) continue;
+        if (!HasUniqueKeyIndex(conn, table, QStringLiteral("RUN_ID"))) {
+            out.waiting = true;
+            continue;
+        }
+        Query keyless(conn, QStringLiteral("select first 1 1 from %1 where RUN_ID is null").arg(table));
+        keyless.open();
+        if (!keyless.isEmpty()) {
+            out.waiting = true;
+            out.notices << UpgradeNotice{UpgradeNoticeKind::Warning,
+                                         QStringLiteral("%1 테이블에 일련번호(RUN_ID)가 없는 자료가 있어 일련번호를 기본 키로 만들 수 없습니다.\r"
+                                                        "그 자료를 정리하면 다음 시작 때 만듭니다.")
+                                             .arg(QString::fromLatin1(name))};
+            continue;
+        }
+        makePrimaryKey(conn, table, QStringLiteral("RUN_ID"));
+    }
+    return out;
+}
+
+// The operators' family, career and licence rows and the status board: the key that
+// steps 19 and 20 gave them becomes their primary key, as in a new database.
+UpgradeStepOutcome rowKeysAsPrimaryKeys(Connection &conn) {
+    for (const char *name : kKeylessTables) {
+        const QString table = QString::fromLatin1(name);
+        if (!Schema::tableExists(conn, table) || !Schema::columnExists(conn, table, QStringLiteral("SEQ_ID"))
+            || !primaryKey(conn, table).isEmpty())
+            continue;
+        makePrimaryKey(conn, table, QStringLiteral("SEQ_ID"));
+    }
+    return done();
+}
+
 std::vector<UpgradeStep> makeSteps() {
     const auto step = [](int number, const char16_t *name, std::function<UpgradeStepOutcome(Connection &)> run,
                          bool waitsOnFailure = false) {
@@ -498,6 +630,11 @@ std::vector<UpgradeStep> makeSteps() {
         step(19, u"인적사항과 상황판 자료에 번호 칸(SEQ_ID) 추가", addRowKeyColumns),
         step(20, u"인적사항과 상황판 자료에 번호 매기기", numberRowKeys),
         step(21, u"보험 계약번호 순번(BOHEOM_ADDNO) 만들기", addContractKeys),
+        // Only speed depends on it, as on the day list's index.
+        step(22, u"기타 경비(CARFEE)의 정산월 색인(CARFEE_BALMONTH_CARNO) 만들기", addExpenseMonthIndex, true),
+        step(23, u"수금 장부(CARACC)의 매출금액과 미수금 칸을 금액 칸으로 바꾸기", ledgerAmountsAsAmounts),
+        step(24, u"수금·지급 장부 일련번호(RUN_ID)를 기본 키로 만들기", ledgerPrimaryKeys),
+        step(25, u"인적사항과 상황판 자료의 번호(SEQ_ID)를 기본 키로 만들기", rowKeysAsPrimaryKeys),
     };
 }
 

@@ -152,6 +152,9 @@ void TFmPrKiMyeongSe::build() {
     m_report.setPageFooterOnLastPage(false);
     m_report.setKeepSummaryWith(1);
     m_report.onStart([this](Report &r) { QuickRep1BeforePrint(r); });
+    // The rows' amounts are added up by the row hook for the totals line: the preview takes them
+    // along to a page it lays out again from a mark on the way.
+    m_report.keepBetweenPages(m_supplySum, m_vatSum);
     m_report.setRows(&m_rows);
 }
 
@@ -384,18 +387,11 @@ Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const Stateme
     return doc;
 }
 
-std::optional<Document> LayoutStatementReported(QWidget *parent, qz::db::Connection &conn, StatementOf of,
-                                                const StatementInputs &inputs, RowSource &rows) {
-    std::optional<Document> doc;
-    // A refusal of the form shows its own text, as any other error does.
-    if (!qz::ui::guarded(parent, conn, QString(), [&] { doc = LayoutStatement(conn, of, inputs, rows); })) return std::nullopt;
-    return doc;
-}
-
 bool PreviewStatement(QWidget *parent, qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs,
                       RowSource &rows) {
-    const std::optional<Document> doc = LayoutStatementReported(parent, conn, of, inputs, rows);
-    if (!doc) return false;
-    preview(*doc, parent);
-    return true;
+    // A refusal of the form shows its own text, as any other error does, also one met while
+    // the preview lays out the pages the user goes to.
+    return qz::ui::guarded(parent, conn, QString(), [&] {
+        WithStatement(conn, of, inputs, rows, [parent](Report &statement) { preview(statement, parent); });
+    });
 }

@@ -91,11 +91,8 @@ void WithStatement(qz::db::Connection &conn, StatementOf of, const StatementInpu
 qz::report::Document LayoutStatement(qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs,
                                      qz::report::RowSource &rows);
 
-// The same with any error told to the user (its message, or the database's text); nothing then.
-std::optional<qz::report::Document> LayoutStatementReported(QWidget *parent, qz::db::Connection &conn, StatementOf of,
-                                                            const StatementInputs &inputs, qz::report::RowSource &rows);
-
-// Shows the statement in the modal print preview (print and PDF from there). On an error the
-// user sees its message and nothing is shown; false then.
+// Shows the statement in the modal print preview (print and PDF from there), which lays out only
+// the pages it shows. On an error the user sees its message and the preview is not shown, or
+// closes; false then.
 bool PreviewStatement(QWidget *parent, qz::db::Connection &conn, StatementOf of, const StatementInputs &inputs,
                       qz::report::RowSource &rows);

@@ -268,7 +268,3 @@ TFmPrCarFee_Tot::TFmPrCarFee_Tot(RowSource &rows) : CostReportForm(rows, expense
 Job CombinedCostsJob(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee) {
     return Job({&fix.QuickRep1, &oil.QuickRep1, &fee.QuickRep1}, fix.QuickRep1.title());
 }
-
-Document LayoutCombinedCosts(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee) {
-    return layout(CombinedCostsJob(fix, oil, fee));
-}

@@ -10,7 +10,7 @@
 // selector sets it) and a total line at the end. The single forms carry the firm's name
 // and the page number at the foot; the three parts of the combined report (the "_Tot"
 // forms) carry the page number at the top right, each begins on a page of its own and
-// their page numbers run on through the whole job (LayoutCombinedCosts).
+// their page numbers run on through the whole job (CombinedCostsJob).
 //
 //   TFmPrCarFee form(rows);
 //   form.SetLabels(QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31"), QStringLiteral("차량 : 전체"));
@@ -76,10 +76,9 @@ public:
     explicit TFmPrCarFee_Tot(qz::report::RowSource &rows);
 };
 
-// The three parts as one job: repairs, fuel, expenses, with page numbers running on. Print or
-// write the job (it is laid out page by page as it goes); lay it out whole for the preview.
+// The three parts as one job: repairs, fuel, expenses, with page numbers running on. Preview,
+// print or write the job: it is laid out as it goes, never held whole.
 qz::report::Job CombinedCostsJob(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee);
-qz::report::Document LayoutCombinedCosts(TFmPrCarFix_Tot &fix, TFmPrCarOil_Tot &oil, TFmPrCarFee_Tot &fee);
 
 // The repair text and the remark in their three printed lines ("WrapThreeLines"): the repair
 // text 52 bytes a line, the remark 18.

@@ -2,6 +2,7 @@
 
 #include "fleet/CostReportForms.h"
 #include "fleet/CostSheets.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/ByteLimit.h"
@@ -287,7 +288,7 @@ TFmCarFeeCalc::~TFmCarFeeCalc() = default;
 // ---- controls ----
 
 void TFmCarFeeCalc::RgDateClick() {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     std::pair<QDate, QDate> range{today, today};
     switch (RgDate->itemIndex()) {
     case 1: range = MonthOf(today); break;
@@ -455,12 +456,6 @@ void TFmCarFeeCalc::WithProgress(const QList<CostReportForm *> &forms, int rows,
     output(qz::report::Job(reports));
 }
 
-qz::report::Document TFmCarFeeCalc::LayOut(const QList<CostReportForm *> &forms, int rows) {
-    qz::report::Document doc;
-    WithProgress(forms, rows, [&doc](const qz::report::Job &job) { doc = qz::report::layout(job); });
-    return doc;
-}
-
 // ---- preview, print, spreadsheet ----
 
 void TFmCarFeeCalc::BtnPrintClick(bool direct) {
@@ -468,11 +463,14 @@ void TFmCarFeeCalc::BtnPrintClick(bool direct) {
     const int kind = RgPrint->itemIndex();
     if (kind < 0) return;
     const auto hidePanel = qScopeGuard([this] { ShowPanel1(false); });
+    // The report's rows go with it: a year of them is not kept behind a closed preview.
+    const auto closeRows = qScopeGuard([this] {
+        for (CostRows *rows : {&QyTemp, &CarFixQy, &CarOilQy, &CarFeeQy}) rows->close();
+    });
     if (kind < 6) {
         const CostTable table = CostTableOfKind(kind);
         bool opened = false;
         std::unique_ptr<CostReportForm> form;
-        qz::report::Document doc;
         if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
                 ShowPanel1(true);
                 opened = OpenReportQuery(table);
@@ -480,16 +478,16 @@ void TFmCarFeeCalc::BtnPrintClick(bool direct) {
                 form = singleForm(table, QyTemp);
                 form->SetLabels(PeriodLabel(), CarLabel());
                 form->SetGroupField(CostGroupField(table, CostKindByVehicle(kind)));
-                if (!direct) doc = LayOut({form.get()}, QyTemp.count());
             }) || !opened)
             return;
         ShowPanel1(false);
-        if (!direct) {
-            qz::report::preview(doc, this);
-            return;
-        }
-        // Printed as it is laid out: a year of rows is never held as pages.
+        // Both are laid out as they go: the preview only the pages it shows, the printer page
+        // by page; a year of rows is never held as pages.
         qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+            if (!direct) {
+                qz::report::preview(form->QuickRep1, this);
+                return;
+            }
             WithProgress({form.get()}, QyTemp.count(),
                          [this](const qz::report::Job &job) { qz::report::printToDefaultPrinter(job, this); });
         });
@@ -497,33 +495,26 @@ void TFmCarFeeCalc::BtnPrintClick(bool direct) {
     }
 
     // The combined report: each part prints even without rows, with its heading and a total of 0.
-    qz::report::Document doc;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-            if (!CheckPeriodAndCar()) {
-                doc = {};
-                return;
-            }
-            ShowPanel1(true);
-            OpenCombinedRepairQuery();
-            OpenCombinedFuelQuery();
-            OpenCombinedExpenseQuery();
-            TFmPrCarFix_Tot fix(CarFixQy);
-            TFmPrCarOil_Tot oil(CarOilQy);
-            TFmPrCarFee_Tot fee(CarFeeQy);
-            const bool byCar = cbCarNo->isChecked();
-            fix.SetGroupField(CostGroupField(CostTable::Repairs, byCar));
-            oil.SetGroupField(CostGroupField(CostTable::Fuel, byCar));
-            fee.SetGroupField(CostGroupField(CostTable::Expenses, byCar));
-            for (CostReportForm *f : QList<CostReportForm *>{&fix, &oil, &fee}) f->SetLabels(PeriodLabel(), CarLabel());
-            doc = LayOut({&fix, &oil, &fee}, CarFixQy.count() + CarOilQy.count() + CarFeeQy.count());
-        }))
-        return;
-    if (doc.isEmpty()) return;
-    ShowPanel1(false);
-    // The selector waits while its report is shown; both buttons preview it.
-    setEnabled(false);
-    qz::report::preview(doc, this);
-    setEnabled(true);
+    if (!CheckPeriodAndCar()) return;
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        ShowPanel1(true);
+        OpenCombinedRepairQuery();
+        OpenCombinedFuelQuery();
+        OpenCombinedExpenseQuery();
+        TFmPrCarFix_Tot fix(CarFixQy);
+        TFmPrCarOil_Tot oil(CarOilQy);
+        TFmPrCarFee_Tot fee(CarFeeQy);
+        const bool byCar = cbCarNo->isChecked();
+        fix.SetGroupField(CostGroupField(CostTable::Repairs, byCar));
+        oil.SetGroupField(CostGroupField(CostTable::Fuel, byCar));
+        fee.SetGroupField(CostGroupField(CostTable::Expenses, byCar));
+        for (CostReportForm *f : QList<CostReportForm *>{&fix, &oil, &fee}) f->SetLabels(PeriodLabel(), CarLabel());
+        ShowPanel1(false);
+        // The selector waits while its report is shown; both buttons preview it.
+        setEnabled(false);
+        const auto enable = qScopeGuard([this] { setEnabled(true); });
+        qz::report::preview(CombinedCostsJob(fix, oil, fee), this);
+    });
 }
 
 void TFmCarFeeCalc::BtnExcelClick() {

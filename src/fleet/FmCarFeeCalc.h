@@ -24,10 +24,6 @@ class ProgressPanel;
 class RadioGroup;
 } // namespace qz::ui
 
-namespace qz::report {
-struct Document;
-}
-
 // "차량 통계": the cost report selector. The user picks a period, every vehicle or one,
 // a report kind and its filters; the window opens the rows of the cost tables and
 // previews or prints them with the cost report forms, or writes them to a spreadsheet.
@@ -95,10 +91,8 @@ private:
     bool CheckPeriodAndCar();
     bool Refuse(const QString &message, QWidget *focus);
     void ShowPanel1(bool shown);
-    // Lays the forms out, with the progress panel over the window for many rows.
-    qz::report::Document LayOut(const QList<CostReportForm *> &forms, int rows);
-    // Hands the forms as one job to `output` (a layout, a print), the progress panel stepped by
-    // their rows where there are many.
+    // Hands the forms as one job to `output` (a print), the progress panel stepped by their rows
+    // where there are many.
     void WithProgress(const QList<CostReportForm *> &forms, int rows, const std::function<void(const qz::report::Job &)> &output);
 };
 

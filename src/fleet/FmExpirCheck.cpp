@@ -166,6 +166,6 @@ void TFmExpirCheck::BtnPrintClick() {
     if (!qz::app::ProbeConnection(this, probeMessage())) return;
     PreviewSearchedList(this, qryCust, m_searched != Searched::Changed, [this](qz::db::Query &rows) {
         TFmPrExpirCheck form(rows, cBoxFilter->currentIndex());
-        qz::report::preview(qz::report::layout(form.QuickRep1), this);
+        qz::report::preview(form.QuickRep1, this);
     });
 }

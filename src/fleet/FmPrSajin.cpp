@@ -22,6 +22,9 @@ Text *setUpSheet(Report &rep, const QString &vehicle) {
                     .setFont(reportFont(QStringLiteral("굴림"), 16, true))
                     .setAlignment(Qt::AlignCenter);
     rep.detail().setHeight(kRowHeight);
+    // Each row's hook reads its own photos: a far page of the preview is laid out from a mark on
+    // the way, without reading every photo before it.
+    rep.keepBetweenPages();
     return &car;
 }
 

@@ -5,11 +5,14 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DecimalEdit.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "registers/VehicleLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +24,7 @@
 using insurance::DateInput;
 using insurance::MoneyInput;
 using insurance::TextInput;
+using qz::ui::MessageBox;
 
 namespace {
 
@@ -39,6 +43,13 @@ const char16_t *const kAgeItems[] = {u"전연령", u"만21세", u"만24세", u"�
 QString ageStored(int item) {
     const QString caption = QString::fromUtf16(kAgeItems[item]);
     return item == 0 ? caption : caption.mid(1);
+}
+
+// Tells why an input is refused and puts the focus on it.
+bool refuse(QWidget *panel, QWidget *input, const QString &text) {
+    MessageBox::information(panel, text);
+    input->setFocus();
+    return false;
 }
 
 qz::ui::DecimalEdit *rateInput(QWidget *parent, const QString &name) {
@@ -106,6 +117,9 @@ InsuranceContractPanel::InsuranceContractPanel(QWidget *parent) : QWidget(parent
     CeHwanKeub->setNegativeAllowed(true);
     CeRealSum = MoneyInput(this, QStringLiteral("CeRealSum"), true);
     DeBunNab = DateInput(this, QStringLiteral("DeBunNab"));
+    CbMiSaYong = VehicleLookup::MakeInUseBox(this);
+    CbMiSaYong->hide();
+    Lookup = new VehicleLookup(VehicleLookup::Kind::CostEntry, EdCarNo, EdCarName, CbMiSaYong, this);
 
     // ---- layout ----
     auto *form = new QGridLayout;
@@ -204,6 +218,11 @@ InsuranceContractPanel::InsuranceContractPanel(QWidget *parent) : QWidget(parent
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         Lb_ConsulCode->setVisible(now == EdCarName);
     });
+    connect(Lookup, &VehicleLookup::picked, this, [this] {
+        DeGyeYakDay->setFocus();
+        if (DeGyeYakDay->isEmpty()) DeGyeYakDay->setDateText(insurance::Today());
+        emit vehiclePicked();
+    });
 }
 
 InsuranceContractPanel::~InsuranceContractPanel() {
@@ -215,6 +234,86 @@ InsuranceContractPanel::~InsuranceContractPanel() {
 qint64 InsuranceContractPanel::loadedKey() const { return Lb_ConsulCode->text().trimmed().toLongLong(); }
 
 void InsuranceContractPanel::setLoadedKey(qint64 addNo) { Lb_ConsulCode->setText(QString::number(addNo)); }
+
+QString InsuranceContractPanel::carNo() const { return EdCarNo->text().trimmed(); }
+
+QString InsuranceContractPanel::contractDay() const { return DeGyeYakDay->dateText(); }
+
+void InsuranceContractPanel::setSearchKey(const QString &carNo, const QString &day) {
+    EdCarNo->setText(carNo);
+    EdCarName->clear();
+    DeGyeYakDay->setDateText(day);
+}
+
+void InsuranceContractPanel::setContractDay(const QString &day) { DeGyeYakDay->setDateText(day); }
+
+bool InsuranceContractPanel::checkVehicle(const QString &missing) {
+    return !carNo().isEmpty() || refuse(this, EdCarNo, missing);
+}
+
+bool InsuranceContractPanel::checkContractDay() {
+    return DeGyeYakDay->isValidDate() || refuse(this, DeGyeYakDay, QStringLiteral("계약일을 바르게 입력하세요"));
+}
+
+bool InsuranceContractPanel::checkInputs() {
+    if (!checkContractDay()) return false;
+    const QString period = QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요");
+    if (!DeGiGan1->isValidDate()) return refuse(this, DeGiGan1, period);
+    if (!DeGiGan2->isValidDate()) return refuse(this, DeGiGan2, period);
+    if (DeGiGan1->date() > DeGiGan2->date())
+        return refuse(this, DeGiGan2, QStringLiteral("보험 종료일이 보험 시작일보다 앞설 수 없습니다. 바르게 입력하세요"));
+    if (!DeBunNab->isEmpty() && !DeBunNab->isValidDate())
+        return refuse(this, DeBunNab, QStringLiteral("차회 보험 분납일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요"));
+    // The premiums each fit their column; their sum must fit the total's.
+    if (CeSum->value() > CeSum->limit()) {
+        qz::ui::MoneyEdit *last = CeCoverage[0];
+        for (qz::ui::MoneyEdit *e : CeCoverage)
+            if (e->value() != 0) last = e;
+        return refuse(this, last, CeSum->limitText());
+    }
+    return true;
+}
+
+void InsuranceContractPanel::showFound(const qz::db::Query &found, const QString &carName) {
+    if (EdCarName->text().trimmed().isEmpty()) EdCarName->setText(carName);
+    const bool has = !found.isEmpty();
+    setLoadedKey(has ? found.field(QStringLiteral("ADDNO")).asInt() : 0);
+    if (has) {
+        DeGyeYakDay->setDateText(found.field(QStringLiteral("GYEYAKDATE")).asText().trimmed());
+        fill(found);
+    } else {
+        clearFields();
+    }
+    EdInSuNo->setFocus();
+}
+
+void InsuranceContractPanel::startOver() {
+    Lookup->close();
+    setLoadedKey(0);
+    clearFields();
+    EdCarNo->clear();
+    EdCarName->clear();
+    DeGyeYakDay->setDateText(insurance::Today());
+    EdCarNo->setFocus();
+    Lookup->showHint();
+}
+
+void InsuranceContractPanel::startRenewal() {
+    setLoadedKey(0);
+    EdInSuNo->clear();
+    clearTerms();
+    DeGiGan1->setFocus();
+}
+
+QList<QWidget *> InsuranceContractPanel::termInputs() const {
+    QList<QWidget *> order{DeGyeYakDay, EdInSuNo, EdInSuCompany, EdInSuUser, EdInSuTel, EdGyeYakJa, EdGyeYakJaNo,
+                           EdPiBoHeomJa, EdPiBoHeomJaNo, EdZipCode, EdJuSo, DeGiGan1, MeStart, DeGiGan2, MeEnd, EdBiGo2,
+                           CeGaIb, CeDaeIn, CeImui, CeStand};
+    for (qz::ui::MoneyEdit *e : CeCoverage) order << e;
+    return order;
+}
+
+QList<QWidget *> InsuranceContractPanel::instalmentInputs() const { return {CeSumNabIb, CeAddNabIb, DeBunNab}; }
 
 void InsuranceContractPanel::updateSum() {
     qint64 sum = 0;

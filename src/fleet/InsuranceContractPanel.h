@@ -6,9 +6,11 @@
 
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class VehicleLookup;
 
 namespace qz::db {
 class Query;
@@ -21,10 +23,11 @@ class MoneyEdit;
 class RadioGroup;
 } // namespace qz::ui
 
-// The contract part of the insurance window: the vehicle and contract date, the
-// policy, the parties, the period of cover, the rates, the eight coverages with their
-// premiums, the special terms and the instalment counts with the ledger's totals.
-// It shows a contract row and says what the user typed; the window reads and writes.
+// The contract part of the insurance window: the vehicle (with its lookup) and contract
+// date, the policy, the parties, the period of cover, the rates, the eight coverages
+// with their premiums, the special terms and the instalment counts with the ledger's
+// totals. It shows a contract row, checks what the user typed and says it as the
+// contract to write; the window reads and writes.
 class InsuranceContractPanel : public QWidget {
     Q_OBJECT
 public:
@@ -49,25 +52,60 @@ public:
     qz::ui::MoneyEdit *CeHwanKeub = nullptr, *CeRealSum = nullptr;
     qz::ui::DateEdit *DeBunNab = nullptr;
 
+    VehicleLookup *Lookup = nullptr;
+    QCheckBox *CbMiSaYong = nullptr;   // never shown: the lookup's in-use filter
+
+    // The loaded contract's key; 0 for none (the next save adds one).
     qint64 loadedKey() const;
     void setLoadedKey(qint64 addNo);
 
-    // Every field of a contract row (the query's current row).
-    void fill(const qz::db::Query &contract);
+    // The vehicle number typed, trimmed, and the contract date.
+    QString carNo() const;
+    QString contractDay() const;
+    // A vehicle and contract date to search (an earlier contract chosen from its list).
+    void setSearchKey(const QString &carNo, const QString &day);
+    void setContractDay(const QString &day);
+
+    // Each check tells the user and puts the focus on the input when it answers false.
+    // The vehicle number is typed (the search and the save say it each in its words).
+    bool checkVehicle(const QString &missing);
+    bool checkContractDay();
+    // What a save writes: the dates, then the premiums' total within its column.
+    bool checkInputs();
+
+    // What a search found: the contract of the query's current row, or none when the
+    // query is empty (the parties and the terms empty; the vehicle stays, with its name
+    // when none is typed). The focus goes to the policy number.
+    void showFound(const qz::db::Query &found, const QString &carName);
     // Nothing of a contract: the parties and the terms empty; the vehicle and date stay.
     void clearFields();
-    // The contract's own terms (a renewal keeps the vehicle, the insurer and the parties).
-    void clearTerms();
+    // "화면지우기": no contract, no vehicle, today's date; the focus and the lookup's hint
+    // on the vehicle number.
+    void startOver();
+    // A renewal on screen: a new contract that keeps the vehicle, the insurer and the
+    // parties; its own terms and policy number start again, the focus on the period.
+    void startRenewal();
     void showLedgerSummary(const LedgerSummary &summary);
     // "계약자와 동일": the policyholder is the insured person.
     void copyPolicyholder();
 
     InsuranceContract contract() const;
 
+    // The inputs in the order Enter walks them: the contract's terms and premiums, and
+    // the instalment counts and date that the window puts after the ledger's inputs.
+    QList<QWidget *> termInputs() const;
+    QList<QWidget *> instalmentInputs() const;
     // Where the focus goes after the last coverage's "미가입" is ticked.
     void setAfterCoverages(QWidget *next) { m_afterCoverages = next; }
 
+signals:
+    // A vehicle was picked from the lookup: the contract date is set (today when none
+    // was typed) and has the focus.
+    void vehiclePicked();
+
 private:
+    void fill(const qz::db::Query &contract);
+    void clearTerms();
     void updateSum();
 
     QWidget *m_afterCoverages = nullptr;

@@ -2,6 +2,7 @@
 
 #include "fleet/InsuranceInputs.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowKit.h"
 
 #include <QGridLayout>
@@ -23,6 +24,17 @@ InsuranceRenewalPanel::InsuranceRenewalPanel(QWidget *window) : QFrame(window) {
     lay->addWidget(BtnJaeClose, 2, 2);
     hide();
     connect(BtnJaeClose, &QPushButton::clicked, this, &QWidget::hide);
+    connect(BtnJaeGyeYak, &QPushButton::clicked, this, &InsuranceRenewalPanel::BtnJaeGyeYakClick);
+}
+
+void InsuranceRenewalPanel::BtnJaeGyeYakClick() {
+    if (!DeJaeGyeYak->isValidDate()) return refuse(QStringLiteral("재계약일을 바르게 입력하세요"));
+    emit renewalAsked(DeJaeGyeYak->dateText());
+}
+
+void InsuranceRenewalPanel::refuse(const QString &why) {
+    qz::ui::MessageBox::information(this, why);
+    DeJaeGyeYak->setFocus();
 }
 
 void InsuranceRenewalPanel::popUp() {

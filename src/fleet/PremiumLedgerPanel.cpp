@@ -9,6 +9,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
+#include "app/LoginState.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -98,6 +99,8 @@ PremiumLedgerPanel::PremiumLedgerPanel(QWidget *parent)
     connect(BtnClear, &QPushButton::clicked, this, &PremiumLedgerPanel::BtnClearClick);
     connect(BtnClear2, &QPushButton::clicked, this, &PremiumLedgerPanel::BtnClear2Click);
     connect(GridNabBu, &qz::ui::DataGrid::rowChosen, this, &PremiumLedgerPanel::GridNabBuDblClick);
+    if (CurrentUserGrade == GradeB())
+        for (QPushButton *b : {BtnDel, BtnClear, BtnDel2, BtnClear2}) b->setEnabled(false);
 }
 
 void PremiumLedgerPanel::open(qint64 addNo, qz::db::RowVersion version) {
@@ -115,6 +118,13 @@ void PremiumLedgerPanel::close() {
     QyNabBu.close();
     m_addNo = 0;
     m_version = {};
+    m_asLoaded.reset();
+}
+
+void PremiumLedgerPanel::startOver() {
+    close();
+    BtnClearClick();
+    BtnClear2Click();
 }
 
 void PremiumLedgerPanel::loadLatestRows() {
@@ -130,6 +140,8 @@ void PremiumLedgerPanel::loadLatestRows() {
         }
     }
     if (GridNabBu->rowCount() > 0) GridNabBu->setCurrentRow(0);
+    if (m_addNo != 0) m_asLoaded = typed();
+    else m_asLoaded.reset();
 }
 
 void PremiumLedgerPanel::selectPayment(const QString &date) {
@@ -181,6 +193,69 @@ PremiumLedgerPanel::Typed PremiumLedgerPanel::typed() const {
     t.change = CeChangeMoney->value();
     t.changeRemark = EdMemo->text().trimmed();
     return t;
+}
+
+QList<QWidget *> PremiumLedgerPanel::inputs() const {
+    return {DeNabBu, CeNabBuMoney, EdBiGo, DeChangeDate, EdMemo, CeChangeMoney};
+}
+
+bool PremiumLedgerPanel::checkInputs() {
+    const auto refused = [this](qz::ui::DateEdit *day, const QString &text) {
+        MessageBox::information(this, text);
+        day->setFocus();
+        return false;
+    };
+    if (!DeChangeDate->isEmpty() && !DeChangeDate->isValidDate())
+        return refused(DeChangeDate, QStringLiteral("보험변경일자가 날짜 형식에 맞지 않습니다. 바르게 입력하세요"));
+    // A payment needs its date; nothing paid needs none.
+    if ((CeNabBuMoney->value() != 0 || !DeNabBu->isEmpty()) && !DeNabBu->isValidDate())
+        return refused(DeNabBu, QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요"));
+    return true;
+}
+
+PremiumLedgerPanel::SavePlan PremiumLedgerPanel::planSave(qz::db::Connection &conn, qint64 contract, qint64 premium) const {
+    const Typed t = typed();
+    SavePlan plan;
+    plan.paidOn = t.payDate;
+    bool writePayment = t.paid > 0;
+    bool writeChange = !t.changeDate.isEmpty();
+    // A save writes no payment of nothing: a paid row of the date would stay as it is while the save says it changed.
+    if (contract != 0 && t.paid == 0 && !t.payDate.isEmpty()) {
+        const std::optional<qint64> stored = FindPaymentOn(conn, contract, t.payDate);
+        if (stored && *stored != 0) {
+            plan.refusal = QStringLiteral("이미 등록된 납부일의 납부 금액을 0으로 저장할 수 없습니다.\r\r이 납부 자료를 지우려면 "
+                                          "목록에서 선택한 후 \"보험료 삭제\"를 누르세요.");
+            plan.refusedInput = CeNabBuMoney;
+            return plan;
+        }
+    }
+    if (contract == 0 && m_asLoaded) {
+        // A new contract made from a loaded one takes only what was typed since.
+        const Typed &was = *m_asLoaded;
+        if (t.payDate == was.payDate && t.paid == was.paid && t.payWay == was.payWay && t.payRemark == was.payRemark)
+            writePayment = false;
+        if (t.changeDate == was.changeDate && t.change == was.change && t.changeRemark == was.changeRemark)
+            writeChange = false;
+    }
+    if (writeChange) plan.change = LedgerInput{t.changeDate, t.change, QString(), t.changeRemark};
+    if (writePayment) plan.payment = LedgerInput{t.payDate, t.paid, t.payWay, t.payRemark};
+    std::vector<LedgerLine> lines = contract != 0 ? ReadLedger(conn, contract) : std::vector<LedgerLine>{};
+    if (writeChange) PutLedgerLine(lines, {ChangeKind(), t.changeDate, t.change, 0, 0});
+    if (writePayment) PutLedgerLine(lines, {PaymentKind(), t.payDate, 0, t.paid, 0});
+    if (const int past = LedgerPastLimit(premium, lines); past != 0) {
+        // The real total or a balance would pass what its column holds.
+        qz::ui::MoneyEdit *typedHere = writeChange ? CeChangeMoney : CeNabBuMoney;
+        plan.refusal = typedHere->limitText(past < 0);
+        plan.refusedInput = typedHere;
+    }
+    return plan;
+}
+
+bool PremiumLedgerPanel::refuse(const SavePlan &plan) {
+    if (plan.refusal.isEmpty()) return false;
+    MessageBox::information(this, plan.refusal);
+    if (plan.refusedInput) plan.refusedInput->setFocus();
+    return true;
 }
 
 void PremiumLedgerPanel::BtnDelClick() { deleteRow(PaymentKind()); }

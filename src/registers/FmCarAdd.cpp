@@ -17,6 +17,7 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmPrCarAdd.h"
+#include "registers/InspectionPeriodPanel.h"
 #include "registers/VehicleRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
@@ -144,15 +145,8 @@ QTableWidget *makeStrip(QWidget *parent, const QString &name, Place place) {
 TFmCarAdd::TFmCarAdd(QWidget *parent)
     : QWidget(parent),
       QyCar(DM->AdoConnR,
-            QStringLiteral("Select C.*, %1 From Car C  Order By CarNo").arg(qz::db::RowVersionSelect(QStringLiteral("C")))),
-      QyCarCheck(DM->AdoConnR, QStringLiteral("Select K.*, %1 From CarCheck K Where CARNO=:CARNO \nOrder by EndDay DESC")
-                                   .arg(qz::db::RowVersionSelect(QStringLiteral("K")))),
-      QyGumsaSt(DM->AdoConnR) {
+            QStringLiteral("Select C.*, %1 From Car C  Order By CarNo").arg(qz::db::RowVersionSelect(QStringLiteral("C")))) {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Another window had to reopen the lost connection: this list is read again too.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this) BtnSearchClick();
-    });
     setObjectName(QStringLiteral("FmCarAdd"));
     setWindowTitle(QStringLiteral("차량등록"));
     setFont(qz::ui::Fonts::gulim(12));
@@ -255,14 +249,17 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     auto *jeWonPage = new QWidget(PCJeWon);
     GridJeWon = makeStrip(jeWonPage, QStringLiteral("GridJeWon"), Place::JeWon);
     GridCar2 = makeStrip(jeWonPage, QStringLiteral("GridCar2"), Place::Address);
-    buildCheckGroup(jeWonPage);
+    Periods = new InspectionPeriodPanel(
+        {[this] { return GridCar->hasCurrentRow() ? GridCar->currentKey() : QString(); },
+         [this] { return QyCar.isOpen() && QyCar.isEmpty(); }, [this] { return connectionOk(); }},
+        jeWonPage);
     auto *strips = new QVBoxLayout;
     strips->addWidget(GridJeWon);
     strips->addWidget(GridCar2);
     strips->addStretch();
     auto *specsLay = new QHBoxLayout(jeWonPage);
     specsLay->addLayout(strips, 1);
-    specsLay->addWidget(GbCheck);
+    specsLay->addWidget(Periods);
     PCJeWon->addTab(jeWonPage, QStringLiteral("제원"));
 
     auto *photoPage = new QWidget(PCJeWon);
@@ -324,23 +321,21 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
 
     // Read once: switching the option while the register is open changes nothing here.
     m_vehicleManagement = qz::app::VehicleManagementOn();
-    GbCheck->setVisible(m_vehicleManagement);
+    Periods->setVisible(m_vehicleManagement);
     PCJeWon->setFixedHeight(m_vehicleManagement ? 250 : 106);
     BtnPicture->hide();
     SbYeonBi->hide();
     PCJeWon->setTabVisible(1, false);
 
     if (CurrentUserGrade == GradeB())
-        for (QPushButton *b : {BtnASave2, BtnESave2, BtnDel2, BtnClear2, btnASave, BtnESave, BtnDel, BtnClear})
-            b->setEnabled(false);
+        for (QPushButton *b : {BtnASave2, BtnESave2, BtnDel2, BtnClear2}) b->setEnabled(false);
 
     // The search reconnects when it must and says what went wrong.
     BtnSearchClick();
-    // Vehicles and periods saved elsewhere (the import adds vehicles): the list stays on
-    // its vehicle, the fields keep what is typed.
-    new qz::ui::TableWatch(this, {u"CAR", u"CARCHECK"}, [this] {
-        if (QyCar.isOpen()) openList();
-    });
+    // Vehicles and periods saved elsewhere (the import adds vehicles), or the connection
+    // reopened (a list its search could not read is read then): the list stays on its
+    // vehicle, the fields keep what is typed.
+    new qz::ui::TableWatch(this, {u"CAR", u"CARCHECK"}, [this] { openList(); });
 }
 
 TFmCarAdd::~TFmCarAdd() = default;
@@ -361,27 +356,10 @@ void TFmCarAdd::openList() {
             QyCar.close();
             QyCar.open();
         });
-        refreshCheckList();
+        Periods->refresh();
     }
     showStrips();
     LoadPhotos();
-}
-
-// The periods follow the vehicle that is current in the list; a period loaded
-// from another vehicle is no longer the one "수정저장" would write.
-void TFmCarAdd::refreshCheckList() {
-    const QString carNo = GridCar->hasCurrentRow() ? GridCar->currentKey() : QString();
-    if (carNo.trimmed() != m_loadedCheckCar) {
-        m_loadedCheckCar.clear();
-        m_loadedCheckStart.clear();
-        m_loadedCheckVersion = {};
-    }
-    GridCheck->reload([this, carNo] {
-        QyCarCheck.close();
-        if (carNo.isEmpty()) return;
-        QyCarCheck.bind(QStringLiteral("CARNO"), carNo);
-        QyCarCheck.open();
-    });
 }
 
 void TFmCarAdd::QyCarAfterScroll() {
@@ -395,8 +373,8 @@ void TFmCarAdd::QyCarAfterScroll() {
     qz::ui::Guarded(this, lost)
         .watching(DM->AdoConnR)
         .whenConnectionLost(lost)
-        .onFailure([this] { GridCheck->reload([this] { QyCarCheck.close(); }); })
-        .run([this] { refreshCheckList(); });
+        .onFailure([this] { Periods->closeList(); })
+        .run([this] { Periods->refresh(); });
 }
 
 void TFmCarAdd::showStrips() {
@@ -466,13 +444,7 @@ void TFmCarAdd::BtnSearchClick() {
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR, [this] { openList(); },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요."));
-    if (found.reconnected) m_reconnectPending = true;
     if (!found.ok) return;
-    if (m_reconnectPending) {
-        // The other open windows lost the connection too: they search again.
-        m_reconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
     PCJeWon->setCurrentIndex(0);
     clearEntries();
     // A new search starts over: nothing stays in the find box either.

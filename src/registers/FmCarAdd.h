@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class InspectionPeriodPanel;
 class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
@@ -20,15 +21,14 @@ class QToolButton;
 
 namespace qz::ui {
 class DataGrid;
-class DateEdit;
 class MoneyEdit;
 }
 
 // The vehicle register (table Car): every vehicle with its owner's business data.
 // Other tables quote a vehicle by its number (Car.CARNO), which the user types and
 // may change here. The list is printed and exported as "차량 등록 현황"; the
-// inspection periods of the selected vehicle show in the group "검사 유효 기간"
-// while vehicle management is on.
+// inspection periods of the selected vehicle (InspectionPeriodPanel, the group
+// "검사 유효 기간") show while vehicle management is on.
 class TFmCarAdd : public QWidget {
     Q_OBJECT
 public:
@@ -70,16 +70,7 @@ public:
     QTableWidget *GridJeWon = nullptr;   // the current vehicle's technical data (제원)
     QTableWidget *GridCar2 = nullptr;    // the current vehicle's addresses and remarks
     // "검사 유효 기간": the periods of the current vehicle; shown only with vehicle management.
-    QGroupBox *GbCheck = nullptr;
-    qz::ui::DataGrid *GridCheck = nullptr;
-    qz::ui::DateEdit *DeStartDay = nullptr;   // "시작일"
-    qz::ui::DateEdit *DeEndDay = nullptr;     // "종료일"
-    QLineEdit *EdCheck = nullptr;             // "검사시행 장소"
-    QPushButton *btnASave = nullptr;          // "추가저장"
-    QPushButton *BtnESave = nullptr;          // "수정저장"
-    QPushButton *BtnDel = nullptr;            // "삭 제"
-    QPushButton *BtnClear = nullptr;          // "화면지우기"
-    QPushButton *btnGumsaSt = nullptr;        // "검사현황"
+    InspectionPeriodPanel *Periods = nullptr;
     // Page "사진" (never shown): front, back, left and right side.
     QLabel *ImgFront = nullptr, *ImgBack = nullptr, *ImgLeft = nullptr, *ImgRight = nullptr;
 
@@ -95,18 +86,6 @@ public:
     void BtnExcelClick();
     void BtnPictureClick();
 
-    // The inspection periods of the current vehicle.
-    void GridCheckDblClick();   // double click and Enter: the period into the entry controls
-    void BtnClearClick();
-    // Both save buttons: "추가저장" adds a period, "수정저장" writes the one loaded;
-    // then the vehicle's inspection alarms may follow its latest end day.
-    void btnASaveClick(QAbstractButton *sender);
-    void BtnDelClick();
-    void btnGumsaStClick();
-    // The start day of the period loaded into the entry controls (its key within
-    // the vehicle), and that vehicle; empty when none is loaded.
-    const QString &loadedCheckStart() const { return m_loadedCheckStart; }
-
     // The number of the vehicle whose data was loaded into the entry controls (or
     // saved from them last); empty after a search or a clear.
     const QString &loadedCarNo() const { return m_loadedCarNo; }
@@ -116,34 +95,23 @@ public:
     bool vehicleManagement() const { return m_vehicleManagement; }
 
     qz::db::Query QyCar;
-    qz::db::Query QyCarCheck;
-    qz::db::Query QyGumsaSt;   // every vehicle's latest period, for the inspection list
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void openList();
-    void refreshCheckList();
     void QyCarAfterScroll();
     void LoadPhotos();
     void showStrips();
     void clearEntries();
     bool connectionOk();
     void reloadAndLocate(const QString &carNo);
-    void buildCheckGroup(QWidget *page);
-    void reopenCheckList(const QString &startDay);
-    QString checkConflict(const QString &carNo, const QString &start, const QString &end, const QString &loadedStart) const;
-    QString latestEndDayAfter(const QString &carNo, const QString &excludedStart, const QString &addedEnd) const;
 
     qz::ui::EntryFields m_entries;
     QString m_loadedCarNo;
-    qz::db::RowVersion m_loadedCarVersion;     // the vehicle's state as the fields show it
-    QString m_loadedCheckCar;
-    QString m_loadedCheckStart;
-    qz::db::RowVersion m_loadedCheckVersion;   // the period's state as its fields show it
+    qz::db::RowVersion m_loadedCarVersion;   // the vehicle's state as the fields show it
     bool m_vehicleManagement = false;
-    bool m_reconnectPending = false;
     bool m_reopening = false;
     bool m_shownOnce = false;
 };

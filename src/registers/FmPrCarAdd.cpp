@@ -43,6 +43,9 @@ TFmPrCarAdd::TFmPrCarAdd(qz::db::Query &cars) : m_rows(std::make_unique<QueryRow
     QuickRep1.setRowsPerPage(RowsPerPage, true);
     QuickRep1.setRows(m_rows.get());
     QuickRep1.onStart([this](Report &) { QuickRep1BeforePrint(); });
+    // The row number comes from the layout itself: a far page of the preview is laid out from
+    // a mark on the way.
+    QuickRep1.keepBetweenPages();
 }
 
 TFmPrCarAdd::~TFmPrCarAdd() = default;

@@ -2,7 +2,6 @@
 
 #include "platform/ui/ByteLimit.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Cp949.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -10,7 +9,6 @@
 #include "app/DM.h"
 #include "shell/FmMain.h"
 #include "app/LoginState.h"
-#include "app/Passwords.h"
 #include "app/UserAccounts.h"
 #include "app/WindowOpen.h"
 
@@ -31,8 +29,7 @@ std::function<void(int)> TFmLogIn::ExitProgram = [](int code) {
 };
 
 TFmLogIn::TFmLogIn(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      QyTemp(DM->AdoConnR) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmLogIn"));
     setWindowTitle(QStringLiteral("사용자 로그인"));
@@ -120,39 +117,11 @@ QString TFmLogIn::ReadOnlyDatabaseMessage() {
 }
 
 void TFmLogIn::OkBtnClick() {
-    const QString id = Ed_id->text().trimmed().toUpper();
-    const QString pass = Ed_Pass->text().trimmed();
     bool known = false;
     // A lost connection and the like: said why, and the user tries again.
     const bool ran = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        QyTemp.close();
-        QyTemp.setSql(QStringLiteral("Select * From USERID Where ID=:ID"));
-        QyTemp.bind(QStringLiteral("ID"), id);
-        QyTemp.open();
-
-        const Passwords::Match match =
-            QyTemp.isEmpty() ? Passwords::Match::No : Passwords::Verify(QyTemp.field(QStringLiteral("PASS")).asText(), pass);
-        if (match == Passwords::Match::No) {
-            QyTemp.close();
-            return;
-        }
-        known = true;
-
-        const QString rowId = QyTemp.field(QStringLiteral("ID")).asText().trimmed();
-        if (match == Passwords::Match::YesClearText && !m_readOnly) {
-            // A row from before passwords were hashed: keep the hash from now on.
-            qz::db::Transaction tx(DM->AdoConnR);
-            UserAccounts::ChangeUserPassword(DM->AdoConnR, rowId, Passwords::Hash(pass));
-            tx.commit();
-        }
-
-        const bool top = IsTopAdministrator(QyTemp.field(QStringLiteral("HIMASTER")).asText());
-        CurrentUserId = rowId;
-        CurrentUserGrade = top ? QStringLiteral("HI") : QyTemp.field(QStringLiteral("GUBUN")).asText();
-        SeeAllUsers = top || CurrentUserGrade == GradeA() || CurrentUserGrade == GradeB();
-        CurrentUserName = qz::db::Cp949::leftBytes(QyTemp.field(QStringLiteral("USERNAME")).asText(), 30);
-        LoginOk = true;
-        QyTemp.close();
+        known = UserAccounts::LogIn(DM->AdoConnR, Ed_id->text(), Ed_Pass->text(), m_readOnly)
+                == UserAccounts::LoginOutcome::LoggedIn;
     });
     if (!ran) return;
     if (!known) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/db/Query.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -50,7 +48,6 @@ private:
     void finish(bool ok);
     void failLogin();
 
-    qz::db::Query QyTemp;
     int m_attempt = 1;
     bool m_mayClose = false;
     bool m_readOnly = false;

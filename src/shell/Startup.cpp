@@ -4,6 +4,7 @@
 #include "platform/os/SingleInstanceGuard.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/InputRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
@@ -151,6 +152,8 @@ void SetUpApplication() {
         if (!paths.contains(dir)) paths.append(dir);
     QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(QStringLiteral("Tango"));
+    // No edit drops a typed character without a word.
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) qz::ui::answerRefusedInput(*app);
 }
 
 QIcon ProgramIcon() {

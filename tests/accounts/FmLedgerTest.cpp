@@ -17,6 +17,7 @@
 #include "app/Changes.h"
 #include "support/TempDb.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -288,6 +289,37 @@ TEST_F(FmLedgerTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefu
         EXPECT_EQ(storedAmount(k, key), 5000);
         EXPECT_EQ(app.scalar(QStringLiteral("select trim(Bigo) from %1 where Run_ID='%2'").arg(k.table, key)),
                   QStringLiteral("비고만"));
+    }
+}
+
+// The hint under a ledger's pick list (two lines: how to move, pick and cancel)
+// shows both lines whole in the window as the user sees it.
+TEST_F(FmLedgerTest, ThePickListsTwoLineHintShowsBothLinesWhole) {
+    for (const LedgerKind &k : kinds()) {
+        if (k.table == QLatin1String("CarAcc")) continue;   // its list has no hint
+        SCOPED_TRACE(k.name);
+        k.registerParty(conn(), QStringLiteral("경기12가3456"));
+        k.registerParty(conn(), QStringLiteral("경기12가3457"));
+        open(k);
+        w->EdCarNo->setFocus();
+        w->EdCarNo->setText(QStringLiteral("경기"));
+        QTest::keyClick(w->EdCarNo, Qt::Key_Return);
+        QLabel *hint = nullptr;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->objectName().endsWith(QLatin1String("_Hint")) && l->isVisible()) hint = l;
+        ASSERT_NE(hint, nullptr) << "the list opened with its hint";
+        const QFontMetrics fm(hint->font());
+        const QRect room = hint->contentsRect().adjusted(hint->margin() + fm.horizontalAdvance(u'x') / 2, hint->margin(),
+                                                         -hint->margin(), -hint->margin());
+        const QRect needed = fm.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, hint->text());
+        EXPECT_EQ(hint->text().count(u'\n'), 1) << "two lines, no stray line feed or carriage return";
+        EXPECT_FALSE(hint->text().contains(u'\r'));
+        EXPECT_GE(needed.height(), 2 * fm.lineSpacing()) << "two lines";
+        EXPECT_GE(hint->margin(), 1) << "the last line clear of the frame";
+        EXPECT_TRUE(room.contains(needed)) << needed.width() << "x" << needed.height() << " in " << room.width() << "x"
+                                           << room.height();
+        EXPECT_LE(hint->geometry().right(), w->width()) << "inside the window";
+        QTest::keyClick(w->EdCarNo, Qt::Key_Escape);
     }
 }
 

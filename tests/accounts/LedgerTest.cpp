@@ -79,7 +79,8 @@ TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
         EXPECT_EQ(r.notices[0].kind, UpgradeNoticeKind::Warning);
         EXPECT_EQ(r.notices[0].text, told);
         EXPECT_EQ(ReadSchemaVersion(db.conn()).version, CurrentSchemaVersion());
-        EXPECT_EQ(ReadSchemaVersion(db.conn()).waiting, QList<int>{12});
+        // The step that makes the key the ledger's primary key waits for it too.
+        EXPECT_EQ(ReadSchemaVersion(db.conn()).waiting, (QList<int>{12, 24}));
         EXPECT_FALSE(db.conn().inTransaction());
     }
     // The other ledgers got theirs meanwhile.
@@ -96,7 +97,7 @@ TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
     // Resolved by hand: the next start makes the index, and adding works again.
     db.conn().executeRaw(QStringLiteral("delete from CarAcc where CarNo='민국중기'"));
     const UpgradeResult r = UpgradeDatabase(db.conn());
-    EXPECT_EQ(r.ran, QList<int>{12});
+    EXPECT_EQ(r.ran, (QList<int>{12, 24}));
     EXPECT_TRUE(r.notices.isEmpty());
     EXPECT_TRUE(ReadSchemaVersion(db.conn()).waiting.isEmpty());
     EXPECT_TRUE(unique());

@@ -84,4 +84,55 @@ TEST_F(UserAccountsTest, AChangeRenamesTheLoadedRowAndKeepsOrReplacesItsPassword
     EXPECT_EQ(users().size(), 2);
 }
 
+// The login the login window asks for: the typed ID and password against the rows,
+// the login state set only for a match, an older clear password replaced by its hash
+// only where the database takes writes.
+TEST_F(UserAccountsTest, ALoginSetsTheStateOfTheUserItMatchesAndRehashesOnlyWhereItMayWrite) {
+    UserAccounts::AddUser(conn(), {QStringLiteral("KIM"), QStringLiteral("김철수"), {}, GradeA(), false},
+                          Passwords::Hash(QStringLiteral("pw1")));
+    UserAccounts::AddUser(conn(), {QStringLiteral("CUSER"), QStringLiteral("씨"), {}, GradeC(), false},
+                          Passwords::Hash(QStringLiteral("c")));
+    qz::db::Query rows(conn(), QStringLiteral("insert into USERID (ID, PASS, USERNAME, GUBUN, HIMASTER) values "
+                                              "(:ID, :PASS, :NAME, :GUBUN, :HI)"));
+    rows.bind(QStringLiteral("ID"), QStringLiteral("OLD")).bind(QStringLiteral("PASS"), QStringLiteral("se cret"));
+    rows.bind(QStringLiteral("NAME"), QStringLiteral("옛날")).bind(QStringLiteral("GUBUN"), GradeB());
+    rows.bind(QStringLiteral("HI"), QStringLiteral(" admin ")).exec();
+
+    using UserAccounts::LoginOutcome;
+    const struct Case {
+        const char *what;
+        QString id, password;
+        bool readOnly;
+        LoginOutcome outcome;
+        QString state;   // id|grade|sees all|name after the attempt
+        bool clearPassLeft;
+    } cases[] = {
+        {"blanks and lower case are as typed", QStringLiteral(" kim "), QStringLiteral(" pw1 "), false, LoginOutcome::LoggedIn,
+         QStringLiteral("KIM|") + GradeA() + QStringLiteral("|1|김철수"), true},
+        {"a wrong password keeps the state", QStringLiteral("KIM"), QStringLiteral("pw2"), false, LoginOutcome::Unknown,
+         QStringLiteral("PREV|x|0|전"), true},
+        {"an unknown ID", QStringLiteral("PARK"), QStringLiteral("pw1"), false, LoginOutcome::Unknown,
+         QStringLiteral("PREV|x|0|전"), true},
+        {"grade C sees his own rows", QStringLiteral("cuser"), QStringLiteral("c"), false, LoginOutcome::LoggedIn,
+         QStringLiteral("CUSER|") + GradeC() + QStringLiteral("|0|씨"), true},
+        {"a clear password on a read-only database stays", QStringLiteral("old"), QStringLiteral("se cret"), true,
+         LoginOutcome::LoggedIn, QStringLiteral("OLD|HI|1|옛날"), true},
+        {"a clear password is replaced by its hash", QStringLiteral("old"), QStringLiteral("se cret"), false,
+         LoginOutcome::LoggedIn, QStringLiteral("OLD|HI|1|옛날"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLoginState(QStringLiteral("PREV"), QStringLiteral("x"), QStringLiteral("전"));
+        EXPECT_EQ(UserAccounts::LogIn(conn(), c.id, c.password, c.readOnly), c.outcome);
+        EXPECT_TRUE(LoginOk);
+        EXPECT_EQ(QStringList({CurrentUserId, CurrentUserGrade, SeeAllUsers ? QStringLiteral("1") : QStringLiteral("0"),
+                               CurrentUserName})
+                      .join(u'|'),
+                  c.state);
+        EXPECT_EQ(pass(QStringLiteral("OLD")) == QStringLiteral("se cret"), c.clearPassLeft);
+        EXPECT_FALSE(conn().inTransaction());
+    }
+    EXPECT_EQ(Passwords::Verify(pass(QStringLiteral("OLD")), QStringLiteral("se cret")), Passwords::Match::Yes);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "support/TempDb.h"
 
 #include <QDate>
@@ -26,9 +27,10 @@ QStringList clients(qz::db::Connection &conn) {
 
 // The writes take values and say what happened: the key added, or false for a row gone.
 TEST(KeyedRows, AnAddTakesTheNextKeyOfTodayAndAChangeOrDeleteSaysWhenTheRowIsGone) {
+    const qz::os::FixedToday day(QDate(2026, 4, 30));
     qz::test::TempDb db;
     qz::db::Connection &c = db.conn();
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QStringLiteral("2026-04-30");
     const auto inTransaction = [&](const std::function<void()> &write) {
         qz::db::Transaction t(c);
         write();

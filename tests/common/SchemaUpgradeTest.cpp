@@ -9,6 +9,8 @@
 #include "support/TestServer.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -80,6 +83,120 @@ QStringList catalogue(Connection &conn) {
     all << rows(conn, QStringLiteral("select RDB$GENERATOR_NAME from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
                                      "and RDB$GENERATOR_NAME not starting with 'RDB$' order by 1"));
     return all;
+}
+
+// Whitespace and letter case of a stored source text do not count.
+QString plain(const QString &source) { return source.simplified().toUpper(); }
+
+// A before-insert trigger that only gives a key column the next value of a sequence
+// when the insert gives none: (column, sequence), or nothing for any other trigger.
+std::optional<std::pair<QString, QString>> keyTrigger(const QString &source) {
+    static const QRegularExpression form(QStringLiteral(
+        R"(^AS BEGIN IF \(NEW\.(\w+) IS NULL\) THEN NEW\.(\w+) ?= ?(?:NEXT VALUE FOR (\w+)|GEN_ID ?\((\w+), ?1\)) ?; END$)"));
+    const QRegularExpressionMatch m = form.match(plain(source));
+    if (!m.hasMatch() || m.captured(1) != m.captured(2)) return std::nullopt;
+    return std::pair{m.captured(1), m.captured(3).isEmpty() ? m.captured(4) : m.captured(3)};
+}
+
+// The schema of a database as its system tables describe it, one line per fact:
+// tables and views, columns with their types, indexes with their columns, keys and
+// other constraints, sequences, triggers, functions, procedures, exceptions and
+// domains. Two things are left out on purpose:
+// - a column's position: a column a step adds comes after the older ones, and the
+//   program names every column it reads or writes in a table the steps change
+//   (only the own-firm tables are written by position, and no step touches them);
+// - how the database gives a key at insert: a new database declares an identity
+//   column, while Firebird 3 cannot make an existing column one, so an upgraded
+//   database (like the older program's, made by Firebird 2) fills it from a sequence
+//   in a before-insert trigger. Either way an insert without the key gets the next
+//   one; the column says "key given by the database", and such a trigger and its
+//   sequence are not listed (any other trigger or sequence is).
+QStringList schemaFacts(Connection &conn) {
+    QStringList facts;
+    QSet<QString> givenKeys, keyTriggers, keySequences;
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select RDB$RELATION_NAME, RDB$TRIGGER_NAME, RDB$TRIGGER_SOURCE from RDB$TRIGGERS "
+             "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_TYPE = 1 and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0"))) {
+        const QStringList cells = line.split(u'|');
+        if (const auto key = keyTrigger(cells.mid(2).join(u'|'))) {
+            givenKeys << cells[0] + u'.' + key->first;
+            keyTriggers << cells[1];
+            keySequences << key->second;
+        }
+    }
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select RDB$RELATION_NAME, iif(RDB$VIEW_BLR is null, 'table', 'view'), coalesce(RDB$RELATION_TYPE, 0), "
+             "RDB$VIEW_SOURCE from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        facts << QStringLiteral("relation ") + plain(line);
+    Query columns(conn, QStringLiteral(
+        "select r.RDB$RELATION_NAME, r.RDB$FIELD_NAME, iif(r.RDB$FIELD_SOURCE starting with 'RDB$', '', r.RDB$FIELD_SOURCE), "
+        "f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), f.RDB$FIELD_LENGTH, coalesce(f.RDB$FIELD_SCALE, 0), "
+        "coalesce(f.RDB$FIELD_PRECISION, 0), coalesce(f.RDB$CHARACTER_SET_ID, -1), "
+        "coalesce(r.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0), coalesce(f.RDB$DIMENSIONS, 0), "
+        "iif(coalesce(r.RDB$NULL_FLAG, 0) = 1 or coalesce(f.RDB$NULL_FLAG, 0) = 1, 'not null', 'null'), "
+        "coalesce(r.RDB$DEFAULT_SOURCE, f.RDB$DEFAULT_SOURCE), f.RDB$COMPUTED_SOURCE, r.RDB$IDENTITY_TYPE "
+        "from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+        "join RDB$RELATIONS t on t.RDB$RELATION_NAME = r.RDB$RELATION_NAME where coalesce(t.RDB$SYSTEM_FLAG, 0) = 0"));
+    columns.open();
+    for (int r = 0; r < columns.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 14; ++c) cells << plain(columns.at(r, c).asText());
+        const bool given = !columns.at(r, 14).isNull() || givenKeys.contains(cells[0] + u'.' + cells[1]);
+        facts << QStringLiteral("column ") + cells.join(u'|') + (given ? QStringLiteral("|key given by the database") : QString());
+    }
+    // An index that holds a constraint goes by the constraint's name (an unnamed
+    // constraint's index is named by the engine).
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select coalesce(c.RDB$CONSTRAINT_NAME, i.RDB$INDEX_NAME), i.RDB$RELATION_NAME, "
+             "iif(coalesce(i.RDB$UNIQUE_FLAG, 0) = 1, 'unique', ''), iif(coalesce(i.RDB$INDEX_TYPE, 0) = 1, 'descending', ''), "
+             "iif(coalesce(i.RDB$INDEX_INACTIVE, 0) = 1, 'inactive', ''), i.RDB$EXPRESSION_SOURCE, "
+             "(select list(trim(s.RDB$FIELD_NAME), ',') from (select RDB$FIELD_NAME from RDB$INDEX_SEGMENTS "
+             "where RDB$INDEX_NAME = i.RDB$INDEX_NAME order by RDB$FIELD_POSITION) s) "
+             "from RDB$INDICES i left join RDB$RELATION_CONSTRAINTS c on c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+             "where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0")))
+        facts << QStringLiteral("index ") + plain(line);
+    // NOT NULL constraints are the columns' nullability, listed with the columns.
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select c.RDB$CONSTRAINT_NAME, c.RDB$CONSTRAINT_TYPE, c.RDB$RELATION_NAME, c.RDB$DEFERRABLE, c.RDB$INITIALLY_DEFERRED, "
+             "(select list(trim(s.RDB$FIELD_NAME), ',') from (select RDB$FIELD_NAME from RDB$INDEX_SEGMENTS "
+             "where RDB$INDEX_NAME = c.RDB$INDEX_NAME order by RDB$FIELD_POSITION) s), "
+             "(select list(trim(t.RDB$TRIGGER_NAME), ',') from RDB$CHECK_CONSTRAINTS t where t.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME) "
+             "from RDB$RELATION_CONSTRAINTS c where c.RDB$CONSTRAINT_TYPE <> 'NOT NULL'")))
+        facts << QStringLiteral("constraint ") + plain(line);
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select RDB$GENERATOR_NAME, coalesce(RDB$GENERATOR_INCREMENT, 1) from RDB$GENERATORS "
+             "where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        if (!keySequences.contains(line.section(u'|', 0, 0))) facts << QStringLiteral("sequence ") + plain(line);
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+             "coalesce(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        if (!keyTriggers.contains(line.section(u'|', 0, 0))) facts << QStringLiteral("trigger ") + plain(line);
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select RDB$FUNCTION_NAME, RDB$FUNCTION_SOURCE, RDB$MODULE_NAME, RDB$ENTRYPOINT from RDB$FUNCTIONS "
+             "where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        facts << QStringLiteral("function ") + plain(line);
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        facts << QStringLiteral("procedure ") + plain(line);
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select RDB$EXCEPTION_NAME, RDB$MESSAGE from RDB$EXCEPTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        facts << QStringLiteral("exception ") + line;
+    for (const QString &line : rows(conn, QStringLiteral(
+             "select RDB$FIELD_NAME, RDB$FIELD_TYPE, coalesce(RDB$FIELD_SUB_TYPE, 0), RDB$FIELD_LENGTH, "
+             "coalesce(RDB$FIELD_SCALE, 0), coalesce(RDB$FIELD_PRECISION, 0), coalesce(RDB$CHARACTER_SET_ID, -1), "
+             "coalesce(RDB$NULL_FLAG, 0), RDB$DEFAULT_SOURCE, RDB$VALIDATION_SOURCE from RDB$FIELDS "
+             "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$FIELD_NAME not starting with 'RDB$'")))
+        facts << QStringLiteral("domain ") + plain(line);
+    facts.sort();
+    return facts;
+}
+
+// The facts of `a` that `b` lacks.
+QStringList missingFrom(const QStringList &a, const QStringList &b) {
+    QStringList out;
+    for (const QString &f : a)
+        if (!b.contains(f)) out << f;
+    return out;
 }
 
 QList<int> allStepNumbers() {
@@ -194,6 +311,11 @@ TEST(SchemaUpgrade, AnOlderDatabaseEndsAtTheCurrentVersionShapedAsANewOne) {
     EXPECT_EQ(scalar(c, QStringLiteral("select SEQ_ID from EDUCATION where FAMILYNAME='C'")), QStringLiteral("3"));
     EXPECT_EQ(scalar(c, QStringLiteral("select SEQ_ID from CARMEMO")), QStringLiteral("1"));
     EXPECT_EQ(scalar(c, QStringLiteral("select PASS from USERID where ID='OLD'")), QStringLiteral("se cret"));
+    // The collection's row balance, never stored, is 0 as the reports took it; its sales
+    // amount stays empty. A new collection gets 0 for both, as in a new database.
+    c.executeRaw(QStringLiteral("insert into CARACC (RUN_ID, WORKDAY, CARNO, SUKEUM) values ('2009-03-06-00001', '2009-03-06', '똠방건설', 5)"));
+    EXPECT_EQ(rows(c, QStringLiteral("select RUN_ID, coalesce(cast(MAEKEUM as varchar(20)), '-'), MISUKEUM from CARACC order by RUN_ID")),
+              (QStringList{QStringLiteral("2009-03-05-00001|-|0"), QStringLiteral("2009-03-06-00001|0.00|0")}));
 
     // The separated link is told, once.
     ASSERT_EQ(r.notices.size(), 1);
@@ -206,6 +328,104 @@ TEST(SchemaUpgrade, AnOlderDatabaseEndsAtTheCurrentVersionShapedAsANewOne) {
     EXPECT_TRUE(again.ok);
     EXPECT_TRUE(again.ran.isEmpty());
     EXPECT_TRUE(again.notices.isEmpty());
+}
+
+// The oldest database the steps know, brought up to date, has the schema of a new
+// database, fact by fact (see schemaFacts for the two things compared apart): at
+// once, and when the steps of an earlier release (up to 21) brought it part of the
+// way before, so that it takes only the later ones.
+TEST(SchemaUpgrade, TheOldestDatabaseUpgradedHasTheSchemaOfANewOne) {
+    qz::test::TempDb fresh;
+    const QStringList made = schemaFacts(fresh.conn());
+    // The comparison reads what it should: a few facts of each kind.
+    for (const char *fact : {"index CARFEE_BALMONTH_CARNO|CARFEE|||||BALMONTH,CARNO",
+                             "constraint PK_CARMILE|PRIMARY KEY|CARMILE|NO|NO|ID|",
+                             "sequence BOHEOM_ADDNO|1", "trigger BOHEOM_DELETE_LEDGER|BOHEOM|"})
+        EXPECT_TRUE(std::any_of(made.begin(), made.end(), [&](const QString &f) { return f.startsWith(QString::fromUtf8(fact)); }))
+            << fact;
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), [](const QString &f) {
+        return f.startsWith(QStringLiteral("column CARMILE|ID|")) && f.endsWith(QStringLiteral("|key given by the database"));
+    }));
+
+    for (const int earlier : {0, 21}) {
+        SCOPED_TRACE(earlier ? "through an earlier release first" : "at once");
+        OlderDb old;
+        std::vector<UpgradeStep> first;
+        for (const UpgradeStep &s : SchemaUpgradeSteps())
+            if (s.number <= earlier) first.push_back(s);
+        ASSERT_TRUE(RunUpgradeSteps(old.conn, first).ok);
+        const UpgradeResult r = UpgradeDatabase(old.conn);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.ran, allStepNumbers().mid(earlier));
+        EXPECT_TRUE(ReadSchemaVersion(old.conn).waiting.isEmpty());
+        const QStringList upgraded = schemaFacts(old.conn);
+        EXPECT_EQ(missingFrom(made, upgraded).join(u'\n').toStdString(), "") << "what a new database has and the upgraded one lacks";
+        EXPECT_EQ(missingFrom(upgraded, made).join(u'\n').toStdString(), "") << "what the upgraded database has and a new one lacks";
+    }
+}
+
+// The ledgers' keys become their primary keys once nothing stands against it: a
+// ledger whose keys repeat, or that holds a row without a key, waits (the second
+// says so at every start), and the start after the rows are put right makes it.
+TEST(SchemaUpgrade, TheLedgersKeysBecomePrimaryKeysWhenTheirRowsAllow) {
+    const struct {
+        const char *what;
+        QStringList older;     // a ledger as an earlier release left it
+        QList<int> waiting;    // the steps that wait for the rows
+        QString told;          // the warning of the start; empty: the one of step 12
+        QString putRight;
+    } cases[] = {
+        {"keys repeat",
+         {QStringLiteral("alter table CarAcc drop constraint PK_CARACC"),
+          QStringLiteral("insert into CarAcc (RUN_ID, CARNO, SUKEUM) values ('2024-03-05-00001', '가', 1)"),
+          QStringLiteral("insert into CarAcc (RUN_ID, CARNO, SUKEUM) values ('2024-03-05-00001', '나', 1)")},
+         {12, 24}, QString(), QStringLiteral("delete from CarAcc where CarNo = '나'")},
+        {"a row without a key",
+         {QStringLiteral("alter table CarAcc drop constraint PK_CARACC"), QStringLiteral("alter table CarAcc alter RUN_ID drop not null"),
+          QStringLiteral("create unique index CARACC_RUNID on CarAcc (RUN_ID)"),
+          QStringLiteral("insert into CarAcc (RUN_ID, CARNO, SUKEUM) values (null, '가', 1)")},
+         {24},
+         QStringLiteral("CarAcc 테이블에 일련번호(RUN_ID)가 없는 자료가 있어 일련번호를 기본 키로 만들 수 없습니다.\r"
+                        "그 자료를 정리하면 다음 시작 때 만듭니다."),
+         QStringLiteral("update CarAcc set RUN_ID = '2024-03-05-00001' where RUN_ID is null")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        qz::test::TempDb db;
+        Connection &conn = db.conn();
+        for (const QString &sql : c.older) conn.executeRaw(sql);
+        conn.executeRaw(QStringLiteral("update DBVERSION set VERSION = 21, WAITING = '%1'")
+                            .arg(c.waiting.contains(12) ? QStringLiteral("12") : QString()));
+        for (int start = 0; start < 2; ++start) {
+            const UpgradeResult r = UpgradeDatabase(conn);
+            ASSERT_TRUE(r.ok) << r.message.toStdString();
+            ASSERT_EQ(r.notices.size(), 1);
+            EXPECT_EQ(r.notices[0].kind, UpgradeNoticeKind::Warning);
+            if (!c.told.isEmpty()) {
+                EXPECT_EQ(r.notices[0].text, c.told);
+            }
+            EXPECT_EQ(ReadSchemaVersion(conn).waiting, c.waiting);
+            EXPECT_EQ(scalar(conn, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PK_CARACC'")),
+                      QStringLiteral("0"));
+        }
+        // The other ledger, which had its key, is left as it was.
+        EXPECT_EQ(scalar(conn, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PK_CARSUPPLY'")),
+                  QStringLiteral("1"));
+
+        conn.executeRaw(c.putRight);
+        const UpgradeResult r = UpgradeDatabase(conn);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.ran, c.waiting);
+        EXPECT_TRUE(r.notices.isEmpty());
+        EXPECT_TRUE(ReadSchemaVersion(conn).waiting.isEmpty());
+        EXPECT_EQ(rows(conn, QStringLiteral("select i.RDB$INDEX_NAME, coalesce(c.RDB$CONSTRAINT_TYPE, '') from RDB$INDICES i "
+                                            "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                                            "left join RDB$RELATION_CONSTRAINTS c on c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                                            "where i.RDB$RELATION_NAME = 'CARACC' and s.RDB$FIELD_NAME = 'RUN_ID'")),
+                  QStringList{QStringLiteral("PK_CARACC|PRIMARY KEY")});
+        EXPECT_THROW(conn.executeRaw(QStringLiteral("insert into CarAcc (RUN_ID, CARNO, SUKEUM) values ('2024-03-05-00001', '다', 1)")),
+                     qz::db::DbError);
+    }
 }
 
 // A step that fails, at its statement or at the commit, leaves the database as it was
@@ -362,8 +582,10 @@ TEST(SchemaUpgrade, ASecondPcWaitsForTheStepAndRunsItOnlyWhenTheFirstDidNot) {
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         EXPECT_EQ(waits, 1);
         EXPECT_EQ(ranOnA, firstCommits ? 0 : 1);
-        EXPECT_EQ(r.ran, firstCommits ? QList<int>() : QList<int>{21});
-        EXPECT_EQ(ReadSchemaVersion(pcA).version, 21);
+        QList<int> ran = firstCommits ? QList<int>() : QList<int>{21};
+        for (int n = 22; n <= CurrentSchemaVersion(); ++n) ran << n;   // the later steps, on A (nothing to do there)
+        EXPECT_EQ(r.ran, ran);
+        EXPECT_EQ(ReadSchemaVersion(pcA).version, CurrentSchemaVersion());
         EXPECT_EQ(scalar(pcA, QStringLiteral("select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='BOHEOM_ADDNO'")),
                   QStringLiteral("1"));
         txB.reset();

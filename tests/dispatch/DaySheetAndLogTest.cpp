@@ -3,6 +3,7 @@
 #include "dispatch/FmCarLog.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/WindowFront.h"
 #include "app/WindowOpen.h"
@@ -207,14 +208,14 @@ TEST_F(CarLogTest, OpensFromTheStatisticsWindowsHiddenButtonIntoTheWorkspace) {
     main->show();
     ASSERT_TRUE(qz::app::OpenWindow(QStringLiteral("TFmFixPrint")));
     ASSERT_FALSE(qz::test::opened<TFmFixPrint>().isNull());
-    EXPECT_FALSE(qz::test::opened<TFmFixPrint>()->btnLog->isVisible());
-    qz::test::opened<TFmFixPrint>()->btnLog->click();
+    EXPECT_FALSE(qz::test::opened<TFmFixPrint>()->Form->btnLog->isVisible());
+    qz::test::opened<TFmFixPrint>()->Form->btnLog->click();
     ASSERT_FALSE(qz::test::opened<TfmCarLog>().isNull());
     EXPECT_NE(qz::ui::mdiSubWindowOf(qz::test::opened<TfmCarLog>()), nullptr);
     EXPECT_GE(main->MDITab->tabIndexOf(qz::test::opened<TfmCarLog>()), 0);
     // Once: a second click brings the same window forward.
     QPointer<TfmCarLog> first = qz::test::opened<TfmCarLog>();
-    qz::test::opened<TFmFixPrint>()->btnLog->click();
+    qz::test::opened<TFmFixPrint>()->Form->btnLog->click();
     EXPECT_EQ(qz::test::opened<TfmCarLog>().data(), first.data());
     delete main.data();
 }

@@ -2,6 +2,7 @@
 
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/report/Output.h"
 #include "platform/report/preview/PreviewPages.h"
 #include "platform/sheet/SheetOpener.h"
@@ -66,7 +67,7 @@ TEST_F(FmFixPrintOutputsTest, PeriodSheetPrintsTheSearchInTheGridsOrder) {
     party(0, u"대한건설"_s);
     searchMarch();
     w->SortByStartDay(true);
-    click(w->BtnPrint);
+    click(w->Form->BtnPrint);
     EXPECT_EQ(shown(), QStringList());
     const Document doc = takePreview();
     ASSERT_EQ(doc.pageCount(), 1);
@@ -75,13 +76,13 @@ TEST_F(FmFixPrintOutputsTest, PeriodSheetPrintsTheSearchInTheGridsOrder) {
     EXPECT_TRUE(doc.textsNamed(u"QrLbGiGan").isEmpty());
     EXPECT_EQ(doc.textsNamed(u"RowCount"), QStringList{u"3건"_s});
     EXPECT_EQ(doc.textsNamed(u"SumReqKeum"), QStringList{u"355,000"_s});
-    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_FALSE(w->Form->Panel1->isVisible());
 
     party(0, u"없는건설"_s);
-    click(w->BtnPrint);
+    click(w->Form->BtnPrint);
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     EXPECT_TRUE(takePreview().isEmpty());
-    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_FALSE(w->Form->Panel1->isVisible());
 }
 
 // Without the script the real preview comes up: it lays out the list as it shows it (the job,
@@ -104,12 +105,12 @@ TEST_F(FmFixPrintOutputsTest, PeriodSheetOpensInThePreviewThatLaysOutWhatItShows
         if (const qz::report::Page *page = dialog->pages().page(1)) days = page->textsNamed(u"StartDay");
         dialog->reject();
     });
-    click(w->BtnPrint);
+    click(w->Form->BtnPrint);
     EXPECT_TRUE(laidOutAsShown);
     EXPECT_EQ(count, u"/ 1"_s);
     EXPECT_EQ(days, list({u"2024-03-15", u"2024-03-05", u"2024-03-02"}));
     EXPECT_EQ(shown(), QStringList());
-    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_FALSE(w->Form->Panel1->isVisible());
     EXPECT_TRUE(w->isEnabled());
 }
 
@@ -118,10 +119,10 @@ TEST_F(FmFixPrintOutputsTest, JobSiteSheetGroupsTheSitesOfTheSearch) {
     add(u"blank", u"2024-03-21", u"대한건설", u"", u"25톤", u"수원 현장 ", 9000, 0);
     open();
     PreviewScript previews;
-    typeDate(w->DeGiGan1, u"2024-03-01"_s);
-    typeDate(w->DeGiGan2, u"2024-03-31"_s);
+    typeDate(w->Form->DeGiGan1, u"2024-03-01"_s);
+    typeDate(w->Form->DeGiGan2, u"2024-03-31"_s);
     party(0, u"대한건설"_s);
-    click(w->btnJobSpot);
+    click(w->Form->btnJobSpot);
     Document doc = takePreview();
     EXPECT_EQ(doc.textsNamed(u"QrLbGiGan"), QStringList{u"대한건설 현장"_s});
     // Rows without a site are left out; "수원 현장 " is the same site as "수원 현장".
@@ -130,7 +131,7 @@ TEST_F(FmFixPrintOutputsTest, JobSiteSheetGroupsTheSitesOfTheSearch) {
     EXPECT_EQ(doc.textsNamed(u"TotalReqKeum"), QStringList{u"364,000"_s});
 
     party(0, QString());
-    click(w->btnJobSpot);
+    click(w->Form->btnJobSpot);
     doc = takePreview();
     EXPECT_TRUE(doc.textsNamed(u"QrLbGiGan").isEmpty());
     EXPECT_EQ(doc.textsNamed(u"SubLabel").size(), 2);
@@ -139,12 +140,12 @@ TEST_F(FmFixPrintOutputsTest, JobSiteSheetGroupsTheSitesOfTheSearch) {
 TEST_F(FmFixPrintOutputsTest, GridExportWritesEveryColumnWithItsTotalUnderIt) {
     exec(u"update CarMile set Bigo=:P1, CVat=0 where JobDetail='s2'"_s, {u" 첫 줄\r\n둘째 줄 "_s});
     open();
-    click(w->BtnExcel);
+    click(w->Form->BtnExcel);
     EXPECT_EQ(shown(), QStringList{u"자료를 먼저 호출하세요."_s});
     MessageBox::Script::clear();
     party(0, u"없는건설"_s);
     searchMarch();
-    click(w->BtnExcel);
+    click(w->Form->BtnExcel);
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     EXPECT_TRUE(Opener::Script::opened().isEmpty());
     MessageBox::Script::clear();
@@ -153,10 +154,10 @@ TEST_F(FmFixPrintOutputsTest, GridExportWritesEveryColumnWithItsTotalUnderIt) {
     // the end and "세액" before "차량번호".
     party(0, u"대한건설"_s);
     searchMarch();
-    QHeaderView *header = w->GridCarFix->view()->horizontalHeader();
-    header->moveSection(header->visualIndex(TFmFixPrint::ColReqKeum), header->count() - 1);
-    header->moveSection(header->visualIndex(TFmFixPrint::ColVatKeum), header->visualIndex(6));
-    click(w->BtnExcel);
+    QHeaderView *header = w->Form->GridCarFix->view()->horizontalHeader();
+    header->moveSection(header->visualIndex(StatisticsForm::ColReqKeum), header->count() - 1);
+    header->moveSection(header->visualIndex(StatisticsForm::ColVatKeum), header->visualIndex(6));
+    click(w->Form->BtnExcel);
     EXPECT_EQ(shown(), QStringList());
     const SheetContent s = openedSheet();
     EXPECT_EQ(s.name, u"배차자료"_s);
@@ -193,8 +194,8 @@ TEST_F(FmFixPrintOutputsTest, GridExportWritesEveryColumnWithItsTotalUnderIt) {
 TEST_F(FmFixPrintOutputsTest, HiddenTotalReceivableColumnIsStillWritten) {
     open();
     searchMarch();
-    ASSERT_TRUE(w->GridCarFix->isColumnHidden(TFmFixPrint::ColJanKeum));
-    click(w->BtnExcel);
+    ASSERT_TRUE(w->Form->GridCarFix->isColumnHidden(StatisticsForm::ColJanKeum));
+    click(w->Form->BtnExcel);
     const SheetContent s = openedSheet();
     EXPECT_EQ(at(s, 3, 24), u"총미수금"_s);
     EXPECT_EQ(at(s, 8, 1), u"   합 계 "_s);
@@ -208,24 +209,24 @@ TEST_F(FmFixPrintOutputsTest, ExpenseKindsQueryTheCostsAndHandThemToTheExpenseRe
     exec(u"insert into CarFee (WorkDay, CarNo, FeeList, Fee, UserNo) values ('2024-03-04', '경기12가3456', '통행료', 3000, 'A1')"_s);
     open();
     w->SetRgPrintItemIndex(3);
-    EXPECT_EQ(w->CheckBox1->text(), u"기타경비"_s);
-    EXPECT_FALSE(w->BtnPicture->isEnabled());
-    typeDate(w->DeGiGan1, u"2024-03-01"_s);
-    typeDate(w->DeGiGan2, u"2024-03-31"_s);
+    EXPECT_EQ(w->Form->CheckBox1->text(), u"기타경비"_s);
+    EXPECT_FALSE(w->Form->BtnPicture->isEnabled());
+    typeDate(w->Form->DeGiGan1, u"2024-03-01"_s);
+    typeDate(w->Form->DeGiGan2, u"2024-03-31"_s);
 
-    toggle(w->CheckBox1);
-    click(w->BtnPrint);
+    toggle(w->Form->CheckBox1);
+    click(w->Form->BtnPrint);
     EXPECT_EQ(shown(), QStringList{u"기타경비를 입력하세요!\r\r기타경비로 검색하지 않을려면 체크를 해제시켜 주세요."_s});
     MessageBox::Script::clear();
-    type(w->EdCarUser, u"없는항목"_s);
-    click(w->BtnPrint);
+    type(w->Form->EdCarUser, u"없는항목"_s);
+    click(w->Form->BtnPrint);
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     MessageBox::Script::clear();
 
     // Without a main window no expense report is registered: the user is told it cannot be opened,
     // not that it is still being made.
-    type(w->EdCarUser, u"주차"_s);
-    click(w->BtnPrint);
+    type(w->Form->EdCarUser, u"주차"_s);
+    click(w->Form->BtnPrint);
     EXPECT_EQ(shown(), QStringList{u"\"차량 기타경비 현황\" 출력 화면을 열 수 없습니다."_s});
     MessageBox::Script::clear();
 
@@ -233,9 +234,9 @@ TEST_F(FmFixPrintOutputsTest, ExpenseKindsQueryTheCostsAndHandThemToTheExpenseRe
     qz::app::RegisterWindow(u"TFmPrCarFee"_s, [&](const qz::app::WindowArgs &args) { asked = args; });
     // By vehicle; the item still applies with every vehicle searched.
     w->SetRgPrintItemIndex(4);
-    ASSERT_TRUE(w->CheckBox1->isChecked());
-    ASSERT_EQ(w->EdCarUser->text(), u"주차"_s);
-    click(w->BtnPrint);
+    ASSERT_TRUE(w->Form->CheckBox1->isChecked());
+    ASSERT_EQ(w->Form->EdCarUser->text(), u"주차"_s);
+    click(w->Form->BtnPrint);
     qz::app::UnregisterWindows();
     EXPECT_EQ(shown(), QStringList());
     EXPECT_EQ(asked.value(u"period"_s).toString(), u"기간 : 2024-03-01 ~ 2024-03-31"_s);
@@ -254,32 +255,32 @@ TEST_F(FmFixPrintOutputsTest, StatementPicturesAreOneFilePerPageInTheProgramsFol
     searchMarch();
     // A search that finds nothing writes nothing and says nothing of pictures.
     party(0, u"없는건설"_s);
-    click(w->RxSpeedButton1);
+    click(w->Form->RxSpeedButton1);
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
-    EXPECT_FALSE(w->JpgDisplay->isVisible());
+    EXPECT_FALSE(w->Form->JpgDisplay->isVisible());
     MessageBox::Script::clear();
 
     party(0, u"대한건설"_s);
     ASSERT_FALSE(QFileInfo::exists(pictures()));
-    click(w->RxSpeedButton1);
+    click(w->Form->RxSpeedButton1);
     EXPECT_EQ(shown(), QStringList());
     EXPECT_EQ(pictureFiles(), QStringList{u"대한건설00001.JPG"_s});
     QImageReader reader(QDir(pictures()).filePath(u"대한건설00001.JPG"_s));
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.size(), QSize(794, 1123));
     // The notice comes after the pages were written and says where they are.
-    EXPECT_TRUE(w->JpgDisplay->isVisible());
-    EXPECT_TRUE(w->Label8->text().contains(QDir::toNativeSeparators(pictures())));
-    EXPECT_TRUE(w->Label8->text().contains(u"1장"_s));
-    EXPECT_TRUE(w->Timer1->isActive());
-    w->Timer1Timer();
-    EXPECT_FALSE(w->JpgDisplay->isVisible());
+    EXPECT_TRUE(w->Form->JpgDisplay->isVisible());
+    EXPECT_TRUE(w->Form->Label8->text().contains(QDir::toNativeSeparators(pictures())));
+    EXPECT_TRUE(w->Form->Label8->text().contains(u"1장"_s));
+    EXPECT_TRUE(w->Form->Timer1->isActive());
+    w->Form->Timer1Timer();
+    EXPECT_FALSE(w->Form->JpgDisplay->isVisible());
 
     // The issue date left empty is today's on the page, and the field is empty again: the page
     // is the statement laid out with today's date.
-    EXPECT_TRUE(w->deMyeongSe->isEmpty());
-    StatementInputs in = w->CurrentStatementInputs();
-    in.issueDate = QDate::currentDate();
+    EXPECT_TRUE(w->Form->deMyeongSe->isEmpty());
+    StatementInputs in = w->Form->CurrentStatementInputs();
+    in.issueDate = qz::os::today();
     qz::db::Query rows(conn(), u"select * from CarMile where EnterName='대한건설' and StartDay>='2024-03-01' order by StartDay, ID"_s);
     rows.open();
     qz::report::QueryRows source(rows);
@@ -304,7 +305,7 @@ TEST_F(FmFixPrintOutputsTest, APictureSetReplacesTheEarlierOneWholeOrNotAtAll) {
     open();
     searchMarch();
     party(0, u"  대한건설  "_s);   // the name is trimmed
-    click(w->RxSpeedButton1);
+    click(w->Form->RxSpeedButton1);
     EXPECT_EQ(shown(), QStringList());
     EXPECT_EQ(pictureFiles(), (QStringList{u"대한건설00001.JPG"_s, u"대한건설100002.JPG"_s, u"동해토건00002.JPG"_s}));
     EXPECT_GT(QFileInfo(QDir(pictures()).filePath(u"대한건설00001.JPG"_s)).size(), 1000);
@@ -313,11 +314,11 @@ TEST_F(FmFixPrintOutputsTest, APictureSetReplacesTheEarlierOneWholeOrNotAtAll) {
     party(0, u"동해토건"_s);
     ASSERT_TRUE(QDir().mkpath(QDir(pictures()).filePath(u"동해토건00001.JPG"_s)));
     MessageBox::Script::clear();
-    click(w->RxSpeedButton1);
+    click(w->Form->RxSpeedButton1);
     ASSERT_EQ(MessageBox::Script::shown().size(), 1);
     EXPECT_EQ(MessageBox::Script::shown()[0].kind, MessageBox::Kind::Error);
     EXPECT_TRUE(shown()[0].contains(QDir::toNativeSeparators(QDir(pictures()).filePath(u"동해토건00001.JPG"_s))));
-    EXPECT_FALSE(w->JpgDisplay->isVisible());
+    EXPECT_FALSE(w->Form->JpgDisplay->isVisible());
     QFile kept(QDir(pictures()).filePath(u"동해토건00002.JPG"_s));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
@@ -327,12 +328,12 @@ TEST_F(FmFixPrintOutputsTest, APictureSetReplacesTheEarlierOneWholeOrNotAtAll) {
 TEST_F(FmFixPrintOutputsTest, TickedRowsPicturesKeepATypedPathInsideTheFolder) {
     open();
     searchMarch();
-    click(w->RxSpeedButton2);
+    click(w->Form->RxSpeedButton2);
     EXPECT_EQ(shown(), QStringList{u"선택된 자료가 없습니다. 거래명세서 출력할 자료를 체크해주세요."_s});
     MessageBox::Script::clear();
     tickRows({u"s1"_s, u"s3"_s});
     party(0, u"../../밖/거래처"_s);
-    click(w->RxSpeedButton2);
+    click(w->Form->RxSpeedButton2);
     EXPECT_EQ(shown(), QStringList());
     const QStringList files = pictureFiles();
     ASSERT_EQ(files.size(), 1);
@@ -340,24 +341,24 @@ TEST_F(FmFixPrintOutputsTest, TickedRowsPicturesKeepATypedPathInsideTheFolder) {
     EXPECT_TRUE(files[0].endsWith(u"00001.JPG"_s));
     EXPECT_FALSE(QFileInfo::exists(app.file(u"밖"_s)));
     // The notice stands beside "선택자료 거래명세서" and says where the pages went.
-    EXPECT_TRUE(w->JpgDisplay->isVisible());
-    EXPECT_EQ(w->JpgDisplay->y(), 246);
-    EXPECT_TRUE(w->Label8->text().contains(QDir::toNativeSeparators(pictures()))) << w->Label8->text().toStdString();
-    EXPECT_TRUE(w->Label8->text().contains(u"1장"_s));
-    EXPECT_EQ(w->GridCarFix->currentKey(), QString::number(ids[u"s3"_s]));
+    EXPECT_TRUE(w->Form->JpgDisplay->isVisible());
+    EXPECT_EQ(w->Form->JpgDisplay->y(), 246);
+    EXPECT_TRUE(w->Form->Label8->text().contains(QDir::toNativeSeparators(pictures()))) << w->Form->Label8->text().toStdString();
+    EXPECT_TRUE(w->Form->Label8->text().contains(u"1장"_s));
+    EXPECT_EQ(w->Form->GridCarFix->currentKey(), QString::number(ids[u"s3"_s]));
 }
 
 TEST_F(FmFixPrintOutputsTest, StatementSpreadsheetTakesTodayAndLetsTheFieldGo) {
     open();
     searchMarch();
     party(0, QString());
-    click(w->RxSpeedButton3);
+    click(w->Form->RxSpeedButton3);
     EXPECT_EQ(shown(), QStringList{u"거래처명을 입력하세요"_s});
     EXPECT_TRUE(Opener::Script::opened().isEmpty());
     MessageBox::Script::clear();
 
     party(1, u"협력중기"_s);
-    click(w->RxSpeedButton3);
+    click(w->Form->RxSpeedButton3);
     EXPECT_EQ(shown(), QStringList());
     const SheetContent s = openedSheet();
     EXPECT_EQ(s.name, u"거래명세서"_s);
@@ -369,7 +370,7 @@ TEST_F(FmFixPrintOutputsTest, StatementSpreadsheetTakesTodayAndLetsTheFieldGo) {
     EXPECT_EQ(at(s, 11, 1), u"2024-03-02"_s);
     EXPECT_EQ(s.at(11, 7).number(), 80000);
     EXPECT_EQ(s.at(14, 7).number(), 370000);
-    EXPECT_TRUE(w->deMyeongSe->isEmpty());
+    EXPECT_TRUE(w->Form->deMyeongSe->isEmpty());
     // Nothing of it stays behind in the export folder but the file.
     EXPECT_EQ(QDir(app.file(u"EXCEL"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 
@@ -379,7 +380,7 @@ TEST_F(FmFixPrintOutputsTest, StatementSpreadsheetTakesTodayAndLetsTheFieldGo) {
     int files = 1;
     for (const auto &[option, remark] : options) {
         app.setIni(u"KELM.INI"_s, u"VESK"_s, u"BIGOSHOW"_s, QString::fromUtf16(option));
-        click(w->RxSpeedButton3);
+        click(w->Form->RxSpeedButton3);
         const SheetContent again = openedSheet(++files);
         EXPECT_EQ(at(again, 10, 9), u"비고"_s);
         EXPECT_EQ(at(again, 11, 9), QString::fromUtf16(remark)) << QString::fromUtf16(option).toStdString();
@@ -390,11 +391,11 @@ TEST_F(FmFixPrintOutputsTest, OwnerSheetsNameTheVehicleAsTyped) {
     add(u"s5", u"2024-03-20", u"대한건설", u"", u"25톤", u"판교 현장", 10000, -1000);
     exec(u"update CarMile set CarNo='서울34나5678', SmBigo='야간' where JobDetail='s5'"_s);
     open();
-    typeDate(w->DeGiGan1, u"2024-03-01"_s);
-    typeDate(w->DeGiGan2, u"2024-03-31"_s);
-    click(w->RgCar->item(1));
-    type(w->EdCarNo, u" 서울34나5678 "_s);
-    click(w->BtnSearch);
+    typeDate(w->Form->DeGiGan1, u"2024-03-01"_s);
+    typeDate(w->Form->DeGiGan2, u"2024-03-31"_s);
+    click(w->Form->RgCar->item(1));
+    type(w->Form->EdCarNo, u" 서울34나5678 "_s);
+    click(w->Form->BtnSearch);
     EXPECT_EQ(shown(), QStringList());
     SheetContent s = openedSheet();
     EXPECT_EQ(s.name, u"개인배차"_s);
@@ -403,8 +404,8 @@ TEST_F(FmFixPrintOutputsTest, OwnerSheetsNameTheVehicleAsTyped) {
     EXPECT_EQ(at(s, 5, 9), u"야간"_s);
     EXPECT_EQ(s.at(6, 8).number(), -1000);
 
-    click(w->RgCar->item(0));
-    click(w->RxSpeedButton4);
+    click(w->Form->RgCar->item(0));
+    click(w->Form->RxSpeedButton4);
     s = openedSheet(2);
     EXPECT_EQ(at(s, 1, 1), u"배차현황"_s);
     EXPECT_EQ(s.lastRow(), 10);   // five rows from row 5, the totals under them
@@ -425,9 +426,9 @@ TEST_F(FmFixPrintOutputsTest, PerformanceReportSumsEachMonthClientAndVehicle) {
     add(u"neg", u"2024-03-22", u"동해토건", u"", u"25톤", u"판교 현장", -5000, -1000);
     exec(u"update CarMile set CarNo='서울1가1' where JobDetail='neg'"_s);
     open();
-    ASSERT_TRUE(w->btnTax->isHidden());
-    typeDate(w->DeGiGan1, u"2024-03-01"_s);
-    typeDate(w->DeGiGan2, u"2024-03-31"_s);
+    ASSERT_TRUE(w->Form->btnTax->isHidden());
+    typeDate(w->Form->DeGiGan1, u"2024-03-01"_s);
+    typeDate(w->Form->DeGiGan2, u"2024-03-31"_s);
 
     const struct {
         bool vatApart;
@@ -439,8 +440,8 @@ TEST_F(FmFixPrintOutputsTest, PerformanceReportSumsEachMonthClientAndVehicle) {
     int sheets = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.vatApart);
-        if (w->CbVat->isChecked() != c.vatApart) toggle(w->CbVat);
-        w->btnTax->click();
+        if (w->Form->CbVat->isChecked() != c.vatApart) toggle(w->Form->CbVat);
+        w->Form->btnTax->click();
         EXPECT_EQ(shown(), QStringList());
         const SheetContent s = openedSheet(++sheets);
         EXPECT_EQ(s.name, u"실적신고"_s);
@@ -485,9 +486,9 @@ TEST_F(FmFixPrintOutputsTest, PerformanceReportSumsEachMonthClientAndVehicle) {
         EXPECT_EQ(s.lastRow(), 6);
     }
     // Nothing the window hides came into view.
-    EXPECT_TRUE(w->btnTax->isHidden());
-    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
-    EXPECT_FALSE(w->PageControl1->isTabVisible(2));
+    EXPECT_TRUE(w->Form->btnTax->isHidden());
+    EXPECT_FALSE(w->Form->PageControl1->isTabVisible(1));
+    EXPECT_FALSE(w->Form->PageControl1->isTabVisible(2));
 }
 
 // The payment-date tab: the remittance sheet of the rows paid in its period, printed and as a
@@ -500,12 +501,12 @@ TEST_F(FmFixPrintOutputsTest, PaymentDateTabPrintsAndExportsTheRemittances) {
     exec(u"update CarMile set PayDay='2024-03-15', Bank='우리은행', AccNo='1002-3', Name='박차주' where JobDetail='back'"_s);
     open();
     PreviewScript previews;
-    w->PageControl1->setCurrentIndex(1);
-    ASSERT_EQ(w->SelectedPeriod(), PeriodOf::PayDay);
-    w->DePayGiGan1->setDateText(u"2024-03-01"_s);
-    w->DePayGiGan2->setDateText(u"2024-03-31"_s);
+    w->Form->PageControl1->setCurrentIndex(1);
+    ASSERT_EQ(w->Form->SelectedPeriod(), PeriodOf::PayDay);
+    w->Form->DePayGiGan1->setDateText(u"2024-03-01"_s);
+    w->Form->DePayGiGan2->setDateText(u"2024-03-31"_s);
 
-    click(w->BtnPrint);
+    click(w->Form->BtnPrint);
     EXPECT_EQ(shown(), QStringList());
     const Document doc = takePreview();
     ASSERT_EQ(doc.pageCount(), 1);
@@ -517,7 +518,7 @@ TEST_F(FmFixPrintOutputsTest, PaymentDateTabPrintsAndExportsTheRemittances) {
     EXPECT_EQ(doc.textsNamed(u"ChulGeum"), QStringList(3, u"대한중기(주)"_s));
     EXPECT_EQ(doc.textsNamed(u"SumPayKeum"), QStringList{u"200,000"_s});
 
-    click(w->BtnExcel);
+    click(w->Form->BtnExcel);
     EXPECT_EQ(shown(), QStringList());
     const SheetContent s = openedSheet();
     EXPECT_EQ(s.name, u"송금내역서"_s);
@@ -535,7 +536,7 @@ TEST_F(FmFixPrintOutputsTest, PaymentDateTabPrintsAndExportsTheRemittances) {
     EXPECT_EQ(at(s, 7, 1), u"     계   "_s);
     EXPECT_EQ(s.at(7, 6).number(), 200000);
     EXPECT_EQ(s.lastRow(), 7);
-    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
+    EXPECT_FALSE(w->Form->PageControl1->isTabVisible(1));
 }
 
 // The billing-date tab: the period list of the rows billed in its period, headed "청구일자",
@@ -547,10 +548,10 @@ TEST_F(FmFixPrintOutputsTest, BillingDateTabPrintsTheBillingList) {
     exec(u"update CarMile set ReqDay='2024-03-04' where JobDetail='s3'"_s);
     open();
     PreviewScript previews;
-    w->PageControl1->setCurrentIndex(2);
-    w->DeReqGiGan1->setDateText(u"2024-03-01"_s);
-    w->DeReqGiGan2->setDateText(u"2024-03-31"_s);
-    click(w->BtnPrint);
+    w->Form->PageControl1->setCurrentIndex(2);
+    w->Form->DeReqGiGan1->setDateText(u"2024-03-01"_s);
+    w->Form->DeReqGiGan2->setDateText(u"2024-03-31"_s);
+    click(w->Form->BtnPrint);
     EXPECT_EQ(shown(), QStringList());
     const Document doc = takePreview();
     EXPECT_EQ(doc.textsNamed(u"TitleLB"), QStringList{u"대한중기(주) 청구 현황"_s});
@@ -558,11 +559,11 @@ TEST_F(FmFixPrintOutputsTest, BillingDateTabPrintsTheBillingList) {
     // The date column shows the billing day; the rows stand in dispatch-day order.
     EXPECT_EQ(doc.textsNamed(u"StartDay"), list({u"2024-03-03", u"2024-03-31", u"2024-03-04"}));
     EXPECT_EQ(doc.textsNamed(u"SumReqKeum"), QStringList{u"401,000"_s});
-    EXPECT_FALSE(w->PageControl1->isTabVisible(2));
+    EXPECT_FALSE(w->Form->PageControl1->isTabVisible(2));
 
     // A wrong date of that tab is refused as the shown tab's would be.
-    w->DeReqGiGan2->setDateText(u"2024-13-01"_s);
-    click(w->BtnPrint);
+    w->Form->DeReqGiGan2->setDateText(u"2024-13-01"_s);
+    click(w->Form->BtnPrint);
     EXPECT_EQ(shown(), QStringList{u"날짜를 바르게 입력하세요"_s});
     EXPECT_TRUE(takePreview().isEmpty());
 }

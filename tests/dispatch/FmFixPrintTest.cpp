@@ -3,8 +3,10 @@
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/SeededDispatches.h"
+#include "dispatch/StatisticsForm.h"
 #include "dispatch/StatisticsWindow.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/DateEdit.h"
@@ -104,8 +106,8 @@ public:
     }
 
     void period(const QString &first, const QString &last) {
-        typeDate(w->DeGiGan1, first);
-        typeDate(w->DeGiGan2, last);
+        typeDate(w->Form->DeGiGan1, first);
+        typeDate(w->Form->DeGiGan2, last);
     }
 
     void click(QAbstractButton *b) {
@@ -115,13 +117,13 @@ public:
 
     void searchMarch() {
         period(u"2024-03-01"_s, u"2024-03-31"_s);
-        click(w->btnPreview);
+        click(w->Form->btnPreview);
     }
 
     std::string shownTags() const {
         QStringList tags;
-        for (int r = 0; r < w->GridCarFix->rowCount(); ++r)
-            tags.append(w->GridCarFix->model()->field(r, u"JOBDETAIL"_s).asText());
+        for (int r = 0; r < w->Form->GridCarFix->rowCount(); ++r)
+            tags.append(w->Form->GridCarFix->model()->field(r, u"JOBDETAIL"_s).asText());
         return tags.join(u' ').toStdString();
     }
 
@@ -143,6 +145,8 @@ public:
         return q.field(0).asText();
     }
 
+    // The periods and the collection date start at today.
+    qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     QPointer<TFmFixPrint> w;
@@ -153,27 +157,27 @@ TEST_F(FmFixPrintTest, OpensWithTodayEveryVehicleAndVatApart) {
     login(u"HI"_s);
     open();
     EXPECT_EQ(w->windowTitle(), u"배차통계"_s);
-    EXPECT_EQ(w->DeGiGan1->date(), QDate::currentDate());
-    EXPECT_EQ(w->DeGiGan2->date(), QDate::currentDate());
-    EXPECT_TRUE(w->deMyeongSe->isEmpty());
-    EXPECT_FALSE(w->EdCarNo->isEnabled());
-    EXPECT_FALSE(w->EdCarUser->isEnabled());
-    EXPECT_TRUE(w->CbVat->isChecked());
-    EXPECT_EQ(w->RgGubun->itemIndex(), 0);
-    EXPECT_EQ(w->rgType->itemIndex(), 0);
-    EXPECT_TRUE(w->PageControl1->isTabVisible(0));
-    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
-    EXPECT_FALSE(w->PageControl1->isTabVisible(2));
+    EXPECT_EQ(w->Form->DeGiGan1->date(), qz::os::today());
+    EXPECT_EQ(w->Form->DeGiGan2->date(), qz::os::today());
+    EXPECT_TRUE(w->Form->deMyeongSe->isEmpty());
+    EXPECT_FALSE(w->Form->EdCarNo->isEnabled());
+    EXPECT_FALSE(w->Form->EdCarUser->isEnabled());
+    EXPECT_TRUE(w->Form->CbVat->isChecked());
+    EXPECT_EQ(w->Form->RgGubun->itemIndex(), 0);
+    EXPECT_EQ(w->Form->rgType->itemIndex(), 0);
+    EXPECT_TRUE(w->Form->PageControl1->isTabVisible(0));
+    EXPECT_FALSE(w->Form->PageControl1->isTabVisible(1));
+    EXPECT_FALSE(w->Form->PageControl1->isTabVisible(2));
     EXPECT_FALSE(w->qyTourSearch.isOpen());
-    EXPECT_TRUE(w->GridCarFix->isColumnHidden(TFmFixPrint::ColJanKeum));
-    EXPECT_FALSE(w->RgPrint->isVisible());
+    EXPECT_TRUE(w->Form->GridCarFix->isColumnHidden(StatisticsForm::ColJanKeum));
+    EXPECT_FALSE(w->Form->RgPrint->isVisible());
     // Every output is there with its caption.
     const std::pair<QAbstractButton *, const char16_t *> captions[] = {
-        {w->btnPreview, u"검색하기(&V)"}, {w->BtnPrint, u"인쇄미리보기(&P)"}, {w->BtnExcel, u"엑셀 변환"},
-        {w->btnJobSpot, u"작업장소별 출력"}, {w->btnBizAllMisu, u"거래처별 총미수금"}, {w->BtnSearch, u"차주 전송자료"},
-        {w->BtnPicture, u"거래명세서"}, {w->btnTaxCal, u"세금계산서"}, {w->btnMagam, u"선택자료 거래명세서"},
-        {w->btnAllSel, u"전체선택"}, {w->btnAllCls, u"선택해제"}, {w->btnSuKeum, u"선택자료 수금처리"},
-        {w->btnPay, u"선택자료 지급처리"}, {w->BtnDel2, u"선택삭제"}, {w->BtnClose, u"종료(F12)"},
+        {w->Form->btnPreview, u"검색하기(&V)"}, {w->Form->BtnPrint, u"인쇄미리보기(&P)"}, {w->Form->BtnExcel, u"엑셀 변환"},
+        {w->Form->btnJobSpot, u"작업장소별 출력"}, {w->Form->btnBizAllMisu, u"거래처별 총미수금"}, {w->Form->BtnSearch, u"차주 전송자료"},
+        {w->Form->BtnPicture, u"거래명세서"}, {w->Form->btnTaxCal, u"세금계산서"}, {w->Form->btnMagam, u"선택자료 거래명세서"},
+        {w->Form->btnAllSel, u"전체선택"}, {w->Form->btnAllCls, u"선택해제"}, {w->Form->btnSuKeum, u"선택자료 수금처리"},
+        {w->Form->btnPay, u"선택자료 지급처리"}, {w->Form->BtnDel2, u"선택삭제"}, {w->Form->BtnClose, u"종료(F12)"},
     };
     for (const auto &[b, caption] : captions) {
         EXPECT_EQ(b->text(), QString::fromUtf16(caption));
@@ -188,41 +192,41 @@ TEST_F(FmFixPrintTest, SearchShowsRowsFootersAndTheClientsTotalReceivable) {
     searchMarch();
     EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
     EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
-    DataGrid *g = w->GridCarFix;
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColStartDay), u"합계"_s);
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColReqKeum), u"599,985"_s);
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColVatKeum), u"59,998"_s);
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColSuKeum), u"160,000"_s);
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColMisuKeum), u"499,983"_s);
+    DataGrid *g = w->Form->GridCarFix;
+    EXPECT_EQ(g->footerText(StatisticsForm::ColStartDay), u"합계"_s);
+    EXPECT_EQ(g->footerText(StatisticsForm::ColReqKeum), u"599,985"_s);
+    EXPECT_EQ(g->footerText(StatisticsForm::ColVatKeum), u"59,998"_s);
+    EXPECT_EQ(g->footerText(StatisticsForm::ColSuKeum), u"160,000"_s);
+    EXPECT_EQ(g->footerText(StatisticsForm::ColMisuKeum), u"499,983"_s);
     // No client typed: the total-receivable column stays away.
-    EXPECT_TRUE(g->isColumnHidden(TFmFixPrint::ColJanKeum));
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColJanKeum), QString());
+    EXPECT_TRUE(g->isColumnHidden(StatisticsForm::ColJanKeum));
+    EXPECT_EQ(g->footerText(StatisticsForm::ColJanKeum), QString());
 
     // Receivables above 0 are red; 0 and negative ones are not.
-    const QModelIndex red = g->model()->index(rowOf(u"m02"_s), TFmFixPrint::ColMisuKeum);
+    const QModelIndex red = g->model()->index(rowOf(u"m02"_s), StatisticsForm::ColMisuKeum);
     EXPECT_EQ(red.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     for (const char16_t *tag : {u"m01", u"m04"}) {
-        const QModelIndex plain = g->model()->index(rowOf(QString::fromUtf16(tag)), TFmFixPrint::ColMisuKeum);
+        const QModelIndex plain = g->model()->index(rowOf(QString::fromUtf16(tag)), StatisticsForm::ColMisuKeum);
         EXPECT_NE(plain.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     }
 
     // A client: its receivable over every date (the December row too) and every user.
-    typeInto(w->EdBusiness, u"대한건설"_s);
-    click(w->btnPreview);
+    typeInto(w->Form->EdBusiness, u"대한건설"_s);
+    click(w->Form->btnPreview);
     EXPECT_EQ(shownTags(), "m01 m02 m04");
-    EXPECT_FALSE(g->isColumnHidden(TFmFixPrint::ColJanKeum));
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColJanKeum), u"171,083"_s);   // 0 + 170,000 - 17 + 1,100
-    EXPECT_TRUE(g->model()->footerStyle(TFmFixPrint::ColJanKeum).bold);
+    EXPECT_FALSE(g->isColumnHidden(StatisticsForm::ColJanKeum));
+    EXPECT_EQ(g->footerText(StatisticsForm::ColJanKeum), u"171,083"_s);   // 0 + 170,000 - 17 + 1,100
+    EXPECT_TRUE(g->model()->footerStyle(StatisticsForm::ColJanKeum).bold);
     // The footers sum what is shown now.
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColReqKeum), u"299,985"_s);
+    EXPECT_EQ(g->footerText(StatisticsForm::ColReqKeum), u"299,985"_s);
 
     // A partner's name in the party edit: the column stays, with that name's client total (none).
-    w->cbBiz->setCurrentIndex(1);
-    typeInto(w->EdBusiness, u"협력중기"_s);
-    click(w->btnPreview);
+    w->Form->cbBiz->setCurrentIndex(1);
+    typeInto(w->Form->EdBusiness, u"협력중기"_s);
+    click(w->Form->btnPreview);
     EXPECT_EQ(shownTags(), "");
-    EXPECT_FALSE(g->isColumnHidden(TFmFixPrint::ColJanKeum));
-    EXPECT_EQ(g->footerText(TFmFixPrint::ColJanKeum), u"0"_s);
+    EXPECT_FALSE(g->isColumnHidden(StatisticsForm::ColJanKeum));
+    EXPECT_EQ(g->footerText(StatisticsForm::ColJanKeum), u"0"_s);
 }
 
 TEST_F(FmFixPrintTest, FiltersReachTheGridThroughTheirControls) {
@@ -235,34 +239,34 @@ TEST_F(FmFixPrintTest, FiltersReachTheGridThroughTheirControls) {
         std::function<void(FmFixPrintTest &)> set;
         const char *tags;
     } cases[] = {
-        {"unpaid counts the NULL mark", [](FmFixPrintTest &t) { t.click(t.w->RgGubun->item(4)); }, "m02 m03 m04"},
-        {"paid", [](FmFixPrintTest &t) { t.click(t.w->RgGubun->item(3)); }, "m01"},
-        {"outstanding", [](FmFixPrintTest &t) { t.click(t.w->RgGubun->item(2)); }, "m02 m03"},
-        {"collected", [](FmFixPrintTest &t) { t.click(t.w->RgGubun->item(1)); }, "m01 m02"},
+        {"unpaid counts the NULL mark", [](FmFixPrintTest &t) { t.click(t.w->Form->RgGubun->item(4)); }, "m02 m03 m04"},
+        {"paid", [](FmFixPrintTest &t) { t.click(t.w->Form->RgGubun->item(3)); }, "m01"},
+        {"outstanding", [](FmFixPrintTest &t) { t.click(t.w->Form->RgGubun->item(2)); }, "m02 m03"},
+        {"collected", [](FmFixPrintTest &t) { t.click(t.w->Form->RgGubun->item(1)); }, "m01 m02"},
         {"one vehicle",
          [](FmFixPrintTest &t) {
-             t.click(t.w->RgGubun->item(0));
-             t.click(t.w->RgCar->item(1));
-             t.typeInto(t.w->EdCarNo, u"서울34나5678"_s);
+             t.click(t.w->Form->RgGubun->item(0));
+             t.click(t.w->Form->RgCar->item(1));
+             t.typeInto(t.w->Form->EdCarNo, u"서울34나5678"_s);
          },
          "m04"},
         {"client with an apostrophe",
          [](FmFixPrintTest &t) {
-             t.click(t.w->RgCar->item(0));
-             t.typeInto(t.w->EdBusiness, u"O'Neil 건설"_s);
+             t.click(t.w->Form->RgCar->item(0));
+             t.typeInto(t.w->Form->EdBusiness, u"O'Neil 건설"_s);
          },
          "m03"},
         {"operator", [](FmFixPrintTest &t) {
-             t.w->EdBusiness->clear();
-             t.click(t.w->CheckBox1);
-             t.typeInto(t.w->EdCarUser, u"홍길동"_s);
+             t.w->Form->EdBusiness->clear();
+             t.click(t.w->Form->CheckBox1);
+             t.typeInto(t.w->Form->EdCarUser, u"홍길동"_s);
          },
          "m01 m02 m03 m04"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.set(*this);
-        click(w->btnPreview);
+        click(w->Form->btnPreview);
         EXPECT_EQ(shownTags(), c.tags);
     }
     EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
@@ -275,35 +279,35 @@ TEST_F(FmFixPrintTest, WrongInputsAreToldAndCloseTheGrid) {
     searchMarch();
     ASSERT_TRUE(w->qyTourSearch.isOpen());
 
-    typeDate(w->DeGiGan2, u"2024-02-30"_s);
-    click(w->btnPreview);
+    typeDate(w->Form->DeGiGan2, u"2024-02-30"_s);
+    click(w->Form->btnPreview);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, u"날짜를 바르게 입력하세요"_s);
-    EXPECT_TRUE(w->DeGiGan2->hasFocus());
+    EXPECT_TRUE(w->Form->DeGiGan2->hasFocus());
     EXPECT_FALSE(w->qyTourSearch.isOpen());
-    EXPECT_EQ(w->GridCarFix->rowCount(), 0);
+    EXPECT_EQ(w->Form->GridCarFix->rowCount(), 0);
 
-    typeDate(w->DeGiGan2, u"2024-03-31"_s);
-    click(w->RgCar->item(1));
-    click(w->btnPreview);
+    typeDate(w->Form->DeGiGan2, u"2024-03-31"_s);
+    click(w->Form->RgCar->item(1));
+    click(w->Form->btnPreview);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text,
               u"차량번호를 입력하세요!\r\r차량번호를 입력하지 않을시에는 좌측의 전체차량을 선택하여 검색하세요."_s);
-    EXPECT_TRUE(w->EdCarNo->hasFocus());
+    EXPECT_TRUE(w->Form->EdCarNo->hasFocus());
 
-    click(w->RgCar->item(0));
-    EXPECT_FALSE(w->EdCarNo->isEnabled());
-    click(w->CheckBox1);
-    EXPECT_TRUE(w->EdCarUser->isEnabled());
-    EXPECT_TRUE(w->EdCarUser->hasFocus());
-    click(w->btnPreview);
+    click(w->Form->RgCar->item(0));
+    EXPECT_FALSE(w->Form->EdCarNo->isEnabled());
+    click(w->Form->CheckBox1);
+    EXPECT_TRUE(w->Form->EdCarUser->isEnabled());
+    EXPECT_TRUE(w->Form->EdCarUser->hasFocus());
+    click(w->Form->btnPreview);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text,
               u"기사를 입력하세요!\r\r기사로 검색하지 않을려면 체크를 해제시켜 주세요."_s);
     // The outputs' search says the same and gives none.
     EXPECT_FALSE(w->OutputSearch());
     EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
 
-    click(w->CheckBox1);
-    EXPECT_FALSE(w->EdCarUser->isEnabled());
-    EXPECT_TRUE(w->EdCarUser->text().isEmpty());
+    click(w->Form->CheckBox1);
+    EXPECT_FALSE(w->Form->EdCarUser->isEnabled());
+    EXPECT_TRUE(w->Form->EdCarUser->text().isEmpty());
     const std::optional<qz::db::BoundSql> search = w->OutputSearch(DispatchOutput::Other);
     ASSERT_TRUE(search);
     qz::db::Query found(app.conn());
@@ -311,10 +315,10 @@ TEST_F(FmFixPrintTest, WrongInputsAreToldAndCloseTheGrid) {
     found.open();
     EXPECT_EQ(found.rowCount(), 4);
     // An output over a search that finds nothing says so, and the loading panel goes.
-    typeDate(w->DeGiGan1, u"2025-01-01"_s);
-    click(w->btnJobSpot);
+    typeDate(w->Form->DeGiGan1, u"2025-01-01"_s);
+    click(w->Form->btnJobSpot);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"등록된 자료가 없습니다."_s});
-    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_FALSE(w->Form->Panel1->isVisible());
 }
 
 TEST_F(FmFixPrintTest, TitleClicksOrderTheSearchAndANewSearchResetsIt) {
@@ -322,15 +326,15 @@ TEST_F(FmFixPrintTest, TitleClicksOrderTheSearchAndANewSearchResetsIt) {
     seed();
     open();
     searchMarch();
-    QHeaderView *titles = w->GridCarFix->view()->horizontalHeader();
+    QHeaderView *titles = w->Form->GridCarFix->view()->horizontalHeader();
     const auto clickTitle = [&](int column) {
         emit titles->sectionClicked(column);   // as the header reports a click on the title
     };
     clickTitle(6);   // 차량번호
     EXPECT_EQ(shownTags(), "m01 m02 m03 m04");   // 경기... before 서울...
-    EXPECT_EQ(w->CurrentOrder().sortField, u"CARNO"_s);
+    EXPECT_EQ(w->Form->CurrentOrder().sortField, u"CARNO"_s);
     EXPECT_TRUE(w->qyTourSearch.sql().endsWith(u" Order by CARNO, STARTDAY"_s));
-    EXPECT_EQ(w->GridCarFix->model()->headerData(6, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 0, 128));
+    EXPECT_EQ(w->Form->GridCarFix->model()->headerData(6, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 0, 128));
     clickTitle(1);   // 거래처명: "O'Neil" sorts before Korean names
     EXPECT_EQ(shownTags(), "m03 m01 m02 m04");
     clickTitle(8);   // 청구금액 orders nothing
@@ -340,10 +344,10 @@ TEST_F(FmFixPrintTest, TitleClicksOrderTheSearchAndANewSearchResetsIt) {
     EXPECT_EQ(shownTags(), "m04 m03 m02 m01");
     EXPECT_TRUE(w->qyTourSearch.sql().endsWith(u" Order by STARTDAY DESC, ID"_s));
 
-    click(w->btnPreview);
+    click(w->Form->btnPreview);
     EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
-    EXPECT_EQ(w->GridCarFix->model()->sortColumn(), -1);
-    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_EQ(w->Form->GridCarFix->model()->sortColumn(), -1);
+    EXPECT_FALSE(w->Form->Panel1->isVisible());
 }
 
 TEST_F(FmFixPrintTest, ANewSearchStartsAtTheFirstRowAndTheLeftEdge) {
@@ -352,21 +356,21 @@ TEST_F(FmFixPrintTest, ANewSearchStartsAtTheFirstRowAndTheLeftEdge) {
     open();
     w->resize(700, 500);   // narrower than the columns: the grid scrolls sideways
     searchMarch();
-    QTableView *view = w->GridCarFix->view();
+    QTableView *view = w->Form->GridCarFix->view();
     // The user goes down the list and to the right, then searches again.
-    w->GridCarFix->setCurrentRow(3);
-    view->setCurrentIndex(w->GridCarFix->model()->index(3, 20));
+    w->Form->GridCarFix->setCurrentRow(3);
+    view->setCurrentIndex(w->Form->GridCarFix->model()->index(3, 20));
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
     ASSERT_GT(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
-    click(w->btnPreview);
-    EXPECT_EQ(w->GridCarFix->currentRow(), 0);
+    click(w->Form->btnPreview);
+    EXPECT_EQ(w->Form->GridCarFix->currentRow(), 0);
     EXPECT_EQ(view->currentIndex().column(), 0);
     EXPECT_EQ(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
 
     // Reading the same list again (after the editor closed) keeps the place.
-    w->GridCarFix->setCurrentRow(2);
+    w->Form->GridCarFix->setCurrentRow(2);
     w->ReopenGrid();
-    EXPECT_EQ(w->GridCarFix->currentRow(), 2);
+    EXPECT_EQ(w->Form->GridCarFix->currentRow(), 2);
 }
 
 TEST_F(FmFixPrintTest, PickListsOfThePeriodFillTheirEdits) {
@@ -375,57 +379,57 @@ TEST_F(FmFixPrintTest, PickListsOfThePeriodFillTheirEdits) {
     open();
     period(u"2024-03-01"_s, u"2024-03-31"_s);
 
-    click(w->RgCar->item(1));
-    EXPECT_TRUE(w->EdCarNo->hasFocus());
-    qz::test::typeText(w->EdCarNo, u"서울"_s);
-    QTest::keyClick(w->EdCarNo, Qt::Key_Return);
-    ASSERT_TRUE(w->GridCar->isOpen());
-    EXPECT_EQ(w->GridCar->grid()->rowCount(), 1);
-    QTest::keyClick(w->GridCar->grid()->view(), Qt::Key_Return);
-    EXPECT_EQ(w->EdCarNo->text(), u"서울34나5678"_s);
-    EXPECT_TRUE(w->btnPreview->hasFocus());
+    click(w->Form->RgCar->item(1));
+    EXPECT_TRUE(w->Form->EdCarNo->hasFocus());
+    qz::test::typeText(w->Form->EdCarNo, u"서울"_s);
+    QTest::keyClick(w->Form->EdCarNo, Qt::Key_Return);
+    ASSERT_TRUE(w->Form->GridCar->isOpen());
+    EXPECT_EQ(w->Form->GridCar->grid()->rowCount(), 1);
+    QTest::keyClick(w->Form->GridCar->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->Form->EdCarNo->text(), u"서울34나5678"_s);
+    EXPECT_TRUE(w->Form->btnPreview->hasFocus());
 
     // The party list: the client register for clients, the period's values for the others.
     Query reg(app.conn(), u"insert into Business (CarNo, CustNo, Tel) values ('O''Neil 건설', '2024-01-01-00001', '')"_s);
     reg.exec();
-    typeInto(w->EdBusiness, u"O'N"_s);
-    QTest::keyClick(w->EdBusiness, Qt::Key_Return);
-    ASSERT_TRUE(w->GridBusiness->isOpen());
+    typeInto(w->Form->EdBusiness, u"O'N"_s);
+    QTest::keyClick(w->Form->EdBusiness, Qt::Key_Return);
+    ASSERT_TRUE(w->Form->GridBusiness->isOpen());
     // The search started with the list open: the list closes and the rows come (by button or F2).
-    click(w->btnPreview);
-    EXPECT_FALSE(w->GridBusiness->isOpen());
+    click(w->Form->btnPreview);
+    EXPECT_FALSE(w->Form->GridBusiness->isOpen());
     EXPECT_TRUE(w->qyTourSearch.isOpen());
-    QTest::keyClick(w->EdBusiness, Qt::Key_Return);
-    ASSERT_TRUE(w->GridBusiness->isOpen());
-    QTest::keyClick(w->GridBusiness->grid()->view(), Qt::Key_F2);
-    EXPECT_FALSE(w->GridBusiness->isOpen());
-    QTest::keyClick(w->EdBusiness, Qt::Key_Return);
-    ASSERT_TRUE(w->GridBusiness->isOpen());
-    EXPECT_EQ(w->GridBusiness->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"거래처명"_s);
-    QTest::keyClick(w->GridBusiness->grid()->view(), Qt::Key_Return);
-    EXPECT_EQ(w->EdBusiness->text(), u"O'Neil 건설"_s);
+    QTest::keyClick(w->Form->EdBusiness, Qt::Key_Return);
+    ASSERT_TRUE(w->Form->GridBusiness->isOpen());
+    QTest::keyClick(w->Form->GridBusiness->grid()->view(), Qt::Key_F2);
+    EXPECT_FALSE(w->Form->GridBusiness->isOpen());
+    QTest::keyClick(w->Form->EdBusiness, Qt::Key_Return);
+    ASSERT_TRUE(w->Form->GridBusiness->isOpen());
+    EXPECT_EQ(w->Form->GridBusiness->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"거래처명"_s);
+    QTest::keyClick(w->Form->GridBusiness->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(w->Form->EdBusiness->text(), u"O'Neil 건설"_s);
 
-    w->cbBiz->setCurrentIndex(2);
-    typeInto(w->EdBusiness, u"25"_s);
-    QTest::keyClick(w->EdBusiness, Qt::Key_Return);
-    ASSERT_TRUE(w->GridBusiness->isOpen());
-    EXPECT_EQ(w->GridBusiness->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"톤수"_s);
+    w->Form->cbBiz->setCurrentIndex(2);
+    typeInto(w->Form->EdBusiness, u"25"_s);
+    QTest::keyClick(w->Form->EdBusiness, Qt::Key_Return);
+    ASSERT_TRUE(w->Form->GridBusiness->isOpen());
+    EXPECT_EQ(w->Form->GridBusiness->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"톤수"_s);
     // Opening the job-site list closes the party list.
-    typeInto(w->EdJobSpot, u"판교"_s);
-    QTest::keyClick(w->EdJobSpot, Qt::Key_Return);
-    EXPECT_FALSE(w->GridBusiness->isOpen());
-    ASSERT_TRUE(w->GridJobSpot->isOpen());
-    QTest::keyClick(w->GridJobSpot->grid()->view(), Qt::Key_Escape);
-    EXPECT_FALSE(w->GridJobSpot->isOpen());
-    EXPECT_TRUE(w->EdJobSpot->hasFocus());
+    typeInto(w->Form->EdJobSpot, u"판교"_s);
+    QTest::keyClick(w->Form->EdJobSpot, Qt::Key_Return);
+    EXPECT_FALSE(w->Form->GridBusiness->isOpen());
+    ASSERT_TRUE(w->Form->GridJobSpot->isOpen());
+    QTest::keyClick(w->Form->GridJobSpot->grid()->view(), Qt::Key_Escape);
+    EXPECT_FALSE(w->Form->GridJobSpot->isOpen());
+    EXPECT_TRUE(w->Form->EdJobSpot->hasFocus());
 
     // A wrong period is told by the list that needs it.
-    typeDate(w->DeGiGan1, u"2024-13-01"_s);
-    typeInto(w->EdJobSpot, u"판교"_s);
-    QTest::keyClick(w->EdJobSpot, Qt::Key_Return);
-    EXPECT_FALSE(w->GridJobSpot->isOpen());
+    typeDate(w->Form->DeGiGan1, u"2024-13-01"_s);
+    typeInto(w->Form->EdJobSpot, u"판교"_s);
+    QTest::keyClick(w->Form->EdJobSpot, Qt::Key_Return);
+    EXPECT_FALSE(w->Form->GridJobSpot->isOpen());
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"작업장소의 조회를 위해 배차일자를 바르게 입력하세요"_s});
-    EXPECT_TRUE(w->DeGiGan1->hasFocus());
+    EXPECT_TRUE(w->Form->DeGiGan1->hasFocus());
 }
 
 TEST_F(FmFixPrintTest, IssuingCompanyListJoinsTheOwnFirmUnlessListed) {
@@ -436,32 +440,32 @@ TEST_F(FmFixPrintTest, IssuingCompanyListJoinsTheOwnFirmUnlessListed) {
     };
     const auto names = [&] {
         QStringList n;
-        for (int i = 0; i < w->dbCompany->count(); ++i) n.append(w->dbCompany->itemText(i));
+        for (int i = 0; i < w->Form->dbCompany->count(); ++i) n.append(w->Form->dbCompany->itemText(i));
         return n.join(u'|').toStdString();
     };
     open();
-    EXPECT_EQ(w->dbCompany->count(), 0);
-    EXPECT_EQ(w->SelectedSaupNo(), QString());
+    EXPECT_EQ(w->Form->dbCompany->count(), 0);
+    EXPECT_EQ(w->Form->SelectedSaupNo(), QString());
     delete w.data();
 
     exec(u"insert into CarUserList (SangHo, SaupNo, DaePyo, SeqNo) values ('나중기', '222-22-22222', '김', '2024-01-01-00001')"_s);
     exec(u"insert into CarUserList (SangHo, SaupNo, DaePyo, SeqNo) values ('가중기', '333-33-33333', '이', '2024-01-01-00002')"_s);
     open();   // no own record: the extra names, the first chosen
     EXPECT_EQ(names(), "가중기|나중기");
-    EXPECT_EQ(w->SelectedSaupNo(), u"333-33-33333"_s);
+    EXPECT_EQ(w->Form->SelectedSaupNo(), u"333-33-33333"_s);
     delete w.data();
 
     exec(u"insert into CarUser (SangHo, SaupNo, DaePyo) values ('다중기', '111-11-11111', '박')"_s);
     open();   // the own firm joins the list and is chosen
     EXPECT_EQ(names(), "가중기|나중기|다중기");
-    EXPECT_EQ(w->SelectedSaupNo(), u"111-11-11111"_s);
+    EXPECT_EQ(w->Form->SelectedSaupNo(), u"111-11-11111"_s);
 
     // Another company chosen stays chosen when the list is read again.
-    w->dbCompany->setCurrentIndex(1);
+    w->Form->dbCompany->setCurrentIndex(1);
     exec(u"update CarUser set SaupNo='222-22-22222'"_s);
     w->RefreshCompanyList();
     EXPECT_EQ(names(), "가중기|나중기");   // the own number is among the extra names now
-    EXPECT_EQ(w->SelectedSaupNo(), u"222-22-22222"_s);
+    EXPECT_EQ(w->Form->SelectedSaupNo(), u"222-22-22222"_s);
 }
 
 // Closes the modal dialog that comes up and notes what it held.
@@ -492,16 +496,16 @@ TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
     EXPECT_TRUE(watcher.ids.isEmpty());
 
     searchMarch();
-    w->GridCarFix->setCurrentRow(rowOf(u"m03"_s));
-    w->GridCarFix->view()->setFocus();
-    QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
+    w->Form->GridCarFix->setCurrentRow(rowOf(u"m03"_s));
+    w->Form->GridCarFix->view()->setFocus();
+    QTest::keyClick(w->Form->GridCarFix->view(), Qt::Key_Return);
     ASSERT_EQ(watcher.ids, QStringList{QString::number(ids[u"m03"_s])});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(qz::test::opened<TFmCarRunEdit>().isNull());
 
-    const QModelIndex cell = w->GridCarFix->model()->index(rowOf(u"m02"_s), 8);
-    w->GridCarFix->view()->scrollTo(cell);
-    qz::test::doubleClick(w->GridCarFix->view()->viewport(), w->GridCarFix->view()->visualRect(cell).center());
+    const QModelIndex cell = w->Form->GridCarFix->model()->index(rowOf(u"m02"_s), 8);
+    w->Form->GridCarFix->view()->scrollTo(cell);
+    qz::test::doubleClick(w->Form->GridCarFix->view()->viewport(), w->Form->GridCarFix->view()->visualRect(cell).center());
     EXPECT_EQ(watcher.ids.value(1), QString::number(ids[u"m02"_s]));
 }
 
@@ -509,32 +513,32 @@ TEST_F(FmFixPrintTest, TickAllAndNoneTellWhenThereIsNothing) {
     login(u"HI"_s);
     seed();
     open();
-    click(w->btnAllSel);
-    click(w->btnSuKeum);
-    click(w->BtnDel2);
+    click(w->Form->btnAllSel);
+    click(w->Form->btnSuKeum);
+    click(w->Form->BtnDel2);
     EXPECT_EQ(MessageBox::Script::takeShown().size(), 3);
     period(u"2025-01-01"_s, u"2025-01-31"_s);
-    click(w->btnPreview);
-    click(w->btnAllSel);
-    click(w->btnAllCls);
+    click(w->Form->btnPreview);
+    click(w->Form->btnAllSel);
+    click(w->Form->btnAllCls);
     EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{u"선택할 자료가 없습니다."_s, u"해제할 자료가 없습니다."_s}));
     MessageBox::Script::clear();
 
     searchMarch();
-    click(w->btnAllSel);
-    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 4);
-    EXPECT_EQ(w->GridCarFix->currentRow(), 3);
-    click(w->btnSuKeum);   // ticks present: the date panel opens with today
-    EXPECT_TRUE(w->plSuKeum->isVisible());
-    EXPECT_EQ(w->deSuday->date(), QDate::currentDate());
-    QTest::keyClick(w->deSuday, Qt::Key_Escape);
-    EXPECT_FALSE(w->plSuKeum->isVisible());
-    click(w->btnAllCls);
-    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
-    click(w->btnPay);
+    click(w->Form->btnAllSel);
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 4);
+    EXPECT_EQ(w->Form->GridCarFix->currentRow(), 3);
+    click(w->Form->btnSuKeum);   // ticks present: the date panel opens with today
+    EXPECT_TRUE(w->Form->plSuKeum->isVisible());
+    EXPECT_EQ(w->Form->deSuday->date(), qz::os::today());
+    QTest::keyClick(w->Form->deSuday, Qt::Key_Escape);
+    EXPECT_FALSE(w->Form->plSuKeum->isVisible());
+    click(w->Form->btnAllCls);
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 0);
+    click(w->Form->btnPay);
     EXPECT_EQ(MessageBox::Script::shownTexts(),
               QStringList{u"선택된 자료가 없습니다. 지급처리할 자료를 선택(체크박스에 체크표시)해 주세요."_s});
-    EXPECT_FALSE(w->plPay->isVisible());
+    EXPECT_FALSE(w->Form->plPay->isVisible());
 }
 
 TEST_F(FmFixPrintTest, CollectionMarksTheTickedRowsEvenAfterRowsArriveBeforeThem) {
@@ -551,15 +555,15 @@ TEST_F(FmFixPrintTest, CollectionMarksTheTickedRowsEvenAfterRowsArriveBeforeThem
     add(u"n03", u"2024-03-02");
     w->ReopenGrid();
     ASSERT_EQ(shownTags(), "m01 n01 n02 n03 m02 m03 m04");
-    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 3);
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 3);
 
-    click(w->btnSuKeum);
-    typeDate(w->deSuday, u"2024-04-02"_s);
-    QTest::keyClick(w->deSuday, Qt::Key_Return);
+    click(w->Form->btnSuKeum);
+    typeDate(w->Form->deSuday, u"2024-04-02"_s);
+    QTest::keyClick(w->Form->deSuday, Qt::Key_Return);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"선택한 자료를 수금처리하였습니다."_s});
-    EXPECT_FALSE(w->plSuKeum->isVisible());
-    EXPECT_FALSE(w->PlDisplay->isVisible());
-    EXPECT_TRUE(w->GridCarFix->updatesEnabled());
+    EXPECT_FALSE(w->Form->plSuKeum->isVisible());
+    EXPECT_FALSE(w->Form->PlDisplay->isVisible());
+    EXPECT_TRUE(w->Form->GridCarFix->updatesEnabled());
 
     // A partial collection becomes the whole billed amount with tax; a negative one is set the same way.
     const CarMileRow m02 = row(u"m02"_s), m04 = row(u"m04"_s);
@@ -575,8 +579,8 @@ TEST_F(FmFixPrintTest, CollectionMarksTheTickedRowsEvenAfterRowsArriveBeforeThem
         EXPECT_EQ(row(QString::fromUtf16(t)).SuDay, EmptyPayDate());
     }
     // The grid shows the new state and keeps its ticks.
-    EXPECT_EQ(w->GridCarFix->model()->field(rowOf(u"m02"_s), u"MISUKEUM"_s).asMoney(), 0);
-    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 3);
+    EXPECT_EQ(w->Form->GridCarFix->model()->field(rowOf(u"m02"_s), u"MISUKEUM"_s).asMoney(), 0);
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 3);
 }
 
 TEST_F(FmFixPrintTest, PaymentCountsANullMarkAsUnpaidAndKeepsPaidDates) {
@@ -586,14 +590,14 @@ TEST_F(FmFixPrintTest, PaymentCountsANullMarkAsUnpaidAndKeepsPaidDates) {
     searchMarch();
     const QString m01Paid = row(u"m01"_s).PayDay;
     tick({u"m01"_s, u"m02"_s});
-    click(w->btnPay);
-    EXPECT_TRUE(w->plPay->isVisible());
-    typeDate(w->dePayDay, u"2024-3-5"_s);   // one-digit month and day: refused
-    click(w->btnApp_pay);
+    click(w->Form->btnPay);
+    EXPECT_TRUE(w->Form->plPay->isVisible());
+    typeDate(w->Form->dePayDay, u"2024-3-5"_s);   // one-digit month and day: refused
+    click(w->Form->btnApp_pay);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, u"지급일자를 바르게 입력하세요"_s);
     EXPECT_EQ(payYn(u"m02"_s), u"NULL"_s);
-    typeDate(w->dePayDay, u"2024-04-05"_s);
-    click(w->btnApp_pay);
+    typeDate(w->Form->dePayDay, u"2024-04-05"_s);
+    click(w->Form->btnApp_pay);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"선택한 자료를 지금처리하였습니다."_s});
     EXPECT_EQ(payYn(u"m02"_s), PaidMark());
     EXPECT_EQ(row(u"m02"_s).PayDay, u"2024-04-05"_s);
@@ -611,7 +615,7 @@ TEST_F(FmFixPrintTest, AFailureInTheMiddleLeavesEveryRowAsItWas) {
     app.conn().executeRaw(u"create exception E_HELD 'held elsewhere'"_s);
     app.conn().executeRaw(QStringLiteral("create trigger T_HELD for CarMile before update or delete as begin "
                                          "if (old.ID = %1) then exception E_HELD; end").arg(ids[u"m03"_s]));
-    click(w->btnAllSel);
+    click(w->Form->btnAllSel);
 
     const struct {
         QAbstractButton *open;
@@ -619,9 +623,9 @@ TEST_F(FmFixPrintTest, AFailureInTheMiddleLeavesEveryRowAsItWas) {
         QAbstractButton *run;
         const char16_t *failed;
     } actions[] = {
-        {w->btnSuKeum, w->deSuday, w->btnApp_SuKeum, u"수금처리중 오류가 발생하였습니다. 다시 시도하세요."},
-        {w->btnPay, w->dePayDay, w->btnApp_pay, u"지급처리중 오류가 발생하였습니다. 다시 시도하세요."},
-        {w->BtnDel2, nullptr, nullptr, u"삭제처리중 오류가 발생하였습니다. 다시 시도하세요."},
+        {w->Form->btnSuKeum, w->Form->deSuday, w->Form->btnApp_SuKeum, u"수금처리중 오류가 발생하였습니다. 다시 시도하세요."},
+        {w->Form->btnPay, w->Form->dePayDay, w->Form->btnApp_pay, u"지급처리중 오류가 발생하였습니다. 다시 시도하세요."},
+        {w->Form->BtnDel2, nullptr, nullptr, u"삭제처리중 오류가 발생하였습니다. 다시 시도하세요."},
     };
     for (const auto &a : actions) {
         SCOPED_TRACE(QString::fromUtf16(a.failed).toStdString());
@@ -640,9 +644,9 @@ TEST_F(FmFixPrintTest, AFailureInTheMiddleLeavesEveryRowAsItWas) {
         EXPECT_EQ(payYn(u"m04"_s), QString());
         // The grid keeps its rows and ticks, and is usable again.
         EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
-        EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 4);
-        EXPECT_FALSE(w->PlDisplay->isVisible());
-        EXPECT_TRUE(w->GridCarFix->updatesEnabled());
+        EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 4);
+        EXPECT_FALSE(w->Form->PlDisplay->isVisible());
+        EXPECT_TRUE(w->Form->GridCarFix->updatesEnabled());
     }
 }
 
@@ -653,19 +657,19 @@ TEST_F(FmFixPrintTest, DeleteAsksThenRemovesTheTickedRows) {
     searchMarch();
     tick({u"m02"_s, u"m04"_s});
     MessageBox::Script::queueNo();
-    click(w->BtnDel2);
+    click(w->Form->BtnDel2);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).caption, u"질문"_s);
     EXPECT_EQ(app.count(u"CarMile"_s), 5);
 
     MessageBox::Script::queueYes();
-    click(w->BtnDel2);
+    click(w->Form->BtnDel2);
     const QList<MessageBox::Shown> shown = MessageBox::Script::takeShown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].text, u"지금 선택한 자료를 삭제하면 복구가 불가능합니다.\r\r정말로 삭제하시겠습니까?"_s);
     EXPECT_EQ(shown[1].text, u"선택한 자료를 삭제하였습니다."_s);
     EXPECT_EQ(app.count(u"CarMile"_s), 3);
     EXPECT_EQ(shownTags(), "m01 m03");
-    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 0);
 }
 
 TEST_F(FmFixPrintTest, RowsSelectedWithShiftAndCtrlAreTheRowsTheBulkActionsTake) {
@@ -674,19 +678,19 @@ TEST_F(FmFixPrintTest, RowsSelectedWithShiftAndCtrlAreTheRowsTheBulkActionsTake)
     open();
     searchMarch();
     // Clicks as the user makes them, on the frozen first columns.
-    QTableView *frozen = w->GridCarFix->view()->frozenView();
+    QTableView *frozen = w->Form->GridCarFix->view()->frozenView();
     ASSERT_NE(frozen, nullptr);
     const auto clickRow = [&](const char16_t *tag, Qt::KeyboardModifiers mods) {
-        const QModelIndex at = w->GridCarFix->model()->index(rowOf(QString::fromUtf16(tag)), 1);
+        const QModelIndex at = w->Form->GridCarFix->model()->index(rowOf(QString::fromUtf16(tag)), 1);
         QTest::mouseClick(frozen->viewport(), Qt::LeftButton, mods, frozen->visualRect(at).center());
     };
     clickRow(u"m01", {});
     clickRow(u"m03", Qt::ShiftModifier);
     clickRow(u"m02", Qt::ControlModifier);
-    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 2);
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 2);
 
     MessageBox::Script::queueYes();
-    click(w->BtnDel2);
+    click(w->Form->BtnDel2);
     EXPECT_EQ(MessageBox::Script::takeShown().value(1).text, u"선택한 자료를 삭제하였습니다."_s);
     EXPECT_EQ(shownTags(), "m02 m04");
     EXPECT_EQ(app.count(u"CarMile"_s), 3);
@@ -697,15 +701,15 @@ TEST_F(FmFixPrintTest, ResultGridFindsRowsAndLetsColumnsMove) {
     seed();
     open();
     searchMarch();
-    EXPECT_TRUE(w->GridCarFix->view()->horizontalHeader()->sectionsMovable());
-    w->GridCarFix->view()->setFocus();
-    QTest::keyClick(w->GridCarFix->view(), Qt::Key_F, Qt::ControlModifier);
-    qz::ui::GridFindDialog *find = w->GridCarFix->findDialog();
+    EXPECT_TRUE(w->Form->GridCarFix->view()->horizontalHeader()->sectionsMovable());
+    w->Form->GridCarFix->view()->setFocus();
+    QTest::keyClick(w->Form->GridCarFix->view(), Qt::Key_F, Qt::ControlModifier);
+    qz::ui::GridFindDialog *find = w->Form->GridCarFix->findDialog();
     ASSERT_NE(find, nullptr);
     find->columnBox()->setCurrentIndex(find->columnBox()->findText(u"작업내용"_s));
     find->textEdit()->setText(u"m04"_s);
     QTest::mouseClick(find->findButton(), Qt::LeftButton);
-    EXPECT_EQ(w->GridCarFix->currentRow(), rowOf(u"m04"_s));
+    EXPECT_EQ(w->Form->GridCarFix->currentRow(), rowOf(u"m04"_s));
     EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
 }
 
@@ -715,23 +719,23 @@ TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
     open();
     searchMarch();
     EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
-    for (QPushButton *b : {w->btnSuKeum, w->btnPay, w->BtnDel2, w->btnApp_SuKeum, w->btnApp_pay})
+    for (QPushButton *b : {w->Form->btnSuKeum, w->Form->btnPay, w->Form->BtnDel2, w->Form->btnApp_SuKeum, w->Form->btnApp_pay})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(w->btnAllSel->isEnabled());
+    EXPECT_TRUE(w->Form->btnAllSel->isEnabled());
     delete w.data();
 
     login(GradeC(), u"C1"_s);
     add(u"m05", u"2024-03-11", [](Dispatch &d) { d.user = u"C1"_s; });
     open();
-    for (QPushButton *b : {w->btnSuKeum, w->btnPay, w->BtnDel2}) EXPECT_TRUE(b->isEnabled());
+    for (QPushButton *b : {w->Form->btnSuKeum, w->Form->btnPay, w->Form->BtnDel2}) EXPECT_TRUE(b->isEnabled());
     searchMarch();
     EXPECT_EQ(shownTags(), "m03 m05");
-    click(w->btnAllSel);
+    click(w->Form->btnAllSel);
     // A row that stopped being his after the search is not his to delete.
     Query other(app.conn(), u"update CarMile set UserNo='A1' where JobDetail='m03'"_s);
     other.exec();
     MessageBox::Script::queueYes();
-    click(w->BtnDel2);
+    click(w->Form->BtnDel2);
     EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
     EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m05'"_s), 0);
     EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m03'"_s), 1);

@@ -6,6 +6,8 @@
 #include "dispatch/FAO1P04.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/MainForm.h"
+#include "dispatch/StatisticsForm.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/report/preview/Preview.h"
@@ -101,9 +103,9 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
         {"less than nothing", {-5000}, false, u"0", u"0", u"0", u"0", u"0", u"0"},
     };
     stats = qz::test::openStatisticsWindow();
-    qz::test::typeDate(stats->DeGiGan1, u"2024-03-01"_s);
-    qz::test::typeDate(stats->DeGiGan2, u"2024-03-31"_s);
-    type(stats->EdBusiness, u"동해토건"_s);
+    qz::test::typeDate(stats->Form->DeGiGan1, u"2024-03-01"_s);
+    qz::test::typeDate(stats->Form->DeGiGan2, u"2024-03-31"_s);
+    type(stats->Form->EdBusiness, u"동해토건"_s);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         exec(u"delete from CarMile"_s);
@@ -114,13 +116,13 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             qz::test::makeDispatch(conn(), d);
         }
         qz::test::makeDispatch(conn(), qz::test::Dispatch{});   // another client's row stays out
-        if (stats->CbVat->isChecked() != c.vatApart) toggle(stats->CbVat);
+        if (stats->Form->CbVat->isChecked() != c.vatApart) toggle(stats->Form->CbVat);
         bool opened = false;
         qz::test::whenModal<TMainForm>([&](TMainForm *f) {
             opened = true;
             const TMainForm::LineFields &l = f->lines[0];
             EXPECT_EQ(l.item->text(), u"거래내역"_s);
-            EXPECT_EQ(l.monthDay->text(), QDate::currentDate().toString(u"MM-dd"_s));
+            EXPECT_EQ(l.monthDay->text(), qz::os::today().toString(u"MM-dd"_s));
             EXPECT_EQ(l.quantity->text(), u"1"_s);
             EXPECT_EQ(l.unitPrice->text(), QString::fromUtf16(c.price));
             EXPECT_EQ(l.supply->text(), QString::fromUtf16(c.supply));
@@ -137,14 +139,14 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             EXPECT_EQ(f->T_NUMBER->currentText(), kClientNo);
             EXPECT_EQ(f->t_company->text(), u"동해토건"_s);
             EXPECT_EQ(f->t_president->text(), u"이사장"_s);
-            EXPECT_EQ(f->t_date->date(), QDate::currentDate());
+            EXPECT_EQ(f->t_date->date(), qz::os::today());
             EXPECT_EQ(f->t_kind->currentText(), u"청구"_s);
             EXPECT_TRUE(f->R2->isChecked());
             EXPECT_EQ(f->windowTitle(), u"세금계산서 발행"_s);
             EXPECT_EQ(f->size(), QSize(888, 670));
             f->close();
         });
-        click(stats->btnTaxCal);
+        click(stats->Form->btnTaxCal);
         EXPECT_TRUE(opened);
         EXPECT_EQ(shown(), QStringList());
         EXPECT_TRUE(qz::test::opened<TMainForm>().isNull()) << "closing frees the window";
@@ -156,17 +158,19 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
     d.client = u"동해토건"_s;
     qz::test::makeDispatch(conn(), d);
     stats = qz::test::openStatisticsWindow();
-    qz::test::typeDate(stats->DeGiGan1, u"2024-03-01"_s);
-    qz::test::typeDate(stats->DeGiGan2, u"2024-03-31"_s);
+    qz::test::typeDate(stats->Form->DeGiGan1, u"2024-03-01"_s);
+    qz::test::typeDate(stats->Form->DeGiGan2, u"2024-03-31"_s);
     bool opened = false;
     QDate date;
-    const auto watch = [&] {
+    const auto watch = [&](QObject *untilGone) {
         opened = false;
-        qz::test::whenModal<TMainForm>([&](TMainForm *f) {
-            opened = true;
-            date = f->t_date->date();
-            f->close();
-        }, 30);
+        qz::test::whenModal<TMainForm>(
+            [&](TMainForm *f) {
+                opened = true;
+                date = f->t_date->date();
+                f->close();
+            },
+            500, untilGone);
     };
     const struct {
         const char *what;
@@ -174,29 +178,27 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
         const char16_t *name;
         const char16_t *issueDate;
         const char16_t *message;   // nullptr: opens
-        QWidget *TFmFixPrint::*focus;
+        const char *focus;   // the object name of the input the focus goes to
     } cases[] = {
-        {"a partner firm", 1, u"동해토건", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::cbBiz)},
-        {"a tonnage", 2, u"25톤", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::cbBiz)},
-        {"no client", 0, u"", u"", u"거래처명을 입력하세요", reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::EdBusiness)},
+        {"a partner firm", 1, u"동해토건", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요", "cbBiz"},
+        {"a tonnage", 2, u"25톤", u"", u"거래처에서만 발행됩니다. 콤보박스를 클릭하여 거래처로 바꾸세요", "cbBiz"},
+        {"no client", 0, u"", u"", u"거래처명을 입력하세요", "EdBusiness"},
         {"no rows", 0, u"없는 거래처", u"", u"등록된 자료가 없습니다.", nullptr},
-        {"an issue date that is not one", 0, u"동해토건", u"2009-13-45", u"발행일자를 바르게 입력하세요",
-         reinterpret_cast<QWidget *TFmFixPrint::*>(&TFmFixPrint::deMyeongSe)},
+        {"an issue date that is not one", 0, u"동해토건", u"2009-13-45", u"발행일자를 바르게 입력하세요", "deMyeongSe"},
         {"an issue date", 0, u"동해토건", u"2009-03-05", nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         MessageBox::Script::clear();
-        stats->cbBiz->setCurrentIndex(c.party);
-        type(stats->EdBusiness, QString::fromUtf16(c.name));
-        if (QString::fromUtf16(c.name).isEmpty()) stats->EdBusiness->clear();
-        if (QString::fromUtf16(c.issueDate).isEmpty()) stats->deMyeongSe->clearDate();
-        else qz::test::typeDate(stats->deMyeongSe, QString::fromUtf16(c.issueDate));
-        watch();
-        click(stats->btnTaxCal);
-        QTest::qWait(50);
+        stats->Form->cbBiz->setCurrentIndex(c.party);
+        type(stats->Form->EdBusiness, QString::fromUtf16(c.name));
+        if (QString::fromUtf16(c.name).isEmpty()) stats->Form->EdBusiness->clear();
+        if (QString::fromUtf16(c.issueDate).isEmpty()) stats->Form->deMyeongSe->clearDate();
+        else qz::test::typeDate(stats->Form->deMyeongSe, QString::fromUtf16(c.issueDate));
+        // The window opens modally inside the click, or not at all.
+        QObject watching;
+        watch(&watching);
+        click(stats->Form->btnTaxCal);
         if (!c.message) {
             EXPECT_TRUE(opened);
             EXPECT_EQ(date, QDate(2009, 3, 5));
@@ -206,7 +208,8 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
         EXPECT_FALSE(opened);
         EXPECT_EQ(shown(), QStringList{QString::fromUtf16(c.message)});
         if (c.focus) {
-            QWidget *w = reinterpret_cast<QWidget *>(stats->*c.focus);
+            QWidget *w = stats->findChild<QWidget *>(QString::fromLatin1(c.focus));
+            ASSERT_TRUE(w) << c.focus;
             EXPECT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
         }
     }
@@ -267,7 +270,7 @@ TEST_F(MainFormTest, ChangesRecomputeOnlyTheirLineAndTheTotals) {
     EXPECT_EQ(form->t1_number->currentText(), QString());
     EXPECT_EQ(form->t_company->text(), QString());
     EXPECT_EQ(form->t_kind->currentText(), u"청구"_s);
-    EXPECT_EQ(form->t_date->date(), QDate::currentDate());
+    EXPECT_EQ(form->t_date->date(), qz::os::today());
     EXPECT_TRUE(form->t1_number->hasFocus());
 }
 

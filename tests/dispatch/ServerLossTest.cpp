@@ -7,6 +7,7 @@
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -184,12 +185,12 @@ TEST_F(ServerLoss, SearchesAndOpeningsReconnectWithoutAWord) {
     stats->resize(1600, 900);
     stats->show();
     MessageBox::Script::clear();
-    qz::test::typeDate(stats->DeGiGan1, QStringLiteral("2026-03-01"));
-    qz::test::typeDate(stats->DeGiGan2, QStringLiteral("2026-03-31"));
+    qz::test::typeDate(stats->Form->DeGiGan1, QStringLiteral("2026-03-01"));
+    qz::test::typeDate(stats->Form->DeGiGan2, QStringLiteral("2026-03-31"));
     serverRestarted();
-    click(stats->btnPreview);
+    click(stats->Form->btnPreview);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
-    EXPECT_EQ(stats->GridCarFix->rowCount(), 1);
+    EXPECT_EQ(stats->Form->GridCarFix->rowCount(), 1);
 
     // The opening of the daily window.
     serverRestarted();

@@ -11,6 +11,8 @@
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/Statement.h"
+#include "dispatch/StatisticsForm.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -46,7 +48,7 @@ inline QStringList list(std::initializer_list<const char16_t *> texts) {
     return out;
 }
 
-inline QString today() { return StatementDateText(QDate::currentDate()); }
+inline QString today() { return StatementDateText(qz::os::today()); }
 
 class StatisticsOutputs : public qz::test::DispatchFixture {
 public:
@@ -92,16 +94,16 @@ public:
     }
 
     void searchMarch() {
-        typeDate(w->DeGiGan1, u"2024-03-01"_s);
-        typeDate(w->DeGiGan2, u"2024-03-31"_s);
-        click(w->btnPreview);
+        typeDate(w->Form->DeGiGan1, u"2024-03-01"_s);
+        typeDate(w->Form->DeGiGan2, u"2024-03-31"_s);
+        click(w->Form->btnPreview);
     }
 
     // The party choice and its text as the user sets them.
     void party(int kind, const QString &name) {
-        w->cbBiz->setCurrentIndex(kind);
-        type(w->EdBusiness, name);
-        if (name.isEmpty()) w->EdBusiness->clear();
+        w->Form->cbBiz->setCurrentIndex(kind);
+        type(w->Form->EdBusiness, name);
+        if (name.isEmpty()) w->Form->EdBusiness->clear();
     }
 
     void tickRows(const QStringList &tags) { qz::test::tickTagged(w, tags); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 
@@ -25,18 +26,18 @@ inline TFmFixPrint *openStatisticsWindow() {
 
 // The grid row of the dispatch a test tagged in JOBDETAIL, or -1.
 inline int rowOfTag(const TFmFixPrint *w, const QString &tag) {
-    const qz::ui::GridModel *m = w->GridCarFix->model();
+    const qz::ui::GridModel *m = w->Form->GridCarFix->model();
     return m->findRow([&](int r) { return m->field(r, QStringLiteral("JOBDETAIL")).asText() == tag; });
 }
 
 // Ticks the tagged rows as the user does: onto the row, then Space.
 inline void tickTagged(TFmFixPrint *w, const QStringList &tags) {
-    w->GridCarFix->view()->setFocus();
+    w->Form->GridCarFix->view()->setFocus();
     for (const QString &t : tags) {
         const int r = rowOfTag(w, t);
         ASSERT_GE(r, 0) << t.toStdString();
-        w->GridCarFix->setCurrentRow(r);
-        QTest::keyClick(w->GridCarFix->view(), Qt::Key_Space);
+        w->Form->GridCarFix->setCurrentRow(r);
+        QTest::keyClick(w->Form->GridCarFix->view(), Qt::Key_Space);
     }
 }
 

@@ -259,7 +259,7 @@ TEST_F(CostReportsTest, TheCombinedReportRunsItsPageNumbersOnThroughItsParts) {
     fix.SetGroupField(QStringLiteral("IbGoDay"));
     oil.SetGroupField(QStringLiteral("WorkDay"));
     fee.SetGroupField(QStringLiteral("WorkDay"));
-    const qz::report::Document doc = LayoutCombinedCosts(fix, oil, fee);
+    const qz::report::Document doc = qz::report::layout(CombinedCostsJob(fix, oil, fee));
 
     ASSERT_GE(doc.pageCount(), 4);
     const int n = doc.pageCount();

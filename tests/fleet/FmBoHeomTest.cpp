@@ -1,13 +1,19 @@
 #include "FleetFixture.h"
 
 #include "fleet/FmBoHeom.h"
+#include "fleet/InsuranceContractPanel.h"
 #include "fleet/InsuranceContracts.h"
+#include "fleet/InsuranceRenewalPanel.h"
+#include "fleet/PremiumLedgerPanel.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/LoginState.h"
 #include "support/OlderDatabase.h"
+#include "support/TempDb.h"
+#include "platform/ui/Guarded.h"
+#include "app/DM.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,24 +44,24 @@ protected:
         return w;
     }
     void find(const QString &car, const QString &day) {
-        w->EdCarNo->setText(car);
-        typeDate(w->DeGyeYakDay, day);
+        w->Contract->EdCarNo->setText(car);
+        typeDate(w->Contract->DeGyeYakDay, day);
         click(w->BtnSearch);
     }
     // The contract's own fields: cover 2024-01-01 to 2024-12-31, one premium of `premium`.
     void fillContract(qint64 premium, const QString &end = QStringLiteral("2024-12-31"),
                       const QString &instalment = QString()) {
-        typeDate(w->DeGiGan1, QStringLiteral("2024-01-01"));
-        typeDate(w->DeGiGan2, end);
-        type(w->EdInSuCompany, QStringLiteral("한빛화재"));
-        w->RgCoverage[0]->setItemIndex(0);
-        type(w->CeCoverage[0], QString::number(premium));
-        if (!instalment.isEmpty()) typeDate(w->DeBunNab, instalment);
+        typeDate(w->Contract->DeGiGan1, QStringLiteral("2024-01-01"));
+        typeDate(w->Contract->DeGiGan2, end);
+        type(w->Contract->EdInSuCompany, QStringLiteral("한빛화재"));
+        w->Contract->RgCoverage[0]->setItemIndex(0);
+        type(w->Contract->CeCoverage[0], QString::number(premium));
+        if (!instalment.isEmpty()) typeDate(w->Contract->DeBunNab, instalment);
     }
     void pay(const QString &day, qint64 amount) {
-        click(w->BtnClear);
-        if (!day.isEmpty()) typeDate(w->DeNabBu, day);
-        type(w->CeNabBuMoney, QString::number(amount));
+        click(w->Ledger->BtnClear);
+        if (!day.isEmpty()) typeDate(w->Ledger->DeNabBu, day);
+        type(w->Ledger->CeNabBuMoney, QString::number(amount));
     }
     void save() {
         MessageBox::Script::clear();
@@ -77,10 +83,10 @@ protected:
     }
     QStringList shown() { return MessageBox::Script::shownTexts(); }
     void selectLedgerRow(const QString &kind, const QString &day) {
-        for (int r = 0; r < w->GridNabBu->rowCount(); ++r)
-            if (w->GridNabBu->model()->field(r, QStringLiteral("GUBUN")).asText().trimmed() == kind
-                && w->GridNabBu->model()->field(r, QStringLiteral("YOUNGSUDATE")).asText().trimmed() == day) {
-                w->GridNabBu->setCurrentRow(r);
+        for (int r = 0; r < w->Ledger->GridNabBu->rowCount(); ++r)
+            if (w->Ledger->GridNabBu->model()->field(r, QStringLiteral("GUBUN")).asText().trimmed() == kind
+                && w->Ledger->GridNabBu->model()->field(r, QStringLiteral("YOUNGSUDATE")).asText().trimmed() == day) {
+                w->Ledger->GridNabBu->setCurrentRow(r);
                 return;
             }
         ADD_FAILURE() << "no ledger row " << kind.toStdString() << " " << day.toStdString();
@@ -95,7 +101,7 @@ TEST_F(FmBoHeomTest, PaymentsOfNothingLeaveNoRowAndTheBalanceFollows) {
     find(kCar, QStringLiteral("2024-01-05"));
     EXPECT_EQ(w->LoadedKey(), 0);
     fillContract(1200000);
-    EXPECT_EQ(w->CeSum->value(), 1200000);
+    EXPECT_EQ(w->Contract->CeSum->value(), 1200000);
     pay(QStringLiteral("2024-01-10"), 400000);
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
@@ -110,12 +116,12 @@ TEST_F(FmBoHeomTest, PaymentsOfNothingLeaveNoRowAndTheBalanceFollows) {
                                         QStringLiteral("납부|2024-03-10|0|400000|400000")}));
     EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin, ToTalCoin from BoHeom")),
               QStringList{QStringLiteral("2|0|1200000|1200000")});
-    EXPECT_EQ(w->CeUseNabIb->value(), 2);
+    EXPECT_EQ(w->Contract->CeUseNabIb->value(), 2);
 
     // A change of -30,000 on 02-10: before the payment of the same date, and every balance after it.
-    typeDate(w->DeChangeDate, QStringLiteral("2024-02-10"));
-    type(w->EdMemo, QStringLiteral("특약 해지"));
-    type(w->CeChangeMoney, QStringLiteral("-30000"));
+    typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-02-10"));
+    type(w->Ledger->EdMemo, QStringLiteral("특약 해지"));
+    type(w->Ledger->CeChangeMoney, QStringLiteral("-30000"));
     pay(QStringLiteral("2024-02-10"), 100000);
     save();
     EXPECT_EQ(ledger(key), (QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000"),
@@ -127,25 +133,25 @@ TEST_F(FmBoHeomTest, PaymentsOfNothingLeaveNoRowAndTheBalanceFollows) {
     // Each delete button takes only its own kind of row.
     selectLedgerRow(QStringLiteral("변경"), QStringLiteral("2024-02-10"));
     MessageBox::Script::clear();
-    click(w->BtnDel);
+    click(w->Ledger->BtnDel);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("목록에서 삭제할 보험료 납부 자료를 선택하세요.")});
     EXPECT_EQ(ledger(key).size(), 4);
     selectLedgerRow(QStringLiteral("납부"), QStringLiteral("2024-02-10"));
     MessageBox::Script::clear();
-    click(w->BtnDel2);
+    click(w->Ledger->BtnDel2);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("목록에서 삭제할 보험 변경 자료를 선택하세요.")});
     selectLedgerRow(QStringLiteral("변경"), QStringLiteral("2024-02-10"));
     MessageBox::Script::queueYes();
-    click(w->BtnDel2);
+    click(w->Ledger->BtnDel2);
     // The recomputation starts from the stored premium, whatever the screen shows now.
-    type(w->CeCoverage[0], QStringLiteral("1"));
+    type(w->Contract->CeCoverage[0], QStringLiteral("1"));
     selectLedgerRow(QStringLiteral("납부"), QStringLiteral("2024-02-10"));
     MessageBox::Script::queueYes();
-    click(w->BtnDel);
+    click(w->Ledger->BtnDel);
     EXPECT_EQ(ledger(key), (QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000"),
                                         QStringLiteral("납부|2024-03-10|0|400000|400000")}));
     EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin from BoHeom")), QStringList{QStringLiteral("2|0|1200000")});
-    EXPECT_EQ(w->CeRealSum->value(), 1200000);
+    EXPECT_EQ(w->Contract->CeRealSum->value(), 1200000);
 }
 
 TEST_F(FmBoHeomTest, PaymentRowsOfNothingFromOlderSavesAreNotCounted) {
@@ -159,7 +165,7 @@ TEST_F(FmBoHeomTest, PaymentRowsOfNothingFromOlderSavesAreNotCounted) {
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
     EXPECT_EQ(column(QStringLiteral("select UseNabIb, HwanKeub, RealCoin from BoHeom")), QStringList{QStringLiteral("2|0|1200000")});
-    EXPECT_EQ(w->CeUseNabIb->value(), 2);
+    EXPECT_EQ(w->Contract->CeUseNabIb->value(), 2);
     EXPECT_EQ(ledger(key).last(), QStringLiteral("납부|2024-03-10|0|400000|400000"));
 }
 
@@ -170,24 +176,24 @@ TEST_F(FmBoHeomTest, ADeletedLedgerRowIsNotWrittenBackByTheNextSave) {
     pay(QStringLiteral("2024-01-10"), 400000);
     save();
     pay(QStringLiteral("2024-03-10"), 400000);
-    typeDate(w->DeChangeDate, QStringLiteral("2024-02-10"));
-    type(w->CeChangeMoney, QStringLiteral("-30000"));
+    typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-02-10"));
+    type(w->Ledger->CeChangeMoney, QStringLiteral("-30000"));
     save();
     const qint64 key = w->LoadedKey();
     find(kCar, QStringLiteral("2024-01-05"));
-    ASSERT_EQ(w->DeNabBu->dateText(), QStringLiteral("2024-03-10")) << "the latest payment is loaded";
-    ASSERT_EQ(w->DeChangeDate->dateText(), QStringLiteral("2024-02-10"));
+    ASSERT_EQ(w->Ledger->DeNabBu->dateText(), QStringLiteral("2024-03-10")) << "the latest payment is loaded";
+    ASSERT_EQ(w->Ledger->DeChangeDate->dateText(), QStringLiteral("2024-02-10"));
 
     selectLedgerRow(QStringLiteral("납부"), QStringLiteral("2024-03-10"));
     MessageBox::Script::queueYes();
-    click(w->BtnDel);
+    click(w->Ledger->BtnDel);
     selectLedgerRow(QStringLiteral("변경"), QStringLiteral("2024-02-10"));
     MessageBox::Script::queueYes();
-    click(w->BtnDel2);
-    EXPECT_TRUE(w->DeNabBu->isEmpty());
-    EXPECT_TRUE(w->DeChangeDate->isEmpty());
+    click(w->Ledger->BtnDel2);
+    EXPECT_TRUE(w->Ledger->DeNabBu->isEmpty());
+    EXPECT_TRUE(w->Ledger->DeChangeDate->isEmpty());
     // Something else of the contract changed: the deleted rows stay deleted.
-    type(w->EdInSuNo, QStringLiteral("P-1"));
+    type(w->Contract->EdInSuNo, QStringLiteral("P-1"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
     EXPECT_EQ(ledger(key), QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000")});
@@ -197,19 +203,19 @@ TEST_F(FmBoHeomTest, ADeletedLedgerRowIsNotWrittenBackByTheNextSave) {
 TEST_F(FmBoHeomTest, APaidRowSetToNothingIsRefusedNotReportedAsSaved) {
     const qint64 key = contractWithAPayment();
     find(kCar, QStringLiteral("2024-01-05"));
-    ASSERT_EQ(w->CeNabBuMoney->value(), 400000) << "the latest payment is loaded";
+    ASSERT_EQ(w->Ledger->CeNabBuMoney->value(), 400000) << "the latest payment is loaded";
 
-    type(w->EdInSuNo, QStringLiteral("P-1"));
-    type(w->CeNabBuMoney, QStringLiteral("0"));
+    type(w->Contract->EdInSuNo, QStringLiteral("P-1"));
+    type(w->Ledger->CeNabBuMoney, QStringLiteral("0"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("이미 등록된 납부일의 납부 금액을 0으로 저장할 수 없습니다.\r\r이 납부 자료를 "
                                                   "지우려면 목록에서 선택한 후 \"보험료 삭제\"를 누르세요.")});
-    EXPECT_EQ(w->focusWidget(), w->CeNabBuMoney);
+    EXPECT_EQ(w->focusWidget(), w->Ledger->CeNabBuMoney);
     EXPECT_EQ(ledger(key), QStringList{QStringLiteral("납부|2024-01-10|0|400000|800000")});
     EXPECT_EQ(scalarOf("select coalesce(InSuNo, '') from BoHeom"), QString()) << "nothing of the save is written";
 
     // Another amount on the same date changes that row.
-    type(w->CeNabBuMoney, QStringLiteral("250000"));
+    type(w->Ledger->CeNabBuMoney, QStringLiteral("250000"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
     EXPECT_EQ(ledger(key), QStringList{QStringLiteral("납부|2024-01-10|0|250000|950000")});
@@ -220,29 +226,29 @@ TEST_F(FmBoHeomTest, PaymentsSavedOneAfterAnotherKeepTheirWayOfPayment) {
     open();
     find(kCar, QStringLiteral("2024-01-05"));
     fillContract(1200000);
-    EXPECT_EQ(w->RgPayWay->itemIndex(), 0) << "cleared inputs show 현금";
+    EXPECT_EQ(w->Ledger->RgPayWay->itemIndex(), 0) << "cleared inputs show 현금";
     pay(QStringLiteral("2024-01-10"), 400000);
     save();
-    EXPECT_EQ(w->RgPayWay->itemIndex(), 0) << "the saved payment is loaded with its way";
+    EXPECT_EQ(w->Ledger->RgPayWay->itemIndex(), 0) << "the saved payment is loaded with its way";
     // The next payment typed over the one shown.
-    typeDate(w->DeNabBu, QStringLiteral("2024-02-10"));
-    type(w->CeNabBuMoney, QStringLiteral("300000"));
+    typeDate(w->Ledger->DeNabBu, QStringLiteral("2024-02-10"));
+    type(w->Ledger->CeNabBuMoney, QStringLiteral("300000"));
     save();
-    EXPECT_EQ(w->RgPayWay->itemIndex(), 0);
+    EXPECT_EQ(w->Ledger->RgPayWay->itemIndex(), 0);
     // Cleared first, then paid by card.
     pay(QStringLiteral("2024-03-10"), 100000);
-    EXPECT_EQ(w->RgPayWay->itemIndex(), 0);
-    QTest::mouseClick(w->RgPayWay->item(1), Qt::LeftButton);
+    EXPECT_EQ(w->Ledger->RgPayWay->itemIndex(), 0);
+    QTest::mouseClick(w->Ledger->RgPayWay->item(1), Qt::LeftButton);
     save();
-    EXPECT_EQ(w->RgPayWay->itemIndex(), 1);
+    EXPECT_EQ(w->Ledger->RgPayWay->itemIndex(), 1);
     pay(QStringLiteral("2024-04-10"), 100000);
     save();
     EXPECT_EQ(column(QStringLiteral("select YoungSuDate, PayWay from NabBuKeum order by YoungSuDate")),
               (QStringList{QStringLiteral("2024-01-10|현금"), QStringLiteral("2024-02-10|현금"), QStringLiteral("2024-03-10|카드"),
                            QStringLiteral("2024-04-10|현금")}));
     selectLedgerRow(QStringLiteral("납부"), QStringLiteral("2024-03-10"));
-    QTest::keyClick(w->GridNabBu->view(), Qt::Key_Return);
-    EXPECT_EQ(w->RgPayWay->itemIndex(), 1);
+    QTest::keyClick(w->Ledger->GridNabBu->view(), Qt::Key_Return);
+    EXPECT_EQ(w->Ledger->RgPayWay->itemIndex(), 1);
 }
 
 TEST_F(FmBoHeomTest, AContractDeletedOnAnotherPcIsSaidToBeGoneAndAddedAgainOnlyWhenAsked) {
@@ -273,7 +279,7 @@ TEST_F(FmBoHeomTest, AContractDeletedOnAnotherPcIsSaidToBeGoneAndAddedAgainOnlyW
         click(w->btnSave);
         ASSERT_EQ(shown().last(), QStringLiteral("추가하였습니다."));
         exec(QStringLiteral("update CarAlarm set RealValue='2023-12-31', RunValue='2023-12-31'"));
-        type(w->EdInSuNo, QStringLiteral("P-2"));
+        type(w->Contract->EdInSuNo, QStringLiteral("P-2"));
         pay(QStringLiteral("2024-02-10"), 300000);
         if (c.whileAsked) {
             MessageBox::Script::clear();
@@ -290,7 +296,7 @@ TEST_F(FmBoHeomTest, AContractDeletedOnAnotherPcIsSaidToBeGoneAndAddedAgainOnlyW
         EXPECT_EQ(app.count(QStringLiteral("NabBuKeum")), 0);
         EXPECT_EQ(scalarOf("select RealValue from CarAlarm"), QStringLiteral("2023-12-31"));
         EXPECT_EQ(w->LoadedKey(), 0);
-        EXPECT_EQ(w->EdInSuNo->text(), QStringLiteral("P-2")) << "what was typed stays";
+        EXPECT_EQ(w->Contract->EdInSuNo->text(), QStringLiteral("P-2")) << "what was typed stays";
 
         // Saved again: a new contract of what the screen shows, the typed payment with it.
         MessageBox::Script::clear();
@@ -311,20 +317,20 @@ TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
         std::function<void()> typeIt;
         QString message;
     } cases[] = {
-        {"cover ends before it starts", [&] { typeDate(w->DeGiGan2, QStringLiteral("2023-12-31")); },
+        {"cover ends before it starts", [&] { typeDate(w->Contract->DeGiGan2, QStringLiteral("2023-12-31")); },
          QStringLiteral("보험 종료일이 보험 시작일보다 앞설 수 없습니다. 바르게 입력하세요")},
-        {"no real end date", [&] { typeDate(w->DeGiGan2, QStringLiteral("2024-02-30")); },
+        {"no real end date", [&] { typeDate(w->Contract->DeGiGan2, QStringLiteral("2024-02-30")); },
          QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
         {"an amount without its date", [&] { pay(QString(), 1000); },
          QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
-        {"half a change date", [&] { typeDate(w->DeChangeDate, QStringLiteral("2024-03")); },
+        {"half a change date", [&] { typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-03")); },
          QStringLiteral("보험변경일자가 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         fillContract(500000);
-        click(w->BtnClear);
-        click(w->BtnClear2);
+        click(w->Ledger->BtnClear);
+        click(w->Ledger->BtnClear2);
         c.typeIt();
         save();
         EXPECT_EQ(shown(), QStringList{c.message});
@@ -332,8 +338,8 @@ TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
     }
     // Nothing paid needs no date.
     fillContract(500000);
-    click(w->BtnClear);
-    click(w->BtnClear2);
+    click(w->Ledger->BtnClear);
+    click(w->Ledger->BtnClear2);
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
     EXPECT_EQ(app.count(QStringLiteral("NabBuKeum")), 0);
@@ -355,7 +361,7 @@ TEST_F(FmBoHeomTest, OneContractPerVehicleAndDateWhoeverMadeIt) {
     EXPECT_EQ(app.count(QStringLiteral("BoHeom")), 1);
 
     // A date of his own: his contract, with a key past every stored one.
-    typeDate(w->DeGyeYakDay, QStringLiteral("2024-01-06"));
+    typeDate(w->Contract->DeGyeYakDay, QStringLiteral("2024-01-06"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
     EXPECT_EQ(scalarOf("select AddNo || '|' || UserNo from BoHeom where GyeYakDate='2024-01-06'"), QStringLiteral("42|PARK"));
@@ -375,16 +381,16 @@ TEST_F(FmBoHeomTest, ADateMovedOnALoadedContractAddsOneWithOnlyWhatWasTypedSince
     find(kCar, QStringLiteral("2024-01-05"));
     fillContract(900000);
     pay(QStringLiteral("2024-01-10"), 300000);
-    typeDate(w->DeChangeDate, QStringLiteral("2024-01-20"));
-    type(w->CeChangeMoney, QStringLiteral("5000"));
+    typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-01-20"));
+    type(w->Ledger->CeChangeMoney, QStringLiteral("5000"));
     save();
     const qint64 first = w->LoadedKey();
     find(kCar, QStringLiteral("2024-01-05"));
-    EXPECT_EQ(w->DeNabBu->dateText(), QStringLiteral("2024-01-10")) << "the latest payment is loaded";
-    EXPECT_EQ(w->DeChangeDate->dateText(), QStringLiteral("2024-01-20"));
+    EXPECT_EQ(w->Ledger->DeNabBu->dateText(), QStringLiteral("2024-01-10")) << "the latest payment is loaded";
+    EXPECT_EQ(w->Ledger->DeChangeDate->dateText(), QStringLiteral("2024-01-20"));
 
     // Another date typed over the loaded contract: a second contract, without the first one's rows.
-    typeDate(w->DeGyeYakDay, QStringLiteral("2025-01-05"));
+    typeDate(w->Contract->DeGyeYakDay, QStringLiteral("2025-01-05"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
     const qint64 second = w->LoadedKey();
@@ -394,11 +400,11 @@ TEST_F(FmBoHeomTest, ADateMovedOnALoadedContractAddsOneWithOnlyWhatWasTypedSince
     EXPECT_EQ(ledger(first).size(), 2);
 
     // Back on the first contract's date: it is the one changed.
-    typeDate(w->DeGyeYakDay, QStringLiteral("2024-01-05"));
+    typeDate(w->Contract->DeGyeYakDay, QStringLiteral("2024-01-05"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다.")});
     EXPECT_EQ(w->LoadedKey(), first);
-    type(w->EdInSuNo, QStringLiteral("P-77"));
+    type(w->Contract->EdInSuNo, QStringLiteral("P-77"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")});
     EXPECT_EQ(scalarOf("select InSuNo from BoHeom where AddNo=1"), QStringLiteral("P-77"));
@@ -446,7 +452,7 @@ TEST_F(FmBoHeomTest, LinkedAlarmsFollowTheSaveAndTheDelete) {
     EXPECT_EQ(column(QStringLiteral("select AlarmName, RealValue from CarAlarm order by AlarmName")),
               (QStringList{QStringLiteral("보험만기|2024-01-04"), QStringLiteral("분납|2024-04-05")}));
     EXPECT_EQ(w->LoadedKey(), 0);
-    EXPECT_TRUE(w->EdCarNo->text().isEmpty());
+    EXPECT_TRUE(w->Contract->EdCarNo->text().isEmpty());
 
     // The last contract deleted: no date is left, and each live rule is offered for release, not moved or deleted.
     exec(QStringLiteral("insert into Alarm (AlarmName, GuBun) values ('만기점검', '만기일')"));
@@ -476,22 +482,22 @@ TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
     open();
     find(kCar, QStringLiteral("2023-03-01"));
     fillContract(100000);
-    type(w->EdGyeYakJa, QStringLiteral("홍길동"));
+    type(w->Contract->EdGyeYakJa, QStringLiteral("홍길동"));
     click(w->BtnSameAdd);
-    EXPECT_EQ(w->EdPiBoHeomJa->text(), QStringLiteral("홍길동"));
-    w->RgUserAge->setItemIndex(2);
+    EXPECT_EQ(w->Contract->EdPiBoHeomJa->text(), QStringLiteral("홍길동"));
+    w->Contract->RgUserAge->setItemIndex(2);
     save();
     click(w->BitBtn1);
-    ASSERT_TRUE(w->PlJaeGyeYak->isVisible());
-    typeDate(w->DeJaeGyeYak, QStringLiteral("2024-03-01"));
-    click(w->BtnJaeGyeYak);
+    ASSERT_TRUE(w->Renewal->isVisible());
+    typeDate(w->Renewal->DeJaeGyeYak, QStringLiteral("2024-03-01"));
+    click(w->Renewal->BtnJaeGyeYak);
     EXPECT_EQ(w->LoadedKey(), 0);
-    EXPECT_EQ(w->EdGyeYakJa->text(), QStringLiteral("홍길동"));
-    EXPECT_EQ(w->EdInSuCompany->text(), QStringLiteral("한빛화재"));
-    EXPECT_EQ(w->CeSum->value(), 0);
-    EXPECT_TRUE(w->DeGiGan1->isEmpty());
-    typeDate(w->DeGiGan1, QStringLiteral("2024-03-01"));
-    typeDate(w->DeGiGan2, QStringLiteral("2025-02-28"));
+    EXPECT_EQ(w->Contract->EdGyeYakJa->text(), QStringLiteral("홍길동"));
+    EXPECT_EQ(w->Contract->EdInSuCompany->text(), QStringLiteral("한빛화재"));
+    EXPECT_EQ(w->Contract->CeSum->value(), 0);
+    EXPECT_TRUE(w->Contract->DeGiGan1->isEmpty());
+    typeDate(w->Contract->DeGiGan1, QStringLiteral("2024-03-01"));
+    typeDate(w->Contract->DeGiGan2, QStringLiteral("2025-02-28"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
     EXPECT_EQ(scalarOf("select UserAge || '|' || PiBoHeomJa from BoHeom where GyeYakDate='2024-03-01'"),
@@ -500,15 +506,15 @@ TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
     MessageBox::Script::clear();
     find(kCar, QStringLiteral("2024-06-01"));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다.")});
-    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(w->Contract->DeGyeYakDay->dateText(), QStringLiteral("2024-03-01"));
 
     // Renewal onto a date that has a contract loads it.
     MessageBox::Script::clear();
     click(w->BitBtn1);
-    typeDate(w->DeJaeGyeYak, QStringLiteral("2023-03-01"));
-    click(w->BtnJaeGyeYak);
+    typeDate(w->Renewal->DeJaeGyeYak, QStringLiteral("2023-03-01"));
+    click(w->Renewal->BtnJaeGyeYak);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("재계약일에 해당하는 자료가 있습니다. 불러옵니다.")});
-    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
+    EXPECT_EQ(w->Contract->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
     EXPECT_NE(w->LoadedKey(), 0);
 }
 
@@ -529,23 +535,23 @@ TEST_F(FmBoHeomTest, ARenewalOntoAnotherUsersDateIsRefusedAsTheSaveIs) {
 
     MessageBox::Script::clear();
     click(w->BitBtn1);
-    typeDate(w->DeJaeGyeYak, QStringLiteral("2024-03-01"));
-    click(w->BtnJaeGyeYak);
+    typeDate(w->Renewal->DeJaeGyeYak, QStringLiteral("2024-03-01"));
+    click(w->Renewal->BtnJaeGyeYak);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 "
                                                   "입력하세요.")});
-    EXPECT_TRUE(w->PlJaeGyeYak->isVisible());
-    EXPECT_EQ(w->DeJaeGyeYak->dateText(), QStringLiteral("2024-03-01")) << "the renewal date stays as typed";
+    EXPECT_TRUE(w->Renewal->isVisible());
+    EXPECT_EQ(w->Renewal->DeJaeGyeYak->dateText(), QStringLiteral("2024-03-01")) << "the renewal date stays as typed";
     EXPECT_EQ(w->LoadedKey(), own) << "his own contract stays loaded";
-    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
-    EXPECT_EQ(w->EdInSuCompany->text(), QStringLiteral("한빛화재"));
+    EXPECT_EQ(w->Contract->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
+    EXPECT_EQ(w->Contract->EdInSuCompany->text(), QStringLiteral("한빛화재"));
 
     // Another date renews as before.
     MessageBox::Script::clear();
-    typeDate(w->DeJaeGyeYak, QStringLiteral("2024-03-02"));
-    click(w->BtnJaeGyeYak);
+    typeDate(w->Renewal->DeJaeGyeYak, QStringLiteral("2024-03-02"));
+    click(w->Renewal->BtnJaeGyeYak);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(w->LoadedKey(), 0);
-    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2024-03-02"));
+    EXPECT_EQ(w->Contract->DeGyeYakDay->dateText(), QStringLiteral("2024-03-02"));
 }
 
 // The sums the window works out from its fields and stores keep to their columns'
@@ -562,13 +568,13 @@ TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
     } cases[] = {
         {"two coverages make a total of 14 places",
          [&] {
-             w->RgCoverage[1]->setItemIndex(0);
-             type(w->CeCoverage[1], most);
+             w->Contract->RgCoverage[1]->setItemIndex(0);
+             type(w->Contract->CeCoverage[1], most);
          },
          tooLarge, false},
         {"a premium change makes the real total pass", [&] {
-             typeDate(w->DeChangeDate, QStringLiteral("2024-02-01"));
-             type(w->CeChangeMoney, QStringLiteral("1"));
+             typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-02-01"));
+             type(w->Ledger->CeChangeMoney, QStringLiteral("1"));
          },
          tooLarge, false},
         {"a second payment takes the balance below", [&] { pay(QStringLiteral("2024-01-11"), 9999999999999); }, tooSmall,
@@ -615,7 +621,7 @@ TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
 TEST_F(FmBoHeomTest, RatesTakeSevenPlacesBeforeThePoint) {
     open();
     find(kCar, QStringLiteral("2024-01-05"));
-    for (qz::ui::DecimalEdit *rate : {w->CeGaIb, w->CeDaeIn, w->CeImui, w->CeStand}) {
+    for (qz::ui::DecimalEdit *rate : {w->Contract->CeGaIb, w->Contract->CeDaeIn, w->Contract->CeImui, w->Contract->CeStand}) {
         SCOPED_TRACE(rate->objectName().toStdString());
         MessageBox::Script::clear();
         type(rate, QStringLiteral("1234567"));
@@ -631,24 +637,24 @@ TEST_F(FmBoHeomTest, RatesTakeSevenPlacesBeforeThePoint) {
 TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
     open();
     find(kCar, QStringLiteral("2023-03-01"));
-    EXPECT_FALSE(w->CeCoverage[2]->isEnabled());
-    for (int i : {0, 2}) w->RgCoverage[i]->setItemIndex(0);
-    EXPECT_TRUE(w->CeCoverage[2]->isEnabled());
-    type(w->CeCoverage[0], QStringLiteral("300000"));
-    type(w->CeCoverage[2], QStringLiteral("150000"));
-    EXPECT_EQ(w->CeSum->value(), 450000);
-    w->RgCoverage[2]->setItemIndex(1);
-    EXPECT_EQ(w->CeCoverage[2]->value(), 0);
-    EXPECT_EQ(w->CeSum->value(), 300000);
+    EXPECT_FALSE(w->Contract->CeCoverage[2]->isEnabled());
+    for (int i : {0, 2}) w->Contract->RgCoverage[i]->setItemIndex(0);
+    EXPECT_TRUE(w->Contract->CeCoverage[2]->isEnabled());
+    type(w->Contract->CeCoverage[0], QStringLiteral("300000"));
+    type(w->Contract->CeCoverage[2], QStringLiteral("150000"));
+    EXPECT_EQ(w->Contract->CeSum->value(), 450000);
+    w->Contract->RgCoverage[2]->setItemIndex(1);
+    EXPECT_EQ(w->Contract->CeCoverage[2]->value(), 0);
+    EXPECT_EQ(w->Contract->CeSum->value(), 300000);
 
     // No contract of the vehicle yet.
     click(w->BtnOldData);
     EXPECT_EQ(shown(), QStringList{kCar + QStringLiteral(" 차량 관련 자료가 없습니다.\r\r모든 차량의 이전자료를 불러오려면 "
                                                        "화면지우기를 누른후에 클릭해 주세요.")});
-    typeDate(w->DeGiGan1, QStringLiteral("2023-03-01"));
-    typeDate(w->DeGiGan2, QStringLiteral("2024-02-28"));
+    typeDate(w->Contract->DeGiGan1, QStringLiteral("2023-03-01"));
+    typeDate(w->Contract->DeGiGan2, QStringLiteral("2024-02-28"));
     save();
-    typeDate(w->DeGyeYakDay, QStringLiteral("2024-03-01"));
+    typeDate(w->Contract->DeGyeYakDay, QStringLiteral("2024-03-01"));
     save();
     EXPECT_EQ(column(QStringLiteral("select GyeYakDate, DaeIn1, DaeMul, ToTalCoin from BoHeom order by GyeYakDate")),
               (QStringList{QStringLiteral("2023-03-01|1|0|300000"), QStringLiteral("2024-03-01|1|0|300000")}));
@@ -660,7 +666,7 @@ TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
     w->GridDay->setCurrentRow(1);
     QTest::keyClick(w->GridDay->view(), Qt::Key_Return);
     EXPECT_FALSE(w->GridDay->isVisible());
-    EXPECT_EQ(w->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
+    EXPECT_EQ(w->Contract->DeGyeYakDay->dateText(), QStringLiteral("2023-03-01"));
     EXPECT_NE(w->LoadedKey(), 0);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
@@ -673,22 +679,22 @@ TEST_F(FmBoHeomTest, TheKeyShowsBesideTheNameACoverageTickMovesOnAndPeriodsShowW
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
     find(kCar, QStringLiteral("2026-01-05"));
     fillContract(500000);
-    typeDate(w->DeGiGan1, QStringLiteral("2026-01-10"));
-    typeDate(w->DeGiGan2, QStringLiteral("2027-01-10"));
+    typeDate(w->Contract->DeGiGan1, QStringLiteral("2026-01-10"));
+    typeDate(w->Contract->DeGiGan2, QStringLiteral("2027-01-10"));
     save();
     ASSERT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
 
-    EXPECT_FALSE(w->Lb_ConsulCode->isVisible());
-    w->EdCarName->setFocus();
-    EXPECT_TRUE(w->Lb_ConsulCode->isVisible());
-    EXPECT_EQ(w->Lb_ConsulCode->text(), QString::number(w->LoadedKey()));
-    w->EdInSuNo->setFocus();
-    EXPECT_FALSE(w->Lb_ConsulCode->isVisible());
+    EXPECT_FALSE(w->Contract->Lb_ConsulCode->isVisible());
+    w->Contract->EdCarName->setFocus();
+    EXPECT_TRUE(w->Contract->Lb_ConsulCode->isVisible());
+    EXPECT_EQ(w->Contract->Lb_ConsulCode->text(), QString::number(w->LoadedKey()));
+    w->Contract->EdInSuNo->setFocus();
+    EXPECT_FALSE(w->Contract->Lb_ConsulCode->isVisible());
 
     // The whole date and time show, from the first digit to the last.
-    type(w->MeStart, QStringLiteral("0930"));
-    type(w->MeEnd, QStringLiteral("2400"));
-    for (QLineEdit *period : std::initializer_list<QLineEdit *>{w->DeGiGan1, w->MeStart, w->DeGiGan2, w->MeEnd}) {
+    type(w->Contract->MeStart, QStringLiteral("0930"));
+    type(w->Contract->MeEnd, QStringLiteral("2400"));
+    for (QLineEdit *period : std::initializer_list<QLineEdit *>{w->Contract->DeGiGan1, w->Contract->MeStart, w->Contract->DeGiGan2, w->Contract->MeEnd}) {
         SCOPED_TRACE(period->objectName().toStdString());
         period->home(false);
         EXPECT_EQ(period->cursorPositionAt(QPoint(period->width() - 4, period->height() / 2)), period->text().size())
@@ -700,26 +706,70 @@ TEST_F(FmBoHeomTest, TheKeyShowsBesideTheNameACoverageTickMovesOnAndPeriodsShowW
         int coverage, item;
         QWidget *then;
     } ticks[] = {
-        {2, 0, w->CeCoverage[2]},
-        {2, 1, w->RgCoverage[3]->item(1)},
-        {TFmBoHeom::Coverages - 1, 1, w->DeNabBu},
+        {2, 0, w->Contract->CeCoverage[2]},
+        {2, 1, w->Contract->RgCoverage[3]->item(1)},
+        {InsuranceCoverages - 1, 1, w->Ledger->DeNabBu},
     };
     for (const auto &t : ticks) {
         SCOPED_TRACE(t.coverage * 10 + t.item);
-        QTest::mouseClick(w->RgCoverage[t.coverage]->item(t.item), Qt::LeftButton);
-        EXPECT_EQ(w->RgCoverage[t.coverage]->itemIndex(), t.item);
+        QTest::mouseClick(w->Contract->RgCoverage[t.coverage]->item(t.item), Qt::LeftButton);
+        EXPECT_EQ(w->Contract->RgCoverage[t.coverage]->itemIndex(), t.item);
         EXPECT_EQ(QApplication::focusWidget(), t.then);
     }
     // A search's fill moves nothing.
     find(kCar, QStringLiteral("2026-01-05"));
-    EXPECT_EQ(w->RgCoverage[0]->itemIndex(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), w->EdInSuNo);
+    EXPECT_EQ(w->Contract->RgCoverage[0]->itemIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->Contract->EdInSuNo);
+}
+
+// A contract or its ledger written elsewhere, or the connection reopened by another
+// window: the contract shown is read again as it was searched, unless something was
+// typed into it since; then what is typed stays.
+TEST_F(FmBoHeomTest, AContractWrittenElsewhereIsReadAgainUnlessTypedInto) {
+    const qint64 key = contractWithAPayment();
+    ASSERT_GT(key, 0);
+    MessageBox::Script::clear();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+    w->Contract->EdBiGo2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->Contract->EdBiGo2);
+    exec(QStringLiteral("update BoHeom set InSuCompany='다른화재' where AddNo=%1").arg(key));
+    qz::test::settle();
+    EXPECT_EQ(w->Contract->EdInSuCompany->text(), QStringLiteral("다른화재"));
+    EXPECT_EQ(QApplication::focusWidget(), w->Contract->EdBiGo2) << "the focus stays where the user works";
+    EXPECT_EQ(w->LoadedKey(), key);
+
+    // Another PC's change comes with the reopen of the connection.
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("update BoHeom set InSuUser='새담당' where AddNo=%1").arg(key));
+    QWidget other;
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
+    qz::test::settle();
+    EXPECT_EQ(w->Contract->EdInSuUser->text(), QStringLiteral("새담당"));
+
+    type(w->Contract->EdInSuTel, QStringLiteral("02-555-0000"));
+    exec(QStringLiteral("update BoHeom set InSuCompany='세번째화재' where AddNo=%1").arg(key));
+    qz::test::settle();
+    EXPECT_EQ(w->Contract->EdInSuTel->text(), QStringLiteral("02-555-0000"));
+    EXPECT_EQ(w->Contract->EdInSuCompany->text(), QStringLiteral("다른화재"));
+    // A payment typed keeps the contract as shown too.
+    click(w->Ledger->BtnClear);
+    w->Contract->EdInSuTel->clear();
+    pay(QStringLiteral("2024-02-10"), 1000);
+    exec(QStringLiteral("update BoHeom set InSuCompany='네번째화재' where AddNo=%1").arg(key));
+    qz::test::settle();
+    EXPECT_EQ(w->Ledger->CeNabBuMoney->value(), 1000);
+    EXPECT_EQ(w->Contract->EdInSuCompany->text(), QStringLiteral("다른화재"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 TEST_F(FmBoHeomTest, GradeBReadsOnly) {
     app.loginAs(QStringLiteral("LEE"), GradeB());
     open();
-    for (QPushButton *b : {w->BitBtn1, w->BtnBoDel, w->btnSave, w->BtnDel2, w->BtnClear, w->BtnClear2, w->BtnDel})
+    for (QPushButton *b : {w->BitBtn1, w->BtnBoDel, w->btnSave, w->Ledger->BtnDel2, w->Ledger->BtnClear, w->Ledger->BtnClear2, w->Ledger->BtnDel})
         EXPECT_FALSE(b->isEnabled());
     find(kCar, QStringLiteral("2024-01-05"));
     EXPECT_FALSE(w->btnSave->isEnabled());

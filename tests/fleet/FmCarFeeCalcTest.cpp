@@ -2,8 +2,10 @@
 
 #include "app/DM.h"
 #include "fleet/FmCarFeeCalc.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PickList.h"
 #include "registers/VehicleLookup.h"
@@ -11,11 +13,15 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
+#include "support/DescribePage.h"
+#include "support/PreviewReader.h"
 #include "support/SheetFile.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <optional>
 
 using qz::report::PreviewScript;
 using qz::sheet::Opener;
@@ -69,6 +75,18 @@ protected:
         type(w->EdCarNo, car);
     }
     static void choose(qz::ui::RadioGroup *g, int index) { QTest::mouseClick(g->item(index), Qt::LeftButton); }
+    // Parking fees of March 2024, a thousand won each, on the two vehicles in turn.
+    void parkingFees(int count) {
+        qz::db::Transaction t(conn());
+        qz::db::Query q(conn(), QStringLiteral("insert into CarFee (WorkDay, CarNo, CarName, FeeList, Fee, UserNo) "
+                                               "values (:D, :C, '크레인', '주차비', 1000, 'KIM')"));
+        for (int i = 0; i < count; ++i) {
+            q.bind(QStringLiteral("D"), QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+            q.bind(QStringLiteral("C"), i % 2 ? kCrane : kGone);
+            q.exec();
+        }
+        t.commit();
+    }
     SheetContent openedSheet() {
         const QStringList opened = Opener::Script::opened();
         EXPECT_EQ(opened.size(), 1);
@@ -77,7 +95,8 @@ protected:
     }
 
     QPointer<TFmCarFeeCalc> w;
-    PreviewScript previews;
+    // Tests of the real preview end it for a while.
+    std::optional<PreviewScript> previews{std::in_place};
     Opener::Script opener{true};
 };
 
@@ -129,23 +148,35 @@ TEST_F(FmCarFeeCalcTest, EachKindShowsItsOwnFilters) {
 }
 
 TEST_F(FmCarFeeCalcTest, DatePresetsFillThePeriod) {
-    open(0);
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(w->DeGiGan1->date(), today);
-    EXPECT_EQ(w->DeGiGan2->date(), today);
-    choose(w->RgDate, 1);
-    EXPECT_EQ(w->DeGiGan1->date(), QDate(today.year(), today.month(), 1));
-    EXPECT_EQ(w->DeGiGan2->date(), QDate(today.year(), today.month(), today.daysInMonth()));
-    choose(w->RgDate, 2);
-    const QDate before = today.addMonths(-1);
-    EXPECT_EQ(w->DeGiGan1->date(), QDate(before.year(), before.month(), 1));
-    EXPECT_EQ(w->DeGiGan2->date(), QDate(before.year(), before.month(), before.daysInMonth()));
-    choose(w->RgDate, 3);
-    EXPECT_EQ(w->DeGiGan1->dateText(), QStringLiteral("%1-01-01").arg(today.year()));
-    EXPECT_EQ(w->DeGiGan2->dateText(), QStringLiteral("%1-12-31").arg(today.year()));
+    // A month's last day at the turn of a year, and the day after a short February.
+    struct Case {
+        QDate today;
+        const char *month, *monthEnd, *previous, *previousEnd, *year;
+    };
+    const Case cases[] = {
+        {QDate(2027, 1, 31), "2027-01-01", "2027-01-31", "2026-12-01", "2026-12-31", "2027"},
+        {QDate(2024, 3, 31), "2024-03-01", "2024-03-31", "2024-02-01", "2024-02-29", "2024"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        const qz::os::FixedToday day(c.today);
+        open(0);
+        EXPECT_EQ(w->DeGiGan1->date(), c.today);
+        EXPECT_EQ(w->DeGiGan2->date(), c.today);
+        const auto period = [&] { return w->DeGiGan1->dateText() + u'~' + w->DeGiGan2->dateText(); };
+        choose(w->RgDate, 1);
+        EXPECT_EQ(period(), QString::fromLatin1(c.month) + u'~' + QString::fromLatin1(c.monthEnd));
+        choose(w->RgDate, 2);
+        EXPECT_EQ(period(), QString::fromLatin1(c.previous) + u'~' + QString::fromLatin1(c.previousEnd));
+        choose(w->RgDate, 3);
+        EXPECT_EQ(period(), QStringLiteral("%1-01-01~%1-12-31").arg(QLatin1String(c.year)));
+        choose(w->RgDate, 0);
+        EXPECT_EQ(period(), qz::db::dateText(c.today) + u'~' + qz::db::dateText(c.today));
 
-    QTest::keyClick(w->DeGiGan1, Qt::Key_F12);
-    EXPECT_FALSE(w->isVisible()) << "F12 closes the window";
+        QTest::keyClick(w->DeGiGan1, Qt::Key_F12);
+        EXPECT_FALSE(w->isVisible()) << "F12 closes the window";
+        delete w.data();
+    }
 }
 
 TEST_F(FmCarFeeCalcTest, EveryKindChecksItsDatesAndTheVehicleBeforeItOpensAnything) {
@@ -323,33 +354,70 @@ protected:
     }
 };
 
-TEST_F(FmCarFeeCalcTest, ALargeSelectionShowsItsProgressWhileItIsLaidOut) {
-    {
-        qz::db::Transaction t(conn());
-        qz::db::Query q(conn(), QStringLiteral("insert into CarFee (WorkDay, CarNo, CarName, FeeList, Fee, UserNo) "
-                                               "values (:D, :C, '크레인', '주차비', 1000, 'KIM')"));
-        for (int i = 0; i < 2500; ++i) {
-            q.bind(QStringLiteral("D"), QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
-            q.bind(QStringLiteral("C"), i % 2 ? kCrane : kGone);
-            q.exec();
-        }
-        t.commit();
-    }
+// The preview lays out only the pages it shows and opens at once, without the panel; printing
+// lays out every page and shows its progress over the window for a large selection.
+TEST_F(FmCarFeeCalcTest, ALargeSelectionShowsItsProgressWhilePrintedAndPreviewsAtOnce) {
+    parkingFees(2500);
     open(4);
     march();
     ShowCounter counter(w->PlDisplay);
     click(w->btnPreview);
     EXPECT_EQ(shown(), QStringList());
-    EXPECT_EQ(counter.shows, 1);
-    EXPECT_FALSE(w->PlDisplay->isVisible());
+    EXPECT_EQ(counter.shows, 0);
     ASSERT_EQ(PreviewScript::previewed().size(), 1);
     EXPECT_EQ(PreviewScript::previewed().last().textsNamed(u"SumFee"), QStringList{QStringLiteral("2,500,000")});
     EXPECT_EQ(PreviewScript::previewed().last().textsNamed(u"SubFee").size(), 28);
 
-    // A small one lays out without it.
-    qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-03-01"));
-    click(w->btnPreview);
+    click(w->BtnPrint);
+    EXPECT_EQ(shown(), QStringList());
     EXPECT_EQ(counter.shows, 1);
+    EXPECT_FALSE(w->PlDisplay->isVisible());
+    ASSERT_EQ(PreviewScript::printed().size(), 1);
+    EXPECT_EQ(PreviewScript::printed().last().textsNamed(u"SumFee"), QStringList{QStringLiteral("2,500,000")});
+
+    // A small one prints without it.
+    qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-03-01"));
+    click(w->BtnPrint);
+    EXPECT_EQ(PreviewScript::printed().size(), 2);
+    EXPECT_EQ(counter.shows, 1);
+}
+
+// The combined report of many rows opens in the real preview before it is laid out whole: the
+// first pages when it comes up, the count afterwards, and a far page laid out again from a mark
+// on the way is the page of the report laid out in order, its subtotals and page number too.
+TEST_F(FmCarFeeCalcTest, TheCombinedReportPreviewsWithoutBeingLaidOutWhole) {
+    parkingFees(2500);
+    open(6);
+    march();
+    previews.reset();
+    qz::test::ReadPreview read;
+    {
+        qz::test::PreviewReader reader({0, 40, 17, 2});
+        click(w->btnPreview);
+        read = reader.read();
+    }
+    EXPECT_EQ(shown(), QStringList());
+    ASSERT_TRUE(read.opened);
+    EXPECT_TRUE(read.ofJob);
+    EXPECT_FALSE(read.countDoneAtShow);
+    EXPECT_LE(read.countedAtShow, 5);
+    EXPECT_LE(read.heldAtShow, 3);
+    EXPECT_LE(read.mostHeldOffScreen, 4);
+    EXPECT_GT(read.marks, 4);
+    EXPECT_TRUE(w->isEnabled());
+    // Its rows are not kept behind the closed preview.
+    EXPECT_FALSE(w->CarFeeQy.isOpen());
+
+    previews.emplace();
+    click(w->btnPreview);
+    ASSERT_EQ(PreviewScript::previewed().size(), 1);
+    const qz::report::Document whole = PreviewScript::previewed().last();
+    ASSERT_GT(whole.pageCount(), 40);
+    EXPECT_EQ(read.pageCount, whole.pageCount());
+    EXPECT_EQ(read.countText, QStringLiteral("/ %1").arg(whole.pageCount()));
+    ASSERT_EQ(read.pages.size(), 4u);
+    for (const auto &[number, page] : read.pages)
+        EXPECT_EQ(page.toStdString(), qz::test::describePage(whole.pages[size_t(number - 1)]).toStdString()) << number;
 }
 
 TEST_F(FmCarFeeCalcTest, AServerThatCannotBeReachedIsSaidSoAndNothingIsShownOrWritten) {

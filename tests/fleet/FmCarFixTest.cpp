@@ -437,6 +437,7 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFeeCalc.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/report/preview/Preview.h"
 #include "app/WindowOpen.h"
 #include "fleet/FmCarOil.h"
@@ -527,9 +528,9 @@ TEST_F(CostWindowsInMainTest, TheStatisticsWindowsExpenseKindsPrintTheExpenseRep
     const Case cases[] = {{3, {QStringLiteral("5,000"), QStringLiteral("5,000")}}, {4, {QStringLiteral("10,000")}}};
     for (const Case &c : cases) {
         f->SetRgPrintItemIndex(c.kind);
-        qz::test::typeDate(f->DeGiGan1, QStringLiteral("2024-03-01"));
-        qz::test::typeDate(f->DeGiGan2, QStringLiteral("2024-03-31"));
-        click(f->BtnPrint);
+        qz::test::typeDate(f->Form->DeGiGan1, QStringLiteral("2024-03-01"));
+        qz::test::typeDate(f->Form->DeGiGan2, QStringLiteral("2024-03-31"));
+        click(f->Form->BtnPrint);
         EXPECT_EQ(shown(), QStringList()) << c.kind;
         ASSERT_FALSE(qz::report::PreviewScript::printed().isEmpty()) << c.kind;
         const qz::report::Document doc = qz::report::PreviewScript::printed().last();

@@ -3,10 +3,12 @@
 #include "fleet/CostRecords.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmBoHeom.h"
+#include "fleet/InsuranceContractPanel.h"
 #include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
+#include "fleet/PremiumLedgerPanel.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
@@ -92,8 +94,8 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
     QPointer<TFmAlArmAdd> catalogue;
     QPointer<TFmCarAlarm> rules;
     const auto findContract = [&] {
-        boheom->EdCarNo->setText(kCar);
-        qz::test::typeDate(boheom->DeGyeYakDay, QStringLiteral("2024-01-05"));
+        boheom->Contract->EdCarNo->setText(kCar);
+        qz::test::typeDate(boheom->Contract->DeGyeYakDay, QStringLiteral("2024-01-05"));
         click(boheom->BtnSearch);
     };
     const auto makeContract = [&] {
@@ -148,7 +150,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
              boheom = show(new TFmBoHeom);
              findContract();
          },
-         findContract, [&](const QString &v) { type(boheom->EdBiGo2, v); }, [&] { return boheom->EdBiGo2->text(); },
+         findContract, [&](const QString &v) { type(boheom->Contract->EdBiGo2, v); }, [&] { return boheom->Contract->EdBiGo2->text(); },
          [&] { click(boheom->btnSave); }, {QStringLiteral("수정하였습니다.")}, QStringLiteral("select BIGO2 from BoHeom"),
          {QStringLiteral("update BoHeom set INSUNO='P-9'")}, QStringLiteral("select INSUNO from BoHeom"),
          QStringLiteral("P-9"), [&] { click(boheom->BtnBoDel); }, QStringLiteral("select count(*) from BoHeom"), ordinal},
@@ -158,12 +160,12 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
              boheom = show(new TFmBoHeom);
              findContract();
          },
-         findContract, [&](const QString &v) { type(boheom->EdBiGo, v); }, [&] { return boheom->EdBiGo->text(); },
+         findContract, [&](const QString &v) { type(boheom->Ledger->EdBiGo, v); }, [&] { return boheom->Ledger->EdBiGo->text(); },
          [&] { click(boheom->btnSave); }, {QStringLiteral("수정하였습니다.")},
          QStringLiteral("select BIGO from NabBuKeum"),
          {QStringLiteral("update NabBuKeum set NabBuMoney=50000, RemainMoney=50000"),
           QStringLiteral("update BoHeom set UseNabIb=1")},
-         QStringLiteral("select NabBuMoney from NabBuKeum"), QStringLiteral("50000"), [&] { click(boheom->BtnDel); },
+         QStringLiteral("select NabBuMoney from NabBuKeum"), QStringLiteral("50000"), [&] { click(boheom->Ledger->BtnDel); },
          QStringLiteral("select count(*) from NabBuKeum"), ordinal},
         {"alarm catalogue entry",
          [&] { exec(QStringLiteral("insert into Alarm (AlarmName, SRunKm, SMile, SDay, SDate) values ('엔진오일', 5000, 0, 0, '-  -')")); },

@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmCarAdd.h"
+#include "registers/InspectionPeriodPanel.h"
 #include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -86,17 +87,17 @@ protected:
     }
 
     void enter(const QString &start, const QString &end, const QString &place = {}) {
-        qz::test::typeDate(w->DeStartDay, start);
-        qz::test::typeDate(w->DeEndDay, end);
-        type(w->EdCheck, place);
+        qz::test::typeDate(w->Periods->DeStartDay, start);
+        qz::test::typeDate(w->Periods->DeEndDay, end);
+        type(w->Periods->EdCheck, place);
     }
 
     void add(const QString &start, const QString &end, const QString &place = {}) {
         enter(start, end, place);
-        click(w->btnASave);
+        click(w->Periods->btnASave);
     }
 
-    void load(const QString &start) { chooseRow(w->GridCheck, QStringLiteral("STARTDAY"), start); }
+    void load(const QString &start) { chooseRow(w->Periods->GridCheck, QStringLiteral("STARTDAY"), start); }
 
     qz::test::AppFixture app;
     MessageBox::Script script;
@@ -132,8 +133,8 @@ TEST_F(InspectionPeriodsTest, AddChecksDatesAndDuplicatesOfTheSameVehicle) {
     EXPECT_EQ(scalar(app.conn(), QStringLiteral("select SEQNO || USERNO from CarCheck where CARNO='A-1' and STARTDAY='2024-01-01'")),
               QStringLiteral("7KIM"));
     // The list stands on the period saved last, newest first.
-    EXPECT_EQ(w->GridCheck->currentKey(), QStringLiteral("2024-01-01"));
-    EXPECT_EQ(w->GridCheck->model()->displayText(0, 0), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(w->Periods->GridCheck->currentKey(), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(w->Periods->GridCheck->model()->displayText(0, 0), QStringLiteral("2024-01-01"));
     EXPECT_EQ(periods(QStringLiteral("B-2")).size(), 1);
 }
 
@@ -144,28 +145,28 @@ TEST_F(InspectionPeriodsTest, ChangeWritesOnlyTheLoadedPeriodOfTheCurrentVehicle
     open();
 
     enter(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), QStringLiteral("화성"));
-    click(w->BtnESave);
+    click(w->Periods->BtnESave);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
 
     load(QStringLiteral("2024-01-01"));
-    EXPECT_EQ(w->DeEndDay->dateText(), QStringLiteral("2024-12-31"));
-    EXPECT_EQ(w->EdCheck->text(), QStringLiteral("수원"));
+    EXPECT_EQ(w->Periods->DeEndDay->dateText(), QStringLiteral("2024-12-31"));
+    EXPECT_EQ(w->Periods->EdCheck->text(), QStringLiteral("수원"));
     // Its own unchanged days pass the duplicate checks; another row clicked meanwhile is not written.
-    selectRow(w->GridCheck, QStringLiteral("STARTDAY"), QStringLiteral("2023-01-01"));
-    type(w->EdCheck, QStringLiteral("화성"));
-    click(w->BtnESave);
+    selectRow(w->Periods->GridCheck, QStringLiteral("STARTDAY"), QStringLiteral("2023-01-01"));
+    type(w->Periods->EdCheck, QStringLiteral("화성"));
+    click(w->Periods->BtnESave);
     EXPECT_TRUE(MessageBox::Script::takeShown().isEmpty());
     EXPECT_EQ(periods(), (QStringList{QStringLiteral("2024-01-01~2024-12-31@화성"), QStringLiteral("2023-01-01~2023-12-31@안산")}));
 
     // Onto the other period's start day: refused.
-    qz::test::typeDate(w->DeStartDay, QStringLiteral("2023-01-01"));
-    click(w->BtnESave);
+    qz::test::typeDate(w->Periods->DeStartDay, QStringLiteral("2023-01-01"));
+    click(w->Periods->BtnESave);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("동일한 검사시작일이 존재합니다."));
 
     // A period loaded from one vehicle is not written to another.
     selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("B-2"));
     enter(QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"));
-    click(w->BtnESave);
+    click(w->Periods->BtnESave);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
     EXPECT_EQ(periods(QStringLiteral("B-2")), QStringList{QStringLiteral("2022-01-01~2022-12-31@인천")});
     EXPECT_EQ(periods().size(), 2);
@@ -174,8 +175,8 @@ TEST_F(InspectionPeriodsTest, ChangeWritesOnlyTheLoadedPeriodOfTheCurrentVehicle
     selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
     load(QStringLiteral("2023-01-01"));
     app.conn().executeRaw(QStringLiteral("delete from CarCheck where STARTDAY='2023-01-01'"));
-    qz::test::typeDate(w->DeEndDay, QStringLiteral("2023-11-30"));
-    click(w->BtnESave);
+    qz::test::typeDate(w->Periods->DeEndDay, QStringLiteral("2023-11-30"));
+    click(w->Periods->BtnESave);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
     EXPECT_EQ(periods(), QStringList{QStringLiteral("2024-01-01~2024-12-31@화성")});
 }
@@ -202,9 +203,9 @@ TEST_F(InspectionPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
 
     // Changed again and answered Yes: moved, and active again.
     load(QStringLiteral("2025-07-01"));
-    qz::test::typeDate(w->DeEndDay, QStringLiteral("2026-06-29"));
+    qz::test::typeDate(w->Periods->DeEndDay, QStringLiteral("2026-06-29"));
     MessageBox::Script::queueYes();
-    click(w->BtnESave);
+    click(w->Periods->BtnESave);
     EXPECT_EQ(MessageBox::Script::takeShown().size(), 1);
     EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral("2026-06-29|365|2027-05-30|0"));
     EXPECT_EQ(ruleState(QStringLiteral("검사거리")), QStringLiteral(" |250000|0250000|0")) << "a mileage rule is never moved";
@@ -220,16 +221,16 @@ TEST_F(InspectionPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLea
          QStringLiteral("2025-06-30"));
     open();
 
-    selectRow(w->GridCheck, QStringLiteral("STARTDAY"), QStringLiteral("2024-07-01"));
+    selectRow(w->Periods->GridCheck, QStringLiteral("STARTDAY"), QStringLiteral("2024-07-01"));
     MessageBox::Script::queueNo();
-    click(w->BtnDel);
+    click(w->Periods->BtnDel);
     EXPECT_EQ(periods().size(), 2);
 
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();   // the delete
     MessageBox::Script::queueYes();   // 검사일수
     MessageBox::Script::queueYes();   // 정기검사
-    click(w->BtnDel);
+    click(w->Periods->BtnDel);
     const QStringList asked = MessageBox::Script::shownTexts();
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[0], QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"));
@@ -238,19 +239,19 @@ TEST_F(InspectionPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLea
     EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral(" |2024-06-30|2024-06-23|0"));
     EXPECT_EQ(ruleState(QStringLiteral("검사일수")), QStringLiteral("2024-06-30||2024-06-30|0"));
     // The period now current is in the fields.
-    EXPECT_EQ(w->DeStartDay->dateText(), QStringLiteral("2023-07-01"));
+    EXPECT_EQ(w->Periods->DeStartDay->dateText(), QStringLiteral("2023-07-01"));
 
     // The last period: no date is left, so the rules keep theirs and the delete goes through.
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();
-    click(w->BtnDel);
+    click(w->Periods->BtnDel);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")});
     EXPECT_TRUE(periods().isEmpty());
     EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral(" |2024-06-30|2024-06-23|0"));
 
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();
-    click(w->BtnDel);
+    click(w->Periods->BtnDel);
     EXPECT_EQ(MessageBox::Script::shownTexts().last(), QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
 }
 
@@ -290,15 +291,15 @@ TEST_F(InspectionPeriodsTest, WithoutVehiclesAndForGradeB) {
 
     app.loginAs(QStringLiteral("BEE"), GradeB());
     w = new TFmCarAdd;
-    for (QPushButton *b : {w->btnASave, w->BtnESave, w->BtnDel, w->BtnClear}) EXPECT_FALSE(b->isEnabled());
-    EXPECT_TRUE(w->btnGumsaSt->isEnabled());
+    for (QPushButton *b : {w->Periods->btnASave, w->Periods->BtnESave, w->Periods->BtnDel, w->Periods->BtnClear}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(w->Periods->btnGumsaSt->isEnabled());
 }
 
 TEST_F(InspectionPeriodsTest, InspectionListShowsEveryVehiclesLatestPeriod) {
     qz::report::PreviewScript previews;
     app.conn().executeRaw(QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('한빛중기', '1')"));
     open();
-    click(w->btnGumsaSt);
+    click(w->Periods->btnGumsaSt);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("출력할 자료가 없습니다."));
     EXPECT_TRUE(qz::report::PreviewScript::previewed().isEmpty());
 
@@ -307,7 +308,7 @@ TEST_F(InspectionPeriodsTest, InspectionListShowsEveryVehiclesLatestPeriod) {
     period(QStringLiteral("Z-9"), QStringLiteral("2024-03-01"), QStringLiteral("2024-09-30"), QStringLiteral("인천"));   // no such vehicle now
     for (int i = 0; i < 40; ++i)
         period(QStringLiteral("V%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"));
-    click(w->btnGumsaSt);
+    click(w->Periods->btnGumsaSt);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
     ASSERT_EQ(qz::report::PreviewScript::previewed().size(), 1);
     const qz::report::Document &doc = qz::report::PreviewScript::previewed().first();

@@ -1,5 +1,6 @@
 #include "RegisterKit.h"
 
+#include "platform/os/Today.h"
 #include "platform/db/DbError.h"
 #include "registers/CompanyRecords.h"
 #include "registers/StatusBoard.h"
@@ -49,7 +50,8 @@ TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
 
 TEST_F(CompanyRecordsTest, FurtherCompanyNamesAreKeyedAndKeepTheirNumbersOnce) {
     const QString sql = QStringLiteral("select SEQNO, SANGHO, SAUPNO, coalesce(STAMP, '-') from CarUserList order by SEQNO");
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const qz::os::FixedToday day(QDate(2026, 4, 30));
+    const QString today = QStringLiteral("2026-04-30");
     const QString first = today + QStringLiteral("-00001"), second = today + QStringLiteral("-00002");
     {
         qz::db::Transaction t(conn());

@@ -4,15 +4,18 @@
 #include "platform/report/preview/Preview.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "registers/FmCarAdd.h"
-#include "app/Changes.h"
+#include "registers/InspectionPeriodPanel.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 #include "support/AppFixture.h"
 #include "support/SheetFile.h"
+#include "support/TempDb.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -22,7 +25,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -166,7 +168,7 @@ TEST_F(FmCarAddTest, RenumberingAsksAndLeavesOtherRecordsUnderTheOldNumber) {
     app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY) values (7, 'A-1', '2024-01-01', '2024-12-31')"));
     open(true);
     chooseRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
-    EXPECT_EQ(w->GridCheck->rowCount(), 1);
+    EXPECT_EQ(w->Periods->GridCheck->rowCount(), 1);
 
     type(w->EdCarNo, QStringLiteral("A-9"));
     MessageBox::Script::queueNo();
@@ -181,7 +183,7 @@ TEST_F(FmCarAddTest, RenumberingAsksAndLeavesOtherRecordsUnderTheOldNumber) {
     EXPECT_EQ(vehicle(QStringLiteral("A-9"))->boss, QStringLiteral("첫차주"));
     EXPECT_EQ(w->GridCar->currentKey(), QStringLiteral("A-9"));
     // The periods keep the old number, so they no longer show under the vehicle.
-    EXPECT_EQ(w->GridCheck->rowCount(), 0);
+    EXPECT_EQ(w->Periods->GridCheck->rowCount(), 0);
     EXPECT_EQ(app.count(QStringLiteral("CarCheck"), QStringLiteral("CARNO='A-1'")), 1);
 
     // Renumbering onto another vehicle's number is refused whole.
@@ -210,7 +212,7 @@ TEST_F(FmCarAddTest, DeleteQuestionSaysWhatStays) {
         store(QStringLiteral("C-3"));
         app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY) values (7, 'A-1', '2024-01-01', '2024-12-31')"));
         open(c.management);
-        EXPECT_EQ(w->GbCheck->isVisible(), c.management);
+        EXPECT_EQ(w->Periods->isVisible(), c.management);
 
         selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
         MessageBox::Script::queueNo();
@@ -299,7 +301,7 @@ TEST_F(FmCarAddTest, GradeBOnlyLooksGradeCChangesAnyVehicle) {
     app.loginAs(QStringLiteral("BEE"), GradeB());
     open(true);
     for (QPushButton *b : {w->BtnASave2, w->BtnESave2, w->BtnDel2, w->BtnClear2}) EXPECT_FALSE(b->isEnabled());
-    for (QPushButton *b : {w->BtnSearch, w->BtnPrint, w->btnPreview, w->BtnExcel, w->btnGumsaSt}) EXPECT_TRUE(b->isEnabled());
+    for (QPushButton *b : {w->BtnSearch, w->BtnPrint, w->btnPreview, w->BtnExcel, w->Periods->btnGumsaSt}) EXPECT_TRUE(b->isEnabled());
     delete w;
 
     // The register is not filtered by owner: a C user changes a vehicle someone else added.
@@ -325,15 +327,18 @@ TEST_F(FmCarAddTest, SearchErrorsAreShownOnceAndALostConnectionIsReopened) {
     EXPECT_TRUE(w->loadedCarNo().isEmpty());
 
     // A dropped connection is opened again and the search goes through; the other
-    // windows are told to search again.
-    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
+    // windows read their lists again.
+    QWidget other;
+    int otherReads = 0;
+    new qz::ui::TableWatch(&other, {u"CONSULTANT"}, [&] { ++otherReads; });
+    other.show();
     DM->AdoConnR.disconnect();
     click(w->BtnSearch);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     EXPECT_EQ(w->GridCar->rowCount(), 2);
-    ASSERT_EQ(restored.count(), 1);
-    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), w.data());
+    qz::test::settle();
+    EXPECT_EQ(otherReads, 1);
 
     // A connection that cannot come back: one message.
     MessageBox::Script::clear();
@@ -342,6 +347,32 @@ TEST_F(FmCarAddTest, SearchErrorsAreShownOnceAndALostConnectionIsReopened) {
     click(w->BtnSearch);
     EXPECT_EQ(MessageBox::Script::shownTexts(),
               QStringList{QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요.")});
+}
+
+// Another window reopened the lost connection: the list is read again on the vehicle
+// it stood on, and what is typed into the fields stays.
+TEST_F(FmCarAddTest, AnotherWindowsReconnectReadsTheListAgainAndKeepsWhatIsTyped) {
+    store(QStringLiteral("A-1"));
+    store(QStringLiteral("B-2"));
+    open();
+    chooseRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("B-2"));
+    ASSERT_EQ(w->loadedCarNo(), QStringLiteral("B-2"));
+    type(w->edBoss, QStringLiteral("입력 중"));
+    // A vehicle another PC added while the link was down.
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("insert into Car (CARNO) values ('C-3')"));
+
+    QWidget other;
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
+    qz::test::settle();
+    EXPECT_EQ(w->GridCar->rowCount(), 3);
+    EXPECT_EQ(w->GridCar->currentField(QStringLiteral("CARNO")).asText(), QStringLiteral("B-2"));
+    EXPECT_EQ(w->edBoss->text(), QStringLiteral("입력 중"));
+    EXPECT_EQ(w->loadedCarNo(), QStringLiteral("B-2"));
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
 }
 
 TEST_F(FmCarAddTest, ASearchErrorThatIsNoLostConnectionIsShownOnceWithoutReconnecting) {
@@ -370,16 +401,16 @@ TEST_F(FmCarAddTest, InspectionPeriodsFollowTheVehicleOnlyWithVehicleManagement)
     app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values "
                                          "(7, 'B-2', '2024-01-01', '2024-12-31', '수원')"));
     open(true);
-    EXPECT_TRUE(w->GbCheck->isVisible());
+    EXPECT_TRUE(w->Periods->isVisible());
     selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
-    EXPECT_EQ(w->GridCheck->rowCount(), 0);
+    EXPECT_EQ(w->Periods->GridCheck->rowCount(), 0);
     selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("B-2"));
-    ASSERT_EQ(w->GridCheck->rowCount(), 2);
-    EXPECT_EQ(w->GridCheck->model()->displayText(0, 2), QStringLiteral("수원"));   // the newest first
+    ASSERT_EQ(w->Periods->GridCheck->rowCount(), 2);
+    EXPECT_EQ(w->Periods->GridCheck->model()->displayText(0, 2), QStringLiteral("수원"));   // the newest first
     delete w;
 
     open(false);
-    EXPECT_FALSE(w->GbCheck->isVisible());
+    EXPECT_FALSE(w->Periods->isVisible());
     EXPECT_EQ(w->PCJeWon->height(), 106);
 }
 

@@ -12,6 +12,7 @@
 #include "registers/FmOil.h"
 #include "registers/FmUser.h"
 #include "registers/FmUserList.h"
+#include "registers/InspectionPeriodPanel.h"
 #include "registers/OperatorDetails.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
@@ -126,11 +127,11 @@ const Register kRegisters[] = {
      .load =
          [](QWidget *w) {
              selectRow(as<TFmCarAdd>(w)->GridCar, 0);
-             chooseFirst(as<TFmCarAdd>(w)->GridCheck);
+             chooseFirst(as<TFmCarAdd>(w)->Periods->GridCheck);
          },
-     .edit = [](QWidget *w) { return as<TFmCarAdd>(w)->EdCheck; },
-     .save = [](QWidget *w) { click(as<TFmCarAdd>(w)->BtnESave); },
-     .remove = [](QWidget *w) { click(as<TFmCarAdd>(w)->BtnDel); },
+     .edit = [](QWidget *w) { return as<TFmCarAdd>(w)->Periods->EdCheck; },
+     .save = [](QWidget *w) { click(as<TFmCarAdd>(w)->Periods->BtnESave); },
+     .remove = [](QWidget *w) { click(as<TFmCarAdd>(w)->Periods->BtnDel); },
      .storedSql = QStringLiteral("select JANGSO from CarCheck"),
      .otherSql = QStringLiteral("update CarCheck set ENDDAY='2026-12-30'"),
      .countSql = QStringLiteral("select count(*) from CarCheck"),

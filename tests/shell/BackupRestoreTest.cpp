@@ -3,8 +3,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/Services.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RadioGroup.h"
 #include "app/DM.h"
@@ -24,15 +26,21 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -143,11 +151,13 @@ protected:
     }
 
     QString weekdayFolder() const {
-        return backupplan::WeekdayFolder(root, backupplan::WeekdayIndex(QDate::currentDate()));
+        return backupplan::WeekdayFolder(root, backupplan::WeekdayIndex(qz::os::today()));
     }
 
     QStringList dataFiles() { return filesIn(app.file(QStringLiteral("DATA"))); }
 
+    // Backup files and folders are named after today.
+    qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     FileDialog::Script files;
@@ -171,8 +181,8 @@ TEST_F(BackupRestore, WindowStartsFromTheSettings) {
     EXPECT_FALSE(w->Rg_Copy->item(TFmBackup::Monthly)->isEnabled());
     EXPECT_TRUE(w->Rg_Copy->item(TFmBackup::ByDate)->isEnabled());
     EXPECT_FALSE(w->Btn_Backup->isEnabled());
-    EXPECT_EQ(w->Rg_ToDay->itemIndex(), backupplan::WeekdayIndex(QDate::currentDate()));
-    EXPECT_EQ(w->Me_Year->text(), QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(w->Rg_ToDay->itemIndex(), backupplan::WeekdayIndex(qz::os::today()));
+    EXPECT_EQ(w->Me_Year->text(), QString::number(qz::os::today().year()));
 
     // The date field moves the weekday; Enter in the day field stores the monthly day.
     w->De_Today->setDate(QDate(2025, 3, 2));
@@ -199,7 +209,7 @@ TEST_F(BackupRestore, WindowStartsFromTheSettings) {
 TEST_F(BackupRestore, WeekdayBackupAndRestoreBringBackEveryTable) {
     const QStringList before = dumpAll(app.conn());
     const QString file = backupWeekday();
-    EXPECT_EQ(QFileInfo(file).fileName(), backupplan::BackupFileName(QDate::currentDate()));
+    EXPECT_EQ(QFileInfo(file).fileName(), backupplan::BackupFileName(qz::os::today()));
     EXPECT_TRUE(QFileInfo::exists(weekdayFolder() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LOG")));
     EXPECT_EQ(filesIn(weekdayFolder()).size(), 2);   // the backup and its log, no temporary file
 
@@ -387,7 +397,7 @@ TEST_F(BackupRestore, DamagedForeignAndOlderFilesAreRefused) {
                         "이전 서버의 gbak으로 백업한 뒤 이 PC에서 gbak -c 로 복구하여 사용하세요.\r"
                         "(README의 \"Databases from the older program\")"),
          true},
-        {"junk backup", backupplan::BackupFileName(QDate::currentDate()), QByteArray(300000, 'y'),
+        {"junk backup", backupplan::BackupFileName(qz::os::today()), QByteArray(300000, 'y'),
          QStringLiteral("백업 화일이 손상되었거나 이 프로그램의 백업이 아니라서 복구하지 못했습니다."), true},
         {"another program's database", QStringLiteral("TARVO.FDB"), foreignDatabase(scratch.path(), false), notOurs, false},
         {"another program's backup", QStringLiteral("250301TARVO.FBK"), foreignDatabase(scratch.path(), true), notOurs, false},
@@ -421,6 +431,62 @@ TEST_F(BackupRestore, DamagedForeignAndOlderFilesAreRefused) {
         EXPECT_EQ(refusal + 1 < log.size() && log[refusal + 1].contains(QStringLiteral("   ")), c.engineWords)
             << log.join(u'\n').toStdString();
     }
+}
+
+// The by-date restore's file dialog (Qt's own, in Korean) shows the size and the date
+// of each backup whole: Qt sizes those columns for shorter texts than the Korean ones.
+TEST_F(BackupRestore, TheRestoreFileDialogShowsSizesAndDatesWhole) {
+    const QString folder = backupplan::DateFolder(root);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(backupWeekday(), folder + QStringLiteral("/250301TARVO.FBK")));
+    // A backup of a large database, made late on a day of two-digit month and day: its
+    // size and date have the most digits (a sparse file takes no room).
+    QFile large(folder + QStringLiteral("/250302TARVO.FBK"));
+    ASSERT_TRUE(large.open(QIODevice::ReadWrite) && large.resize((qint64(1023) << 20) + (qint64(511) << 10)));
+    ASSERT_TRUE(large.setFileTime(QDateTime(QDate(2025, 12, 28), QTime(22, 58)), QFileDevice::FileModificationTime));
+    large.close();
+    FileDialog::Script::end();   // the real dialog
+    // A Korean desktop's own font, as the dialog takes the desktop's.
+    const QFont desktop = QApplication::font();
+    QApplication::setFont(qz::ui::Fonts::gulim(13));
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktop); });
+
+    QStringList cut;
+    int shownRows = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        watch.stop();
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        // Each size and date text with the item's margins fits its column.
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const auto cutTexts = [&] {
+            QStringList out;
+            QAbstractItemModel *m = view->model();
+            shownRows = m->rowCount(view->rootIndex());
+            for (int r = 0; r < shownRows; ++r)
+                for (const int column : {1, 3}) {
+                    const QString text = m->index(r, column, view->rootIndex()).data().toString();
+                    if (text.isEmpty() || view->fontMetrics().horizontalAdvance(text) + margin > view->header()->sectionSize(column))
+                        out << QStringLiteral("%1 (%2 px)").arg(text).arg(view->header()->sectionSize(column));
+                }
+            return out;
+        };
+        (void)QTest::qWaitFor([&] { return cutTexts().isEmpty() && shownRows == 2; }, 5000);   // judged below
+        cut = cutTexts();
+        dialog->reject();
+    });
+    watch.start(20);
+    TFmBackup *w = open();
+    w->Rg_Copy->setItemIndex(TFmBackup::ByDate);
+    MessageBox::Script::queueYes();
+    QTest::mouseClick(w->Btn_Restore, Qt::LeftButton);
+    EXPECT_FALSE(watch.isActive()) << "no file dialog was shown";
+    EXPECT_EQ(shownRows, 2);
+    EXPECT_EQ(cut.join(u'\n').toStdString(), "");
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kRestoreQuestion});
 }
 
 // By date: only a file named yyMMddTARVO.FBK, restored into yyMMddTARVO.FDB beside
@@ -856,9 +922,16 @@ TEST_F(BackupRestore, ServerPcRestoreSwapsThroughTheServer) {
 
 namespace {
 
-// The backup window run by qz_backup_child in the program folder under `locale`;
-// its output lines (the messages shown, then "ok" or "failed").
-QStringList runBackupChild(const QString &programFolder, const QString &locale, const QStringList &args) {
+struct ChildRun {
+    int code = -1;        // -1: it did not end by itself (crashed, or timed out)
+    QStringList lines;    // the messages shown, then "ok" or "failed"
+    QString errors;       // its error output, all of it
+};
+
+// The backup window run by qz_backup_child in the program folder under `locale`. The
+// child prints "ok" before it tears its window and connection down: only its exit
+// code says that it also ended well.
+ChildRun runBackupChild(const QString &programFolder, const QString &locale, const QStringList &args) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANG"), locale);
@@ -867,15 +940,17 @@ QStringList runBackupChild(const QString &programFolder, const QString &locale, 
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(QZ_BACKUP_CHILD_EXE), QStringList{programFolder} + args);
-    if (!child.waitForFinished(120000)) {
+    ChildRun run;
+    const bool ended = child.waitForFinished(600000);
+    if (!ended) {
         child.kill();
         child.waitForFinished();
-        return {QStringLiteral("timed out")};
+        run.errors = QStringLiteral("timed out\n");
     }
-    QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString errors = QString::fromUtf8(child.readAllStandardError()).trimmed();
-    if (lines.value(lines.size() - 1) != QLatin1String("ok") && !errors.isEmpty()) lines << errors;
-    return lines;
+    if (ended && child.exitStatus() == QProcess::NormalExit) run.code = child.exitCode();
+    run.lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.errors += QString::fromUtf8(child.readAllStandardError());
+    return run;
 }
 
 } // namespace
@@ -903,8 +978,9 @@ TEST(BackupUnderAnyLocale, HangulFoldersWork) {
             before = dumpAll(c);
         }
 
-        QString out = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("backup")}).join(u'\n');
-        ASSERT_EQ(out, QStringLiteral("ok")) << out.toStdString();
+        ChildRun run = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("backup")});
+        ASSERT_EQ(run.lines, QStringList{QStringLiteral("ok")}) << run.errors.toStdString();
+        ASSERT_EQ(run.code, 0) << run.errors.toStdString();
         // The one backup under 요일/<weekday>/ (found, not computed: the day may turn meanwhile).
         QStringList made;
         for (QDirIterator it(root + QStringLiteral("/요일"), {QStringLiteral("*TARVO.FBK")}, QDir::Files,
@@ -922,8 +998,10 @@ TEST(BackupUnderAnyLocale, HangulFoldersWork) {
         const QString dated = backupplan::DateFolder(root) + QStringLiteral("/250301TARVO.FBK");
         ASSERT_TRUE(QDir().mkpath(backupplan::DateFolder(root)));
         ASSERT_TRUE(QFile::copy(made.first(), dated));
-        out = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("restore"), dated}).join(u'\n');
-        ASSERT_TRUE(out.endsWith(QStringLiteral("\nok"))) << out.toStdString();
+        run = runBackupChild(folder.dir(), QString::fromLatin1(locale), {QStringLiteral("restore"), dated});
+        ASSERT_EQ(run.lines.value(run.lines.size() - 1), QStringLiteral("ok"))
+            << run.lines.join(u'\n').toStdString() << "\n" << run.errors.toStdString();
+        ASSERT_EQ(run.code, 0) << run.errors.toStdString();
         Connection c;
         c.setParams(live);
         c.connect();

@@ -11,11 +11,13 @@
 #include "accounts/FmTotalBiz.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/StatisticsForm.h"
 #include "fleet/FmBoHeom.h"
 #include "fleet/FmCarAlarm.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
 #include "fleet/FmExpirCheck.h"
+#include "fleet/InsuranceContractPanel.h"
 #include "parts/FMBupum.h"
 #include "parts/FMJubsu.h"
 #include "parts/FmCodeAdd.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "registers/FmCarAdd.h"
 #include "registers/FmCodeLists.h"
+#include "registers/InspectionPeriodPanel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -142,14 +145,14 @@ public:
     // The writers.
     void saveContract() {
         auto *w = writer(new TFmBoHeom);
-        w->EdCarNo->setText(kCar);
-        typeDate(w->DeGyeYakDay, QStringLiteral("2024-01-05"));
+        w->Contract->EdCarNo->setText(kCar);
+        typeDate(w->Contract->DeGyeYakDay, QStringLiteral("2024-01-05"));
         click(w->BtnSearch);
-        typeDate(w->DeGiGan1, QStringLiteral("2024-01-01"));
-        typeDate(w->DeGiGan2, QStringLiteral("2024-12-31"));
-        type(w->EdInSuCompany, QStringLiteral("한빛화재"));
-        w->RgCoverage[0]->setItemIndex(0);
-        type(w->CeCoverage[0], QStringLiteral("1200000"));
+        typeDate(w->Contract->DeGiGan1, QStringLiteral("2024-01-01"));
+        typeDate(w->Contract->DeGiGan2, QStringLiteral("2024-12-31"));
+        type(w->Contract->EdInSuCompany, QStringLiteral("한빛화재"));
+        w->Contract->RgCoverage[0]->setItemIndex(0);
+        type(w->Contract->CeCoverage[0], QStringLiteral("1200000"));
         MessageBox::Script::queueYes();   // the rules that wait for the expiry move to it
         click(w->btnSave);
         EXPECT_EQ(shown().last(), QStringLiteral("추가하였습니다."));
@@ -158,10 +161,10 @@ public:
     void saveInspectionPeriod() {
         auto *w = writer(new TFmCarAdd);
         EXPECT_TRUE(w->GridCar->locateKey(kCar));
-        typeDate(w->DeStartDay, QStringLiteral("2024-07-01"));
-        typeDate(w->DeEndDay, QStringLiteral("2025-06-30"));
+        typeDate(w->Periods->DeStartDay, QStringLiteral("2024-07-01"));
+        typeDate(w->Periods->DeEndDay, QStringLiteral("2025-06-30"));
         MessageBox::Script::queueYes();   // the inspection alarm moves to the new end day
-        click(w->btnASave);
+        click(w->Periods->btnASave);
         close(w);
     }
     void saveVehicle() {
@@ -280,12 +283,12 @@ const Pair kPairs[] = {
      },
      [](ChangesReachWindows &t) -> QWidget * {
          auto *w = t.showWindow(new TFmFixPrint);
-         typeDate(w->DeGiGan1, kDay);
-         typeDate(w->DeGiGan2, kDay);
-         t.click(w->btnPreview);
+         typeDate(w->Form->DeGiGan1, kDay);
+         typeDate(w->Form->DeGiGan2, kDay);
+         t.click(w->Form->btnPreview);
          return w;
      },
-     [](QWidget *v) { return ChangesReachWindows::column(static_cast<TFmFixPrint *>(v)->GridCarFix, QStringLiteral("REQKEUM")); },
+     [](QWidget *v) { return ChangesReachWindows::column(static_cast<TFmFixPrint *>(v)->Form->GridCarFix, QStringLiteral("REQKEUM")); },
      [](ChangesReachWindows &t) { t.saveDispatch(); }, QStringLiteral("100"), QStringLiteral("100,450000")},
 
     {"dispatch row -> collections ledger",

@@ -31,6 +31,7 @@
 #include "dispatch/FmExcelDb.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmMaeMonth.h"
+#include "dispatch/StatisticsForm.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/MessageBox.h"
@@ -588,12 +589,12 @@ TEST_F(MainMenuTest, StatisticsKeepsTheUsersPrintKindWhenOpenedAgain) {
     ASSERT_NE(qz::ui::mdiSubWindowOf(stats), nullptr);
     EXPECT_TRUE(qz::ui::mdiSubWindowOf(stats)->isMaximized());
     EXPECT_EQ(main->MDITab->tabText(main->MDITab->tabIndexOf(stats)), QStringLiteral("배차통계"));
-    EXPECT_EQ(stats->RgPrint->itemIndex(), 0);
+    EXPECT_EQ(stats->Form->RgPrint->itemIndex(), 0);
     stats->SetRgPrintItemIndex(2);
 
     choose(QStringLiteral("RxSpeedButton1"));
     EXPECT_EQ(qz::test::opened<TFmFixPrint>().data(), stats.data());
-    EXPECT_EQ(stats->RgPrint->itemIndex(), 2);
+    EXPECT_EQ(stats->Form->RgPrint->itemIndex(), 2);
     EXPECT_EQ(main->MDITab->count(), 1);
 
     // The cost report selector is new each time and always starts at the first kind.
@@ -629,7 +630,7 @@ TEST_F(MainMenuTest, TheStatisticsWindowAndTheCollectionsLedgerOpenTheirSummarie
     ASSERT_FALSE(qz::test::opened<TFmFixPrint>().isNull());
     {
         ModalWatcher watcher(main);
-        QTest::mouseClick(qz::test::opened<TFmFixPrint>()->btnBizAllMisu, Qt::LeftButton);
+        QTest::mouseClick(qz::test::opened<TFmFixPrint>()->Form->btnBizAllMisu, Qt::LeftButton);
         EXPECT_EQ(watcher.classes(), QStringList{QStringLiteral("TFmTotalBiz")});
     }
     choose(QStringLiteral("t1"));

@@ -10,7 +10,7 @@
 namespace {
 
 struct ToolRun {
-    int code;
+    int code;   // -1: it did not end by itself (crashed, or still running after a minute)
     QString err;
 };
 
@@ -20,8 +20,13 @@ ToolRun runTool(const QStringList &args, const QByteArray &input) {
     p.waitForStarted();
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    const bool ended = p.waitForFinished(60000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const bool byItself = ended && p.exitStatus() == QProcess::NormalExit;
+    return {byItself ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
@@ -68,7 +73,7 @@ TEST(NewDbTool, RefusesBadInputAndLeavesNoFile) {
     };
     for (const Case &c : cases) {
         const ToolRun r = runTool(QStringList{file} << c.args, c.input);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(file));
     }
@@ -77,7 +82,8 @@ TEST(NewDbTool, RefusesBadInputAndLeavesNoFile) {
     const ToolRun onCommandLine = runTool({file, QStringLiteral("--admin-id"), QStringLiteral("lee"), QStringLiteral("--admin-name"),
                                            QStringLiteral("x"), QStringLiteral("--admin-password"), QStringLiteral("secret")},
                                           "");
-    EXPECT_NE(onCommandLine.code, 0);
+    // The option parser's refusal, not any other way of ending.
+    EXPECT_EQ(onCommandLine.code, 1) << onCommandLine.err.toStdString();
     EXPECT_TRUE(onCommandLine.err.contains(QStringLiteral("admin-password"))) << onCommandLine.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
 
@@ -87,6 +93,6 @@ TEST(NewDbTool, RefusesBadInputAndLeavesNoFile) {
     const ToolRun r = runTool({file, QStringLiteral("--admin-id"), QStringLiteral("lee"), QStringLiteral("--admin-name"),
                            QStringLiteral("x"), QStringLiteral("--admin-password-stdin")},
                           "pw\n");
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_EQ(QFile(file).size(), 0);   // an existing file is never replaced
 }

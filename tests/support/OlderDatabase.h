@@ -9,10 +9,11 @@
 
 namespace qz::test {
 
-// A database as the older program left it, restored into Firebird 3: the tables the
-// upgrade steps change, in their older shapes (narrow columns, no version row, no
-// unique keys on the ledgers and parts links, register rows without keys, ...), and
-// rows that the steps' data fixes must mend. Tables no step touches are left out.
+// A database as the older program left it, restored into Firebird 3
+// (OlderSchema.sql): every table, with what the upgrade steps change in its older
+// shape (narrow columns, no version row, no unique keys on the ledgers and parts
+// links, register rows without keys, keys given by generators and triggers, ...),
+// and rows that the steps' data fixes must mend.
 QString OlderSchemaScript();
 
 // Creates the file (through the server when params name a host) with that schema;

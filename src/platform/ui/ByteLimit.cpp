@@ -1,6 +1,7 @@
 #include "platform/ui/ByteLimit.h"
 
 #include "platform/db/Cp949.h"
+#include "platform/ui/InputRefusal.h"
 
 #include <QLineEdit>
 
@@ -32,11 +33,15 @@ QValidator::State ByteLimitValidator::validate(QString &input, int &pos) const {
     int caret = std::clamp(pos, 0, int(input.size()));
     if (caret > 0 && caret < input.size() && input.at(caret).isLowSurrogate() && input.at(caret - 1).isHighSurrogate())
         ++caret;
+    const QString typed = input;
     while (caret > 0 && bytesOf(input) > m_max) {
         const int n = lastCharUnits(input, caret);
         input.remove(caret - n, n);
         caret -= n;
     }
+    // What the user typed or pasted past the column is answered, not dropped unheard.
+    auto *edit = qobject_cast<QLineEdit *>(parent());
+    if (input != typed && edit && edit->hasFocus()) refuseInput(edit);
     // Text that was too long before the change (set by the program) is cut at its end.
     while (!input.isEmpty() && bytesOf(input) > m_max) input.chop(lastCharUnits(input, int(input.size())));
     pos = std::min(caret, int(input.size()));

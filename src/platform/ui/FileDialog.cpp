@@ -3,9 +3,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
+#include <algorithm>
 #include <optional>
 
 namespace qz::ui {
@@ -49,6 +52,22 @@ public:
     }
 };
 
+// Qt sizes the size and date columns of its file list for "128.88 GB" and
+// "10/29/81 02:02PM"; the Korean texts are wider and were cut. Each folder listed
+// widens them to what it shows (never narrower, so a column the user widened stays).
+void fitSizeAndDateColumns(QFileDialog &dialog) {
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *files = dialog.findChild<QFileSystemModel *>();
+    if (!view || !files) return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+        const QAbstractItemView *items = view;   // QTreeView hides its measure of a column
+        for (const int column : {1, 3}) {
+            const int needed = std::max(items->sizeHintForColumn(column), view->header()->sectionSizeHint(column));
+            if (view->header()->sectionSize(column) < needed) view->header()->resizeSection(column, needed);
+        }
+    }, Qt::QueuedConnection);
+}
+
 // In scripted mode, the next queued answer (nothing queued: Cancel); no value otherwise.
 std::optional<QString> scripted(const QString &start) {
     ScriptState &s = state();
@@ -69,6 +88,7 @@ QString runDialog(QWidget *parent, const QString &caption, const QString &start,
     dialog.setAcceptMode(accept);
     if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setProxyModel(new ProgramLocaleColumns(&dialog));
+    fitSizeAndDateColumns(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
 }

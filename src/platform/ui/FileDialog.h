@@ -11,7 +11,8 @@ namespace qz::ui {
 // where no dialog is shown: each request takes the next queued answer (an empty
 // answer is Cancel) and is recorded with the file the dialog would have started on.
 // Qt's own dialog (where the desktop offers none of its own) shows its files'
-// dates and sizes in Korean, whatever the machine's locale. GUI thread only.
+// dates and sizes in Korean, whatever the machine's locale, in columns wide enough
+// for them. GUI thread only.
 class FileDialog {
 public:
     // The chosen file, or an empty text when the user cancelled.

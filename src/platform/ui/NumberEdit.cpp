@@ -1,5 +1,6 @@
 #include "platform/ui/NumberEdit.h"
 
+#include "platform/ui/InputRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberText.h"
 
@@ -32,7 +33,13 @@ void NumberEdit::inputRefused() {
     // Only the user's typing is answered, once however many keys came; the message
     // waits until the key or the paste is done with, so that the line edit is not
     // re-entered under a modal box.
-    if (!m_pastLimit || !hasFocus() || m_refusalQueued) return;
+    if (!hasFocus() || m_refusalQueued) return;
+    // A character a number cannot hold (a letter, a second sign) gets a beep; a number
+    // past the limit gets the message that names it.
+    if (!m_pastLimit) {
+        refuseInput(this);
+        return;
+    }
     m_refusalQueued = true;
     const QString text = limitText(m_pastBelow);
     QTimer::singleShot(0, this, [this, text] {

@@ -90,9 +90,12 @@ void PickList::setHint(const QString &text) {
         m_hint->setObjectName(m_grid->objectName() + QStringLiteral("_Hint"));
         m_hint->setAutoFillBackground(true);
         m_hint->setFrameShape(QFrame::Box);
+        // Room between the lines and the frame: the last line's syllables reach its foot.
+        m_hint->setMargin(2);
         m_hint->hide();
     }
-    if (m_hint) m_hint->setText(text);
+    // The older program's hints break their lines with "\r\n"; a label breaks at "\n" alone.
+    if (m_hint) m_hint->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void PickList::setSql(const QString &sql, const QString &patternParam) {
@@ -216,8 +219,12 @@ void PickList::place() {
     for (int c = 0; c < m_grid->model()->columnCount(); ++c)
         if (!view->isColumnHidden(c)) width += view->columnWidth(c);
     const int rows = std::min(m_visibleRows, std::max(1, m_grid->rowCount()));
-    int height = 2 * m_grid->frameWidth() + view->horizontalHeader()->sizeHint().height()
-                 + rows * view->verticalHeader()->defaultSectionSize() + 2;
+    // Rows as tall as the font makes them: a list one row short shows a scroll bar,
+    // which takes the width the columns need and a scroll bar across besides.
+    int rowsHeight = 0;
+    for (int r = 0; r < rows; ++r)
+        rowsHeight += r < m_grid->rowCount() ? view->rowHeight(r) : view->verticalHeader()->defaultSectionSize();
+    int height = 2 * m_grid->frameWidth() + view->horizontalHeader()->sizeHint().height() + rowsHeight + 2;
 
     const int hintHeight = m_hint && !m_hint->text().isEmpty() ? m_hint->sizeHint().height() : 0;
     QPoint at = m_edit->mapTo(form, QPoint(0, m_edit->height()));
@@ -225,7 +232,10 @@ void PickList::place() {
     if (at.y() + height + hintHeight > form->height() && form->height() > at.y())
         height = std::max(form->height() - at.y() - hintHeight, 60);
     m_grid->setGeometry(QRect(at, QSize(width, height)));
-    if (hintHeight > 0) m_hint->setGeometry(QRect(at.x(), at.y() + height, width, hintHeight));
+    // A hint wider than the list keeps its lines whole, within the form.
+    const int hintWidth = hintHeight > 0 ? std::min(std::max(width, m_hint->sizeHint().width()), form->width()) : 0;
+    const int hintX = std::max(0, std::min(at.x(), form->width() - hintWidth));
+    if (hintHeight > 0) m_hint->setGeometry(QRect(hintX, at.y() + height, hintWidth, hintHeight));
 }
 
 } // namespace qz::ui

@@ -6,6 +6,7 @@
 #include "support/TestServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -172,4 +173,44 @@ TEST(Services, ServerBackupWhileTheFileIsHeldAndRestore) {
     services::bringOnline(p);
     live.connect();
     EXPECT_EQ(clientsText(live).count(u'\n'), 499);
+}
+
+// The server answers a backup's query within a second: with the bytes it has, marked
+// "truncated" when more follow, or marked "timed out" when the backup had nothing
+// more for it yet. Here the backup's own attachment is held up for longer than that
+// (a connect trigger that waits while QZ_STALL has a row), so its first answers time
+// out with more to come; the backup still comes whole.
+TEST(Services, AServerBackupThatKeepsTheServiceWaitingComesWhole) {
+    QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
+    qz::test::ServerDatabase server(password);
+    const ConnectionParams &p = server.params;
+    Connection live;
+    live.setParams(p);
+    live.connect();
+    addRows(live, 2000);
+    live.executeRaw(QStringLiteral("create table QZ_STALL (MS integer)"));
+    live.executeRaw(QStringLiteral(
+        "create trigger QZ_STALL_CONNECT on connect as "
+        "declare since timestamp; declare ms integer; "
+        "begin "
+        "  ms = (select first 1 MS from QZ_STALL); "
+        "  since = cast('NOW' as timestamp); "
+        "  while (datediff(millisecond from since to cast('NOW' as timestamp)) < coalesce(ms, 0)) do ms = ms; "
+        "end"));
+    live.executeRaw(QStringLiteral("insert into QZ_STALL values (2500)"));
+    const QString before = clientsText(live);
+    live.disconnect();
+
+    QElapsedTimer waited;
+    waited.start();
+    const QByteArray bytes = backupOf(p);
+    EXPECT_GE(waited.elapsed(), 2500);
+
+    ConnectionParams target = p;
+    target.database = server.file(QStringLiteral("restored.fdb"));
+    restoreFrom(target, bytes);
+    Connection restored;
+    restored.setParams(target);
+    restored.connect();
+    EXPECT_EQ(clientsText(restored), before);
 }

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/TableChanges.h"
@@ -6,6 +7,8 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace qz::db;
 using qz::test::TempDb;
@@ -143,4 +146,44 @@ TEST_F(TableChangesTest, ADisconnectForgetsWhatTheUnfinishedTransactionWrote) {
     exec(QStringLiteral("insert into Car (CarNo) values ('after')"));
     db.conn().commit();
     EXPECT_EQ(told(), Told{set({"CAR"})});
+}
+
+// A commit that fails tells nothing: the tables are told only once the commit stands.
+// The commit is made to fail by a database trigger that refuses it when the
+// transaction wrote QZ_LOG's row 13; what the transaction wrote is then rolled back.
+TEST_F(TableChangesTest, ACommitThatFailsTellsNothing) {
+    db.conn().executeRaw(QStringLiteral("create exception QZ_NO_COMMIT 'no commit'"));
+    db.conn().executeRaw(QStringLiteral(
+        "create trigger QZ_MARK for QZ_LOG after insert as begin "
+        "if (new.id = 13) then rdb$set_context('USER_TRANSACTION', 'QZ_FAIL', '1'); end"));
+    db.conn().executeRaw(QStringLiteral(
+        "create trigger QZ_REFUSE_COMMIT on transaction commit as begin "
+        "if (rdb$get_context('USER_TRANSACTION', 'QZ_FAIL') = '1') then exception QZ_NO_COMMIT; end"));
+    const struct {
+        const char *how;
+        std::function<void(Connection &)> write;
+    } cases[] = {
+        {"a transaction's commit",
+         [](Connection &c) {
+             Transaction t(c);
+             Query(c, QStringLiteral("insert into Car (CarNo) values ('failed')")).exec();
+             Query(c, QStringLiteral("insert into QZ_LOG values (13)")).exec();
+             t.commit();
+         }},
+        {"a statement that commits by itself", [](Connection &c) { Query(c, QStringLiteral("insert into QZ_LOG values (13)")).exec(); }},
+        {"a raw statement that commits by itself", [](Connection &c) { c.executeRaw(QStringLiteral("insert into QZ_LOG values (13)")); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.how);
+        EXPECT_THROW(k.write(db.conn()), DbError);
+        if (db.conn().inTransaction()) db.conn().rollback();
+        EXPECT_EQ(told(), Told{});
+        EXPECT_EQ(db.count(QStringLiteral("QZ_LOG")), 0);
+        EXPECT_EQ(db.count(QStringLiteral("Car"), QStringLiteral("CarNo = 'failed'")), 0);
+        // The next commit tells its own tables only.
+        Query(db.conn(), QStringLiteral("insert into QZ_LOG values (1)")).exec();
+        EXPECT_EQ(told(), Told{set({"QZ_LOG"})});
+        Query(db.conn(), QStringLiteral("delete from QZ_LOG")).exec();
+        told();
+    }
 }

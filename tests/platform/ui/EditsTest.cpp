@@ -8,6 +8,7 @@
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/DecimalEdit.h"
+#include "platform/ui/InputRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "support/Fits.h"
 #include "support/Typing.h"
@@ -295,6 +296,64 @@ TEST_F(EditForm, NumberFieldsRefuseWhatTheirColumnCannotHold) {
         before->setFocus();
         EXPECT_EQ(c.edit->text(), c.shown);
     }
+}
+
+// A character an edit cannot take is answered where it is typed (a beep, or the
+// number fields' message past their limit) and nothing already there moves.
+TEST_F(EditForm, RefusedInputIsAnsweredAndNothingMoves) {
+    qz::ui::MessageBox::Script script;
+    auto *masked = new QLineEdit;
+    masked->setInputMask(QStringLiteral("99-99999"));
+    auto *limited = new QLineEdit;
+    qz::ui::limitBytes(limited, 4);
+    form.layout()->addWidget(masked);
+    form.layout()->addWidget(limited);
+    masked->show();
+    limited->show();
+    struct Case {
+        const char *name;
+        QLineEdit *edit;
+        const char16_t *start;   // what the field holds, the caret at its end
+        const char16_t *typed;
+        bool pasted;
+        const char16_t *after;   // the field's text right after, still in the field
+        int beeps;
+    };
+    const Case cases[] = {
+        {"a letter in an amount", money, u"12", u"O", false, u"12", 1},
+        {"a digit in an amount", money, u"12", u"3", false, u"123", 0},
+        {"a letter in a date", date, u"2026-0", u"O", false, u"2026-0-", 1},
+        {"a letter where a mask takes digits", masked, u"22-8", u"O", false, u"22-8", 1},
+        {"a syllable past the column's bytes", limited, u"가나", u"다", false, u"가나", 1},
+        {"a paste past the column's bytes", limited, u"", u"abcdef", true, u"abcd", 1},
+        {"what fits the column", limited, u"ab", u"c", false, u"abc", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        before->setFocus();
+        c.edit->setText(QString::fromUtf16(c.start));
+        c.edit->setFocus();
+        c.edit->deselect();
+        c.edit->setCursorPosition(int(QString::fromUtf16(c.start).size()));
+        const int before = qz::ui::refusedInputs();
+        if (c.pasted) paste(c.edit, QString::fromUtf16(c.typed));
+        else qz::test::typeText(c.edit, QString::fromUtf16(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.edit->text(), QString::fromUtf16(c.after));
+        EXPECT_EQ(qz::ui::refusedInputs() - before, c.beeps);
+        EXPECT_TRUE(qz::ui::MessageBox::Script::shownTexts().isEmpty());
+        qz::ui::MessageBox::Script::clear();
+    }
+    // Past an amount's limit the message says why; no beep besides.
+    before->setFocus();
+    money->setValue(0);
+    money->setFocus();
+    money->selectAll();
+    const int beepsBefore = qz::ui::refusedInputs();
+    qz::test::typeText(money, QStringLiteral("99999999999999"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qz::ui::MessageBox::Script::shownTexts().size(), 1);
+    EXPECT_EQ(qz::ui::refusedInputs(), beepsBefore);
 }
 
 // Room for the sign and every digit of the widest amount a field takes, however the

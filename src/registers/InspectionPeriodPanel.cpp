@@ -1,9 +1,4 @@
-// The vehicle register's group "검사 유효 기간": the inspection periods (table
-// CarCheck) of the vehicle that is current in the list, and the inspection list.
-// A period is known by its vehicle and start day: no two periods of one vehicle
-// share a start day, and older databases have no other key.
-
-#include "registers/FmCarAdd.h"
+#include "registers/InspectionPeriodPanel.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
@@ -20,12 +15,10 @@
 #include "registers/AlarmResync.h"
 #include "registers/FmPrGumsaCheck.h"
 #include "registers/VehicleRecords.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,10 +41,14 @@ struct Refused {
 
 } // namespace
 
-void TFmCarAdd::buildCheckGroup(QWidget *page) {
-    GbCheck = new QGroupBox(QStringLiteral("검사 유효 기간"), page);
-    GbCheck->setObjectName(QStringLiteral("GbCheck"));
-    GridCheck = new qz::ui::DataGrid(GbCheck);
+InspectionPeriodPanel::InspectionPeriodPanel(Register owner, QWidget *parent)
+    : QGroupBox(QStringLiteral("검사 유효 기간"), parent),
+      QyCarCheck(DM->AdoConnR, QStringLiteral("Select K.*, %1 From CarCheck K Where CARNO=:CARNO \nOrder by EndDay DESC")
+                                   .arg(qz::db::RowVersionSelect(QStringLiteral("K")))),
+      QyGumsaSt(DM->AdoConnR),
+      m_register(std::move(owner)) {
+    setObjectName(QStringLiteral("GbCheck"));
+    GridCheck = new qz::ui::DataGrid(this);
     GridCheck->setObjectName(QStringLiteral("GridCheck"));
     GridCheck->setColumns({GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("검사 시작일"), 90),
                            GridColumn::date(QStringLiteral("ENDDAY"), QStringLiteral("검사 종료일"), 90),
@@ -61,11 +58,11 @@ void TFmCarAdd::buildCheckGroup(QWidget *page) {
     PaintCurrentRowHighlighted(GridCheck);
     GridCheck->setQuery(&QyCarCheck);
 
-    DeStartDay = new qz::ui::DateEdit(GbCheck);
+    DeStartDay = new qz::ui::DateEdit(this);
     DeStartDay->setObjectName(QStringLiteral("DeStartDay"));
-    DeEndDay = new qz::ui::DateEdit(GbCheck);
+    DeEndDay = new qz::ui::DateEdit(this);
     DeEndDay->setObjectName(QStringLiteral("DeEndDay"));
-    EdCheck = new QLineEdit(GbCheck);
+    EdCheck = new QLineEdit(this);
     EdCheck->setObjectName(QStringLiteral("EdCheck"));
     qz::ui::limitBytes(EdCheck, 50);   // CarCheck.JANGSO
 
@@ -77,11 +74,11 @@ void TFmCarAdd::buildCheckGroup(QWidget *page) {
     btnGumsaSt = button(QStringLiteral("btnGumsaSt"), QStringLiteral("검사현황"));
 
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("시작일"), GbCheck), 0, 0);
+    fields->addWidget(new QLabel(QStringLiteral("시작일"), this), 0, 0);
     fields->addWidget(DeStartDay, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("종료일"), GbCheck), 1, 0);
+    fields->addWidget(new QLabel(QStringLiteral("종료일"), this), 1, 0);
     fields->addWidget(DeEndDay, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("검사시행\n장     소"), GbCheck), 2, 0);
+    fields->addWidget(new QLabel(QStringLiteral("검사시행\n장     소"), this), 2, 0);
     fields->addWidget(EdCheck, 2, 1);
     auto *buttons = new QGridLayout;
     buttons->addWidget(btnASave, 0, 0);
@@ -93,16 +90,16 @@ void TFmCarAdd::buildCheckGroup(QWidget *page) {
     side->addLayout(fields);
     side->addLayout(buttons);
     side->addStretch();
-    auto *lay = new QHBoxLayout(GbCheck);
+    auto *lay = new QHBoxLayout(this);
     lay->addWidget(GridCheck, 1);
     lay->addLayout(side);
 
-    connect(GridCheck, &qz::ui::DataGrid::rowChosen, this, &TFmCarAdd::GridCheckDblClick);
+    connect(GridCheck, &qz::ui::DataGrid::rowChosen, this, &InspectionPeriodPanel::GridCheckDblClick);
     connect(btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(btnASave); });
     connect(BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(BtnESave); });
-    connect(BtnDel, &QPushButton::clicked, this, &TFmCarAdd::BtnDelClick);
-    connect(BtnClear, &QPushButton::clicked, this, &TFmCarAdd::BtnClearClick);
-    connect(btnGumsaSt, &QPushButton::clicked, this, &TFmCarAdd::btnGumsaStClick);
+    connect(BtnDel, &QPushButton::clicked, this, &InspectionPeriodPanel::BtnDelClick);
+    connect(BtnClear, &QPushButton::clicked, this, &InspectionPeriodPanel::BtnClearClick);
+    connect(btnGumsaSt, &QPushButton::clicked, this, &InspectionPeriodPanel::btnGumsaStClick);
     qz::ui::KeyNavOptions first;
     first.upMovesBack = false;
     qz::ui::KeyNav::install(DeStartDay, first);
@@ -110,9 +107,35 @@ void TFmCarAdd::buildCheckGroup(QWidget *page) {
     qz::ui::KeyNav::install(EdCheck);
     setTabOrder(DeStartDay, DeEndDay);
     setTabOrder(DeEndDay, EdCheck);
+
+    if (CurrentUserGrade == GradeB())
+        for (QPushButton *b : {btnASave, BtnESave, BtnDel, BtnClear}) b->setEnabled(false);
 }
 
-void TFmCarAdd::GridCheckDblClick() {
+InspectionPeriodPanel::~InspectionPeriodPanel() = default;
+
+void InspectionPeriodPanel::refresh() {
+    const QString carNo = m_register.currentVehicle();
+    if (carNo.trimmed() != m_loadedCar) forgetLoaded();
+    GridCheck->reload([this, carNo] {
+        QyCarCheck.close();
+        if (carNo.isEmpty()) return;
+        QyCarCheck.bind(QStringLiteral("CARNO"), carNo);
+        QyCarCheck.open();
+    });
+}
+
+void InspectionPeriodPanel::closeList() {
+    GridCheck->reload([this] { QyCarCheck.close(); });
+}
+
+void InspectionPeriodPanel::forgetLoaded() {
+    m_loadedCar.clear();
+    m_loadedStart.clear();
+    m_loadedVersion = {};
+}
+
+void InspectionPeriodPanel::GridCheckDblClick() {
     if (!QyCarCheck.isOpen()) return;
     const int row = GridCheck->currentRow();
     if (row < 0) return;
@@ -120,31 +143,29 @@ void TFmCarAdd::GridCheckDblClick() {
     DeStartDay->setDateText(value(QStringLiteral("STARTDAY")));
     DeEndDay->setDateText(value(QStringLiteral("ENDDAY")));
     EdCheck->setText(value(QStringLiteral("JANGSO")));
-    m_loadedCheckCar = value(QStringLiteral("CARNO")).trimmed();
-    m_loadedCheckStart = value(QStringLiteral("STARTDAY")).trimmed();
-    m_loadedCheckVersion = GridCheck->model()->rowVersion(row);
+    m_loadedCar = value(QStringLiteral("CARNO")).trimmed();
+    m_loadedStart = value(QStringLiteral("STARTDAY")).trimmed();
+    m_loadedVersion = GridCheck->model()->rowVersion(row);
 }
 
-void TFmCarAdd::BtnClearClick() {
+void InspectionPeriodPanel::BtnClearClick() {
     DeStartDay->clearDate();
     DeEndDay->clearDate();
     EdCheck->clear();
-    m_loadedCheckCar.clear();
-    m_loadedCheckStart.clear();
-    m_loadedCheckVersion = {};
+    forgetLoaded();
 }
 
-void TFmCarAdd::reopenCheckList(const QString &startDay) {
+void InspectionPeriodPanel::reopenList(const QString &startDay) {
     qz::ui::runReported(this, [&] {
-        refreshCheckList();
+        refresh();
         if (!startDay.isEmpty()) GridCheck->locateKey(startDay);
     });
 }
 
 // Another period of the vehicle with the same start or end day; the period loaded
 // for a change does not count against itself.
-QString TFmCarAdd::checkConflict(const QString &carNo, const QString &start, const QString &end,
-                                 const QString &loadedStart) const {
+QString InspectionPeriodPanel::conflict(const QString &carNo, const QString &start, const QString &end,
+                                        const QString &loadedStart) const {
     const auto taken = [&](const QString &column, const QString &day) {
         qz::db::Query q(DM->AdoConnR, QStringLiteral("select count(*) from CarCheck where CarNo=:CARNO and %1=:DAY "
                                                      "and (StartDay is null or StartDay<>:LOADED)")
@@ -161,7 +182,8 @@ QString TFmCarAdd::checkConflict(const QString &carNo, const QString &start, con
 
 // The vehicle's latest end day once the coming write is done: its other periods
 // (all but `excludedStart`) and the period written (`addedEnd`, empty for a delete).
-QString TFmCarAdd::latestEndDayAfter(const QString &carNo, const QString &excludedStart, const QString &addedEnd) const {
+QString InspectionPeriodPanel::latestEndDayAfter(const QString &carNo, const QString &excludedStart,
+                                                 const QString &addedEnd) const {
     qz::db::Query q(DM->AdoConnR, QStringLiteral("select max(EndDay) from CarCheck where CarNo=:CARNO "
                                                  "and (StartDay is null or StartDay<>:EXCLUDED)"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("EXCLUDED"), excludedStart);
@@ -172,14 +194,15 @@ QString TFmCarAdd::latestEndDayAfter(const QString &carNo, const QString &exclud
     return latest;
 }
 
-void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
+void InspectionPeriodPanel::btnASaveClick(QAbstractButton *sender) {
     const bool adding = sender == btnASave;
-    if (QyCar.isOpen() && QyCar.isEmpty()) {
+    if (m_register.listEmpty()) {
         MessageBox::information(this, QStringLiteral("먼저 한개이상의 차량내역을 먼저 등록하세요"));
         return;
     }
     // Without a current vehicle the period would belong to no one.
-    if (!GridCar->hasCurrentRow()) {
+    const QString carNo = m_register.currentVehicle().trimmed();
+    if (carNo.isEmpty()) {
         MessageBox::information(this, QStringLiteral("검사 기간을 저장할 차량을 목록에서 먼저 선택하세요."));
         return;
     }
@@ -196,27 +219,26 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
         MessageBox::information(this, QStringLiteral("검사 시작일이 검사 종료일 보다 날짜가 큽니다."));
         return;
     }
-    const QString carNo = GridCar->currentKey().trimmed();
-    if (!adding && (m_loadedCheckStart.isEmpty() || m_loadedCheckCar != carNo)) {
+    if (!adding && (m_loadedStart.isEmpty() || m_loadedCar != carNo)) {
         MessageBox::information(this, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
         return;
     }
-    const QString loadedStart = adding ? QString() : m_loadedCheckStart;
+    const QString loadedStart = adding ? QString() : m_loadedStart;
 
     // Checks and questions first, outside any transaction: nothing is held while
     // the user answers.
-    QString conflict;
+    QString taken;
     LinkedAlarmMoves moves;
     const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::SaveFailedText(), [&] {
-        conflict = checkConflict(carNo, start, end, loadedStart);
-        if (!conflict.isEmpty()) return;
+        taken = conflict(carNo, start, end, loadedStart);
+        if (!taken.isEmpty()) return;
         // A new period's start day is free (checked above), so nothing is left out for it.
         const QString latest = latestEndDayAfter(carNo, loadedStart, end);
         moves = FindLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
     });
     if (!decided) return;
-    if (!conflict.isEmpty()) {
-        MessageBox::information(this, conflict);
+    if (!taken.isEmpty()) {
+        MessageBox::information(this, taken);
         return;
     }
     moves = AskLinkedAlarmMovesAction(this, moves);
@@ -229,14 +251,14 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
             .run([&] {
                 try {
                     // Another user may have written a period in the meantime.
-                    const QString again = checkConflict(carNo, start, end, loadedStart);
+                    const QString again = conflict(carNo, start, end, loadedStart);
                     if (!again.isEmpty()) throw Refused{again};
                     const InspectionPeriod period{carNo, start, end, EdCheck->text()};
                     if (adding) {
                         AddInspectionPeriod(DM->AdoConnR, period, CurrentUserId);
                     } else {
                         const qint64 changed =
-                            ChangeInspectionPeriod(DM->AdoConnR, loadedStart, m_loadedCheckVersion, period);
+                            ChangeInspectionPeriod(DM->AdoConnR, loadedStart, m_loadedVersion, period);
                         if (changed == 0) throw Refused{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")};
                         if (changed > 1)
                             throw Refused{QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 수정할 수 없습니다.")};
@@ -251,26 +273,26 @@ void TFmCarAdd::btnASaveClick(QAbstractButton *sender) {
     if (!ran) return;
     if (!refusal.isEmpty()) {
         MessageBox::information(this, refusal);
-        reopenCheckList(loadedStart);
+        reopenList(loadedStart);
         return;
     }
-    m_loadedCheckCar = carNo;
-    m_loadedCheckStart = start;
-    m_loadedCheckVersion = written;
-    reopenCheckList(start);
+    m_loadedCar = carNo;
+    m_loadedStart = start;
+    m_loadedVersion = written;
+    reopenList(start);
 }
 
-void TFmCarAdd::BtnDelClick() {
+void InspectionPeriodPanel::BtnDelClick() {
     if (!QyCarCheck.isOpen()) {
         MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
         return;
     }
     if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
-    if (GridCheck->rowCount() == 0 || !GridCheck->hasCurrentRow() || !GridCar->hasCurrentRow()) {
+    const QString carNo = m_register.currentVehicle().trimmed();
+    if (GridCheck->rowCount() == 0 || !GridCheck->hasCurrentRow() || carNo.isEmpty()) {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    const QString carNo = GridCar->currentKey().trimmed();
     const QString start = GridCheck->currentKey().trimmed();
     const qz::db::RowVersion shown = GridCheck->model()->rowVersion(GridCheck->currentRow());
 
@@ -299,23 +321,19 @@ void TFmCarAdd::BtnDelClick() {
     if (!ran) return;
     if (!refusal.isEmpty()) {
         MessageBox::information(this, refusal);
-        reopenCheckList(start);
+        reopenList(start);
         return;
     }
-    if (m_loadedCheckStart == start) {
-        m_loadedCheckCar.clear();
-        m_loadedCheckStart.clear();
-        m_loadedCheckVersion = {};
-    }
+    if (m_loadedStart == start) forgetLoaded();
     // The list stays at the deleted row's place; that period goes into the fields.
     qz::ui::runReported(this, [this] {
-        refreshCheckList();
+        refresh();
         GridCheckDblClick();
     });
 }
 
-void TFmCarAdd::btnGumsaStClick() {
-    if (!connectionOk()) return;
+void InspectionPeriodPanel::btnGumsaStClick() {
+    if (!m_register.connectionOk()) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         QyGumsaSt.close();
         QyGumsaSt.setSql(QStringLiteral("Select CarNo, StartDay, EndDay, JangSo as Name, JangSo as Tel From CarCheck A, "
@@ -328,7 +346,7 @@ void TFmCarAdd::btnGumsaStClick() {
             return;
         }
         TFmPrGumsaCheck form(QyGumsaSt);
-        qz::report::preview(qz::report::layout(form.QuickRep1), this);
+        qz::report::preview(form.QuickRep1, this);
         QyGumsaSt.close();
     });
 }
