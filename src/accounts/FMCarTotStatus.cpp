@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
@@ -141,6 +142,9 @@ TFMCarTotStatus::TFMCarTotStatus(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     connect(EdCarNo, &QLineEdit::textChanged, this, &TFMCarTotStatus::dropStatement);
     connect(cbYear, &QComboBox::currentIndexChanged, this, &TFMCarTotStatus::dropStatement);
     connect(cbMonth, &QComboBox::currentIndexChanged, this, &TFMCarTotStatus::dropStatement);
+    // Payments, expenses or the register saved elsewhere: the statement shown is read
+    // again for its vehicle and month.
+    new qz::ui::TableWatch(this, {u"CARPAY", u"CARFEE", u"CAR"}, [this] { refreshStatement(); });
 
     FillYearMonth(cbYear, cbMonth, 2014);
 }
@@ -188,6 +192,19 @@ void TFMCarTotStatus::SearchBtnClick() {
         });
     }
     if (found) fill(*found);
+}
+
+void TFMCarTotStatus::refreshStatement() {
+    if (!m_statement) return;
+    const DeductionStatement shown = *m_statement;
+    std::optional<DeductionStatement> found;
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+        found = ReadDeductionStatement(DM->AdoConnR, shown.carNo, shown.year, shown.month);
+    });
+    if (!found) return;
+    const int current = MaeIbGrid->currentRow();
+    fill(*found);
+    if (current >= 0 && current < MaeIbGrid->rowCount()) MaeIbGrid->setCurrentRow(current);
 }
 
 void TFMCarTotStatus::fill(const DeductionStatement &statement) {

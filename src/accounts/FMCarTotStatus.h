@@ -69,6 +69,8 @@ protected:
 
 private:
     void fill(const DeductionStatement &statement);
+    // The statement shown read again after a change elsewhere.
+    void refreshStatement();
     void dropStatement();
     void showReport(bool print);
 

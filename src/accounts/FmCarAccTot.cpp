@@ -3,6 +3,7 @@
 #include "accounts/AgencyReportForms.h"
 #include "accounts/MonthCombos.h"
 #include "dispatch/ClientNameWidth.h"
+#include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -142,7 +143,7 @@ TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoCon
 
     RgDate->setItemIndex(Today);
     RgPrint->setItemIndex(int(AgencyReportKind::ByWorkDay));
-    setMonths(QDate::currentDate(), QDate::currentDate());
+    setMonths(qz::os::today(), qz::os::today());
     RgCar->setItemIndex(OneTour);
     RgCarClick();
 
@@ -169,7 +170,7 @@ QString TFmCarAccTot::FirstMonth() const { return cbYear_1->currentText() + u'-'
 QString TFmCarAccTot::LastMonth() const { return cbYear_2->currentText() + u'-' + cbMonth_2->currentText(); }
 
 void TFmCarAccTot::RgDateClick() {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     switch (RgDate->itemIndex()) {
     case Today:
     case ThisMonth: setMonths(today, today); break;

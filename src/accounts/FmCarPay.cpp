@@ -5,6 +5,7 @@
 #include "registers/ItemBox.h"
 #include "registers/VehicleLookup.h"
 #include "platform/db/DbError.h"
+#include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -172,7 +173,7 @@ TFmCarPay::TFmCarPay(QWidget *parent) : TEntryListWindow(paySetup(), parent), Qy
     new qz::ui::TableWatch(this, {u"CARPAYLIST"}, [this] { RefillFeeList(); });
     finishSetup({cbBalyear1, cbBalmonth1, CbFeeList, CeFee, EdFeeContent, EdMemo});
 
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     DeGiGan2->setDate(today);
     DeGiGan1->setDate(today.addMonths(-1));
     try {
@@ -277,7 +278,7 @@ void TFmCarPay::loadEntry(int row) {
 }
 
 void TFmCarPay::clearEntry() {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     DeWorkDay->setDate(today);
     EdFeeContent->clear();
     EdMemo->clear();

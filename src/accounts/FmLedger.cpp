@@ -5,6 +5,7 @@
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -312,7 +313,7 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
             readFailed());
     });
 
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     DeWorkDay->setDate(today);
     DeGiGan_1->setDate(today.addDays(-365));
     DeGiGan_2->setDate(today);
@@ -435,7 +436,7 @@ void TFmLedger::ComboBox1Change() {
 }
 
 void TFmLedger::clearFields() {
-    DeWorkDay->setDate(QDate::currentDate());
+    DeWorkDay->setDate(qz::os::today());
     ceAmount->setValue(0);
     edBiGo->clear();
     if (EdEnterName) EdEnterName->clear();

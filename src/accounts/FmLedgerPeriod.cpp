@@ -1,5 +1,6 @@
 #include "accounts/FmLedgerPeriod.h"
 
+#include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -95,7 +96,7 @@ TFmLedgerPeriod::TFmLedgerPeriod(const LedgerPeriodSetup &setup, QWidget *parent
     for (QWidget *w : {DeGiGan_1, DeGiGan_2}) qz::ui::KeyNav::install(w);
 
     // From the first of this month to today; the list stays empty until a search.
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     DeGiGan_1->setDate(QDate(today.year(), today.month(), 1));
     DeGiGan_2->setDate(today);
 }

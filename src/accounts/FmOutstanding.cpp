@@ -2,6 +2,7 @@
 
 #include "shared/SummaryList.h"
 #include "platform/db/DbError.h"
+#include "platform/os/Today.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -168,7 +169,7 @@ TFmOutstanding::TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *par
         SearchBtnClick();
     });
 
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     DeGiGan_1->setDate(today);
     DeGiGan_2->setDate(today);
     rg1->setItemIndex(0);
@@ -250,7 +251,7 @@ bool TFmOutstanding::runSearch(bool probe) {
     // A failed search keeps the rows and totals of the last one that went through.
     if (!result) return false;
     m_searchedPeriod = period;
-    m_searchedOn = QDate::currentDate();
+    m_searchedOn = qz::os::today();
     fill(*result);
     return true;
 }

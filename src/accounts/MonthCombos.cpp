@@ -1,5 +1,7 @@
 #include "accounts/MonthCombos.h"
 
+#include "platform/os/Today.h"
+
 #include <QComboBox>
 #include <QDate>
 
@@ -8,7 +10,7 @@ void FillYearMonth(QComboBox *year, QComboBox *month, int firstYear) {
     for (int y = firstYear; y <= 2045; ++y) year->addItem(QString::number(y));
     month->clear();
     for (int m = 1; m <= 12; ++m) month->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     SelectComboItem(year, QString::number(today.year()));
     SelectComboItem(month, today.toString(QStringLiteral("MM")));
 }

@@ -4,21 +4,17 @@
 
 namespace qz::app {
 
-// What the windows hear besides the tables a commit changed (those come from the
-// data layer: qz::db::TableChanges, and a window declares what it shows with
-// qz::ui::TableWatch). No window calls another to refresh it.
+// What the windows hear besides the tables a commit changed and the connection's
+// reopens (those come from the data layer, qz::db::TableChanges, and a window declares
+// what it shows with qz::ui::TableWatch). No window calls another to refresh it.
 class ChangeNotifier : public QObject {
     Q_OBJECT
 public:
     static ChangeNotifier &instance();
 
 signals:
-    // A window had to reopen the lost connection and then searched again with
-    // success: the windows that keep a list of their own open (vehicles, operators,
-    // the day's dispatches, other expenses, insurance) search again, all but `by`.
-    void connectionRestored(QObject *by);
-
-    // The options switched vehicle management on or off.
+    // Vehicle management was switched on or off (SetVehicleManagementOn): the main
+    // window shows or hides its entries.
     void vehicleManagementChanged(bool on);
 
 private:
@@ -27,10 +23,11 @@ private:
 
 inline ChangeNotifier &changes() { return ChangeNotifier::instance(); }
 
-// Whether vehicle management is switched on (KELM.INI [VESK] CARMANAGE=YES), as the
-// main window last applied it; read from the settings until the main window did.
+// Whether vehicle management is switched on (KELM.INI [VESK] CARMANAGE=YES), as last
+// set; read from the settings until the main window set it at its start.
 bool VehicleManagementOn();
-// The main window applies the setting; windows that care hear it on the notifier.
+// The main window at its start and the options when the box is clicked; a change is
+// told once on the notifier, and nobody who hears it sets it again.
 void SetVehicleManagementOn(bool on);
 // The main window is gone: the settings file answers again.
 void ForgetVehicleManagement();

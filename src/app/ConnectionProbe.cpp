@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 
 namespace qz::app {
 
@@ -34,6 +35,8 @@ bool ProbeConnection(QWidget *parent, const QString &message) {
         }
         if (!lost) return true;
         try {
+            // The other windows read their lists again; the caller goes on with its action.
+            const qz::ui::TableWatch::ReopenedBy by(parent);
             DM->AdoConnR.reconnect();
             return true;
         } catch (const qz::db::DbError &) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/sheet/SheetWriter.h"
 #include "platform/ui/MessageBox.h"
@@ -236,7 +237,7 @@ QString NewExcelFile(const QString &baseName) {
         if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
     if (base.isEmpty()) base = QStringLiteral("엑셀");
     const QDir folder(ExcelFolder());
-    const QString stem = base + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString stem = base + QLatin1Char('_') + qz::os::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString path = folder.filePath(stem + QStringLiteral(".xlsx"));
     for (int n = 2; QFileInfo::exists(path); ++n) path = folder.filePath(stem + QStringLiteral("_%1.xlsx").arg(n));
     return path;

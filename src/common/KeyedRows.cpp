@@ -3,6 +3,7 @@
 #include "common/DateSerialKey.h"
 #include "common/RowWrites.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/ui/EntryFields.h"
 
 #include <QDate>
@@ -43,7 +44,7 @@ KeyedRowWrite WriteKeyedRow(qz::db::Connection &conn, const KeyedRowSave &save, 
     };
     const auto update = [&](const QString &key) { return save.update ? save.update(conn, key) : write(save.updateSql, key); };
     if (loadedKey.isEmpty()) {
-        out.key = WriteWithDateSerialKey(conn, save.table, save.keyColumn, QDate::currentDate(), insert);
+        out.key = WriteWithDateSerialKey(conn, save.table, save.keyColumn, qz::os::today(), insert);
     } else if (update(loadedKey) == 0) {
         return gone();
     } else {

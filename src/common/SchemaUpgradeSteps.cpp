@@ -14,6 +14,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/os/Today.h"
 
 #include <QDate>
 #include <QStringList>
@@ -160,7 +161,7 @@ UpgradeStepOutcome rekeyTaxInvoices(Connection &conn) {
             row.open();
             QString day = row.isEmpty() ? QString() : row.field(0).asText().trimmed();
             if (!qz::db::parseDateText(day).isValid()) day = oldKey.left(10);
-            if (!qz::db::parseDateText(day).isValid()) day = qz::db::dateText(QDate::currentDate());
+            if (!qz::db::parseDateText(day).isValid()) day = qz::db::dateText(qz::os::today());
             // Past every key of the day, so never one another row holds.
             const QString newKey = NextDateCountKey(conn, QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), day);
             Query move(conn, noKey ? QStringLiteral("update taxmain set t_key = :NEW where t_key is null rows 1")

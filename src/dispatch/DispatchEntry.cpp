@@ -142,15 +142,14 @@ QString TDispatchEntry::OwnRowsMessage() { return QStringLiteral("자신이 배�
 
 bool TDispatchEntry::SeesOnlyOwnRows() { return !SeeAllUsers && CurrentUserGrade != GradeA(); }
 
-bool TDispatchEntry::HeldBy(const QObject *window) {
-    return window && window->findChild<TDispatchEntry *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 TDispatchEntry::TDispatchEntry(EntryHost host, QWidget *parent)
     : QWidget(parent), QyTemp(DM->AdoConnR), m_host(host) {
     setObjectName(QStringLiteral("Panel3"));
     // The work time box offers the classes as stored, keeping the one chosen.
     new qz::ui::TableWatch(this, {u"CARGUBUN"}, [this] { RefillJobTime(); });
+    // The windows that hold this panel (the daily window, the record editor) show the
+    // same rows: a reconnect made by one of them is no reason for the other to read again.
+    qz::ui::TableWatch::shareReconnects(this, QStringLiteral("dispatch entry"));
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);

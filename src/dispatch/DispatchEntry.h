@@ -216,10 +216,6 @@ public:
 
     // The user filter of the dispatch lists for users who see only their own rows.
     static bool SeesOnlyOwnRows();
-    // Whether `window` is one of the dispatch windows that hold an entry panel (the
-    // daily window, the record editor): they show the same rows, so a reconnect made
-    // by one of them is no reason for the other to search again.
-    static bool HeldBy(const QObject *window);
 
     static QString SaveFailedMessage();
     static QString RowGoneMessage();

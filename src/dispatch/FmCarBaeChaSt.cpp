@@ -2,6 +2,7 @@
 
 #include "dispatch/FmPrDayBaecha.h"
 #include "dispatch/Performance.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -30,7 +31,7 @@ TfmCarBaeChaSt::TfmCarBaeChaSt(QWidget *parent) : QDialog(parent), QyMaeChulList
 
     DeStartDay = new qz::ui::DateEdit(this);
     DeStartDay->setObjectName(QStringLiteral("DeStartDay"));
-    DeStartDay->setDate(QDate::currentDate());
+    DeStartDay->setDate(qz::os::today());
     btnPreview = NamedButton(this, QStringLiteral("btnPreview"), QStringLiteral("일일배차현황 미리보기"));
     BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종 료(F12)"));
 

@@ -3,6 +3,7 @@
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/FmPrCarRunBiz.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/WindowOpen.h"
 #include "app/LoginState.h"
@@ -94,11 +94,6 @@ TFmCarRun::TFmCarRun(QWidget *parent)
         m_opening = true;
         BtnSearchClick();
         m_opening = false;
-    });
-    // Not after the record editor's reconnect: it speaks for this window's rows (the
-    // editor's save reaches the list through the tables it changed).
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this && !TDispatchEntry::HeldBy(by)) BtnSearchClick();
     });
     setWindowTitle(QStringLiteral("일일배차"));
     setFont(qz::ui::Fonts::gulimChe(12));
@@ -194,7 +189,7 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
     qz::ui::KeyNav::install(DeJaeGyeYak);
 
-    DeStartDay->setDate(QDate::currentDate());
+    DeStartDay->setDate(qz::os::today());
     // A connection lost since the last window used it (a server restarted) is opened
     // again before the opening reads anything. When it cannot be, the window opens
     // empty after the one message, and "검색" tries again.
@@ -203,7 +198,6 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     // B reads only: no add, change, clear or delete; copying to another day stays open.
     Panel3->ApplyGrade();
     if (CurrentUserGrade == GradeB()) BtnDel->setEnabled(false);
-    ReconnectPending = false;
     Panel3->edSeqNo->clear();
 }
 
@@ -256,28 +250,29 @@ void TFmCarRun::BtnSearchClick() {
     // Any error of the search: the connection is closed and opened again and the search runs once more.
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); },
                                                                     searchLost(), 1, qz::ui::ReconnectOn::AnyError);
-    if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
+    listRead();
+    if (worksHere()) Panel3->EdEnterName->setFocus();
+}
+
+void TFmCarRun::listRead() {
     if (m_unreachable) {
         // The opening could not read the work time classes: they come with the first search that can.
         m_unreachable = false;
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     }
     afterListRead();
-    if (ReconnectPending) {
-        ReconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
-    if (worksHere()) Panel3->EdEnterName->setFocus();
 }
 
 void TFmCarRun::ReloadDayList() {
-    if (m_searchedDay.isEmpty()) return;
-    const QString day = m_searchedDay;
+    // A list no search could read yet (the connection was lost) is read for the day as typed.
+    QString day = m_searchedDay;
+    if (day.isEmpty() && DeStartDay->isValidDate()) day = DeStartDay->dateText();
+    if (day.isEmpty()) return;
     if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost(), 1,
                                     qz::ui::ReconnectOn::AnyError)
             .ok)
-        afterListRead();
+        listRead();
 }
 
 void TFmCarRun::GridCarFixDblClick() {
@@ -414,7 +409,7 @@ void TFmCarRun::BitBtn1Click() {
         return;
     }
     centre(PlJaeGyeYak);
-    DeJaeGyeYak->setDate(QDate::currentDate().addDays(1));
+    DeJaeGyeYak->setDate(qz::os::today().addDays(1));
     PlJaeGyeYak->show();
     DeJaeGyeYak->setFocus();
 }

@@ -24,10 +24,11 @@ class ProgressPanel;
 // panel to add and change rows, delete and copy of ticked rows.
 //
 // Dispatch rows written elsewhere (the editor's save, the statistics window's bulk
-// actions; the change notifier tells) make ReloadDayList re-read the day list and
-// keep its current row; it loads that row into the entry fields only while the
-// fields hold no unsaved changes, so that what the user is typing is never
-// overwritten. The same holds for the search itself.
+// actions; the window's TableWatch hears it) and a reconnect made by another window
+// (not by the record editor, which shares this window's reconnects) make
+// ReloadDayList re-read the day list and keep its current row; it loads that row
+// into the entry fields only while the fields hold no unsaved changes, so that what
+// the user is typing is never overwritten. The same holds for the search itself.
 // Loading a row (double click, Enter), "화면지우기", delete, copy and tick all or
 // none replace the fields as they always did: the user asked for it.
 class TFmCarRun : public QWidget {
@@ -39,11 +40,11 @@ public:
     // The day list is closed and opened again with its own statement (the day last
     // searched), stays on its current row, and that row is loaded into the entry
     // fields unless they hold unsaved changes. A failure says that the list could
-    // not be read (never that the caller's work failed). Nothing happens before
-    // the first search.
+    // not be read (never that the caller's work failed). While no search could read
+    // the list yet (the connection was lost), the day as typed is read.
     void ReloadDayList();
 
-    // Day search ("검 색(&F2)", F2, on show, and the main window's refresh).
+    // Day search ("검 색(&F2)", F2, on the first show).
     void BtnSearchClick();
     // Loads the list's current row into the entry fields (refused while a collection
     // or payment panel is open).
@@ -90,13 +91,15 @@ public:
 
     qz::db::Query QyCarMile;
     qz::db::Query &QyTemp;
-    bool ReconnectPending = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void openDayList(const QString &day);
+    // After a search or a refresh read the list: the work time classes the opening
+    // could not read, then afterListRead.
+    void listRead();
     void afterListRead();
     void loadCurrentRow();
     void tickAllRows(bool ticked);

@@ -8,7 +8,6 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
-#include "app/Changes.h"
 #include "app/LoginState.h"
 
 #include <QComboBox>
@@ -54,7 +53,6 @@ TFmCarRunEdit::TFmCarRunEdit(qint64 rowId, QWidget *parent)
 
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     Panel3->ApplyGrade();
-    ReconnectPending = false;
 }
 
 TFmCarRunEdit::~TFmCarRunEdit() = default;
@@ -85,16 +83,11 @@ void TFmCarRunEdit::BtnSearchClick() {
         },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 1,
         qz::ui::ReconnectOn::AnyError);
-    if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
     // A row deleted meanwhile leaves the fields empty; a save then finds it gone.
     if (!QyCarMile.isEmpty())
         Panel3->LoadRow(CarMileRowAt(QyCarMile, 0), QyCarMile.field(QStringLiteral("ID")).asInt(),
                         qz::db::RowVersionAt(QyCarMile, 0));
-    if (ReconnectPending) {
-        ReconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
     Panel3->EdEnterName->setFocus();
 }
 

@@ -38,7 +38,6 @@ public:
 
     qz::db::Query QyCarMile;   // the loaded row
     qz::db::Query &QyTemp;
-    bool ReconnectPending = false;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,7 @@
 #include "dispatch/FmExcelDb.h"
 
 #include "platform/db/DbError.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
@@ -101,7 +102,7 @@ TfmExcelDb::TfmExcelDb(QWidget *parent) : QDialog(parent) {
     cbBaeCha->setObjectName(QStringLiteral("cbBaeCha"));
     DeBaeChaDay = new qz::ui::DateEdit(this);
     DeBaeChaDay->setObjectName(QStringLiteral("DeBaeChaDay"));
-    DeBaeChaDay->setDate(QDate::currentDate());
+    DeBaeChaDay->setDate(qz::os::today());
     DeBaeChaDay->setEnabled(false);
     cbCarReg = new QCheckBox(QStringLiteral("차량등록사용"), this);
     cbCarReg->setObjectName(QStringLiteral("cbCarReg"));
@@ -185,7 +186,7 @@ void TfmExcelDb::BitBtn2Click() {
     options.addVehicles = cbCarReg->isChecked();
     options.vatOnTop = cbVat->isChecked();
     options.userId = CurrentUserId;
-    options.today = QDate::currentDate();
+    options.today = qz::os::today();
 
     DispatchImport upload;
     QString problem;

@@ -7,6 +7,7 @@
 #include "dispatch/StatisticsSheets.h"
 #include "dispatch/StatisticsStatements.h"
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -281,9 +282,9 @@ void TFmFixPrint::GridCarFixDblClick() {
     // The editor is modal: none is open while this grid takes a double click.
     auto *editor = new TFmCarRunEdit(Form->GridCarFix->currentKey().toLongLong(), this);
     qz::app::KeepWindow(editor);
+    // What the editor saved reaches the list through the watch on its table, once: the
+    // grid is read again on the row it stood on, with the receivables under it.
     editor->exec();
-    // Back on the same row, whether the editor saved or not; a failure is this window's to report.
-    ReopenGrid();
 }
 
 void TFmFixPrint::btnAllSelClick() { TickAllRows(true, QStringLiteral("선택할 자료가 없습니다.")); }
@@ -539,7 +540,7 @@ std::optional<TaxInvoiceOpening> TFmFixPrint::TaxInvoiceOpeningOfSearch() {
         Form->deMyeongSe->setFocus();
         return std::nullopt;
     }
-    opening.date = Form->deMyeongSe->isEmpty() ? QDate::currentDate() : Form->deMyeongSe->date();
+    opening.date = Form->deMyeongSe->isEmpty() ? qz::os::today() : Form->deMyeongSe->date();
     if (!m_invoice->ReadParties(opening, Form->SelectedSaupNo(), Form->EdBusiness->text())) return std::nullopt;
     return opening;
 }

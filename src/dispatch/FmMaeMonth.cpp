@@ -2,6 +2,7 @@
 
 #include "common/ExcelExport.h"
 #include "dispatch/FmPrMonth.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Values.h"
 #include "platform/report/preview/Preview.h"
@@ -163,7 +164,7 @@ void TFMMaeMonth::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (m_shownOnce) return;
     m_shownOnce = true;
-    cbYear_1->setCurrentIndex(cbYear_1->findText(QString::number(QDate::currentDate().year())));
+    cbYear_1->setCurrentIndex(cbYear_1->findText(QString::number(qz::os::today().year())));
     qz::ui::showTimedNote(PlDisplay, Timer1);
 }
 

@@ -1,6 +1,7 @@
 #include "dispatch/FmPrMonth.h"
 
 #include "app/DM.h"
+#include "platform/os/Today.h"
 
 #include <QDate>
 
@@ -85,7 +86,7 @@ TFMPrMonth::~TFMPrMonth() = default;
 
 void TFMPrMonth::QuickRep1BeforePrint() {
     DM->ReportStartHook();
-    QrLbDate->setText(QStringLiteral("출력일 : ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QrLbDate->setText(QStringLiteral("출력일 : ") + qz::os::today().toString(QStringLiteral("yyyy-MM-dd")));
     const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);

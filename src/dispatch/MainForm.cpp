@@ -8,6 +8,7 @@
 #include "dispatch/TaxInvoicePages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/ByteLimit.h"
@@ -572,7 +573,7 @@ void TMainForm::ConnectRules() {
 void TMainForm::Prefill(const TaxInvoiceOpening &opening) {
     SetParty(true, opening.supplier);
     SetParty(false, opening.recipient);
-    t_date->setDate(opening.date.isValid() ? opening.date : QDate::currentDate());
+    t_date->setDate(opening.date.isValid() ? opening.date : qz::os::today());
 
     // The line's own rule sets its date, supply value and tax; a tax split off a billed
     // total that includes it is then written over the line's tax, so that the totals add
@@ -612,7 +613,7 @@ void TMainForm::RecalcInvoiceAmounts(int line) {
 
 void TMainForm::ItemChanged(int line) {
     if (ClearingEntry || m_loading) return;
-    if (t_date->isEmpty()) t_date->setDate(QDate::currentDate());
+    if (t_date->isEmpty()) t_date->setDate(qz::os::today());
     if (t_date->isValidDate()) lines[line].monthDay->setText(monthDayOf(t_date->dateText()));
 }
 
@@ -640,7 +641,7 @@ void TMainForm::ToolButton1Click() {
     ClearingEntry = true;
     ClearEntry();
     t_kind->setCurrentIndex(1);
-    t_date->setDate(QDate::currentDate());
+    t_date->setDate(qz::os::today());
     ClearingEntry = false;
     Label50->clear();
     PageControl1->setCurrentWidget(TabSheet1);

@@ -1,6 +1,7 @@
 #include "dispatch/StatisticsForm.h"
 
 #include "dispatch/ClientNameWidth.h"
+#include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -100,7 +101,7 @@ StatisticsForm::StatisticsForm(QWidget *window) : QWidget(window) {
 
     // Start: today's period, no issue date, every vehicle, no operator, VAT apart.
     for (qz::ui::DateEdit *e : {DeGiGan1, DeGiGan2, DePayGiGan1, DePayGiGan2, DeReqGiGan1, DeReqGiGan2})
-        e->setDate(QDate::currentDate());
+        e->setDate(qz::os::today());
     deMyeongSe->clearDate();
     CheckBox1->setChecked(false);
     PaintOptionEdit(EdCarUser, false);
@@ -637,7 +638,7 @@ bool StatisticsForm::StatementNameGiven() {
 
 bool StatisticsForm::StatementIssueDateReady() {
     if (deMyeongSe->isEmpty()) {
-        deMyeongSe->setDate(QDate::currentDate());
+        deMyeongSe->setDate(qz::os::today());
         return true;
     }
     if (deMyeongSe->isValidDate()) return true;
@@ -648,7 +649,7 @@ bool StatisticsForm::StatementIssueDateReady() {
 
 void StatisticsForm::ResetStatementIssueDate() {
     // Also a typed date that happens to be today: the field only keeps other days.
-    if (deMyeongSe->date() == QDate::currentDate()) deMyeongSe->clearDate();
+    if (deMyeongSe->date() == qz::os::today()) deMyeongSe->clearDate();
 }
 
 // ---- what the inputs do by themselves ----
@@ -720,7 +721,7 @@ void StatisticsForm::ShowPanel1(bool shown) {
 
 void StatisticsForm::OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day) {
     HideDatePanels();
-    day->setDate(QDate::currentDate());
+    day->setDate(qz::os::today());
     panel->adjustSize();
     // Beside the buttons, inside the window however narrow it is.
     const QPoint at(panel == plSuKeum ? 794 : 934, 246);

@@ -169,7 +169,14 @@ void TCostDayWindow::afterSave(qint64 key) {
 
 void TCostDayWindow::reopenAfterGone() { reloadList(); }
 
-void TCostDayWindow::refreshList() { reloadList(); }
+void TCostDayWindow::refreshList() {
+    if (!m_loadedDay.isEmpty()) return reloadList();
+    // No search could read the list yet (the connection was lost): the day as typed.
+    // The fields keep what is in them.
+    if (!DeWorkDay->isValidDate()) return;
+    m_searchDay = DeWorkDay->dateText();
+    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [this] { searchList(); }, SearchAgainText()).ok) afterListRead();
+}
 
 bool TCostDayWindow::deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) {
     return DeleteCostRow(conn, m_setup.table, key, shown);

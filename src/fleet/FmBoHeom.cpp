@@ -12,9 +12,9 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -23,8 +23,10 @@
 #include "registers/AlarmResync.h"
 #include "registers/VehicleLookup.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -117,15 +119,13 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
         Contract->setSearchKey(car, day);
         BtnSearchClick();
     });
-    // Another window had to reopen the lost connection: the loaded contract is read again.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this && QyBoHeom.isOpen() && !Contract->carNo().isEmpty()) BtnSearchClick();
-    });
+    // A contract or its ledger written elsewhere (the instalment dates window, another
+    // PC's save once the connection was reopened): the contract shown is read again.
+    new qz::ui::TableWatch(this, {u"BOHEOM", u"NABBUKEUM"}, [this] { refreshContract(); });
 
     Contract->setContractDay(Today());
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BitBtn1, BtnBoDel, btnSave}) b->setEnabled(false);
-    ReconnectPending = false;
 }
 
 TFmBoHeom::~TFmBoHeom() = default;
@@ -230,18 +230,26 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
         },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 2,
         qz::ui::ReconnectOn::AnyError);
-    if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return false;
     if (movedToLatest && tellLatest)
         MessageBox::information(this, QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다."));
     // The ledger first: clearing its inputs puts the focus on them, and the contract's show takes it.
     Ledger->loadLatestRows();
     Contract->showFound(QyBoHeom, carName);
-    if (ReconnectPending) {
-        ReconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
+    m_loadedLedger = Ledger->typed();
+    m_shownContract = Contract->contract();
     return true;
+}
+
+void TFmBoHeom::refreshContract() {
+    // Only what is shown as it was read: typed inputs are the user's until saved.
+    if (!QyBoHeom.isOpen() || !m_shownContract) return;
+    if (Contract->contract() != *m_shownContract || Ledger->typed() != m_loadedLedger) return;
+    // Nobody asked for this read: the focus stays where the user works.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const InsuranceContract shown = *m_shownContract;
+    search(shown.carNo, shown.contractDate, false);
+    if (focus) focus->setFocus();
 }
 
 void TFmBoHeom::BtnOldDataClick() {
@@ -287,6 +295,7 @@ void TFmBoHeom::btnFreshClick() {
     QyBoHeom.close();
     Ledger->startOver();
     Contract->startOver();
+    m_shownContract.reset();
 }
 
 void TFmBoHeom::BitBtn1Click() {
@@ -322,6 +331,7 @@ void TFmBoHeom::renewOn(const QString &day) {
     Renewal->hide();
     Ledger->startOver();
     Contract->startRenewal();
+    m_shownContract.reset();
 }
 
 void TFmBoHeom::btnSaveClick() {
@@ -409,6 +419,7 @@ void TFmBoHeom::contractGone() {
                                                  "내용으로 새 계약을 추가합니다."));
     // What is on screen is kept: the next save adds it as a new contract with every ledger input typed.
     Contract->setLoadedKey(0);
+    m_shownContract.reset();
     Ledger->close();
 }
 

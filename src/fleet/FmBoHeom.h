@@ -1,12 +1,15 @@
 #pragma once
 
+#include "fleet/InsuranceContracts.h"
+#include "fleet/PremiumLedgerPanel.h"
 #include "platform/db/Query.h"
 
 #include <QWidget>
 
+#include <optional>
+
 class InsuranceContractPanel;
 class InsuranceRenewalPanel;
-class PremiumLedgerPanel;
 class QLabel;
 class QPushButton;
 
@@ -45,8 +48,6 @@ public:
     qz::db::Query QyBoHeom;
     qz::db::Query QyOldData;
 
-    bool ReconnectPending = false;
-
     void BtnSearchClick();
     void btnSaveClick();
     void BtnBoDelClick();
@@ -66,8 +67,13 @@ protected:
 private:
     void installKeys();
     bool search(const QString &carNo, const QString &date, bool tellLatest);
+    // The contract shown read again after a change elsewhere, unless typed into since.
+    void refreshContract();
     // The loaded contract was deleted on another PC: said so, and the next save adds.
     void contractGone();
 
     bool m_first = true;
+    // What the last search showed, to tell a refresh whether anything was typed since.
+    PremiumLedgerPanel::Typed m_loadedLedger;
+    std::optional<InsuranceContract> m_shownContract;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
@@ -81,6 +82,10 @@ TFmBoHeomSt::TFmBoHeomSt(QWidget *parent) : QWidget(parent), QyBoHeomSt(DM->AdoC
     connect(PrintBtn, &QPushButton::clicked, this, &TFmBoHeomSt::PrintBtnClick);
     connect(Btn_Excel, &QPushButton::clicked, this, &TFmBoHeomSt::Btn_ExcelClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+    // Contracts saved elsewhere: the list read last is read again.
+    new qz::ui::TableWatch(this, {u"BOHEOM"}, [this] {
+        if (QyBoHeomSt.isOpen()) openList();
+    });
 }
 
 TFmBoHeomSt::~TFmBoHeomSt() { Grid_Consul->setQuery(nullptr); }

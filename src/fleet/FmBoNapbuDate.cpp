@@ -3,6 +3,7 @@
 #include "fleet/InsuranceLedger.h"
 #include "fleet/InsuranceReports.h"
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -58,8 +59,8 @@ TFmBoNapbuDate::TFmBoNapbuDate(QWidget *parent) : QWidget(parent), QyNapbu(DM->A
     EdDay1->setObjectName(QStringLiteral("EdDay1"));
     EdDay2 = new qz::ui::DateEdit(this);
     EdDay2->setObjectName(QStringLiteral("EdDay2"));
-    EdDay1->setDate(QDate::currentDate());
-    EdDay2->setDate(QDate::currentDate());
+    EdDay1->setDate(qz::os::today());
+    EdDay2->setDate(qz::os::today());
     btnPreview = NamedButton(this, QStringLiteral("btnPreview"), QStringLiteral("검색하기(&V)"));
     BtnPrint = NamedButton(this, QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
     BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));

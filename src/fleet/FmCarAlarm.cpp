@@ -15,7 +15,6 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -268,7 +267,6 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     else if (CurrentUserGrade == GradeB())
         BtnDel->setEnabled(false);
 
-    ReconnectPending = false;
     try {
         loadCars();
     } catch (const std::exception &e) {
@@ -384,7 +382,7 @@ void TFmCarAlarm::CbMiSaYongClick() {
 }
 
 void TFmCarAlarm::BtnSearchClick() {
-    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
+    qz::ui::searchWithReconnect(
         this, DM->AdoConnR,
         [this] {
             // The box as the settings have it now (another window may have changed it).
@@ -395,11 +393,6 @@ void TFmCarAlarm::BtnSearchClick() {
             readFacts();
         },
         searchLost(), 2, qz::ui::ReconnectOn::AnyError);
-    if (found.reconnected) ReconnectPending = true;
-    if (found.ok && ReconnectPending) {
-        ReconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
 }
 
 void TFmCarAlarm::RgAlarmClick() {

@@ -55,8 +55,6 @@ public:
     qz::db::Query QyCar;
     qz::db::Query QyCarAlarm;
 
-    bool ReconnectPending = false;
-
     void btnSaveClick();
     void BtnSearchClick();
     void BtnDelClick();

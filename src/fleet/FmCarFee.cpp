@@ -8,7 +8,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/TableWatch.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -53,10 +52,6 @@ TCostDayWindow::Setup expenseSetup() {
 
 TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), QyCarFix(listQuery()), ADOQuery1(DM->AdoConnR) {
     GridCarFix = list();
-    // Another window had to reopen the lost connection: this list is read again too.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this) BtnSearchClick();
-    });
     new qz::ui::TableWatch(this, {u"CARFEELIST"}, [this] { RefillFeeList(); });
 
     const ItemBoxRow item = MakeItemBox(this, QStringLiteral("경비 항목 등록"));

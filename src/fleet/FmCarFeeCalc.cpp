@@ -2,6 +2,7 @@
 
 #include "fleet/CostReportForms.h"
 #include "fleet/CostSheets.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/ByteLimit.h"
@@ -287,7 +288,7 @@ TFmCarFeeCalc::~TFmCarFeeCalc() = default;
 // ---- controls ----
 
 void TFmCarFeeCalc::RgDateClick() {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     std::pair<QDate, QDate> range{today, today};
     switch (RgDate->itemIndex()) {
     case 1: range = MonthOf(today); break;

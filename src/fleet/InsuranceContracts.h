@@ -54,6 +54,8 @@ struct InsuranceContract {
     qint64 addedInstalments = 0;   // ADDNABIB
     // BUNNABDATE: the next instalment date; empty is stored as the blank mask's "-  -".
     QString nextInstalment;
+
+    bool operator==(const InsuranceContract &) const = default;
 };
 
 // A new contract key. The sequence is moved past the largest stored key first (a

@@ -1,6 +1,7 @@
 #include "fleet/InsuranceInputs.h"
 
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
@@ -39,6 +40,6 @@ void FitWholeText(QLineEdit *e, const QString &widest) {
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(widest) + 2 * frame + text.left() + text.right() + 2 * 2 + 2);
 }
 
-QString Today() { return qz::db::dateText(QDate::currentDate()); }
+QString Today() { return qz::db::dateText(qz::os::today()); }
 
 } // namespace insurance

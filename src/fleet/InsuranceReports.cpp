@@ -1,6 +1,7 @@
 #include "fleet/InsuranceReports.h"
 
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/report/RowSource.h"
 #include "registers/RuledList.h"
 
@@ -11,7 +12,7 @@ namespace {
 void startWith(qz::report::Report &report, ListReportItems &items) {
     report.onStart([&items](qz::report::Report &) {
         items.firm->setText(StartRuledList());
-        items.date->setText(ReportDateText(qz::db::dateText(QDate::currentDate())));
+        items.date->setText(ReportDateText(qz::db::dateText(qz::os::today())));
     });
 }
 

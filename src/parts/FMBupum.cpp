@@ -4,6 +4,7 @@
 #include "parts/PartLines.h"
 #include "common/DateSerialKey.h"
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -218,7 +219,7 @@ void TFMBupum::GridJubsuDblClick() {
 }
 
 void TFMBupum::BtnClearClick() {
-    DeWorkDay->setDate(QDate::currentDate());
+    DeWorkDay->setDate(qz::os::today());
     m_line->clear();
 }
 

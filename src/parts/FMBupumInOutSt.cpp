@@ -4,6 +4,7 @@
 #include "parts/PartNumbers.h"
 #include "parts/PartReports.h"
 #include "shared/SummaryList.h"
+#include "platform/os/Today.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/ByteLimit.h"
@@ -204,7 +205,7 @@ bool TFMBupumInOutSt::readMovements(const PartPeriod &period, const QString &cod
 
 void TFMBupumInOutSt::BtnPreviewClick() {
     if (!List->ready(QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요"))) return;
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     const QString dateLine = QStringLiteral("%1년 %2월 %3일")
                                  .arg(today.year())
                                  .arg(today.month(), 2, 10, QLatin1Char('0'))

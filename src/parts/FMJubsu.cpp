@@ -3,6 +3,7 @@
 #include "parts/PartLine.h"
 #include "parts/PartLines.h"
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -176,7 +177,7 @@ TFMJubsu::TFMJubsu(QWidget *parent) : QWidget(parent), QyMaeip(DM->AdoConnR) {
     (new qz::ui::TableWatch(this, {u"BUPUMORDER"}, [this] {
         if (QyMaeip.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
     }))->searchOnFirstShow([this] {
-        DeWorkDay->setDate(QDate::currentDate());
+        DeWorkDay->setDate(qz::os::today());
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
         BtnSearchClick();
     });
@@ -352,7 +353,7 @@ void TFMJubsu::BtnDelClick() {
 }
 
 void TFMJubsu::BtnClearClick() {
-    DeWorkDay->setDate(QDate::currentDate());
+    DeWorkDay->setDate(qz::os::today());
     m_line->clear(PartLine::AllClasses());
     EdMaeipCom->clear();
     m_supplierCode.clear();

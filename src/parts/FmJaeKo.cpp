@@ -5,6 +5,7 @@
 #include "shared/SummaryList.h"
 #include "common/ExcelExport.h"
 #include "common/GridExcel.h"
+#include "platform/os/Today.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -126,7 +127,7 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     connect(BtnExcel, &QPushButton::clicked, this, &TFmJaeKo::BtnExcelClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     (new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, [this] { BtnUpdateClick(); }))->searchOnFirstShow([this] {
-        DateEdit->setDate(QDate::currentDate());
+        DateEdit->setDate(qz::os::today());
         BtnUpdateClick();
     });
     // The stock of the last search, after any purchase, issue or repair saved; the list

@@ -2,6 +2,7 @@
 
 #include "parts/PartNumbers.h"
 #include "shared/SummaryList.h"
+#include "platform/os/Today.h"
 #include "platform/report/RowSource.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -62,7 +63,7 @@ PeriodChoice::PeriodChoice(QWidget *parent) : QObject(parent) {
 }
 
 void PeriodChoice::reset() {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     DateEdit->setDate(today);
     GiGan1Edit->setDate(QDate(today.year(), today.month(), 1));
     GiGan2Edit->setDate(today);

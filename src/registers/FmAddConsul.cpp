@@ -9,10 +9,10 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/OperatorDetails.h"
-#include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -96,10 +96,6 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     setObjectName(QStringLiteral("FmAddConsul"));
     setWindowTitle(QStringLiteral("기사 등록"));
     setFont(qz::ui::Fonts::gulim(12));
-    // Another window had to reopen the lost connection: this list is read again too.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this) BtnSearchClick();
-    });
 
     const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
     Btn_Save = button(QStringLiteral("Btn_Save"), QStringLiteral("추가 저장(&S)"));
@@ -253,7 +249,10 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
         qz::db::logEngineText(e, "operator list");
     }
     if (!opened) BtnSearchClick();
-    m_reconnectPending = false;
+    // Operators saved elsewhere, or the connection reopened (a list its search could not
+    // read is read then): the list stays on its operator; the fields and the detail lists
+    // keep what is typed.
+    new qz::ui::TableWatch(this, {u"CONSULTANT"}, [this] { openList(); });
 }
 
 TFmAddConsul::~TFmAddConsul() = default;
@@ -311,17 +310,10 @@ void TFmAddConsul::openList() {
 
 void TFmAddConsul::BtnSearchClick() {
     setTaken(0, {}, {});
-    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
+    qz::ui::searchWithReconnect(
         this, DM->AdoConnR, [this] { openList(); },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요."), 2,
         qz::ui::ReconnectOn::AnyError);
-    if (found.reconnected) m_reconnectPending = true;
-    if (!found.ok) return;
-    if (m_reconnectPending) {
-        // The other open windows lost the connection too: they search again.
-        m_reconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
 }
 
 void TFmAddConsul::Grid_ConsulDblClick() {

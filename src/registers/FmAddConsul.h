@@ -99,6 +99,5 @@ private:
     qz::ui::EntryFields m_entries;
     QString m_takenName;   // NAME of the operator taken in, as stored
     qz::db::RowVersion m_takenVersion;   // his row's state as taken in, for the save's check
-    bool m_reconnectPending = false;
     bool m_shownOnce = false;
 };

@@ -147,10 +147,6 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
       QyCar(DM->AdoConnR,
             QStringLiteral("Select C.*, %1 From Car C  Order By CarNo").arg(qz::db::RowVersionSelect(QStringLiteral("C")))) {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Another window had to reopen the lost connection: this list is read again too.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored, this, [this](QObject *by) {
-        if (by != this) BtnSearchClick();
-    });
     setObjectName(QStringLiteral("FmCarAdd"));
     setWindowTitle(QStringLiteral("차량등록"));
     setFont(qz::ui::Fonts::gulim(12));
@@ -336,11 +332,10 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
 
     // The search reconnects when it must and says what went wrong.
     BtnSearchClick();
-    // Vehicles and periods saved elsewhere (the import adds vehicles): the list stays on
-    // its vehicle, the fields keep what is typed.
-    new qz::ui::TableWatch(this, {u"CAR", u"CARCHECK"}, [this] {
-        if (QyCar.isOpen()) openList();
-    });
+    // Vehicles and periods saved elsewhere (the import adds vehicles), or the connection
+    // reopened (a list its search could not read is read then): the list stays on its
+    // vehicle, the fields keep what is typed.
+    new qz::ui::TableWatch(this, {u"CAR", u"CARCHECK"}, [this] { openList(); });
 }
 
 TFmCarAdd::~TFmCarAdd() = default;
@@ -449,13 +444,7 @@ void TFmCarAdd::BtnSearchClick() {
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR, [this] { openList(); },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요."));
-    if (found.reconnected) m_reconnectPending = true;
     if (!found.ok) return;
-    if (m_reconnectPending) {
-        // The other open windows lost the connection too: they search again.
-        m_reconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
     PCJeWon->setCurrentIndex(0);
     clearEntries();
     // A new search starts over: nothing stays in the find box either.

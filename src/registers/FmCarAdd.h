@@ -112,7 +112,6 @@ private:
     QString m_loadedCarNo;
     qz::db::RowVersion m_loadedCarVersion;   // the vehicle's state as the fields show it
     bool m_vehicleManagement = false;
-    bool m_reconnectPending = false;
     bool m_reopening = false;
     bool m_shownOnce = false;
 };

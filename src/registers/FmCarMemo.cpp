@@ -102,7 +102,10 @@ TfmCarMemo::~TfmCarMemo() = default;
 void TfmCarMemo::BtnSearchClick() {
     try {
         // A connection known to be gone is opened again first, as every search does.
-        if (!DM->AdoConnR.isConnected() || DM->AdoConnR.isLost()) DM->AdoConnR.reconnect();
+        if (!DM->AdoConnR.isConnected() || DM->AdoConnR.isLost()) {
+            const qz::ui::TableWatch::ReopenedBy by(this);
+            DM->AdoConnR.reconnect();
+        }
         const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);
         if (board) Memo1->setPlainText(board->text);
         m_hadRow = board.has_value();

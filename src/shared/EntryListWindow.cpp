@@ -1,6 +1,7 @@
 #include "shared/EntryListWindow.h"
 
 #include "common/EntryTexts.h"
+#include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -108,7 +108,7 @@ TEntryListWindow::TEntryListWindow(const Setup &setup, QWidget *parent)
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
     qz::ui::KeyNav::install(DeWorkDay);
 
-    DeWorkDay->setDate(QDate::currentDate());
+    DeWorkDay->setDate(qz::os::today());
 }
 
 TEntryListWindow::~TEntryListWindow() {
@@ -135,7 +135,6 @@ void TEntryListWindow::finishSetup(const QList<QWidget *> &fieldsInOrder, QWidge
         for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) b->setEnabled(false);
     else if (m_setup.noDeleteGrades.contains(CurrentUserGrade))
         BtnDel->setEnabled(false);
-    ReconnectPending = false;
 }
 
 void TEntryListWindow::addField(int row, int column, const QString &label, QWidget *field, int span) {
@@ -181,15 +180,9 @@ void TEntryListWindow::BtnSearchClick() {
     if (!prepareSearch()) return;
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR, [this] { searchList(); }, SearchAgainText(), m_setup.searchReconnects, m_setup.reconnectOn);
-    if (found.reconnected) ReconnectPending = true;
     if (!found.ok) return;
     loadCurrentRow();
     afterListRead();
-    if (ReconnectPending) {
-        // The other windows that keep lists search again; this one just did.
-        ReconnectPending = false;
-        emit qz::app::changes().connectionRestored(this);
-    }
     if (worksHere()) EdCarNo->setFocus();
 }
 

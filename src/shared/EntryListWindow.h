@@ -88,8 +88,6 @@ public:
     QPushButton *BtnDel = nullptr;           // "삭 제(&D)"
     VehicleLookup *Lookup = nullptr;         // EdCarNo / EdCarName
 
-    bool ReconnectPending = false;
-
     // "검 색(&F2)": the list read, its first row loaded into the fields.
     void BtnSearchClick();
     // Both save buttons: "수정 저장(&A)" changes the loaded row, the other adds one.

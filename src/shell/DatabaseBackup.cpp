@@ -17,6 +17,7 @@
 
 namespace {
 
+// The machine's clock, not qz::os::now(): the log says when each step really ran.
 QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QString logNameFor(const QString &fileName) {

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/os/SaveFile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/Progress.h"
 #include "shell/BackupPlan.h"
 #include "shell/DatabaseBackup.h"
@@ -332,7 +333,7 @@ QString SwapInDatabase(Connection &live, const QString &newFile, BackupLog &log)
     };
     const QString aside = UnusedFileName(folderOf(p.database),
                                          QStringLiteral("tarvo-before-restore-")
-                                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-")),
+                                             + qz::os::now().toString(QStringLiteral("yyyyMMdd-HHmmss-")),
                                          QStringLiteral(".fdb"));
     if (!QFile::rename(p.database, aside)) {
         online(p.database);

@@ -1,5 +1,6 @@
 #include "shell/FmBackup.h"
 
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
@@ -188,7 +189,7 @@ void TFmBackup::FormCreate() {
     EdDirectory->setText(backupplan::RootFolder());
     MessageLB->setText(QStringLiteral("\r*. 압축 화일로 복구할 때는 TARVO.FDB 나 yyMMddTARVO.FBK 가 든 ZIP 화일을 고르세요."));
     DriveBox->setCurrentIndex(HardDisk);
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     Me_Year->setText(QString::number(today.year()));
     Rg_Month->setItemIndex(today.month() - 1);
     De_Today->setDate(today);
@@ -264,7 +265,7 @@ BackupResult TFmBackup::Btn_BackupClick(bool silent) {
         MessageBox::information(this, result.error);
         return result;
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     {
         qz::ui::Progress progress(DisplayPL, kBusy, 0);
         DisplayPL->bar()->setRange(0, 0);

@@ -114,9 +114,6 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
-    // The options switch vehicle management; applying it again changes nothing.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged, this,
-            [this](bool on) { ApplyVehicleManagement(on); });
 
     m_windows = std::make_unique<WindowPlacer>(this, MdiArea, MDITab);
     m_entries = std::make_unique<MainEntries>(*m_windows);
@@ -124,6 +121,9 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     BuildSpeedBar();
     RegisterWorkWindows(*m_windows);
     FormCreate();
+    // From now on the options switch vehicle management.
+    connect(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged, this,
+            [this](bool on) { ApplyVehicleManagement(on); });
 }
 
 TFmMain::~TFmMain() {
@@ -135,7 +135,9 @@ TFmMain::~TFmMain() {
 void TFmMain::FormCreate() {
     const QString carManage = qz::os::Profile::readString(TDM::SettingsFile(QStringLiteral("KELM.INI")), QStringLiteral("VESK"),
                                                           QStringLiteral("CARMANAGE"), QStringLiteral("NO"));
-    ApplyVehicleManagement(carManage == QLatin1String("YES"));
+    const bool vehicleManagement = carManage == QLatin1String("YES");
+    ApplyVehicleManagement(vehicleManagement);
+    qz::app::SetVehicleManagementOn(vehicleManagement);
     NCheck->setVisible(false);
     // The workspace paints its own background (TMdiClient); Qt widgets are double-buffered already.
     Timer1->setInterval(kKeepAliveMs);
@@ -150,7 +152,6 @@ void TFmMain::ApplyVehicleManagement(bool on) {
     const QToolButton *anchor = on ? sbCarFind : RxSpeedButton7;
     const int gap = on ? 2 : 3;
     RxSpClose->move(anchor->x() + anchor->width() + gap, RxSpClose->y());
-    qz::app::SetVehicleManagementOn(on);
 }
 
 bool TFmMain::VehicleManagementOn() const { return !SbFix->isHidden(); }

@@ -100,8 +100,8 @@ public:
 
     void FormCreate();
 
-    // Shows or hides the vehicle-management entries and moves the exit button;
-    // the windows hear of it through the change notifier.
+    // Shows or hides the vehicle-management entries and moves the exit button: what
+    // the window does when it hears the switch (qz::app::SetVehicleManagementOn).
     void ApplyVehicleManagement(bool on);
     // Whether "정비 현황" is on the speed bar.
     bool VehicleManagementOn() const;

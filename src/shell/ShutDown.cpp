@@ -3,6 +3,7 @@
 
 #include "shell/FmMain.h"
 
+#include "platform/os/Today.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
 #include "app/DM.h"
@@ -43,7 +44,7 @@ bool TFmMain::ShutDown() {
         backup->DisableButtons();
         backup->SelectKind(TFmBackup::Weekday);
         backup->Btn_BackupClick();
-        const QDate today = QDate::currentDate();
+        const QDate today = qz::os::today();
         if (backup && today >= backupplan::MonthlyDueDate(today)) {
             MessageBox::information(this, QStringLiteral("자동적으로 월별 단위 백업을 진행합니다."));
             backup->SelectKind(TFmBackup::Monthly);
@@ -58,7 +59,7 @@ bool TFmMain::ShutDown() {
             return false;
         }
         DM->AdoConnR.disconnect();
-        const QDate today = QDate::currentDate();
+        const QDate today = qz::os::today();
         BackupResult result;
         {
             // Waited for behind the busy panel: the program ends only after the backup.

@@ -5,6 +5,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -77,7 +78,7 @@ bool AlarmsSuppressedToday(const QDate &today) {
 StartupAlarmsOutcome RunStartupAlarms() {
     StartupAlarmsOutcome outcome;
     if (!DM) return outcome;
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     std::vector<DueAlarm> due;
     try {
         due = CollectDueAlarms(DM->AdoConnR, today, SeeAllUsers, CurrentUserId);

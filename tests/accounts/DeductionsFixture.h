@@ -4,6 +4,7 @@
 // items (CarPay) and other expenses (CarFee) as any window or PC may have stored them.
 
 #include "dispatch/DispatchFixture.h"
+#include "platform/os/Today.h"
 
 #include <QDate>
 
@@ -59,7 +60,7 @@ protected:
         return w;
     }
 
-    static QString thisMonth() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM")); }
+    static QString thisMonth() { return qz::os::today().toString(QStringLiteral("yyyy-MM")); }
 };
 
 } // namespace qz::test

@@ -2,6 +2,7 @@
 
 #include "accounts/Deductions.h"
 #include "accounts/FMCarGongJae.h"
+#include "platform/os/Today.h"
 #include "platform/sheet/SheetOpener.h"
 #include "support/SheetFile.h"
 
@@ -157,10 +158,10 @@ TEST_F(FMCarGongJaeTest, TheSpreadsheetCarriesEveryColumnAndTheSums) {
 }
 
 TEST_F(FMCarGongJaeTest, F2SearchesAndTheNoticeHidesItself) {
-    addFee(kCar, QDate::currentDate().toString(QStringLiteral("yyyy-MM-01")), QStringLiteral("주차비"), 1000);
+    addFee(kCar, qz::os::today().toString(QStringLiteral("yyyy-MM-01")), QStringLiteral("주차비"), 1000);
     open();
     EXPECT_TRUE(w->PlDisplay->isVisible());
-    EXPECT_EQ(w->cbMonth_1->currentText(), QDate::currentDate().toString(QStringLiteral("MM")));
+    EXPECT_EQ(w->cbMonth_1->currentText(), qz::os::today().toString(QStringLiteral("MM")));
     QTest::keyClick(w, Qt::Key_F2);
     EXPECT_EQ(w->GridMonth->rowCount(), 1);
     w->Timer1->setInterval(1);

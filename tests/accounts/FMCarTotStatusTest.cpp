@@ -111,6 +111,29 @@ TEST_F(FMCarTotStatusTest, PaymentsAgainstDeductionsOfTheSettlementMonth) {
     EXPECT_TRUE(shownDoc.textsNamed(u"QrLbSign2").isEmpty()) << "one page: the summary's signature only";
 }
 
+// A payment or an expense saved elsewhere in the program shows in the statement of its
+// vehicle and month; a statement dropped is not read again.
+TEST_F(FMCarTotStatusTest, TheStatementIsReadAgainAfterAChangeElsewhere) {
+    seedMonth();
+    open();
+    search(kCar);
+    ASSERT_EQ(totals(), (QList<qint64>{2300000, 170000, 2130000}));
+    addFee(kCar, QStringLiteral("2024-05-10"), QStringLiteral("주차비"), 30000);
+    addFee(QStringLiteral("서울34나5678"), QStringLiteral("2024-05-10"), QStringLiteral("주차비"), 1);
+    qz::test::settle();
+    EXPECT_EQ(totals(), (QList<qint64>{2300000, 200000, 2100000}));
+    EXPECT_EQ(lines().size(), 5);
+    EXPECT_EQ(w->Statement()->carNo, kCar);
+
+    type(w->EdCarNo, QStringLiteral("서울34나5678"));
+    ASSERT_FALSE(w->Statement());
+    addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
+    qz::test::settle();
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(totals(), (QList<qint64>{0, 0, 0}));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
 TEST_F(FMCarTotStatusTest, AnotherVehicleOrMonthDropsTheStatement) {
     seedMonth();
     open();

@@ -5,6 +5,7 @@
 #include "accounts/Ledger.h"
 #include "platform/db/TableChanges.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(FmCarAccTest, OpensEmptyWithItsDefaultsAndRefusesWhatNeedsASearch) {
     open();
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("수금 현황"));
     EXPECT_EQ(w->DeWorkDay->date(), today);
     EXPECT_EQ(w->DeGiGan_1->date(), today.addDays(-365));

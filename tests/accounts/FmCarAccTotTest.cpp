@@ -3,6 +3,7 @@
 #include "accounts/AgencyReports.h"
 #include "accounts/FmCarAccTot.h"
 #include "platform/db/Schema.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Progress.h"
@@ -140,9 +141,9 @@ TEST_F(FmCarAccTotTest, StartUpAddsTheReportColumnsToAnOlderLedger) {
 }
 
 TEST_F(FmCarAccTotTest, SetUpPresetsAndReportChoices) {
+    const qz::os::FixedToday day(QDate(2027, 1, 31));   // last month is in the year before
     open();
-    const QDate today = QDate::currentDate();
-    const QString thisMonth = today.toString(QStringLiteral("yyyy-MM"));
+    const QString thisMonth = QStringLiteral("2027-01");
     EXPECT_EQ(w->windowTitle(), QStringLiteral("여행사별 매출 및 수금 현황"));
     EXPECT_EQ(w->RgDate->itemIndex(), 0);
     EXPECT_EQ(w->FirstMonth(), thisMonth);
@@ -154,9 +155,8 @@ TEST_F(FmCarAccTotTest, SetUpPresetsAndReportChoices) {
         int item;
         QString first, last;
     };
-    const QString year = QString::number(today.year());
-    const QString previous = today.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
-    const Preset presets[] = {{2, previous, previous}, {3, year + QStringLiteral("-01"), year + QStringLiteral("-12")},
+    const QString previous = QStringLiteral("2026-12");
+    const Preset presets[] = {{2, previous, previous}, {3, QStringLiteral("2027-01"), QStringLiteral("2027-12")},
                               {1, thisMonth, thisMonth}, {0, thisMonth, thisMonth}};
     for (const Preset &p : presets) {
         period(QStringLiteral("2030-07"), QStringLiteral("2030-08"));

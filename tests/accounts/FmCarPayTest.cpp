@@ -4,6 +4,7 @@
 #include "accounts/FmCarPay.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Schema.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ItemCombo.h"
@@ -62,7 +63,7 @@ TEST_F(FmCarPayTest, AddChangeAndDeleteARowOfTheMonth) {
 
     // A new row for next month's settlement.
     fillEntry(kCar, QStringLiteral("보험료"), QStringLiteral("150000"));
-    const QDate next = QDate::currentDate().addMonths(1);
+    const QDate next = qz::os::today().addMonths(1);
     w->cbBalyear1->setCurrentIndex(w->cbBalyear1->findText(QString::number(next.year())));
     w->cbBalmonth1->setCurrentIndex(w->cbBalmonth1->findText(next.toString(QStringLiteral("MM"))));
     type(w->EdFeeContent, QStringLiteral("5월분"));

@@ -5,6 +5,7 @@
 #include "accounts/FmCarSupply.h"
 #include "platform/db/TableChanges.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
@@ -86,7 +87,7 @@ TEST_F(FmCarSupplyTest, OpensWithItsWordsAndRefusesWhatNeedsASearch) {
     EXPECT_TRUE(w->EdEnterName->isVisible());
     EXPECT_TRUE(w->cbVat->isVisible());
     EXPECT_FALSE(w->BtnPrint->isVisible());
-    EXPECT_EQ(w->DeGiGan_1->date(), QDate::currentDate().addDays(-365));
+    EXPECT_EQ(w->DeGiGan_1->date(), qz::os::today().addDays(-365));
     EXPECT_TRUE(w->EdCarNo->hasFocus());
     click(w->btnASave);
     click(w->BtnSearch);

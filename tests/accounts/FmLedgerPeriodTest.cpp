@@ -2,6 +2,7 @@
 #include "dispatch/DispatchFixture.h"
 
 #include "accounts/FmLedgerPeriod.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "app/DM.h"
 
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(FmLedgerPeriodTest, OpensEmptyOnThisMonthAndChecksItsDates) {
     open(new TFmCarAccBizSt);
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("기간별 수금 현황"));
     EXPECT_EQ(w->DeGiGan_1->date(), QDate(today.year(), today.month(), 1));
     EXPECT_EQ(w->DeGiGan_2->date(), today);

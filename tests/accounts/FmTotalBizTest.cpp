@@ -3,6 +3,7 @@
 
 #include "accounts/FmTotalBiz.h"
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/sheet/SheetOpener.h"
@@ -85,7 +86,7 @@ TEST_F(FmTotalBizTest, ReceivablesOpenSearchedInNameOrderWithTheirTotals) {
     EXPECT_EQ(w->rg1->itemIndex(), 0);
     EXPECT_EQ(w->rg2->itemIndex(), -1);
     EXPECT_FALSE(w->DeGiGan_1->isEnabled());
-    EXPECT_EQ(w->DeGiGan_1->date(), QDate::currentDate());
+    EXPECT_EQ(w->DeGiGan_1->date(), qz::os::today());
     EXPECT_TRUE(w->Panel3->isVisible());
     w->Timer1Timer();
     EXPECT_FALSE(w->Panel3->isVisible());
@@ -247,7 +248,7 @@ TEST_F(FmTotalBizTest, ThePrintedListHas35RowsAPageAndTheTotalsOnTheLast) {
             EXPECT_EQ(page.textsNamed(u"QrLbUser").size(), last ? 0 : 1);
             EXPECT_EQ(page.textsNamed(u"QrLbUser2"), last ? QStringList{QStringLiteral("우리중기")} : QStringList{});
             EXPECT_EQ(page.textsNamed(u"QrLbGiGan"),
-                      QStringList{QStringLiteral("기간 : 전체 (%1 현재)").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))});
+                      QStringList{QStringLiteral("기간 : 전체 (%1 현재)").arg(qz::os::today().toString(QStringLiteral("yyyy-MM-dd")))});
         }
         const qint64 owed = 1100LL * c.rows * (c.rows + 1) / 2, settled = 10LL * c.rows * (c.rows + 1) / 2;
         EXPECT_EQ(doc.textsNamed(u"QrLbRun"), QStringList{qz::db::formatWon(owed)});

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/ui/MessageBox.h"
 #include "support/TempDb.h"
 
@@ -41,9 +42,10 @@ QStringList clients(qz::db::Connection &conn) {
 // The register's writes say what happened and show nothing: the window does.
 TEST(KeyedRows, AWriteReturnsTheKeyOrWhyNothingWasWritten) {
     MessageBox::Script script;
+    const qz::os::FixedToday day(QDate(2026, 4, 30));
     qz::test::TempDb db;
     qz::db::Connection &c = db.conn();
-    const QString first = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("-00001");
+    const QString first = QStringLiteral("2026-04-30-00001");
     const auto write = [&](const QString &name, const QString &loaded) {
         qz::db::Transaction t(c);
         const KeyedRowWrite w = WriteKeyedRow(c, clientSave(c, name), loaded, {});

@@ -7,6 +7,7 @@
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "support/AppFixture.h"
@@ -26,6 +27,9 @@ namespace qz::test {
 
 inline const QString kDay = QStringLiteral("2026-03-10");
 inline const QString kOtherDay = QStringLiteral("2026-03-11");
+// The day the windows take for today: their default dates and periods do not move
+// with the clock (a month's last day, midnight during a run).
+inline const QDate kToday(2026, 4, 30);
 
 class DispatchFixture : public ::testing::Test {
 protected:
@@ -139,6 +143,7 @@ protected:
 
     static QStringList shown() { return qz::ui::MessageBox::Script::shownTexts(); }
 
+    qz::os::FixedToday fixedToday{kToday};
     AppFixture app;
     qz::ui::MessageBox::Script script;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/TableChanges.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -113,6 +114,8 @@ protected:
         EXPECT_EQ(count(QStringLiteral("Car")), 1);
     }
 
+    // New clients are keyed by today's date.
+    qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     FileDialog::Script files;
@@ -125,7 +128,7 @@ protected:
 // The whole road in both file kinds: clients and vehicles found as they are
 // registered (blanks and "㈜" aside) or added once, the amounts with VAT on top.
 TEST_F(ExcelImport, GoodSheetInBothFileKinds) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = qz::os::today().toString(QStringLiteral("yyyy-MM-dd"));
     const SheetRows rows = {
         titles(),
         dispatch(QDate(2025, 3, 5), QStringLiteral("대한건설"), QStringLiteral("경기12가3456"), 15005),

@@ -5,7 +5,7 @@
 #include "StatisticsWindow.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
-#include "app/Changes.h"
+#include "platform/ui/TableWatch.h"
 #include "app/LoginState.h"
 #include "support/Opened.h"
 #include "support/TempDb.h"
@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QToolButton>
 
 using qz::test::kDay;
@@ -162,8 +161,8 @@ TEST_F(FmCarRunEditTest, ADailyWindowBeingTypedInKeepsItsFields) {
     EXPECT_EQ(daily->Panel3->ceReqKeum->value(), 1000);
 }
 
-// The editor speaks for the daily window's rows: its reconnect asks the other windows to
-// search again, but not the daily window, whose list and fields stay as they are.
+// The editor speaks for the daily window's rows: its reconnect has the other windows
+// read again, but not the daily window, whose list and fields stay as they are.
 TEST_F(FmCarRunEditTest, AReconnectOfTheEditorDoesNotSearchTheDailyWindowAgain) {
     const qint64 id = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
     openDaily(kDay);
@@ -175,15 +174,22 @@ TEST_F(FmCarRunEditTest, AReconnectOfTheEditorDoesNotSearchTheDailyWindowAgain) 
     other.executeRaw(QStringLiteral("insert into CarMile (StartDay, EnterName, ReqKeum, UserNo) "
                                     "values ('%1', '대한건설', 2000, 'KIM')").arg(kDay));
     openEditor(id);
-    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
+    // Another window that shows dispatch rows reads them again.
+    QWidget lister;
+    int listed = 0;
+    new qz::ui::TableWatch(&lister, {u"CARMILE"}, [&] { ++listed; });
+    lister.show();
+    type(daily->Panel3->EdJobDetail, QStringLiteral("입력 중인 내용"));
+    const unsigned generation = conn().generation();
     qz::test::breakConnection(conn());   // the editor's next search opens it again
     QTest::keyClick(e->edTon, Qt::Key_F2);
     qz::test::settle();
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(e->LoadedId(), id);
-    ASSERT_EQ(restored.count(), 1);
-    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), ed.data());
+    ASSERT_NE(conn().generation(), generation) << "the editor reopened the connection";
+    EXPECT_EQ(listed, 1);
     EXPECT_EQ(daily->GridCarFix->rowCount(), 1) << "the daily window did not search again";
+    EXPECT_EQ(daily->Panel3->EdJobDetail->text(), QStringLiteral("입력 중인 내용"));
     // Its own search still finds what is there.
     click(daily->BtnSearch);
     EXPECT_EQ(daily->GridCarFix->rowCount(), 2);

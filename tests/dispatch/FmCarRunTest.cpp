@@ -2,6 +2,7 @@
 
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
+#include "platform/os/Today.h"
 #include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/StatisticsForm.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "platform/db/Formats.h"
@@ -30,7 +30,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -98,7 +97,7 @@ TEST_F(FmCarRunTest, OpensOnItsDayWithItsListAndEmptyFieldsOnAnEmptyDay) {
 
     // A new window starts on today.
     TFmCarRun today;
-    EXPECT_EQ(today.DeStartDay->date(), QDate::currentDate());
+    EXPECT_EQ(today.DeStartDay->date(), qz::os::today());
 }
 
 TEST_F(FmCarRunTest, OpeningWithTheDatabaseOutOfReachSaysSoOnceAndTheSearchTriesAgain) {
@@ -503,7 +502,7 @@ TEST_F(FmCarRunTest, CopyingTickedRowsToAnotherDay) {
                         "PayYN=:P1, MyungDay='2026-03-14', TaxDay='2026-03-15', UserNo='LEE' where ID=%1")
              .arg(a),
          {PaidMark()});
-    const QString tomorrow = qz::db::dateText(QDate::currentDate().addDays(1));
+    const QString tomorrow = qz::db::dateText(qz::os::today().addDays(1));
     makeDispatch(tomorrow, QStringLiteral("대한건설"), 1);
     open();
 
@@ -1347,19 +1346,16 @@ TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     main->sbCarFeeClick();
     QPointer<TFmCarFee> fee = qz::test::opened<TFmCarFee>();
     ASSERT_FALSE(fee.isNull());
-    // An expense added behind the other-expense window's back shows once it searched again.
+    // An expense added behind the other-expense window's back shows once it read again.
     conn().executeRaw(QStringLiteral("insert into CarFee (WORKDAY, CARNO, USERNO) values ('%1', 'R1', 'KIM')")
                           .arg(fee->DeWorkDay->dateText()));
     const int listed = fee->GridCarFix->rowCount();
-    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
     DM->AdoConnR.disconnect();   // it comes back on the next search
     QTest::mouseClick(qz::test::opened<TFmCarRun>()->BtnSearch, Qt::LeftButton);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(DM->AdoConnR.isConnected());
-    ASSERT_EQ(restored.count(), 1);
-    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), qz::test::opened<TFmCarRun>().data());
+    qz::test::settle();
     EXPECT_EQ(fee->GridCarFix->rowCount(), listed + 1);
-    EXPECT_FALSE(qz::test::opened<TFmCarRun>()->ReconnectPending);
 }
 
 } // namespace

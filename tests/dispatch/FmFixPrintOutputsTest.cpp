@@ -2,6 +2,7 @@
 
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/report/Output.h"
 #include "platform/report/preview/PreviewPages.h"
 #include "platform/sheet/SheetOpener.h"
@@ -279,7 +280,7 @@ TEST_F(FmFixPrintOutputsTest, StatementPicturesAreOneFilePerPageInTheProgramsFol
     // is the statement laid out with today's date.
     EXPECT_TRUE(w->Form->deMyeongSe->isEmpty());
     StatementInputs in = w->Form->CurrentStatementInputs();
-    in.issueDate = QDate::currentDate();
+    in.issueDate = qz::os::today();
     qz::db::Query rows(conn(), u"select * from CarMile where EnterName='대한건설' and StartDay>='2024-03-01' order by StartDay, ID"_s);
     rows.open();
     qz::report::QueryRows source(rows);

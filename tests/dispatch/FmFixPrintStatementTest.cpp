@@ -1,10 +1,13 @@
 #include "StatisticsOutputs.h"
 
+#include "dispatch/DispatchSearch.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/Statement.h"
 #include "dispatch/StatisticsForm.h"
+#include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -15,6 +18,7 @@
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -107,9 +111,9 @@ TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
     EXPECT_EQ(takePreview().textsNamed(u"DateQrLB"), QStringList{u"2024년 03월 31일"_s});
     EXPECT_EQ(w->Form->deMyeongSe->dateText(), u"2024-03-31"_s);
 
-    typeDate(w->Form->deMyeongSe, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    typeDate(w->Form->deMyeongSe, qz::os::today().toString(u"yyyy-MM-dd"_s));
     click(w->Form->btnMagam);   // nothing ticked: refused before the date is looked at
-    EXPECT_EQ(w->Form->deMyeongSe->date(), QDate::currentDate());
+    EXPECT_EQ(w->Form->deMyeongSe->date(), qz::os::today());
     MessageBox::Script::clear();
     click(w->Form->BtnPicture);
     EXPECT_EQ(takePreview().textsNamed(u"DateQrLB"), QStringList{today()});
@@ -120,7 +124,7 @@ TEST_F(FmFixPrintStatementTest, IssueDateIsCheckedFilledAndEmptiedAgain) {
     click(w->Form->BtnPicture);
     EXPECT_EQ(shown(), QStringList{u"등록된 자료가 없습니다."_s});
     EXPECT_TRUE(takePreview().isEmpty());
-    EXPECT_EQ(w->Form->deMyeongSe->date(), QDate::currentDate());
+    EXPECT_EQ(w->Form->deMyeongSe->date(), qz::os::today());
 }
 
 TEST_F(FmFixPrintStatementTest, MissingInputsAreToldAndNothingIsShown) {
@@ -397,6 +401,40 @@ TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
     EXPECT_EQ(w->Form->GridCarFix->footerText(StatisticsForm::ColReqKeum), u"705,000"_s);
     // So does the daily list of that day.
     EXPECT_EQ(daily->GridCarFix->model()->field(0, u"REQKEUM"_s).asMoney(), 250000);
+}
+
+// What the record editor saved reaches the statistics window through the watch on the
+// dispatch rows, once: its grid and the client's receivables are read a single time.
+TEST_F(FmFixPrintStatementTest, AnEditorsSaveReadsTheStatisticsOnce) {
+    open();
+    party(0, u"대한건설"_s);
+    searchMarch();
+    const int row = qz::test::rowOfTag(w, u"s2"_s);
+    ASSERT_GE(row, 0);
+    const QString owedBefore = w->Form->GridCarFix->footerText(StatisticsForm::ColJanKeum);
+    ASSERT_FALSE(owedBefore.isEmpty());
+    QSignalSpy reads(w->Form->GridCarFix->model(), &QAbstractItemModel::modelReset);
+    whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) {
+        enter(editor->Panel3->ceReqKeum, u"250000"_s);
+        click(editor->BtnESave);
+        if (editor->isVisible()) editor->close();
+    });
+    w->Form->GridCarFix->setCurrentRow(row);
+    w->GridCarFixDblClick();
+    qz::test::settle();
+    EXPECT_EQ(shown(), QStringList{u"수정하였습니다."_s});
+    EXPECT_EQ(reads.count(), 1);
+    EXPECT_EQ(w->Form->GridCarFix->currentKey(), QString::number(ids[u"s2"_s]));
+    const QString owed = w->Form->GridCarFix->footerText(StatisticsForm::ColJanKeum);
+    EXPECT_NE(owed, owedBefore);
+    EXPECT_EQ(owed, qz::db::formatWon(ClientTotalReceivable(conn(), u"대한건설"_s)));
+
+    // Closed without a save: nothing changed, nothing is read.
+    reads.clear();
+    whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) { editor->close(); });
+    w->GridCarFixDblClick();
+    qz::test::settle();
+    EXPECT_EQ(reads.count(), 0);
 }
 
 } // namespace

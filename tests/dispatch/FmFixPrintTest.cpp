@@ -6,6 +6,7 @@
 #include "dispatch/StatisticsForm.h"
 #include "dispatch/StatisticsWindow.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/DateEdit.h"
@@ -144,6 +145,8 @@ public:
         return q.field(0).asText();
     }
 
+    // The periods and the collection date start at today.
+    qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     QPointer<TFmFixPrint> w;
@@ -154,8 +157,8 @@ TEST_F(FmFixPrintTest, OpensWithTodayEveryVehicleAndVatApart) {
     login(u"HI"_s);
     open();
     EXPECT_EQ(w->windowTitle(), u"배차통계"_s);
-    EXPECT_EQ(w->Form->DeGiGan1->date(), QDate::currentDate());
-    EXPECT_EQ(w->Form->DeGiGan2->date(), QDate::currentDate());
+    EXPECT_EQ(w->Form->DeGiGan1->date(), qz::os::today());
+    EXPECT_EQ(w->Form->DeGiGan2->date(), qz::os::today());
     EXPECT_TRUE(w->Form->deMyeongSe->isEmpty());
     EXPECT_FALSE(w->Form->EdCarNo->isEnabled());
     EXPECT_FALSE(w->Form->EdCarUser->isEnabled());
@@ -527,7 +530,7 @@ TEST_F(FmFixPrintTest, TickAllAndNoneTellWhenThereIsNothing) {
     EXPECT_EQ(w->Form->GridCarFix->currentRow(), 3);
     click(w->Form->btnSuKeum);   // ticks present: the date panel opens with today
     EXPECT_TRUE(w->Form->plSuKeum->isVisible());
-    EXPECT_EQ(w->Form->deSuday->date(), QDate::currentDate());
+    EXPECT_EQ(w->Form->deSuday->date(), qz::os::today());
     QTest::keyClick(w->Form->deSuday, Qt::Key_Escape);
     EXPECT_FALSE(w->Form->plSuKeum->isVisible());
     click(w->Form->btnAllCls);

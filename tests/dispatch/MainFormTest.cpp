@@ -7,6 +7,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/MainForm.h"
 #include "dispatch/StatisticsForm.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/report/preview/Preview.h"
@@ -121,7 +122,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             opened = true;
             const TMainForm::LineFields &l = f->lines[0];
             EXPECT_EQ(l.item->text(), u"거래내역"_s);
-            EXPECT_EQ(l.monthDay->text(), QDate::currentDate().toString(u"MM-dd"_s));
+            EXPECT_EQ(l.monthDay->text(), qz::os::today().toString(u"MM-dd"_s));
             EXPECT_EQ(l.quantity->text(), u"1"_s);
             EXPECT_EQ(l.unitPrice->text(), QString::fromUtf16(c.price));
             EXPECT_EQ(l.supply->text(), QString::fromUtf16(c.supply));
@@ -138,7 +139,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             EXPECT_EQ(f->T_NUMBER->currentText(), kClientNo);
             EXPECT_EQ(f->t_company->text(), u"동해토건"_s);
             EXPECT_EQ(f->t_president->text(), u"이사장"_s);
-            EXPECT_EQ(f->t_date->date(), QDate::currentDate());
+            EXPECT_EQ(f->t_date->date(), qz::os::today());
             EXPECT_EQ(f->t_kind->currentText(), u"청구"_s);
             EXPECT_TRUE(f->R2->isChecked());
             EXPECT_EQ(f->windowTitle(), u"세금계산서 발행"_s);
@@ -161,13 +162,15 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
     qz::test::typeDate(stats->Form->DeGiGan2, u"2024-03-31"_s);
     bool opened = false;
     QDate date;
-    const auto watch = [&] {
+    const auto watch = [&](QObject *untilGone) {
         opened = false;
-        qz::test::whenModal<TMainForm>([&](TMainForm *f) {
-            opened = true;
-            date = f->t_date->date();
-            f->close();
-        }, 30);
+        qz::test::whenModal<TMainForm>(
+            [&](TMainForm *f) {
+                opened = true;
+                date = f->t_date->date();
+                f->close();
+            },
+            500, untilGone);
     };
     const struct {
         const char *what;
@@ -192,9 +195,10 @@ TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
         if (QString::fromUtf16(c.name).isEmpty()) stats->Form->EdBusiness->clear();
         if (QString::fromUtf16(c.issueDate).isEmpty()) stats->Form->deMyeongSe->clearDate();
         else qz::test::typeDate(stats->Form->deMyeongSe, QString::fromUtf16(c.issueDate));
-        watch();
+        // The window opens modally inside the click, or not at all.
+        QObject watching;
+        watch(&watching);
         click(stats->Form->btnTaxCal);
-        QTest::qWait(50);
         if (!c.message) {
             EXPECT_TRUE(opened);
             EXPECT_EQ(date, QDate(2009, 3, 5));
@@ -266,7 +270,7 @@ TEST_F(MainFormTest, ChangesRecomputeOnlyTheirLineAndTheTotals) {
     EXPECT_EQ(form->t1_number->currentText(), QString());
     EXPECT_EQ(form->t_company->text(), QString());
     EXPECT_EQ(form->t_kind->currentText(), u"청구"_s);
-    EXPECT_EQ(form->t_date->date(), QDate::currentDate());
+    EXPECT_EQ(form->t_date->date(), qz::os::today());
     EXPECT_TRUE(form->t1_number->hasFocus());
 }
 

@@ -5,6 +5,7 @@
 #include "dispatch/FmPrDayBaecha.h"
 #include "dispatch/FmPrMonth.h"
 #include "dispatch/Performance.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/sheet/SheetOpener.h"
@@ -184,7 +185,7 @@ TEST_F(MaeMonthTest, SearchShowsTheYearAndRefusesWithoutAMonthCount) {
     seedYear();
     open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("개인별 실적 현황"));
-    EXPECT_EQ(w->cbYear_1->currentText(), QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(w->cbYear_1->currentText(), QString::number(qz::os::today().year()));
     EXPECT_EQ(w->cbYear_1->count(), 33);
     EXPECT_TRUE(w->PlDisplay->isVisible());
 
@@ -237,7 +238,7 @@ TEST_F(MaeMonthTest, PreviewAndExportOfTheSearchedYear) {
     const qz::report::Document doc = qz::report::PreviewScript::previewed().first();
     EXPECT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.textsNamed(u"QrLbTitle"), QStringList{QStringLiteral("2024년도 개인별 실적 현황(종합)")});
-    EXPECT_EQ(doc.textsNamed(u"QrLbDate"), QStringList{QStringLiteral("출력일 : ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    EXPECT_EQ(doc.textsNamed(u"QrLbDate"), QStringList{QStringLiteral("출력일 : ") + qz::os::today().toString(QStringLiteral("yyyy-MM-dd"))});
     // The name on an operator's first line only; empty months print 0; 25 lines on the page.
     EXPECT_EQ(doc.textsNamed(u"NAME"), (QStringList{QStringLiteral("김철수"), QStringLiteral("홍길동"), QStringLiteral("계")}));
     EXPECT_EQ(doc.textsNamed(u"GUBUN").size(), 16);
@@ -384,7 +385,7 @@ TEST_F(DayResultTest, WithoutADispatchTeamNothingPrints) {
 
     // A new window starts on today.
     TfmCarBaeChaSt fresh;
-    EXPECT_EQ(fresh.DeStartDay->date(), QDate::currentDate());
+    EXPECT_EQ(fresh.DeStartDay->date(), qz::os::today());
     EXPECT_EQ(TFmPrDayBaecha::WeekdayName(QDate(2024, 1, 1)), QStringLiteral("월요일"));
 }
 

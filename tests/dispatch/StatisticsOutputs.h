@@ -12,6 +12,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/Statement.h"
 #include "dispatch/StatisticsForm.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
@@ -47,7 +48,7 @@ inline QStringList list(std::initializer_list<const char16_t *> texts) {
     return out;
 }
 
-inline QString today() { return StatementDateText(QDate::currentDate()); }
+inline QString today() { return StatementDateText(qz::os::today()); }
 
 class StatisticsOutputs : public qz::test::DispatchFixture {
 public:

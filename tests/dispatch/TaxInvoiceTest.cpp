@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
+#include "platform/os/Today.h"
 #include "platform/ui/MessageBox.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
@@ -484,6 +485,7 @@ protected:
 };
 
 TEST_F(OlderDatabase, AmountsWidenAndSharedKeysAreRekeyedBeforeTheKey) {
+    const qz::os::FixedToday day(QDate(2026, 4, 30));   // a row without a readable date is keyed by today
     addRow(u"2009-03-050"_s, u"2009-03-05"_s, u"가"_s);
     addRow(u"2009-03-050"_s, u"2009-03-05"_s, u"나"_s);   // the count repeated after a delete
     addRow(u"2009-03-051"_s, u"2009-03-05"_s, u"다"_s);
@@ -501,7 +503,7 @@ TEST_F(OlderDatabase, AmountsWidenAndSharedKeysAreRekeyedBeforeTheKey) {
     EXPECT_EQ(db.scalar(u"select t_key from taxmain where t_company = '라'"_s), u"2009-03-070"_s);
     const QString moved = db.scalar(u"select max(t_key) from taxmain where t_company in ('가', '나')"_s);
     EXPECT_EQ(moved, u"2009-03-052"_s);
-    EXPECT_TRUE(db.scalar(u"select t_key from taxmain where t_company = '마'"_s).startsWith(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
+    EXPECT_TRUE(db.scalar(u"select t_key from taxmain where t_company = '마'"_s).startsWith(u"2026-04-30"_s));
     EXPECT_EQ(db.scalar(u"select count(*) from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME = 'TAXMAIN' "
                         "and RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"_s),
               u"1"_s);

@@ -3,20 +3,20 @@
 #include "fleet/AlarmRules.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmCarAlarm.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TableWatch.h"
 #include "shell/FmAlarmShow.h"
 #include "shell/StartupAlarms.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 
 #include <QCheckBox>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QLineEdit>
 
@@ -245,12 +245,12 @@ TEST_F(AlarmTest, ADateRuleSavedHereComesUpAfterTheLogin) {
     EXPECT_TRUE(w->DeAlarm->isVisible());
     EXPECT_FALSE(w->CeAlArm->isVisible());
     type(w->EdAlarmName, QStringLiteral("정기점검"));
-    w->DeAlarm->setDate(QDate::currentDate().addDays(3));
+    w->DeAlarm->setDate(qz::os::today().addDays(3));
     w->RgGiJun->setItemIndex(0);
     type(w->CeDay, QStringLiteral("3"));
     click(w->btnSave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
-    EXPECT_EQ(scalarOf("select RunValue from CarAlarm"), qz::db::dateText(QDate::currentDate()));
+    EXPECT_EQ(scalarOf("select RunValue from CarAlarm"), qz::db::dateText(qz::os::today()));
 
     QString listed;
     qz::test::whenModal<TFmAlarmShow>([&](TFmAlarmShow *show) {
@@ -384,18 +384,21 @@ TEST_F(AlarmTest, AVehicleMoveFindsALostLinkAndReadsTheRulesAgain) {
     TFmCarAlarm *w = openRules();
     ASSERT_TRUE(w->GridCar->locateKey(kCar));
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
-    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
+    QWidget other;
+    int otherReads = 0;
+    new qz::ui::TableWatch(&other, {u"CARFIX"}, [&] { ++otherReads; });
+    other.show();
 
     // The link dropped while the window stood: said so, reconnected, the new vehicle's rules read.
     DM->AdoConnR.disconnect();
     ASSERT_TRUE(w->GridCar->locateKey(kCar2));
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 0) << "the rules of the vehicle left are no longer shown";
-    QCoreApplication::processEvents();
+    qz::test::settle();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다.")});
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     EXPECT_EQ(w->GridCar->currentKey(), kCar2);
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 1);
-    EXPECT_EQ(restored.count(), 1) << "the other windows hear of the reconnect";
+    EXPECT_EQ(otherReads, 1) << "the other windows read their lists again";
 
     // A move on a live link asks nothing.
     MessageBox::Script::clear();
@@ -407,7 +410,7 @@ TEST_F(AlarmTest, AVehicleMoveFindsALostLinkAndReadsTheRulesAgain) {
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();
     ASSERT_TRUE(w->GridCar->locateKey(kCar2));
-    QCoreApplication::processEvents();
+    qz::test::settle();
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다."),
                                     QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r하단 오른쪽의 \"재검색\"을 "
                                                    "눌러 다시 자료를 불러오세요.")}));

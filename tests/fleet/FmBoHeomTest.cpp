@@ -11,6 +11,9 @@
 #include "platform/ui/RadioGroup.h"
 #include "app/LoginState.h"
 #include "support/OlderDatabase.h"
+#include "support/TempDb.h"
+#include "platform/ui/Guarded.h"
+#include "app/DM.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -717,6 +720,50 @@ TEST_F(FmBoHeomTest, TheKeyShowsBesideTheNameACoverageTickMovesOnAndPeriodsShowW
     find(kCar, QStringLiteral("2026-01-05"));
     EXPECT_EQ(w->Contract->RgCoverage[0]->itemIndex(), 0);
     EXPECT_EQ(QApplication::focusWidget(), w->Contract->EdInSuNo);
+}
+
+// A contract or its ledger written elsewhere, or the connection reopened by another
+// window: the contract shown is read again as it was searched, unless something was
+// typed into it since; then what is typed stays.
+TEST_F(FmBoHeomTest, AContractWrittenElsewhereIsReadAgainUnlessTypedInto) {
+    const qint64 key = contractWithAPayment();
+    ASSERT_GT(key, 0);
+    MessageBox::Script::clear();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+    w->Contract->EdBiGo2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->Contract->EdBiGo2);
+    exec(QStringLiteral("update BoHeom set InSuCompany='다른화재' where AddNo=%1").arg(key));
+    qz::test::settle();
+    EXPECT_EQ(w->Contract->EdInSuCompany->text(), QStringLiteral("다른화재"));
+    EXPECT_EQ(QApplication::focusWidget(), w->Contract->EdBiGo2) << "the focus stays where the user works";
+    EXPECT_EQ(w->LoadedKey(), key);
+
+    // Another PC's change comes with the reopen of the connection.
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("update BoHeom set InSuUser='새담당' where AddNo=%1").arg(key));
+    QWidget other;
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
+    qz::test::settle();
+    EXPECT_EQ(w->Contract->EdInSuUser->text(), QStringLiteral("새담당"));
+
+    type(w->Contract->EdInSuTel, QStringLiteral("02-555-0000"));
+    exec(QStringLiteral("update BoHeom set InSuCompany='세번째화재' where AddNo=%1").arg(key));
+    qz::test::settle();
+    EXPECT_EQ(w->Contract->EdInSuTel->text(), QStringLiteral("02-555-0000"));
+    EXPECT_EQ(w->Contract->EdInSuCompany->text(), QStringLiteral("다른화재"));
+    // A payment typed keeps the contract as shown too.
+    click(w->Ledger->BtnClear);
+    w->Contract->EdInSuTel->clear();
+    pay(QStringLiteral("2024-02-10"), 1000);
+    exec(QStringLiteral("update BoHeom set InSuCompany='네번째화재' where AddNo=%1").arg(key));
+    qz::test::settle();
+    EXPECT_EQ(w->Ledger->CeNabBuMoney->value(), 1000);
+    EXPECT_EQ(w->Contract->EdInSuCompany->text(), QStringLiteral("다른화재"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 TEST_F(FmBoHeomTest, GradeBReadsOnly) {

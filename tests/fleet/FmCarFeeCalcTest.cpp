@@ -2,8 +2,10 @@
 
 #include "app/DM.h"
 #include "fleet/FmCarFeeCalc.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PickList.h"
 #include "registers/VehicleLookup.h"
@@ -146,23 +148,35 @@ TEST_F(FmCarFeeCalcTest, EachKindShowsItsOwnFilters) {
 }
 
 TEST_F(FmCarFeeCalcTest, DatePresetsFillThePeriod) {
-    open(0);
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(w->DeGiGan1->date(), today);
-    EXPECT_EQ(w->DeGiGan2->date(), today);
-    choose(w->RgDate, 1);
-    EXPECT_EQ(w->DeGiGan1->date(), QDate(today.year(), today.month(), 1));
-    EXPECT_EQ(w->DeGiGan2->date(), QDate(today.year(), today.month(), today.daysInMonth()));
-    choose(w->RgDate, 2);
-    const QDate before = today.addMonths(-1);
-    EXPECT_EQ(w->DeGiGan1->date(), QDate(before.year(), before.month(), 1));
-    EXPECT_EQ(w->DeGiGan2->date(), QDate(before.year(), before.month(), before.daysInMonth()));
-    choose(w->RgDate, 3);
-    EXPECT_EQ(w->DeGiGan1->dateText(), QStringLiteral("%1-01-01").arg(today.year()));
-    EXPECT_EQ(w->DeGiGan2->dateText(), QStringLiteral("%1-12-31").arg(today.year()));
+    // A month's last day at the turn of a year, and the day after a short February.
+    struct Case {
+        QDate today;
+        const char *month, *monthEnd, *previous, *previousEnd, *year;
+    };
+    const Case cases[] = {
+        {QDate(2027, 1, 31), "2027-01-01", "2027-01-31", "2026-12-01", "2026-12-31", "2027"},
+        {QDate(2024, 3, 31), "2024-03-01", "2024-03-31", "2024-02-01", "2024-02-29", "2024"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        const qz::os::FixedToday day(c.today);
+        open(0);
+        EXPECT_EQ(w->DeGiGan1->date(), c.today);
+        EXPECT_EQ(w->DeGiGan2->date(), c.today);
+        const auto period = [&] { return w->DeGiGan1->dateText() + u'~' + w->DeGiGan2->dateText(); };
+        choose(w->RgDate, 1);
+        EXPECT_EQ(period(), QString::fromLatin1(c.month) + u'~' + QString::fromLatin1(c.monthEnd));
+        choose(w->RgDate, 2);
+        EXPECT_EQ(period(), QString::fromLatin1(c.previous) + u'~' + QString::fromLatin1(c.previousEnd));
+        choose(w->RgDate, 3);
+        EXPECT_EQ(period(), QStringLiteral("%1-01-01~%1-12-31").arg(QLatin1String(c.year)));
+        choose(w->RgDate, 0);
+        EXPECT_EQ(period(), qz::db::dateText(c.today) + u'~' + qz::db::dateText(c.today));
 
-    QTest::keyClick(w->DeGiGan1, Qt::Key_F12);
-    EXPECT_FALSE(w->isVisible()) << "F12 closes the window";
+        QTest::keyClick(w->DeGiGan1, Qt::Key_F12);
+        EXPECT_FALSE(w->isVisible()) << "F12 closes the window";
+        delete w.data();
+    }
 }
 
 TEST_F(FmCarFeeCalcTest, EveryKindChecksItsDatesAndTheVehicleBeforeItOpensAnything) {

@@ -3,13 +3,15 @@
 #include "fleet/FmCarFee.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ItemCombo.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "support/TempDb.h"
 #include "platform/db/Connection.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 using qz::test::kDay;
 using qz::test::kOtherDay;
@@ -125,15 +127,54 @@ TEST_F(FmCarFeeTest, ItemsReadAfterALostOpeningNeverTakeTheRowsOwnItemsPlace) {
     EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("주차비"));
 }
 
-TEST_F(FmCarFeeTest, AnotherWindowsReconnectSearchesAgainButNotItsOwn) {
+// Another window reopened the lost connection: the list is read again and what is
+// typed stays in the fields. The window's own search that reopened it reads once.
+TEST_F(FmCarFeeTest, AnotherWindowsReconnectReadsTheListAgainButNotItsOwn) {
     open();
+    type(w->EdCarNo, kCar);
+    enter(w->CeFee, QStringLiteral("7000"));
+    // An expense another PC saved while the link was down.
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) "
+                                      "values ('%1', '%2', '주차비', 500, 'KIM')").arg(kDay, kCar));
+    QWidget other;
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
+    qz::test::settle();
+    EXPECT_EQ(w->GridCarFix->rowCount(), 1);
+    EXPECT_EQ(w->EdCarNo->text(), kCar);
+    EXPECT_EQ(w->CeFee->value(), 7000);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+
+    QSignalSpy reads(w->GridCarFix->model(), &QAbstractItemModel::modelReset);
+    DM->AdoConnR.disconnect();
+    click(w->BtnSearch);
+    qz::test::settle();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(reads.count(), 1) << "its own search read the list; nothing read it again after";
+}
+
+// A list no search could read (the connection was down) is read for the day as typed
+// once another window brings the connection back.
+TEST_F(FmCarFeeTest, AListNoSearchCouldReadIsReadWhenAnotherWindowReconnects) {
     exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) values (:P1, :P2, '주차비', 500, 'KIM')"),
          {kDay, kCar});
-    emit qz::app::changes().connectionRestored(w);
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
+    DM->AdoConnR.disconnect();
+    open();
+    EXPECT_EQ(shown().size(), 1) << "the search says it could not read";
     EXPECT_EQ(w->GridCarFix->rowCount(), 0);
-    QObject other;
-    emit qz::app::changes().connectionRestored(&other);
+    MessageBox::Script::clear();
+
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/DATA/"));
+    QWidget other;
+    ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
+    qz::test::settle();
     EXPECT_EQ(w->GridCarFix->rowCount(), 1);
+    EXPECT_EQ(w->CbFeeList->items().size(), 3) << "the items the opening could not read";
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 TEST_F(FmCarFeeTest, GradeBReadsOnly) {

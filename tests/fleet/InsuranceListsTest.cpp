@@ -3,6 +3,7 @@
 #include "fleet/FmBoHeomSt.h"
 #include "fleet/FmBoNapbuDate.h"
 #include "fleet/FmExpirCheck.h"
+#include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/DateEdit.h"
@@ -215,7 +216,7 @@ TEST_F(ListsTest, TheSubscriptionListShowsTheLatestContractPrintedAndExported) {
     EXPECT_EQ(doc.pages[1].detailCount(true), 23);
     EXPECT_EQ(doc.pages[0].find(u"QrLbTitle")->text, QStringLiteral("보험 가입 현황"));
     EXPECT_EQ(doc.pages[0].find(u"QrLbDate")->text,
-              QDate::currentDate().toString(QStringLiteral("yyyy년 MM월 dd일")));
+              qz::os::today().toString(QStringLiteral("yyyy년 MM월 dd일")));
     EXPECT_EQ(doc.pages[0].findAll(u"GIGANDATE2").front()->text, QStringLiteral("2024-12-31"));
     EXPECT_EQ(doc.pages[0].findAll(u"TOTALCOIN").front()->text, QStringLiteral("1,234,000"));
 
@@ -240,6 +241,24 @@ TEST_F(ListsTest, TheSubscriptionListShowsTheLatestContractPrintedAndExported) {
     EXPECT_EQ(s.at(4, 4).text, QStringLiteral("2024-12-31"));
     EXPECT_EQ(s.at(4, 7).text, QStringLiteral("2024-06-01"));
     EXPECT_FALSE(s.has(29, 1)) << "25 rows from row 4";
+}
+
+// The list read last follows the contracts saved elsewhere in the program.
+TEST_F(ListsTest, TheSubscriptionListIsReadAgainAfterAContractIsSavedElsewhere) {
+    contract(1, QStringLiteral("A-1"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    subscriptions = new TFmBoHeomSt;
+    subscriptions->show();
+    click(subscriptions->PrintBtn);
+    ASSERT_EQ(subscriptions->Grid_Consul->rowCount(), 1);
+    contract(2, QStringLiteral("B-2"), QStringLiteral("2024-02-01"), QStringLiteral("2025-01-31"));
+    qz::test::settle();
+    EXPECT_EQ(subscriptions->Grid_Consul->rowCount(), 2);
+    // The latest contract of a vehicle only, as the box says.
+    contract(3, QStringLiteral("A-1"), QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"));
+    qz::test::settle();
+    EXPECT_EQ(subscriptions->Grid_Consul->rowCount(), 2);
+    EXPECT_EQ(subscriptions->Grid_Consul->model()->field(0, QStringLiteral("GIGANDATE2")).asText(), QStringLiteral("2025-12-31"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
 TEST_F(ListsTest, PaymentsOfAPeriodCarryTheirOrdinalAmongAllTheContractsPayments) {

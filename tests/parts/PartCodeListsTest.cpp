@@ -4,6 +4,7 @@
 #include "parts/FmUpChe.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/TableChanges.h"
+#include "platform/os/Today.h"
 #include "support/TempDb.h"
 #include "app/LoginState.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 using qz::ui::MessageBox;
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString today() { return qz::os::today().toString(QStringLiteral("yyyy-MM-dd")); }
 
 class PartClassesTest : public qz::test::PartsFixture {
 protected:

@@ -7,6 +7,7 @@
 #include "parts/PartListKit.h"
 #include "parts/PartLists.h"
 #include "parts/PartStock.h"
+#include "platform/os/Today.h"
 #include "platform/report/Document.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/sheet/SheetOpener.h"
@@ -227,7 +228,7 @@ TEST_F(PartListsTest, MovementsTakeTheLatestPriceOfThePeriod) {
 
 TEST_F(PartListsTest, StockWindowSearchesFiltersFindsAndRefusesBadDates) {
     auto *w = showWindow(new TFmJaeKo);
-    EXPECT_EQ(w->DateEdit->date(), QDate::currentDate());
+    EXPECT_EQ(w->DateEdit->date(), qz::os::today());
     EXPECT_EQ(w->GridJaeKo->rowCount(), 0);   // showing does not search
     EXPECT_EQ(w->CbHighClass->currentText(), QStringLiteral("전체"));
     EXPECT_EQ(w->CbHighClass->count(), 3);

@@ -2,6 +2,7 @@
 
 #include "common/DateSerialKey.h"
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmBaljucher.h"
@@ -95,6 +96,8 @@ protected:
         click(w->AddBtn);
     }
 
+    // New rows are keyed by today's date.
+    qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     qz::sheet::Opener::Script opener{true};
@@ -131,7 +134,7 @@ TEST_P(FirmRegisterTest, TwoWindowsAndAnotherPcAddingOnTheSameDayGetDistinctKeys
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
     otherPc.startTransaction();
-    const QString otherKey = WriteWithDateSerialKey(otherPc, reg().table, QStringLiteral("CUSTNO"), QDate::currentDate(),
+    const QString otherKey = WriteWithDateSerialKey(otherPc, reg().table, QStringLiteral("CUSTNO"), qz::os::today(),
                                                     [&](const QString &key) {
                                                         qz::db::Query q(otherPc, QStringLiteral("insert into %1 (CUSTNO, CARNO) "
                                                                                                 "values (:K, :N)")

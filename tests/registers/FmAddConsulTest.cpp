@@ -5,13 +5,14 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/TableWatch.h"
 #include "registers/FmAddConsul.h"
 #include "registers/OperatorDetails.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/SheetFile.h"
+#include "support/TempDb.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -524,19 +525,41 @@ TEST_F(FmAddConsulTest, ExportsOfTheListAndOfTheShownDetails) {
 }
 
 TEST_F(FmAddConsulTest, SearchesAgainAfterAReconnect) {
+    const qint64 kim = store(QStringLiteral("김기사"), QStringLiteral("001"));
+    storeFamily(kim, QStringLiteral("김기사"), QStringLiteral("김부인"));
     open();
-    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
-    // Another window reopened the connection: the list is read again.
-    store(QStringLiteral("김기사"), QStringLiteral("001"));
-    emit qz::app::changes().connectionRestored(nullptr);
-    EXPECT_EQ(w->Grid_Consul->rowCount(), 1);
-    // Its own search reopened it: the others are told, once.
-    restored.clear();
+    chooseRow(w->Grid_Consul, QStringLiteral("NAME"), QStringLiteral("김기사"));
+    ASSERT_EQ(w->takenKey(), kim);
+    type(w->Ed_Tel, QStringLiteral("입력 중"));
+    // An operator another PC added while the link was down.
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("insert into CONSULTANT (NAME, SCODE, USERNO) values ('이기사', '002', 'KIM')"));
+
+    // Another window reopened the connection: the list is read again on the operator it
+    // stood on; the fields, the operator taken in and his details stay.
+    QWidget other;
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
+    qz::test::settle();
+    EXPECT_EQ(w->Grid_Consul->rowCount(), 2);
+    EXPECT_EQ(w->Grid_Consul->currentField(QStringLiteral("NAME")).asText().trimmed(), QStringLiteral("김기사"));
+    EXPECT_EQ(w->takenKey(), kim);
+    EXPECT_EQ(w->Ed_Tel->text(), QStringLiteral("입력 중"));
+    ASSERT_GT(w->Grid_Education->rows()->rowCount(), 0);
+    EXPECT_FALSE(w->Grid_Education->rows()->isBlank(0)) << "the family of the operator taken in";
+
+    // Its own search reopened it: the other windows read their lists again.
+    QWidget lister;
+    int reads = 0;
+    new qz::ui::TableWatch(&lister, {u"CAR"}, [&] { ++reads; });
+    lister.show();
     DM->AdoConnR.disconnect();
     click(w->BtnSearch);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
-    ASSERT_EQ(restored.count(), 1);
-    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), w.data());
+    qz::test::settle();
+    EXPECT_EQ(reads, 1);
     // A connection that cannot come back: one message.
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();

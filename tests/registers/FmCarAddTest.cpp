@@ -4,16 +4,18 @@
 #include "platform/report/preview/Preview.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "registers/FmCarAdd.h"
 #include "registers/InspectionPeriodPanel.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 #include "support/AppFixture.h"
 #include "support/SheetFile.h"
+#include "support/TempDb.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -23,7 +25,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -326,15 +327,18 @@ TEST_F(FmCarAddTest, SearchErrorsAreShownOnceAndALostConnectionIsReopened) {
     EXPECT_TRUE(w->loadedCarNo().isEmpty());
 
     // A dropped connection is opened again and the search goes through; the other
-    // windows are told to search again.
-    QSignalSpy restored(&qz::app::changes(), &qz::app::ChangeNotifier::connectionRestored);
+    // windows read their lists again.
+    QWidget other;
+    int otherReads = 0;
+    new qz::ui::TableWatch(&other, {u"CONSULTANT"}, [&] { ++otherReads; });
+    other.show();
     DM->AdoConnR.disconnect();
     click(w->BtnSearch);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     EXPECT_EQ(w->GridCar->rowCount(), 2);
-    ASSERT_EQ(restored.count(), 1);
-    EXPECT_EQ(restored.at(0).at(0).value<QObject *>(), w.data());
+    qz::test::settle();
+    EXPECT_EQ(otherReads, 1);
 
     // A connection that cannot come back: one message.
     MessageBox::Script::clear();
@@ -343,6 +347,32 @@ TEST_F(FmCarAddTest, SearchErrorsAreShownOnceAndALostConnectionIsReopened) {
     click(w->BtnSearch);
     EXPECT_EQ(MessageBox::Script::shownTexts(),
               QStringList{QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요.")});
+}
+
+// Another window reopened the lost connection: the list is read again on the vehicle
+// it stood on, and what is typed into the fields stays.
+TEST_F(FmCarAddTest, AnotherWindowsReconnectReadsTheListAgainAndKeepsWhatIsTyped) {
+    store(QStringLiteral("A-1"));
+    store(QStringLiteral("B-2"));
+    open();
+    chooseRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("B-2"));
+    ASSERT_EQ(w->loadedCarNo(), QStringLiteral("B-2"));
+    type(w->edBoss, QStringLiteral("입력 중"));
+    // A vehicle another PC added while the link was down.
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("insert into Car (CARNO) values ('C-3')"));
+
+    QWidget other;
+    DM->AdoConnR.disconnect();
+    ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
+    qz::test::settle();
+    EXPECT_EQ(w->GridCar->rowCount(), 3);
+    EXPECT_EQ(w->GridCar->currentField(QStringLiteral("CARNO")).asText(), QStringLiteral("B-2"));
+    EXPECT_EQ(w->edBoss->text(), QStringLiteral("입력 중"));
+    EXPECT_EQ(w->loadedCarNo(), QStringLiteral("B-2"));
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
 }
 
 TEST_F(FmCarAddTest, ASearchErrorThatIsNoLostConnectionIsShownOnceWithoutReconnecting) {

@@ -3,6 +3,7 @@
 #include "dispatch/FmFixPrint.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FileDialog.h"
@@ -347,6 +348,7 @@ TEST_F(FmUserTest, FurtherNamesOpenOnlyWithTheConnection) {
 }
 
 TEST_F(FmUserTest, FurtherNamesAreKeyedByDayAndUniqueByNumber) {
+    const qz::os::FixedToday day(QDate(2026, 4, 30));
     qz::db::Query own(app.conn(), QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('본사', '111-11-11111')"));
     own.exec();
     openUser();

@@ -3,6 +3,7 @@
 // Driving the register windows as a user does: typing, clicking, picking rows.
 
 #include "platform/db/Query.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "support/Typing.h"
 
@@ -16,7 +17,7 @@
 
 namespace regtest {
 
-inline QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+inline QString today() { return qz::os::today().toString(QStringLiteral("yyyy-MM-dd")); }
 
 inline void type(QLineEdit *edit, const QString &text) {
     edit->setFocus();

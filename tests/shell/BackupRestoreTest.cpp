@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Services.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
@@ -150,11 +151,13 @@ protected:
     }
 
     QString weekdayFolder() const {
-        return backupplan::WeekdayFolder(root, backupplan::WeekdayIndex(QDate::currentDate()));
+        return backupplan::WeekdayFolder(root, backupplan::WeekdayIndex(qz::os::today()));
     }
 
     QStringList dataFiles() { return filesIn(app.file(QStringLiteral("DATA"))); }
 
+    // Backup files and folders are named after today.
+    qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     FileDialog::Script files;
@@ -178,8 +181,8 @@ TEST_F(BackupRestore, WindowStartsFromTheSettings) {
     EXPECT_FALSE(w->Rg_Copy->item(TFmBackup::Monthly)->isEnabled());
     EXPECT_TRUE(w->Rg_Copy->item(TFmBackup::ByDate)->isEnabled());
     EXPECT_FALSE(w->Btn_Backup->isEnabled());
-    EXPECT_EQ(w->Rg_ToDay->itemIndex(), backupplan::WeekdayIndex(QDate::currentDate()));
-    EXPECT_EQ(w->Me_Year->text(), QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(w->Rg_ToDay->itemIndex(), backupplan::WeekdayIndex(qz::os::today()));
+    EXPECT_EQ(w->Me_Year->text(), QString::number(qz::os::today().year()));
 
     // The date field moves the weekday; Enter in the day field stores the monthly day.
     w->De_Today->setDate(QDate(2025, 3, 2));
@@ -206,7 +209,7 @@ TEST_F(BackupRestore, WindowStartsFromTheSettings) {
 TEST_F(BackupRestore, WeekdayBackupAndRestoreBringBackEveryTable) {
     const QStringList before = dumpAll(app.conn());
     const QString file = backupWeekday();
-    EXPECT_EQ(QFileInfo(file).fileName(), backupplan::BackupFileName(QDate::currentDate()));
+    EXPECT_EQ(QFileInfo(file).fileName(), backupplan::BackupFileName(qz::os::today()));
     EXPECT_TRUE(QFileInfo::exists(weekdayFolder() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LOG")));
     EXPECT_EQ(filesIn(weekdayFolder()).size(), 2);   // the backup and its log, no temporary file
 
@@ -394,7 +397,7 @@ TEST_F(BackupRestore, DamagedForeignAndOlderFilesAreRefused) {
                         "이전 서버의 gbak으로 백업한 뒤 이 PC에서 gbak -c 로 복구하여 사용하세요.\r"
                         "(README의 \"Databases from the older program\")"),
          true},
-        {"junk backup", backupplan::BackupFileName(QDate::currentDate()), QByteArray(300000, 'y'),
+        {"junk backup", backupplan::BackupFileName(qz::os::today()), QByteArray(300000, 'y'),
          QStringLiteral("백업 화일이 손상되었거나 이 프로그램의 백업이 아니라서 복구하지 못했습니다."), true},
         {"another program's database", QStringLiteral("TARVO.FDB"), foreignDatabase(scratch.path(), false), notOurs, false},
         {"another program's backup", QStringLiteral("250301TARVO.FBK"), foreignDatabase(scratch.path(), true), notOurs, false},

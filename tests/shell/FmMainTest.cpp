@@ -1,13 +1,14 @@
 #include "platform/ui/MdiTabBar.h"
+#include "platform/os/Today.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
 #include "accounts/FmCarSupply.h"
-#include "dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRun.h"
 #include "fleet/FmBoHeom.h"
 #include "fleet/FmCarFee.h"
 #include "fleet/FmCarFix.h"
+#include "fleet/FmCarOil.h"
 #include "fleet/InsuranceContractPanel.h"
 #include "registers/FmAddConsul.h"
 #include "registers/FmCarAdd.h"
@@ -19,6 +20,7 @@
 #include "app/ConnectionProbe.h"
 #include "support/AppFixture.h"
 #include "support/Opened.h"
+#include "support/TempDb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,6 +72,8 @@ protected:
         DM->AdoConnR.disconnect();
     }
 
+    // The daily and cost windows search today's rows.
+    qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     QPointer<TFmMain> main;
@@ -300,71 +304,77 @@ TEST_F(FmMainTest, ClosingAWorkWindowFreesItAndItsTab) {
     EXPECT_EQ(main->MDITab->count(), 1);
 }
 
-TEST_F(FmMainTest, ARestoredConnectionRefreshesTheOthers) {
-    struct Case {
-        const char *by;   // the window that reopened the connection
-        int carAdd, consul, carRun, carFee, boHeom;
+// A window whose search had to reopen the lost connection: every other open window
+// that lists rows reads them again (the repair and fuel windows too), as it stands.
+TEST_F(FmMainTest, AReopenedConnectionRefreshesEveryOtherWindow) {
+    const QString today = qz::os::today().toString(QStringLiteral("yyyy-MM-dd"));
+    // What another PC saved while the link was down: no commit of this program tells it.
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    const auto onOtherPc = [&](QString sql) { otherPc.executeRaw(sql.replace(QStringLiteral("{today}"), today)); };
+    struct Window {
+        const char *name;
+        std::function<int()> shown;   // rows or the contract key the window shows
     };
-    const Case cases[] = {
-        {"CARRUN", 1, 1, 0, 1, 1},
-        {"CARBOHEOM", 1, 1, 1, 1, 0},
-        {"CARFIX", 1, 1, 1, 1, 1},   // the other tags refresh all five
+    const Window windows[] = {
+        {"vehicle register", [] { return qz::test::opened<TFmCarAdd>()->GridCar->rowCount(); }},
+        {"operator register", [] { return qz::test::opened<TFmAddConsul>()->Grid_Consul->rowCount(); }},
+        {"daily dispatch", [] { return qz::test::opened<TFmCarRun>()->GridCarFix->rowCount(); }},
+        {"other expenses", [] { return qz::test::opened<TFmCarFee>()->GridCarFix->rowCount(); }},
+        {"repairs", [] { return qz::test::opened<TFmCarFix>()->GridCarFix->rowCount(); }},
+        {"fuel", [] { return qz::test::opened<TFmCarOil>()->GridCarOil->rowCount(); }},
+        {"insurance", [] { return int(qz::test::opened<TFmBoHeom>()->LoadedKey()); }},
     };
-    makeMain();
-    int vehicles = 0;
-    for (const Case &c : cases) {
+    const struct {
+        const char *by;   // the window whose search reopens the connection
+        std::function<void()> search;
+    } cases[] = {
+        {"daily dispatch", [] { qz::test::opened<TFmCarRun>()->BtnSearchClick(); }},
+        {"insurance", [] { qz::test::opened<TFmBoHeom>()->BtnSearchClick(); }},
+        {"repairs", [] { qz::test::opened<TFmCarFix>()->BtnSearchClick(); }},
+    };
+    makeMain(QStringLiteral("YES"));
+    showMain();
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.by);
         main->RxSbCarAddClick();
-        // The vehicle register is built: a refresh shows a vehicle added behind its back.
-        app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('R%1')").arg(++vehicles));
-        const int listed = qz::test::opened<TFmCarAdd>()->GridCar->rowCount();
-        // So is the operator register.
         main->SbOilClick();
-        app.conn().executeRaw(QStringLiteral("insert into CONSULTANT (NAME, SCODE) values ('R%1', '%2')")
-                                  .arg(vehicles)
-                                  .arg(vehicles, 3, 10, QLatin1Char('0')));
-        const int operators = qz::test::opened<TFmAddConsul>()->Grid_Consul->rowCount();
         main->N6Click();
         main->sbCarFeeClick();
+        main->N9Click();
+        main->N8Click();
         main->N13Click();
         // The insurance window searched a vehicle and date that had no contract yet.
         qz::test::opened<TFmBoHeom>()->Contract->EdCarNo->setText(QStringLiteral("R1"));
         qz::test::opened<TFmBoHeom>()->BtnSearchClick();
-        ASSERT_EQ(qz::test::opened<TFmBoHeom>()->LoadedKey(), 0);
-        main->N9Click();   // not one of the five
-        // The daily window's and the cost windows' searches show themselves in their
-        // lists: rows added meanwhile.
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        CarMileRow row;
-        row.StartDay = today;
-        row.EnterName = QStringLiteral("대한건설");
-        row.UserNo = QStringLiteral("KIM");
-        InsertCarMile(DM->AdoConnR, row);
-        app.conn().executeRaw(QStringLiteral("insert into BoHeom (ADDNO, CARNO, GYEYAKDATE) values (7, 'R1', '%1')").arg(today));
-        for (const char *table : {"CarFee", "CarFix"})
-            app.conn().executeRaw(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', 'R1', 'KIM')")
-                                      .arg(QLatin1String(table), today));
-        ASSERT_EQ(qz::test::opened<TFmCarRun>()->GridCarFix->rowCount(), 0);   // the frame is hidden: nothing searched yet
-        ASSERT_EQ(qz::test::opened<TFmCarFee>()->GridCarFix->rowCount(), 0);
-        const QString by = QString::fromLatin1(c.by);
-        QObject *sender = by == QLatin1String("CARRUN")      ? static_cast<QObject *>(qz::test::opened<TFmCarRun>().data())
-                          : by == QLatin1String("CARBOHEOM") ? static_cast<QObject *>(qz::test::opened<TFmBoHeom>().data())
-                                                             : static_cast<QObject *>(qz::test::opened<TFmCarFix>().data());
-        emit qz::app::changes().connectionRestored(sender);
-        EXPECT_EQ(qz::test::opened<TFmCarAdd>()->GridCar->rowCount() - listed, c.carAdd);
-        EXPECT_EQ(qz::test::opened<TFmAddConsul>()->Grid_Consul->rowCount() - operators, c.consul);
-        EXPECT_EQ(qz::test::opened<TFmCarRun>()->GridCarFix->rowCount() > 0, c.carRun == 1);
-        EXPECT_EQ(qz::test::opened<TFmCarFee>()->GridCarFix->rowCount() > 0, c.carFee == 1);
-        EXPECT_EQ(qz::test::opened<TFmBoHeom>()->LoadedKey() == 7, c.boHeom == 1);
-        EXPECT_EQ(qz::test::opened<TFmCarFix>()->GridCarFix->rowCount(), 0);
-        app.conn().executeRaw(QStringLiteral("delete from CarFee"));
-        app.conn().executeRaw(QStringLiteral("delete from BoHeom"));
+        qz::test::settle();
+        std::vector<int> before;
+        for (const Window &w : windows) before.push_back(w.shown());
+        ASSERT_EQ(before.back(), 0);
+
+        onOtherPc(QStringLiteral("insert into Car (CARNO) values ('R1')"));
+        onOtherPc(QStringLiteral("insert into CONSULTANT (NAME, SCODE) values ('다른기사', '901')"));
+        onOtherPc(QStringLiteral("insert into CarMile (StartDay, EnterName, UserNo) values ('{today}', '대한건설', 'KIM')"));
+        for (const char *table : {"CarFee", "CarFix", "CarOil"})
+            onOtherPc(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('{today}', 'R1', 'KIM')")
+                          .arg(QLatin1String(table)));
+        onOtherPc(QStringLiteral("insert into BoHeom (ADDNO, CARNO, GYEYAKDATE) values (7, 'R1', '{today}')"));
+        DM->AdoConnR.disconnect();   // the next search opens it again
+        c.search();
+        EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+        qz::test::settle();
+        for (size_t i = 0; i < std::size(windows); ++i) {
+            SCOPED_TRACE(windows[i].name);
+            EXPECT_GT(windows[i].shown(), before[i]);
+        }
+
+        for (const char *table : {"Car", "CONSULTANT", "CarMile", "CarFee", "CarFix", "CarOil", "BoHeom"})
+            otherPc.executeRaw(QStringLiteral("delete from %1").arg(QLatin1String(table)));
         main->MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(qz::test::opened<TFmCarRun>().isNull());
     }
-    // Closed windows are simply left out.
-    emit qz::app::changes().connectionRestored(nullptr);
 }
 
 TEST_F(FmMainTest, ProbeConnectionReconnectsOnceOrSaysSo) {

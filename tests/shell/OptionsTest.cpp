@@ -101,14 +101,29 @@ TEST_F(Options, VehicleManagementSwitchesTheMainWindowAtOnce) {
     EXPECT_FALSE(main->MnParts->menuAction()->isVisible());
     EXPECT_FALSE(main->N3->isVisible());
     EXPECT_EQ(main->RxSpClose->x(), main->RxSpeedButton7->x() + main->RxSpeedButton7->width() + 3);
-    ASSERT_FALSE(heard.isEmpty());
+    ASSERT_EQ(heard.count(), 1);
     EXPECT_FALSE(heard.last().at(0).toBool());
+    EXPECT_FALSE(qz::app::VehicleManagementOn());
 
     QTest::mouseClick(w->CbCar, Qt::LeftButton);
     EXPECT_EQ(read("CARMANAGE"), QStringLiteral("YES"));
     EXPECT_TRUE(main->VehicleManagementOn());
     EXPECT_TRUE(main->MnExpiry->menuAction()->isVisible());
     EXPECT_EQ(main->RxSpClose->x(), main->sbCarFind->x() + main->sbCarFind->width() + 2);
+}
+
+// The main window only shows the switch it hears: it does not set it, so nothing is
+// told again from inside the telling.
+TEST_F(Options, TheMainWindowShowsTheSwitchItHearsWithoutTellingItAgain) {
+    folder.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+    main = new TFmMain;
+    main->show();
+    ASSERT_TRUE(qz::app::VehicleManagementOn());
+    QSignalSpy heard(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged);
+    emit qz::app::changes().vehicleManagementChanged(false);
+    EXPECT_FALSE(main->VehicleManagementOn());
+    EXPECT_EQ(heard.count(), 1);
+    EXPECT_TRUE(qz::app::VehicleManagementOn()) << "the setting stays as whoever sets it left it";
 }
 
 // A settings file that cannot be written: the box goes back and the user is told;

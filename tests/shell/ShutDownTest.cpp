@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "shell/BackupPlan.h"
@@ -58,12 +59,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !main->isVisible();
     }
-    QString todaysFile() const { return backupplan::BackupFileName(QDate::currentDate()); }
+    QString todaysFile() const { return backupplan::BackupFileName(qz::os::today()); }
     QString weekdayFolder() const {
-        return backupplan::WeekdayFolder(root, backupplan::WeekdayIndex(QDate::currentDate()));
+        return backupplan::WeekdayFolder(root, backupplan::WeekdayIndex(qz::os::today()));
     }
     QString monthFolder() const {
-        const QDate t = QDate::currentDate();
+        const QDate t = qz::os::today();
         return backupplan::MonthFolder(root, t.year(), t.month());
     }
 
@@ -78,6 +79,8 @@ protected:
         return DM->AdoConnR.params().host == QLatin1String("LOCALHOST");
     }
 
+    // A day in the middle of a month; a test that needs another day fixes its own.
+    qz::os::FixedToday day{QDate(2026, 9, 16)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     QString root;
@@ -148,27 +151,38 @@ TEST_F(ShutDown, ServerPcWithAWindowOpenStaysOpen) {
 TEST_F(ShutDown, ServerPcOnTheMonthlyDayMakesBothBackups) {
     QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     ASSERT_TRUE(throughServer(password));
-    const QDate today = QDate::currentDate();
-    setKelm(QStringLiteral("AUTO_BACKUP_DAY"), QString::number(today.day()));
-    setKelm(QStringLiteral("NEXT_BACKUP_DAY"), today.toString(QStringLiteral("yyyy-MM-d")));
+    setKelm(QStringLiteral("AUTO_BACKUP_DAY"), QStringLiteral("16"));
+    setKelm(QStringLiteral("NEXT_BACKUP_DAY"), QStringLiteral("2026-09-16"));
     MessageBox::Script::queueYes();   // the backup question, after the exit's
     ASSERT_TRUE(closeMain());
     EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{kExit, kAsk, kDone, kMonthly, kDone}));
-    EXPECT_GT(QFileInfo(weekdayFolder() + QLatin1Char('/') + todaysFile()).size(), 0);
-    EXPECT_GT(QFileInfo(monthFolder() + QLatin1Char('/') + todaysFile()).size(), 0);
-    EXPECT_EQ(kelm(QStringLiteral("NEXT_BACKUP_DAY")),
-              backupplan::NextMonthlyDate(today, today.day()).toString(QStringLiteral("yyyy-MM-dd")));
-    EXPECT_EQ(kelm(QStringLiteral("NOW_BACKUP_DAY")), today.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_GT(QFileInfo(root + QStringLiteral("/요일/수요일/260916TARVO.FBK")).size(), 0);
+    EXPECT_GT(QFileInfo(root + QStringLiteral("/연도/2026/9월/260916TARVO.FBK")).size(), 0);
+    EXPECT_EQ(kelm(QStringLiteral("NEXT_BACKUP_DAY")), QStringLiteral("2026-10-16"));
+    EXPECT_EQ(kelm(QStringLiteral("NOW_BACKUP_DAY")), QStringLiteral("2026-09-16"));
     // The backup file is the program's user's, written while the server held the database.
     EXPECT_EQ(QFileInfo(monthFolder() + QLatin1Char('/') + todaysFile()).ownerId(), QFileInfo(app.dir()).ownerId());
 }
 
+// A monthly day past the month's end falls on its last day; the next one is that day of the next month.
+TEST_F(ShutDown, ServerPcOnAMonthsLastDayMakesTheMonthlyBackupOfALaterDay) {
+    QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
+    const qz::os::FixedToday lastDay(QDate(2026, 9, 30));
+    ASSERT_TRUE(throughServer(password));
+    setKelm(QStringLiteral("AUTO_BACKUP_DAY"), QStringLiteral("31"));
+    MessageBox::Script::queueYes();
+    ASSERT_TRUE(closeMain());
+    EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{kExit, kAsk, kDone, kMonthly, kDone}));
+    EXPECT_GT(QFileInfo(root + QStringLiteral("/요일/수요일/260930TARVO.FBK")).size(), 0);
+    EXPECT_GT(QFileInfo(root + QStringLiteral("/연도/2026/9월/260930TARVO.FBK")).size(), 0);
+    EXPECT_EQ(kelm(QStringLiteral("NEXT_BACKUP_DAY")), QStringLiteral("2026-10-31"));
+    EXPECT_EQ(kelm(QStringLiteral("NOW_BACKUP_DAY")), QStringLiteral("2026-09-30"));
+}
+
 TEST_F(ShutDown, ServerPcBeforeTheMonthlyDayMakesOnlyTheWeekdayBackup) {
     QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
-    const QDate today = QDate::currentDate();
-    if (today.day() == today.daysInMonth()) GTEST_SKIP() << "no later day this month";
     ASSERT_TRUE(throughServer(password));
-    setKelm(QStringLiteral("AUTO_BACKUP_DAY"), QString::number(today.day() + 1));
+    setKelm(QStringLiteral("AUTO_BACKUP_DAY"), QStringLiteral("17"));
     MessageBox::Script::queueYes();
     ASSERT_TRUE(closeMain());
     EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{kExit, kAsk, kDone}));
@@ -182,8 +196,7 @@ TEST_F(ShutDown, ServerPcBeforeTheMonthlyDayMakesOnlyTheWeekdayBackup) {
 TEST_F(ShutDown, AFailedMonthlyBackupKeepsItsSchedule) {
     QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     ASSERT_TRUE(throughServer(password));
-    const QDate today = QDate::currentDate();
-    const QString due = today.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString due = QStringLiteral("2026-09-13");
     setKelm(QStringLiteral("NEXT_BACKUP_DAY"), due);
     ASSERT_TRUE(QDir().mkpath(root));
     QFile blocker(root + QStringLiteral("/연도"));   // where the year folders would go

@@ -1,6 +1,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
+#include "platform/os/Today.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -89,6 +90,8 @@ protected:
         return qz::os::Profile::readString(app.file(QStringLiteral("KELM.INI")), QStringLiteral("VESK"), key);
     }
 
+    // The start-up's alarms compare their dates with today.
+    qz::os::FixedToday fixedDay{QDate(2025, 3, 10)};
     qz::test::AppFixture app;
     QPointer<TFmAlarmShow> own;   // the window a test opened itself
     MessageBox::Script script;
@@ -134,7 +137,7 @@ TEST_F(StartupAlarmsTest, DueDatesAndMileagesAroundTheirDueValues) {
 }
 
 TEST_F(StartupAlarmsTest, ShownUnlessSuppressedForTodayButCollectedEitherWay) {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     rule(QStringLiteral("A-1"), QStringLiteral("정기검사"), day(today));
     struct Case {
         const char *what;
@@ -180,7 +183,7 @@ TEST_F(StartupAlarmsTest, ShownUnlessSuppressedForTodayButCollectedEitherWay) {
 }
 
 TEST_F(StartupAlarmsTest, CloseReleasesTheTickedRowsStillAsListedAndTheKeysWriteNothing) {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     rule(QStringLiteral("A-1"), QStringLiteral("검사"), day(today.addDays(-3)));
     rule(QStringLiteral("A-2"), QStringLiteral("보험"), day(today));
     rule(QStringLiteral("A-3"), QStringLiteral("오일"), day(today.addDays(-1)));
@@ -221,7 +224,7 @@ TEST_F(StartupAlarmsTest, CloseReleasesTheTickedRowsStillAsListedAndTheKeysWrite
 }
 
 TEST_F(StartupAlarmsTest, GradesBAndCChangeNothing) {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     rule(QStringLiteral("A-1"), QStringLiteral("검사"), day(today), 0, QStringLiteral("CEE"));
     for (const QString &grade : {GradeB(), GradeC()}) {
         SCOPED_TRACE(grade.toStdString());
@@ -240,7 +243,7 @@ TEST_F(StartupAlarmsTest, GradesBAndCChangeNothing) {
 }
 
 TEST_F(StartupAlarmsTest, TodaysSuppressionIsWrittenAtOnceOrTakenBack) {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     rule(QStringLiteral("A-1"), QStringLiteral("검사"), day(today));
     QPointer<TFmAlarmShow> w = window(today);
     QTest::mouseClick(w->CbAlarm, Qt::LeftButton);
@@ -262,7 +265,7 @@ TEST_F(StartupAlarmsTest, TodaysSuppressionIsWrittenAtOnceOrTakenBack) {
 }
 
 TEST_F(StartupAlarmsTest, AFailedReleaseWritesNothingAndKeepsTheWindow) {
-    const QDate today = QDate::currentDate();
+    const QDate today = qz::os::today();
     rule(QStringLiteral("A-1"), QStringLiteral("검사"), day(today));
     rule(QStringLiteral("A-2"), QStringLiteral("보험"), day(today));
     app.conn().executeRaw(QStringLiteral("create exception QZ_TEST_REFUSED 'refused'"));
@@ -280,7 +283,7 @@ TEST_F(StartupAlarmsTest, AFailedReleaseWritesNothingAndKeepsTheWindow) {
 }
 
 TEST_F(StartupAlarmsTest, AnAlarmQueryThatFailsIsToldAndTheStartUpGoesOn) {
-    rule(QStringLiteral("A-1"), QStringLiteral("검사"), day(QDate::currentDate()));
+    rule(QStringLiteral("A-1"), QStringLiteral("검사"), day(qz::os::today()));
     app.conn().executeRaw(QStringLiteral("drop view MAXMILE"));
     const StartupAlarmsOutcome out = RunStartupAlarms();
     EXPECT_TRUE(out.failed);

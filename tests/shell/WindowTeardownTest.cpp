@@ -90,7 +90,7 @@ const std::pair<const char *, MakeDialog> kDialogs[] = {
     {"TFmImage", [](QWidget *p) { return new TFmImage(QString(), p); }},
     {"TFmLogIn", [](QWidget *p) { return new TFmLogIn(p); }},
     {"TFmLoGo", [](QWidget *p) { return new TFmLoGo(p); }},
-    {"TFmAlarmShow", [](QWidget *p) { return new TFmAlarmShow({}, QDate::currentDate(), p); }},
+    {"TFmAlarmShow", [](QWidget *p) { return new TFmAlarmShow({}, QDate(2026, 4, 30), p); }},
 };
 
 // What a user can type into, in the window's own order.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"
+#include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/Passwords.h"
@@ -10,7 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
 
 namespace qz::test {
 
@@ -89,8 +94,19 @@ int AppFixture::count(const QString &table, const QString &where) {
 namespace qz::test {
 
 void settle() {
-    // A refresh may queue another step (a list read again after its box refilled).
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    // However long the machine takes: a refresh held back by a busy connection tries
+    // again after a while, and a refresh may make another one due.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (!qz::ui::TableWatch::anyDue()) return;
+        if (clock.elapsed() > 30000) {
+            ADD_FAILURE() << "a refresh that was due never ran";
+            return;
+        }
+        QThread::msleep(2);
+    }
 }
 
 } // namespace qz::test

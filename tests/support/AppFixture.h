@@ -55,8 +55,10 @@ public:
 
 namespace qz::test {
 
-// Lets the event loop run what a commit left queued: the open windows' refreshes
-// (qz::ui::TableWatch), as the program does before the user's next action.
+// Lets the event loop run what is queued, and waits until no refresh of a shown
+// window is due any more (qz::ui::TableWatch::anyDue): what a commit or a reconnect
+// asked for has run, as it has before the user's next action. A refresh held back by
+// an action still under way or an open transaction is not waited for.
 void settle();
 
 // How many commits a spy on qz::db::TableChanges::tablesChanged heard that changed the table.

@@ -35,12 +35,13 @@ inline void typeDate(QLineEdit *edit, const QString &text) {
 }
 
 // Answers the modal window of type T that the next action brings up, from inside its event
-// loop, as the user would; gives up after about five seconds without one.
+// loop, as the user would; gives up after about five seconds without one, or as soon as
+// `context` goes (an action that may bring up none: the watch ends with its case).
 template <class T>
-void whenModal(const std::function<void(T *)> &answer, int triesLeft = 500) {
-    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [answer, triesLeft] {
+void whenModal(const std::function<void(T *)> &answer, int triesLeft = 500, QObject *context = qApp) {
+    QTimer::singleShot(triesLeft == 500 ? 0 : 10, context, [answer, triesLeft, context] {
         if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) answer(modal);
-        else if (triesLeft > 0) whenModal<T>(answer, triesLeft - 1);
+        else if (triesLeft > 0) whenModal<T>(answer, triesLeft - 1, context);
     });
 }
 

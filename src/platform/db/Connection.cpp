@@ -81,6 +81,8 @@ void Connection::connect() {
     } catch (const FbException &e) {
         fb::rethrow(e, QStringLiteral("connect"));
     }
+    // Every window that lists rows reads them again (qz::ui::TableWatch).
+    if (m_generation > 1 && m_reportsChanges) TableChanges::instance().tellReopened();
 }
 
 void Connection::disconnect() noexcept {

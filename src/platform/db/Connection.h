@@ -88,9 +88,10 @@ public:
     // Runs one statement without parameters (DDL, maintenance).
     void executeRaw(const QString &sql);
 
-    // Tells qz::db::TableChanges which tables each commit wrote. The data module's
-    // connection does; one that stands for another PC in a test does not, since no
-    // window of this program would hear of another PC's saves.
+    // Tells qz::db::TableChanges which tables each commit wrote, and every connect after
+    // the first (a reopen). The data module's connection does; one that stands for
+    // another PC in a test does not, since no window of this program would hear of
+    // another PC's saves.
     void setReportsChanges(bool on) { m_reportsChanges = on; }
     bool reportsChanges() const { return m_reportsChanges; }
     // What the database writes beside a statement's own table, by the name of the

@@ -17,4 +17,6 @@ void TableChanges::tell(const QSet<QString> &tables) {
     emit tablesChanged(tables, ++m_lastCommit);
 }
 
+void TableChanges::tellReopened() { emit reopened(++m_lastCommit); }
+
 } // namespace qz::db

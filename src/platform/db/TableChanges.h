@@ -24,15 +24,20 @@ public:
     // Whether a told set holds one of the tables (names upper case, as told).
     static bool touches(const QSet<QString> &changed, const QSet<QString> &tables);
 
-    // The number of the latest commit told (0: none yet); each commit takes the next.
+    // The number of the latest commit or reopen told (0: none yet); each takes the next.
     quint64 lastCommit() const { return m_lastCommit; }
 
     // A connection's commit wrote these tables (an empty set is not told).
     void tell(const QSet<QString> &tables);
+    // A reporting connection was opened again after it had been lost or closed: what
+    // its lists showed was read before, and nobody can say what changed meanwhile.
+    void tellReopened();
 
 signals:
     // Emitted from inside the commit: a listener notes what it must do and does it later.
     void tablesChanged(const QSet<QString> &tables, quint64 commit);
+    // Emitted from inside the connect, numbered as the commits are.
+    void reopened(quint64 event);
 
 private:
     TableChanges() = default;

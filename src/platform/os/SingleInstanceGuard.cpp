@@ -44,6 +44,7 @@ bool isUnreadableLeftover(const QString &lockPath) {
     QString host, app;
     if (probe.getLockInfo(&pid, &host, &app)) return false;
     const QDateTime modified = QFileInfo(lockPath).lastModified();
+    // The machine's clock, not today(): the file's time is the machine's.
     return modified.isValid() && modified.secsTo(QDateTime::currentDateTime()) > 10;
 }
 

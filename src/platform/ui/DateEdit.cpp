@@ -1,6 +1,7 @@
 #include "platform/ui/DateEdit.h"
 
 #include "platform/db/Formats.h"
+#include "platform/os/Today.h"
 #include "platform/ui/EntryFields.h"
 
 #include <QCalendarWidget>
@@ -63,7 +64,7 @@ void DateEdit::showCalendar() {
             m_calendar->hide();
         });
     }
-    m_calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    m_calendar->setSelectedDate(date().isValid() ? date() : qz::os::today());
     m_calendar->move(mapToGlobal(QPoint(0, height())));
     m_calendar->show();
     m_calendar->setFocus(Qt::PopupFocusReason);

@@ -87,10 +87,12 @@ bool ending() { return qz::os::TerminationSignals::received(); }
 
 // A connection marked lost, or closed, is opened again before an action uses it:
 // once, since a server that does not answer keeps the window waiting for the
-// connect's timeout. False when it could not be opened.
-bool reopenIfBroken(qz::db::Connection &conn) {
+// connect's timeout. False when it could not be opened. The other windows read
+// their lists again; the parent's action reads what it needs.
+bool reopenIfBroken(QWidget *parent, qz::db::Connection &conn) {
     if (conn.isConnected() && !conn.isLost()) return true;
     try {
+        const TableWatch::ReopenedBy by(parent);
         conn.reconnect();
         return true;
     } catch (const std::exception &) {
@@ -197,7 +199,7 @@ bool Guarded::run(const std::function<void()> &action) {
     // The program is ending: nothing new starts, and nobody is told.
     if (ending()) return false;
     const Running running;
-    if (m_conn && !m_conn->inTransaction() && !reopenIfBroken(*m_conn)) {
+    if (m_conn && !m_conn->inTransaction() && !reopenIfBroken(m_parent, *m_conn)) {
         if (m_onFailure) runReported(m_parent, m_onFailure);
         MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
         return false;
@@ -299,6 +301,8 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
     };
     int reconnects = 0;
     // A connection known to be broken is opened again before the search.
+    // The other windows read their lists again (TableWatch); this search reads its own.
+    const TableWatch::ReopenedBy by(parent);
     if (!conn.isConnected() || conn.isLost()) {
         ++reconnects;
         try {

@@ -37,7 +37,8 @@ namespace qz::ui {
 // fails) never shows the engine's text: it shows the lost-connection message (the
 // window's, else LostText()), and the connection is marked as lost. The next
 // guarded action on a connection marked lost, or closed, opens it again first
-// (once; when that fails the message is shown and the action does not run).
+// (once; when that fails the message is shown and the action does not run), and
+// the other windows then read their lists again (TableWatch).
 // A database in read-only mode is said to be so (ReadOnlyText()), not reported as
 // the window's failure. An action stopped by its progress panel (cancel, or the
 // program being told to end) is rolled back and reported as nothing.
@@ -146,7 +147,8 @@ enum class ReconnectOn {
 // first; when `search` throws (see ReconnectOn) the connection is closed and
 // opened again and the search runs again, at most `maxReconnects` times. When the
 // connection cannot be brought back, or the retries are used up, `lostMessage` is
-// shown (never the engine's text for a lost connection).
+// shown (never the engine's text for a lost connection). A reopen has the other
+// windows read their lists again (TableWatch); the parent's search reads its own.
 SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, const std::function<void()> &search,
                                   const QString &lostMessage, int maxReconnects = 2,
                                   ReconnectOn on = ReconnectOn::LostConnection);

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
@@ -28,14 +29,48 @@ QStringList namesOf(std::initializer_list<const char16_t *> tables) {
     return out;
 }
 
+// Every watch alive, for anyDue().
+QList<TableWatch *> &watches() {
+    static QList<TableWatch *> all;
+    return all;
+}
+
+// The widgets that share their windows' reconnects, with their groups.
+struct ReconnectMember {
+    QPointer<QWidget> widget;
+    QString group;
+};
+QList<ReconnectMember> &reconnectMembers() {
+    static QList<ReconnectMember> all;
+    return all;
+}
+
+QSet<QString> reconnectGroupsOf(const QWidget *window) {
+    QSet<QString> groups;
+    for (const ReconnectMember &m : std::as_const(reconnectMembers()))
+        if (m.widget && TableWatch::windowOf(m.widget) == window) groups.insert(m.group);
+    return groups;
+}
+
+// The window whose action is reopening the connection (TableWatch::ReopenedBy).
+QPointer<QWidget> g_reopener;
+
+bool sharesReconnect(const QWidget *window, const QWidget *reopener) {
+    return window == reopener || reconnectGroupsOf(window).intersects(reconnectGroupsOf(reopener));
+}
+
 } // namespace
 
 TableWatch::TableWatch(QWidget *window, const QStringList &tables, std::function<void()> refresh)
     : QObject(window), m_window(window), m_tables(upperSet(tables)), m_refresh(std::move(refresh)) {
     setObjectName(QStringLiteral("TableWatch"));
     m_window->installEventFilter(this);
+    watches().append(this);
     connect(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged, this, &TableWatch::changed);
+    connect(&qz::db::TableChanges::instance(), &qz::db::TableChanges::reopened, this, &TableWatch::reopened);
 }
+
+TableWatch::~TableWatch() { watches().removeOne(this); }
 
 TableWatch::TableWatch(QWidget *window, std::initializer_list<const char16_t *> tables, std::function<void()> refresh)
     : TableWatch(window, namesOf(tables), std::move(refresh)) {}
@@ -76,14 +111,41 @@ void TableWatch::changed(const QSet<QString> &tables, quint64 commit) {
     schedule();
 }
 
+void TableWatch::reopened(quint64 event) {
+    if (!m_refresh) return;
+    if (m_firstSearch && !m_shownOnce) return;
+    // The action that reopened it reads what it needs; the window keeps its list and
+    // what is typed into its fields.
+    if (g_reopener && sharesReconnect(windowOf(m_window), g_reopener)) return;
+    m_pendingCommit = std::max(m_pendingCommit, event);
+    schedule();
+}
+
+TableWatch::ReopenedBy::ReopenedBy(QWidget *widget) : m_previous(g_reopener) { g_reopener = windowOf(widget); }
+
+TableWatch::ReopenedBy::~ReopenedBy() { g_reopener = m_previous; }
+
+void TableWatch::shareReconnects(QWidget *widget, const QString &group) {
+    QList<ReconnectMember> &all = reconnectMembers();
+    all.removeIf([](const ReconnectMember &m) { return m.widget.isNull(); });
+    all.append({widget, group});
+}
+
+bool TableWatch::anyDue() {
+    for (const TableWatch *w : std::as_const(watches()))
+        if (w->m_scheduled && !(w->m_heldBack && (busy() || w->m_running))) return true;
+    return false;
+}
+
 void TableWatch::schedule(int delayMs) {
     if (m_scheduled) return;
     m_scheduled = true;
+    m_heldBack = delayMs > 0;
     // Never from inside the commit: the action that committed finishes first.
     QTimer::singleShot(delayMs, this, &TableWatch::runPending);
 }
 
-bool TableWatch::busy() const {
+bool TableWatch::busy() {
     // Another action is in the middle of its work (its progress panel lets the event
     // loop turn, or a question is asked inside its transaction).
     if (Guarded::anyRunning()) return true;
@@ -93,6 +155,7 @@ bool TableWatch::busy() const {
 
 void TableWatch::runPending() {
     m_scheduled = false;
+    m_heldBack = false;
     if (m_pendingCommit <= m_coveredCommit) return;
     if (!m_window->isVisible()) {
         m_stale = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -31,6 +32,11 @@ namespace qz::ui {
 // handler shows its work as it always did (reloads, keeps the entry fields, moves to
 // the saved row); other windows refresh.
 //
+// A reopen of the shared connection after it was lost or closed (told by the data
+// layer, qz::db::TableChanges::reopened) refreshes every watch as a change of all
+// its tables would, except those of the window whose action reopened it
+// (ReopenedBy), which reads what it needs itself.
+//
 // searchOnFirstShow runs the window's search once, when it is first shown (before
 // the window's own showEvent); changes before that are left to it.
 class TableWatch : public QObject {
@@ -38,6 +44,7 @@ class TableWatch : public QObject {
 public:
     TableWatch(QWidget *window, const QStringList &tables, std::function<void()> refresh);
     TableWatch(QWidget *window, std::initializer_list<const char16_t *> tables, std::function<void()> refresh);
+    ~TableWatch() override;
 
     TableWatch &searchOnFirstShow(std::function<void()> search);
     // Only the search at the first show, for a window whose rows are the user's work
@@ -57,6 +64,30 @@ public:
     // of its own (a top-level window, a dialog, a workspace child).
     static QWidget *windowOf(QWidget *widget);
 
+    // While it lives, a reopen of the connection is the work of the window of `widget`
+    // (a guarded action, a search that reconnects, a connection probe): that window is
+    // not refreshed for it, nor are those that share its reconnects.
+    class ReopenedBy {
+    public:
+        explicit ReopenedBy(QWidget *widget);
+        ~ReopenedBy();
+        ReopenedBy(const ReopenedBy &) = delete;
+        ReopenedBy &operator=(const ReopenedBy &) = delete;
+
+    private:
+        QPointer<QWidget> m_previous;
+    };
+    // Windows that hold the same rows through one entry panel (the daily dispatch
+    // window and the dispatch record editor) share their reconnects: a reconnect made by
+    // one of them does not refresh the other, whose list and fields stay as they are.
+    // `widget` is the window or a part of it; the group is any name they agree on.
+    static void shareReconnects(QWidget *widget, const QString &group);
+
+    // A refresh of a shown window is on its way: it runs on a later turn of the event
+    // loop (one held back by an action that is still under way is not due). Tests turn
+    // the event loop until none is.
+    static bool anyDue();
+
     // How long a refresh that may not run yet waits before it tries again.
     static constexpr int BusyRetryMs = 100;
 
@@ -65,9 +96,10 @@ protected:
 
 private:
     void changed(const QSet<QString> &tables, quint64 commit);
+    void reopened(quint64 event);
     void schedule(int delayMs = 0);
     void runPending();
-    bool busy() const;
+    static bool busy();
     void refreshNow();
     void shown();
 
@@ -78,8 +110,9 @@ private:
     bool m_shownOnce = false;
     bool m_stale = false;
     bool m_scheduled = false;
+    bool m_heldBack = false;       // scheduled again because it could not run yet
     bool m_running = false;
-    quint64 m_pendingCommit = 0;   // the latest commit that changed a shown table
+    quint64 m_pendingCommit = 0;   // the latest commit that changed a shown table, or reopen
     quint64 m_coveredCommit = 0;   // what the window shows is as of this commit or later
 };
 

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
 #include "KitDb.h"
+#include "support/AppFixture.h"
 
 #include <QDialog>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 using qz::test::KitDb;
 using qz::test::KitRow;
+using qz::test::settle;
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 using qz::ui::TableWatch;
@@ -72,6 +74,17 @@ public:
     bool failGuarded = false;
 };
 
+// A window that only counts its refreshes.
+class CountingWindow : public QWidget {
+public:
+    explicit CountingWindow(const QString &table) {
+        watch = new TableWatch(this, QStringList{table}, [this] { ++refreshes; });
+        resize(100, 100);
+    }
+    TableWatch *watch = nullptr;
+    int refreshes = 0;
+};
+
 class TableWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,9 +97,6 @@ protected:
     void TearDown() override { qz::ui::Guarded::setSharedConnection(nullptr); }
     // What another window of the program saves.
     void saveElsewhere(int id, const QString &name) { db.add({.id = id, .name = name}); }
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    }
 
     KitDb db;
     MessageBox::Script script;
@@ -209,11 +219,16 @@ TEST_F(TableWatchTest, ARefreshWaitsForAnOpenTransactionButNotForADialogOverTheW
     ListWindow w(db.conn());
     w.show();
     saveElsewhere(50, QStringLiteral("아"));
+    EXPECT_TRUE(TableWatch::anyDue());
     db.conn().startTransaction();   // another action is in the middle of its work
     settle();
     EXPECT_EQ(w.refreshes, 0);
+    EXPECT_TRUE(w.watch->isStale());
+    EXPECT_FALSE(TableWatch::anyDue()) << "held back while the transaction is open";
     db.conn().rollback();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.refreshes == 1; }, 2000));
+    EXPECT_TRUE(TableWatch::anyDue()) << "free to run once it tries again";
+    settle();
+    EXPECT_EQ(w.refreshes, 1);
     EXPECT_EQ(w.names().size(), 3);
 
     // A guarded action whose progress panel lets the event loop turn (a long search of
@@ -223,7 +238,8 @@ TEST_F(TableWatchTest, ARefreshWaitsForAnOpenTransactionButNotForADialogOverTheW
         settle();
         EXPECT_EQ(w.refreshes, 1);
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.refreshes == 2; }, 2000));
+    settle();
+    EXPECT_EQ(w.refreshes, 2);
     EXPECT_EQ(w.names().size(), 4);
 
     // A dialog over the window saves (a code list opened from it): the window behind
@@ -261,4 +277,54 @@ TEST_F(TableWatchTest, ARefreshThatFailsKeepsTheRowsAndSaysNothing) {
     // A search the user asks for says it as ever.
     qz::ui::guarded(&w, QString(), [] { throw std::runtime_error("search failed"); });
     EXPECT_EQ(MessageBox::Script::shownTexts().size(), 1);
+}
+
+// A reopen of the lost connection reads every shown list again, whatever tables it
+// shows, as a change of all of them would; a hidden window reads when it is shown.
+// The window whose own action reopened the connection reads what it needs itself,
+// as do those that share its reconnects, whether that action went through or not.
+TEST_F(TableWatchTest, AReopenedConnectionRefreshesEveryWindowButTheOneWhoseActionReopenedIt) {
+    ListWindow searching(db.conn());
+    searching.show();
+    CountingWindow partner(QStringLiteral("kit_rows"));
+    partner.show();
+    TableWatch::shareReconnects(searching.grid, QStringLiteral("one entry panel"));
+    TableWatch::shareReconnects(&partner, QStringLiteral("one entry panel"));
+    CountingWindow other(QStringLiteral("other_rows"));
+    other.show();
+    CountingWindow hidden(QStringLiteral("kit_rows"));
+    hidden.show();
+    hidden.hide();
+    settle();
+    ASSERT_EQ(searching.refreshes + partner.refreshes + other.refreshes + hidden.refreshes, 0);
+
+    db.conn().disconnect();
+    const qz::ui::SearchOutcome found =
+        qz::ui::searchWithReconnect(&searching, db.conn(), [&] { searching.search(); }, QString());
+    ASSERT_TRUE(found.ok && found.reconnected);
+    EXPECT_EQ(other.refreshes, 0) << "not from inside the connect";
+    settle();
+    EXPECT_EQ(searching.refreshes, 0) << "its own search read the list";
+    EXPECT_EQ(partner.refreshes, 0);
+    EXPECT_EQ(other.refreshes, 1);
+    EXPECT_EQ(hidden.refreshes, 0);
+    EXPECT_TRUE(hidden.watch->isStale());
+    hidden.show();
+    EXPECT_EQ(hidden.refreshes, 1);
+
+    // A guarded action that meets the connection closed opens it again first; its
+    // failure afterwards changes nothing of that.
+    db.conn().disconnect();
+    qz::ui::guarded(&other, QString(), [] { throw std::runtime_error("refused"); });
+    EXPECT_EQ(MessageBox::Script::shownTexts().size(), 1);
+    settle();
+    EXPECT_EQ(other.refreshes, 1);
+    EXPECT_EQ(searching.refreshes, 1);
+    EXPECT_EQ(partner.refreshes, 1);
+    EXPECT_EQ(hidden.refreshes, 2);
+
+    // A connection that was never lost reopens nothing.
+    qz::ui::guarded(&other, QString(), [] {});
+    settle();
+    EXPECT_EQ(searching.refreshes + partner.refreshes + hidden.refreshes, 4);
 }
