@@ -377,6 +377,6 @@ void TFmCarPay::Sb_AsGoJangClick() {
                                                      "하신후 다시 불러오세요."));
         return;
     }
-    // The code list says when its items changed; this window refills its box then.
+    // What the list saves reaches the item box through the box's table watch.
     qz::app::OpenWindow(QStringLiteral("TFmCarPayList"));
 }

@@ -50,7 +50,7 @@ struct OutstandingWindowSetup {
     OutstandingSheet sheet;
 };
 
-// A summary of what each party owes or is owed (Parts of the receivables and payables):
+// A summary of what each party owes or is owed:
 // a search over every party, the rows in Korean name order with their totals, the
 // printed list and the spreadsheet. The window only reads. A search that fails keeps
 // the rows and totals of the one before, so a print or an export never mixes two.

@@ -124,7 +124,6 @@ TFmPrCarTotal::TFmPrCarTotal(const DeductionStatement &statement, RowSource &row
 }
 
 void TFmPrCarTotal::QuickRep1BeforePrint() {
-    DM->ReportStartHook();
     // The issuing firm and its representative as stored now.
     DM->QyUser.close();
     DM->QyUser.open();

@@ -121,7 +121,6 @@ TFmPrOutstanding::TFmPrOutstanding(const OutstandingReportForm &form, RowSource 
 }
 
 void TFmPrOutstanding::QuickRep1BeforePrint() {
-    DM->ReportStartHook();
     const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);

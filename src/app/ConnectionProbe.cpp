@@ -39,7 +39,9 @@ bool ProbeConnection(QWidget *parent, const QString &message) {
             const qz::ui::TableWatch::ReopenedBy by(parent);
             DM->AdoConnR.reconnect();
             return true;
-        } catch (const qz::db::DbError &) {
+        } catch (const qz::db::DbError &e) {
+            // The user's message says only that the connection is away.
+            qz::db::logEngineText(e, "reconnect");
             if (!DM->AdoConnR.isConnected()) break;
             // Raised, yet the connection says it is open: check again from the start.
         }

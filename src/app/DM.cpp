@@ -12,7 +12,6 @@
 #include <QTcpSocket>
 
 TDM *DM = nullptr;
-bool VistaOrLater = false;
 
 namespace {
 QString g_appFolder;
@@ -31,20 +30,13 @@ TDM::TDM(QObject *parent) : QObject(parent) {
     AdoConnR.setImpliedWrites(qz::db::Schema::triggerWrites());
     // Every guarded action of a window watches this connection unless told otherwise.
     qz::ui::Guarded::setSharedConnection(&AdoConnR);
-    DataModuleCreate();
 }
 
 TDM::~TDM() {
     if (qz::ui::Guarded::sharedConnection() == &AdoConnR) qz::ui::Guarded::setSharedConnection(nullptr);
     QyUser.close();
-    QyTemp.close();
     AdoConnR.disconnect();
     if (DM == this) DM = nullptr;
-}
-
-void TDM::DataModuleCreate() {
-    // The older systems that made this false do not exist here.
-    VistaOrLater = true;
 }
 
 QString TDM::FirmName() {

@@ -7,9 +7,10 @@
 #include <QString>
 #include <memory>
 
-// The data module: the one database connection every window uses, the firm's
-// own record for report headers, a work query and the settings of the connection.
-// Values reach SQL only as bound parameters.
+// The data module: the one database connection every window uses (it reports the
+// tables each commit changed and is the connection guarded actions watch), the
+// firm's own record for report headers, the program folder with its settings files,
+// and the settings the connection is opened with.
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -17,11 +18,8 @@ public:
     ~TDM() override;
 
     qz::db::Connection AdoConnR;
+    // Opened for a report's heading and closed again: never left holding a stale record.
     qz::db::Query QyUser{AdoConnR, QStringLiteral("Select * From CarUser")};
-    qz::db::Query QyTemp{AdoConnR};
-
-    static bool IntToBool(qint64 value) { return value == 1; }
-    static int BoolToInt(bool value) { return value ? 1 : 0; }
 
     // The program folder with a trailing separator.
     static QString AppFolder();
@@ -41,8 +39,6 @@ public:
     static qz::db::ConnectionParams ConnectionParamsFromSettings();
     // True when a TCP connection to host:port is accepted within waitMs. Sends nothing.
     static bool ProbeServerPort(const QString &host, const QString &port, int waitMs);
-    // Report forms call it first when they prepare; there is nothing to do here.
-    static void ReportStartHook() {}
     // The firm's name as report headers and footers print it: SangHo of the own-firm record as
     // stored now (QyUser is opened for it and closed again); empty when there is none.
     QString FirmName();
@@ -53,17 +49,10 @@ public:
     // The program is ending on a signal: the open transaction is rolled back, the
     // connection closed, and no window can open it again (a connect raises).
     void CloseConnectionForGood() noexcept;
-    bool ConnectionClosedForGood() const { return m_closedForGood; }
 
 private:
-    void DataModuleCreate();
-
     bool m_closedForGood = false;
 };
 
 // The one data module (created by the start-up before the main window).
 extern TDM *DM;
-
-// Set when the data module is created; on this platform always true, which
-// means windows put their grids and edits into Korean input.
-extern bool VistaOrLater;

@@ -908,7 +908,7 @@ void TDispatchEntry::Sb_AsGoJangClick() {
     if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
                                                          "재접속 하신후 다시 불러오세요.")))
         return;
-    // The list tells every window that offers work time classes when it changed them.
+    // What the list saves reaches the work time box through the box's table watch.
     qz::app::OpenWindow(QStringLiteral("TFmCarGubun"));
 }
 

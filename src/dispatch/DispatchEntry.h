@@ -46,7 +46,8 @@ struct EntrySaveSteps {
     bool listOpen = true;   // the window's list (or loaded row) is open
     // The window's own checks after the client check (own rows, loaded row); false ends the save.
     std::function<bool()> checkRow;
-    // After the commit: reload the window's list (positioned on the key), refresh other windows.
+    // After the commit: reload the window's list (positioned on the key). Other windows that show
+    // dispatch rows need nothing from here: the commit tells their table watches.
     // Its failure is reported with afterCommitFailMessage, never as a failed save.
     std::function<void(qint64 key)> afterCommit;
     QString afterCommitFailMessage;
@@ -71,9 +72,9 @@ struct EntryPanelHost {
 // checked and written the same way in both.
 //
 // Unsaved changes: the panel knows whether the user changed a field since the row
-// was loaded, the fields were cleared, or saved. Windows reload their lists when
-// other windows ask them to; such a reload loads the current row into the fields
-// only while they hold no unsaved changes (see TFmCarRun).
+// was loaded, the fields were cleared, or saved. Windows reload their lists when a
+// commit elsewhere changed dispatch rows (their table watch); such a reload loads the
+// current row into the fields only while they hold no unsaved changes (see TFmCarRun).
 class TDispatchEntry : public QWidget {
     Q_OBJECT
 public:

@@ -87,7 +87,6 @@ void addPageAndFirm(Band &band, double top, double width, QList<Text *> &firmNam
 }
 
 void fillFirmName(const QList<Text *> &labels) {
-    DM->ReportStartHook();
     const QString firm = DM->FirmName();
     for (Text *t : labels) t->setText(firm);
 }

@@ -124,7 +124,6 @@ TFmPrCarRunBiz::TFmPrCarRunBiz(qz::db::Query &rows) : m_rows(std::make_unique<Qu
 TFmPrCarRunBiz::~TFmPrCarRunBiz() = default;
 
 void TFmPrCarRunBiz::QuickRep1BeforePrint() {
-    DM->ReportStartHook();
     const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);

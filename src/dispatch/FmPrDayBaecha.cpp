@@ -133,7 +133,6 @@ void TFmPrDayBaecha::setDay(const QString &dayText) {
 }
 
 void TFmPrDayBaecha::QuickRep1BeforePrint() {
-    DM->ReportStartHook();
     const QString firm = DM->FirmName();
     QrLbUser->setText(firm);
     QrLbUser2->setText(firm);

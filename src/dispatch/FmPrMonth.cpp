@@ -85,7 +85,6 @@ TFMPrMonth::TFMPrMonth(const QString &year, const std::vector<performance::YearR
 TFMPrMonth::~TFMPrMonth() = default;
 
 void TFMPrMonth::QuickRep1BeforePrint() {
-    DM->ReportStartHook();
     QrLbDate->setText(QStringLiteral("출력일 : ") + qz::os::today().toString(QStringLiteral("yyyy-MM-dd")));
     const QString firm = DM->FirmName();
     QrLbUser->setText(firm);

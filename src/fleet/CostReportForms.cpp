@@ -252,7 +252,6 @@ void CostReportForm::SetLabels(const QString &period, const QString &car) {
 }
 
 void CostReportForm::QuickRep1BeforePrint() {
-    DM->ReportStartHook();
     if (m_firmNames.isEmpty()) return;
     const QString firm = DM->FirmName();
     for (Text *t : m_firmNames) t->setText(firm);

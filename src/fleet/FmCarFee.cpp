@@ -110,7 +110,7 @@ void TFmCarFee::Sb_AsGoJangClick() {
                                                      "하신후 다시 불러오세요."));
         return;
     }
-    // The code list tells every window that offers its items when it changed them.
+    // What the list saves reaches the item box through the box's table watch.
     qz::app::OpenWindow(QStringLiteral("TFmCarFeeList"));
 }
 

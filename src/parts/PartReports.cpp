@@ -6,7 +6,6 @@
 using namespace qz::report;
 
 QString ReportFirmName() {
-    DM->ReportStartHook();
     return DM->FirmName();
 }
 

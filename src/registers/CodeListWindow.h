@@ -33,7 +33,8 @@ struct CodeListForm {
 
 // One design, four lists: a grid of names, an edit, and add, change, delete, clear
 // and close. Double click or Enter in the grid loads a name; "수정저장(&A)" changes
-// only the row loaded. Each save and delete tells the windows that offer the list.
+// only the row loaded. The windows that offer the list refill it when a save or
+// delete here commits (their table watches).
 class TFmCodeList : public QDialog {
     Q_OBJECT
 public:

@@ -22,7 +22,8 @@ class DecimalEdit;
 // "수리업체/주유소/연료단가 등록": repair shops (CarFixCom), filling stations (CarOilCom)
 // and fuel kinds with their unit price (Oil), side by side. Each group loads a row
 // by double click or Enter; "수정저장(&A)" changes only the row loaded. Grade B reads
-// only. Every save and delete tells the windows that offer the list.
+// only. The windows that offer a list refill it when a save or delete here commits
+// (their table watches).
 class TFmOil : public QDialog {
     Q_OBJECT
 public:

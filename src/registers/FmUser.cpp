@@ -103,8 +103,6 @@ void TFmUser::SaveButtonClick() {
     if (!saved) return;
     // The fields now stand for the row as this save left it.
     m_loadedVersion = written;
-    // Reports read the firm's name anew.
-    DM->QyUser.close();
     MessageBox::information(this, QStringLiteral("자료를 저장 하였습니다."));
 }
 

@@ -88,10 +88,6 @@ TFmUserList::TFmUserList(QWidget *parent)
     connect(BtnDel, &QPushButton::clicked, this, &TFmUserList::BtnDelClick);
     connect(BtnPicture, &QPushButton::clicked, this, &TFmUserList::BtnPictureClick);
     connect(btnClose, &QPushButton::clicked, this, &TFmUserList::close);
-    // Reports open the firm's record again when they need it.
-    connect(this, &QDialog::finished, this, [] {
-        if (DM) DM->QyUser.close();
-    });
     qz::ui::KeyNav::installCloseOnF12(this);
 
     if (CurrentUserGrade == GradeB())

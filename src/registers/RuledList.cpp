@@ -52,6 +52,5 @@ Text &AddRuledListSummary(Report &report, double summaryHeight) {
 }
 
 QString StartRuledList() {
-    DM->ReportStartHook();
     return DM->FirmName();
 }

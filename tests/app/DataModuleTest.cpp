@@ -7,15 +7,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(DataModuleHelpers, Flags) {
-    EXPECT_TRUE(TDM::IntToBool(1));
-    EXPECT_FALSE(TDM::IntToBool(2));
-    EXPECT_FALSE(TDM::IntToBool(0));
-    EXPECT_FALSE(TDM::IntToBool(-1));
-    EXPECT_EQ(TDM::BoolToInt(true), 1);
-    EXPECT_EQ(TDM::BoolToInt(false), 0);
-}
-
 TEST(DataModuleSettings, PathsComeFromSovelIniWhateverTheLetterCase) {
     qz::test::ProgramFolder folder;
     EXPECT_TRUE(TDM::AppFolder().endsWith(QLatin1Char('/')));

@@ -19,6 +19,7 @@
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
 #include "support/AppFixture.h"
+#include "support/LogCapture.h"
 #include "support/Opened.h"
 #include "support/TempDb.h"
 
@@ -386,7 +387,14 @@ TEST_F(FmMainTest, ProbeConnectionReconnectsOnceOrSaysSo) {
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 
     loseConnectionForGood();
-    EXPECT_FALSE(qz::app::ProbeConnection(main));
+    {
+        // The message says the connection is away; why it could not be reopened is logged.
+        qz::test::LogCapture log;
+        EXPECT_FALSE(qz::app::ProbeConnection(main));
+        EXPECT_TRUE(qz::test::LogCapture::text().contains(QStringLiteral("reconnect: ")) &&
+                    qz::test::LogCapture::text().contains(QStringLiteral("NOWHERE")))
+            << qz::test::LogCapture::text().toStdString();
+    }
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kConnectionLost});
     EXPECT_FALSE(DM->AdoConnR.isConnected());
 }

@@ -554,6 +554,7 @@ CellStyle GridModel::footerStyle(int column) const {
     try {
         return m_style(FooterRow, column);
     } catch (...) {
+        // A rule that cannot work the footer out draws it plainly.
         return {};
     }
 }

@@ -71,6 +71,7 @@ void noteOn(qz::db::Connection *conn, std::exception_ptr error) {
     } catch (const std::exception &e) {
         conn->noteError(e);
     } catch (...) {
+        // Not an error of the data layer: it says nothing about the connection.
     }
 }
 
@@ -85,6 +86,18 @@ void show(QWidget *parent, const QString &callerMessage, const Failure &f) {
 
 bool ending() { return qz::os::TerminationSignals::received(); }
 
+// The user is told only that the connection is away; why it could not be opened
+// again is for the log.
+void logReconnectFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        qz::db::logEngineText(e, "reconnect");
+    } catch (...) {
+        qWarning("reconnect: an error of no known kind");
+    }
+}
+
 // A connection marked lost, or closed, is opened again before an action uses it:
 // once, since a server that does not answer keeps the window waiting for the
 // connect's timeout. False when it could not be opened. The other windows read
@@ -95,7 +108,8 @@ bool reopenIfBroken(QWidget *parent, qz::db::Connection &conn) {
         const TableWatch::ReopenedBy by(parent);
         conn.reconnect();
         return true;
-    } catch (const std::exception &) {
+    } catch (...) {
+        logReconnectFailure(std::current_exception());
         return false;
     }
 }
@@ -309,7 +323,8 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
             conn.reconnect();
             outcome.reconnected = true;
         } catch (...) {
-            Failure f = describe(std::current_exception());
+            logReconnectFailure(std::current_exception());
+            Failure f;
             f.connectionLost = true;
             return giveUp(f);
         }
@@ -336,6 +351,7 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
             conn.reconnect();
             outcome.reconnected = true;
         } catch (...) {
+            logReconnectFailure(std::current_exception());
             // Open all the same (another path reconnected it): search again; otherwise give up.
             if (!conn.isConnected()) return giveUp(f);
         }

@@ -19,12 +19,15 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QPageRanges>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace qz::report;
 using qz::test::pdfText;
@@ -301,6 +304,67 @@ TEST_F(JobPreview, TheFirstPageShowsBeforeTheRestIsCounted) {
     EXPECT_EQ(countText(dialog), QStringLiteral("/ %1").arg(whole.pageCount()));
     EXPECT_EQ(dialog.pages().page(4)->find(u"pageNo")->text, whole.pages[3].find(u"pageNo")->text);
     dialog.close();
+}
+
+// The count tells the view of new pages through a queued notice, and a resize, a zoom or a page
+// jump may come before it. Each places the pages counted meanwhile (the view used to read the
+// places of pages it had not placed yet): the page shown stays, the scroll reaches every counted
+// page, and the notice, when it comes, changes nothing.
+TEST_F(JobPreview, WhatComesBeforeTheCountsNoticePlacesThePagesCountedMeanwhile) {
+    struct Case {
+        const char *what;
+        std::function<void(PreviewView &, int counted)> act;
+        int shows;         // the page in view after it; below 0 from the last counted page back
+        bool samePlace;    // the scroll stays where it was
+    };
+    const Case cases[] = {
+        {"a resize of the same width", [](PreviewView &view, int) { view.resize(500, 420); }, 5, true},
+        // Out, not in: a page wider than the view would bring the horizontal bar, which Qt shows
+        // on the event loop, and the view's height with it.
+        {"a zoom", [](PreviewView &view, int) { view.zoomOut(); }, 5, false},
+        {"a jump to a page just counted", [](PreviewView &view, int counted) { view.setCurrentPage(counted - 2); }, -2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewPages pages{Job(ledger.report)};
+        pages.hold(1, 1);   // as the dialog does: the width is fitted to the first page when shown
+        QWidget window;     // a child view takes its resize at once, with no events between
+        window.resize(600, 500);
+        auto *view = new PreviewView(pages, &window);
+        view->resize(500, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        pages.hold(1, 6);
+        QCoreApplication::processEvents();
+        view->setCurrentPage(5);
+        QCoreApplication::processEvents();
+        const int top = view->verticalScrollBar()->value();
+        ASSERT_GT(top, 0);
+        ASSERT_EQ(view->currentPage(), 5);
+
+        const int before = pages.counted();
+        pages.hold(before + 20, before + 22);
+        const int counted = pages.counted();
+        ASSERT_GT(counted, before + 20);
+        // Read before anything else reaches the view.
+        EXPECT_TRUE(view->visiblePages().contains(5));
+        EXPECT_EQ(view->verticalScrollBar()->value(), top);
+
+        c.act(*view, counted);
+        const int shown = c.shows > 0 ? c.shows : counted + c.shows;
+        EXPECT_EQ(view->currentPage(), shown);
+        EXPECT_TRUE(view->visiblePages().contains(shown));
+        if (c.samePlace) {
+            EXPECT_EQ(view->verticalScrollBar()->value(), top);
+        }
+        const int value = view->verticalScrollBar()->value(), reached = view->verticalScrollBar()->maximum();
+
+        QCoreApplication::processEvents();   // the count's notice
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), reached);
+        EXPECT_EQ(view->verticalScrollBar()->value(), value);
+        EXPECT_EQ(view->currentPage(), shown);
+        EXPECT_EQ(pages.counted(), counted);
+    }
 }
 
 TEST_F(JobPreview, ClosingItHalfWayStopsTheCount) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "KitDb.h"
+#include "support/LogCapture.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include <ibase.h>
 
 using qz::test::KitDb;
+using qz::test::LogCapture;
 using qz::ui::Guarded;
 using qz::ui::MessageBox;
 
@@ -25,19 +27,6 @@ namespace {
 const QString kSaveFailed = QStringLiteral("등록이 안된 거래처명를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.");
 const QString kNetworkLost = QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오.");
 const QString kSearchLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
-
-// What the program writes to the log while it lives.
-class LogCapture {
-public:
-    LogCapture() : m_previous(qInstallMessageHandler(collect)) { s_lines.clear(); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QString text() { return s_lines.join(u'\n'); }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext &, const QString &line) { s_lines << line; }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 // A run of Latin letters long enough to be an English word of the engine's.
 bool hasEnglish(const QString &text) { return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,}"))); }
@@ -252,6 +241,60 @@ TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
     EXPECT_EQ(shown(), QStringList{kSearchLost});
     db.conn().setParams(db.db.params());
     db.conn().connect();
+}
+
+// The user is told only that the connection is away; why it could not be opened again
+// (here: the database file is not there) goes to the log, whichever path reopened it.
+TEST_F(GuardedTest, AReconnectThatFailsLogsWhy) {
+    insert(1);
+    qz::db::ConnectionParams unreachable = db.db.params();
+    unreachable.database = db.db.dir() + QStringLiteral("/missing.fdb");
+    const auto count = [&] {
+        qz::db::Query q(db.conn(), QStringLiteral("select count(*) from kit_rows"));
+        q.open();
+    };
+    const auto closeAndMove = [&] {
+        db.conn().disconnect();
+        db.conn().setParams(unreachable);
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> before;
+        std::function<void()> run;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"an action on a closed connection", closeAndMove,
+         [&] { EXPECT_FALSE(Guarded(&window).inTransaction(db.conn()).run(count)); }, Guarded::LostText()},
+        {"a search on a closed connection", closeAndMove,
+         [&] { EXPECT_FALSE(qz::ui::searchWithReconnect(&window, db.conn(), count, kSearchLost).ok); }, kSearchLost},
+        {"a search that loses the connection", [] {},
+         [&] {
+             const auto search = [&] {
+                 cutConnection();
+                 db.conn().setParams(unreachable);
+                 count();
+             };
+             EXPECT_FALSE(qz::ui::searchWithReconnect(&window, db.conn(), search, kSearchLost).ok);
+         },
+         kSearchLost},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        c.before();
+        {
+            LogCapture log;
+            c.run();
+            const QString logged = LogCapture::text();
+            EXPECT_TRUE(logged.contains(QStringLiteral("reconnect: ")) && logged.contains(QStringLiteral("missing.fdb")))
+                << logged.toStdString();
+        }
+        EXPECT_EQ(shown(), QStringList{c.shown});
+        EXPECT_FALSE(shown().at(0).contains(QStringLiteral("missing.fdb"))) << "the reason is for the log only";
+        db.conn().setParams(db.db.params());
+        db.conn().connect();
+    }
 }
 
 TEST_F(GuardedTest, SaveAndDeletePresetsCarryTheStandardMessages) {

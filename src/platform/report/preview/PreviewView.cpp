@@ -78,7 +78,7 @@ QRect PreviewView::pageRect(int number) const {
 
 int PreviewView::pageAtY(int y) const {
     // The last page whose top is at or above y.
-    int low = 1, high = m_pages.counted();
+    int low = 1, high = placed();
     if (high == 0) return 0;
     while (low < high) {
         const int mid = (low + high + 1) / 2;
@@ -91,14 +91,17 @@ int PreviewView::pageAtY(int y) const {
 QList<int> PreviewView::visiblePages() const {
     QList<int> pages;
     const int top = verticalScrollBar()->value(), bottom = top + viewport()->height();
-    for (int n = std::max(1, pageAtY(top)); n <= m_pages.counted() && pageTop(n) < bottom; ++n)
+    for (int n = std::max(1, pageAtY(top)); n <= placed() && pageTop(n) < bottom; ++n)
         if (pageRect(n).bottom() >= 0) pages << n;
     return pages;
 }
 
 void PreviewView::updateRanges() {
+    // The count's notice comes queued: a resize, zoom or jump before it places the pages counted
+    // meanwhile.
+    syncCount();
     const double k = pixelsPerMm();
-    const int pages = m_pages.counted();
+    const int pages = placed();
     const int height = pages == 0 ? 0 : pageTop(pages) + int(std::lround(m_pages.pageSize(pages).height() * k)) + kMargin;
     const int width = int(std::lround(m_widest * k)) + 2 * kMargin;
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
@@ -110,7 +113,7 @@ void PreviewView::updateRanges() {
 void PreviewView::applyZoom(double factor, bool keepPlace) {
     // The same place of the current page stays at the top of the view.
     double within = 0;
-    const bool known = m_current >= 1 && m_current <= m_pages.counted();
+    const bool known = m_current >= 1 && m_current <= placed();
     if (keepPlace && known) within = double(verticalScrollBar()->value() - pageTop(m_current)) / std::max(1, pageRect(m_current).height());
     m_zoom = factor;
     m_pictures.clear();
@@ -125,6 +128,8 @@ void PreviewView::applyZoom(double factor, bool keepPlace) {
 }
 
 void PreviewView::setCurrentPage(int number) {
+    // A page counted but not yet heard of is gone to now, in a scroll that reaches it.
+    if (syncCount()) updateRanges();
     number = std::max(1, number);
     if (number > m_pages.counted()) {
         if (!m_pages.countDone()) {

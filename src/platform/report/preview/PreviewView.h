@@ -58,6 +58,8 @@ protected:
 
 private:
     bool syncCount();
+    // The pages placed one under another so far; the count may be ahead until the view syncs.
+    int placed() const { return int(m_tops.size()) - 1; }
     void countGrew();
     void countFinished();
     double pixelsPerMm() const;
