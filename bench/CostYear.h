@@ -37,7 +37,7 @@ void fillCostYear(qz::db::Connection &conn, const QDate &year, int vehicles, int
         r.fix = QStringLiteral("엔진오일 교환, 브레이크 패드 점검\r\n냉각수 보충");
         r.bigo = QStringLiteral("다음 점검 때 타이어 확인");
         r.userNo = QStringLiteral("MASTER");
-        afterRepair(InsertRepair(conn, r), day);
+        afterRepair(AddRepair(conn, r), day);
         FuelRecord f;
         f.workDay = year.addDays(rnd.bounded(365)).toString(Qt::ISODate);
         f.carNo = carNo;
@@ -48,7 +48,7 @@ void fillCostYear(qz::db::Connection &conn, const QDate &year, int vehicles, int
         f.litresTenths = 303;
         f.oilCompany = QStringLiteral("행복주유소");
         f.userNo = QStringLiteral("MASTER");
-        InsertFuel(conn, f);
+        AddFuel(conn, f);
         ExpenseRecord e;
         e.workDay = year.addDays(rnd.bounded(365)).toString(Qt::ISODate);
         e.carNo = carNo;
@@ -56,7 +56,7 @@ void fillCostYear(qz::db::Connection &conn, const QDate &year, int vehicles, int
         e.feeList = QStringLiteral("주차비");
         e.fee = 12000;
         e.userNo = QStringLiteral("MASTER");
-        InsertExpense(conn, e);
+        AddExpense(conn, e);
     }
 }
 

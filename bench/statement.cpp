@@ -81,7 +81,7 @@ void fill(Connection &conn, int rows) {
         r.SmBigo = i % 5 == 0 ? QStringLiteral("야간 할증") : QString();
         r.UserNo = QStringLiteral("MASTER");
         r.SuDay = r.PayDay = EmptyPayDate();
-        InsertCarMile(conn, r);
+        AddCarMile(conn, r);
     }
     conn.commit();
 }

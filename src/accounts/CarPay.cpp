@@ -22,7 +22,7 @@ void bindValues(Query &q, const CarPayRecord &r) {
 
 } // namespace
 
-void OpenCarPayList(Query &q, const CarPaySearch &search) {
+void ReadCarPayList(Query &q, const CarPaySearch &search) {
     q.close();
     QString sql = QStringLiteral("Select P.*, %1 From CarPay P Where ").arg(qz::db::RowVersionSelect(QStringLiteral("P")));
     sql += search.month.isEmpty() ? QStringLiteral("WorkDay>=:FROMDAY and WorkDay<=:TODAY")
@@ -41,7 +41,7 @@ void OpenCarPayList(Query &q, const CarPaySearch &search) {
     q.open();
 }
 
-qint64 InsertCarPay(Connection &conn, const CarPayRecord &r) {
+qint64 AddCarPay(Connection &conn, const CarPayRecord &r) {
     Query q(conn, QStringLiteral(
         "Insert Into CarPay (WorkDay,CarNo,CarName,FeeList,BalMonth,Fee,NapBuYN,FeeContent,FeeMemo,userno) "
         "values(:WORKDAY,:CARNO,:CARNAME,:FEELIST,:BALMONTH,:FEE,'-',:FEECONTENT,:FEEMEMO,:USERNO) returning FIXID"));
@@ -51,7 +51,8 @@ qint64 InsertCarPay(Connection &conn, const CarPayRecord &r) {
     return q.at(0, 0).asInt();
 }
 
-bool UpdateCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const CarPayRecord &r) {
+bool ChangeCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const CarPayRecord &r) {
+    qz::db::RequireTransaction(conn, "ChangeCarPay");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded)
         == qz::db::RowClaim::Gone)
         return false;
@@ -64,6 +65,7 @@ bool UpdateCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, con
 }
 
 bool DeleteCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteCarPay");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)

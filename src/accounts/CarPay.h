@@ -34,15 +34,15 @@ struct CarPaySearch {
     QString from, to;     // "YYYY-MM-DD"
     QString carNo;        // trimmed; empty: every vehicle
 };
-void OpenCarPayList(qz::db::Query &q, const CarPaySearch &search);
+void ReadCarPayList(qz::db::Query &q, const CarPaySearch &search);
 
 // Texts are stored trimmed; NAPBUYN is always "-". The key comes from the database.
-qint64 InsertCarPay(qz::db::Connection &conn, const CarPayRecord &r);
+qint64 AddCarPay(qz::db::Connection &conn, const CarPayRecord &r);
 // Writes the row of the key as it was loaded (`loaded`), inside the caller's
 // transaction. False when no row has the key (deleted elsewhere meanwhile); a row
 // another PC changed since it was loaded is left as it is (qz::db::ClaimLoadedRow
 // throws its refusal). USERNO is kept.
-bool UpdateCarPay(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const CarPayRecord &r);
+bool ChangeCarPay(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const CarPayRecord &r);
 // Likewise for the delete.
 bool DeleteCarPay(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded);
 

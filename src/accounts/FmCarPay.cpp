@@ -233,7 +233,7 @@ bool TFmCarPay::currentSearch(CarPaySearch &search, bool tell) {
 }
 
 void TFmCarPay::readList(const CarPaySearch &search) {
-    GridCarFix->reload([&] { OpenCarPayList(QyCarFix, search); });
+    GridCarFix->reload([&] { ReadCarPayList(QyCarFix, search); });
     m_lastSearch = search;
     m_searched = true;
 }
@@ -336,10 +336,10 @@ CarPayRecord TFmCarPay::entry() const {
     return r;
 }
 
-qint64 TFmCarPay::insertRow(qz::db::Connection &conn) { return InsertCarPay(conn, entry()); }
+qint64 TFmCarPay::insertRow(qz::db::Connection &conn) { return AddCarPay(conn, entry()); }
 
 bool TFmCarPay::updateRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded) {
-    return UpdateCarPay(conn, key, loaded, entry());
+    return ChangeCarPay(conn, key, loaded, entry());
 }
 
 void TFmCarPay::afterSave(qint64 key) {

@@ -376,8 +376,8 @@ void TFmLedger::openList() {
 }
 
 void TFmLedger::showBalance(const QString &party) {
-    ceBalance->setValue(LedgerBalance(DM->AdoConnR, m_setup.ledger, m_setup.owed, party,
-                                      m_setup.vatOption && cbVat->isChecked()));
+    ceBalance->setValue(ReadLedgerBalance(DM->AdoConnR, m_setup.ledger, m_setup.owed, party,
+                                          m_setup.vatOption && cbVat->isChecked()));
 }
 
 void TFmLedger::openSales() {

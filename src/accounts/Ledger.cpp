@@ -77,11 +77,12 @@ LedgerOwed CollectionsOwed() {
             QStringLiteral("RKeum"), QStringLiteral("Vat_Keum")};
 }
 
-QString NextLedgerRunId(Connection &conn, const LedgerTable &ledger, const QDate &day) {
+QString ReadNextLedgerRunId(Connection &conn, const LedgerTable &ledger, const QDate &day) {
     return NextDateSerialKey(conn, ledger.table, kKey, day);
 }
 
 QString AddLedgerEntry(Connection &conn, const LedgerTable &ledger, const LedgerEntry &entry) {
+    qz::db::RequireTransaction(conn, "AddLedgerEntry");
     const QStringList columns = writtenColumns(ledger);
     QStringList params;
     for (const QString &c : columns) params << QLatin1Char(':') + c;
@@ -97,6 +98,7 @@ QString AddLedgerEntry(Connection &conn, const LedgerTable &ledger, const Ledger
 
 std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key,
                                          qz::db::RowVersion loaded, const LedgerEntry &entry) {
+    qz::db::RequireTransaction(conn, "ChangeLedgerEntry");
     const QDate day = entryDay(entry);
     if (qz::db::ClaimLoadedRow(conn, ledger.table, kKey, key, loaded) == qz::db::RowClaim::Gone) return std::nullopt;
     qint64 changed = 0;
@@ -122,6 +124,7 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
 }
 
 bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteLedgerEntry");
     if (qz::db::ClaimLoadedRow(conn, ledger.table, kKey, key, loaded, qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;
@@ -130,8 +133,8 @@ bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QStrin
     return q.exec() > 0;
 }
 
-qint64 LedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed, const QString &party,
-                     bool withVat) {
+qint64 ReadLedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed, const QString &party,
+                         bool withVat) {
     qz::db::Transaction snapshot(conn, qz::db::TransactionMode::ReadOnlySnapshot);
     Query o(conn, owed.sql);
     o.bind(QStringLiteral("NAME"), party.trimmed());

@@ -49,9 +49,9 @@ struct LedgerEntry {
 };
 
 // The next key of the date in the ledger, read inside the open transaction if any:
-// what NextLedgerRunId gives. Adding a row uses AddLedgerEntry, which also steps past
+// what ReadNextLedgerRunId gives. Adding a row uses AddLedgerEntry, which also steps past
 // a key that another PC took at the same moment.
-QString NextLedgerRunId(qz::db::Connection &conn, const LedgerTable &ledger, const QDate &day);
+QString ReadNextLedgerRunId(qz::db::Connection &conn, const LedgerTable &ledger, const QDate &day);
 
 // Adds the entry under the next free key of its date; returns the key. Columns the
 // ledger never writes (the unused MISUKEUM, UNPAYKEUM) take their database default.
@@ -84,5 +84,5 @@ LedgerOwed CollectionsOwed();   // billed amount and stored tax of the client's 
 LedgerOwed OwnerPaymentsOwed();
 // Payable amounts of the rows naming the partner firm; never with tax.
 LedgerOwed PartnerPaymentsOwed();
-qint64 LedgerBalance(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed,
-                     const QString &party, bool withVat);
+qint64 ReadLedgerBalance(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed,
+                         const QString &party, bool withVat);

@@ -1,5 +1,6 @@
 #include "app/UserAccounts.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/Query.h"
 #include "app/LoginState.h"
@@ -42,10 +43,11 @@ void AddUser(qz::db::Connection &conn, const UserRow &row, const QString &passwo
     q.exec();
 }
 
-qint64 ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersion loaded, const UserRow &row,
+bool ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersion loaded, const UserRow &row,
                   const QString &passwordHash) {
+    qz::db::RequireTransaction(conn, "UserAccounts::ChangeUser");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("USERID"), QStringLiteral("ID"), oldId, loaded) == qz::db::RowClaim::Gone)
-        return 0;
+        return false;
     const bool keepPassword = passwordHash.isEmpty();
     Query q(conn, QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
                       + QStringLiteral("USERNAME=:USERNAME, DEPARTMENT=:DEPARTMENT, GUBUN=:GUBUN, HIMASTER=:HIMASTER "
@@ -53,10 +55,11 @@ qint64 ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVer
     bindUser(q, row);
     q.bind(QStringLiteral("OLDID"), oldId);
     if (!keepPassword) q.bind(QStringLiteral("PASS"), passwordHash);
-    return q.exec();
+    return q.exec() > 0;
 }
 
 bool DeleteUser(qz::db::Connection &conn, const QString &id, qz::db::RowVersion shown) {
+    qz::db::RequireTransaction(conn, "UserAccounts::DeleteUser");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("USERID"), QStringLiteral("ID"), id, shown, qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;
@@ -65,7 +68,7 @@ bool DeleteUser(qz::db::Connection &conn, const QString &id, qz::db::RowVersion 
     return q.exec() > 0;
 }
 
-bool StorePasswordHash(qz::db::Connection &conn, const QString &id, const QString &passwordHash) {
+bool ChangeUserPassword(qz::db::Connection &conn, const QString &id, const QString &passwordHash) {
     Query q(conn, QStringLiteral("UPDATE USERID SET PASS=:PASS WHERE ID=:ID"));
     q.bind(QStringLiteral("PASS"), passwordHash).bind(QStringLiteral("ID"), id);
     return q.exec() > 0;
@@ -84,7 +87,7 @@ LoginOutcome LogIn(qz::db::Connection &conn, const QString &id, const QString &p
     if (match == Passwords::Match::YesClearText && !readOnly) {
         // A row from before passwords were hashed: keep the hash from now on.
         qz::db::Transaction tx(conn);
-        StorePasswordHash(conn, rowId, Passwords::Hash(typedPass));
+        ChangeUserPassword(conn, rowId, Passwords::Hash(typedPass));
         tx.commit();
     }
     const bool top = IsTopAdministrator(q.field(QStringLiteral("HIMASTER")).asText());
@@ -93,11 +96,8 @@ LoginOutcome LogIn(qz::db::Connection &conn, const QString &id, const QString &p
     return LoginOutcome::LoggedIn;
 }
 
-void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password) {
-    const QString hash = Passwords::Hash(password.trimmed());
-    qz::db::Transaction tx(conn);
-    AddUser(conn, {id.trimmed().toUpper(), name.trimmed(), QString(), QString(), true}, hash);
-    tx.commit();
+void AddAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password) {
+    AddUser(conn, {id.trimmed().toUpper(), name.trimmed(), QString(), QString(), true}, Passwords::Hash(password.trimmed()));
 }
 
 } // namespace UserAccounts

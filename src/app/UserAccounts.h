@@ -24,19 +24,19 @@ struct UserRow {
 void AddUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash);
 
 // Writes the row oldId, loaded in the state `loaded`, inside the caller's transaction
-// (renamed to row.id). An empty passwordHash keeps the stored password. Returns the
-// number of rows written: 0 when the row is gone. A row another PC changed since it
-// was loaded is left as it is (qz::db::ClaimLoadedRow throws its refusal).
-qint64 ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersion loaded, const UserRow &row,
-                  const QString &passwordHash);
+// (renamed to row.id). An empty passwordHash keeps the stored password. False when
+// the row is gone. A row another PC changed since it was loaded is left as it is
+// (qz::db::ClaimLoadedRow throws its refusal).
+bool ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersion loaded, const UserRow &row,
+                const QString &passwordHash);
 
 // Deletes the row of the ID, shown in the state `shown`, inside the caller's
 // transaction; false when it was gone, refused as above when it changed since.
 bool DeleteUser(qz::db::Connection &conn, const QString &id, qz::db::RowVersion shown);
 
 // Replaces the stored password of the ID by a hash (a row from before passwords were
-// hashed, met at a login). Inside the caller's transaction; false when the ID is gone.
-bool StorePasswordHash(qz::db::Connection &conn, const QString &id, const QString &passwordHash);
+// hashed, met at a login). False when the ID is gone.
+bool ChangeUserPassword(qz::db::Connection &conn, const QString &id, const QString &passwordHash);
 
 enum class LoginOutcome { LoggedIn, Unknown };
 // A login as typed: the ID is trimmed and upper-cased, the password trimmed. When
@@ -46,7 +46,7 @@ enum class LoginOutcome { LoggedIn, Unknown };
 // writes). Unknown leaves the login state as it was. Throws the database's error.
 LoginOutcome LogIn(qz::db::Connection &conn, const QString &id, const QString &password, bool readOnly);
 
-// Adds a top administrator in its own transaction.
-void CreateAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password);
+// Adds a top administrator, the password hashed.
+void AddAdministrator(qz::db::Connection &conn, const QString &id, const QString &name, const QString &password);
 
 } // namespace UserAccounts

@@ -1,5 +1,6 @@
 #include "common/DateSerialKey.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
@@ -94,6 +95,7 @@ namespace {
 QString writeWithRetry(qz::db::Connection &conn, const QString &t, const QString &c,
                        const std::function<int()> &last, const std::function<QString(int)> &keyOf,
                        const std::function<void(const QString &key)> &write) {
+    qz::db::RequireTransaction(conn, "WriteWithDateSerialKey");
     const QStringList keyIndexes = keyIndexNames(conn, t, c);
     if (keyIndexes.isEmpty())
         throw qz::db::DbError(QStringLiteral("%1.%2 에 고유 색인이 없어 일련번호가 겹칠 수 있습니다.").arg(t, c), 0, 0,

@@ -33,8 +33,8 @@ QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const 
 // neither PC ends with a duplicate key or loses its row; any other error (a duplicate
 // name, a value too long) is thrown as it came. Returns the key written.
 //
-// Run it inside the caller's Transaction: a failed attempt is undone by the server on
-// its own and the transaction goes on. The key column must carry a unique index or
+// It runs only inside the caller's Transaction (qz::db::RequireTransaction): a failed
+// attempt is undone by the server on its own and the transaction goes on. The key column must carry a unique index or
 // key constraint (db/schema.sql has one for every such table); without one the call
 // refuses with a DbError before writing anything.
 //

@@ -1,10 +1,11 @@
 #include "common/RowWrites.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 #include <QStringList>
 
-qint64 InsertColumns(qz::db::Connection &conn, const QString &table, const ColumnValues &values, const QString &returning) {
+qint64 AddTableRow(qz::db::Connection &conn, const QString &table, const ColumnValues &values, const QString &returning) {
     QStringList columns, params;
     for (const auto &v : values) {
         columns << v.first;
@@ -18,8 +19,8 @@ qint64 InsertColumns(qz::db::Connection &conn, const QString &table, const Colum
     return returning.isEmpty() ? 0 : q.at(0, 0).asInt();
 }
 
-qint64 UpdateColumns(qz::db::Connection &conn, const QString &table, const ColumnValues &values, const QString &keyColumn,
-                     const QVariant &key) {
+qint64 ChangeTableRow(qz::db::Connection &conn, const QString &table, const ColumnValues &values, const QString &keyColumn,
+                      const QVariant &key) {
     QStringList sets;
     for (const auto &v : values) sets << v.first + QStringLiteral("=:") + v.first;
     qz::db::Query q(conn, QStringLiteral("update %1 set %2 where %3=:KEY_").arg(table, sets.join(u','), keyColumn));
@@ -28,14 +29,16 @@ qint64 UpdateColumns(qz::db::Connection &conn, const QString &table, const Colum
     return q.exec();
 }
 
-qint64 UpdateLoadedRow(qz::db::Connection &conn, const QString &table, const ColumnValues &values,
-                       const QString &keyColumn, const QVariant &key, qz::db::RowVersion loaded) {
+qint64 ChangeLoadedTableRow(qz::db::Connection &conn, const QString &table, const ColumnValues &values,
+                            const QString &keyColumn, const QVariant &key, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "ChangeLoadedTableRow");
     if (qz::db::ClaimLoadedRow(conn, table, keyColumn, key, loaded) == qz::db::RowClaim::Gone) return 0;
-    return UpdateColumns(conn, table, values, keyColumn, key);
+    return ChangeTableRow(conn, table, values, keyColumn, key);
 }
 
-qint64 DeleteLoadedRow(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
-                       qz::db::RowVersion shown) {
+qint64 DeleteLoadedTableRow(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
+                            qz::db::RowVersion shown) {
+    qz::db::RequireTransaction(conn, "DeleteLoadedTableRow");
     if (qz::db::ClaimLoadedRow(conn, table, keyColumn, key, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone)
         return 0;
     qz::db::Query q(conn, QStringLiteral("delete from %1 where %2=:KEY_").arg(table, keyColumn));

@@ -106,7 +106,8 @@ qz::db::RowClaim claimLoaded(Connection &conn, qint64 id, qz::db::RowVersion loa
 QString entryDate(const QString &d) { return IsEmptyDispatchDate(d) ? QString() : d.trimmed(); }
 
 int forEachId(Connection &conn, QString sql, const QList<qint64> &ids, const std::function<void(Query &)> &bindExtra,
-              const std::function<void()> &step, const QString &ownerId) {
+              const std::function<void()> &step, const QString &ownerId, const char *what) {
+    qz::db::RequireTransaction(conn, what);
     if (!ownerId.isEmpty()) sql += QStringLiteral(" and userno=:USERNO");
     Query q(conn, sql);
     if (bindExtra) bindExtra(q);
@@ -163,8 +164,8 @@ void ApplyDispatchMoneyRules(CarMileRow &row) {
     row.MisuKeum = r.receivable;
 }
 
-CarMileInserter::CarMileInserter(Connection &conn, bool emptyDatesNull)
-    : m_q(std::make_unique<Query>(conn, QStringLiteral(
+CarMileAdder::CarMileAdder(Connection &conn, bool emptyDatesNull)
+    : m_conn(conn), m_q(std::make_unique<Query>(conn, QStringLiteral(
           "Insert Into CarMile (StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,ReqKeum,"
           "PAYVAT,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,MyungDay,TaxDay,"
           "SmBigo,Bigo,WorkMan,Baljuch,PayYN,userno) values(:StartDay,:CarNo,:EnterName,:CustCode,:Ton,:JobTime,"
@@ -173,9 +174,10 @@ CarMileInserter::CarMileInserter(Connection &conn, bool emptyDatesNull)
           ") returning ID"))),
       m_emptyDatesNull(emptyDatesNull) {}
 
-CarMileInserter::~CarMileInserter() = default;
+CarMileAdder::~CarMileAdder() = default;
 
-qint64 CarMileInserter::insert(const CarMileRow &row) {
+qint64 CarMileAdder::add(const CarMileRow &row) {
+    qz::db::RequireTransaction(m_conn, "AddCarMile");
     Query &q = *m_q;
     bindCommon(q, row);
     for (const auto &[name, value] : {std::pair{QStringLiteral("MyungDay"), entryDate(row.MyungDay)},
@@ -188,9 +190,10 @@ qint64 CarMileInserter::insert(const CarMileRow &row) {
     return q.field(QStringLiteral("ID")).asInt();
 }
 
-qint64 InsertCarMile(Connection &conn, const CarMileRow &row) { return CarMileInserter(conn).insert(row); }
+qint64 AddCarMile(Connection &conn, const CarMileRow &row) { return CarMileAdder(conn).add(row); }
 
-bool UpdateCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded, const CarMileRow &row) {
+bool ChangeCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded, const CarMileRow &row) {
+    qz::db::RequireTransaction(conn, "ChangeCarMile");
     if (claimLoaded(conn, id, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return false;
     Query q(conn, QStringLiteral(
         "update CarMile Set StartDay=:StartDay,CarNo=:CarNo,EnterName=:EnterName,CustCode=:CustCode,"
@@ -206,13 +209,15 @@ bool UpdateCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded, const
 }
 
 bool DeleteCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteCarMile");
     if (claimLoaded(conn, id, loaded, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
     Query q(conn, QStringLiteral("delete from CarMile where ID=:ID"));
     q.bindInt(QStringLiteral("ID"), id);
     return q.exec() > 0;
 }
 
-qint64 CopyCarMile(Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo) {
+qint64 AddCarMileCopy(Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo) {
+    qz::db::RequireTransaction(conn, "AddCarMileCopy");
     Query q(conn, QStringLiteral(
         "Insert Into CarMile (StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,ReqKeum,"
         "PAYVAT,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,SmBigo,Bigo,WorkMan,"
@@ -236,7 +241,7 @@ int MarkCarMileCollected(Connection &conn, const QList<qint64> &ids, const QStri
     return forEachId(conn,
                      QStringLiteral("update CarMile set SuKeum=ReqKeum+VatKeum, MisuKeum=0, SuDay=:DAY "
                                     "where ID=:ID and MisuKeum<>0"),
-                     ids, [&](Query &q) { q.bind(QStringLiteral("DAY"), day); }, step, ownerId);
+                     ids, [&](Query &q) { q.bind(QStringLiteral("DAY"), day); }, step, ownerId, "MarkCarMileCollected");
 }
 
 int MarkCarMilePaid(Connection &conn, const QList<qint64> &ids, const QString &day,
@@ -249,10 +254,10 @@ int MarkCarMilePaid(Connection &conn, const QList<qint64> &ids, const QString &d
                          q.bind(QStringLiteral("DAY"), day);
                          q.bind(QStringLiteral("MARK"), PaidMark());
                      },
-                     step, ownerId);
+                     step, ownerId, "MarkCarMilePaid");
 }
 
 int DeleteCarMileRows(Connection &conn, const QList<qint64> &ids, const std::function<void()> &step,
                       const QString &ownerId) {
-    return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step, ownerId);
+    return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step, ownerId, "DeleteCarMileRows");
 }

@@ -79,22 +79,24 @@ CarMileRow CarMileRowAt(const qz::db::Query &q, int row);
 // a value typed without leaving its field cannot be stored stale.
 void ApplyDispatchMoneyRules(CarMileRow &row);
 
-// Writers. Each runs inside the caller's transaction (or commits by itself when none is open).
-// The insert returns the key the database assigned.
-qint64 InsertCarMile(qz::db::Connection &conn, const CarMileRow &row);
+// Writers. Each runs inside the caller's transaction and refuses to run without one, so
+// that nothing a save or a bulk action writes is committed piece by piece. The insert
+// returns the key the database assigned.
+qint64 AddCarMile(qz::db::Connection &conn, const CarMileRow &row);
 
 // The same insert for many rows with one prepared statement (a spreadsheet's
 // thousands of rows). Statement and tax-invoice dates left empty are written as
 // NULL when `emptyDatesNull` (rows that came from elsewhere), else as "".
-class CarMileInserter {
+class CarMileAdder {
 public:
-    explicit CarMileInserter(qz::db::Connection &conn, bool emptyDatesNull = false);
-    ~CarMileInserter();
-    CarMileInserter(const CarMileInserter &) = delete;
-    CarMileInserter &operator=(const CarMileInserter &) = delete;
-    qint64 insert(const CarMileRow &row);
+    explicit CarMileAdder(qz::db::Connection &conn, bool emptyDatesNull = false);
+    ~CarMileAdder();
+    CarMileAdder(const CarMileAdder &) = delete;
+    CarMileAdder &operator=(const CarMileAdder &) = delete;
+    qint64 add(const CarMileRow &row);
 
 private:
+    qz::db::Connection &m_conn;
     std::unique_ptr<qz::db::Query> m_q;
     bool m_emptyDatesNull;
 };
@@ -102,12 +104,12 @@ private:
 // no row has that key any more. A row changed on another PC since it was loaded is
 // left as it is (qz::db::ClaimLoadedRow throws its refusal). Both need the caller's
 // transaction.
-bool UpdateCarMile(qz::db::Connection &conn, qint64 id, qz::db::RowVersion loaded, const CarMileRow &row);
+bool ChangeCarMile(qz::db::Connection &conn, qint64 id, qz::db::RowVersion loaded, const CarMileRow &row);
 bool DeleteCarMile(qz::db::Connection &conn, qint64 id, qz::db::RowVersion loaded);
 // The same dispatch on another day under a new key, created by `userNo`: its texts
 // and dates written exactly as read (no trimming; NULL stays NULL), its amounts as
 // they are; the statement and tax-invoice dates are not carried over (left NULL).
-qint64 CopyCarMile(qz::db::Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo);
+qint64 AddCarMileCopy(qz::db::Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo);
 
 // Bulk marks of the statistics window, one statement per key, all in the caller's
 // transaction; `step` (when given) is called after each key. `ownerId`, when not

@@ -889,10 +889,10 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
                 },
                 steps.afterCommitFailMessage)
             .run([&] {
-                if (steps.adding) key = InsertCarMile(DM->AdoConnR, row);
+                if (steps.adding) key = AddCarMile(DM->AdoConnR, row);
                 else {
                     try {
-                        gone = !UpdateCarMile(DM->AdoConnR, steps.id, m_loadedVersion, row);
+                        gone = !ChangeCarMile(DM->AdoConnR, steps.id, m_loadedVersion, row);
                     } catch (const qz::db::DbError &e) {
                         changedMeanwhile = e.isRowChanged();
                         throw;

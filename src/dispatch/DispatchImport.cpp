@@ -330,9 +330,10 @@ QString DispatchImport::failedClientCell() const {
     return {};
 }
 
-void DispatchImport::write(Connection &conn, const std::function<void()> &step) {
+void DispatchImport::addRows(Connection &conn, const std::function<void()> &step) {
+    qz::db::RequireTransaction(conn, "DispatchImport::addRows");
     m_clientsAdded = m_vehiclesAdded = 0;
-    CarMileInserter dispatches(conn, true);
+    CarMileAdder dispatches(conn, true);
     Query addClient(conn, QStringLiteral(
         "Insert Into Business (CarNo,CustNo,Tel,Fax,Name,SaupjaNo,Email,UpTe,JongMok,EtcTel,Addr,Comment,Manager) "
         "values(:NAME,:KEY,'','','','','','','','','','','')"));
@@ -373,7 +374,7 @@ void DispatchImport::write(Connection &conn, const std::function<void()> &step) 
         m_failedTitle.clear();
         row.row.CustCode = key;
         try {
-            dispatches.insert(row.row);
+            dispatches.add(row.row);
         } catch (const qz::db::DbError &e) {
             m_failedTitle = titleOfFailedColumn(e.message());
             throw;

@@ -49,13 +49,13 @@ public:
     // registered), vehicle and billed amount. A new client makes it false.
     bool allStoredAlready(qz::db::Connection &conn) const;
 
-    // Writes every checked row inside the caller's transaction. `step` is told after
-    // each row. On an exception, failedRow() (counted as in the messages, 1 being
-    // the sheet's second row), failedTitle() (the sheet's column being written: the
+    // Adds every checked row inside the caller's transaction (refused without one).
+    // `step` is told after each row. On an exception, failedRow() (counted as in the
+    // messages, 1 being the sheet's second row), failedTitle() (the sheet's column being written: the
     // client or vehicle added, or the column the engine named when the dispatch row
     // itself was refused, "배차자료" when it named none) and failedClientCell() (the
     // row's client cell as read) say where.
-    void write(qz::db::Connection &conn, const std::function<void()> &step = {});
+    void addRows(qz::db::Connection &conn, const std::function<void()> &step = {});
     int failedRow() const { return m_failedRow; }
     QString failedTitle() const { return m_failedTitle; }
     QString failedClientCell() const;

@@ -457,7 +457,7 @@ void TFmCarRun::BtnJaeGyeYakClick() {
                 listNotRead(QStringLiteral("자료는 복사되었으나")))
             .run([&] {
                 for (const CarMileRow &r : rows) {
-                    CopyCarMile(DM->AdoConnR, r, day, CurrentUserId);
+                    AddCarMileCopy(DM->AdoConnR, r, day, CurrentUserId);
                     progress.step();
                 }
             });

@@ -231,7 +231,7 @@ void TfmExcelDb::BitBtn2Click() {
             })
             .run([&] {
                 try {
-                    upload.write(DM->AdoConnR, [&] { progress.step(); });
+                    upload.addRows(DM->AdoConnR, [&] { progress.step(); });
                 } catch (const qz::db::DbError &) {
                     rowFailed = true;
                     throw;

@@ -801,7 +801,7 @@ void TMainForm::ToolButton5Click() {
     }
     // The seal belongs to the supplier the invoice names, whatever firm it was prepared for.
     QByteArray seal;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { seal = TaxInvoiceSeal(DM->AdoConnR, invoice.supplier.number); }))
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { seal = FindTaxInvoiceSeal(DM->AdoConnR, invoice.supplier.number); }))
         return;
     TFAO1P04 form;
     qz::ui::guarded(this, QString(), [&] {
@@ -842,7 +842,8 @@ void TMainForm::ToolButton2Click() {
     QString key;
     qz::db::RowVersion written;
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText()).run([&] {
-        key = StoreTaxInvoice(DM->AdoConnR, invoice, m_loadedVersion);
+        if (invoice.key.isEmpty()) key = AddTaxInvoice(DM->AdoConnR, invoice);
+        else if (ChangeTaxInvoice(DM->AdoConnR, invoice, m_loadedVersion)) key = invoice.key;
         written = qz::db::WrittenVersion(DM->AdoConnR);
     });
     if (!saved) return;   // the entry page keeps what was typed

@@ -17,8 +17,8 @@ std::optional<qint64> StatisticsInvoice::BilledTotal(const qz::db::BoundSql &sea
 
 bool StatisticsInvoice::ReadParties(TaxInvoiceOpening &opening, const QString &issuerSaupNo, const QString &client) {
     return qz::ui::guarded(m_host.window, DM->AdoConnR, QString(), [&] {
-        if (!issuerSaupNo.isEmpty()) opening.supplier = IssuingFirmParty(DM->AdoConnR, issuerSaupNo);
-        opening.recipient = ClientParty(DM->AdoConnR, client);
+        if (!issuerSaupNo.isEmpty()) opening.supplier = FindIssuingFirmParty(DM->AdoConnR, issuerSaupNo);
+        opening.recipient = FindClientParty(DM->AdoConnR, client);
     });
 }
 

@@ -43,7 +43,7 @@ void StatisticsSheets::PerformanceSheet(const qz::db::BoundSql &search, bool vat
                     [&](const QString &file, const std::function<void(int)> &progress) {
                         // The number as the client register holds it, bound by the client's name.
                         WriteTaxReportSheet(file, rows, vatSeparate,
-                                            [](const QString &client) { return ClientParty(DM->AdoConnR, client).number; },
+                                            [](const QString &client) { return FindClientParty(DM->AdoConnR, client).number; },
                                             progress);
                     },
                     m_host.progress, kProcessing);

@@ -364,14 +364,8 @@ void bindInvoice(Query &q, const TaxInvoice &inv) {
 
 } // namespace
 
-QString StoreTaxInvoice(Connection &conn, const TaxInvoice &invoice, qz::db::RowVersion loaded) {
-    if (!invoice.key.isEmpty()) {
-        if (claimLoaded(conn, invoice.key, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone)
-            return QString();
-        Query q(conn, updateSql());
-        bindInvoice(q, invoice);
-        return q.exec() > 0 ? invoice.key : QString();
-    }
+QString AddTaxInvoice(Connection &conn, const TaxInvoice &invoice) {
+    qz::db::RequireTransaction(conn, "AddTaxInvoice");
     return WriteWithDateCountKey(conn, QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), invoice.date,
                                  [&](const QString &key) {
                                      TaxInvoice keyed = invoice;
@@ -380,6 +374,14 @@ QString StoreTaxInvoice(Connection &conn, const TaxInvoice &invoice, qz::db::Row
                                      bindInvoice(q, keyed);
                                      q.exec();
                                  });
+}
+
+bool ChangeTaxInvoice(Connection &conn, const TaxInvoice &invoice, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "ChangeTaxInvoice");
+    if (claimLoaded(conn, invoice.key, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return false;
+    Query q(conn, updateSql());
+    bindInvoice(q, invoice);
+    return q.exec() > 0;
 }
 
 namespace {
@@ -394,6 +396,7 @@ bool deleteRow(Connection &conn, const QString &sql, const QString &param, const
 } // namespace
 
 bool DeleteTaxInvoice(Connection &conn, const QString &key, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteTaxInvoice");
     if (claimLoaded(conn, key, loaded, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
     return deleteRow(conn, QStringLiteral("delete from taxmain where t_key = :t_key"), QStringLiteral("t_key"), key);
 }
@@ -402,7 +405,7 @@ QString TaxInvoiceHistorySelect() {
     return QStringLiteral("select t.*, %1 from taxmain t").arg(qz::db::RowVersionSelect(QStringLiteral("t")));
 }
 
-void OpenTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
+void ReadTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
     QStringList where;
     query.close();
     query.clearParams();
@@ -428,7 +431,7 @@ std::optional<InvoiceProblem> CheckProduct(const QString &name, const QString &s
     return textWidthProblem(QStringLiteral("P_SPEC"), QStringLiteral("[규격]"), standard, 50);
 }
 
-void StoreProduct(Connection &conn, const Product &product) {
+void SetProduct(Connection &conn, const Product &product) {
     Query q(conn, QStringLiteral("update or insert into product ( p_name, p_spec, p_price ) "
                                  "values ( :p_name, :p_spec, :p_price ) matching ( p_name )"));
     q.bind(QStringLiteral("p_name"), product.name).bind(QStringLiteral("p_spec"), product.standard);
@@ -440,7 +443,7 @@ bool DeleteProduct(Connection &conn, const QString &name) {
     return deleteRow(conn, QStringLiteral("delete from product where p_name = :p_name"), QStringLiteral("p_name"), name);
 }
 
-QByteArray TaxInvoiceSeal(Connection &conn, const QString &registrationNumber) {
+QByteArray FindTaxInvoiceSeal(Connection &conn, const QString &registrationNumber) {
     const QString digits = RegistrationDigits(registrationNumber);
     if (digits.isEmpty()) return {};
     // The own-firm record wins over a further company name with the same number.
@@ -454,13 +457,13 @@ QByteArray TaxInvoiceSeal(Connection &conn, const QString &registrationNumber) {
     return {};
 }
 
-InvoiceParty IssuingFirmParty(Connection &conn, const QString &saupNo) {
+InvoiceParty FindIssuingFirmParty(Connection &conn, const QString &saupNo) {
     const std::optional<StatementIssuer> issuer = FindStatementIssuer(conn, saupNo);
     if (!issuer) return {};
     return {issuer->SaupNo, issuer->SangHo, issuer->DaePyo, issuer->Juso1, issuer->UpTae, issuer->JongMok};
 }
 
-InvoiceParty ClientParty(Connection &conn, const QString &clientName) {
+InvoiceParty FindClientParty(Connection &conn, const QString &clientName) {
     Query q(conn, QStringLiteral("Select SaupJaNo,CarNo,Name,Addr,UpTe,JongMok From Business Where CarNo=:NAME"));
     q.bind(QStringLiteral("NAME"), clientName.trimmed());
     q.open();

@@ -149,13 +149,15 @@ void SetTaxInvoiceValue(TaxInvoice &invoice, const QString &column, const QVaria
 // The stored invoice at `row` of a query over TAXMAIN, as it was stored.
 TaxInvoice TaxInvoiceAt(const qz::db::Query &query, int row);
 
-// Stores the invoice in the caller's transaction: an invoice with a key updates its row,
-// loaded in the state `loaded`; a new one is inserted under the next key of its date (its
-// date text followed by the date's next count, retried when another PC took it first).
-// Returns the key written, or an empty text when the invoice's row is no longer there
-// (nothing was written then). A stored invoice changed on another PC since it was loaded
-// is left as it is (qz::db::ClaimLoadedRow throws its refusal).
-QString StoreTaxInvoice(qz::db::Connection &conn, const TaxInvoice &invoice, qz::db::RowVersion loaded);
+// Adds the invoice (its key empty) in the caller's transaction under the next key of its
+// date (its date text followed by the date's next count, retried when another PC took it
+// first); returns the key.
+QString AddTaxInvoice(qz::db::Connection &conn, const TaxInvoice &invoice);
+// Writes the stored invoice of invoice.key, loaded in the state `loaded`, in the
+// caller's transaction; false when its row is no longer there (nothing was written
+// then). An invoice changed on another PC since it was loaded is left as it is
+// (qz::db::ClaimLoadedRow throws its refusal).
+bool ChangeTaxInvoice(qz::db::Connection &conn, const TaxInvoice &invoice, qz::db::RowVersion loaded);
 // False when no row had the key; refused as above when it changed since it was loaded.
 bool DeleteTaxInvoice(qz::db::Connection &conn, const QString &key, qz::db::RowVersion loaded);
 
@@ -167,7 +169,7 @@ struct TaxInvoiceSearch {
     QString firstDay;    // "YYYY-MM-DD"; empty for no lower bound
     QString lastDay;     // "YYYY-MM-DD"; empty for no upper bound
 };
-void OpenTaxInvoiceHistory(qz::db::Query &query, const TaxInvoiceSearch &search);
+void ReadTaxInvoiceHistory(qz::db::Query &query, const TaxInvoiceSearch &search);
 // The select of that list without its conditions and order: "select t.*, <version> from taxmain t".
 QString TaxInvoiceHistorySelect();
 
@@ -177,17 +179,17 @@ struct Product {
     qint64 price = 0;
 };
 std::optional<InvoiceProblem> CheckProduct(const QString &name, const QString &standard, bool priceGiven);
-void StoreProduct(qz::db::Connection &conn, const Product &product);
+void SetProduct(qz::db::Connection &conn, const Product &product);
 bool DeleteProduct(qz::db::Connection &conn, const QString &name);
 
 // The seal of the issuing firm with this registration number (the own firm's record, else
 // a further company name), compared by its digits; empty when none has it or it has no seal.
-QByteArray TaxInvoiceSeal(qz::db::Connection &conn, const QString &registrationNumber);
+QByteArray FindTaxInvoiceSeal(qz::db::Connection &conn, const QString &registrationNumber);
 
 // The supplier block of an issuing firm by its key (CarUser, else CarUserList) and the
 // recipient block of a client by its name (Business); empty blocks when not found.
-InvoiceParty IssuingFirmParty(qz::db::Connection &conn, const QString &saupNo);
-InvoiceParty ClientParty(qz::db::Connection &conn, const QString &clientName);
+InvoiceParty FindIssuingFirmParty(qz::db::Connection &conn, const QString &saupNo);
+InvoiceParty FindClientParty(qz::db::Connection &conn, const QString &clientName);
 
 // What the statistics window hands the invoice window when it opens it.
 struct TaxInvoiceOpening {

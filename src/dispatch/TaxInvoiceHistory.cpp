@@ -114,7 +114,7 @@ void TaxInvoiceHistoryPage::Search() {
             return qz::ui::PickList::matches(q.at(row, QStringLiteral("T_COMPANY")).asText(), customer);
         });
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        DBGridEh1->reload([&] { OpenTaxInvoiceHistory(m_rows, search); });
+        DBGridEh1->reload([&] { ReadTaxInvoiceHistory(m_rows, search); });
     });
 }
 

@@ -103,7 +103,7 @@ void TaxInvoiceProductPage::SaveProduct() {
     }
     if (!MessageBox::question(this, QStringLiteral("입력한 자료를 저장 하겠습니까?"), QStringLiteral("확인"))) return;
     if (!qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText())
-             .run([&] { StoreProduct(DM->AdoConnR, product); }))
+             .run([&] { SetProduct(DM->AdoConnR, product); }))
         return;
     qz::ui::runReported(this, [this] {
         Reload();

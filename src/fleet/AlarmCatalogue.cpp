@@ -1,5 +1,6 @@
 #include "fleet/AlarmCatalogue.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 
@@ -27,6 +28,7 @@ void AddAlarmEntry(Connection &conn, const AlarmEntry &entry) {
 }
 
 bool ChangeAlarmEntry(Connection &conn, const QString &loadedName, qz::db::RowVersion loaded, const AlarmEntry &entry) {
+    qz::db::RequireTransaction(conn, "ChangeAlarmEntry");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), loadedName, loaded)
         == qz::db::RowClaim::Gone)
         return false;
@@ -44,7 +46,7 @@ bool ChangeAlarmEntry(Connection &conn, const QString &loadedName, qz::db::RowVe
     return true;
 }
 
-bool AlarmEntryInUse(Connection &conn, const QString &name) {
+bool IsAlarmEntryInUse(Connection &conn, const QString &name) {
     Query q(conn, QStringLiteral("select count(*) from CarAlarm where AlarmName=:NAME"));
     q.bind(QStringLiteral("NAME"), name);
     q.open();
@@ -52,6 +54,7 @@ bool AlarmEntryInUse(Connection &conn, const QString &name) {
 }
 
 bool DeleteAlarmEntry(Connection &conn, const QString &name, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteAlarmEntry");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), name, loaded,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)

@@ -31,6 +31,6 @@ void AddAlarmEntry(qz::db::Connection &conn, const AlarmEntry &entry);
 bool ChangeAlarmEntry(qz::db::Connection &conn, const QString &loadedName, qz::db::RowVersion loaded,
                       const AlarmEntry &entry);
 // Whether a vehicle's rule is made from the name: such an entry stays.
-bool AlarmEntryInUse(qz::db::Connection &conn, const QString &name);
+bool IsAlarmEntryInUse(qz::db::Connection &conn, const QString &name);
 // False when no entry had the name; refused as a change is when it changed since it was loaded.
 bool DeleteAlarmEntry(qz::db::Connection &conn, const QString &name, qz::db::RowVersion loaded);

@@ -1,5 +1,6 @@
 #include "fleet/AlarmRules.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 
@@ -87,8 +88,9 @@ std::optional<AlarmRuleRow> MakeAlarmRule(const AlarmRuleInput &in) {
     return r;
 }
 
-void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion loaded,
-                    const AlarmRuleRow &row, const QString &userNo) {
+void SetAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion loaded,
+                  const AlarmRuleRow &row, const QString &userNo) {
+    qz::db::RequireTransaction(conn, "SetAlarmRule");
     // A loaded rule deleted meanwhile is added again, as a rule typed anew is.
     claimRule(conn, carNo, alarmName, loaded, qz::db::RowPurpose::Change);
     const auto bindColumns = [&](qz::db::Query &q) {
@@ -112,20 +114,21 @@ void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QStrin
 }
 
 bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion shown) {
+    qz::db::RequireTransaction(conn, "DeleteAlarmRule");
     if (claimRule(conn, carNo, alarmName, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
     qz::db::Query q(conn, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName);
     return q.exec() > 0;
 }
 
-bool ReleaseDueAlarm(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const QString &runValue) {
+bool MarkDueAlarmReleased(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const QString &runValue) {
     qz::db::Query q(conn, QStringLiteral("update CarAlarm set AlarmFree=1 where CarNo=:CARNO and AlarmName=:NAME "
                                          "and AlarmFree=0 and RunValue=:RUNVALUE"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName).bind(QStringLiteral("RUNVALUE"), runValue);
     return q.exec() > 0;
 }
 
-qint64 CurrentMileage(qz::db::Connection &conn, const QString &carNo) {
+qint64 ReadCurrentMileage(qz::db::Connection &conn, const QString &carNo) {
     qz::db::Query q(conn, QStringLiteral("select NowMile from MaxMile where CarNo=:CARNO"));
     q.bind(QStringLiteral("CARNO"), carNo);
     q.open();

@@ -57,8 +57,8 @@ QString MileageRunValue(qint64 km);
 // one carrying `userNo`. Inside the caller's transaction. `loaded` is the rule's state
 // when it was loaded for editing (not known: a rule typed, not loaded); a rule another
 // PC changed since is left as it is (qz::db::ClaimLoadedRow throws its refusal).
-void StoreAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion loaded,
-                    const AlarmRuleRow &row, const QString &userNo);
+void SetAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion loaded,
+                  const AlarmRuleRow &row, const QString &userNo);
 
 // Deletes the vehicle's rule of that name as the list showed it (`shown`); false when
 // it was gone, refused as a change is when it changed since.
@@ -67,7 +67,7 @@ bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QStri
 // Releases an alarm that fell due ("알람 발생 해제") as it was listed: only while the
 // rule is active and its due value is still `runValue`, so a rule another user changed
 // or released meanwhile stays as it is now. False when nothing was released.
-bool ReleaseDueAlarm(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const QString &runValue);
+bool MarkDueAlarmReleased(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const QString &runValue);
 
 // The vehicle's current mileage (MaxMile), 0 when it has none.
-qint64 CurrentMileage(qz::db::Connection &conn, const QString &carNo);
+qint64 ReadCurrentMileage(qz::db::Connection &conn, const QString &carNo);

@@ -24,14 +24,14 @@ QVariant tenths(qint64 v) { return QVariant(qz::ui::DecimalEdit::plainText(v, 1)
 
 qint64 insertRow(Connection &conn, CostTable table, Values values, const QString &userNo) {
     values.append({QStringLiteral("USERNO"), trimmedText(userNo)});
-    return InsertColumns(conn, CostTableName(table), values, CostKeyField(table));
+    return AddTableRow(conn, CostTableName(table), values, CostKeyField(table));
 }
 
 bool updateRow(Connection &conn, CostTable table, qint64 key, qz::db::RowVersion loaded, const Values &values) {
     if (qz::db::ClaimLoadedRow(conn, CostTableName(table), CostKeyField(table), QVariant(qlonglong(key)), loaded)
         == qz::db::RowClaim::Gone)
         return false;
-    return UpdateColumns(conn, CostTableName(table), values, CostKeyField(table), QVariant(qlonglong(key))) > 0;
+    return ChangeTableRow(conn, CostTableName(table), values, CostKeyField(table), QVariant(qlonglong(key))) > 0;
 }
 
 Values repairValues(const RepairRecord &r) {
@@ -71,7 +71,7 @@ QString CostTableName(CostTable table) {
 
 QString CostKeyField(CostTable table) { return table == CostTable::Fuel ? QStringLiteral("OILID") : QStringLiteral("FIXID"); }
 
-void OpenDayList(Query &q, CostTable table, const QString &day) {
+void ReadCostDayList(Query &q, CostTable table, const QString &day) {
     q.close();
     const QString sql = QStringLiteral("Select T.*, %2 From %1 T Where WorkDay=:DAY")
                             .arg(CostTableName(table), qz::db::RowVersionSelect(QStringLiteral("T")))
@@ -84,10 +84,11 @@ void OpenDayList(Query &q, CostTable table, const QString &day) {
     q.open();
 }
 
-qint64 InsertRepair(Connection &conn, const RepairRecord &r) {
+qint64 AddRepair(Connection &conn, const RepairRecord &r) {
     return insertRow(conn, CostTable::Repairs, repairValues(r), r.userNo);
 }
-bool UpdateRepair(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const RepairRecord &r) {
+bool ChangeRepair(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const RepairRecord &r) {
+    qz::db::RequireTransaction(conn, "ChangeRepair");
     if (!updateRow(conn, CostTable::Repairs, fixId, loaded, repairValues(r))) return false;
     // The parts issued to the repair go with its vehicle.
     Query parts(conn, QStringLiteral("update BupumUse set CARNO=:CARNO where ID=(select ID from CarFix where FIXID=:FIXID)"));
@@ -95,18 +96,21 @@ bool UpdateRepair(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, con
     parts.exec();
     return true;
 }
-qint64 InsertFuel(Connection &conn, const FuelRecord &r) { return insertRow(conn, CostTable::Fuel, fuelValues(r), r.userNo); }
-bool UpdateFuel(Connection &conn, qint64 oilId, qz::db::RowVersion loaded, const FuelRecord &r) {
+qint64 AddFuel(Connection &conn, const FuelRecord &r) { return insertRow(conn, CostTable::Fuel, fuelValues(r), r.userNo); }
+bool ChangeFuel(Connection &conn, qint64 oilId, qz::db::RowVersion loaded, const FuelRecord &r) {
+    qz::db::RequireTransaction(conn, "ChangeFuel");
     return updateRow(conn, CostTable::Fuel, oilId, loaded, fuelValues(r));
 }
-qint64 InsertExpense(Connection &conn, const ExpenseRecord &r) {
+qint64 AddExpense(Connection &conn, const ExpenseRecord &r) {
     return insertRow(conn, CostTable::Expenses, expenseValues(r), r.userNo);
 }
-bool UpdateExpense(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const ExpenseRecord &r) {
+bool ChangeExpense(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const ExpenseRecord &r) {
+    qz::db::RequireTransaction(conn, "ChangeExpense");
     return updateRow(conn, CostTable::Expenses, fixId, loaded, expenseValues(r));
 }
 
 bool DeleteCostRow(Connection &conn, CostTable table, qint64 key, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteCostRow");
     if (qz::db::ClaimLoadedRow(conn, CostTableName(table), CostKeyField(table), QVariant(qlonglong(key)), loaded,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
@@ -116,7 +120,7 @@ bool DeleteCostRow(Connection &conn, CostTable table, qint64 key, qz::db::RowVer
     return q.exec() > 0;
 }
 
-QStringList IssuedPartsOfRepair(Connection &conn, qint64 fixId) {
+QStringList ReadIssuedPartsOfRepair(Connection &conn, qint64 fixId) {
     Query q(conn, QStringLiteral("select U.SNAME, U.SSIZE, U.SNUM from BupumUse U join CarFix F on U.ID=F.ID "
                                  "where F.FIXID=:FIXID and F.ID is not null and trim(F.ID)<>'' order by U.SNAME"));
     q.bindInt(QStringLiteral("FIXID"), fixId);

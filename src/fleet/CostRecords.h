@@ -68,24 +68,24 @@ QString CostKeyField(CostTable table);    // "FIXID", "OILID", "FIXID"
 // Opens the day list of a cost window: the rows of one work day, the user's own
 // ones unless he sees every user's rows, by vehicle number and key, each with its
 // version (qz::db::RowVersionAt).
-void OpenDayList(qz::db::Query &q, CostTable table, const QString &day);
+void ReadCostDayList(qz::db::Query &q, CostTable table, const QString &day);
 
 // A change writes the row of the key as it was loaded (`loaded`): false when no row
 // has the key any more; a row another PC changed since is left as it is
 // (qz::db::ClaimLoadedRow throws its refusal). Inside the caller's transaction.
-qint64 InsertRepair(qz::db::Connection &conn, const RepairRecord &r);
+qint64 AddRepair(qz::db::Connection &conn, const RepairRecord &r);
 // The parts issued to the repair take its vehicle.
-bool UpdateRepair(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const RepairRecord &r);
-qint64 InsertFuel(qz::db::Connection &conn, const FuelRecord &r);
-bool UpdateFuel(qz::db::Connection &conn, qint64 oilId, qz::db::RowVersion loaded, const FuelRecord &r);
-qint64 InsertExpense(qz::db::Connection &conn, const ExpenseRecord &r);
-bool UpdateExpense(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const ExpenseRecord &r);
+bool ChangeRepair(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const RepairRecord &r);
+qint64 AddFuel(qz::db::Connection &conn, const FuelRecord &r);
+bool ChangeFuel(qz::db::Connection &conn, qint64 oilId, qz::db::RowVersion loaded, const FuelRecord &r);
+qint64 AddExpense(qz::db::Connection &conn, const ExpenseRecord &r);
+bool ChangeExpense(qz::db::Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const ExpenseRecord &r);
 // False when no row had the key; refused as a change is when it changed since it was loaded.
 bool DeleteCostRow(qz::db::Connection &conn, CostTable table, qint64 key, qz::db::RowVersion loaded);
 
 // The parts issued to a repair (BupumUse rows with the repair's parts link), one
 // line each: "name size x quantity". Empty when it has none or no link.
-QStringList IssuedPartsOfRepair(qz::db::Connection &conn, qint64 fixId);
+QStringList ReadIssuedPartsOfRepair(qz::db::Connection &conn, qint64 fixId);
 
 // The settlement month of a work day, "YYYY-MM"; empty for a text that is not a date.
 QString SettlementMonth(const QString &workDay);

@@ -19,7 +19,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
-#include "registers/AlarmQuestions.h"
+#include "registers/AlarmActions.h"
 #include "registers/AlarmResync.h"
 #include "registers/VehicleLookup.h"
 
@@ -313,7 +313,7 @@ void TFmBoHeom::renewOn(const QString &day) {
     const QString car = Contract->carNo();
     std::optional<ContractOwner> holder;
     if (!qz::ui::guarded(this, DM->AdoConnR, VehicleLookup::FailMessage(),
-                         [&] { holder = ContractOn(DM->AdoConnR, car, day); }))
+                         [&] { holder = FindContractOn(DM->AdoConnR, car, day); }))
         return;
     if (holder && hiddenFromUser(*holder)) {
         // Refused as the save refuses it: the renewal date stays for another one.
@@ -356,25 +356,25 @@ void TFmBoHeom::btnSaveClick() {
     // Read and ask first: no transaction waits on the user.
     bool gone = false;   // the loaded contract was deleted on another PC
     const bool ready = qz::ui::guarded(this, DM->AdoConnR, saveFailed(), [&] {
-        if (loaded != 0 && !ContractExists(DM->AdoConnR, loaded)) {
+        if (loaded != 0 && !IsContractStored(DM->AdoConnR, loaded)) {
             gone = true;
             return;
         }
-        holder = ContractOn(DM->AdoConnR, car, day);
+        holder = FindContractOn(DM->AdoConnR, car, day);
         update = holder && loaded != 0 && holder->addNo == loaded;
         if (holder && !update) return;
         const InsuranceContract contract = Contract->contract();
         ledger = Ledger->planSave(DM->AdoConnR, update ? loaded : 0, contract.totalPremium);
         if (!ledger.refusal.isEmpty()) return;
         const ContractDates saved{update ? loaded : -1, day, contract.coverTo, contract.nextInstalment};
-        const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, saved);
-        expiryMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
-        instalmentMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
+        const LatestInsuranceDates latest = ReadLatestInsuranceDates(DM->AdoConnR, car, saved);
+        expiryMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry);
+        instalmentMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment);
     });
     if (!ready || Ledger->refuse(ledger)) return;
     // Only what the user answers Yes to is written.
-    expiryMoves = AskLinkedAlarmMoves(this, expiryMoves);
-    instalmentMoves = AskLinkedAlarmMoves(this, instalmentMoves);
+    expiryMoves = AskLinkedAlarmMovesAction(this, expiryMoves);
+    instalmentMoves = AskLinkedAlarmMovesAction(this, instalmentMoves);
     if (gone) return contractGone();
     if (holder && !update) {
         // The vehicle and date belong to another contract: shown when the user may see it.
@@ -401,10 +401,12 @@ void TFmBoHeom::btnSaveClick() {
             .whenDuplicate(QStringLiteral("동일한 일자의 계약건이 존재합니다."))
             .run([&] {
                 // Deleted on another PC after the check above: nothing is written.
-                gone = SaveContract(DM->AdoConnR, save).gone;
+                gone = (update ? ChangeContractWithLedger(DM->AdoConnR, save)
+                               : AddContractWithLedger(DM->AdoConnR, save))
+                           .gone;
                 if (gone) return;
-                WriteLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
-                WriteLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
+                MarkLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
+                MarkLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
             });
     if (!saved) return;
     if (gone) return contractGone();
@@ -437,22 +439,22 @@ void TFmBoHeom::BtnBoDelClick() {
     const QString car = QyBoHeom.field(QStringLiteral("CARNO")).asText().trimmed();
     LinkedAlarmMoves expiryMoves, instalmentMoves;
     if (!qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
-            const LatestInsuranceDates latest = LatestDatesAfter(DM->AdoConnR, car, std::nullopt, key);
+            const LatestInsuranceDates latest = ReadLatestInsuranceDates(DM->AdoConnR, car, std::nullopt, key);
             // The dates leave with the contract: alarms still waiting for them are offered for release.
-            expiryMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry,
-                                                  NoDateLeft::OfferRelease);
-            instalmentMoves = ProposeLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment,
-                                                      NoDateLeft::OfferRelease);
+            expiryMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry,
+                                               NoDateLeft::OfferRelease);
+            instalmentMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceInstalmentAlarmLink(), latest.instalment,
+                                                   NoDateLeft::OfferRelease);
         }))
         return;
-    expiryMoves = AskLinkedAlarmMoves(this, expiryMoves);
-    instalmentMoves = AskLinkedAlarmMoves(this, instalmentMoves);
+    expiryMoves = AskLinkedAlarmMovesAction(this, expiryMoves);
+    instalmentMoves = AskLinkedAlarmMovesAction(this, instalmentMoves);
     const bool removed = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
                              .run([&] {
                                  DeleteContract(DM->AdoConnR, key, Ledger->contractVersion());
-                                 WriteLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
-                                 WriteLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
+                                 MarkLinkedAlarmMoves(DM->AdoConnR, expiryMoves);
+                                 MarkLinkedAlarmMoves(DM->AdoConnR, instalmentMoves);
                              });
     if (!removed) return;
     btnFreshClick();

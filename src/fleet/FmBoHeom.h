@@ -24,9 +24,9 @@ class DataGrid;
 // a save writes of them, the delete of a row) and the renewal panel
 // (InsuranceRenewalPanel). The window composes them: it searches, saves and deletes a
 // contract; a save writes the contract with the payment and change typed and the
-// ledger worked out again (SaveContract), and moves the vehicle's alarm rules linked
-// to the insurance expiry and instalment dates. One contract per vehicle and date,
-// whoever made it.
+// ledger worked out again (AddContractWithLedger, ChangeContractWithLedger), and moves
+// the vehicle's alarm rules linked to the insurance expiry and instalment dates. One
+// contract per vehicle and date, whoever made it.
 class TFmBoHeom : public QWidget {
     Q_OBJECT
 public:

@@ -235,7 +235,7 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
         const QString car = m_loadedCar.isEmpty() ? CurrentCarNo() : m_loadedCar;
         qint64 mile = 0;
         if (CbGiJun->isChecked() && !car.isEmpty())
-            qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { mile = CurrentMileage(DM->AdoConnR, car); });
+            qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { mile = ReadCurrentMileage(DM->AdoConnR, car); });
         CeGiJunMile->setValue(mile);
     });
     connect(GridCar, &qz::ui::DataGrid::currentRowChanged, this, [this] { carMoved(); });
@@ -363,7 +363,7 @@ void TFmCarAlarm::openRules() {
 
 void TFmCarAlarm::readFacts() {
     const QString car = m_shownCar;
-    CeNowMile->setValue(car.isEmpty() ? 0 : CurrentMileage(DM->AdoConnR, car));
+    CeNowMile->setValue(car.isEmpty() ? 0 : ReadCurrentMileage(DM->AdoConnR, car));
     // The dates of the vehicle's latest contract, and its latest inspection.
     qz::db::Query b(DM->AdoConnR, QStringLiteral("Select first 1 GiGanDate2, BunNabDate From BoHeom Where CarNo=:CARNO "
                                                  "Order By GyeYakDate Desc, AddNo Desc"));
@@ -526,10 +526,10 @@ void TFmCarAlarm::btnSaveClick() {
                                AlarmRuleInput rule = in;
                                // The base is the saved vehicle's own mileage as it stands now.
                                if (useNow && in.way == AlarmWay::Distance)
-                                   rule.baseMileage = CurrentMileage(DM->AdoConnR, car);
+                                   rule.baseMileage = ReadCurrentMileage(DM->AdoConnR, car);
                                const std::optional<AlarmRuleRow> row = MakeAlarmRule(rule);
                                if (!row) throw std::runtime_error("alarm rule out of range");
-                               StoreAlarmRule(DM->AdoConnR, car, name, loaded, *row, CurrentUserId);
+                               SetAlarmRule(DM->AdoConnR, car, name, loaded, *row, CurrentUserId);
                                written = qz::db::WrittenVersion(DM->AdoConnR);
                            });
     if (!saved || car != CurrentCarNo()) return;
@@ -556,11 +556,11 @@ void TFmCarAlarm::saveAll(const QString &name) {
                                    AlarmRuleInput rule = in;
                                    rule.zeroBaseAsText = true;
                                    if (useNow && in.way == AlarmWay::Distance)
-                                       rule.baseMileage = CurrentMileage(DM->AdoConnR, car);
+                                       rule.baseMileage = ReadCurrentMileage(DM->AdoConnR, car);
                                    const std::optional<AlarmRuleRow> row = MakeAlarmRule(rule);
                                    if (!row) throw std::runtime_error("alarm rule out of range");
                                    // Every vehicle's rule of the name, as it is now: no rule was loaded for them.
-                                   StoreAlarmRule(DM->AdoConnR, car, name, qz::db::RowVersion{}, *row, CurrentUserId);
+                                   SetAlarmRule(DM->AdoConnR, car, name, qz::db::RowVersion{}, *row, CurrentUserId);
                                }
                                written = qz::db::WrittenVersion(DM->AdoConnR);
                            });

@@ -152,10 +152,10 @@ ExpenseRecord TFmCarFee::entry(const QString &day, const QString &carName) const
 }
 
 qint64 TFmCarFee::insertEntry(qz::db::Connection &conn, const QString &day, const QString &carName) {
-    return InsertExpense(conn, entry(day, carName));
+    return AddExpense(conn, entry(day, carName));
 }
 
 bool TFmCarFee::updateEntry(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded, const QString &day,
                           const QString &carName) {
-    return UpdateExpense(conn, key, loaded, entry(day, carName));
+    return ChangeExpense(conn, key, loaded, entry(day, carName));
 }

@@ -254,16 +254,16 @@ RepairRecord TFmCarFix::entry(const QString &day, const QString &carName) const 
 }
 
 qint64 TFmCarFix::insertEntry(qz::db::Connection &conn, const QString &day, const QString &carName) {
-    return InsertRepair(conn, entry(day, carName));
+    return AddRepair(conn, entry(day, carName));
 }
 
 bool TFmCarFix::updateEntry(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded, const QString &day,
                           const QString &carName) {
-    return UpdateRepair(conn, key, loaded, entry(day, carName));
+    return ChangeRepair(conn, key, loaded, entry(day, carName));
 }
 
 QString TFmCarFix::refuseDelete(qz::db::Connection &conn, qint64 key) {
-    const QStringList parts = IssuedPartsOfRepair(conn, key);
+    const QStringList parts = ReadIssuedPartsOfRepair(conn, key);
     return parts.isEmpty() ? QString() : PartsIssuedMessage(parts);
 }
 

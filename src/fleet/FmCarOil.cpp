@@ -177,10 +177,10 @@ FuelRecord TFmCarOil::entry(const QString &day, const QString &carName) const {
 }
 
 qint64 TFmCarOil::insertEntry(qz::db::Connection &conn, const QString &day, const QString &carName) {
-    return InsertFuel(conn, entry(day, carName));
+    return AddFuel(conn, entry(day, carName));
 }
 
 bool TFmCarOil::updateEntry(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded, const QString &day,
                           const QString &carName) {
-    return UpdateFuel(conn, key, loaded, entry(day, carName));
+    return ChangeFuel(conn, key, loaded, entry(day, carName));
 }

@@ -343,7 +343,7 @@ void TFmThumbs::THumbview1Click() {
     m_shownNumber = photos::PhotoNumber(name);
     Ed_Bigo->clear();
     if (m_shownNumber < 0) return;   // a file without a number has no caption
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { Ed_Bigo->setText(PhotoCaption(DM->AdoConnR, m_carNo, m_shownNumber)); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { Ed_Bigo->setText(ReadPhotoCaption(DM->AdoConnR, m_carNo, m_shownNumber)); });
 }
 
 void TFmThumbs::btnSaveClick() {
@@ -356,7 +356,7 @@ void TFmThumbs::btnSaveClick() {
         return;
     }
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, kSaveFailed()).run([&] {
-        StorePhotoCaption(DM->AdoConnR, m_carNo, m_shownNumber, Ed_Bigo->text());
+        SetPhotoCaption(DM->AdoConnR, m_carNo, m_shownNumber, Ed_Bigo->text());
     });
     if (saved) MessageBox::information(this, QStringLiteral("정상적으로 저장 하였습니다."));
 }
@@ -377,7 +377,7 @@ void TFmThumbs::Btn_AddImageClick() {
         return;
     }
     int number = 0;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { number = NextPhotoNumber(DM->AdoConnR, m_carNo); }))
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { number = ReadNextPhotoNumber(DM->AdoConnR, m_carNo); }))
         return;
     QString why;
     const QString added = photos::CopyPhotoFile(source, m_folder, number, &why);
@@ -429,7 +429,7 @@ void TFmThumbs::ClearViewPhoto(PhotoView view) {
     QLabel *image = m_views[int(view)].image;
     qz::ui::Guarded::remove(this, DM->AdoConnR, kDeleteFailed())
         .afterCommit([image] { image->setPixmap(QPixmap()); })
-        .run([&] { ClearPhotoView(DM->AdoConnR, m_carNo, view); });
+        .run([&] { MarkPhotoViewEmpty(DM->AdoConnR, m_carNo, view); });
 }
 
 void TFmThumbs::SbFrontClick() { ClearViewPhoto(PhotoView::Front); }

@@ -80,7 +80,7 @@ void bindContract(Query &q, const InsuranceContract &c) {
 
 QString CoverageColumn(int i) { return QString::fromUtf16(kCoverageColumns[i]); }
 
-qint64 NextContractKey(Connection &conn) {
+qint64 ReadNextContractKey(Connection &conn) {
     Query top(conn, QStringLiteral("select coalesce(max(AddNo), 0) from BoHeom"));
     top.open();
     const qint64 largest = top.at(0, 0).asInt();
@@ -97,7 +97,7 @@ qint64 NextContractKey(Connection &conn) {
     return key;
 }
 
-bool ContractExists(Connection &conn, qint64 addNo) {
+bool IsContractStored(Connection &conn, qint64 addNo) {
     Query q(conn, QStringLiteral("select count(*) from BoHeom where AddNo=:ADDNO"));
     q.bindInt(QStringLiteral("ADDNO"), addNo);
     q.open();
@@ -105,7 +105,8 @@ bool ContractExists(Connection &conn, qint64 addNo) {
 }
 
 qint64 AddContract(Connection &conn, const InsuranceContract &contract, const QString &userNo) {
-    const qint64 key = NextContractKey(conn);
+    qz::db::RequireTransaction(conn, "AddContract");
+    const qint64 key = ReadNextContractKey(conn);
     const QStringList &columns = contractColumns();
     QStringList params;
     for (const QString &c : columns) params << QLatin1Char(':') + c;
@@ -118,6 +119,7 @@ qint64 AddContract(Connection &conn, const InsuranceContract &contract, const QS
 }
 
 bool ChangeContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded, const InsuranceContract &contract) {
+    qz::db::RequireTransaction(conn, "ChangeContract");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), loaded)
         == qz::db::RowClaim::Gone)
         return false;
@@ -133,6 +135,7 @@ bool ChangeContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded, c
 }
 
 bool DeleteContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteContract");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), loaded,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
@@ -146,25 +149,38 @@ bool DeleteContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded) {
     return q.exec() > 0;
 }
 
-ContractSaved SaveContract(Connection &conn, const ContractSave &save) {
+namespace {
+
+// The change and the payment typed with a save, and the ledger worked out again.
+ContractSaved withLedger(Connection &conn, qint64 addNo, const ContractSave &save) {
     ContractSaved out;
-    if (save.addNo == 0) {
-        out.addNo = AddContract(conn, save.contract, save.userNo);
-    } else if (ChangeContract(conn, save.addNo, save.loaded, save.contract)) {
-        out.addNo = save.addNo;
-    } else {
-        out.gone = true;
-        return out;
-    }
-    if (save.change) StoreChange(conn, out.addNo, save.change->date, save.change->amount, save.change->remark);
+    out.addNo = addNo;
+    if (save.change) SetPremiumChange(conn, addNo, save.change->date, save.change->amount, save.change->remark);
     if (save.payment)
-        StorePayment(conn, out.addNo, save.payment->date, save.payment->amount, save.payment->payWay, save.payment->remark);
-    out.summary = RecomputeLedger(conn, out.addNo);
+        SetPremiumPayment(conn, addNo, save.payment->date, save.payment->amount, save.payment->payWay, save.payment->remark);
+    out.summary = MarkLedgerBalances(conn, addNo);
     return out;
 }
 
-LatestInsuranceDates LatestDatesAfter(Connection &conn, const QString &carNo, const std::optional<ContractDates> &saved,
-                                      qint64 removed) {
+} // namespace
+
+ContractSaved AddContractWithLedger(Connection &conn, const ContractSave &save) {
+    qz::db::RequireTransaction(conn, "AddContractWithLedger");
+    return withLedger(conn, AddContract(conn, save.contract, save.userNo), save);
+}
+
+ContractSaved ChangeContractWithLedger(Connection &conn, const ContractSave &save) {
+    qz::db::RequireTransaction(conn, "ChangeContractWithLedger");
+    if (!ChangeContract(conn, save.addNo, save.loaded, save.contract)) {
+        ContractSaved gone;
+        gone.gone = true;
+        return gone;
+    }
+    return withLedger(conn, save.addNo, save);
+}
+
+LatestInsuranceDates ReadLatestInsuranceDates(Connection &conn, const QString &carNo, const std::optional<ContractDates> &saved,
+                                              qint64 removed) {
     Query q(conn, QStringLiteral("select AddNo, GyeYakDate, GiGanDate2, BunNabDate from BoHeom where CarNo=:CARNO"));
     q.bind(QStringLiteral("CARNO"), carNo);
     q.open();
@@ -188,7 +204,7 @@ LatestInsuranceDates LatestDatesAfter(Connection &conn, const QString &carNo, co
     return out;
 }
 
-std::optional<ContractOwner> ContractOn(Connection &conn, const QString &carNo, const QString &contractDate) {
+std::optional<ContractOwner> FindContractOn(Connection &conn, const QString &carNo, const QString &contractDate) {
     Query q(conn, QStringLiteral("select AddNo, UserNo from BoHeom where CarNo=:CARNO and GyeYakDate=:DAY"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("DAY"), contractDate);
     q.open();

@@ -61,10 +61,10 @@ struct InsuranceContract {
 // A new contract key. The sequence is moved past the largest stored key first (a
 // database filled before the sequence existed); it never goes back, so two PCs never
 // get the same key and a deleted contract's key is not handed out again.
-qint64 NextContractKey(qz::db::Connection &conn);
+qint64 ReadNextContractKey(qz::db::Connection &conn);
 
 // Whether the contract of that key is still stored (another PC may have deleted it).
-bool ContractExists(qz::db::Connection &conn, qint64 addNo);
+bool IsContractStored(qz::db::Connection &conn, qint64 addNo);
 
 // Adds the contract under a new key, made by `userNo`; returns the key. Throws the
 // database's error (a vehicle that is not registered, a second contract of the date).
@@ -100,7 +100,11 @@ struct ContractSaved {
     LedgerSummary summary;
 };
 
-ContractSaved SaveContract(qz::db::Connection &conn, const ContractSave &save);
+// The save of a new contract (addNo 0) and of the contract loaded (addNo, in the state
+// save.loaded: one another PC changed since is left as it is, as ChangeContract
+// leaves it). Both refuse to run without the caller's transaction.
+ContractSaved AddContractWithLedger(qz::db::Connection &conn, const ContractSave &save);
+ContractSaved ChangeContractWithLedger(qz::db::Connection &conn, const ContractSave &save);
 
 // One contract's dates, as they are or as a save will leave them.
 struct ContractDates {
@@ -118,12 +122,12 @@ struct LatestInsuranceDates {
     QString expiry;
     QString instalment;
 };
-LatestInsuranceDates LatestDatesAfter(qz::db::Connection &conn, const QString &carNo, const std::optional<ContractDates> &saved,
-                                      qint64 removed = 0);
+LatestInsuranceDates ReadLatestInsuranceDates(qz::db::Connection &conn, const QString &carNo, const std::optional<ContractDates> &saved,
+                                              qint64 removed = 0);
 
 // The contract of a vehicle and date, whoever made it: its key and its maker.
 struct ContractOwner {
     qint64 addNo = 0;
     QString userNo;
 };
-std::optional<ContractOwner> ContractOn(qz::db::Connection &conn, const QString &carNo, const QString &contractDate);
+std::optional<ContractOwner> FindContractOn(qz::db::Connection &conn, const QString &carNo, const QString &contractDate);

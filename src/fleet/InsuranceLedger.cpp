@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-std::optional<qint64> PaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date) {
+std::optional<qint64> FindPaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date) {
     qz::db::Query q(conn, QStringLiteral("select NabBuMoney from NabBuKeum where AddNo=:ADDNO and GuBun=:KIND "
                                          "and YoungSuDate=:DAY"));
     q.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), PaymentKind()).bind(QStringLiteral("DAY"), date);
@@ -48,18 +48,21 @@ void storeRow(qz::db::Connection &conn, qint64 addNo, const QString &kind, const
 
 } // namespace
 
-void StorePayment(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &payWay,
-                  const QString &remark) {
+void SetPremiumPayment(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &payWay,
+                       const QString &remark) {
+    qz::db::RequireTransaction(conn, "SetPremiumPayment");
     storeRow(conn, addNo, PaymentKind(), date, 0, amount,
              payWay.isEmpty() ? std::nullopt : std::optional<QString>(payWay), remark);
 }
 
-void StoreChange(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &description) {
+void SetPremiumChange(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &description) {
+    qz::db::RequireTransaction(conn, "SetPremiumChange");
     storeRow(conn, addNo, ChangeKind(), date, amount, 0, std::nullopt, description);
 }
 
 bool DeleteLedgerRow(qz::db::Connection &conn, qint64 addNo, qz::db::RowVersion contract, const QString &kind,
                      const QString &date) {
+    qz::db::RequireTransaction(conn, "DeleteLedgerRow");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), contract,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
@@ -140,7 +143,8 @@ int LedgerPastLimit(qint64 premium, const std::vector<LedgerLine> &lines) {
     return 0;
 }
 
-LedgerSummary RecomputeLedger(qz::db::Connection &conn, qint64 addNo) {
+LedgerSummary MarkLedgerBalances(qz::db::Connection &conn, qint64 addNo) {
+    qz::db::RequireTransaction(conn, "MarkLedgerBalances");
     qz::db::Query total(conn, QStringLiteral("select coalesce(ToTalCoin, 0) from BoHeom where AddNo=:ADDNO"));
     total.bindInt(QStringLiteral("ADDNO"), addNo);
     total.open();

@@ -19,13 +19,13 @@ inline QString PaymentKind() { return QStringLiteral("납부"); }
 inline QString ChangeKind() { return QStringLiteral("변경"); }
 
 // The amount of the contract's payment row of that date, when there is one.
-std::optional<qint64> PaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date);
+std::optional<qint64> FindPaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date);
 
 // Changes the contract's payment of that date, or adds one. Inside the caller's transaction.
-void StorePayment(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &payWay,
-                  const QString &remark);
+void SetPremiumPayment(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &payWay,
+                       const QString &remark);
 // Likewise for the change of that date.
-void StoreChange(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &description);
+void SetPremiumChange(qz::db::Connection &conn, qint64 addNo, const QString &date, qint64 amount, const QString &description);
 // Deletes the contract's row of that kind and date; false when there was none or the
 // contract is gone. The ledger is part of the contract as it was loaded (`contract`,
 // the contract's version): one that another PC changed since is left as it is
@@ -65,4 +65,4 @@ int LedgerPastLimit(qint64 premium, const std::vector<LedgerLine> &lines);
 // payment takes from it (one of 0 is not counted); each row's RemainMoney is set where it differs, and the
 // contract's payment count, changes and real total are written. A sum past its
 // column's range is not written: throws DbError, the caller's transaction rolls back.
-LedgerSummary RecomputeLedger(qz::db::Connection &conn, qint64 addNo);
+LedgerSummary MarkLedgerBalances(qz::db::Connection &conn, qint64 addNo);

@@ -1,6 +1,7 @@
 #include "fleet/PhotoRecords.h"
 
 #include "fleet/PhotoFiles.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 using qz::db::Connection;
@@ -31,21 +32,21 @@ std::optional<VehiclePhotos> ReadVehiclePhotos(Connection &conn, const QString &
     return p;
 }
 
-QString PhotoCaption(Connection &conn, const QString &carNo, int number) {
+QString ReadPhotoCaption(Connection &conn, const QString &carNo, int number) {
     Query q(conn, QStringLiteral("select FILEMEMO from SAJIN where CARNO = :CARNO and FILENAME = :FILENAME"));
     q.bind(QStringLiteral("CARNO"), carNo).bindInt(QStringLiteral("FILENAME"), number);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asText();
 }
 
-int NextPhotoNumber(Connection &conn, const QString &carNo) {
+int ReadNextPhotoNumber(Connection &conn, const QString &carNo) {
     Query q(conn, QStringLiteral("select max(FILENAME) from SAJIN where CARNO = :CARNO"));
     q.bind(QStringLiteral("CARNO"), carNo);
     q.open();
     return int(q.isEmpty() ? 0 : q.field(0).asInt()) + 1;
 }
 
-void StorePhotoCaption(Connection &conn, const QString &carNo, int number, const QString &caption) {
+void SetPhotoCaption(Connection &conn, const QString &carNo, int number, const QString &caption) {
     Query q(conn, QStringLiteral("update or insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:CARNO, :FILENAME, :FILEMEMO) "
                                  "matching (CARNO, FILENAME)"));
     q.bind(QStringLiteral("CARNO"), carNo).bindInt(QStringLiteral("FILENAME"), number);
@@ -54,6 +55,7 @@ void StorePhotoCaption(Connection &conn, const QString &carNo, int number, const
 }
 
 bool AddPhoto(Connection &conn, const QString &carNo, int number, const QString &folderName, std::optional<PhotoView> view) {
+    qz::db::RequireTransaction(conn, "AddPhoto");
     QString sql = QStringLiteral("update Car set SAJINDIR = :SAJINDIR");
     if (view) sql += QStringLiteral(", %1 = :VIEW").arg(viewColumn(*view));
     Query car(conn, sql + QStringLiteral(" where CARNO = :CARNO"));
@@ -67,6 +69,7 @@ bool AddPhoto(Connection &conn, const QString &carNo, int number, const QString 
 }
 
 QList<PhotoView> DeletePhoto(Connection &conn, const QString &carNo, std::optional<int> number, const QString &fileName) {
+    qz::db::RequireTransaction(conn, "DeletePhoto");
     if (number) {
         Query row(conn, QStringLiteral("delete from SAJIN where CARNO = :CARNO and FILENAME = :FILENAME"));
         row.bind(QStringLiteral("CARNO"), carNo).bindInt(QStringLiteral("FILENAME"), *number);
@@ -78,13 +81,13 @@ QList<PhotoView> DeletePhoto(Connection &conn, const QString &carNo, std::option
     for (int v = 0; v < PhotoViewCount; ++v) {
         const QString &refers = photos->views[v];
         if (refers.isEmpty() || (refers + QStringLiteral(".JPG")).compare(fileName, Qt::CaseInsensitive) != 0) continue;
-        ClearPhotoView(conn, carNo, PhotoView(v));
+        MarkPhotoViewEmpty(conn, carNo, PhotoView(v));
         cleared << PhotoView(v);
     }
     return cleared;
 }
 
-void ClearPhotoView(Connection &conn, const QString &carNo, PhotoView view) {
+void MarkPhotoViewEmpty(Connection &conn, const QString &carNo, PhotoView view) {
     Query car(conn, QStringLiteral("update Car set %1 = '' where CARNO = :CARNO").arg(viewColumn(view)));
     car.bind(QStringLiteral("CARNO"), carNo);
     car.exec();

@@ -26,12 +26,12 @@ struct VehiclePhotos {
 std::optional<VehiclePhotos> ReadVehiclePhotos(qz::db::Connection &conn, const QString &carNo);
 
 // The caption of one photo; empty when it has none.
-QString PhotoCaption(qz::db::Connection &conn, const QString &carNo, int number);
+QString ReadPhotoCaption(qz::db::Connection &conn, const QString &carNo, int number);
 // The number after the vehicle's largest captioned photo (1 for none).
-int NextPhotoNumber(qz::db::Connection &conn, const QString &carNo);
+int ReadNextPhotoNumber(qz::db::Connection &conn, const QString &carNo);
 
 // The photo's caption, written or changed.
-void StorePhotoCaption(qz::db::Connection &conn, const QString &carNo, int number, const QString &caption);
+void SetPhotoCaption(qz::db::Connection &conn, const QString &carNo, int number, const QString &caption);
 // A photo added to the vehicle's folder: its caption row, the folder name in the
 // register and, when given, the view it shows. False, with nothing written, when the
 // vehicle is not registered.
@@ -42,4 +42,4 @@ bool AddPhoto(qz::db::Connection &conn, const QString &carNo, int number, const 
 QList<PhotoView> DeletePhoto(qz::db::Connection &conn, const QString &carNo, std::optional<int> number,
                              const QString &fileName);
 // The view shows no photo any more.
-void ClearPhotoView(qz::db::Connection &conn, const QString &carNo, PhotoView view);
+void MarkPhotoViewEmpty(qz::db::Connection &conn, const QString &carNo, PhotoView view);

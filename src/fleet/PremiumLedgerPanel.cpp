@@ -221,7 +221,7 @@ PremiumLedgerPanel::SavePlan PremiumLedgerPanel::planSave(qz::db::Connection &co
     bool writeChange = !t.changeDate.isEmpty();
     // A save writes no payment of nothing: a paid row of the date would stay as it is while the save says it changed.
     if (contract != 0 && t.paid == 0 && !t.payDate.isEmpty()) {
-        const std::optional<qint64> stored = PaymentOn(conn, contract, t.payDate);
+        const std::optional<qint64> stored = FindPaymentOn(conn, contract, t.payDate);
         if (stored && *stored != 0) {
             plan.refusal = QStringLiteral("이미 등록된 납부일의 납부 금액을 0으로 저장할 수 없습니다.\r\r이 납부 자료를 지우려면 "
                                           "목록에서 선택한 후 \"보험료 삭제\"를 누르세요.");
@@ -290,7 +290,7 @@ void PremiumLedgerPanel::deleteRow(const QString &kind) {
             .afterCommit([&] { open(key, written); })
             .run([&] {
                 DeleteLedgerRow(DM->AdoConnR, key, m_version, rowKind, rowDate);
-                summary = RecomputeLedger(DM->AdoConnR, key);
+                summary = MarkLedgerBalances(DM->AdoConnR, key);
                 // The contract's totals were written with it: the window's next save is its own.
                 written = qz::db::WrittenVersion(DM->AdoConnR);
             });

@@ -168,7 +168,7 @@ TFMBupum::TFMBupum(const IssueTarget &target, QWidget *parent)
         showTotal();
     }))->searchOnFirstShow([this] {
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-            m_line->setClasses(PartClassNames(DM->AdoConnR));
+            m_line->setClasses(ReadPartClassNames(DM->AdoConnR));
             openList();
         });
         showTotal();
@@ -249,7 +249,7 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
     const bool ran = qz::ui::Guarded::save(this, DM->AdoConnR)
                          .whenDuplicate(QStringLiteral("동일한 ID가 존재합니다"))
                          .run([&] {
-                             const auto part = ChoosePart(DM->AdoConnR, EdBupumNo->text(), EdBupum->text(), &refusal);
+                             const auto part = FindPickedPart(DM->AdoConnR, EdBupumNo->text(), EdBupum->text(), &refusal);
                              if (!part) return;
                              line.part = *part;
                              IssueSaved saved = IssueSaved::Written;

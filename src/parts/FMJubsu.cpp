@@ -211,7 +211,7 @@ void TFMJubsu::showEvent(QShowEvent *event) {
 
 void TFMJubsu::fillClasses() {
     const QString kept = m_line->chosenClass();
-    m_line->setClasses(PartClassNames(DM->AdoConnR));
+    m_line->setClasses(ReadPartClassNames(DM->AdoConnR));
     if (!kept.isEmpty()) CbHighClass->chooseText(kept);
 }
 
@@ -296,11 +296,11 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
     // keep what was typed.
     const bool ran = qz::ui::Guarded::save(this, DM->AdoConnR).run([&] {
         // The line names one registered part and one registered supplier, as they are stored now.
-        const auto part = ChoosePart(DM->AdoConnR, EdBupumNo->text(), EdBupum->text(), &refusal);
+        const auto part = FindPickedPart(DM->AdoConnR, EdBupumNo->text(), EdBupum->text(), &refusal);
         if (!part) return;
         line.part = *part;
         if (!m_supplierCode.isEmpty()) {
-            const auto name = SupplierNameOfCode(DM->AdoConnR, m_supplierCode);
+            const auto name = FindSupplierName(DM->AdoConnR, m_supplierCode);
             if (!name) {
                 refusal = SupplierMissingMessage();
                 return;
@@ -308,13 +308,13 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
             line.supplierCode = m_supplierCode;
             line.supplier = *name;
         } else {
-            const auto code = SupplierCodeOfName(DM->AdoConnR, EdMaeipCom->text(), &refusal);
+            const auto code = FindSupplierCode(DM->AdoConnR, EdMaeipCom->text(), &refusal);
             if (!code) return;
             line.supplierCode = *code;
             line.supplier = EdMaeipCom->text().trimmed();
         }
-        if (adding) key = InsertPurchase(DM->AdoConnR, line);
-        else gone = !UpdatePurchase(DM->AdoConnR, key, m_loadedVersion, line);
+        if (adding) key = AddPurchase(DM->AdoConnR, line);
+        else gone = !ChangePurchase(DM->AdoConnR, key, m_loadedVersion, line);
         written = qz::db::WrittenVersion(DM->AdoConnR);
     });
     if (!ran) return;

@@ -123,7 +123,7 @@ void TFmCodeAdd::BtnSaveClick(QAbstractButton *sender) {
                                              QStringLiteral("중복된 분류명을 입력하였거나 저장중 오류가 발생하였습니다."))
                            .run([&] {
                                if (from.isEmpty()) AddPartClass(DM->AdoConnR, name);
-                               else if (from != name) gone = !RenamePartClass(DM->AdoConnR, from, name);
+                               else if (from != name) gone = !ChangePartClass(DM->AdoConnR, from, name);
                            });
     if (!saved) return;
     if (gone) {
@@ -143,7 +143,7 @@ void TFmCodeAdd::BtnDelClick() {
     const QString name = DBGrid1->currentKey();
     bool inUse = false;
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] {
-        inUse = PartClassInUse(DM->AdoConnR, name);
+        inUse = IsPartClassInUse(DM->AdoConnR, name);
         if (!inUse) DeletePartClass(DM->AdoConnR, name);
     });
     if (deleted && inUse) {

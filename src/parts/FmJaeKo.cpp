@@ -158,7 +158,7 @@ void TFmJaeKo::showEvent(QShowEvent *event) {
 void TFmJaeKo::BtnUpdateClick() {
     const QString kept = CbHighClass->currentText();
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        const QStringList classes = PartClassNames(DM->AdoConnR);
+        const QStringList classes = ReadPartClassNames(DM->AdoConnR);
         CbHighClass->clear();
         CbHighClass->addItem(allClasses());
         CbHighClass->addItems(classes);

@@ -384,7 +384,7 @@ bool TFmPumMok::eventFilter(QObject *watched, QEvent *event) {
 
 void TFmPumMok::fillClasses() {
     const QString kept = NaNumBox->chosenText();
-    const QStringList classes = PartClassNames(DM->AdoConnR);
+    const QStringList classes = ReadPartClassNames(DM->AdoConnR);
     const bool wasFilling = m_filling;
     m_filling = true;
     NaNumBox->setItems(QStringList{AllParts()} + classes);
@@ -401,7 +401,7 @@ void TFmPumMok::fillClasses() {
 void TFmPumMok::fillSuppliers() {
     const QString typed = CbBuyer->currentText();
     CbBuyer->clear();
-    CbBuyer->addItems(SupplierNames(DM->AdoConnR));
+    CbBuyer->addItems(ReadSupplierNames(DM->AdoConnR));
     CbBuyer->setEditText(typed);
 }
 
@@ -564,7 +564,7 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
                          .run([&] {
                              // A change never takes an automatic number.
                              if (adding && automatic) {
-                                 code = NextPartNumber(DM->AdoConnR, m_series, &refusal);
+                                 code = ReadNextPartNumber(DM->AdoConnR, m_series, &refusal);
                                  if (!refusal.isEmpty()) return;
                              }
                              if (code.isEmpty()) {
@@ -572,8 +572,8 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
                                  return;
                              }
                              part.code = code;
-                             if (adding) InsertPart(DM->AdoConnR, part);
-                             else gone = !UpdatePart(DM->AdoConnR, former, m_loadedVersion, part);
+                             if (adding) AddPart(DM->AdoConnR, part);
+                             else gone = !ChangePart(DM->AdoConnR, former, m_loadedVersion, part);
                              written = qz::db::WrittenVersion(DM->AdoConnR);
                          });
     if (!ran) return;
@@ -611,7 +611,7 @@ void TFmPumMok::Btn_DelClick() {
     PartMovements moves;
     bool gone = false, changedElsewhere = false;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR, deleteGoneText()).run([&] {
-        moves = MovementsOfPart(DM->AdoConnR, code);
+        moves = ReadPartMovements(DM->AdoConnR, code);
         if (moves.any()) return;
         try {
             gone = !DeletePart(DM->AdoConnR, code, shown);
@@ -669,7 +669,7 @@ void TFmPumMok::Btn_ReplaceClick() {
     const QString cls = GridWonJaJae->currentKey();
     const bool changed = qz::ui::Guarded(this, QStringLiteral("%1\r자료를 부품분류명을 변경중 오류가 발생 하였습니다."))
                              .inTransaction(DM->AdoConnR)
-                             .run([&] { SetPartClass(DM->AdoConnR, code, cls); });
+                             .run([&] { ChangeClassOfPart(DM->AdoConnR, code, cls); });
     if (!changed) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();

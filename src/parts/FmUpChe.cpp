@@ -1,6 +1,8 @@
 #include "parts/FmUpChe.h"
 
-#include "common/KeyedRowActions.h"
+#include "common/RegisterEntry.h"
+#include "common/RegisterRowActions.h"
+#include "parts/SupplierRecords.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -148,11 +150,11 @@ void TFmUpChe::reloadList() {
 
 void TFmUpChe::GridUpCheDblClick() {
     if (!GridUpChe->hasCurrentRow()) return;
-    m_loadedVersion = LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
+    m_loadedVersion = LoadRegisterRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
 }
 
 void TFmUpChe::EdSearUpCheKeyPress() {
-    if (FindKeyedRow(*GridUpChe, QStringLiteral("CUSTCOM"), EdSearUpChe->text()) >= 0) GridUpCheDblClick();
+    if (LocateRegisterRow(*GridUpChe, QStringLiteral("CUSTCOM"), EdSearUpChe->text()) >= 0) GridUpCheDblClick();
 }
 
 void TFmUpChe::BtnClearClick() {
@@ -163,16 +165,11 @@ void TFmUpChe::BtnClearClick() {
 }
 
 bool TFmUpChe::confirmAnother(const QString &name, const QString &tel) {
-    qz::db::Query same(DM->AdoConnR, tel.isEmpty()
-                                         ? QStringLiteral("select first 1 CUSTCOM, TEL from BupumCom where CUSTCOM=:N")
-                                         : QStringLiteral("select first 1 CUSTCOM, TEL from BupumCom where CUSTCOM=:N or TEL=:T"));
-    same.bind(QStringLiteral("N"), name);
-    if (!tel.isEmpty()) same.bind(QStringLiteral("T"), tel);
-    same.open();
-    if (same.isEmpty()) return true;
+    const std::optional<SupplierLike> same = FindSupplierLike(DM->AdoConnR, name, tel);
+    if (!same) return true;
     return MessageBox::question(this,
-                                QStringLiteral("동일한 매입처가 이미 있습니다. 신규 등록할까요?\r매입처명:") + same.field(0).asText()
-                                    + QStringLiteral(", 전화번호:") + same.field(1).asText(),
+                                QStringLiteral("동일한 매입처가 이미 있습니다. 신규 등록할까요?\r매입처명:") + same->name
+                                    + QStringLiteral(", 전화번호:") + same->tel,
                                 QStringLiteral("질문"), true);
 }
 
@@ -198,11 +195,21 @@ void TFmUpChe::SaveBtnClick(QAbstractButton *sender) {
             return;
     }
 
-    KeyedRowSave save = KeyedRowSaveOf(m_fields, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"));
+    SupplierValues supplier;
+    supplier.name = KeraeEdit->text();
+    supplier.tel = EdOfficeTel->text();
+    supplier.fax = EdOfficeFax->text();
+    supplier.address = JusoEdit1->text();
+    supplier.info = EtcEdit->text();
+    RegisterRowSave save;
     save.failMessage = QStringLiteral("중복된 고객번호 또는 전화번호가 존재하거나, 저장중 오류가 발생하였습니다.");
+    save.add = [&](qz::db::Connection &conn) { return AddSupplier(conn, supplier); };
+    save.change = [&](qz::db::Connection &conn, const QString &code, qz::db::RowVersion loaded) {
+        return ChangeSupplier(conn, code, loaded, supplier);
+    };
     save.reload = [this] { reloadList(); };
-    const KeyedRowWrite saved =
-        SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, m_loadedVersion, CodeEdit, *GridUpChe);
+    const RegisterRowSaved saved =
+        SaveRegisterRowThenReloadAction(this, save, adding ? QString() : loadedKey, m_loadedVersion, CodeEdit, *GridUpChe);
     if (!saved.key.isEmpty()) m_loadedVersion = saved.version;
 }
 
@@ -212,7 +219,9 @@ void TFmUpChe::DelBtnClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    DeleteKeyedRowThenReload(this, QStringLiteral("BupumCom"), QStringLiteral("CUSTNO"), GridUpChe->currentKey(),
-                             GridUpChe->model()->rowVersion(GridUpChe->currentRow()), [this] { reloadList(); },
-                             [this] { GridUpCheDblClick(); });
+    const QString code = GridUpChe->currentKey();
+    const qz::db::RowVersion shown = GridUpChe->model()->rowVersion(GridUpChe->currentRow());
+    DeleteRegisterRowThenReloadAction(
+        this, [&](qz::db::Connection &conn) { return DeleteSupplier(conn, code, shown); }, [this] { reloadList(); },
+        [this] { GridUpCheDblClick(); });
 }

@@ -65,7 +65,7 @@ bool holdIssue(Connection &conn, qint64 useId) {
 
 // The repair takes the link of the line's day; the line its link and vehicle.
 bool linkToRepair(Connection &conn, qint64 fixId, IssueLine &line) {
-    const RepairForIssue repair = LinkRepairForIssue(conn, fixId, line.day);
+    const RepairForIssue repair = ChangeRepairLinkForIssue(conn, fixId, line.day);
     if (!repair.found) return false;
     line.link = repair.link;
     line.carNo = repair.carNo;
@@ -78,7 +78,7 @@ QString supplierMissing() {
 
 } // namespace
 
-qint64 InsertPurchase(Connection &conn, const PurchaseLine &line) {
+qint64 AddPurchase(Connection &conn, const PurchaseLine &line) {
     Query q(conn, QStringLiteral("insert into BupumOrder (WORKDAY, CUSTNO, CUSTCOM, SBUNRYU, SCODE, SNAME, SSIZE, SDANGA, "
                                  "SNUM, SKEUM) values (:WORKDAY, :CUSTNO, :CUSTCOM, :SBUNRYU, :SCODE, :SNAME, :SSIZE, :SDANGA, "
                                  ":SNUM, :SKEUM) returning ORDERID"));
@@ -87,7 +87,8 @@ qint64 InsertPurchase(Connection &conn, const PurchaseLine &line) {
     return q.at(0, 0).asInt();
 }
 
-bool UpdatePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded, const PurchaseLine &line) {
+bool ChangePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded, const PurchaseLine &line) {
+    qz::db::RequireTransaction(conn, "ChangePurchase");
     if (!claim(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), orderId, loaded)) return false;
     Query q(conn, QStringLiteral("update BupumOrder set WORKDAY=:WORKDAY, CUSTNO=:CUSTNO, CUSTCOM=:CUSTCOM, SBUNRYU=:SBUNRYU, "
                                  "SCODE=:SCODE, SNAME=:SNAME, SSIZE=:SSIZE, SDANGA=:SDANGA, SNUM=:SNUM, SKEUM=:SKEUM "
@@ -98,10 +99,11 @@ bool UpdatePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded,
 }
 
 bool DeletePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeletePurchase");
     return deleteByKey(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), orderId, loaded);
 }
 
-qint64 InsertIssue(Connection &conn, const IssueLine &line) {
+qint64 AddIssueLine(Connection &conn, const IssueLine &line) {
     Query q(conn, QStringLiteral("insert into BupumUse (WORKDAY, ID, SBUNRYU, SCODE, SNAME, SSIZE, SNUM, SDANGA, SKEUM, CARNO, "
                                  "USERNO) values (:WORKDAY, :ID, :SBUNRYU, :SCODE, :SNAME, :SSIZE, :SNUM, :SDANGA, :SKEUM, "
                                  ":CARNO, :USERNO) returning USEID"));
@@ -112,12 +114,14 @@ qint64 InsertIssue(Connection &conn, const IssueLine &line) {
 }
 
 IssueSaved AddIssue(Connection &conn, qint64 fixId, IssueLine &line, qint64 *useId) {
+    qz::db::RequireTransaction(conn, "AddIssue");
     if (!linkToRepair(conn, fixId, line)) return IssueSaved::RepairGone;
-    *useId = InsertIssue(conn, line);
+    *useId = AddIssueLine(conn, line);
     return IssueSaved::Written;
 }
 
 IssueSaved ChangeIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded, qint64 fixId, IssueLine &line) {
+    qz::db::RequireTransaction(conn, "ChangeIssue");
     const qz::db::RowClaim held = qz::db::ClaimLoadedRow(conn, QStringLiteral("BupumUse"), QStringLiteral("USEID"), useId, loaded);
     if (held == qz::db::RowClaim::Gone || (held == qz::db::RowClaim::Unchecked && !holdIssue(conn, useId)))
         return IssueSaved::IssueGone;
@@ -131,10 +135,11 @@ IssueSaved ChangeIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded
 }
 
 bool DeleteIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteIssue");
     return deleteByKey(conn, QStringLiteral("BupumUse"), QStringLiteral("USEID"), useId, loaded);
 }
 
-std::optional<QString> SupplierCodeOfName(Connection &conn, const QString &name, QString *refusal) {
+std::optional<QString> FindSupplierCode(Connection &conn, const QString &name, QString *refusal) {
     Query q(conn, QStringLiteral("select first 2 CUSTNO from BupumCom where CUSTCOM=:N"));
     q.bind(QStringLiteral("N"), name.trimmed());
     q.open();
@@ -149,7 +154,7 @@ std::optional<QString> SupplierCodeOfName(Connection &conn, const QString &name,
     return q.field(0).asText().trimmed();
 }
 
-std::optional<QString> SupplierNameOfCode(Connection &conn, const QString &code) {
+std::optional<QString> FindSupplierName(Connection &conn, const QString &code) {
     Query q(conn, QStringLiteral("select CUSTCOM from BupumCom where CUSTNO=:K"));
     q.bind(QStringLiteral("K"), code.trimmed());
     q.open();

@@ -33,9 +33,9 @@ struct PurchaseLine {
     LineValues values;
 };
 
-qint64 InsertPurchase(qz::db::Connection &conn, const PurchaseLine &line);   // the new ORDERID
+qint64 AddPurchase(qz::db::Connection &conn, const PurchaseLine &line);   // the new ORDERID
 // False when the line is gone.
-bool UpdatePurchase(qz::db::Connection &conn, qint64 orderId, qz::db::RowVersion loaded, const PurchaseLine &line);
+bool ChangePurchase(qz::db::Connection &conn, qint64 orderId, qz::db::RowVersion loaded, const PurchaseLine &line);
 bool DeletePurchase(qz::db::Connection &conn, qint64 orderId, qz::db::RowVersion loaded);
 
 struct IssueLine {
@@ -48,7 +48,7 @@ struct IssueLine {
 };
 
 // Writes the line as it is, under its own link and vehicle; the new USEID.
-qint64 InsertIssue(qz::db::Connection &conn, const IssueLine &line);
+qint64 AddIssueLine(qz::db::Connection &conn, const IssueLine &line);
 
 // What the save of an issued part found.
 enum class IssueSaved {
@@ -57,7 +57,7 @@ enum class IssueSaved {
     IssueGone,    // the part changed was deleted meanwhile: nothing written
 };
 // The save of a part issued to the repair `fixId`: the repair takes the link of the
-// line's day (LinkRepairForIssue, which may move the link with every part under it),
+// line's day (ChangeRepairLinkForIssue, which may move the link with every part under it),
 // and the line takes the repair's link and vehicle (written into `line`). AddIssue
 // gives the new USEID in `useId`. ChangeIssue claims the part of `useId`, loaded in
 // the state `loaded`, before anything else is written, so that the moved link is
@@ -69,7 +69,7 @@ IssueSaved ChangeIssue(qz::db::Connection &conn, qint64 useId, qz::db::RowVersio
 bool DeleteIssue(qz::db::Connection &conn, qint64 useId, qz::db::RowVersion loaded);
 
 // The supplier of that name when exactly one has it; `refusal` says otherwise.
-std::optional<QString> SupplierCodeOfName(qz::db::Connection &conn, const QString &name, QString *refusal);
+std::optional<QString> FindSupplierCode(qz::db::Connection &conn, const QString &name, QString *refusal);
 // The supplier's name stored under the code, or nothing when it is gone.
-std::optional<QString> SupplierNameOfCode(qz::db::Connection &conn, const QString &code);
+std::optional<QString> FindSupplierName(qz::db::Connection &conn, const QString &code);
 QString SupplierMissingMessage();   // "등록이 되어있지 않은 매입처입니다. ..."

@@ -73,7 +73,7 @@ QString NextDigits(const QString &digits) {
     return {};   // every place was a nine, or there was none
 }
 
-QString NextPartNumber(qz::db::Connection &conn, const PartNumberSeries &series, QString *refusal) {
+QString ReadNextPartNumber(qz::db::Connection &conn, const PartNumberSeries &series, QString *refusal) {
     if (!series.usable()) {
         *refusal = series.error;
         return {};

@@ -49,4 +49,4 @@ QString NextDigits(const QString &digits);
 // The next automatic number, read inside the caller's transaction: the series'
 // first number while it has none, else the highest plus one. `refusal` gets the
 // message when the series is used up (or unusable) and the result is empty.
-QString NextPartNumber(qz::db::Connection &conn, const PartNumberSeries &series, QString *refusal);
+QString ReadNextPartNumber(qz::db::Connection &conn, const PartNumberSeries &series, QString *refusal);

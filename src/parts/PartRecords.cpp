@@ -70,7 +70,8 @@ std::optional<PartRow> ReadPart(Connection &conn, const QString &code) {
     return partAt(q, 0);
 }
 
-void InsertPart(Connection &conn, const PartRow &part) {
+void AddPart(Connection &conn, const PartRow &part) {
+    qz::db::RequireTransaction(conn, "AddPart");
     lockClass(conn, part.partClass);
     Query q(conn, QStringLiteral("insert into Bupum (%1) values (:SCODE, :SBUNRYU, :SNAME, :SSIZE, :GUIPCHER, :MAEIPGA, "
                                  ":INIJAEGO, :PROJAEGO)").arg(kPartColumns));
@@ -78,7 +79,8 @@ void InsertPart(Connection &conn, const PartRow &part) {
     q.exec();
 }
 
-bool UpdatePart(Connection &conn, const QString &formerCode, qz::db::RowVersion loaded, const PartRow &part) {
+bool ChangePart(Connection &conn, const QString &formerCode, qz::db::RowVersion loaded, const PartRow &part) {
+    qz::db::RequireTransaction(conn, "ChangePart");
     const QString former = formerCode.trimmed();
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Bupum"), QStringLiteral("SCODE"), former, loaded)
         == qz::db::RowClaim::Gone)
@@ -104,6 +106,7 @@ bool UpdatePart(Connection &conn, const QString &formerCode, qz::db::RowVersion 
 }
 
 bool DeletePart(Connection &conn, const QString &code, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeletePart");
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Bupum"), QStringLiteral("SCODE"), code.trimmed(), loaded,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
@@ -113,14 +116,15 @@ bool DeletePart(Connection &conn, const QString &code, qz::db::RowVersion loaded
     return q.exec() > 0;
 }
 
-bool SetPartClass(Connection &conn, const QString &code, const QString &partClass) {
+bool ChangeClassOfPart(Connection &conn, const QString &code, const QString &partClass) {
+    qz::db::RequireTransaction(conn, "ChangeClassOfPart");
     lockClass(conn, partClass);
     Query q(conn, QStringLiteral("update Bupum set SBUNRYU=:SBUNRYU where SCODE=:SCODE"));
     q.bind(QStringLiteral("SBUNRYU"), partClass.trimmed()).bind(QStringLiteral("SCODE"), code.trimmed());
     return q.exec() > 0;
 }
 
-PartMovements MovementsOfPart(Connection &conn, const QString &code) {
+PartMovements ReadPartMovements(Connection &conn, const QString &code) {
     PartMovements m;
     m.purchases = countOf(conn, QStringLiteral("select count(*) from BupumOrder where SCODE=:V"), code.trimmed());
     m.issues = countOf(conn, QStringLiteral("select count(*) from BupumUse where SCODE=:V"), code.trimmed());
@@ -134,7 +138,7 @@ QString PartInUseMessage(const PartMovements &m) {
         .arg(m.issues);
 }
 
-QStringList PartClassNames(Connection &conn) {
+QStringList ReadPartClassNames(Connection &conn) {
     return namesOf(conn, QStringLiteral("select BupumClass from BupumClass order by BupumClass"));
 }
 
@@ -144,7 +148,8 @@ void AddPartClass(Connection &conn, const QString &name) {
     q.exec();
 }
 
-bool RenamePartClass(Connection &conn, const QString &from, const QString &to) {
+bool ChangePartClass(Connection &conn, const QString &from, const QString &to) {
+    qz::db::RequireTransaction(conn, "ChangePartClass");
     Query q(conn, QStringLiteral("update BupumClass set BupumClass=:TO where BupumClass=:FROM"));
     q.bind(QStringLiteral("TO"), to.trimmed()).bind(QStringLiteral("FROM"), from);
     if (q.exec() == 0) return false;
@@ -154,7 +159,7 @@ bool RenamePartClass(Connection &conn, const QString &from, const QString &to) {
     return true;
 }
 
-bool PartClassInUse(Connection &conn, const QString &name) {
+bool IsPartClassInUse(Connection &conn, const QString &name) {
     Query q(conn, QStringLiteral("select first 1 SBUNRYU from Bupum where SBUNRYU=:C"));
     q.bind(QStringLiteral("C"), name);
     q.open();
@@ -167,7 +172,7 @@ bool DeletePartClass(Connection &conn, const QString &name) {
     return q.exec() > 0;
 }
 
-QStringList SupplierNames(Connection &conn) {
+QStringList ReadSupplierNames(Connection &conn) {
     return namesOf(conn, QStringLiteral("select distinct CUSTCOM from BupumCom where CUSTCOM is not null order by CUSTCOM"));
 }
 
@@ -181,7 +186,7 @@ QString PartCodeNotRegistered() {
     return QStringLiteral("지금 부품코드는 등록이 안되었습니다. 부품등록 메뉴에서 부품을 등록하여 이용하세요.");
 }
 
-std::optional<PartRow> ChoosePart(Connection &conn, const QString &pickedCode, const QString &typedName, QString *refusal) {
+std::optional<PartRow> FindPickedPart(Connection &conn, const QString &pickedCode, const QString &typedName, QString *refusal) {
     if (!pickedCode.trimmed().isEmpty()) {
         Query q(conn, QStringLiteral("select %1 from Bupum where SCODE=:SCODE with lock").arg(kPartColumns));
         q.bind(QStringLiteral("SCODE"), NormalPartNumber(pickedCode));

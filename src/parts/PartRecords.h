@@ -29,17 +29,17 @@ struct PartRow {
 };
 
 std::optional<PartRow> ReadPart(qz::db::Connection &conn, const QString &code);
-void InsertPart(qz::db::Connection &conn, const PartRow &part);
+void AddPart(qz::db::Connection &conn, const PartRow &part);
 // Writes the part that had `formerCode`, loaded in the state `loaded`. When its
 // number changes, every purchase and issue that carried the former number takes the
 // new number, name and size; otherwise they stay as they were. False when no part
 // had `formerCode`. A part changed on another PC since it was loaded is left as it
 // is (qz::db::ClaimLoadedRow throws its refusal).
-bool UpdatePart(qz::db::Connection &conn, const QString &formerCode, qz::db::RowVersion loaded, const PartRow &part);
+bool ChangePart(qz::db::Connection &conn, const QString &formerCode, qz::db::RowVersion loaded, const PartRow &part);
 // False when the part is gone; refused as above when it changed since it was loaded.
 bool DeletePart(qz::db::Connection &conn, const QString &code, qz::db::RowVersion loaded);
 // False when the part is gone.
-bool SetPartClass(qz::db::Connection &conn, const QString &code, const QString &partClass);
+bool ChangeClassOfPart(qz::db::Connection &conn, const QString &code, const QString &partClass);
 
 // Purchase and issue rows that carry the part's number: such a part stays.
 struct PartMovements {
@@ -47,27 +47,27 @@ struct PartMovements {
     int issues = 0;
     bool any() const { return purchases > 0 || issues > 0; }
 };
-PartMovements MovementsOfPart(qz::db::Connection &conn, const QString &code);
+PartMovements ReadPartMovements(qz::db::Connection &conn, const QString &code);
 QString PartInUseMessage(const PartMovements &m);
 
 // ---- classes ----
-QStringList PartClassNames(qz::db::Connection &conn);   // by name
+QStringList ReadPartClassNames(qz::db::Connection &conn);   // by name
 void AddPartClass(qz::db::Connection &conn, const QString &name);
 // Renames the class and the parts that carry it; false when `from` is gone.
-bool RenamePartClass(qz::db::Connection &conn, const QString &from, const QString &to);
-bool PartClassInUse(qz::db::Connection &conn, const QString &name);
+bool ChangePartClass(qz::db::Connection &conn, const QString &from, const QString &to);
+bool IsPartClassInUse(qz::db::Connection &conn, const QString &name);
 bool DeletePartClass(qz::db::Connection &conn, const QString &name);
 
 // ---- suppliers ----
-QStringList SupplierNames(qz::db::Connection &conn);   // every name once, by name
+QStringList ReadSupplierNames(qz::db::Connection &conn);   // every name once, by name
 
 // The registered part a purchase or issue line names: the part of the picked
 // number, or, when none was picked, the one part that bears the typed name.
 // `refusal` says why there is none (no such part, or several of that name).
 // The part stays locked till the save's transaction ends, so that a delete or a
 // renumbering of it on another PC cannot pass the line being written.
-std::optional<PartRow> ChoosePart(qz::db::Connection &conn, const QString &pickedCode, const QString &typedName,
-                                  QString *refusal);
+std::optional<PartRow> FindPickedPart(qz::db::Connection &conn, const QString &pickedCode, const QString &typedName,
+                                      QString *refusal);
 // A change with nothing to write: the list is empty, or the row went meanwhile.
 QString NothingToChangeText();     // "등록된 자료가 없어서 자료를 수정 할 수 없습니다."
 QString PartNameNotRegistered();   // "지금 부품은 등록이 안되었습니다. ..."

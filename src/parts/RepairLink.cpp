@@ -55,7 +55,8 @@ QString giveNewLink(Connection &conn, qint64 fixId, const QDate &date, const QSt
 
 QString LinkDay(const QString &link) { return link.trimmed().left(10); }
 
-RepairForIssue LinkRepairForIssue(Connection &conn, qint64 fixId, const QString &day) {
+RepairForIssue ChangeRepairLinkForIssue(Connection &conn, qint64 fixId, const QString &day) {
+    qz::db::RequireTransaction(conn, "ChangeRepairLinkForIssue");
     const QDate date = qz::db::parseDateText(day);
     // Bounded: each round follows a change another PC committed meanwhile.
     for (int round = 0;; ++round) {

@@ -27,7 +27,7 @@ struct RepairForIssue {
 // taken); a link of another date is moved to a new link of `day`, with every part
 // issued under it (their own dates stay). Two PCs drawing the same link: the
 // second takes the next serial. Everything is undone with the transaction.
-RepairForIssue LinkRepairForIssue(qz::db::Connection &conn, qint64 fixId, const QString &day);
+RepairForIssue ChangeRepairLinkForIssue(qz::db::Connection &conn, qint64 fixId, const QString &day);
 
 // The first part of a link's text: its date.
 QString LinkDay(const QString &link);

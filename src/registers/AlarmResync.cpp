@@ -1,5 +1,6 @@
 #include "registers/AlarmResync.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 
@@ -92,8 +93,8 @@ QString questionHead(const AlarmLink &link, const LinkedAlarmRule &rule, const Q
 
 } // namespace
 
-LinkedAlarmMoves ProposeLinkedAlarmMoves(qz::db::Connection &conn, const QString &carNo, const AlarmLink &link,
-                                         const QString &latestDate, NoDateLeft whenNone) {
+LinkedAlarmMoves FindLinkedAlarmMoves(qz::db::Connection &conn, const QString &carNo, const AlarmLink &link,
+                                      const QString &latestDate, NoDateLeft whenNone) {
     LinkedAlarmMoves out;
     out.carNo = carNo;
     const QString latest = latestDate.trimmed();
@@ -127,7 +128,8 @@ LinkedAlarmMoves ProposeLinkedAlarmMoves(qz::db::Connection &conn, const QString
     return out;
 }
 
-int WriteLinkedAlarmMoves(qz::db::Connection &conn, const LinkedAlarmMoves &moves) {
+int MarkLinkedAlarmMoves(qz::db::Connection &conn, const LinkedAlarmMoves &moves) {
+    qz::db::RequireTransaction(conn, "MarkLinkedAlarmMoves");
     int written = 0;
     for (const AlarmMove &m : moves.moves) {
         // The column that holds the rule's date, from a fixed pair.

@@ -27,13 +27,13 @@ class Connection;
 //
 //   // 1. Outside any transaction: the moves the coming save would make, against the
 //   //    latest date it will leave (the caller works it out), each with its question.
-//   const LinkedAlarmMoves proposed = ProposeLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
-//   // 2. The window asks, and keeps the moves answered Yes (AlarmQuestions.h).
-//   const LinkedAlarmMoves moves = AskLinkedAlarmMoves(this, proposed);
+//   const LinkedAlarmMoves proposed = FindLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
+//   // 2. The window asks, and keeps the moves answered Yes (AlarmActions.h).
+//   const LinkedAlarmMoves moves = AskLinkedAlarmMovesAction(this, proposed);
 //   // 3. Inside the caller's transaction, with its own writes: write the answers.
 //   qz::ui::Guarded(this, ...).inTransaction(DM->AdoConnR).run([&] {
 //       ...the save...
-//       WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+//       MarkLinkedAlarmMoves(DM->AdoConnR, moves);
 //   });
 //
 // The write changes a rule only where it still holds the date it was asked about,
@@ -98,8 +98,8 @@ enum class NoDateLeft {
 // will leave it; empty (or "-  -") when none is left (see NoDateLeft). One move per
 // rule whose date differs, or that would be released, in the rules' name order, each
 // with its question. Throws the database's error when the rules cannot be read.
-LinkedAlarmMoves ProposeLinkedAlarmMoves(qz::db::Connection &conn, const QString &carNo, const AlarmLink &link,
-                                         const QString &latestDate, NoDateLeft whenNone = NoDateLeft::KeepRules);
+LinkedAlarmMoves FindLinkedAlarmMoves(qz::db::Connection &conn, const QString &carNo, const AlarmLink &link,
+                                      const QString &latestDate, NoDateLeft whenNone = NoDateLeft::KeepRules);
 
 // Step 3, inside the caller's open transaction. Returns how many rules were moved or released.
-int WriteLinkedAlarmMoves(qz::db::Connection &conn, const LinkedAlarmMoves &moves);
+int MarkLinkedAlarmMoves(qz::db::Connection &conn, const LinkedAlarmMoves &moves);

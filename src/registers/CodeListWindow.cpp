@@ -47,8 +47,9 @@ TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
 
     Grid_BaseDocu = new qz::ui::DataGrid(page);
     Grid_BaseDocu->setObjectName(QStringLiteral("Grid_BaseDocu"));
-    Grid_BaseDocu->setColumns({GridColumn::text(form.table.nameColumn, form.word, 260)});
-    Grid_BaseDocu->setKeyField(form.table.keyColumn);
+    const CodeTable table = CodeTableOf(form.list);
+    Grid_BaseDocu->setColumns({GridColumn::text(table.nameColumn, form.word, 260)});
+    Grid_BaseDocu->setKeyField(table.keyColumn);
     if (form.highlightsCurrent) PaintCurrentRowHighlighted(Grid_BaseDocu);
     Grid_BaseDocu->setQuery(&QyBaseDocu);
 
@@ -107,7 +108,7 @@ TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
         const std::exception_ptr error = std::current_exception();
         if (form.reportsOpenError) qz::ui::runReported(this, [error] { std::rethrow_exception(error); });
     }
-    new qz::ui::TableWatch(this, {form.table.table}, [this] {
+    new qz::ui::TableWatch(this, {table.table}, [this] {
         if (QyBaseDocu.isOpen()) Grid_BaseDocu->reload([this] {
             QyBaseDocu.close();
             QyBaseDocu.open();
@@ -137,8 +138,9 @@ void TFmCodeList::reloadList(const QString &key) {
 void TFmCodeList::Grid_BaseDocuDblClick() {
     const int row = Grid_BaseDocu->currentRow();
     if (row < 0) return;
-    Ed_Consul->setText(Grid_BaseDocu->model()->field(row, m_form.table.nameColumn).asText());
-    m_loadedKey = Grid_BaseDocu->model()->field(row, m_form.table.keyColumn).asText().trimmed();
+    const CodeTable table = CodeTableOf(m_form.list);
+    Ed_Consul->setText(Grid_BaseDocu->model()->field(row, table.nameColumn).asText());
+    m_loadedKey = Grid_BaseDocu->model()->field(row, table.keyColumn).asText().trimmed();
     m_loadedVersion = Grid_BaseDocu->model()->rowVersion(row);
     if (m_form.showsKey) Lb_DocuCode->setText(m_loadedKey);
 }
@@ -160,12 +162,14 @@ void TFmCodeList::Btn_ConSulSaveClick(QAbstractButton *sender) {
         MessageBox::information(this, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
         return;
     }
-    CodeSave save;
-    save.name = name;
+    CodeRowSave save;
+    save.list = m_form.list;
+    save.values.name = name;
     save.loadedKey = adding ? QString() : m_loadedKey;
+    save.loaded = adding ? qz::db::RowVersion() : m_loadedVersion;
     save.failMessage = QStringLiteral("중복된 자료를 입력하였거나 저장중 오류가 발생하였습니다.");
     save.lostMessage = lostMessage();
-    const QString key = SaveCodeRow(this, m_form.table, save, m_loadedVersion).key;
+    const QString key = SaveCodeRowAction(this, save).key;
     if (key.isEmpty()) {
         if (!adding) reloadList(m_loadedKey);
         return;
@@ -186,7 +190,8 @@ void TFmCodeList::Btn_ConSulDelClick() {
     }
     const QString key = Grid_BaseDocu->currentKey().trimmed();
     const bool deleted =
-        DeleteCodeRow(this, m_form.table, key, Grid_BaseDocu->model()->rowVersion(Grid_BaseDocu->currentRow()), lostMessage());
+        DeleteCodeRowAction(this, m_form.list, key, Grid_BaseDocu->model()->rowVersion(Grid_BaseDocu->currentRow()),
+                            lostMessage());
     // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
     if (deleted && key == m_loadedKey) {
         m_loadedKey.clear();

@@ -20,7 +20,7 @@ struct CodeListForm {
     QString objectName;     // "FmCarGubun"
     QString caption;        // "작업시간 등록"
     QString word;           // "작업시간": the page, the label and the column title
-    CodeTable table;
+    CodeList list = CodeList::WorkTimes;
     QString listSql;
     QString emptyMessage;   // "작업시간 항목을 입력하세요."
     int nameBytes = 30;     // the name column's width

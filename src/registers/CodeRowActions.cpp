@@ -7,29 +7,44 @@
 
 using qz::ui::MessageBox;
 
-CodeRowWrite SaveCodeRow(QWidget *parent, const CodeTable &t, const CodeSave &save, qz::db::RowVersion loaded) {
-    CodeRowWrite written;
+CodeRowSaved SaveCodeRowAction(QWidget *parent, const CodeRowSave &save) {
+    CodeRowSaved written;
+    QString refusal;
     const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
                          .whenConnectionLost(save.lostMessage)
                          .run([&] {
-                             written = WriteCodeRow(DM->AdoConnR, t, save, loaded);
-                             if (!written.refusal.isEmpty()) DM->AdoConnR.rollback();
+                             qz::db::Connection &conn = DM->AdoConnR;
+                             if (FindCodeNamed(conn, save.list, save.values.name, save.loadedKey)) {
+                                 refusal = save.failMessage;
+                                 return;
+                             }
+                             if (save.loadedKey.isEmpty()) {
+                                 written.key = AddCodeRow(conn, save.list, save.values);
+                             } else if (const std::optional<QString> key =
+                                            ChangeCodeRow(conn, save.list, save.loadedKey, save.loaded, save.values)) {
+                                 written.key = *key;
+                             } else {
+                                 refusal = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 저장할 "
+                                                          "수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다.");
+                                 return;
+                             }
+                             written.version = qz::db::WrittenVersion(conn);
                          });
     if (!ran) return {};
-    if (!written.refusal.isEmpty()) {
-        MessageBox::information(parent, written.refusal);
+    if (!refusal.isEmpty()) {
+        MessageBox::information(parent, refusal);
         return {};
     }
     return written;
 }
 
-bool DeleteCodeRow(QWidget *parent, const CodeTable &t, const QString &key, qz::db::RowVersion shown,
-                   const QString &lostMessage) {
+bool DeleteCodeRowAction(QWidget *parent, CodeList list, const QString &key, qz::db::RowVersion shown,
+                         const QString &lostMessage) {
     bool missing = false;
     const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR)
                          .whenConnectionLost(lostMessage)
                          .run([&] {
-                             missing = !RemoveCodeRow(DM->AdoConnR, t, key, shown);
+                             missing = !DeleteCodeRow(DM->AdoConnR, list, key, shown);
                              if (missing) DM->AdoConnR.rollback();
                          });
     if (!ran) return false;

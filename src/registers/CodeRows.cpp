@@ -2,6 +2,7 @@
 
 #include "common/RowWrites.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 #include <QStringList>
@@ -10,54 +11,73 @@ namespace {
 
 bool keyedByName(const CodeTable &t) { return t.keyColumn.compare(t.nameColumn, Qt::CaseInsensitive) == 0; }
 
-// Whether another row holds the name. Firebird compares texts with trailing blanks
-// ignored, so "LPG " is "LPG"; the row being changed does not count.
-bool nameTaken(qz::db::Connection &conn, const CodeTable &t, const QString &name, const QString &loadedKey) {
-    QString sql = QStringLiteral("select count(*) from %1 where %2=:NAME").arg(t.table, t.nameColumn);
-    if (!loadedKey.isEmpty()) sql += QStringLiteral(" and %1<>:LOADED").arg(t.keyColumn);
-    qz::db::Query q(conn, sql);
-    q.bind(QStringLiteral("NAME"), name);
-    if (!loadedKey.isEmpty()) q.bind(QStringLiteral("LOADED"), loadedKey);
-    q.open();
-    return q.field(0).asInt() > 0;
-}
-
-QString goneMessage() {
-    return QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 저장할 수 없습니다.\r\r"
-                          "화면을 최근 자료로 갱신 하겠습니다.");
+// The columns a list writes besides the name, with their values.
+ColumnValues otherValues(CodeList list, const CodeValues &v) {
+    switch (list) {
+    case CodeList::RepairShops:
+    case CodeList::FillingStations:
+        return {{QStringLiteral("TEL"), QVariant(v.tel)}, {QStringLiteral("ADDR"), QVariant(v.address)}};
+    case CodeList::FuelPrices: return {{QStringLiteral("DANGA"), QVariant(v.price)}};
+    default: return {};
+    }
 }
 
 } // namespace
 
-CodeRowWrite WriteCodeRow(qz::db::Connection &conn, const CodeTable &t, const CodeSave &save, qz::db::RowVersion loaded) {
-    if (!save.loadedKey.isEmpty()
-        && qz::db::ClaimLoadedRow(conn, t.table, t.keyColumn, save.loadedKey, loaded) == qz::db::RowClaim::Gone)
-        return {QString(), goneMessage(), {}};
-    if (nameTaken(conn, t, save.name, save.loadedKey)) return {QString(), save.failMessage, {}};
-    QStringList columns{t.nameColumn};
-    for (const CodeColumn &c : save.others) columns << c.column;
-    QStringList params;
-    for (int i = 0; i < columns.size(); ++i) params << QStringLiteral(":V%1").arg(i);
-    QString sql;
-    if (save.loadedKey.isEmpty()) {
-        sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(t.table, columns.join(u','), params.join(u','));
-        if (!keyedByName(t)) sql += QStringLiteral(" returning ") + t.keyColumn;
-    } else {
-        QStringList sets;
-        for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QLatin1Char('=') + params[i];
-        sql = QStringLiteral("update %1 set %2 where %3=:LOADED").arg(t.table, sets.join(u','), t.keyColumn);
+CodeTable CodeTableOf(CodeList list) {
+    switch (list) {
+    case CodeList::WorkTimes: return {QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("GUBUN")};
+    case CodeList::RepairContents: return {QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), QStringLiteral("AUTOINC")};
+    case CodeList::ExpenseItems: return {QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
+    case CodeList::PaymentItems: return {QStringLiteral("CarPayList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
+    case CodeList::RepairShops: return {QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")};
+    case CodeList::FillingStations: return {QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")};
+    case CodeList::FuelPrices: return {QStringLiteral("Oil"), QStringLiteral("OIL"), QStringLiteral("OIL")};
     }
-    qz::db::Query q(conn, sql);
-    q.bind(QStringLiteral("V0"), save.name);
-    for (int i = 0; i < save.others.size(); ++i) q.bind(QStringLiteral("V%1").arg(i + 1), save.others[i].value);
-    if (!save.loadedKey.isEmpty()) q.bind(QStringLiteral("LOADED"), save.loadedKey);
-    const qint64 written = q.exec();
-    // Gone meanwhile, or more than one row under the key of an older database.
-    if (!save.loadedKey.isEmpty() && written != 1) return {QString(), written == 0 ? goneMessage() : save.failMessage, {}};
-    const QString key = keyedByName(t) ? save.name : save.loadedKey.isEmpty() ? q.field(0).asText() : save.loadedKey;
-    return {key, QString(), qz::db::WrittenVersion(conn)};
+    return {};
 }
 
-bool RemoveCodeRow(qz::db::Connection &conn, const CodeTable &t, const QString &key, qz::db::RowVersion shown) {
-    return DeleteLoadedRow(conn, t.table, t.keyColumn, key, shown) == 1;
+std::optional<QString> FindCodeNamed(qz::db::Connection &conn, CodeList list, const QString &name, const QString &exceptKey) {
+    const CodeTable t = CodeTableOf(list);
+    QString sql = QStringLiteral("select first 1 %1 from %2 where %3=:NAME").arg(t.keyColumn, t.table, t.nameColumn);
+    if (!exceptKey.isEmpty()) sql += QStringLiteral(" and %1<>:LOADED").arg(t.keyColumn);
+    qz::db::Query q(conn, sql);
+    q.bind(QStringLiteral("NAME"), name);
+    if (!exceptKey.isEmpty()) q.bind(QStringLiteral("LOADED"), exceptKey);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(0).asText().trimmed();
+}
+
+QString AddCodeRow(qz::db::Connection &conn, CodeList list, const CodeValues &values) {
+    const CodeTable t = CodeTableOf(list);
+    ColumnValues row{{t.nameColumn, QVariant(values.name)}};
+    row.append(otherValues(list, values));
+    if (keyedByName(t)) {
+        AddTableRow(conn, t.table, row);
+        return values.name;
+    }
+    return QString::number(AddTableRow(conn, t.table, row, t.keyColumn));
+}
+
+std::optional<QString> ChangeCodeRow(qz::db::Connection &conn, CodeList list, const QString &key,
+                                     qz::db::RowVersion loaded, const CodeValues &values) {
+    qz::db::RequireTransaction(conn, "ChangeCodeRow");
+    const CodeTable t = CodeTableOf(list);
+    ColumnValues row{{t.nameColumn, QVariant(values.name)}};
+    row.append(otherValues(list, values));
+    const qint64 written = ChangeLoadedTableRow(conn, t.table, row, t.keyColumn, QVariant(key), loaded);
+    if (written == 0) return std::nullopt;
+    // More than one row under the key of an older database: none of them is changed.
+    if (written > 1)
+        throw qz::db::DbError(QStringLiteral("%1 에 같은 키(%2)의 자료가 %3건 있어 수정하지 않았습니다.")
+                                  .arg(t.table, key)
+                                  .arg(written));
+    return keyedByName(t) ? values.name : key;
+}
+
+bool DeleteCodeRow(qz::db::Connection &conn, CodeList list, const QString &key, qz::db::RowVersion shown) {
+    qz::db::RequireTransaction(conn, "DeleteCodeRow");
+    const CodeTable t = CodeTableOf(list);
+    return DeleteLoadedTableRow(conn, t.table, t.keyColumn, QVariant(key), shown) == 1;
 }

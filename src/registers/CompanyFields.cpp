@@ -68,8 +68,6 @@ void CompanyFields::load(const qz::db::Query &query, int row) {
     if (EdZip->text().trimmed() == QLatin1String("-")) EdZip->clear();
 }
 
-void CompanyFields::bindTo(qz::db::Query &query) const { m_fields.bindTo(query); }
-
 CompanyRecord CompanyFields::record(const QByteArray &seal) const {
     CompanyRecord r;
     r.tradeName = EdSangHo->text();

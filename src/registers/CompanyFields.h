@@ -16,9 +16,7 @@ class Query;
 
 // The eleven entry fields of a company record, shared by the own-firm window
 // (CarUser) and the further company names (CarUserList): same columns, limits
-// and checks. The statements of both windows bind them by these parameter names:
-// :SangHo, :SaUpNo, :BeonInNo, :DaePyo, :Tel, :Fax, :ZipCode, :Juso1, :Juso2,
-// :UpTae, :JongMok.
+// and checks. Both windows hand them to CompanyRecords as a CompanyRecord.
 class CompanyFields {
 public:
     // Makes the fields and their labels on `parent`; wideLabels spaces the labels
@@ -44,8 +42,6 @@ public:
     void clear();
     // The columns of a row of CarUser or CarUserList.
     void load(const qz::db::Query &query, int row);
-    // The trimmed texts as the statement's parameters.
-    void bindTo(qz::db::Query &query) const;
     // Every text, untrimmed, in the order of inOrder(); setTexts takes them back.
     QStringList texts() const;
     void setTexts(const QStringList &texts);

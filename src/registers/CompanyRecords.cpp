@@ -1,6 +1,8 @@
 #include "registers/CompanyRecords.h"
 
+#include "common/KeyedRows.h"
 #include "common/RowWrites.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 #include <QPair>
@@ -20,9 +22,12 @@ ColumnValues companyValues(const CompanyRecord &f) {
             {QStringLiteral("STAMP"), f.seal.isEmpty() ? QVariant() : QVariant(f.seal)}};
 }
 
+KeyedTable issuingFirms() { return {QStringLiteral("CarUserList"), QStringLiteral("SEQNO")}; }
+
 } // namespace
 
-void StoreOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded) {
+void SetOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "SetOwnFirm");
     // The one row has no key column: the constant 1 stands for it.
     qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, loaded);
     qz::db::Query probe(conn, QStringLiteral("select count(*) from CarUser"));
@@ -30,7 +35,7 @@ void StoreOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersio
     const bool has = probe.at(0, 0).asInt() > 0;
     probe.close();
     if (!has) {
-        InsertColumns(conn, QStringLiteral("CarUser"), companyValues(firm));
+        AddTableRow(conn, QStringLiteral("CarUser"), companyValues(firm));
         return;
     }
     // The one row is written whole: the update has no WHERE.
@@ -42,21 +47,26 @@ void StoreOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersio
     q.exec();
 }
 
-void AddIssuingFirm(Connection &conn, const QString &key, const CompanyRecord &firm) {
-    ColumnValues values = companyValues(firm);
-    values.append({QStringLiteral("SEQNO"), QVariant(key)});
-    InsertColumns(conn, QStringLiteral("CarUserList"), values);
+std::optional<QString> FindIssuingFirmNumber(Connection &conn, const QString &registrationNo, const QString &exceptKey) {
+    qz::db::Query q(conn, QStringLiteral("select first 1 SaupNo from CarUserList "
+                                         "where upper(SaupNo)=upper(:SAUPNO) and SeqNo<>:SEQNO"));
+    q.bind(QStringLiteral("SAUPNO"), registrationNo).bind(QStringLiteral("SEQNO"), exceptKey);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(0).asText().trimmed();
 }
 
-qint64 ChangeIssuingFirm(Connection &conn, const QString &key, const CompanyRecord &firm) {
-    return UpdateColumns(conn, QStringLiteral("CarUserList"), companyValues(firm), QStringLiteral("SEQNO"), QVariant(key));
+QString AddIssuingFirm(Connection &conn, const CompanyRecord &firm) {
+    qz::db::RequireTransaction(conn, "AddIssuingFirm");
+    return AddKeyedRow(conn, issuingFirms(), companyValues(firm));
 }
 
-KeyedRowSave IssuingFirmRowSave(const CompanyRecord &firm) {
-    KeyedRowSave save;
-    save.table = QStringLiteral("CarUserList");
-    save.keyColumn = QStringLiteral("SeqNo");
-    save.insert = [firm](Connection &conn, const QString &key) { AddIssuingFirm(conn, key, firm); };
-    save.update = [firm](Connection &conn, const QString &key) { return ChangeIssuingFirm(conn, key, firm); };
-    return save;
+bool ChangeIssuingFirm(Connection &conn, const QString &key, qz::db::RowVersion loaded, const CompanyRecord &firm) {
+    qz::db::RequireTransaction(conn, "ChangeIssuingFirm");
+    return ChangeKeyedRow(conn, issuingFirms(), key, loaded, companyValues(firm));
+}
+
+bool DeleteIssuingFirm(Connection &conn, const QString &key, qz::db::RowVersion shown) {
+    qz::db::RequireTransaction(conn, "DeleteIssuingFirm");
+    return DeleteKeyedRow(conn, issuingFirms(), key, shown);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "common/KeyedRows.h"
 #include "platform/db/RowVersion.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace qz::db {
 class Connection;
@@ -33,12 +34,17 @@ struct CompanyRecord {
 // Writes the own firm over its one row, loaded in the state `loaded`, or adds the row
 // to a table without one. A row another PC changed since it was loaded is left as it
 // is (qz::db::ClaimLoadedRow throws its refusal).
-void StoreOwnFirm(qz::db::Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded);
+void SetOwnFirm(qz::db::Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded);
 
-void AddIssuingFirm(qz::db::Connection &conn, const QString &key, const CompanyRecord &firm);
-// The number of rows written: 0 when the key is gone.
-qint64 ChangeIssuingFirm(qz::db::Connection &conn, const QString &key, const CompanyRecord &firm);
-
-// The save of a further company name through the registers' keyed-row save (a new key
-// of today for an add); the window adds its messages, its check and its reload.
-KeyedRowSave IssuingFirmRowSave(const CompanyRecord &firm);
+// The registration number as stored of a further company name other than the row of
+// `exceptKey` that has the number (in any letter case), if one has.
+std::optional<QString> FindIssuingFirmNumber(qz::db::Connection &conn, const QString &registrationNo,
+                                             const QString &exceptKey);
+// Adds a further company name under the next key of today; returns the key.
+QString AddIssuingFirm(qz::db::Connection &conn, const CompanyRecord &firm);
+// Writes the further company name of `key`, loaded in the state `loaded`; false when
+// it is gone, refused as above when another PC changed it since.
+bool ChangeIssuingFirm(qz::db::Connection &conn, const QString &key, qz::db::RowVersion loaded,
+                       const CompanyRecord &firm);
+// Deletes it as the list showed it (`shown`); false when it was gone.
+bool DeleteIssuingFirm(qz::db::Connection &conn, const QString &key, qz::db::RowVersion shown);

@@ -10,7 +10,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
-#include "common/KeyedRowActions.h"
+#include "common/RegisterEntry.h"
+#include "common/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -49,7 +50,7 @@ const qz::ui::EntryField<TFmFirmRegister> kFields[] = {
 TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent)
     : QWidget(parent), m_texts(texts),
       QyUKoGaek(DM->AdoConnR, QStringLiteral("select F.*, %1 from %2 F Order by  CarNo")
-                                  .arg(qz::db::RowVersionSelect(QStringLiteral("F")), texts.table)) {
+                                  .arg(qz::db::RowVersionSelect(QStringLiteral("F")), FirmTable(texts.kind))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(texts.objectName);
     setWindowTitle(texts.caption);
@@ -149,7 +150,7 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
         for (QPushButton *b : {AddBtn, SaveBtn, BtnClear, DelBtn}) b->setEnabled(false);
     // The list is read when the window first shows, and again (on its row) after a
     // save elsewhere (the spreadsheet import adds clients); the fields keep what is typed.
-    (new qz::ui::TableWatch(this, {texts.table}, [this] {
+    (new qz::ui::TableWatch(this, {FirmTable(texts.kind)}, [this] {
         if (QyUKoGaek.isOpen()) reloadList();
     }))->searchOnFirstShow([this] { qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); }); });
 }
@@ -175,13 +176,30 @@ void TFmFirmRegister::reloadList() {
     });
 }
 
+FirmValues TFmFirmRegister::values() const {
+    FirmValues v;
+    v.name = KeraeEdit->text();
+    v.tel = EdOfficeTel->text();
+    v.fax = EdOfficeFax->text();
+    v.representative = EdSaJang->text();
+    v.registrationNo = NumEdit->text();
+    v.email = EdMail->text();
+    v.businessType = UpTaeEdit->text();
+    v.businessItem = UpJongEdit->text();
+    v.otherTel = edEtcTel->text();
+    v.address = JusoEdit1->text();
+    v.manager = edManager->text();
+    v.remark = EtcEdit->text();
+    return v;
+}
+
 void TFmFirmRegister::GridUpCheDblClick() {
     if (!GridUpChe->hasCurrentRow()) return;
-    m_loadedVersion = LoadKeyedRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
+    m_loadedVersion = LoadRegisterRow(*GridUpChe, GridUpChe->currentRow(), QStringLiteral("CUSTNO"), CodeEdit, m_fields);
 }
 
 void TFmFirmRegister::EdSearUpCheKeyPress() {
-    if (FindKeyedRow(*GridUpChe, QStringLiteral("CARNO"), EdSearUpChe->text(), true) >= 0) GridUpCheDblClick();
+    if (LocateRegisterRow(*GridUpChe, QStringLiteral("CARNO"), EdSearUpChe->text(), true) >= 0) GridUpCheDblClick();
 }
 
 void TFmFirmRegister::BtnClearClick() {
@@ -216,22 +234,25 @@ void TFmFirmRegister::SaveBtnClick(QAbstractButton *sender) {
             return;
     }
 
-    KeyedRowSave save = KeyedRowSaveOf(m_fields, m_texts.table, QStringLiteral("CUSTNO"));
+    const FirmKind kind = m_texts.kind;
+    const FirmValues firm = values();
+    RegisterRowSave save;
     save.failMessage = msg(QStringLiteral("중복된 %1명이 존재하거나 자료저장 중 오류가 발생하였습니다."));
     if (adding) {
         // A change does not look at the other names; the database's unique key still holds.
-        save.check = [&] {
-            qz::db::Query same(DM->AdoConnR, QStringLiteral("Select CarNo From ") + m_texts.table + QStringLiteral(" Where CarNo=:CARNO"));
-            same.bind(QStringLiteral("CARNO"), name);
-            same.open();
-            return same.isEmpty() ? QString()
-                                  : msg(QStringLiteral("동일한 %1명이 이미 등록되어 있습니다.\r\r%1명:")) + same.field(0).asText();
+        save.check = [&](qz::db::Connection &conn) {
+            const std::optional<QString> same = FindFirmNamed(conn, kind, name);
+            return same ? msg(QStringLiteral("동일한 %1명이 이미 등록되어 있습니다.\r\r%1명:")) + *same : QString();
         };
     }
+    save.add = [&](qz::db::Connection &conn) { return AddFirm(conn, kind, firm); };
+    save.change = [&](qz::db::Connection &conn, const QString &key, qz::db::RowVersion loaded) {
+        return ChangeFirm(conn, kind, key, loaded, firm);
+    };
     save.reload = [this] { reloadList(); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
-    const KeyedRowWrite saved =
-        SaveKeyedRowThenReload(this, save, adding ? QString() : loadedKey, m_loadedVersion, CodeEdit, *GridUpChe);
+    const RegisterRowSaved saved =
+        SaveRegisterRowThenReloadAction(this, save, adding ? QString() : loadedKey, m_loadedVersion, CodeEdit, *GridUpChe);
     if (!saved.key.isEmpty()) m_loadedVersion = saved.version;
 }
 
@@ -241,9 +262,11 @@ void TFmFirmRegister::DelBtnClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    DeleteKeyedRowThenReload(this, m_texts.table, QStringLiteral("CUSTNO"), GridUpChe->currentKey(),
-                             GridUpChe->model()->rowVersion(GridUpChe->currentRow()), [this] { reloadList(); },
-                             [this] { GridUpCheDblClick(); });
+    const QString key = GridUpChe->currentKey();
+    const qz::db::RowVersion shown = GridUpChe->model()->rowVersion(GridUpChe->currentRow());
+    DeleteRegisterRowThenReloadAction(
+        this, [&](qz::db::Connection &conn) { return DeleteFirm(conn, m_texts.kind, key, shown); },
+        [this] { reloadList(); }, [this] { GridUpCheDblClick(); });
 }
 
 void TFmFirmRegister::Btn_ExcelClick() {

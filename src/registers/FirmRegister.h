@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/EntryFields.h"
+#include "registers/FirmRecords.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,19 +18,17 @@ class DataGrid;
 }
 
 // What tells the client register from the partner-firm register apart: the
-// table and the words of captions and messages.
+// kind of firm (its table) and the words of captions and messages.
 struct FirmRegisterTexts {
     QString objectName;       // "FmBusiness"
     QString caption;          // "거래처 등록"
-    QString table;            // "Business"
+    FirmKind kind = FirmKind::Client;
     QString word;             // "거래처": labels, titles and most messages are built from it
     QString deleteQuestion;
 };
 
 // One design built twice: the register of clients (Business) and of partner firms
-// (Baljucher). Both tables hold the firm's name in CARNO (unique; other tables
-// quote the name, not the key) and a key "YYYY-MM-DD-NNNNN" of the day the firm
-// was added in CUSTNO.
+// (Baljucher), written through FirmRecords.
 class TFmFirmRegister : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +75,7 @@ protected:
 private:
     QString msg(const QString &pattern) const;
     void reloadList();
+    FirmValues values() const;
 
     FirmRegisterTexts m_texts;
     qz::ui::EntryFields m_fields;

@@ -400,7 +400,7 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
     if (adding) {
         QString code, stored;
         bool taken = false;
-        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { code = NextOperatorCode(DM->AdoConnR); })) return;
+        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { code = ReadNextOperatorCode(DM->AdoConnR); })) return;
         if (code.isEmpty()) {
             MessageBox::information(this, QStringLiteral("더이상 사원을 추가할 수 없습니다"));
             return;

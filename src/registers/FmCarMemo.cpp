@@ -142,7 +142,12 @@ TfmCarMemo::Outcome TfmCarMemo::save(bool overwrite) {
                     changed = true;
                     return;
                 }
-                key = StoreBoard(DM->AdoConnR, has ? stored->key : 0, text);
+                if (has) {
+                    ChangeBoard(DM->AdoConnR, stored->key, text);
+                    key = stored->key;
+                } else {
+                    key = AddBoard(DM->AdoConnR, text);
+                }
             });
     if (!saved) return Outcome::Failed;
     if (changed) return Outcome::ChangedMeanwhile;

@@ -10,7 +10,7 @@ CodeListForm workTimes() {
     f.objectName = QStringLiteral("FmCarGubun");
     f.caption = QStringLiteral("작업시간 등록");
     f.word = QStringLiteral("작업시간");
-    f.table = {QStringLiteral("CarGubun"), QStringLiteral("GUBUN"), QStringLiteral("GUBUN")};
+    f.list = CodeList::WorkTimes;
     f.listSql = QStringLiteral("Select Gubun, %1 From CarGubun").arg(qz::db::RowVersionSelect());
     f.emptyMessage = QStringLiteral("작업시간 항목을 입력하세요.");
     f.nameBytes = 30;
@@ -25,7 +25,7 @@ CodeListForm repairContents() {
     f.objectName = QStringLiteral("FmBaseSet");
     f.caption = QStringLiteral("수리 내용 등록");
     f.word = QStringLiteral("수리내용");
-    f.table = {QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), QStringLiteral("AUTOINC")};
+    f.list = CodeList::RepairContents;
     f.listSql = QStringLiteral("Select R.*, %1 From CarRepair R Order By Document").arg(qz::db::RowVersionSelect(QStringLiteral("R")));
     f.emptyMessage = QStringLiteral("수리내용을 입력하세요.");
     f.nameBytes = 154;
@@ -40,7 +40,7 @@ CodeListForm expenseItems() {
     f.objectName = QStringLiteral("FmCarFeeList");
     f.caption = QStringLiteral("경비 항목 등록");
     f.word = QStringLiteral("경비항목");
-    f.table = {QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
+    f.list = CodeList::ExpenseItems;
     f.listSql = QStringLiteral("Select F.*, %1 From CarFeeList F Order By FeeList").arg(qz::db::RowVersionSelect(QStringLiteral("F")));
     f.emptyMessage = QStringLiteral("경비 항목을 입력하세요.");
     f.nameBytes = 20;
@@ -53,7 +53,7 @@ CodeListForm paymentItems() {
     f.objectName = QStringLiteral("FmCarPayList");
     f.caption = QStringLiteral("지급 항목 등록");
     f.word = QStringLiteral("지급항목");
-    f.table = {QStringLiteral("CarPayList"), QStringLiteral("FEELIST"), QStringLiteral("FEELIST")};
+    f.list = CodeList::PaymentItems;
     f.listSql = QStringLiteral("Select P.*, %1 From CarPayList P Order By FeeList").arg(qz::db::RowVersionSelect(QStringLiteral("P")));
     f.emptyMessage = QStringLiteral("지급 항목을 입력하세요.");
     f.nameBytes = 20;

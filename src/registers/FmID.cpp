@@ -371,7 +371,7 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
                                  }
                                  try {
                                      // No row changed: someone else deleted it since it was loaded.
-                                     gone = UserAccounts::ChangeUser(DM->AdoConnR, m_loadedId, m_loadedVersion, row, hash) == 0;
+                                     gone = !UserAccounts::ChangeUser(DM->AdoConnR, m_loadedId, m_loadedVersion, row, hash);
                                  } catch (const qz::db::DbError &e) {
                                      changedMeanwhile = e.isRowChanged();
                                      throw;

@@ -44,7 +44,8 @@ QString listSql(const QString &table, const QString &order) {
 
 // One group of the window: its table, grid, edits and buttons.
 struct TFmOil::Group {
-    CodeTable table;
+    CodeList list;
+    CodeTable table;   // where the list's rows are, for the grid
     qz::db::Query *query = nullptr;
     qz::ui::DataGrid *grid = nullptr;
     QLineEdit *name = nullptr;
@@ -108,31 +109,32 @@ void TFmOil::buildGroups() {
 
     struct Kind {
         QString title, suffix, nameLabel;
-        CodeTable table;
+        CodeList list;
         qz::db::Query *query;
         QString emptyMessage, failMessage;
     };
     const Kind kinds[] = {
         {QStringLiteral("수리업체등록"), QStringLiteral("_Fix"), QStringLiteral("수리업체명"),
-         {QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")}, &QyFixCom,
+         CodeList::RepairShops, &QyFixCom,
          QStringLiteral("수리업체명을 입력하세요."), QStringLiteral("중복된 수리업체명을 입력하였거나 저장중 오류가 발생하였습니다.")},
         {QStringLiteral("주유소등록"), QStringLiteral("_Oil"), QStringLiteral("주유소명"),
-         {QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("DOCUMENT")}, &QyOilCom,
+         CodeList::FillingStations, &QyOilCom,
          QStringLiteral("주유소명을 입력하세요."), QStringLiteral("중복된 주유소명을 입력하였거나 저장중 오류가 발생하였습니다.")},
         {QStringLiteral("연료단가등록"), QString(), QStringLiteral("연료명"),
-         {QStringLiteral("Oil"), QStringLiteral("OIL"), QStringLiteral("OIL")}, &QyOil,
+         CodeList::FuelPrices, &QyOil,
          QStringLiteral("연료명을 입력하세요."), QStringLiteral("중복된 연료명을 입력하였거나 저장중 오류가 발생하였습니다.")},
     };
 
     auto *row = new QHBoxLayout(this);
     for (const Kind &kind : kinds) {
         auto g = std::make_unique<Group>();
-        g->table = kind.table;
+        g->list = kind.list;
+        g->table = CodeTableOf(kind.list);
         g->query = kind.query;
         g->emptyMessage = kind.emptyMessage;
         g->failMessage = kind.failMessage;
-        const bool fuel = kind.table.table == QLatin1String("Oil");
-        const bool shops = kind.table.table == QLatin1String("CarFixCom");
+        const bool fuel = kind.list == CodeList::FuelPrices;
+        const bool shops = kind.list == CodeList::RepairShops;
 
         auto *box = new QGroupBox(kind.title, this);
         box->setObjectName(fuel ? QStringLiteral("GbOil") : shops ? QStringLiteral("GbFixCom") : QStringLiteral("GbOilCom"));
@@ -157,7 +159,7 @@ void TFmOil::buildGroups() {
             latin(g->tel);
             g->addr = edit(shops ? QStringLiteral("EdFixAddr") : QStringLiteral("EdOilAddr"), 100);
         }
-        g->grid->setKeyField(kind.table.keyColumn);
+        g->grid->setKeyField(g->table.keyColumn);
         g->grid->setQuery(g->query);
 
         QPushButton *add = button(QStringLiteral("btnASave") + kind.suffix, QStringLiteral("추가저장(&S)"));
@@ -312,18 +314,20 @@ void TFmOil::save(Group &g, bool adding) {
         MessageBox::information(this, QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
         return;
     }
-    CodeSave save;
-    save.name = name;
+    CodeRowSave save;
+    save.list = g.list;
+    save.values.name = name;
     if (g.price) {
-        save.others << CodeColumn{QStringLiteral("DANGA"), g.price->valueText()};
+        save.values.price = g.price->valueText();
     } else {
-        save.others << CodeColumn{QStringLiteral("TEL"), g.tel->text().trimmed()}
-                    << CodeColumn{QStringLiteral("ADDR"), g.addr->text().trimmed()};
+        save.values.tel = g.tel->text().trimmed();
+        save.values.address = g.addr->text().trimmed();
     }
     save.loadedKey = adding ? QString() : g.loadedKey;
+    save.loaded = g.loadedVersion;
     save.failMessage = g.failMessage;
     save.lostMessage = lostMessage();
-    const CodeRowWrite written = SaveCodeRow(this, g.table, save, g.loadedVersion);
+    const CodeRowSaved written = SaveCodeRowAction(this, save);
     if (written.key.isEmpty()) {
         if (!adding) reload(g, g.loadedKey);
         return;
@@ -345,7 +349,8 @@ void TFmOil::remove(Group &g) {
         return;
     }
     const QString key = g.grid->currentKey().trimmed();
-    const bool deleted = DeleteCodeRow(this, g.table, key, g.grid->model()->rowVersion(g.grid->currentRow()), lostMessage());
+    const bool deleted =
+        DeleteCodeRowAction(this, g.list, key, g.grid->model()->rowVersion(g.grid->currentRow()), lostMessage());
     // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
     if (deleted && key == g.loadedKey) {
         g.loadedKey.clear();

@@ -97,7 +97,7 @@ void TFmUser::SaveButtonClick() {
         qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
             .inTransaction(DM->AdoConnR)
             .run([&] {
-                StoreOwnFirm(DM->AdoConnR, Fields.record(Seal->data()), m_loadedVersion);
+                SetOwnFirm(DM->AdoConnR, Fields.record(Seal->data()), m_loadedVersion);
                 written = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!saved) return;

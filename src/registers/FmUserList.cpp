@@ -6,7 +6,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/CompanyRecords.h"
-#include "common/KeyedRowActions.h"
+#include "common/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
 #include "app/DM.h"
@@ -126,17 +126,6 @@ void TFmUserList::BtnClearClick() {
     Fields.EdSangHo->setFocus();
 }
 
-bool TFmUserList::saupNoTaken(const QString &saupNo, const QString &exceptKey, QString *stored) {
-    // Letter case does not make another number.
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("select first 1 SaupNo from CarUserList "
-                                                 "where upper(SaupNo)=upper(:SAUPNO) and SeqNo<>:SEQNO"));
-    q.bind(QStringLiteral("SAUPNO"), saupNo).bind(QStringLiteral("SEQNO"), exceptKey);
-    q.open();
-    if (q.isEmpty()) return false;
-    if (stored) *stored = q.field(0).asText().trimmed();
-    return true;
-}
-
 void TFmUserList::BtnASaveClick(QAbstractButton *sender) {
     const bool adding = sender == BtnASave;
     if (!Fields.check(this)) return;
@@ -146,18 +135,23 @@ void TFmUserList::BtnASaveClick(QAbstractButton *sender) {
         return;
     }
     const QString saupNo = Fields.EdNum->text().trimmed();
+    const CompanyRecord firm = Fields.record(Seal->data());
 
-    KeyedRowSave save = IssuingFirmRowSave(Fields.record(Seal->data()));
+    RegisterRowSave save;
     save.failMessage = QStringLiteral("자료를 저장 중 오류가 발생하였습니다.");
-    save.check = [&] {
-        QString stored;
-        if (!saupNoTaken(saupNo, adding ? QString() : loadedKey, &stored)) return QString();
-        return adding ? QStringLiteral("동일한 사업자등록번호가 이미 등록되어 있습니다.\r\r사업자번호:") + stored
+    save.check = [&](qz::db::Connection &conn) {
+        const std::optional<QString> stored = FindIssuingFirmNumber(conn, saupNo, adding ? QString() : loadedKey);
+        if (!stored) return QString();
+        return adding ? QStringLiteral("동일한 사업자등록번호가 이미 등록되어 있습니다.\r\r사업자번호:") + *stored
                       : QStringLiteral("동일한 사업자등록번호가 존재합니다.");
+    };
+    save.add = [&](qz::db::Connection &conn) { return AddIssuingFirm(conn, firm); };
+    save.change = [&](qz::db::Connection &conn, const QString &key, qz::db::RowVersion loaded) {
+        return ChangeIssuingFirm(conn, key, loaded, firm);
     };
     save.reload = [this] { reloadList({}); };
     // Changing writes the row loaded into the fields, whichever row the list shows as current.
-    const KeyedRowWrite saved = SaveKeyedRow(this, save, adding ? QString() : loadedKey, m_loadedVersion);
+    const RegisterRowSaved saved = SaveRegisterRowAction(this, save, adding ? QString() : loadedKey, m_loadedVersion);
     if (saved.key.isEmpty()) return;
     CodeEdit->setText(saved.key);
     m_loadedVersion = saved.version;
@@ -170,8 +164,11 @@ void TFmUserList::BtnDelClick() {
         MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
         return;
     }
-    if (!DeleteKeyedRow(this, QStringLiteral("CarUserList"), QStringLiteral("SeqNo"), gridUserList->currentKey(),
-                        gridUserList->model()->rowVersion(gridUserList->currentRow()), [this] { reloadList({}); }))
+    const QString key = gridUserList->currentKey();
+    const qz::db::RowVersion shown = gridUserList->model()->rowVersion(gridUserList->currentRow());
+    if (!DeleteRegisterRowAction(
+            this, [&](qz::db::Connection &conn) { return DeleteIssuingFirm(conn, key, shown); },
+            [this] { reloadList({}); }))
         return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         reloadList({});   // stays at the deleted row's place

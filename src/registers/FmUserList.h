@@ -44,7 +44,6 @@ public:
 
 private:
     void reloadList(const QString &locateKey);
-    bool saupNoTaken(const QString &saupNo, const QString &exceptKey, QString *stored);
 
     qz::db::Query QyUserList;
     qz::db::RowVersion m_loadedVersion;   // the state of the row in the fields, for the save's check

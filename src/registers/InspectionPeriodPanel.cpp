@@ -11,7 +11,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowKit.h"
-#include "registers/AlarmQuestions.h"
+#include "registers/AlarmActions.h"
 #include "registers/AlarmResync.h"
 #include "registers/FmPrGumsaCheck.h"
 #include "registers/VehicleRecords.h"
@@ -234,14 +234,14 @@ void InspectionPeriodPanel::btnASaveClick(QAbstractButton *sender) {
         if (!taken.isEmpty()) return;
         // A new period's start day is free (checked above), so nothing is left out for it.
         const QString latest = latestEndDayAfter(carNo, loadedStart, end);
-        moves = ProposeLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
+        moves = FindLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latest);
     });
     if (!decided) return;
     if (!taken.isEmpty()) {
         MessageBox::information(this, taken);
         return;
     }
-    moves = AskLinkedAlarmMoves(this, moves);
+    moves = AskLinkedAlarmMovesAction(this, moves);
 
     QString refusal;
     qz::db::RowVersion written;
@@ -263,7 +263,7 @@ void InspectionPeriodPanel::btnASaveClick(QAbstractButton *sender) {
                         if (changed > 1)
                             throw Refused{QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 수정할 수 없습니다.")};
                     }
-                    WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                    MarkLinkedAlarmMoves(DM->AdoConnR, moves);
                     written = qz::db::WrittenVersion(DM->AdoConnR);
                 } catch (const Refused &r) {
                     refusal = r.message;
@@ -299,10 +299,10 @@ void InspectionPeriodPanel::BtnDelClick() {
     // The alarms follow the latest period that is left, as after a save.
     LinkedAlarmMoves moves;
     const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
-        moves = ProposeLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latestEndDayAfter(carNo, start, {}));
+        moves = FindLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latestEndDayAfter(carNo, start, {}));
     });
     if (!decided) return;
-    moves = AskLinkedAlarmMoves(this, moves);
+    moves = AskLinkedAlarmMovesAction(this, moves);
 
     QString refusal;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
@@ -316,7 +316,7 @@ void InspectionPeriodPanel::BtnDelClick() {
                                  DM->AdoConnR.rollback();
                                  return;
                              }
-                             WriteLinkedAlarmMoves(DM->AdoConnR, moves);
+                             MarkLinkedAlarmMoves(DM->AdoConnR, moves);
                          });
     if (!ran) return;
     if (!refusal.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "registers/OperatorRecords.h"
 
 #include "common/RowWrites.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
@@ -65,7 +66,7 @@ const QStringList &OperatorTextColumns() {
     return columns;
 }
 
-QString NextOperatorCode(Connection &conn) {
+QString ReadNextOperatorCode(Connection &conn) {
     Query q(conn, QStringLiteral("select Max(Scode) as MaxCode from ConSulTant"));
     q.open();
     const QString max = q.isEmpty() ? QString() : q.field(QStringLiteral("MAXCODE")).asText().trimmed();
@@ -75,17 +76,18 @@ QString NextOperatorCode(Connection &conn) {
 }
 
 qint64 AddOperator(Connection &conn, const OperatorRecord &record, const QString &userNo, QString *code) {
+    qz::db::RequireTransaction(conn, "AddOperator");
     ColumnValues values = operatorValues(record);
     // The code is taken in the save's own transaction; when another PC took the same
     // one meanwhile (the table refuses a second), the next free one is taken once more.
     for (int attempt = 0;; ++attempt) {
-        const QString next = NextOperatorCode(conn);
+        const QString next = ReadNextOperatorCode(conn);
         if (next.isEmpty()) throw DbError(QStringLiteral("더이상 사원을 추가할 수 없습니다"));
         ColumnValues row = values;
         row.append({QStringLiteral("SCODE"), QVariant(next)});
         row.append({QStringLiteral("USERNO"), QVariant(userNo)});
         try {
-            const qint64 key = InsertColumns(conn, QStringLiteral("CONSULTANT"), row, QStringLiteral("CONSULNO"));
+            const qint64 key = AddTableRow(conn, QStringLiteral("CONSULTANT"), row, QStringLiteral("CONSULNO"));
             if (code) *code = next;
             return key;
         } catch (const DbError &e) {
@@ -96,27 +98,31 @@ qint64 AddOperator(Connection &conn, const OperatorRecord &record, const QString
 }
 
 bool ChangeOperator(Connection &conn, qint64 consulNo, qz::db::RowVersion loaded, const OperatorRecord &record) {
-    return UpdateLoadedRow(conn, QStringLiteral("CONSULTANT"), operatorValues(record), QStringLiteral("CONSULNO"),
-                           QVariant(qlonglong(consulNo)), loaded)
+    qz::db::RequireTransaction(conn, "ChangeOperator");
+    return ChangeLoadedTableRow(conn, QStringLiteral("CONSULTANT"), operatorValues(record), QStringLiteral("CONSULNO"),
+                                QVariant(qlonglong(consulNo)), loaded)
            > 0;
 }
 
 bool DeleteOperator(Connection &conn, qint64 consulNo, qz::db::RowVersion shown) {
-    return DeleteLoadedRow(conn, QStringLiteral("CONSULTANT"), QStringLiteral("CONSULNO"), QVariant(qlonglong(consulNo)), shown)
+    qz::db::RequireTransaction(conn, "DeleteOperator");
+    return DeleteLoadedTableRow(conn, QStringLiteral("CONSULTANT"), QStringLiteral("CONSULNO"), QVariant(qlonglong(consulNo)), shown)
            > 0;
 }
 
 qint64 AddDetailRow(Connection &conn, const DetailList &list, const OperatorDetail &detail) {
-    return InsertColumns(conn, list.tableName(), detailValues(list, detail), QStringLiteral("SEQ_ID"));
+    return AddTableRow(conn, list.tableName(), detailValues(list, detail), QStringLiteral("SEQ_ID"));
 }
 
 bool ChangeDetailRow(Connection &conn, const DetailList &list, qint64 key, qz::db::RowVersion loaded,
                      const OperatorDetail &detail) {
-    return UpdateLoadedRow(conn, list.tableName(), detailValues(list, detail), QStringLiteral("SEQ_ID"),
-                           QVariant(qlonglong(key)), loaded)
+    qz::db::RequireTransaction(conn, "ChangeDetailRow");
+    return ChangeLoadedTableRow(conn, list.tableName(), detailValues(list, detail), QStringLiteral("SEQ_ID"),
+                                QVariant(qlonglong(key)), loaded)
            > 0;
 }
 
 bool DeleteDetailRow(Connection &conn, const DetailList &list, qint64 key, qz::db::RowVersion shown) {
-    return DeleteLoadedRow(conn, list.tableName(), QStringLiteral("SEQ_ID"), QVariant(qlonglong(key)), shown) > 0;
+    qz::db::RequireTransaction(conn, "DeleteDetailRow");
+    return DeleteLoadedTableRow(conn, list.tableName(), QStringLiteral("SEQ_ID"), QVariant(qlonglong(key)), shown) > 0;
 }

@@ -26,7 +26,7 @@ struct OperatorRecord {
 
 // The next free employee code: "001" for the first, then one above the largest
 // ("008" after "007"); empty when "999" is taken.
-QString NextOperatorCode(qz::db::Connection &conn);
+QString ReadNextOperatorCode(qz::db::Connection &conn);
 // Adds the operator under the next free code (`code` set), made by `userNo`; returns
 // his key. When another PC took the same code meanwhile, the next free one is taken
 // once more. Refused (DbError "더이상 사원을 추가할 수 없습니다") when no code is free.

@@ -14,19 +14,27 @@ std::optional<BoardText> ReadBoard(qz::db::Connection &conn) {
     return b;
 }
 
-qint64 StoreBoard(qz::db::Connection &conn, qint64 key, const QString &text) {
-    // Stored with the line breaks of the program it came from.
+namespace {
+
+// Stored with the line breaks of the program it came from.
+QString storedText(const QString &text) {
     QString stored = text;
     stored.replace(u'\n', QStringLiteral("\r\n"));
-    if (key > 0) {
-        qz::db::Query q(conn, QStringLiteral("update CarMemo set CarMent=:TEXT where SEQ_ID=:KEY"));
-        q.bindBlobText(QStringLiteral("TEXT"), stored);
-        q.bindInt(QStringLiteral("KEY"), key);
-        q.exec();
-        return key;
-    }
+    return stored;
+}
+
+} // namespace
+
+qint64 AddBoard(qz::db::Connection &conn, const QString &text) {
     qz::db::Query q(conn, QStringLiteral("insert into CarMemo (CarMent) values (:TEXT) returning SEQ_ID"));
-    q.bindBlobText(QStringLiteral("TEXT"), stored);
+    q.bindBlobText(QStringLiteral("TEXT"), storedText(text));
     q.exec();
     return q.field(QStringLiteral("SEQ_ID")).asInt();
+}
+
+bool ChangeBoard(qz::db::Connection &conn, qint64 key, const QString &text) {
+    qz::db::Query q(conn, QStringLiteral("update CarMemo set CarMent=:TEXT where SEQ_ID=:KEY"));
+    q.bindBlobText(QStringLiteral("TEXT"), storedText(text));
+    q.bindInt(QStringLiteral("KEY"), key);
+    return q.exec() > 0;
 }

@@ -19,6 +19,7 @@ struct BoardText {
 
 // The board as stored; nothing when the table has no row.
 std::optional<BoardText> ReadBoard(qz::db::Connection &conn);
-// Writes the text over the board's row `key`, or adds the board when `key` is 0;
-// returns the key written. Inside the caller's transaction.
-qint64 StoreBoard(qz::db::Connection &conn, qint64 key, const QString &text);
+// Adds the board to a table without one; returns its key.
+qint64 AddBoard(qz::db::Connection &conn, const QString &text);
+// Writes the text over the board's row `key`; false when it is gone.
+bool ChangeBoard(qz::db::Connection &conn, qint64 key, const QString &text);

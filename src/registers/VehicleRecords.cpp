@@ -1,6 +1,7 @@
 #include "registers/VehicleRecords.h"
 
 #include "common/RowWrites.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 #include <stdexcept>
@@ -46,17 +47,19 @@ const QStringList &VehicleTextColumns() {
 void AddVehicle(Connection &conn, const VehicleRecord &vehicle, const QString &userNo) {
     ColumnValues values = vehicleValues(vehicle);
     values.append({QStringLiteral("USERNO"), QVariant(userNo)});
-    InsertColumns(conn, QStringLiteral("Car"), values);
+    AddTableRow(conn, QStringLiteral("Car"), values);
 }
 
 bool ChangeVehicle(Connection &conn, const QString &loadedCarNo, qz::db::RowVersion loaded, const VehicleRecord &vehicle) {
-    return UpdateLoadedRow(conn, QStringLiteral("Car"), vehicleValues(vehicle), QStringLiteral("CARNO"), QVariant(loadedCarNo),
-                           loaded)
+    qz::db::RequireTransaction(conn, "ChangeVehicle");
+    return ChangeLoadedTableRow(conn, QStringLiteral("Car"), vehicleValues(vehicle), QStringLiteral("CARNO"), QVariant(loadedCarNo),
+                                loaded)
            > 0;
 }
 
 bool DeleteVehicle(Connection &conn, const QString &carNo, qz::db::RowVersion shown) {
-    return DeleteLoadedRow(conn, QStringLiteral("Car"), QStringLiteral("CARNO"), QVariant(carNo), shown) > 0;
+    qz::db::RequireTransaction(conn, "DeleteVehicle");
+    return DeleteLoadedTableRow(conn, QStringLiteral("Car"), QStringLiteral("CARNO"), QVariant(carNo), shown) > 0;
 }
 
 void AddInspectionPeriod(Connection &conn, const InspectionPeriod &p, const QString &userNo) {
@@ -71,6 +74,7 @@ void AddInspectionPeriod(Connection &conn, const InspectionPeriod &p, const QStr
 
 qint64 ChangeInspectionPeriod(Connection &conn, const QString &loadedStart, qz::db::RowVersion loaded,
                               const InspectionPeriod &p) {
+    qz::db::RequireTransaction(conn, "ChangeInspectionPeriod");
     if (claimPeriod(conn, p.carNo, loadedStart, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return 0;
     Query q(conn, QStringLiteral("update CarCheck set STARTDAY=:STARTDAY, ENDDAY=:ENDDAY, JANGSO=:JANGSO "
                                  "where CARNO=:CARNO and STARTDAY=:LOADED"));
@@ -81,6 +85,7 @@ qint64 ChangeInspectionPeriod(Connection &conn, const QString &loadedStart, qz::
 }
 
 qint64 DeleteInspectionPeriod(Connection &conn, const QString &carNo, const QString &start, qz::db::RowVersion shown) {
+    qz::db::RequireTransaction(conn, "DeleteInspectionPeriod");
     if (claimPeriod(conn, carNo, start, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return 0;
     Query q(conn, QStringLiteral("delete from CarCheck where CARNO=:CARNO and STARTDAY=:STARTDAY"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);

@@ -151,7 +151,7 @@ void TFmAlarmShow::BtnCloseClick() {
                                  .inTransaction(DM->AdoConnR)
                                  .run([&] {
                                      for (const DueAlarm *a : ticked)
-                                         ReleaseDueAlarm(DM->AdoConnR, a->carNo, a->alarmName, a->runValue);
+                                         MarkDueAlarmReleased(DM->AdoConnR, a->carNo, a->alarmName, a->runValue);
                                  });
             if (!ran) return;   // nothing written; the window stays for another try or F12
         }

@@ -96,7 +96,9 @@ int main(int argc, char **argv) {
         p.password = TDM::ReadDbPassword();
         qz::db::Connection conn;
         qz::db::Schema::createDatabase(conn, p);
-        UserAccounts::CreateAdministrator(conn, id, name, password);
+        qz::db::Transaction tx(conn);
+        UserAccounts::AddAdministrator(conn, id, name, password);
+        tx.commit();
         conn.disconnect();
     } catch (const qz::db::DbError &e) {
         QFile::remove(path);

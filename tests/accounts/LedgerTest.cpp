@@ -3,6 +3,7 @@
 #include "accounts/Ledger.h"
 #include "common/DateSerialKey.h"
 #include "platform/ui/MessageBox.h"
+#include "support/Committed.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 
@@ -59,8 +60,8 @@ TEST_F(LedgerKeys, APlainIndexUnderTheKeysNameDoesNotPassForRepeatedKeys) {
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.notices.isEmpty());
     EXPECT_TRUE(unique());
-    EXPECT_EQ(AddLedgerEntry(db.conn(), CollectionsLedger(),
-                             {QStringLiteral("2024-03-05"), QStringLiteral("대한건설"), {QString()}, 10, QString()}),
+    const LedgerEntry entry{QStringLiteral("2024-03-05"), QStringLiteral("대한건설"), {QString()}, 10, QString()};
+    EXPECT_EQ(qz::test::committed(db.conn(), [&] { return AddLedgerEntry(db.conn(), CollectionsLedger(), entry); }),
               QStringLiteral("2024-03-05-00002"));
 }
 
@@ -86,7 +87,7 @@ TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
     EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), QStringLiteral("CarSupply"), QStringLiteral("RUN_ID")));
     const LedgerEntry entry{QStringLiteral("2024-03-05"), QStringLiteral("대한건설"), {QString()}, 10, QString()};
     try {
-        AddLedgerEntry(db.conn(), CollectionsLedger(), entry);
+        qz::test::committed(db.conn(), [&] { return AddLedgerEntry(db.conn(), CollectionsLedger(), entry); });
         ADD_FAILURE() << "added without a unique key";
     } catch (const qz::db::DbError &e) {
         EXPECT_TRUE(IsDateSerialKeyRefusal(e));
@@ -100,7 +101,8 @@ TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
     EXPECT_TRUE(r.notices.isEmpty());
     EXPECT_TRUE(ReadSchemaVersion(db.conn()).waiting.isEmpty());
     EXPECT_TRUE(unique());
-    EXPECT_EQ(AddLedgerEntry(db.conn(), CollectionsLedger(), entry), QStringLiteral("2024-03-05-00002"));
+    EXPECT_EQ(qz::test::committed(db.conn(), [&] { return AddLedgerEntry(db.conn(), CollectionsLedger(), entry); }),
+              QStringLiteral("2024-03-05-00002"));
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 }
 

@@ -17,9 +17,9 @@ protected:
         return app.rows(QStringLiteral("select ID, USERNAME, coalesce(DEPARTMENT, '-'), GUBUN, coalesce(HIMASTER, '-') "
                                        "from USERID order by ID"));
     }
-    qint64 change(const QString &oldId, const UserAccounts::UserRow &row, const QString &hash) {
+    bool change(const QString &oldId, const UserAccounts::UserRow &row, const QString &hash) {
         qz::db::Transaction t(conn());
-        const qint64 written = UserAccounts::ChangeUser(conn(), oldId, {}, row, hash);
+        const bool written = UserAccounts::ChangeUser(conn(), oldId, {}, row, hash);
         t.commit();
         return written;
     }
@@ -39,13 +39,13 @@ TEST_F(UserAccountsTest, RowsAreWrittenRehashedAndDeletedByTheirId) {
 
     {
         qz::db::Transaction t(conn());
-        EXPECT_TRUE(UserAccounts::StorePasswordHash(conn(), QStringLiteral("LEE"), Passwords::Hash(QStringLiteral("abcd"))));
+        EXPECT_TRUE(UserAccounts::ChangeUserPassword(conn(), QStringLiteral("LEE"), Passwords::Hash(QStringLiteral("abcd"))));
     }
     EXPECT_EQ(Passwords::Verify(pass(QStringLiteral("LEE")), QStringLiteral("abcd")), Passwords::Match::YesClearText)
         << "a rehash rolled back leaves the row as it was";
-    EXPECT_TRUE(UserAccounts::StorePasswordHash(conn(), QStringLiteral("LEE"), Passwords::Hash(QStringLiteral("abcd"))));
+    EXPECT_TRUE(UserAccounts::ChangeUserPassword(conn(), QStringLiteral("LEE"), Passwords::Hash(QStringLiteral("abcd"))));
     EXPECT_EQ(Passwords::Verify(pass(QStringLiteral("LEE")), QStringLiteral("abcd")), Passwords::Match::Yes);
-    EXPECT_FALSE(UserAccounts::StorePasswordHash(conn(), QStringLiteral("PARK"), Passwords::Hash(QStringLiteral("x"))));
+    EXPECT_FALSE(UserAccounts::ChangeUserPassword(conn(), QStringLiteral("PARK"), Passwords::Hash(QStringLiteral("x"))));
 
     qz::db::Transaction t(conn());
     EXPECT_TRUE(UserAccounts::DeleteUser(conn(), QStringLiteral("LEE"), {}));
@@ -63,22 +63,20 @@ TEST_F(UserAccountsTest, AChangeRenamesTheLoadedRowAndKeepsOrReplacesItsPassword
     UserAccounts::AddUser(conn(), {QStringLiteral("LEE"), QStringLiteral("이영희"), {}, GradeB(), false},
                           Passwords::Hash(QStringLiteral("abcd")));
 
-    EXPECT_EQ(change(QStringLiteral("KIM"), {QStringLiteral("CHOI"), QStringLiteral("최철수"), QStringLiteral("정비"), GradeB(), false},
-                     QString()),
-              1);
+    EXPECT_TRUE(change(QStringLiteral("KIM"), {QStringLiteral("CHOI"), QStringLiteral("최철수"), QStringLiteral("정비"), GradeB(), false},
+                       QString()));
     EXPECT_EQ(users(), (QStringList{QStringLiteral("CHOI|최철수|정비|") + GradeB() + QStringLiteral("|"),
                                    QStringLiteral("LEE|이영희||") + GradeB() + QStringLiteral("|")}));
     EXPECT_EQ(Passwords::Verify(pass(QStringLiteral("CHOI")), QStringLiteral("1234")), Passwords::Match::Yes)
         << "an empty hash keeps the password";
 
     // Made a top administrator with a new password, under the same ID.
-    EXPECT_EQ(change(QStringLiteral("CHOI"), {QStringLiteral("CHOI"), QStringLiteral("최철수"), {}, GradeB(), true},
-                     Passwords::Hash(QStringLiteral("5678"))),
-              1);
+    EXPECT_TRUE(change(QStringLiteral("CHOI"), {QStringLiteral("CHOI"), QStringLiteral("최철수"), {}, GradeB(), true},
+                       Passwords::Hash(QStringLiteral("5678"))));
     EXPECT_EQ(users().first(), QStringLiteral("CHOI|최철수||") + GradeTop() + QStringLiteral("|ADMIN"));
     EXPECT_EQ(Passwords::Verify(pass(QStringLiteral("CHOI")), QStringLiteral("5678")), Passwords::Match::Yes);
 
-    EXPECT_EQ(change(QStringLiteral("KIM"), {QStringLiteral("KIM"), QStringLiteral("없음"), {}, GradeA(), false}, QString()), 0)
+    EXPECT_FALSE(change(QStringLiteral("KIM"), {QStringLiteral("KIM"), QStringLiteral("없음"), {}, GradeA(), false}, QString()))
         << "renamed meanwhile: nothing written";
     EXPECT_THROW(change(QStringLiteral("CHOI"), {QStringLiteral("LEE"), QStringLiteral("또"), {}, GradeA(), false}, QString()),
                  qz::db::DbError)

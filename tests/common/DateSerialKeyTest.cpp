@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "support/Committed.h"
 #include "support/TempDb.h"
 #include "support/TestServer.h"
 
@@ -128,8 +129,10 @@ TEST_F(DateSerialKeys, AnotherUniqueClashIsNotRetried) {
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         db.conn().executeRaw(QStringLiteral("delete from Business"));
-        WriteWithDateSerialKey(db.conn(), QStringLiteral("Business"), QStringLiteral("CustNo"), kDay,
-                               insertClient(db.conn(), name));
+        qz::test::committed(db.conn(), [&] {
+            WriteWithDateSerialKey(db.conn(), QStringLiteral("Business"), QStringLiteral("CustNo"), kDay,
+                                   insertClient(db.conn(), name));
+        });
         int calls = 0;
         Transaction tx(db.conn());
         try {

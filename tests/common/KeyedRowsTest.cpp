@@ -4,32 +4,18 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/os/Today.h"
-#include "platform/ui/MessageBox.h"
 #include "support/TempDb.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
-using qz::ui::MessageBox;
+#include <functional>
 
 namespace {
 
-// A client written the way the register windows write one, with their duplicate check.
-KeyedRowSave clientSave(qz::db::Connection &conn, const QString &name) {
-    KeyedRowSave save;
-    save.table = QStringLiteral("Business");
-    save.keyColumn = QStringLiteral("CUSTNO");
-    save.insertSql = QStringLiteral("insert into Business (CUSTNO, CARNO) values (:CUSTNO, :CARNO)");
-    save.updateSql = QStringLiteral("update Business set CARNO=:CARNO where CUSTNO=:CUSTNO");
-    save.bind = [name](qz::db::Query &q) { q.bind(QStringLiteral("CARNO"), name); };
-    save.check = [&conn, name] {
-        qz::db::Query q(conn, QStringLiteral("select count(*) from Business where CARNO=:CARNO"));
-        q.bind(QStringLiteral("CARNO"), name);
-        q.open();
-        return q.field(0).asInt() > 0 ? QStringLiteral("같은 이름의 거래처가 있습니다.") : QString();
-    };
-    return save;
-}
+const KeyedTable kClients{QStringLiteral("Business"), QStringLiteral("CUSTNO")};
+
+ColumnValues client(const QString &name) { return {{QStringLiteral("CARNO"), QVariant(name)}}; }
 
 QStringList clients(qz::db::Connection &conn) {
     qz::db::Query q(conn, QStringLiteral("select CUSTNO || ':' || CARNO from Business order by CUSTNO"));
@@ -39,45 +25,62 @@ QStringList clients(qz::db::Connection &conn) {
     return out;
 }
 
-// The register's writes say what happened and show nothing: the window does.
-TEST(KeyedRows, AWriteReturnsTheKeyOrWhyNothingWasWritten) {
-    MessageBox::Script script;
+// The writes take values and say what happened: the key added, or false for a row gone.
+TEST(KeyedRows, AnAddTakesTheNextKeyOfTodayAndAChangeOrDeleteSaysWhenTheRowIsGone) {
     const qz::os::FixedToday day(QDate(2026, 4, 30));
     qz::test::TempDb db;
     qz::db::Connection &c = db.conn();
-    const QString first = QStringLiteral("2026-04-30-00001");
-    const auto write = [&](const QString &name, const QString &loaded) {
+    const QString today = QStringLiteral("2026-04-30");
+    const auto inTransaction = [&](const std::function<void()> &write) {
         qz::db::Transaction t(c);
-        const KeyedRowWrite w = WriteKeyedRow(c, clientSave(c, name), loaded, {});
+        write();
         t.commit();
-        return w;
     };
 
-    KeyedRowWrite w = write(QStringLiteral("대한건설"), QString());
-    EXPECT_EQ(w.key, first);
-    EXPECT_TRUE(w.refusal.isEmpty());
+    QString first, second;
+    inTransaction([&] {
+        first = AddKeyedRow(c, kClients, client(QStringLiteral("대한건설")));
+        second = AddKeyedRow(c, kClients, client(QStringLiteral("민국건설")));
+    });
+    EXPECT_EQ(first, today + QStringLiteral("-00001"));
+    EXPECT_EQ(second, today + QStringLiteral("-00002"));
 
-    w = write(QStringLiteral("대한건설"), QString());
-    EXPECT_TRUE(w.key.isEmpty());
-    EXPECT_EQ(w.refusal, QStringLiteral("같은 이름의 거래처가 있습니다."));
-    EXPECT_FALSE(w.gone);
+    inTransaction([&] {
+        EXPECT_TRUE(ChangeKeyedRow(c, kClients, first, {}, client(QStringLiteral("만세건설"))));
+        EXPECT_FALSE(ChangeKeyedRow(c, kClients, QStringLiteral("2001-01-01-00001"), {}, client(QStringLiteral("없음"))))
+            << "deleted on another PC";
+    });
+    EXPECT_EQ(clients(c), (QStringList{first + QStringLiteral(":만세건설"), second + QStringLiteral(":민국건설")}));
 
-    w = write(QStringLiteral("민국건설"), first);
-    EXPECT_EQ(w.key, first);
-    EXPECT_EQ(clients(c), QStringList{first + QStringLiteral(":민국건설")});
+    inTransaction([&] {
+        EXPECT_TRUE(DeleteKeyedRow(c, kClients, first, {}));
+        EXPECT_FALSE(DeleteKeyedRow(c, kClients, first, {}));
+    });
+    EXPECT_EQ(clients(c), QStringList{second + QStringLiteral(":민국건설")});
+}
 
-    w = write(QStringLiteral("만세건설"), QStringLiteral("2001-01-01-00001"));
-    EXPECT_TRUE(w.key.isEmpty());
-    EXPECT_TRUE(w.gone);
-    EXPECT_EQ(w.refusal, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
-    EXPECT_EQ(clients(c), QStringList{first + QStringLiteral(":민국건설")});
-
-    qz::db::Transaction t(c);
-    EXPECT_TRUE(RemoveKeyedRow(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), first, {}));
-    EXPECT_FALSE(RemoveKeyedRow(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), first, {}));
-    t.commit();
-    EXPECT_TRUE(clients(c).isEmpty());
-    EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+// A write of several statements, or of a row claimed as loaded, never commits piece by
+// piece on its own: without the caller's transaction it refuses before writing anything.
+TEST(KeyedRows, EveryWriteRefusesToRunWithoutTheCallersTransaction) {
+    qz::test::TempDb db;
+    qz::db::Connection &c = db.conn();
+    const QString key = QStringLiteral("2024-03-05-00001");
+    c.executeRaw(QStringLiteral("insert into Business (CUSTNO, CARNO) values ('2024-03-05-00001', '대한건설')"));
+    const qz::db::RowVersion loaded = qz::db::CurrentRowVersion(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
+    const struct {
+        const char *what;
+        std::function<void()> write;
+    } cases[] = {
+        {"add", [&] { AddKeyedRow(c, kClients, client(QStringLiteral("민국건설"))); }},
+        {"change", [&] { ChangeKeyedRow(c, kClients, key, loaded, client(QStringLiteral("만세건설"))); }},
+        {"delete", [&] { DeleteKeyedRow(c, kClients, key, loaded); }},
+    };
+    for (const auto &w : cases) {
+        SCOPED_TRACE(w.what);
+        EXPECT_THROW(w.write(), qz::db::DbError);
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(clients(c), QStringList{key + QStringLiteral(":대한건설")});
+    }
 }
 
 // The writer checks the row loaded against its state then: another PC's change since
@@ -90,17 +93,17 @@ TEST(KeyedRows, AChangeOrDeleteGoesOnlyOverTheRowAsItWasLoaded) {
     const auto state = [&] {
         return qz::db::CurrentRowVersion(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
     };
-    const auto write = [&](const QString &name, qz::db::RowVersion loaded) {
+    const auto change = [&](const QString &name, qz::db::RowVersion loaded) {
         qz::db::Transaction t(c);
-        const KeyedRowWrite w = WriteKeyedRow(c, clientSave(c, name), key, loaded);
+        EXPECT_TRUE(ChangeKeyedRow(c, kClients, key, loaded, client(name)));
+        const qz::db::RowVersion written = qz::db::WrittenVersion(c);
         t.commit();
-        return w;
+        return written;
     };
 
-    const KeyedRowWrite first = write(QStringLiteral("민국건설"), state());
-    EXPECT_EQ(first.key, key);
-    EXPECT_EQ(first.version, state()) << "the state the write gave the row";
-    EXPECT_EQ(write(QStringLiteral("만세건설"), first.version).key, key) << "the writer's own save is no other PC's";
+    const qz::db::RowVersion first = change(QStringLiteral("민국건설"), state());
+    EXPECT_EQ(first, state()) << "the state the write gave the row";
+    change(QStringLiteral("만세건설"), first);   // the writer's own save is no other PC's
 
     qz::db::Connection other;
     other.setParams(db.params());
@@ -110,8 +113,8 @@ TEST(KeyedRows, AChangeOrDeleteGoesOnlyOverTheRowAsItWasLoaded) {
     for (const qz::db::RowPurpose purpose : {qz::db::RowPurpose::Change, qz::db::RowPurpose::Delete}) {
         qz::db::Transaction t(c);
         try {
-            if (purpose == qz::db::RowPurpose::Change) WriteKeyedRow(c, clientSave(c, QStringLiteral("덮어쓰기")), key, loaded);
-            else RemoveKeyedRow(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key, loaded);
+            if (purpose == qz::db::RowPurpose::Change) ChangeKeyedRow(c, kClients, key, loaded, client(QStringLiteral("덮어쓰기")));
+            else DeleteKeyedRow(c, kClients, key, loaded);
             ADD_FAILURE() << "written over another PC's change";
         } catch (const qz::db::DbError &e) {
             EXPECT_TRUE(e.isRowChanged());

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/MessageBox.h"
+#include "support/Committed.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 
@@ -157,10 +158,11 @@ protected:
     qz::db::RowVersion version(qint64 id) {
         return qz::db::CurrentRowVersion(db.conn(), QStringLiteral("CarMile"), QStringLiteral("ID"), id);
     }
+    qint64 add(const CarMileRow &row) { return qz::test::committed(db.conn(), [&] { return AddCarMile(db.conn(), row); }); }
     // A change or delete of a loaded row, in its own transaction as a window runs it.
     bool update(qint64 id, qz::db::RowVersion loaded, const CarMileRow &row) {
         qz::db::Transaction t(db.conn());
-        const bool found = UpdateCarMile(db.conn(), id, loaded, row);
+        const bool found = ChangeCarMile(db.conn(), id, loaded, row);
         t.commit();
         return found;
     }
@@ -189,7 +191,7 @@ TEST_F(CarMileDb, AnUpgradeStepThatCannotSucceedStopsTheStartKeepingEarlierSteps
 
 TEST_F(CarMileDb, RowsRoundTripThroughEveryWriter) {
     const CarMileRow row = sample();
-    const qint64 id = InsertCarMile(db.conn(), row);
+    const qint64 id = add(row);
     ASSERT_GT(id, 0);
     CarMileRow back = load(id);
     EXPECT_EQ(back.EnterName, row.EnterName);
@@ -210,7 +212,8 @@ TEST_F(CarMileDb, RowsRoundTripThroughEveryWriter) {
     EXPECT_EQ(changed.MisuKeum, 295000);
     EXPECT_EQ(changed.SuDay, EmptyPayDate());
 
-    const qint64 copy = CopyCarMile(db.conn(), changed, QStringLiteral("2026-12-14"), QStringLiteral("LEE"));
+    const qint64 copy = qz::test::committed(
+        db.conn(), [&] { return AddCarMileCopy(db.conn(), changed, QStringLiteral("2026-12-14"), QStringLiteral("LEE")); });
     EXPECT_NE(copy, id);
     Query q(db.conn(), QStringLiteral("select * from CarMile where ID=:ID"));
     q.bindInt(QStringLiteral("ID"), copy);
@@ -233,7 +236,7 @@ TEST_F(CarMileDb, RowsRoundTripThroughEveryWriter) {
 // Another PC (a second attachment) changes the row after this one loaded it: the change
 // and the delete of the row as loaded are refused and write nothing; loaded again, they go.
 TEST_F(CarMileDb, AChangeOrDeleteOverAnotherPcsChangeSinceTheRowWasLoadedIsRefused) {
-    const qint64 id = InsertCarMile(db.conn(), sample());
+    const qint64 id = add(sample());
     const qz::db::RowVersion loaded = version(id);
     qz::db::Connection other;
     other.setParams(db.params());
@@ -257,7 +260,8 @@ TEST_F(CarMileDb, AChangeOrDeleteOverAnotherPcsChangeSinceTheRowWasLoadedIsRefus
     }
 
     // Bulk marks of ticked rows carry no state and go through as before.
-    EXPECT_EQ(MarkCarMileCollected(db.conn(), {id}, QStringLiteral("2026-12-21")), 1);
+    EXPECT_EQ(qz::test::committed(db.conn(), [&] { return MarkCarMileCollected(db.conn(), {id}, QStringLiteral("2026-12-21")); }),
+              1);
     const qz::db::RowVersion again = version(id);
     EXPECT_TRUE(update(id, again, mine));
     EXPECT_EQ(load(id).Bigo, QStringLiteral("비고만"));
@@ -268,12 +272,14 @@ TEST_F(CarMileDb, AChangeOrDeleteOverAnotherPcsChangeSinceTheRowWasLoadedIsRefus
 TEST_F(CarMileDb, BulkMarksSetTheCollectedAndPaidState) {
     CarMileRow r = sample();
     r.PayYn.clear();
-    const qint64 a = InsertCarMile(db.conn(), r);
-    const qint64 b = InsertCarMile(db.conn(), r);
-    const qint64 untouched = InsertCarMile(db.conn(), r);
+    const qint64 a = add(r);
+    const qint64 b = add(r);
+    const qint64 untouched = add(r);
     int steps = 0;
+    qz::db::Transaction t(db.conn());
     EXPECT_EQ(MarkCarMileCollected(db.conn(), {a, b}, QStringLiteral("2026-12-20"), [&] { ++steps; }), 2);
     EXPECT_EQ(MarkCarMilePaid(db.conn(), {b}, QStringLiteral("2026-12-21")), 1);
+    t.commit();
     EXPECT_EQ(steps, 2);
     const CarMileRow ra = load(a), rb = load(b), ru = load(untouched);
     EXPECT_EQ(ra.SuKeum, 495000);
@@ -283,15 +289,42 @@ TEST_F(CarMileDb, BulkMarksSetTheCollectedAndPaidState) {
     EXPECT_EQ(rb.PayDay, QStringLiteral("2026-12-21"));
     EXPECT_EQ(rb.PayYn, PaidMark());
     EXPECT_EQ(ru.MisuKeum, 495000);
-    EXPECT_EQ(DeleteCarMileRows(db.conn(), {a, b, 999999}), 2);
+    EXPECT_EQ(qz::test::committed(db.conn(), [&] { return DeleteCarMileRows(db.conn(), {a, b, 999999}); }), 2);
     EXPECT_EQ(db.count(QStringLiteral("CarMile")), 1);
+}
+
+// A bulk action over ticked rows, a copy or a save never commits row by row on its own:
+// without the caller's transaction every writer refuses before it writes anything.
+TEST_F(CarMileDb, EveryWriterRefusesToRunWithoutTheCallersTransaction) {
+    const qint64 id = add(sample());
+    const qz::db::RowVersion loaded = version(id);
+    const QStringList before = db.rows(QStringLiteral("select ID, SUDAY, PAYDAY, PAYYN, BIGO from CarMile"));
+    const QList<qint64> ids{id, id + 1000};
+    const struct {
+        const char *what;
+        std::function<void()> write;
+    } cases[] = {
+        {"add", [&] { AddCarMile(db.conn(), sample()); }},
+        {"copy", [&] { AddCarMileCopy(db.conn(), sample(), QStringLiteral("2026-12-14"), QStringLiteral("LEE")); }},
+        {"change", [&] { ChangeCarMile(db.conn(), id, loaded, sample()); }},
+        {"delete", [&] { DeleteCarMile(db.conn(), id, loaded); }},
+        {"collected", [&] { MarkCarMileCollected(db.conn(), ids, QStringLiteral("2026-12-20")); }},
+        {"paid", [&] { MarkCarMilePaid(db.conn(), ids, QStringLiteral("2026-12-20")); }},
+        {"bulk delete", [&] { DeleteCarMileRows(db.conn(), ids); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(c.write(), qz::db::DbError);
+        EXPECT_FALSE(db.conn().inTransaction());
+        EXPECT_EQ(db.rows(QStringLiteral("select ID, SUDAY, PAYDAY, PAYYN, BIGO from CarMile")), before);
+    }
 }
 
 TEST_F(CarMileDb, TooLongOperatorNameIsRefusedAndLeavesNothing) {
     CarMileRow r = sample();
     r.WorkMan = QStringLiteral("가나다라마바사아자차카");   // 22 bytes; the column holds 20
     qz::db::Transaction t(db.conn());
-    EXPECT_THROW(InsertCarMile(db.conn(), r), qz::db::DbError);
+    EXPECT_THROW(add(r), qz::db::DbError);
     t.rollback();
     EXPECT_EQ(db.count(QStringLiteral("CarMile")), 0);
 }

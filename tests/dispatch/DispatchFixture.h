@@ -10,6 +10,7 @@
 #include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "support/Committed.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
 
@@ -75,7 +76,7 @@ protected:
         r.CVat = true;
         r.UserNo = user;
         ApplyDispatchMoneyRules(r);
-        const qint64 key = InsertCarMile(conn(), r);
+        const qint64 key = qz::test::committed(conn(), [&] { return AddCarMile(conn(), r); });
         if (id == 0) return key;
         // Keys are the database's; a test moves a row to a given key to put it before others.
         qz::db::Query q(conn(), QStringLiteral("update CarMile set ID=:NEW where ID=:OLD"));

@@ -63,8 +63,8 @@ public:
     // The window as the statistics window would open it, shown without blocking.
     TMainForm *openForm(qint64 billed = 1050, bool vatSeparate = false) {
         TaxInvoiceOpening o;
-        o.supplier = IssuingFirmParty(conn(), kOwnNo);
-        o.recipient = ClientParty(conn(), u"동해토건"_s);
+        o.supplier = FindIssuingFirmParty(conn(), kOwnNo);
+        o.recipient = FindClientParty(conn(), u"동해토건"_s);
         o.date = QDate(2009, 3, 5);
         o.billedTotal = billed;
         o.vatSeparate = vatSeparate;
@@ -515,8 +515,8 @@ TEST_F(MainFormTest, TheSealIsTheInvoicesOwnSuppliers) {
 
 TEST_F(MainFormTest, TheFormsItemsStandInsideTheirCopiesAndThePrintableArea) {
     TaxInvoice inv;
-    inv.supplier = IssuingFirmParty(conn(), kOwnNo);
-    inv.recipient = ClientParty(conn(), u"동해토건"_s);
+    inv.supplier = FindIssuingFirmParty(conn(), kOwnNo);
+    inv.recipient = FindClientParty(conn(), u"동해토건"_s);
     inv.recipient.number = u"6068612346"_s;   // typed without hyphens
     inv.date = u"2009-03-05"_s;
     inv.remark = u"비고란"_s;
@@ -809,15 +809,17 @@ TEST_F(MainFormTest, HistoryGroupsTheInvoicesByTheRecipientsFirmName) {
         {u"2009-03-05", u"동해토건"}, {u"2009-03-06", u"한빛상사"}, {u"2009-03-07", u"동해토건"}};
     for (const auto &[date, firm] : stored) {
         TaxInvoice inv;
-        inv.supplier = IssuingFirmParty(conn(), kOwnNo);
-        inv.recipient = ClientParty(conn(), u"동해토건"_s);
+        inv.supplier = FindIssuingFirmParty(conn(), kOwnNo);
+        inv.recipient = FindClientParty(conn(), u"동해토건"_s);
         inv.recipient.company = QString::fromUtf16(firm);
         inv.date = QString::fromUtf16(date);
         inv.lines[0] = {u"03-05"_s, u"거래내역"_s, QString(), 1, 1000, 1000, 100};
         inv.money = 1000;
         inv.tax = 100;
         inv.total = 1100;
-        StoreTaxInvoice(conn(), inv, {});
+        qz::db::Transaction tx(conn());
+        AddTaxInvoice(conn(), inv);
+        tx.commit();
     }
     openForm();
     QTest::keyClick(form->t_remark, Qt::Key_L, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 #include "dispatch/CarMileRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "support/Committed.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,7 @@ inline qint64 makeDispatch(qz::db::Connection &conn, const Dispatch &d) {
     r.MyungDay = d.statementDay;
     r.TaxDay = d.invoiceDay;
     ApplyDispatchMoneyRules(r);
-    const qint64 id = InsertCarMile(conn, r);
+    const qint64 id = qz::test::committed(conn, [&] { return AddCarMile(conn, r); });
     for (const auto &[isNull, column] : {std::pair{d.nullPaid, "PAYYN"}, std::pair{d.nullStatementDay, "MYUNGDAY"},
                                          std::pair{d.nullInvoiceDay, "TAXDAY"}}) {
         if (!isNull) continue;

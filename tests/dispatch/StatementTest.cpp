@@ -12,6 +12,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
+#include "support/Committed.h"
 #include "support/TempDb.h"
 
 #include <QBuffer>
@@ -68,7 +69,7 @@ protected:
         r.SmBigo = d.remark;
         r.UserNo = QStringLiteral("MASTER");
         r.SuDay = r.PayDay = EmptyPayDate();
-        return InsertCarMile(db.conn(), r);
+        return qz::test::committed(db.conn(), [&] { return AddCarMile(db.conn(), r); });
     }
     void makeDispatches(int count) {
         for (int i = 0; i < count; ++i) {

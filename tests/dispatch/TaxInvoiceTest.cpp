@@ -232,7 +232,8 @@ protected:
     static QString store(Connection &conn, const TaxInvoice &inv) { return store(conn, inv, version(conn, inv.key)); }
     static QString store(Connection &conn, const TaxInvoice &inv, qz::db::RowVersion loaded) {
         Transaction tx(conn);
-        const QString key = StoreTaxInvoice(conn, inv, loaded);
+        const QString key =
+            inv.key.isEmpty() ? AddTaxInvoice(conn, inv) : ChangeTaxInvoice(conn, inv, loaded) ? inv.key : QString();
         tx.commit();
         return key;
     }
@@ -342,7 +343,7 @@ TEST_F(StoredInvoices, AnInvoiceAnotherPcChangedSinceItWasLoadedIsNeitherStoredN
     for (const qz::db::RowPurpose purpose : {qz::db::RowPurpose::Change, qz::db::RowPurpose::Delete}) {
         try {
             Transaction tx(db.conn());
-            if (purpose == qz::db::RowPurpose::Change) StoreTaxInvoice(db.conn(), inv, loaded);
+            if (purpose == qz::db::RowPurpose::Change) ChangeTaxInvoice(db.conn(), inv, loaded);
             else DeleteTaxInvoice(db.conn(), inv.key, loaded);
             ADD_FAILURE() << "written over the other PC's change";
         } catch (const qz::db::DbError &e) {
@@ -361,13 +362,13 @@ TEST_F(StoredInvoices, TwoConnectionsSavingOnOneDateGetTwoKeys) {
     other.setParams(db.params());
     other.connect();
     Transaction first(db.conn());
-    EXPECT_EQ(StoreTaxInvoice(db.conn(), goodInvoice(), {}), u"2009-03-050"_s);
+    EXPECT_EQ(AddTaxInvoice(db.conn(), goodInvoice()), u"2009-03-050"_s);
     {
         // The other PC cannot see the first row yet; its first try clashes with it.
         Transaction second(other);
         TaxInvoice mine = goodInvoice();
         mine.recipient.company = u"다른 거래처"_s;
-        EXPECT_EQ(StoreTaxInvoice(other, mine, {}), u"2009-03-051"_s);
+        EXPECT_EQ(AddTaxInvoice(other, mine), u"2009-03-051"_s);
         second.commit();
     }
     first.commit();
@@ -404,7 +405,7 @@ TEST_F(StoredInvoices, HistoryByNameAndDatesWithOpenBounds) {
     Query q(db.conn());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        OpenTaxInvoiceHistory(q, c.search);
+        ReadTaxInvoiceHistory(q, c.search);
         QStringList dates;
         for (int r = 0; r < q.rowCount(); ++r) dates << q.at(r, u"T_DATE"_s).asText();
         EXPECT_EQ(dates, c.dates);
@@ -412,9 +413,9 @@ TEST_F(StoredInvoices, HistoryByNameAndDatesWithOpenBounds) {
 }
 
 TEST_F(StoredInvoices, ProductsSavedAgainUpdateTheirRow) {
-    StoreProduct(db.conn(), {u"크레인 25톤"_s, u"1일"_s, 650000});
-    StoreProduct(db.conn(), {u"덤프"_s, u"1대"_s, 300000});
-    StoreProduct(db.conn(), {u"크레인 25톤"_s, u"반일"_s, 12345678901234});
+    SetProduct(db.conn(), {u"크레인 25톤"_s, u"1일"_s, 650000});
+    SetProduct(db.conn(), {u"덤프"_s, u"1대"_s, 300000});
+    SetProduct(db.conn(), {u"크레인 25톤"_s, u"반일"_s, 12345678901234});
     EXPECT_EQ(db.count(u"product"_s), 2);
     EXPECT_EQ(db.scalar(u"select p_spec || ' ' || p_price from product where p_name = '크레인 25톤'"_s), u"반일 12345678901234"_s);
     EXPECT_TRUE(DeleteProduct(db.conn(), u"덤프"_s));
@@ -438,21 +439,21 @@ TEST_F(StoredInvoices, SealAndPartiesComeFromTheRegisters) {
     db.conn().executeRaw(u"insert into CarUserList (SangHo, SaupNo, SeqNo) values ('도장없음', '314-15-92650', '2024-01-01-00002')"_s);
 
     // Compared by the digits, whichever way the number was typed.
-    EXPECT_EQ(TaxInvoiceSeal(db.conn(), u"123-45-67891"_s), ownSeal);
-    EXPECT_EQ(TaxInvoiceSeal(db.conn(), u"6068612346"_s), listedSeal);
-    EXPECT_EQ(TaxInvoiceSeal(db.conn(), u"314-15-92650"_s), QByteArray());
-    EXPECT_EQ(TaxInvoiceSeal(db.conn(), u"211-87-00014"_s), QByteArray());
-    EXPECT_EQ(TaxInvoiceSeal(db.conn(), QString()), QByteArray());
+    EXPECT_EQ(FindTaxInvoiceSeal(db.conn(), u"123-45-67891"_s), ownSeal);
+    EXPECT_EQ(FindTaxInvoiceSeal(db.conn(), u"6068612346"_s), listedSeal);
+    EXPECT_EQ(FindTaxInvoiceSeal(db.conn(), u"314-15-92650"_s), QByteArray());
+    EXPECT_EQ(FindTaxInvoiceSeal(db.conn(), u"211-87-00014"_s), QByteArray());
+    EXPECT_EQ(FindTaxInvoiceSeal(db.conn(), QString()), QByteArray());
 
-    const InvoiceParty supplier = IssuingFirmParty(db.conn(), u"1234567891"_s);
+    const InvoiceParty supplier = FindIssuingFirmParty(db.conn(), u"1234567891"_s);
     EXPECT_EQ(supplier, (InvoiceParty{u"1234567891"_s, u"대한중기(주)"_s, u"김대표"_s, u"성남시"_s, u"서비스"_s, u"중기"_s}));
-    EXPECT_EQ(IssuingFirmParty(db.conn(), u"000"_s), InvoiceParty());
+    EXPECT_EQ(FindIssuingFirmParty(db.conn(), u"000"_s), InvoiceParty());
 
     db.conn().executeRaw(u"insert into Business (CarNo, CustNo, SaupJaNo, Name, Addr, UpTe, JongMok) "
                          "values ('O''Neil 건설', 'C1', '211-87-00014', '오대표', '서울', '건설', '토목')"_s);
-    EXPECT_EQ(ClientParty(db.conn(), u" O'Neil 건설 "_s).company, u"O'Neil 건설"_s);
-    EXPECT_EQ(ClientParty(db.conn(), u"O'Neil 건설"_s).number, u"211-87-00014"_s);
-    EXPECT_EQ(ClientParty(db.conn(), u"없는 거래처"_s), InvoiceParty());
+    EXPECT_EQ(FindClientParty(db.conn(), u" O'Neil 건설 "_s).company, u"O'Neil 건설"_s);
+    EXPECT_EQ(FindClientParty(db.conn(), u"O'Neil 건설"_s).number, u"211-87-00014"_s);
+    EXPECT_EQ(FindClientParty(db.conn(), u"없는 거래처"_s), InvoiceParty());
 }
 
 // ---- an older database ----
@@ -520,7 +521,7 @@ TEST_F(OlderDatabase, MissingTablesAreMade) {
     ASSERT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
     TaxInvoice inv = goodInvoice();
     Transaction tx(db.conn());
-    EXPECT_EQ(StoreTaxInvoice(db.conn(), inv, {}), u"2009-03-050"_s);
+    EXPECT_EQ(AddTaxInvoice(db.conn(), inv), u"2009-03-050"_s);
     tx.commit();
 }
 

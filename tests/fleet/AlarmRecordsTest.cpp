@@ -41,8 +41,8 @@ TEST_F(AlarmRecordsTest, CatalogueEntriesAreWrittenRenamedWithTheirRulesAndDelet
 
     makeRule(kCar, QStringLiteral("엔진오일"), QStringLiteral("0015000"));
     makeRule(kCar2, QStringLiteral("엔진오일"), QStringLiteral("0020000"));
-    EXPECT_TRUE(AlarmEntryInUse(conn(), QStringLiteral("엔진오일")));
-    EXPECT_FALSE(AlarmEntryInUse(conn(), QStringLiteral("보험만기")));
+    EXPECT_TRUE(IsAlarmEntryInUse(conn(), QStringLiteral("엔진오일")));
+    EXPECT_FALSE(IsAlarmEntryInUse(conn(), QStringLiteral("보험만기")));
     EXPECT_TRUE(committed([&] {
         return ChangeAlarmEntry(conn(), QStringLiteral("엔진오일"), qz::db::RowVersion{},
                                 {QStringLiteral("엔진오일 교환"), 6000, 0, 0, QString(), QString()});
@@ -97,7 +97,7 @@ TEST_F(AlarmRecordsTest, ARuleIsReleasedOnlyAsItWasListedAndDeletedByVehicleAndN
         {"a rule as listed", kCar, QStringLiteral("검사"), QStringLiteral("2026-03-01"), true},
         {"a rule deleted meanwhile", kCar, QStringLiteral("없는알람"), QStringLiteral("2026-03-01"), false},
     };
-    for (const auto &c : cases) EXPECT_EQ(ReleaseDueAlarm(conn(), c.car, c.name, c.listed), c.released) << c.what;
+    for (const auto &c : cases) EXPECT_EQ(MarkDueAlarmReleased(conn(), c.car, c.name, c.listed), c.released) << c.what;
     EXPECT_EQ(rules(), (QStringList{QStringLiteral("경기12가3456|검사|2026-03-01|1"), QStringLiteral("경기12가3456|보험|2026-03-01|1"),
                                    QStringLiteral("서울34나5678|검사|2026-04-01|0")}));
 
@@ -131,7 +131,7 @@ TEST_F(AlarmRecordsTest, ARuleLoadedForEditingIsWrittenOnlyAsItWasLoaded) {
     exec(QStringLiteral("update CarAlarm set RunValue='2026-06-01' where CarNo=:P1 and AlarmName='검사2'"), {kCar});
     const AlarmRuleRow row = *MakeAlarmRule({AlarmWay::Date, false, 0, QString(), 0, QStringLiteral("2026-07-01")});
     committed([&] {
-        StoreAlarmRule(conn(), kCar, QStringLiteral("검사"), version, row, QStringLiteral("KIM"));
+        SetAlarmRule(conn(), kCar, QStringLiteral("검사"), version, row, QStringLiteral("KIM"));
         return true;
     });
     EXPECT_EQ(scalarOf("select RunValue from CarAlarm where CarNo='경기12가3456' and AlarmName='검사'"),
@@ -145,7 +145,7 @@ TEST_F(AlarmRecordsTest, ARuleLoadedForEditingIsWrittenOnlyAsItWasLoaded) {
         try {
             committed([&] {
                 if (remove) return DeleteAlarmRule(conn(), kCar, QStringLiteral("검사"), before);
-                StoreAlarmRule(conn(), kCar, QStringLiteral("검사"), before, row, QStringLiteral("KIM"));
+                SetAlarmRule(conn(), kCar, QStringLiteral("검사"), before, row, QStringLiteral("KIM"));
                 return true;
             });
             ADD_FAILURE() << "written over another PC's change";

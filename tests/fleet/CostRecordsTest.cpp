@@ -52,13 +52,13 @@ TEST_F(CostRecordsTest, RowsAreWrittenAsTheWindowsStoreThem) {
     r.fixMoney = 350000;
     r.fix = QStringLiteral("엔진오일 교환\r\n브레이크");
     r.userNo = QStringLiteral("KIM");
-    const qint64 fix = InsertRepair(conn(), r);
+    const qint64 fix = AddRepair(conn(), r);
     EXPECT_EQ(column(QStringLiteral("select WORKDAY, CARNO, IBGODAY, CHULGODAY, MILE, FIXCOMPANY, FIXMONEY, FIX, USERNO "
                                     "from CarFix")),
               QStringList{QStringLiteral("%1|경기12가3456|%1|-  -|123456|O'Neil 정비|350000|엔진오일 교환\r\n브레이크|KIM").arg(kDay)});
     r.chulgoDay = QStringLiteral("2026-03-12");
     r.userNo = QStringLiteral("LEE");
-    EXPECT_TRUE(committed([&] { return UpdateRepair(conn(), fix, qz::db::RowVersion{}, r); }));
+    EXPECT_TRUE(committed([&] { return ChangeRepair(conn(), fix, qz::db::RowVersion{}, r); }));
     EXPECT_EQ(scalarOf("select CHULGODAY || '/' || USERNO from CarFix"), QStringLiteral("2026-03-12/KIM"))
         << "the creator stays";
 
@@ -69,7 +69,7 @@ TEST_F(CostRecordsTest, RowsAreWrittenAsTheWindowsStoreThem) {
     f.amount = 50000;
     f.litresTenths = 303;
     f.userNo = QStringLiteral("KIM");
-    const qint64 oil = InsertFuel(conn(), f);
+    const qint64 oil = AddFuel(conn(), f);
     EXPECT_EQ(column(QStringLiteral("select OILDANGA, OILMONEY, OILLITER from CarOil")),
               QStringList{QStringLiteral("1650.5|50000|30.3")});
 
@@ -80,17 +80,17 @@ TEST_F(CostRecordsTest, RowsAreWrittenAsTheWindowsStoreThem) {
     e.feeList = QStringLiteral("주차비");
     e.fee = 12000;
     e.userNo = QStringLiteral("KIM");
-    const qint64 fee = InsertExpense(conn(), e);
+    const qint64 fee = AddExpense(conn(), e);
     EXPECT_EQ(column(QStringLiteral("select BALMONTH, CARNAME, FEELIST, FEE from CarFee")),
               QStringList{QStringLiteral("2026-03|크레인|주차비|12000")});
     e.workDay = QStringLiteral("2026-04-01");
-    EXPECT_TRUE(committed([&] { return UpdateExpense(conn(), fee, qz::db::RowVersion{}, e); }));
+    EXPECT_TRUE(committed([&] { return ChangeExpense(conn(), fee, qz::db::RowVersion{}, e); }));
     EXPECT_EQ(scalarOf("select BALMONTH from CarFee"), QStringLiteral("2026-04")) << "the month follows the day";
 
     EXPECT_TRUE(committed([&] { return DeleteCostRow(conn(), CostTable::Fuel, oil, qz::db::RowVersion{}); }));
     EXPECT_FALSE(committed([&] { return DeleteCostRow(conn(), CostTable::Fuel, oil, qz::db::RowVersion{}); }))
         << "already gone";
-    EXPECT_FALSE(committed([&] { return UpdateFuel(conn(), oil, qz::db::RowVersion{}, f); }));
+    EXPECT_FALSE(committed([&] { return ChangeFuel(conn(), oil, qz::db::RowVersion{}, f); }));
     EXPECT_EQ(app.count(QStringLiteral("CarOil")), 0);
 }
 
@@ -98,20 +98,20 @@ TEST_F(CostRecordsTest, IssuedPartsAreFoundThroughTheRepairsLink) {
     RepairRecord r;
     r.workDay = kDay;
     r.carNo = QStringLiteral("경기12가3456");
-    const qint64 withParts = InsertRepair(conn(), r);
-    const qint64 without = InsertRepair(conn(), r);
+    const qint64 withParts = AddRepair(conn(), r);
+    const qint64 without = AddRepair(conn(), r);
     exec(QStringLiteral("update CarFix set ID=:P1 where FIXID=%1").arg(withParts), {QStringLiteral("2026-03-10-00001")});
     exec(QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SSIZE, SNUM) values (:P1, :P2, '오일필터', 'F-10', 2)"),
          {kDay, QStringLiteral("2026-03-10-00001")});
     exec(QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SNUM) values (:P1, :P2, '브레이크 패드', 4)"),
          {kDay, QStringLiteral("2026-03-10-00001")});
-    EXPECT_EQ(IssuedPartsOfRepair(conn(), withParts),
+    EXPECT_EQ(ReadIssuedPartsOfRepair(conn(), withParts),
               (QStringList{QStringLiteral("브레이크 패드 x 4"), QStringLiteral("오일필터 F-10 x 2")}));
-    EXPECT_TRUE(IssuedPartsOfRepair(conn(), without).isEmpty());
+    EXPECT_TRUE(ReadIssuedPartsOfRepair(conn(), without).isEmpty());
     // Issues with an empty link belong to no repair.
     exec(QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SNUM) values (:P1, '', '와이퍼', 1)"), {kDay});
     exec(QStringLiteral("update CarFix set ID='' where FIXID=%1").arg(without));
-    EXPECT_TRUE(IssuedPartsOfRepair(conn(), without).isEmpty());
+    EXPECT_TRUE(ReadIssuedPartsOfRepair(conn(), without).isEmpty());
 }
 
 TEST_F(CostRecordsTest, StartUpFillsMissingSettlementMonthsAndNamesOnce) {

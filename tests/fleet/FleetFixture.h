@@ -52,10 +52,7 @@ protected:
     // A record module's write as a window runs it: in its own transaction, committed.
     template <class Write>
     auto committed(Write write) {
-        qz::db::Transaction t(conn());
-        auto done = write();
-        t.commit();
-        return done;
+        return qz::test::committed(conn(), std::move(write));
     }
 
     QStringList column(const QString &sql) { return app.rows(sql); }

@@ -366,14 +366,14 @@ TEST_F(FmBoHeomTest, OneContractPerVehicleAndDateWhoeverMadeIt) {
     EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
     EXPECT_EQ(scalarOf("select AddNo || '|' || UserNo from BoHeom where GyeYakDate='2024-01-06'"), QStringLiteral("42|PARK"));
     exec(QStringLiteral("delete from BoHeom where AddNo=42"));
-    EXPECT_EQ(NextContractKey(conn()), 43) << "a deleted key is not handed out again";
+    EXPECT_EQ(ReadNextContractKey(conn()), 43) << "a deleted key is not handed out again";
 
     // A database from before the sequence gets it at the start.
     delete w.data();
     conn().executeRaw(QStringLiteral("DROP SEQUENCE BOHEOM_ADDNO"));
     ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     open();
-    EXPECT_EQ(NextContractKey(conn()), 42) << "past the largest stored key";
+    EXPECT_EQ(ReadNextContractKey(conn()), 42) << "past the largest stored key";
 }
 
 TEST_F(FmBoHeomTest, ADateMovedOnALoadedContractAddsOneWithOnlyWhatWasTypedSince) {

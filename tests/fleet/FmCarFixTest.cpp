@@ -42,7 +42,7 @@ protected:
         r.mile = 1000;
         r.fixMoney = 5000;
         r.userNo = user;
-        return InsertRepair(conn(), r);
+        return AddRepair(conn(), r);
     }
     void typeRepair() {
         type(w->EdCarNo, kCar);

@@ -47,9 +47,13 @@ protected:
         return column(QStringLiteral("select ADDNO, GUBUN, YOUNGSUDATE, coalesce(PAYWAY, '-'), CHANGEMONEY, NABBUMONEY, "
                                      "REMAINMONEY, BIGO from NabBuKeum order by ADDNO, YOUNGSUDATE, GUBUN desc"));
     }
+    // The window's save: a new contract, or the one loaded.
+    ContractSaved save(const ContractSave &s) {
+        return s.addNo == 0 ? AddContractWithLedger(conn(), s) : ChangeContractWithLedger(conn(), s);
+    }
     ContractSaved saveCommitted(const ContractSave &s) {
         qz::db::Transaction t(conn());
-        const ContractSaved out = SaveContract(conn(), s);
+        const ContractSaved out = save(s);
         t.commit();
         return out;
     }
@@ -152,9 +156,9 @@ TEST_F(InsuranceRecordsTest, ASaveThatCannotBeWrittenLeavesNothing) {
         c.make(s);
         qz::db::Transaction t(conn());
         if (c.throws) {
-            EXPECT_THROW(SaveContract(conn(), s), qz::db::DbError) << c.what;
+            EXPECT_THROW(save(s), qz::db::DbError) << c.what;
         } else {
-            const ContractSaved out = SaveContract(conn(), s);
+            const ContractSaved out = save(s);
             EXPECT_TRUE(out.gone) << c.what;
             EXPECT_EQ(out.addNo, 0) << c.what;
         }
@@ -189,8 +193,8 @@ TEST_F(InsuranceRecordsTest, DeletesTakeTheRowsTheyNameAndSayWhenNoneWasThere) {
     EXPECT_FALSE(committed([&] { return DeleteContract(conn(), key, qz::db::RowVersion{}); })) << "gone already";
     EXPECT_EQ(column(QStringLiteral("select distinct AddNo from NabBuKeum")), QStringList{QString::number(other)});
     EXPECT_EQ(column(QStringLiteral("select AddNo from BoHeom")), QStringList{QString::number(other)});
-    EXPECT_FALSE(ContractExists(conn(), key));
-    EXPECT_TRUE(ContractExists(conn(), other));
+    EXPECT_FALSE(IsContractStored(conn(), key));
+    EXPECT_TRUE(IsContractStored(conn(), other));
 }
 
 // A new contract's key is past every stored one however far the sequence lags
@@ -211,8 +215,8 @@ TEST_F(InsuranceRecordsTest, ANewKeyIsPastTheLargestStoredKeyWhereverTheSequence
     for (const Case &c : cases) {
         conn().executeRaw(QStringLiteral("alter sequence BOHEOM_ADDNO restart with %1").arg(c.sequence));
         qz::db::Transaction t(conn());
-        EXPECT_EQ(NextContractKey(conn()), c.key) << c.what;
-        EXPECT_EQ(NextContractKey(conn()), c.next) << c.what;
+        EXPECT_EQ(ReadNextContractKey(conn()), c.key) << c.what;
+        EXPECT_EQ(ReadNextContractKey(conn()), c.next) << c.what;
         t.rollback();
     }
 }

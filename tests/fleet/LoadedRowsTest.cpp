@@ -114,7 +114,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
          [&] {
              RepairRecord r{kDay, kCar, QStringLiteral("크레인"), QString(), 1000, QString(), 5000, QString(), QString(),
                             QStringLiteral("KIM")};
-             InsertRepair(conn(), r);
+             AddRepair(conn(), r);
          },
          [&] { shownWindow = fix = openWindow<TFmCarFix>(kDay); },
          [&] { click(fix->BtnSearch); }, [&](const QString &v) { type(fix->EdBiGo, v); },
@@ -126,7 +126,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
          [&] {
              FuelRecord f{kDay, kCar, QStringLiteral("크레인"), QStringLiteral("경유"), 15000, 30000, 200, QString(), 0,
                           QStringLiteral("KIM")};
-             InsertFuel(conn(), f);
+             AddFuel(conn(), f);
          },
          [&] { shownWindow = oil = openWindow<TFmCarOil>(kDay); },
          [&] { click(oil->BtnSearch); }, [&](const QString &v) { type(oil->EdCarOilCom, v); },
@@ -138,7 +138,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
          [&] {
              ExpenseRecord e{kDay, kCar, QStringLiteral("크레인"), QStringLiteral("주차비"), 3000, QString(), QString(),
                              QStringLiteral("KIM")};
-             InsertExpense(conn(), e);
+             AddExpense(conn(), e);
          },
          [&] { shownWindow = fee = openWindow<TFmCarFee>(kDay); },
          [&] { click(fee->BtnSearch); }, [&](const QString &v) { type(fee->EdMemo, v); },

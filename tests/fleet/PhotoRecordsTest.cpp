@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(PhotoRecordsTest, PhotosAddedCaptionedAndDeletedWithTheViewsThatShowThem) {
-    EXPECT_EQ(NextPhotoNumber(conn(), kCar), 1);
+    EXPECT_EQ(ReadNextPhotoNumber(conn(), kCar), 1);
     const struct {
         int number;
         std::optional<PhotoView> view;
@@ -32,27 +32,30 @@ TEST_F(PhotoRecordsTest, PhotosAddedCaptionedAndDeletedWithTheViewsThatShowThem)
         {12, PhotoView::RightSide, "경기12가3456|001|-|003|012"},
     };
     for (const auto &a : added) {
-        EXPECT_TRUE(AddPhoto(conn(), kCar, a.number, kCar, a.view)) << a.number;
+        EXPECT_TRUE(qz::test::committed(conn(), [&] { return AddPhoto(conn(), kCar, a.number, kCar, a.view); })) << a.number;
         EXPECT_EQ(vehicle(), QString::fromUtf8(a.vehicleAfter)) << a.number;
     }
-    EXPECT_EQ(NextPhotoNumber(conn(), kCar), 13);
-    EXPECT_FALSE(AddPhoto(conn(), QStringLiteral("없는차"), 1, QStringLiteral("없는차"), PhotoView::Back));
+    EXPECT_EQ(ReadNextPhotoNumber(conn(), kCar), 13);
+    EXPECT_FALSE(qz::test::committed(
+        conn(), [&] { return AddPhoto(conn(), QStringLiteral("없는차"), 1, QStringLiteral("없는차"), PhotoView::Back); }));
     EXPECT_EQ(app.count(QStringLiteral("SAJIN"), QStringLiteral("CARNO='없는차'")), 0) << "nothing for a vehicle not registered";
 
-    StorePhotoCaption(conn(), kCar, 2, QStringLiteral(" 뒤에서 "));
-    StorePhotoCaption(conn(), kCar, 3, QStringLiteral("옆"));
-    StorePhotoCaption(conn(), kCar, 3, QStringLiteral("왼쪽 옆"));
-    EXPECT_EQ(PhotoCaption(conn(), kCar, 2), QStringLiteral("뒤에서"));
-    EXPECT_EQ(PhotoCaption(conn(), kCar, 3), QStringLiteral("왼쪽 옆"));
-    EXPECT_EQ(PhotoCaption(conn(), kCar, 7), QString());
+    SetPhotoCaption(conn(), kCar, 2, QStringLiteral(" 뒤에서 "));
+    SetPhotoCaption(conn(), kCar, 3, QStringLiteral("옆"));
+    SetPhotoCaption(conn(), kCar, 3, QStringLiteral("왼쪽 옆"));
+    EXPECT_EQ(ReadPhotoCaption(conn(), kCar, 2), QStringLiteral("뒤에서"));
+    EXPECT_EQ(ReadPhotoCaption(conn(), kCar, 3), QStringLiteral("왼쪽 옆"));
+    EXPECT_EQ(ReadPhotoCaption(conn(), kCar, 7), QString());
 
     // The views name the photo by number: any letter case of its file counts.
     exec(QStringLiteral("update Car set BACKIMG='003'"));
-    EXPECT_EQ(DeletePhoto(conn(), kCar, 3, QStringLiteral("003.jpg")), (QList<PhotoView>{PhotoView::Back, PhotoView::LeftSide}));
+    EXPECT_EQ(qz::test::committed(conn(), [&] { return DeletePhoto(conn(), kCar, 3, QStringLiteral("003.jpg")); }),
+              (QList<PhotoView>{PhotoView::Back, PhotoView::LeftSide}));
     EXPECT_EQ(vehicle(), QStringLiteral("경기12가3456|001|||012"));
-    EXPECT_EQ(DeletePhoto(conn(), kCar, std::nullopt, QStringLiteral("SCAN.JPG")), QList<PhotoView>{})
+    EXPECT_EQ(qz::test::committed(conn(), [&] { return DeletePhoto(conn(), kCar, std::nullopt, QStringLiteral("SCAN.JPG")); }),
+              QList<PhotoView>{})
         << "a file without a number has no row and no view";
-    ClearPhotoView(conn(), kCar, PhotoView::Front);
+    MarkPhotoViewEmpty(conn(), kCar, PhotoView::Front);
     EXPECT_EQ(vehicle(), QStringLiteral("경기12가3456||||012"));
     EXPECT_EQ(captions(), (QStringList{QStringLiteral("경기12가3456|1|-"), QStringLiteral("경기12가3456|2|뒤에서"),
                                       QStringLiteral("경기12가3456|12|-")}));

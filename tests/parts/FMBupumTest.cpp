@@ -392,7 +392,7 @@ TEST_F(RepairPartsTest, ARepairGettingPartsOnAnotherPcIsNotDeleted) {
     other.connect();
     {
         qz::db::Transaction t(other);
-        const RepairForIssue target = LinkRepairForIssue(other, repair, kDay);
+        const RepairForIssue target = ChangeRepairLinkForIssue(other, repair, kDay);
         ASSERT_TRUE(target.found);
         IssueLine l;
         l.day = kDay;
@@ -400,7 +400,7 @@ TEST_F(RepairPartsTest, ARepairGettingPartsOnAnotherPcIsNotDeleted) {
         l.part = *ReadPart(other, QStringLiteral("A-1"));
         l.values = {1, 15000, 15000};
         l.carNo = target.carNo;
-        InsertIssue(other, l);
+        AddIssueLine(other, l);
 
         MessageBox::Script::clear();
         script.queueYes();
@@ -419,7 +419,7 @@ TEST_F(RepairPartsTest, AfterTheIssueTheRepairListKeepsItsOwnerFilter) {
     own.workDay = kDay;
     own.carNo = kCar2;
     own.userNo = QStringLiteral("PARK");
-    InsertRepair(conn(), own);
+    AddRepair(conn(), own);
     main->SbFixClick();
     TFmCarFix *fix = qz::test::opened<TFmCarFix>();
     qz::test::typeDate(fix->DeWorkDay, kDay);

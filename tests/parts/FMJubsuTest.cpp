@@ -109,7 +109,7 @@ TEST_F(FMJubsuTest, APurchaseOfAPartBeingRenumberedElsewhereWritesNothing) {
         qz::db::Transaction t(other);
         PartRow renumbered = *ReadPart(other, QStringLiteral("A-1"));
         renumbered.code = QStringLiteral("A-9");
-        ASSERT_TRUE(UpdatePart(other, QStringLiteral("A-1"), {}, renumbered));
+        ASSERT_TRUE(ChangePart(other, QStringLiteral("A-1"), {}, renumbered));
         click(w->BtnSave);
         EXPECT_EQ(shown().size(), 1) << "the save reports its failure";
         t.commit();
@@ -125,10 +125,10 @@ TEST_F(FMJubsuTest, ALoadedLineKeepsItsAmountAndAChangeWritesTheLineLoaded) {
     l.supplier = QStringLiteral("두리상사");
     l.part = *ReadPart(conn(), QStringLiteral("A-1"));
     l.values = {3, 1000, 2500};   // the amount typed over
-    const qint64 first = InsertPurchase(conn(), l);
+    const qint64 first = AddPurchase(conn(), l);
     l.part = *ReadPart(conn(), QStringLiteral("B-1"));
     l.values = {1, 30000, 30000};
-    const qint64 second = InsertPurchase(conn(), l);
+    const qint64 second = AddPurchase(conn(), l);
     open();
     EXPECT_EQ(w->EdMaeip->value(), 2500) << "the amount goes in last";
     EXPECT_EQ(w->EdNum->value(), 3);

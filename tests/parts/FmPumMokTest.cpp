@@ -206,9 +206,9 @@ TEST_F(FmPumMokTest, APartBeingBoughtOnAnotherPcIsNotDeleted) {
         QString refusal;
         PurchaseLine l;
         l.day = kDay;
-        l.part = *ChoosePart(other, QStringLiteral("A-1"), QString(), &refusal);
+        l.part = *FindPickedPart(other, QStringLiteral("A-1"), QString(), &refusal);
         l.values = {1, 1000, 1000};
-        InsertPurchase(other, l);
+        AddPurchase(other, l);
         script.queueYes();
         click(w->Btn_Del);
         EXPECT_EQ(shown().size(), 2) << "the question, then the failure";

@@ -38,7 +38,7 @@ protected:
         l.supplier = QStringLiteral("두리상사");
         l.part = *ReadPart(conn(), QStringLiteral("A-1"));
         l.values = {1, 1200, 1200};
-        purchase = InsertPurchase(conn(), l);
+        purchase = AddPurchase(conn(), l);
         repair = makeRepair(kDay, kCar, kLink);
         issue = makeIssue(kDay, kLink, QStringLiteral("A-1"), 1, kCar);
     }

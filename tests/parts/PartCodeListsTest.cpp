@@ -42,7 +42,7 @@ TEST_F(PartClassesTest, ClassesAreAddedAndRenamedWithTheirParts) {
     save(w->BtnSave, QStringLiteral("  제동  "));
     save(w->BtnSave, QStringLiteral("타이어"));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
-    EXPECT_EQ(PartClassNames(conn()), (QStringList{QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));
+    EXPECT_EQ(ReadPartClassNames(conn()), (QStringList{QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));
     EXPECT_EQ(w->DBGrid1->currentKey(), QStringLiteral("타이어")) << "the list stands on the class saved";
     EXPECT_EQ(lists.count(), 2);
     EXPECT_EQ(lists.at(0).at(0).value<QSet<QString>>(), QSet<QString>{QStringLiteral("BUPUMCLASS")});
@@ -51,7 +51,7 @@ TEST_F(PartClassesTest, ClassesAreAddedAndRenamedWithTheirParts) {
     w->DBGrid1->locateKey(QStringLiteral("엔진"));
     EXPECT_EQ(w->EdBupumClass->text(), QStringLiteral("엔진"));
     save(w->BtnEdit, QStringLiteral("엔진부품"));
-    EXPECT_EQ(PartClassNames(conn()), (QStringList{QStringLiteral("엔진부품"), QStringLiteral("제동"), QStringLiteral("타이어")}));
+    EXPECT_EQ(ReadPartClassNames(conn()), (QStringList{QStringLiteral("엔진부품"), QStringLiteral("제동"), QStringLiteral("타이어")}));
     EXPECT_EQ(app.count(QStringLiteral("Bupum"), QStringLiteral("SBUNRYU='엔진부품'")), 2);
     ASSERT_EQ(lists.count(), 3);
     EXPECT_EQ(lists.at(2).at(0).value<QSet<QString>>(), (QSet<QString>{QStringLiteral("BUPUMCLASS"), QStringLiteral("BUPUM")}))
@@ -90,7 +90,7 @@ TEST_F(PartClassesTest, AClassThatPartsCarryStays) {
     EXPECT_EQ(app.count(QStringLiteral("BupumClass")), 2) << "No keeps it";
     script.queueYes();
     click(w->BtnDel);
-    EXPECT_EQ(PartClassNames(conn()), QStringList{QStringLiteral("엔진")});
+    EXPECT_EQ(ReadPartClassNames(conn()), QStringList{QStringLiteral("엔진")});
     EXPECT_EQ(w->EdBupumClass->text(), QStringLiteral("엔진")) << "the class in its place is loaded";
     delete w;
 
@@ -111,7 +111,7 @@ TEST_F(PartClassesTest, AClassBeingGivenToAPartElsewhereIsNeitherRenamedNorDelet
     other.connect();
     {
         qz::db::Transaction t(other);
-        InsertPart(other, PartRow{QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터"), QString(), QString()});
+        AddPart(other, PartRow{QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터"), QString(), QString()});
         save(w->BtnEdit, QStringLiteral("엔진부품"));
         EXPECT_EQ(shown(), QStringList{QStringLiteral("중복된 분류명을 입력하였거나 저장중 오류가 발생하였습니다.")});
         MessageBox::Script::clear();
@@ -121,7 +121,7 @@ TEST_F(PartClassesTest, AClassBeingGivenToAPartElsewhereIsNeitherRenamedNorDelet
         EXPECT_EQ(shown().size(), 2) << "the question, then the failure";
         t.commit();
     }
-    EXPECT_EQ(PartClassNames(conn()), QStringList{QStringLiteral("엔진")});
+    EXPECT_EQ(ReadPartClassNames(conn()), QStringList{QStringLiteral("엔진")});
     EXPECT_EQ(column(QStringLiteral("select SBUNRYU from Bupum")), QStringList{QStringLiteral("엔진")});
 }
 
@@ -173,6 +173,44 @@ TEST_F(SuppliersTest, CodesAreTodayAndItsSerialAndSameNamesAreAskedFor) {
     EXPECT_EQ(w->KeraeEdit->text(), QString(15, u'가'));
     type(w->EtcEdit, QString(60, u'나'));
     EXPECT_EQ(w->EtcEdit->text(), QString(50, u'나'));
+}
+
+// Each entry field goes into its own column, trimmed, when added and when changed.
+TEST_F(SuppliersTest, EveryFieldIsWrittenIntoItsOwnColumn) {
+    const struct {
+        QLineEdit *TFmUpChe::*edit;
+        const char *column, *added, *changed;
+    } fields[] = {
+        {&TFmUpChe::KeraeEdit, "CUSTCOM", " 가나부품 ", "가나부품"},
+        {&TFmUpChe::EdOfficeTel, "TEL", "02-1", "031-1"},
+        {&TFmUpChe::EdOfficeFax, "FAX", "02-2", "031-2"},
+        {&TFmUpChe::JusoEdit1, "ADDR", "서울", "부산"},
+        {&TFmUpChe::EtcEdit, "CUSTINFO", "기타1", "기타2"},
+    };
+    QStringList columns;
+    for (const auto &f : fields) columns << QString::fromLatin1(f.column);
+    const auto stored = [&] { return column(QStringLiteral("select %1 from BupumCom").arg(columns.join(QStringLiteral(", ")))); };
+    const auto fill = [&](auto value) {
+        for (const auto &f : fields) type(w->*f.edit, QString::fromUtf8(value(f)));
+    };
+    const auto expected = [&](auto value) {
+        QStringList row;
+        for (const auto &f : fields) row << QString::fromUtf8(value(f)).trimmed();
+        return QStringList{row.join(u'|')};
+    };
+    open();
+    click(w->BtnClear);
+    fill([](const auto &f) { return f.added; });
+    click(w->AddBtn);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(stored(), expected([](const auto &f) { return f.added; }));
+
+    type(w->EdSearUpChe, QStringLiteral("가나"));
+    QTest::keyClick(w->EdSearUpChe, Qt::Key_Return);
+    fill([](const auto &f) { return f.changed; });
+    click(w->SaveBtn);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(stored(), expected([](const auto &f) { return f.changed; }));
 }
 
 TEST_F(SuppliersTest, AChangeWritesTheSupplierLoadedWhereverTheListStands) {

@@ -70,7 +70,7 @@ protected:
         l.supplier = app.scalar(QStringLiteral("select CUSTCOM from BupumCom where CUSTNO='%1'").arg(supplier));
         l.part = *ReadPart(conn(), code);
         l.values = {quantity, price, quantity * price};
-        return InsertPurchase(conn(), l);
+        return AddPurchase(conn(), l);
     }
     static PartStock of(const QList<PartStock> &rows, const QString &code) {
         for (const PartStock &s : rows)
@@ -606,7 +606,7 @@ TEST_F(PartListsTest, TheRegistersChangesReachThePartPickButNotThePartTaken) {
     renamed.name = QStringLiteral("브레이크 슈");
     {
         qz::db::Transaction t(conn());
-        UpdatePart(conn(), kPad, {}, renamed);
+        ChangePart(conn(), kPad, {}, renamed);
         t.commit();
     }
     qz::test::settle();

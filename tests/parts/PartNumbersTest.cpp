@@ -63,7 +63,7 @@ class NextPartNumberTest : public PartsFixture {
 protected:
     QString next(const QString &prefix, const QString &length, QString *refusal = nullptr) {
         QString r;
-        const QString n = NextPartNumber(conn(), PartNumberSeriesOf(prefix, length), &r);
+        const QString n = ReadNextPartNumber(conn(), PartNumberSeriesOf(prefix, length), &r);
         if (refusal) *refusal = r;
         else EXPECT_TRUE(r.isEmpty()) << r.toStdString();
         return n;

@@ -33,7 +33,7 @@ TEST_F(PartRecordsTest, ANewNumberGoesIntoPurchasesAndIssuesInTheSameTransaction
     p.name = QStringLiteral("오일필터 신형");
     {
         qz::db::Transaction t(conn());
-        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), {}, p));
+        ASSERT_TRUE(ChangePart(conn(), QStringLiteral("A-1"), {}, p));
         t.commit();
     }
     EXPECT_EQ(rowsOf(QStringLiteral("select SCODE, SNAME from BupumOrder union all select SCODE, SNAME from BupumUse")),
@@ -43,7 +43,7 @@ TEST_F(PartRecordsTest, ANewNumberGoesIntoPurchasesAndIssuesInTheSameTransaction
     p.code = QStringLiteral("  a-1 ");
     {
         qz::db::Transaction t(conn());
-        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), {}, p));
+        ASSERT_TRUE(ChangePart(conn(), QStringLiteral("A-1"), {}, p));
         t.commit();
     }
     EXPECT_EQ(rowsOf(QStringLiteral("select SCODE, SNAME from BupumOrder")), QStringList{QStringLiteral("A-1|오일필터")})
@@ -53,7 +53,7 @@ TEST_F(PartRecordsTest, ANewNumberGoesIntoPurchasesAndIssuesInTheSameTransaction
     p.size = QStringLiteral("F-12");
     {
         qz::db::Transaction t(conn());
-        ASSERT_TRUE(UpdatePart(conn(), QStringLiteral("A-1"), {}, p));
+        ASSERT_TRUE(ChangePart(conn(), QStringLiteral("A-1"), {}, p));
         t.commit();
     }
     EXPECT_EQ(rowsOf(QStringLiteral("select SCODE, SNAME, SSIZE from BupumOrder union all select SCODE, SNAME, SSIZE from BupumUse")),
@@ -64,13 +64,13 @@ TEST_F(PartRecordsTest, ANewNumberGoesIntoPurchasesAndIssuesInTheSameTransaction
     p.code = QStringLiteral("C-1");
     {
         qz::db::Transaction t(conn());
-        EXPECT_THROW(UpdatePart(conn(), QStringLiteral("B-7"), {}, p), qz::db::DbError);
+        EXPECT_THROW(ChangePart(conn(), QStringLiteral("B-7"), {}, p), qz::db::DbError);
     }
     EXPECT_EQ(rowsOf(QStringLiteral("select SCODE from BupumOrder union all select SCODE from BupumUse")),
               (QStringList{QStringLiteral("B-7"), QStringLiteral("B-7")}));
     {
         qz::db::Transaction t(conn());
-        EXPECT_FALSE(UpdatePart(conn(), QStringLiteral("GONE"), {}, p)) << "a part deleted meanwhile";
+        EXPECT_FALSE(ChangePart(conn(), QStringLiteral("GONE"), {}, p)) << "a part deleted meanwhile";
     }
 }
 
@@ -79,18 +79,18 @@ TEST_F(PartRecordsTest, RenamingAClassRenamesItsParts) {
     makeClass(QStringLiteral("제동"));
     {
         qz::db::Transaction t(conn());
-        ASSERT_TRUE(RenamePartClass(conn(), QStringLiteral("엔진"), QStringLiteral("엔진부품")));
+        ASSERT_TRUE(ChangePartClass(conn(), QStringLiteral("엔진"), QStringLiteral("엔진부품")));
         t.commit();
     }
-    EXPECT_EQ(PartClassNames(conn()), (QStringList{QStringLiteral("엔진부품"), QStringLiteral("제동")}));
+    EXPECT_EQ(ReadPartClassNames(conn()), (QStringList{QStringLiteral("엔진부품"), QStringLiteral("제동")}));
     EXPECT_EQ(app.count(QStringLiteral("Bupum"), QStringLiteral("SBUNRYU='엔진부품'")), 2);
-    EXPECT_TRUE(PartClassInUse(conn(), QStringLiteral("엔진부품")));
-    EXPECT_FALSE(PartClassInUse(conn(), QStringLiteral("제동")));
+    EXPECT_TRUE(IsPartClassInUse(conn(), QStringLiteral("엔진부품")));
+    EXPECT_FALSE(IsPartClassInUse(conn(), QStringLiteral("제동")));
     {
         qz::db::Transaction t(conn());
-        EXPECT_THROW(RenamePartClass(conn(), QStringLiteral("제동"), QStringLiteral("엔진부품")), qz::db::DbError);
+        EXPECT_THROW(ChangePartClass(conn(), QStringLiteral("제동"), QStringLiteral("엔진부품")), qz::db::DbError);
     }
-    EXPECT_FALSE(RenamePartClass(conn(), QStringLiteral("없는분류"), QStringLiteral("새분류")));
+    EXPECT_FALSE(committed([&] { return ChangePartClass(conn(), QStringLiteral("없는분류"), QStringLiteral("새분류")); }));
 }
 
 TEST_F(PartRecordsTest, ALineTakesThePartPickedOrTheOnePartOfTheName) {
@@ -98,13 +98,13 @@ TEST_F(PartRecordsTest, ALineTakesThePartPickedOrTheOnePartOfTheName) {
     makePart(QStringLiteral("A-3"), QStringLiteral("엔진"), QStringLiteral("점화플러그"));
     QString refusal;
     // The number picked wins over a typed name.
-    EXPECT_EQ(ChoosePart(conn(), QStringLiteral("A-1"), QStringLiteral("점화플러그"), &refusal)->name, QStringLiteral("오일필터"));
-    EXPECT_EQ(ChoosePart(conn(), QString(), QStringLiteral(" 오일필터 "), &refusal)->code, QStringLiteral("A-1"));
-    EXPECT_FALSE(ChoosePart(conn(), QString(), QStringLiteral("점화플러그"), &refusal));
+    EXPECT_EQ(FindPickedPart(conn(), QStringLiteral("A-1"), QStringLiteral("점화플러그"), &refusal)->name, QStringLiteral("오일필터"));
+    EXPECT_EQ(FindPickedPart(conn(), QString(), QStringLiteral(" 오일필터 "), &refusal)->code, QStringLiteral("A-1"));
+    EXPECT_FALSE(FindPickedPart(conn(), QString(), QStringLiteral("점화플러그"), &refusal));
     EXPECT_TRUE(refusal.startsWith(QStringLiteral("같은 이름의 부품이 여럿 있습니다."))) << refusal.toStdString();
-    EXPECT_FALSE(ChoosePart(conn(), QString(), QStringLiteral("와이퍼"), &refusal));
+    EXPECT_FALSE(FindPickedPart(conn(), QString(), QStringLiteral("와이퍼"), &refusal));
     EXPECT_EQ(refusal, PartNameNotRegistered());
-    EXPECT_FALSE(ChoosePart(conn(), QStringLiteral("Z-9"), QStringLiteral("오일필터"), &refusal));
+    EXPECT_FALSE(FindPickedPart(conn(), QStringLiteral("Z-9"), QStringLiteral("오일필터"), &refusal));
     EXPECT_EQ(refusal, PartCodeNotRegistered());
 }
 
@@ -158,7 +158,7 @@ class RepairLinkTest : public PartRecordsTest {
 protected:
     RepairForIssue link(qint64 fixId, const QString &day) {
         qz::db::Transaction t(conn());
-        const RepairForIssue r = LinkRepairForIssue(conn(), fixId, day);
+        const RepairForIssue r = ChangeRepairLinkForIssue(conn(), fixId, day);
         t.commit();
         return r;
     }

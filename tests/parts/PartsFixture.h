@@ -37,14 +37,14 @@ protected:
     void makePart(const QString &code, const QString &cls, const QString &name, const QString &size = QString(),
                   qint64 price = 0, const QString &supplier = QString(), qint64 opening = 0, qint64 proper = 0) {
         PartRow p{code, cls, name, size, supplier, price, opening, proper};
-        InsertPart(conn(), p);
+        committed([&] { AddPart(conn(), p); });
     }
     qint64 makePurchase(const QString &day, const QString &code, qint64 quantity, qint64 price = 1000) {
         PurchaseLine l;
         l.day = day;
         l.part = *ReadPart(conn(), code);
         l.values = {quantity, price, quantity * price};
-        return InsertPurchase(conn(), l);
+        return committed([&] { return AddPurchase(conn(), l); });
     }
     // A repair as the repair window writes it; a link given is set as the issue window would.
     qint64 makeRepair(const QString &day, const QString &carNo, const QString &link = QString()) {
@@ -53,7 +53,7 @@ protected:
         r.carNo = carNo;
         r.carName = QStringLiteral("크레인");
         r.userNo = QStringLiteral("KIM");
-        const qint64 id = InsertRepair(conn(), r);
+        const qint64 id = committed([&] { return AddRepair(conn(), r); });
         if (!link.isEmpty()) exec(QStringLiteral("update CarFix set ID=:P1 where FIXID=%1").arg(id), {link});
         return id;
     }
@@ -66,7 +66,7 @@ protected:
         l.values = {quantity, 1000, quantity * 1000};
         l.carNo = carNo;
         l.userNo = QStringLiteral("KIM");
-        return InsertIssue(conn(), l);
+        return committed([&] { return AddIssueLine(conn(), l); });
     }
 
     // Shows a window as the user finds it, and keeps it to be closed at the end.

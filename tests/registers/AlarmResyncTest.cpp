@@ -1,6 +1,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
-#include "registers/AlarmQuestions.h"
+#include "registers/AlarmActions.h"
 #include "registers/AlarmResync.h"
 #include "support/AppFixture.h"
 
@@ -93,12 +93,12 @@ protected:
 
     // What the windows do: the rules propose, the user answers.
     LinkedAlarmMoves decide(const QString &carNo, const QString &latest, const AlarmLink &link = InspectionAlarmLink()) {
-        return AskLinkedAlarmMoves(nullptr, ProposeLinkedAlarmMoves(app.conn(), carNo, link, latest));
+        return AskLinkedAlarmMovesAction(nullptr, FindLinkedAlarmMoves(app.conn(), carNo, link, latest));
     }
 
     int write(const LinkedAlarmMoves &moves) {
         app.conn().startTransaction();
-        const int n = WriteLinkedAlarmMoves(app.conn(), moves);
+        const int n = MarkLinkedAlarmMoves(app.conn(), moves);
         app.conn().commit();
         return n;
     }
@@ -181,10 +181,10 @@ TEST_F(AlarmResyncTest, AProposalAsksNothingAndCarriesEachQuestion) {
          QStringLiteral("365"), 30, QStringLiteral("2025-05-31"));
     rule(QStringLiteral("A-1"), QStringLiteral("검사예고"), QStringLiteral("일자"), QStringLiteral("당일"), QStringLiteral(" "),
          QStringLiteral("2024-06-30"), 0, QStringLiteral("2024-06-30"));
-    const LinkedAlarmMoves moved = ProposeLinkedAlarmMoves(app.conn(), QStringLiteral("A-1"), InspectionAlarmLink(),
-                                                           QStringLiteral("2025-06-30"));
-    const LinkedAlarmMoves released = ProposeLinkedAlarmMoves(app.conn(), QStringLiteral("A-1"), InspectionAlarmLink(), QString(),
-                                                              NoDateLeft::OfferRelease);
+    const LinkedAlarmMoves moved = FindLinkedAlarmMoves(app.conn(), QStringLiteral("A-1"), InspectionAlarmLink(),
+                                                        QStringLiteral("2025-06-30"));
+    const LinkedAlarmMoves released = FindLinkedAlarmMoves(app.conn(), QStringLiteral("A-1"), InspectionAlarmLink(), QString(),
+                                                           NoDateLeft::OfferRelease);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
     ASSERT_EQ(moved.moves.size(), 2u);
     EXPECT_EQ(moved.moves[0].question,

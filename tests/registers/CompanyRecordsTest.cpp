@@ -1,10 +1,12 @@
 #include "RegisterKit.h"
 
+#include "platform/os/Today.h"
 #include "platform/db/DbError.h"
 #include "registers/CompanyRecords.h"
 #include "registers/StatusBoard.h"
 #include "support/AppFixture.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +37,7 @@ TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
     const QString sql = QStringLiteral("select ") + columns() + QStringLiteral("coalesce(STAMP, '-') from CarUser");
     const auto store = [&](const CompanyRecord &f) {
         qz::db::Transaction t(conn());
-        StoreOwnFirm(conn(), f, {});
+        SetOwnFirm(conn(), f, {});
         t.commit();
     };
     store(firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")));
@@ -48,41 +50,55 @@ TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
 
 TEST_F(CompanyRecordsTest, FurtherCompanyNamesAreKeyedAndKeepTheirNumbersOnce) {
     const QString sql = QStringLiteral("select SEQNO, SANGHO, SAUPNO, coalesce(STAMP, '-') from CarUserList order by SEQNO");
-    AddIssuingFirm(conn(), QStringLiteral("2026-03-10-00001"), firm(QStringLiteral("한빛"), QStringLiteral("111-11-11111")));
-    AddIssuingFirm(conn(), QStringLiteral("2026-03-10-00002"), firm(QStringLiteral("두리"), QStringLiteral("222-22-22222"), "PNG"));
-    EXPECT_EQ(rows(sql), (QStringList{QStringLiteral("2026-03-10-00001|한빛|111-11-11111|-"),
-                                     QStringLiteral("2026-03-10-00002|두리|222-22-22222|PNG")}));
+    const qz::os::FixedToday day(QDate(2026, 4, 30));
+    const QString today = QStringLiteral("2026-04-30");
+    const QString first = today + QStringLiteral("-00001"), second = today + QStringLiteral("-00002");
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_EQ(AddIssuingFirm(conn(), firm(QStringLiteral("한빛"), QStringLiteral("111-11-11111"))), first);
+        EXPECT_EQ(AddIssuingFirm(conn(), firm(QStringLiteral("두리"), QStringLiteral("222-22-22222"), "PNG")), second);
+        t.commit();
+    }
+    EXPECT_EQ(rows(sql), (QStringList{first + QStringLiteral("|한빛|111-11-11111|-"),
+                                     second + QStringLiteral("|두리|222-22-22222|PNG")}));
+    // The number another row has, in any letter case; the row itself does not count.
+    EXPECT_EQ(FindIssuingFirmNumber(conn(), QStringLiteral("111-11-11111"), QString()), QStringLiteral("111-11-11111"));
+    EXPECT_FALSE(FindIssuingFirmNumber(conn(), QStringLiteral("111-11-11111"), first));
+    EXPECT_FALSE(FindIssuingFirmNumber(conn(), QStringLiteral("333-33-33333"), QString()));
     {
         qz::db::Transaction t(conn());
         const CompanyRecord taken = firm(QStringLiteral("또"), QStringLiteral("111-11-11111"));
-        EXPECT_THROW(AddIssuingFirm(conn(), QStringLiteral("2026-03-10-00003"), taken), qz::db::DbError)
-            << "a registration number the list has";
-        EXPECT_THROW(ChangeIssuingFirm(conn(), QStringLiteral("2026-03-10-00002"), taken), qz::db::DbError);
+        EXPECT_THROW(AddIssuingFirm(conn(), taken), qz::db::DbError) << "a registration number the list has";
+        EXPECT_THROW(ChangeIssuingFirm(conn(), second, {}, taken), qz::db::DbError);
     }
-    const CompanyRecord renamed = firm(QStringLiteral("두리상사"), QStringLiteral("222-22-22222"));
-    EXPECT_EQ(ChangeIssuingFirm(conn(), QStringLiteral("2026-03-10-00002"), renamed), 1);
-    EXPECT_EQ(ChangeIssuingFirm(conn(), QStringLiteral("2026-03-10-00009"), firm(QStringLiteral("없음"), QStringLiteral("9"))), 0)
-        << "deleted on another PC";
-    EXPECT_EQ(rows(sql), (QStringList{QStringLiteral("2026-03-10-00001|한빛|111-11-11111|-"),
-                                     QStringLiteral("2026-03-10-00002|두리상사|222-22-22222|-")}));
-
-    // The keyed-row save writes through these with a key of today.
-    const KeyedRowSave save = IssuingFirmRowSave(firm(QStringLiteral("세번째"), QStringLiteral("333")));
-    EXPECT_EQ(save.table, QStringLiteral("CarUserList"));
-    save.insert(conn(), QStringLiteral("2026-03-11-00001"));
-    EXPECT_EQ(save.update(conn(), QStringLiteral("2026-03-11-00001")), 1);
-    EXPECT_EQ(rows(sql).size(), 3);
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_TRUE(ChangeIssuingFirm(conn(), second, {}, firm(QStringLiteral("두리상사"), QStringLiteral("222-22-22222"))));
+        EXPECT_FALSE(ChangeIssuingFirm(conn(), QStringLiteral("2026-03-10-00009"), {},
+                                       firm(QStringLiteral("없음"), QStringLiteral("9"))))
+            << "deleted on another PC";
+        t.commit();
+    }
+    EXPECT_EQ(rows(sql), (QStringList{first + QStringLiteral("|한빛|111-11-11111|-"),
+                                     second + QStringLiteral("|두리상사|222-22-22222|-")}));
+    {
+        qz::db::Transaction t(conn());
+        EXPECT_TRUE(DeleteIssuingFirm(conn(), first, {}));
+        EXPECT_FALSE(DeleteIssuingFirm(conn(), first, {}));
+        t.commit();
+    }
+    EXPECT_EQ(rows(sql), QStringList{second + QStringLiteral("|두리상사|222-22-22222|-")});
 }
 
 TEST_F(CompanyRecordsTest, TheStatusBoardKeepsItsLineBreaksAndItsFirstRow) {
     EXPECT_FALSE(ReadBoard(conn()));
-    const qint64 key = StoreBoard(conn(), 0, QStringLiteral("[김]오전 배차\n[박]크레인 정비"));
+    const qint64 key = AddBoard(conn(), QStringLiteral("[김]오전 배차\n[박]크레인 정비"));
     EXPECT_EQ(regtest::scalar(conn(), QStringLiteral("select CarMent from CarMemo")),
               QStringLiteral("[김]오전 배차\r\n[박]크레인 정비"));
     // A second row an older database may hold does not count.
     qz::db::Query other(conn(), QStringLiteral("insert into CarMemo (CarMent) values ('다른 줄')"));
     other.exec();
-    EXPECT_EQ(StoreBoard(conn(), key, QStringLiteral("새 내용\n")), key);
+    EXPECT_TRUE(ChangeBoard(conn(), key, QStringLiteral("새 내용\n")));
     const std::optional<BoardText> board = ReadBoard(conn());
     ASSERT_TRUE(board);
     EXPECT_EQ(board->key, key);

@@ -13,6 +13,7 @@
 #include "support/SheetFile.h"
 #include "support/TempDb.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -225,6 +226,51 @@ TEST_P(FirmRegisterTest, ChangeWritesTheLoadedRowNotTheCurrentOne) {
     click(w->SaveBtn);
     EXPECT_EQ(MessageBox::Script::shownTexts().last(), msg(QStringLiteral("중복된 %1명이 존재하거나 자료저장 중 오류가 발생하였습니다.")));
     EXPECT_EQ(firms()[0].name, QStringLiteral("가나건설(주)"));
+}
+
+// Each entry field goes into its own column, trimmed, when added and when changed.
+TEST_P(FirmRegisterTest, EveryFieldIsWrittenIntoItsOwnColumn) {
+    const struct {
+        const char *edit, *column, *added, *changed;
+    } fields[] = {
+        {"KeraeEdit", "CARNO", " 가나건설 ", "가나건설"},
+        {"EdOfficeTel", "TEL", "02-1", "031-1"},
+        {"EdOfficeFax", "FAX", "02-2", "031-2"},
+        {"EdSaJang", "NAME", "김대표", "이대표"},
+        {"NumEdit", "SAUPJANO", "1234567890", "0987654321"},
+        {"EdMail", "EMAIL", "a@b.kr", "c@d.kr"},
+        {"UpTaeEdit", "UPTE", "건설", "운수"},
+        {"UpJongEdit", "JONGMOK", "중기", "크레인"},
+        {"edEtcTel", "ETCTEL", "010-3", "010-4"},
+        {"JusoEdit1", "ADDR", "서울", "부산"},
+        {"edManager", "MANAGER", "박담당", "최담당"},
+        {"EtcEdit", "COMMENT", "비고1", "비고2"},
+    };
+    QStringList columns;
+    for (const auto &f : fields) columns << QString::fromLatin1(f.column);
+    const auto stored = [&] {
+        return app.rows(QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), reg().table));
+    };
+    const auto fill = [&](TFmFirmRegister *w, auto value) {
+        for (const auto &f : fields) type(w->findChild<QLineEdit *>(QString::fromLatin1(f.edit)), QString::fromUtf8(value(f)));
+    };
+    const auto expected = [&](auto value) {
+        QStringList row;
+        for (const auto &f : fields) row << QString::fromUtf8(value(f)).trimmed();
+        return QStringList{row.join(u'|')};
+    };
+    TFmFirmRegister *w = open();
+    click(w->BtnClear);
+    fill(w, [](const auto &f) { return f.added; });
+    click(w->AddBtn);
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(stored(), expected([](const auto &f) { return f.added; }));
+
+    chooseRow(w->GridUpChe, QStringLiteral("CARNO"), QStringLiteral("가나건설"));
+    fill(w, [](const auto &f) { return f.changed; });
+    click(w->SaveBtn);
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(stored(), expected([](const auto &f) { return f.changed; }));
 }
 
 TEST_P(FirmRegisterTest, ChangingARowDeletedMeanwhileWritesNothingAndShowsTheListAsItIs) {

@@ -244,7 +244,7 @@ TEST_F(FmAddConsulTest, EmployeeCodes) {
         SCOPED_TRACE(c.codes.join(u',').toStdString());
         app.conn().executeRaw(QStringLiteral("delete from CONSULTANT"));
         for (const QString &code : c.codes) store(QStringLiteral("기사") + code, code);
-        EXPECT_EQ(NextOperatorCode(app.conn()), c.next);
+        EXPECT_EQ(ReadNextOperatorCode(app.conn()), c.next);
         open();
         fill(QStringLiteral("새기사"));
         click(w->Btn_Save);

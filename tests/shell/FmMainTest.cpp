@@ -18,6 +18,7 @@
 #include "accounts/FmCarSupply.h"
 #include "app/Changes.h"
 #include "app/ConnectionProbe.h"
+#include "support/Committed.h"
 #include "support/AppFixture.h"
 #include "support/LogCapture.h"
 #include "support/Opened.h"

@@ -71,17 +71,7 @@ QString AppFixture::scalar(const QString &sql) {
     return q.isEmpty() ? QString() : q.field(0).asText();
 }
 
-QStringList AppFixture::rows(const QString &sql) {
-    qz::db::Query q(conn(), sql);
-    q.open();
-    QStringList out;
-    for (int r = 0; r < q.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c) cells << q.at(r, c).asText();
-        out << cells.join(u'|');
-    }
-    return out;
-}
+QStringList AppFixture::rows(const QString &sql) { return rowsOf(conn(), sql); }
 
 int AppFixture::count(const QString &table, const QString &where) {
     QString sql = QStringLiteral("select count(*) from ") + table;

@@ -92,6 +92,18 @@ QString TempDb::scalar(const QString &sql) {
     return q.isEmpty() ? QString() : q.field(0).asText();
 }
 
+QStringList rowsOf(qz::db::Connection &conn, const QString &sql) {
+    qz::db::Query q(conn, sql);
+    q.open();
+    QStringList out;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) cells << q.at(r, c).asText();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 int TempDb::count(const QString &table, const QString &where) {
     QString sql = QStringLiteral("select count(*) from ") + table;
     if (!where.isEmpty()) sql += QStringLiteral(" where ") + where;

@@ -3,10 +3,14 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
 namespace qz::test {
+
+// Every row of the query on the connection, its fields' texts joined by '|'.
+QStringList rowsOf(qz::db::Connection &conn, const QString &sql);
 
 // A fresh embedded database file made with the program's own schema code.
 // The first one in a test program is built from the schema; later ones copy
@@ -26,6 +30,8 @@ public:
     // Scalar of a one-row query, as text.
     QString scalar(const QString &sql);
     int count(const QString &table, const QString &where = QString());
+    // Every row of the query, its fields' texts joined by '|'.
+    QStringList rows(const QString &sql) { return rowsOf(*m_conn, sql); }
 
 private:
     QTemporaryDir m_dir;

@@ -274,6 +274,11 @@ void Connection::createDatabase(const ConnectionParams &p, bool forcedWrites) {
     }
 }
 
+void RequireTransaction(const Connection &conn, const char *what) {
+    if (conn.inTransaction() && conn.transactionMode() == TransactionMode::ReadWrite) return;
+    throw DbError(QStringLiteral("프로그램 오류: %1 은(는) 트랜잭션 안에서만 실행할 수 있습니다.").arg(QLatin1String(what)));
+}
+
 void Connection::registerQuery(Query *q) { m_queries->queries.insert(q); }
 void Connection::unregisterQuery(Query *q) { m_queries->queries.erase(q); }
 

@@ -135,6 +135,13 @@ private:
     std::unique_ptr<QueryList> m_queries;
 };
 
+// A record module's write that must be part of the caller's transaction (several
+// statements that stand or fall together, or a row claimed as loaded) says so with
+// this first line, and refuses to run without an explicit read-write transaction
+// rather than let each statement commit by itself. `what` names the write for the
+// programmer who forgot the transaction; nothing has been written when it throws.
+void RequireTransaction(const Connection &conn, const char *what);
+
 // Scoped explicit transaction: starts one unless one is already open (then it
 // only joins), and rolls back in its destructor unless commit() ran. A guard
 // that joins keeps the open transaction's mode.

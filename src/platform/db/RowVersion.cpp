@@ -72,9 +72,4 @@ RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &ke
     throw DbError(RowChangedText(purpose), 0, 0, QStringLiteral("ROW_CHANGED"));
 }
 
-void RequireTransaction(const Connection &conn, const char *what) {
-    if (conn.inTransaction() && conn.transactionMode() == TransactionMode::ReadWrite) return;
-    throw DbError(QStringLiteral("프로그램 오류: %1 은(는) 트랜잭션 안에서만 실행할 수 있습니다.").arg(QLatin1String(what)));
-}
-
 } // namespace qz::db

@@ -65,9 +65,4 @@ RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &ke
 // The Korean texts of that refusal.
 QString RowChangedText(RowPurpose purpose);
 
-// A record module's write that must be part of the caller's transaction (several
-// statements that stand or fall together) refuses to run without one. `what` names
-// the write for the programmer who forgot it.
-void RequireTransaction(const Connection &conn, const char *what);
-
 } // namespace qz::db

@@ -52,28 +52,10 @@ void EntryFields::load(const qz::db::Query &query, int row) const {
     load([&](const QString &column) { return query.at(row, column); });
 }
 
-void EntryFields::bindTo(qz::db::Query &query) const {
-    for (const Field &f : m_fields) query.bind(f.column, f.get()->text().trimmed());
-}
-
 QList<QPair<QString, QString>> EntryFields::texts() const {
     QList<QPair<QString, QString>> out;
     for (const Field &f : m_fields) out.append({f.column, f.get()->text().trimmed()});
     return out;
-}
-
-QString EntryFields::insertSql(const QString &table, const QStringList &extraColumns) const {
-    const QStringList all = extraColumns + columns();
-    QStringList params;
-    for (const QString &c : all) params << QLatin1Char(':') + c;
-    return QStringLiteral("insert into %1 (%2) values (%3)")
-        .arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-}
-
-QString EntryFields::updateSql(const QString &table, const QString &where, const QStringList &extraColumns) const {
-    QStringList sets;
-    for (const QString &c : extraColumns + columns()) sets << c + QStringLiteral("=:") + c;
-    return QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(QStringLiteral(", ")), where);
 }
 
 } // namespace qz::ui

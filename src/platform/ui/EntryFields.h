@@ -35,8 +35,8 @@ struct EntryField {
 };
 
 // The work on a register's text fields that every such window repeats: the edits
-// made with their names and byte limits, emptied, filled from a row and bound
-// into a statement. The window keeps its table of fields and lays them out:
+// made with their names and byte limits, emptied, filled from a row, and their texts
+// handed on. The window keeps its table of fields and lays them out:
 //
 //   const qz::ui::EntryField<TFmFirmRegister> kFields[] = {
 //       {&TFmFirmRegister::KeraeEdit, u"KeraeEdit", u"CARNO", u"%1명", 30},
@@ -46,9 +46,9 @@ struct EntryField {
 //   m_fields.build(this, [&](int i, const QString &label, QLineEdit *edit) { ...add both to a layout... });
 //   m_fields.clear();
 //   m_fields.load([&](const QString &column) { return GridUpChe->model()->field(row, column); });
-//   m_fields.bindTo(q);                              // every text trimmed, as :COLUMN
-//   m_fields.insertSql(QStringLiteral("Business"))   // "insert into Business (CARNO, TEL, ...) values (:CARNO, :TEL, ...)"
 //
+// The kit builds no statement: a save hands the values to the record module of the
+// window's subsystem, which writes them.
 // Fields are kept in the table's order, which is the order Enter walks them.
 class EntryFields {
 public:
@@ -84,17 +84,9 @@ public:
     // Every field from a row: `value` gives a column's field (of a grid's row, a query's row).
     void load(const std::function<qz::db::Field(const QString &column)> &value) const;
     void load(const qz::db::Query &query, int row) const;
-    // Every text, trimmed, as the parameter named after its column.
-    void bindTo(qz::db::Query &query) const;
-    // Every text, trimmed, with its column, in the table's order: what a record
-    // module of the register writes.
+    // Every text, trimmed, with its column, in the table's order: the values a record
+    // module of the register takes (it refuses a column it does not write).
     QList<QPair<QString, QString>> texts() const;
-
-    // The statements of the fields' columns; `extraColumns` (a key, USERNO) come
-    // first, bound by the caller under their own names.
-    QString insertSql(const QString &table, const QStringList &extraColumns = {}) const;
-    // "update <table> set A=:A, B=:B where <where>".
-    QString updateSql(const QString &table, const QString &where, const QStringList &extraColumns = {}) const;
 
 private:
     struct Field {

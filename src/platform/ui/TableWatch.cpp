@@ -52,9 +52,6 @@ QSet<QString> reconnectGroupsOf(const QWidget *window) {
     return groups;
 }
 
-// The window whose action is reopening the connection (TableWatch::ReopenedBy).
-QPointer<QWidget> g_reopener;
-
 bool sharesReconnect(const QWidget *window, const QWidget *reopener) {
     return window == reopener || reconnectGroupsOf(window).intersects(reconnectGroupsOf(reopener));
 }
@@ -116,14 +113,25 @@ void TableWatch::reopened(quint64 event) {
     if (m_firstSearch && !m_shownOnce) return;
     // The action that reopened it reads what it needs; the window keeps its list and
     // what is typed into its fields.
-    if (g_reopener && sharesReconnect(windowOf(m_window), g_reopener)) return;
+    if (m_spareReopens > 0) return;
     m_pendingCommit = std::max(m_pendingCommit, event);
     schedule();
 }
 
-TableWatch::ReopenedBy::ReopenedBy(QWidget *widget) : m_previous(g_reopener) { g_reopener = windowOf(widget); }
+TableWatch::ReopenedBy::ReopenedBy(QWidget *widget) {
+    const QWidget *reopener = windowOf(widget);
+    if (!reopener) return;
+    for (TableWatch *w : std::as_const(watches())) {
+        if (!sharesReconnect(windowOf(w->m_window), reopener)) continue;
+        ++w->m_spareReopens;
+        m_spared.append(w);
+    }
+}
 
-TableWatch::ReopenedBy::~ReopenedBy() { g_reopener = m_previous; }
+TableWatch::ReopenedBy::~ReopenedBy() {
+    for (const QPointer<TableWatch> &w : std::as_const(m_spared))
+        if (w) --w->m_spareReopens;
+}
 
 void TableWatch::shareReconnects(QWidget *widget, const QString &group) {
     QList<ReconnectMember> &all = reconnectMembers();

@@ -75,7 +75,8 @@ public:
         ReopenedBy &operator=(const ReopenedBy &) = delete;
 
     private:
-        QPointer<QWidget> m_previous;
+        // The watches it spares, marked on themselves: no pointer to the window is kept.
+        QList<QPointer<TableWatch>> m_spared;
     };
     // Windows that hold the same rows through one entry panel (the daily dispatch
     // window and the dispatch record editor) share their reconnects: a reconnect made by
@@ -114,6 +115,7 @@ private:
     bool m_running = false;
     quint64 m_pendingCommit = 0;   // the latest commit that changed a shown table, or reopen
     quint64 m_coveredCommit = 0;   // what the window shows is as of this commit or later
+    int m_spareReopens = 0;        // ReopenedBy alive for its window or one sharing its reconnects
 };
 
 } // namespace qz::ui

@@ -30,7 +30,7 @@ const qz::ui::EntryField<Window> kFields[] = {
 
 } // namespace
 
-TEST(EntryFieldsTest, BuildsLimitsLoadsAndStoresTheFields) {
+TEST(EntryFieldsTest, BuildsLimitsLoadsAndHandsOnTheFields) {
     KitDb db;
     Window w;
     QStringList labels;
@@ -48,30 +48,16 @@ TEST(EntryFieldsTest, BuildsLimitsLoadsAndStoresTheFields) {
     qz::test::typeText(w.EdName, QStringLiteral("가나다라"));
     EXPECT_EQ(w.EdName->text(), QStringLiteral("가나다"));
 
-    // Stored: trimmed texts as the columns' parameters, extra columns bound by the caller.
+    // Handed on: trimmed texts with their columns, in the table's order (the kit builds no statement).
     w.EdName->setText(QStringLiteral(" 가나 "));
-    w.EdDay->setText(QStringLiteral("2024-05-01"));
-    EXPECT_EQ(w.fields.insertSql(QStringLiteral("kit_rows"), {QStringLiteral("ID")}),
-              QStringLiteral("insert into kit_rows (ID, NAME, WORKDAY) values (:ID, :NAME, :WORKDAY)"));
-    {
-        qz::db::Query q(db.conn(), w.fields.insertSql(QStringLiteral("kit_rows"), {QStringLiteral("ID")}));
-        q.bindInt(QStringLiteral("ID"), 7);
-        w.fields.bindTo(q);
-        q.exec();
-    }
-    EXPECT_EQ(db.db.scalar(QStringLiteral("select name || '|' || workday from kit_rows where id=7")),
-              QStringLiteral("가나|2024-05-01"));
     w.EdDay->setText(QStringLiteral("2024-06-30"));
-    {
-        qz::db::Query q(db.conn(), w.fields.updateSql(QStringLiteral("kit_rows"), QStringLiteral("ID=:ID")));
-        q.bindInt(QStringLiteral("ID"), 7);
-        w.fields.bindTo(q);
-        EXPECT_EQ(q.exec(), 1);
-    }
+    EXPECT_EQ(w.fields.texts(), (QList<QPair<QString, QString>>{{QStringLiteral("NAME"), QStringLiteral("가나")},
+                                                                {QStringLiteral("WORKDAY"), QStringLiteral("2024-06-30")}}));
 
     // Emptied, then loaded from a row (NULL reads as empty).
     w.fields.clear();
     EXPECT_TRUE(w.EdName->text().isEmpty() && w.EdDay->text().isEmpty());
+    db.add({.id = 7, .name = QStringLiteral("가나"), .day = QStringLiteral("2024-06-30")});
     db.add({8, QStringLiteral("다라")});
     db.conn().executeRaw(QStringLiteral("update kit_rows set workday=null where id=8"));
     qz::db::Query rows(db.conn(), qz::test::allRowsSql());

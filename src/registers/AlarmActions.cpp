@@ -1,8 +1,8 @@
-#include "registers/AlarmQuestions.h"
+#include "registers/AlarmActions.h"
 
 #include "platform/ui/MessageBox.h"
 
-LinkedAlarmMoves AskLinkedAlarmMoves(QWidget *parent, const LinkedAlarmMoves &proposed) {
+LinkedAlarmMoves AskLinkedAlarmMovesAction(QWidget *parent, const LinkedAlarmMoves &proposed) {
     LinkedAlarmMoves chosen;
     chosen.carNo = proposed.carNo;
     for (const AlarmMove &m : proposed.moves)

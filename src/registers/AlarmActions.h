@@ -6,4 +6,4 @@ class QWidget;
 
 // Asks the user about each proposed move of the linked alarm rules (caption "질문",
 // Yes preselected), in their order, and keeps the ones answered Yes.
-LinkedAlarmMoves AskLinkedAlarmMoves(QWidget *parent, const LinkedAlarmMoves &proposed);
+LinkedAlarmMoves AskLinkedAlarmMovesAction(QWidget *parent, const LinkedAlarmMoves &proposed);

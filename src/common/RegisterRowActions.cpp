@@ -1,0 +1,89 @@
+#include "common/RegisterRowActions.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
+#include "app/DM.h"
+
+#include <QLineEdit>
+
+using qz::ui::MessageBox;
+
+RegisterRowSaved SaveRegisterRowAction(QWidget *parent, const RegisterRowSave &save, const QString &loadedKey,
+                                       qz::db::RowVersion loadedVersion) {
+    RegisterRowSaved written;
+    QString refusal;
+    bool gone = false;
+    bool changedMeanwhile = false;
+    const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage).run([&] {
+        qz::db::Connection &conn = DM->AdoConnR;
+        try {
+            if (save.check) refusal = save.check(conn);
+            if (!refusal.isEmpty()) return;
+            if (loadedKey.isEmpty()) {
+                written.key = save.add(conn);
+            } else if (save.change(conn, loadedKey, loadedVersion)) {
+                written.key = loadedKey;
+            } else {
+                gone = true;
+                return;
+            }
+            written.version = qz::db::WrittenVersion(conn);
+        } catch (const qz::db::DbError &e) {
+            changedMeanwhile = e.isRowChanged();
+            throw;
+        }
+    });
+    if (!ran) {
+        // The list shows the row as the other PC left it, to be chosen again; the fields keep what was typed.
+        if (changedMeanwhile && save.reload) qz::ui::guarded(parent, DM->AdoConnR, QString(), save.reload);
+        return {};
+    }
+    if (gone) {
+        MessageBox::information(parent, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        if (save.reload) qz::ui::guarded(parent, DM->AdoConnR, QString(), save.reload);
+        return {};
+    }
+    if (!refusal.isEmpty()) {
+        MessageBox::information(parent, refusal);
+        return {};
+    }
+    return written;
+}
+
+RegisterRowSaved SaveRegisterRowThenReloadAction(QWidget *parent, const RegisterRowSave &save, const QString &loadedKey,
+                                                 qz::db::RowVersion loadedVersion, QLineEdit *keyEdit,
+                                                 qz::ui::DataGrid &grid) {
+    const RegisterRowSaved saved = SaveRegisterRowAction(parent, save, loadedKey, loadedVersion);
+    if (saved.key.isEmpty()) return saved;
+    keyEdit->setText(saved.key);
+    qz::ui::guarded(parent, DM->AdoConnR, QString(), [&] {
+        if (save.reload) save.reload();
+        grid.locateKey(saved.key);
+    });
+    return saved;
+}
+
+bool DeleteRegisterRowAction(QWidget *parent, const std::function<bool(qz::db::Connection &)> &remove,
+                             const std::function<void()> &reload) {
+    const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
+                                        "화면을 최근 자료로 갱신 하겠습니다.");
+    bool missing = false;
+    const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR, gone).run([&] { missing = !remove(DM->AdoConnR); });
+    if (ran && !missing) return true;
+    // As the message says, the list is brought up to date; a lost connection's message asks to delete again.
+    if (ran) MessageBox::information(parent, gone);
+    if (ran || !DM->AdoConnR.isLost()) qz::ui::guarded(parent, DM->AdoConnR, QString(), reload);
+    return false;
+}
+
+bool DeleteRegisterRowThenReloadAction(QWidget *parent, const std::function<bool(qz::db::Connection &)> &remove,
+                                       const std::function<void()> &reload, const std::function<void()> &loadCurrent) {
+    if (!DeleteRegisterRowAction(parent, remove, reload)) return false;
+    qz::ui::guarded(parent, DM->AdoConnR, QString(), [&] {
+        reload();
+        loadCurrent();
+    });
+    return true;
+}

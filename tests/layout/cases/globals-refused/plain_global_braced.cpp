@@ -1,0 +1,6 @@
+// A plain global, brace-initialised.
+class TFmCar : public QWidget {
+    Q_OBJECT
+};
+
+TFmCar *g_car{nullptr};

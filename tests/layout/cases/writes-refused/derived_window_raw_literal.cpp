@@ -1,0 +1,13 @@
+// A window built on another window class, written in a raw literal.
+class TFmClient : public QWidget {
+    Q_OBJECT
+public:
+    void BtnSaveClick();
+};
+
+class TFmClientEdit : public TFmClient {
+    void save();
+};
+void TFmClientEdit::save() {
+    Query q(conn, R"(update Business set Bigo = :B where CustNo = :K)");
+}

@@ -1,0 +1,10 @@
+// Raw execution.
+class TFmClient : public QWidget {
+    Q_OBJECT
+public:
+    void BtnSaveClick();
+};
+
+void TFmClient::BtnSaveClick() {
+    conn.executeRaw(text);
+}

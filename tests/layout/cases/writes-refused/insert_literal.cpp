@@ -1,0 +1,11 @@
+// The plain form: a write statement in a window's handler.
+class TFmClient : public QWidget {
+    Q_OBJECT
+public:
+    void BtnSaveClick();
+};
+
+void TFmClient::BtnSaveClick() {
+    qz::db::Query q(conn, QStringLiteral("insert into Business (CarNo) values (:N)"));
+    q.exec();
+}

@@ -1,0 +1,6 @@
+class TFmClient : public QWidget {
+    void save();
+};
+void TFmClient::save() {
+    Persist(DM->AdoConnR, QStringLiteral("Business"), values, key);
+}

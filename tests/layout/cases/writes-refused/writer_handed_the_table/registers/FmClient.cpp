@@ -1,0 +1,6 @@
+class TFmClient : public QWidget {
+    void save();
+};
+void TFmClient::save() {
+    KeepRow(DM->AdoConnR, u"Business", values, key);
+}

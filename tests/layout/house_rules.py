@@ -1,0 +1,576 @@
+#!/usr/bin/env python3
+"""Checks two rules of the house over a source tree.
+
+  globals  No window is held by a pointer with static storage: a namespace-scope
+           variable (extern, static, inline, plain, in an anonymous namespace), a
+           static data member, a function's static local, thread_local or
+           Q_GLOBAL_STATIC, whether its type names the window, an alias of it, or is
+           `auto` given one. The window opener (app/WindowOpen) keeps the one instance
+           of each window; a pointer elsewhere escapes its reuse rules and lets other
+           windows reach into it.
+  writes   No file that shows something writes: a window, a shared action that asks
+           and shows (anything that touches a widget or a message box) and the window
+           kit (platform/ui) hold no write statement (INSERT, UPDATE ... SET, DELETE,
+           MERGE, UPDATE OR INSERT, EXECUTE PROCEDURE/BLOCK, or the first word of one a
+           file assembles), run nothing raw, build no SQL from entry fields, use no
+           write statement kept elsewhere (a constant or a function that returns one),
+           call no generic writer given a table by name (a string parameter named for
+           a table, found by the writer's name or by what its body does) and fill no
+           table name into a struct that such a writer takes. Every write lives in a
+           record module of its subsystem, which takes plain values and shows nothing;
+           the data layer (platform/db) is the one place below them that runs SQL.
+
+Usage:
+  house_rules.py globals|writes SRC            the tree passes: exit 0, else each finding and exit 1
+  house_rules.py globals|writes --refuses DIR  every file or folder in DIR (each a tree of its own) is refused
+  house_rules.py globals|writes --passes DIR   every file or folder in DIR passes
+"""
+
+import os
+import re
+import sys
+
+# Qt's widget classes a window or one of its parts is built on.
+QT_WIDGETS = {
+    "QWidget", "QDialog", "QMainWindow", "QFrame", "QMdiArea", "QMdiSubWindow", "QTableView", "QTreeView",
+    "QListView", "QAbstractItemView", "QAbstractScrollArea", "QScrollArea", "QLabel", "QLineEdit", "QPushButton",
+    "QGroupBox", "QTabWidget", "QStackedWidget", "QSplitter", "QToolBar", "QMenu", "QPlainTextEdit", "QTextEdit",
+    "QComboBox", "QCheckBox", "QRadioButton", "QPrintPreviewDialog", "QPrintPreviewWidget", "QProgressDialog",
+    "QMessageBox", "QFileDialog", "QStatusBar", "QMenuBar", "QTabBar", "QSpinBox", "QAbstractButton",
+}
+
+# The opener itself holds the windows, by design.
+ALLOWED_GLOBALS = {("app/WindowOpen.cpp", "kept")}
+
+SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc")
+
+
+def sources(root):
+    if os.path.isfile(root):
+        return [root]
+    out = []
+    for base, _, files in os.walk(root):
+        for f in sorted(files):
+            if f.endswith(SOURCE_EXT):
+                out.append(os.path.join(base, f))
+    return sorted(out)
+
+
+def strip_comments(text, keep_strings):
+    """Comments become blanks (newlines kept); string literals become "" unless kept."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i))
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j]))
+            i = j
+        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            m = re.match(r'R"([^(\s]*)\(', text[i:])
+            if m:
+                end = text.find(")" + m.group(1) + '"', i)
+                end = n if end < 0 else end + len(m.group(1)) + 2
+                body = text[i:end]
+                out.append(body if keep_strings else '""' + re.sub(r"[^\n]", " ", body[2:]))
+                i = end
+            else:
+                out.append(c)
+                i += 1
+        elif c == '"' or (c == "'" and not (i > 0 and (text[i - 1].isalnum()))):
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            j = min(j + 1, n)
+            out.append(text[i:j] if keep_strings or c == "'" else '""' + " " * max(0, j - i - 2))
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+CLASS_RE = re.compile(r"\b(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?(\w+)(?:\s+final)?\s*:\s*([^{;]*)\{")
+
+
+def widget_classes(files):
+    """Qt's widgets and every class of the tree built on one of them."""
+    bases = {}
+    for f in files:
+        text = strip_comments(open(f, encoding="utf-8", errors="replace").read(), keep_strings=False)
+        for m in CLASS_RE.finditer(text):
+            names = re.findall(r"(?:public|protected|private)?\s*(?:virtual\s+)?([\w:]+(?:<[^>]*>)?)", m.group(2))
+            bases.setdefault(m.group(1), set()).update(b.split("::")[-1].split("<")[0] for b in names if b)
+    found = set(QT_WIDGETS)
+    grown = True
+    while grown:
+        grown = False
+        for cls, bs in bases.items():
+            if cls not in found and bs & found:
+                found.add(cls)
+                grown = True
+    return found
+
+
+def scopes(text):
+    """Yields (statement, scope kind, position) for every statement ended by ';' or a '{'.
+
+    The kind is that of the innermost brace around it: 'namespace' (file or namespace
+    scope), 'class', 'function' (any block inside a function body) or 'init' (a braced
+    initializer or an enum)."""
+    stack = []
+    start = 0
+    for i, c in enumerate(text):
+        if c == "{":
+            head = text[start:i]
+            kind = brace_kind(head, stack[-1] if stack else "namespace")
+            yield head, (stack[-1] if stack else "namespace"), start, True
+            stack.append(kind)
+            start = i + 1
+        elif c == "}":
+            if stack:
+                stack.pop()
+            start = i + 1
+        elif c == ";":
+            yield text[start:i], (stack[-1] if stack else "namespace"), start, False
+            start = i + 1
+
+
+def brace_kind(head, outer):
+    if outer in ("function", "init"):
+        return outer
+    h = " ".join(head.split())
+    if re.search(r"(^|\s)namespace(\s+[\w:]+)?\s*$", h) or re.search(r'extern\s+"C"\s*$', h):
+        return "namespace"
+    if re.search(r"(^|[\s>])(class|struct|union)(\s+[\w:]+)?(\s+final)?(\s*:[^()]*)?$", h):
+        return "class"
+    if re.search(r"(^|\s)enum\b", h) or h.endswith("=") or h.endswith(",") or h.endswith("(") or h == "":
+        return "init"
+    return "function"
+
+
+def mentions(text, names):
+    # A type nested in a window's class ("Dialog::Hook") is not the window.
+    text = re.sub(r"\b\w+\s*::\s*(?=\w)", "", text)
+    for w in re.findall(r"[A-Za-z_]\w*", text):
+        if w in names:
+            return w
+    return None
+
+
+SPECIFIERS = r"(?:(?:extern|static|inline|thread_local|constinit|constexpr|mutable|const|volatile)\s+)*"
+VAR_RE = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(" + SPECIFIERS + r")([\w:<>,\s\*&]+?)[\s\*&>]((?:\w+::)*\w+)\s*(\[[^\]]*\])?\s*(=.*|\{.*|\(.*\)\s*)?$", re.S)
+
+
+LEADING_NOISE = re.compile(
+    r"^(?:\s*(?:Q_OBJECT|Q_GADGET|Q_DISABLE_COPY(?:_MOVE)?\s*\([^)]*\)|Q_PROPERTY\s*\([^)]*\)|"
+    r"(?:public|private|protected)(?:\s+(?:slots|Q_SLOTS))?\s*:(?!:)|(?:signals|Q_SIGNALS)\s*:(?!:)))*")
+
+
+def variable_declaration(stmt):
+    """(specifiers, type, name) of a variable declaration, or None (a function, a using, ...)."""
+    s = LEADING_NOISE.sub("", " ".join(stmt.split())).strip()
+    if not s or re.match(r"^(using|typedef|friend|return|case|goto|public|private|protected|namespace|#)", s):
+        return None
+    if re.match(r"^(template\s*<.*>\s*)?(class|struct|union|enum|namespace)\b", s):
+        return None
+    m = VAR_RE.match(s)
+    if not m:
+        return None
+    specifiers, type_, name, _, init = m.groups()
+    if init and init.startswith("("):
+        # "T name(args)" is a function unless its arguments are plainly values.
+        if not re.match(r"^\(\s*(nullptr|0|NULL|new\b.*)\s*\)$", init.strip()) or "(" in type_:
+            return None
+    if re.search(r"\boperator\b", name) or type_.strip() in ("", "return", "delete", "new", "else"):
+        return None
+    return specifiers, type_, name, init or ""
+
+
+def window_aliases(text, widgets):
+    """Names that `using X = ...` or `typedef ... X` make for a window (or a pointer to one)."""
+    # A signature that takes a window ("std::function<void(QWidget *)>") holds none.
+    def holds(type_):
+        return mentions(re.sub(r"\([^()]*\)", "", type_), widgets)
+    found = set()
+    for m in re.finditer(r"\busing\s+(\w+)\s*=\s*([^;]*);", text):
+        if holds(m.group(2)):
+            found.add(m.group(1))
+    for m in re.finditer(r"\btypedef\s+([^;(]*?)\b(\w+)\s*;", text):
+        if holds(m.group(1)):
+            found.add(m.group(2))
+    return found
+
+
+def without_attributes(text):
+    """[[nodiscard]], [[maybe_unused]] and the like blanked (line breaks kept)."""
+    return re.sub(r"\[\[.*?\]\]", lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.S)
+
+
+def check_globals(root, files):
+    widgets = widget_classes(files)
+    texts = {}
+    for f in files:
+        raw = open(f, encoding="utf-8", errors="replace").read()
+        # Preprocessor lines are no statements; blanked, so that line numbers hold.
+        texts[f] = without_attributes(re.sub(r"(?m)^[ \t]*#.*$", "", strip_comments(raw, keep_strings=False)))
+    # An alias of a window stands for it, wherever it is declared.
+    grown = True
+    while grown:
+        more = set().union(*(window_aliases(t, widgets) for t in texts.values())) - widgets if texts else set()
+        grown = bool(more)
+        widgets |= more
+    findings = []
+    for f in files:
+        rel = os.path.relpath(f, root) if os.path.isdir(root) else os.path.basename(f)
+        text = texts[f]
+        for m in re.finditer(r"\bQ_GLOBAL_STATIC(?:_WITH_ARGS)?\s*\(([^;]*)\)", text):
+            if mentions(m.group(1), widgets):
+                findings.append(f"{rel}:{text.count(chr(10), 0, m.start()) + 1}: Q_GLOBAL_STATIC of a window")
+        for stmt, scope, pos, opens in scopes(text):
+            if opens and ("(" in stmt or not re.search(r"[\w>\*&\]]\s*$", stmt)):
+                # Only a '{' right after a declaration starts its initializer: "static W *w{nullptr}".
+                continue
+            decl = variable_declaration(stmt)
+            if not decl:
+                continue
+            specifiers, type_, name, init = decl
+            word = mentions(type_, widgets)
+            if not word and re.fullmatch(r"(const\s+)?auto\s*[\*&]*", type_.strip()):
+                # "static auto *w = new TFmCar": the type is the initializer's.
+                word = mentions(init, widgets)
+            if not word:
+                continue
+            static_storage = (scope == "namespace"
+                              or (scope in ("class", "function") and re.search(r"\b(static|thread_local)\b", specifiers)))
+            if not static_storage:
+                continue
+            if (rel.replace(os.sep, "/"), name.split("::")[-1]) in ALLOWED_GLOBALS:
+                continue
+            line = text.count("\n", 0, pos + len(stmt) - len(stmt.lstrip())) + 1
+            findings.append(f"{rel}:{line}: {' '.join(stmt.split())} (a window held by a pointer with static storage)")
+    return findings
+
+
+WRITE_SQL = re.compile(
+    r"(INSERT\s+INTO|UPDATE\s+OR\s+INSERT|MERGE\s+INTO|DELETE\s+FROM|UPDATE\s+[\w%$\"]+\s+(\w+\s+)?SET\b|"
+    r"EXECUTE\s+(PROCEDURE|BLOCK)|RECREATE\s|ALTER\s+TABLE|DROP\s+TABLE)", re.I)
+WRITE_START = re.compile(r"^\s*(INSERT|UPDATE|DELETE|MERGE|EXECUTE)(\s|$)", re.I)
+RAW_CALLS = re.compile(r"\b(executeRaw|insertSql|updateSql|deleteSql)\s*\(")
+
+
+LITERAL = r'(?:QStringLiteral\s*\(\s*|QLatin1String(?:View)?\s*\(\s*|QString::fromUtf8\s*\(\s*)?(?:u8|u|L)?"'
+WRITER_NAME = re.compile(
+    r"(Insert|Update|Delete|Remove|Write|Save|Store|Change|Add|Upsert|Merge|Put|Set|Claim|Mark|Copy|Move)", re.I)
+STRING_TYPES = r"(QString|QStringView|QLatin1String|QAnyStringView|QByteArray|std::string|std::string_view|char|char16_t)"
+
+
+def balanced(text, i, open_="(", close=")"):
+    """The index just past the bracket that closes the one at text[i]."""
+    depth = 0
+    while i < len(text):
+        if text[i] == open_:
+            depth += 1
+        elif text[i] == close:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    return len(text)
+
+
+def split_params(params):
+    out, depth, cur = [], 0, ""
+    for c in params:
+        if c in "(<[{":
+            depth += 1
+        elif c in ")>]}":
+            depth -= 1
+        if c == "," and depth == 0:
+            out.append(cur)
+            cur = ""
+        else:
+            cur += c
+    if cur.strip():
+        out.append(cur)
+    return [p.split("=")[0].strip() for p in out]
+
+
+def functions(text):
+    """(name, parameters, body span or None) of every function declared or defined in
+    the text (comments and strings blanked, so that a bracket in a literal counts not)."""
+    for m in re.finditer(r"\b([A-Za-z_]\w*)\s*\(", text):
+        name = m.group(1)
+        if name in ("if", "for", "while", "switch", "return", "catch", "sizeof", "decltype", "static_assert"):
+            continue
+        close = balanced(text, m.end() - 1)
+        rest = re.match(r"\s*(?:const\b|noexcept\b|override\b|final\b|&|\s)*(->\s*[\w:<>\s\*&,]+)?\s*([{;:])", text[close:])
+        if not rest:
+            continue
+        span = None
+        if rest.group(2) == "{":
+            start = close + rest.end() - 1
+            span = (start, balanced(text, start, "{", "}"))
+        yield name, text[m.end():close - 1], span
+
+
+def sources_of(files):
+    """Each file's text without comments: (strings blanked, strings kept), of one length."""
+    out = {}
+    for f in files:
+        raw = open(f, encoding="utf-8", errors="replace").read()
+        out[f] = (strip_comments(raw, keep_strings=False), strip_comments(raw, keep_strings=True))
+    return out
+
+
+def table_types(texts):
+    """Structs that carry a table name, each with its string members named for a table."""
+    found = {}
+    for code, _ in texts.values():
+        for m in re.finditer(r"\b(?:struct|class)\s+(\w+)[^;{()]*\{", code):
+            body = code[m.end() - 1:balanced(code, m.end() - 1, "{", "}")]
+            members = re.findall(r"\b" + STRING_TYPES + r"\b[\s\*&]*(?:const\s*)?\**\s*(\w*[tT]able\w*)\s*[;={]", body)
+            if members:
+                found.setdefault(m.group(1), set()).update(name for _, name in members)
+    return found
+
+
+STRING_PARAM = re.compile(r"^\s*(?:const\s+)?(?:std::)?(?:QString|QStringView|QLatin1String|QAnyStringView|QByteArray|"
+                          r"string|string_view|char|char16_t)\s*(?:const\s*)?[\*&\s]*(?:const\s*)?(\w+)\s*$")
+
+
+def takes_table(params, carriers=None):
+    """Whether a parameter list takes a table by name: a string parameter named for a
+    table, or (given carriers) a struct that carries one."""
+    for p in split_params(params):
+        m = STRING_PARAM.match(p)
+        if m and re.fullmatch(r"(?i)\w*table(name)?|tbl", m.group(1)):
+            return True
+        words = re.findall(r"[A-Za-z_]\w*", p)
+        if carriers and any(w in carriers for w in words[:-1]):
+            return True
+    return False
+
+
+def writes_in(text):
+    """A write statement in the text (strings kept): its literal, else None."""
+    joined = re.sub(r'"\s*\)?\s*\n\s*(QStringLiteral\s*\(\s*)?"', "", text)
+    for m in re.finditer(r'"((?:[^"\\\n]|\\.)*)"', joined):
+        if WRITE_SQL.search(m.group(1)) or WRITE_START.match(m.group(1)):
+            return m
+    return None
+
+
+def generic_writers(texts):
+    """Functions of the tree that write rows of a table given by name, and the structs
+    that carry a table into them. A function that takes a table writes when its name
+    says so or its body runs a write statement, runs SQL raw, or hands the table on to
+    another such function. Returns the writers given a table name as a string (no
+    window may call one) and the structs that carry a table into a writer, each with
+    its table members (no window may fill one in)."""
+    carriers = table_types(texts)
+    decls = []
+    for code, kept in texts.values():
+        for name, params, span in functions(code):
+            decls.append((name, params, kept[span[0]:span[1]] if span else None))
+
+    def writers_taking(carried):
+        found = set()
+        grown = True
+        while grown:
+            grown = False
+            for name, params, body in decls:
+                if name in found or not takes_table(params, carried):
+                    continue
+                if (WRITER_NAME.match(name)
+                        or (body and (writes_in(body) or RAW_CALLS.search(body)
+                                      or any(re.search(r"\b" + re.escape(w) + r"\s*\(", body) for w in found)))):
+                    found.add(name)
+                    grown = True
+        return found
+
+    by_struct = writers_taking(carriers)
+    fed = {}
+    for name, params, _ in decls:
+        if name in by_struct:
+            for w in (w for p in split_params(params) for w in re.findall(r"\w+", p) if w in carriers):
+                fed[w] = carriers[w]
+    return writers_taking(None), fed
+
+
+def statements_kept(texts):
+    """Names that stand for a write statement, by the file that keeps it: a constant of
+    a namespace or a class initialised with one, a function that returns one."""
+    found = {}
+    for f, (code, kept) in texts.items():
+        for stmt, scope, pos, opens in scopes(code):
+            if opens or scope not in ("namespace", "class"):
+                continue
+            m = re.search(r"\b(\w+)\s*(?:\[\s*\])?\s*(?:=|\{)\s*" + LITERAL, stmt)
+            if m and writes_in(kept[pos:pos + len(stmt)]):
+                found[m.group(1)] = f
+        for name, _, span in functions(code):
+            if span and re.match(r"\{\s*return\s+" + LITERAL, kept[span[0]:span[1]]) and writes_in(kept[span[0]:span[1]]):
+                found[name] = f
+    return found
+
+
+def defines_member(text, cls):
+    """Whether the text defines a member function of the class (not only calls one)."""
+    for m in re.finditer(r"(?<![\w:.>])" + re.escape(cls) + r"::~?\w+\s*\(", text):
+        depth, i = 0, m.end() - 1
+        while i < len(text):
+            if text[i] == "(":
+                depth += 1
+            elif text[i] == ")":
+                depth -= 1
+                if depth == 0:
+                    break
+            i += 1
+        rest = re.sub(r"^(\s|const\b|noexcept\b|override\b|final\b|&)*", "", text[i + 1:i + 200])
+        if rest.startswith(("{", "->")) or (rest.startswith(":") and not rest.startswith("::")):
+            return True
+    return False
+
+
+def window_file(text, windows):
+    """A file that defines a window class or members of one."""
+    for m in CLASS_RE.finditer(text):
+        if m.group(1) in windows:
+            return True
+    return any(defines_member(text, w) for w in windows if w in text)
+
+
+def is_kit(path):
+    return "/platform/" in "/" + path.replace(os.sep, "/")
+
+
+def layer(path):
+    """Which part of the platform a file is in: "db" (the data layer, which runs SQL for
+    everyone above it), "ui" (the window kit), another, or "" above the platform."""
+    m = re.search(r"(?:^|/)platform/(\w+)/", path.replace(os.sep, "/"))
+    return m.group(1) if m else ""
+
+
+def shows(code, widgets):
+    """Whether the code touches a widget or a message box. A static call of a widget
+    class (Class::function()) is no use of a widget; includes do not count."""
+    text = re.sub(r"(?m)^[ \t]*#.*$", "", code)
+    if re.search(r"\bQ?MessageBox\s*::", text):
+        return True
+    return any(w in widgets for w in re.findall(r"\b([A-Za-z_]\w*)\b(?!\s*::)", text))
+
+
+def line_of(text, pos):
+    return text.count("\n", 0, pos) + 1
+
+
+def check_writes(root, files):
+    # The windows are the program's own widget classes; the kit's widgets (the grid,
+    # the edits) are parts of windows, not windows.
+    kit_widgets = widget_classes([f for f in files if is_kit(f)]) - QT_WIDGETS
+    every_widget = widget_classes(files)
+    windows = every_widget - QT_WIDGETS - kit_widgets
+    texts = sources_of(files)
+    writers, fed = generic_writers(texts)
+    kept = statements_kept(texts)
+    # Members and variables of a struct that carries a table into a writer.
+    holders = set()
+    for code, _ in texts.values():
+        for t in fed:
+            holders |= set(re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*[;={]", code))
+    findings = []
+    for f in files:
+        rel = os.path.relpath(f, root) if os.path.isdir(root) else os.path.basename(f)
+        code, with_strings = texts[f]
+        if layer(f) == "db":
+            continue
+        if window_file(code, windows):
+            kind = "a window file"
+        elif layer(f) == "ui":
+            kind = "the window kit"
+        elif shows(code, every_widget):
+            kind = "a file that shows (an action)"
+        else:
+            continue
+        # Adjacent literals are one string to the compiler.
+        joined = re.sub(r'"\s*\)?\s*\n\s*(QStringLiteral\s*\(\s*)?"', "", with_strings)
+        for m in re.finditer(r'"((?:[^"\\\n]|\\.)*)"', joined):
+            literal = m.group(1)
+            if WRITE_SQL.search(literal) or WRITE_START.match(literal):
+                findings.append(f"{rel}:{line_of(joined, m.start())}: \"{literal.strip()[:70]}\" (a write statement in {kind})")
+        for m in RAW_CALLS.finditer(code):
+            findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(1)}( (SQL run or built in {kind})")
+        for m in re.finditer(r"\b(\w+)\s*\(", code):
+            if m.group(1) in writers:
+                findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(1)}( (a generic writer given a table in {kind})")
+        for name, home in kept.items():
+            if home == f:
+                continue
+            for m in re.finditer(r"(?<![\w.>:])" + re.escape(name) + r"\b", code):
+                findings.append(f"{rel}:{line_of(code, m.start())}: {name} (a write statement kept in "
+                                f"{os.path.basename(home)}, used in {kind})")
+        # Made with a table name ("CodeTable t{QStringLiteral(...)}", "{.table = ...}"),
+        # a table name put into one ("t.table = ..."), or a member holding one filled
+        # with braces ("f.table = {QStringLiteral(...), ...}").
+        fills = []
+        for t, members in fed.items():
+            fills.append(r"\b" + re.escape(t) + r"\b\s*(?:\w+\s*)?[({]\s*(?:\.\w+\s*=\s*)?" + LITERAL)
+            for var in set(re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*[;={(]", code)):
+                fills += [r"\b" + re.escape(var) + r"\s*\.\s*" + re.escape(m) + r"\s*=\s*" + LITERAL for m in members]
+        fills += [r"\.\s*" + re.escape(h) + r"\s*=\s*\{\s*" + LITERAL for h in holders]
+        for pattern in fills:
+            for m in re.finditer(pattern, code):
+                findings.append(f"{rel}:{line_of(code, m.start())}: {' '.join(m.group(0).split())}... "
+                                f"(a table name handed to a writer in {kind})")
+    return findings
+
+
+CHECKS = {"globals": check_globals, "writes": check_writes}
+
+
+def main(argv):
+    if len(argv) < 3 or argv[1] not in CHECKS:
+        print(__doc__)
+        return 2
+    check = CHECKS[argv[1]]
+    if argv[2] in ("--refuses", "--passes"):
+        folder = argv[3]
+        # Each file, or each folder (a small tree), is a case of its own.
+        cases = [os.path.join(folder, f) for f in sorted(os.listdir(folder))
+                 if f.endswith(SOURCE_EXT) or os.path.isdir(os.path.join(folder, f))]
+        if not cases:
+            print(f"no cases in {folder}")
+            return 1
+        wrong = []
+        for case in cases:
+            found = check(case, sources(case))
+            refused = bool(found)
+            print(f"{os.path.basename(case)}: {'refused' if refused else 'passed'}" + (f" ({found[0]})" if found else ""))
+            if refused != (argv[2] == "--refuses"):
+                wrong.append(os.path.basename(case))
+        if wrong:
+            print(("not refused: " if argv[2] == "--refuses" else "refused wrongly: ") + ", ".join(wrong))
+            return 1
+        return 0
+    root = argv[2]
+    files = [f for f in sources(root)]
+    findings = check(root, files)
+    for line in findings:
+        print(line)
+    if findings:
+        print({"globals": "Windows held by pointers with static storage instead of the opener (above)",
+               "writes": "Writes in window files (above): they belong in a record module of the subsystem"}[argv[1]])
+        return 1
+    print(f"{argv[1]}: {len(files)} files, none breaks the rule")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
