@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "accounts/DeductionSheet.h"
 #include "accounts/MonthCombos.h"
-#include "common/ExcelExport.h"
-#include "common/GridExcel.h"
+#include "export/ExcelExport.h"
+#include "export/GridExcel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"

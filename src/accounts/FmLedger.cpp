@@ -1,6 +1,6 @@
 #include "accounts/FmLedger.h"
 
-#include "common/DateSerialKey.h"
+#include "records/DateSerialKey.h"
 #include "dispatch/ClientNameWidth.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"

@@ -1,11 +1,11 @@
 #include "accounts/Ledger.h"
 
-#include "common/DateSerialKey.h"
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/ClientNameWidth.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "records/DateSerialKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;

@@ -1,7 +1,7 @@
 #include "accounts/OutstandingOutput.h"
 
-#include "common/ExcelExport.h"
-#include "common/GridExcel.h"
+#include "export/ExcelExport.h"
+#include "export/GridExcel.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"

@@ -1,11 +1,11 @@
 #include "dispatch/DispatchImport.h"
 
-#include "common/DateSerialKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "records/DateSerialKey.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "dispatch/FmMaeMonth.h"
 
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 #include "dispatch/FmPrMonth.h"
 #include "platform/os/Today.h"
 #include "platform/report/Layout.h"

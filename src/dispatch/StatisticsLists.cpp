@@ -1,8 +1,8 @@
 #include "dispatch/StatisticsLists.h"
 
 #include "dispatch/DispatchSheets.h"
-#include "common/ExcelExport.h"
-#include "common/GridExcel.h"
+#include "export/ExcelExport.h"
+#include "export/GridExcel.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/report/Layout.h"

@@ -1,7 +1,7 @@
 #include "dispatch/StatisticsSheets.h"
 
 #include "dispatch/TaxInvoice.h"
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 #include "platform/db/Query.h"
 #include "app/DM.h"
 

@@ -2,7 +2,7 @@
 
 #include "dispatch/CarMileRecord.h"
 #include "dispatch/Statement.h"
-#include "common/DateSerialKey.h"
+#include "records/DateSerialKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"

@@ -1,6 +1,6 @@
 #include "fleet/CostRecords.h"
 
-#include "common/RowWrites.h"
+#include "records/RowWrites.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"

@@ -1,6 +1,6 @@
 #include "fleet/FmBoHeomSt.h"
 
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 #include "fleet/InsuranceReports.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"

@@ -18,7 +18,7 @@
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/VehicleLookup.h"
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"

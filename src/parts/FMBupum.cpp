@@ -2,7 +2,7 @@
 
 #include "parts/PartLine.h"
 #include "parts/PartLines.h"
-#include "common/DateSerialKey.h"
+#include "records/DateSerialKey.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"

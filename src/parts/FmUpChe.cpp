@@ -1,7 +1,7 @@
 #include "parts/FmUpChe.h"
 
-#include "common/RegisterEntry.h"
-#include "common/RegisterRowActions.h"
+#include "entry/RegisterEntry.h"
+#include "entry/RegisterRowActions.h"
 #include "parts/SupplierRecords.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"

@@ -1,10 +1,10 @@
 #include "parts/RepairLink.h"
 
-#include "common/DateSerialKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "records/DateSerialKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;

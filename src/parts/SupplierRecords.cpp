@@ -1,8 +1,8 @@
 #include "parts/SupplierRecords.h"
 
-#include "common/KeyedRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "records/KeyedRows.h"
 
 namespace {
 

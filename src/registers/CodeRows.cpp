@@ -1,9 +1,9 @@
 #include "registers/CodeRows.h"
 
-#include "common/RowWrites.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "records/RowWrites.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "registers/CompanyRecords.h"
 
-#include "common/KeyedRows.h"
-#include "common/RowWrites.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "records/KeyedRows.h"
+#include "records/RowWrites.h"
 
 #include <QPair>
 

@@ -1,8 +1,8 @@
 #include "registers/FirmRecords.h"
 
-#include "common/KeyedRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "records/KeyedRows.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "registers/FirmRegister.h"
 
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EntryFields.h"
@@ -10,8 +10,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
-#include "common/RegisterEntry.h"
-#include "common/RegisterRowActions.h"
+#include "entry/RegisterEntry.h"
+#include "entry/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"

@@ -1,6 +1,6 @@
 #include "registers/FmAddConsul.h"
 
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"

@@ -1,6 +1,6 @@
 #include "registers/FmCarAdd.h"
 
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/db/Formats.h"
 #include "platform/os/FileNames.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/CompanyRecords.h"
-#include "common/RegisterRowActions.h"
+#include "entry/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
 #include "app/DM.h"

@@ -1,8 +1,8 @@
 #include "registers/VehicleRecords.h"
 
-#include "common/RowWrites.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "records/RowWrites.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "shared/EntryListWindow.h"
 
-#include "common/EntryTexts.h"
+#include "entry/EntryTexts.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"

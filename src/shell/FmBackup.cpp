@@ -10,7 +10,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
-#include "common/SchemaUpgrade.h"
+#include "upgrade/SchemaUpgrade.h"
 #include "shell/BackupPlan.h"
 #include "shell/DatabaseRestore.h"
 #include "shell/Startup.h"

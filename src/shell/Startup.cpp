@@ -8,7 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 #include "app/DM.h"
-#include "common/SchemaUpgrade.h"
+#include "upgrade/SchemaUpgrade.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"

@@ -1,8 +1,8 @@
 #include "AccountsFixture.h"
 
 #include "accounts/Ledger.h"
-#include "common/DateSerialKey.h"
 #include "platform/ui/MessageBox.h"
+#include "records/DateSerialKey.h"
 #include "support/Committed.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"

@@ -1,5 +1,5 @@
 #include "dispatch/TaxInvoice.h"
-#include "common/DateSerialKey.h"
+#include "records/DateSerialKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

@@ -5,9 +5,12 @@
            variable (extern, static, inline, plain, in an anonymous namespace), a
            static data member, a function's static local, thread_local or
            Q_GLOBAL_STATIC, whether its type names the window, an alias of it, or is
-           `auto` given one. The window opener (app/WindowOpen) keeps the one instance
-           of each window; a pointer elsewhere escapes its reuse rules and lets other
-           windows reach into it.
+           `auto` given one, or a struct or class that holds one as a member (at any
+           depth, in a container or not). The window opener (app/WindowOpen) keeps the
+           one instance of each window; a pointer elsewhere escapes its reuse rules and
+           lets other windows reach into it. The kit's registries of the widgets that
+           ask for its services (table watches, reconnects) are named below: guarded
+           pointers a widget enters itself into, that reach no window's members.
   writes   No file that shows something writes: a window, a shared action that asks
            and shows (anything that touches a widget or a message box) and the window
            kit (platform/ui) hold no write statement (INSERT, UPDATE ... SET, DELETE,
@@ -39,8 +42,10 @@ QT_WIDGETS = {
     "QMessageBox", "QFileDialog", "QStatusBar", "QMenuBar", "QTabBar", "QSpinBox", "QAbstractButton",
 }
 
-# The opener itself holds the windows, by design.
-ALLOWED_GLOBALS = {("app/WindowOpen.cpp", "kept")}
+# The opener itself holds the windows, by design; the kit's table watches keep the
+# watches and the widgets that asked to be told of a reconnect, each a guarded pointer
+# that the widget enters and its end removes.
+ALLOWED_GLOBALS = {("app/WindowOpen.cpp", "kept"), ("platform/ui/TableWatch.cpp", "all")}
 
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc")
 
@@ -208,6 +213,28 @@ def window_aliases(text, widgets):
     return found
 
 
+ANY_CLASS_RE = re.compile(r"\b(?:class|struct|union)\s+(?:[A-Z_]+_EXPORT\s+)?(\w+)(?:\s+final)?\s*(?::\s*[^{;()]*)?\{")
+
+
+def window_holders(text, widgets):
+    """Classes and structs of the text that hold a window among their data members: a
+    static of one holds the window as surely as a static pointer does."""
+    found = set()
+    for m in ANY_CLASS_RE.finditer(text):
+        if m.group(1) in widgets:
+            continue
+        start = m.end() - 1
+        body = text[start + 1:balanced(text, start, "{", "}") - 1]
+        for stmt, scope, _, opens in scopes(body):
+            if scope != "namespace" or (opens and ("(" in stmt or not re.search(r"[\w>\*&\]]\s*$", stmt))):
+                continue
+            decl = variable_declaration(stmt)
+            if decl and not re.search(r"\bstatic\b", decl[0]) and mentions(decl[1], widgets):
+                found.add(m.group(1))
+                break
+    return found
+
+
 def without_attributes(text):
     """[[nodiscard]], [[maybe_unused]] and the like blanked (line breaks kept)."""
     return re.sub(r"\[\[.*?\]\]", lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.S)
@@ -220,10 +247,14 @@ def check_globals(root, files):
         raw = open(f, encoding="utf-8", errors="replace").read()
         # Preprocessor lines are no statements; blanked, so that line numbers hold.
         texts[f] = without_attributes(re.sub(r"(?m)^[ \t]*#.*$", "", strip_comments(raw, keep_strings=False)))
-    # An alias of a window stands for it, wherever it is declared.
+    # An alias of a window, and a struct that holds one, stand for it, wherever they
+    # are declared; a holder of a holder too.
     grown = True
     while grown:
-        more = set().union(*(window_aliases(t, widgets) for t in texts.values())) - widgets if texts else set()
+        more = set()
+        for t in texts.values():
+            more |= window_aliases(t, widgets) | window_holders(t, widgets)
+        more -= widgets
         grown = bool(more)
         widgets |= more
     findings = []

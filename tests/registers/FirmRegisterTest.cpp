@@ -1,6 +1,6 @@
 #include "RegisterKit.h"
 
-#include "common/DateSerialKey.h"
+#include "records/DateSerialKey.h"
 #include "platform/db/Query.h"
 #include "platform/os/Today.h"
 #include "platform/sheet/SheetOpener.h"

@@ -19,7 +19,7 @@
 #include "support/TempDb.h"
 #include "support/TestServer.h"
 #include "platform/db/Schema.h"
-#include "common/SchemaUpgrade.h"
+#include "upgrade/SchemaUpgrade.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "shell/Startup.h"
 #include "support/TestServer.h"
 #include "support/AppFixture.h"
-#include "common/SchemaUpgrade.h"
+#include "upgrade/SchemaUpgrade.h"
 #include "support/Opened.h"
 #include "support/Typing.h"
 

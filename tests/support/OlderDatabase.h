@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/SchemaUpgrade.h"
 #include "platform/db/Connection.h"
+#include "upgrade/SchemaUpgrade.h"
 
 #include <QString>
 

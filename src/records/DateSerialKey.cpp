@@ -1,4 +1,4 @@
-#include "common/DateSerialKey.h"
+#include "records/DateSerialKey.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "common/KeyedRows.h"
+#include "records/KeyedRows.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "common/GridExcel.h"
+#include "export/GridExcel.h"
 
 #include "platform/ui/DataGrid.h"
 

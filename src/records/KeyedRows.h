@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/RowWrites.h"
 #include "platform/db/RowVersion.h"
+#include "records/RowWrites.h"
 
 #include <QString>
 

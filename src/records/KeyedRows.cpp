@@ -1,8 +1,8 @@
-#include "common/KeyedRows.h"
+#include "records/KeyedRows.h"
 
-#include "common/DateSerialKey.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Today.h"
+#include "records/DateSerialKey.h"
 
 QString AddKeyedRow(qz::db::Connection &conn, const KeyedTable &t, const ColumnValues &values) {
     qz::db::RequireTransaction(conn, "AddKeyedRow");

@@ -1,4 +1,4 @@
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"

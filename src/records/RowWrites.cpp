@@ -1,4 +1,4 @@
-#include "common/RowWrites.h"
+#include "records/RowWrites.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

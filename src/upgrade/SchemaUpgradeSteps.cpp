@@ -7,8 +7,8 @@
 // can be filled only by a later step, and rows changed in a step cannot be checked
 // by a NOT NULL set in the same one.
 
-#include "common/DateSerialKey.h"
-#include "common/SchemaUpgrade.h"
+#include "records/DateSerialKey.h"
+#include "upgrade/SchemaUpgrade.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"

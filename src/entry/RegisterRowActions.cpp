@@ -1,4 +1,4 @@
-#include "common/RegisterRowActions.h"
+#include "entry/RegisterRowActions.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"

@@ -1,4 +1,4 @@
-#include "common/ExcelExport.h"
+#include "export/ExcelExport.h"
 #include "platform/db/Query.h"
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/MessageBox.h"

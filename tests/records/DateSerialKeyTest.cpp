@@ -1,7 +1,7 @@
-#include "common/DateSerialKey.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "records/DateSerialKey.h"
 #include "support/Committed.h"
 #include "support/TempDb.h"
 #include "support/TestServer.h"

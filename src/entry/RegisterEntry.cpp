@@ -1,4 +1,4 @@
-#include "common/RegisterEntry.h"
+#include "entry/RegisterEntry.h"
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EntryFields.h"

@@ -1,12 +1,12 @@
-#include "common/DateSerialKey.h"
-#include "common/SchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "records/DateSerialKey.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
 #include "support/TestServer.h"
+#include "upgrade/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QRegularExpression>

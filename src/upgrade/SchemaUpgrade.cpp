@@ -1,4 +1,4 @@
-#include "common/SchemaUpgrade.h"
+#include "upgrade/SchemaUpgrade.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
