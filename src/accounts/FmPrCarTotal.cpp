@@ -9,22 +9,21 @@ using namespace qz::report;
 namespace {
 
 // Millimetres from the left margin; 267 between the margins of A4 landscape.
-const QList<double> kRules{0, 89, 178, 267};
+const QList<double> kTotalRules{0, 89, 178, 267};
 constexpr double kWidth = 267;
-constexpr double kHeaderHeight = 38;
+constexpr double kTotalHeaderHeight = 38;
 constexpr double kLineHeight = 9;
 constexpr double kSummaryHeight = 30;
 constexpr double kFooterHeight = 14;
 const Pen kThick{0.8};
-const Pen kThin{0.3};
+const Pen kTotalThin{0.3};
 const QColor kLightGrey(224, 224, 224);
 const QColor kGrey(200, 200, 200);
 
 QFont batang(double points, bool bold = false) { return reportFont(QStringLiteral("바탕체"), points, bold); }
-QFont gulim(double points, bool bold = false) { return reportFont(QStringLiteral("굴림"), points, bold); }
 
-QRectF cell(int column, double y, double height) {
-    return QRectF(kRules[column], y, kRules[column + 1] - kRules[column], height);
+QRectF totalCell(int column, double y, double height) {
+    return QRectF(kTotalRules[column], y, kTotalRules[column + 1] - kTotalRules[column], height);
 }
 
 } // namespace
@@ -32,17 +31,17 @@ QRectF cell(int column, double y, double height) {
 TFmPrCarTotal::TFmPrCarTotal(const DeductionStatement &statement, RowSource &rows, bool forPrint) {
     QuickRep1.setTitle(QStringLiteral("수입 지출 현황"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(15, 12, 15, 12)));
-    QuickRep1.setDefaultFont(gulim(11));
+    QuickRep1.setDefaultFont(gulimFont(11));
 
-    Band &header = QuickRep1.pageHeader().setHeight(kHeaderHeight);
-    header.addBox(QRectF(0, 0, kWidth, 12), kThin, kLightGrey).setName(QStringLiteral("QrTitleBar"));
+    Band &header = QuickRep1.pageHeader().setHeight(kTotalHeaderHeight);
+    header.addBox(QRectF(0, 0, kWidth, 12), kTotalThin, kLightGrey).setName(QStringLiteral("QrTitleBar"));
     QrLbTitle = &header.addText(QRectF(0, 0, kWidth, 12), statement.title())
                      .setName(QStringLiteral("QrLbTitle"))
                      .setFont(batang(18, true))
                      .setAlignment(Qt::AlignCenter);
     const QString workSpot = forPrint ? statement.workSpot : u'(' + statement.workSpot + u')';
     QrLbWorkSpot = &header.addText(QRectF(0, 15, 120, 7), workSpot).setName(QStringLiteral("QrLbWorkSpot"));
-    QFont underlined = gulim(12, true);
+    QFont underlined = gulimFont(12, true);
     underlined.setUnderline(true);
     const QString carTitle = (forPrint ? QStringLiteral("차량번호:        ") : QStringLiteral("차량번호:    "))
                              + statement.carNo + u'(' + statement.boss + u')';
@@ -52,51 +51,51 @@ TFmPrCarTotal::TFmPrCarTotal(const DeductionStatement &statement, RowSource &row
                      .setAlignment(Qt::AlignRight | Qt::AlignVCenter)
                      .setShrinkToFit(true);
     header.addHLine(24, 0, kWidth, Pen{1.2});
-    header.addGrid(kRules, {28, kHeaderHeight}, kThin);
+    header.addGrid(kTotalRules, {28, kTotalHeaderHeight}, kTotalThin);
     const QString heads[] = {QStringLiteral("적 요"), QStringLiteral("지급액"), QStringLiteral("공제액")};
     for (int c = 0; c < 3; ++c)
-        header.addText(cell(c, 28, kHeaderHeight - 28), heads[c])
+        header.addText(totalCell(c, 28, kTotalHeaderHeight - 28), heads[c])
             .setName(QStringLiteral("QrHead%1").arg(c + 1))
-            .setFont(gulim(12, true))
+            .setFont(gulimFont(12, true))
             .setAlignment(Qt::AlignCenter);
 
     // A line; past the last one it prints as an empty ruled box.
     Band &detail = QuickRep1.detail().setHeight(kLineHeight);
-    detail.addField(cell(0, 0, kLineHeight), QStringLiteral("JEOGYO"))
+    detail.addField(totalCell(0, 0, kLineHeight), QStringLiteral("JEOGYO"))
         .setName(QStringLiteral("QrDbJeogyo"))
         .setAlignment(Qt::AlignCenter)
         .setShrinkToFit(true)
         .setPrintOnFill(false);
-    detail.addField(cell(1, 0, kLineHeight), QStringLiteral("PAYHAP"), QStringLiteral("#,0.##"))
+    detail.addField(totalCell(1, 0, kLineHeight), QStringLiteral("PAYHAP"), QStringLiteral("#,0.##"))
         .setName(QStringLiteral("QrDbPayHap"))
         .setAlignment(Qt::AlignCenter)
         .setPrintOnFill(false);
-    detail.addField(cell(2, 0, kLineHeight), QStringLiteral("GONGJAEHAP"), QStringLiteral("#,0"))
+    detail.addField(totalCell(2, 0, kLineHeight), QStringLiteral("GONGJAEHAP"), QStringLiteral("#,0"))
         .setName(QStringLiteral("QrDbGongJaeHap"))
         .setAlignment(Qt::AlignCenter)
         .setPrintOnFill(false);
-    detail.addGrid(kRules, {0, kLineHeight}, kThin);
+    detail.addGrid(kTotalRules, {0, kLineHeight}, kTotalThin);
 
     // The totals at the foot of the last page.
     Band &summary = QuickRep1.summary().setHeight(kSummaryHeight);
-    summary.addGrid(kRules, {0, kLineHeight}, kThick);
-    summary.addText(cell(0, 0, kLineHeight), QStringLiteral("합계")).setName(QStringLiteral("QrLbSum"))
-        .setFont(gulim(12, true))
+    summary.addGrid(kTotalRules, {0, kLineHeight}, kThick);
+    summary.addText(totalCell(0, 0, kLineHeight), QStringLiteral("합계")).setName(QStringLiteral("QrLbSum"))
+        .setFont(gulimFont(12, true))
         .setAlignment(Qt::AlignCenter);
-    QrLbPayHap = &summary.addText(cell(1, 0, kLineHeight), qz::db::formatWon(statement.paidTotal))
+    QrLbPayHap = &summary.addText(totalCell(1, 0, kLineHeight), qz::db::formatWon(statement.paidTotal))
                       .setName(QStringLiteral("QrLbPayHap"))
                       .setAlignment(Qt::AlignCenter);
-    QrLbGongJaeHap = &summary.addText(cell(2, 0, kLineHeight), qz::db::formatWon(statement.deductedTotal))
+    QrLbGongJaeHap = &summary.addText(totalCell(2, 0, kLineHeight), qz::db::formatWon(statement.deductedTotal))
                           .setName(QStringLiteral("QrLbGongJaeHap"))
                           .setAlignment(Qt::AlignCenter);
     summary.addBox(QRectF(0, kLineHeight, kWidth, kLineHeight), kThick, kGrey).setName(QStringLiteral("QrChaBar"));
-    summary.addText(cell(0, kLineHeight, kLineHeight), QStringLiteral("지급액")).setName(QStringLiteral("QrLbCha"))
-        .setFont(gulim(12, true))
+    summary.addText(totalCell(0, kLineHeight, kLineHeight), QStringLiteral("지급액")).setName(QStringLiteral("QrLbCha"))
+        .setFont(gulimFont(12, true))
         .setAlignment(Qt::AlignCenter);
-    QrLbChaHap = &summary.addText(QRectF(kRules[1], kLineHeight, kRules[3] - kRules[1], kLineHeight),
+    QrLbChaHap = &summary.addText(QRectF(kTotalRules[1], kLineHeight, kTotalRules[3] - kTotalRules[1], kLineHeight),
                                   qz::db::formatWon(statement.difference()))
                       .setName(QStringLiteral("QrLbChaHap"))
-                      .setFont(gulim(12, true))
+                      .setFont(gulimFont(12, true))
                       .setAlignment(Qt::AlignCenter);
     summary.addPageNumber(QRectF(kWidth - 30, 2 * kLineHeight + 3, 30, 6)).setName(QStringLiteral("QrPageNo2"))
         .setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -26,7 +26,6 @@ QRectF amountRect(int column, double height) {
     return QRectF(left, 0, right[column] - left, height);
 }
 
-QFont gulim(double points, bool bold = false) { return reportFont(QStringLiteral("굴림"), points, bold); }
 
 } // namespace
 
@@ -61,19 +60,19 @@ TFmPrOutstanding::TFmPrOutstanding(const OutstandingReportForm &form, RowSource 
     : m_form(form) {
     QuickRep1.setTitle(QStringLiteral("수입 지출 현황"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(25, 15, 25, 20)));
-    QuickRep1.setDefaultFont(gulim(9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const double width = kRules.last();
 
     Band &header = QuickRep1.pageHeader().setHeight(kHeaderHeight);
-    header.addText(QRectF(0, 9.5, width, 8), form.title).setName(QStringLiteral("QrLbTitle")).setFont(gulim(18, true))
+    header.addText(QRectF(0, 9.5, width, 8), form.title).setName(QStringLiteral("QrLbTitle")).setFont(gulimFont(18, true))
         .setAlignment(Qt::AlignCenter);
     QrLbGiGan = &header.addText(QRectF(3.4, 20.9, 120, 4.5), periodLabel).setName(QStringLiteral("QrLbGiGan"))
-                     .setFont(gulim(10));
+                     .setFont(gulimFont(10));
     header.addGrid(kRules, {25.9, 34.4}, kHeavy);
     for (int c = 0; c < 4; ++c)
         header.addText(QRectF(kRules[c], 25.9, kRules[c + 1] - kRules[c], 34.4 - 25.9), form.columnTitles.value(c))
             .setName(QStringLiteral("QrTitle%1").arg(c + 1))
-            .setFont(gulim(11))
+            .setFont(gulimFont(11))
             .setAlignment(Qt::AlignCenter);
 
     // A row; past the last one the band prints as an empty ruled row.

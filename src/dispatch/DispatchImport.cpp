@@ -36,7 +36,7 @@ const QString kMemo = QStringLiteral("메모");
 
 // A text column of the dispatch row: its title, how the cell is taken, the
 // sheet's limit and its message, and the column it goes to.
-struct TextColumn {
+struct ImportTextColumn {
     const QString *title;
     bool keepInnerBlanks;
     int limit;                 // bytes of the value as taken
@@ -47,7 +47,7 @@ struct TextColumn {
 };
 
 // In the order the sheet's rows are checked (the client name comes first, on its own).
-const TextColumn kTextColumns[] = {
+const ImportTextColumn kImportTextColumns[] = {
     {&kTon, false, 30, u"톤수는 한글 15자(영문30자)까지만 입력할 수 있습니다.\r\r", u"째줄의 톤수를 바르게 입력하세요", "TON",
      &CarMileRow::Ton},
     {&kJobTime, false, 30, u"작업시간은 한글 15자(문자30자)까지만 입력할 수 있습니다.\r\r", u"째줄의 작업시간을 바르게 입력하세요",
@@ -87,7 +87,7 @@ QString titleOfFailedColumn(const QString &engineText) {
     static const QRegularExpression named(QStringLiteral("\"CARMILE\"\\.\"([A-Z0-9_$]+)\""),
                                           QRegularExpression::CaseInsensitiveOption);
     const QString column = named.match(engineText).captured(1).toUpper();
-    for (const TextColumn &c : kTextColumns)
+    for (const ImportTextColumn &c : kImportTextColumns)
         if (column == QLatin1String(c.column)) return *c.title;
     const std::pair<const char *, const QString *> others[] = {
         {"STARTDAY", &kDay},      {"ENTERNAME", &kClient}, {"CUSTCODE", &kClient}, {"REQKEUM", &kBilled},
@@ -224,10 +224,10 @@ QString DispatchImport::check(const qz::sheet::SheetTable &sheet, const Dispatch
         return qz::db::Schema::columnBytes(conn, QString::fromLatin1(table), QString::fromLatin1(column));
     };
     const int clientWidth = std::min(width("CARMILE", "ENTERNAME"), width("BUSINESS", "CARNO"));
-    int widths[std::size(kTextColumns)];
-    for (size_t i = 0; i < std::size(kTextColumns); ++i) {
-        widths[i] = width("CARMILE", kTextColumns[i].column);
-        if (kTextColumns[i].column == std::string_view("CARNO")) widths[i] = std::min(widths[i], width("CAR", "CARNO"));
+    int widths[std::size(kImportTextColumns)];
+    for (size_t i = 0; i < std::size(kImportTextColumns); ++i) {
+        widths[i] = width("CARMILE", kImportTextColumns[i].column);
+        if (kImportTextColumns[i].column == std::string_view("CARNO")) widths[i] = std::min(widths[i], width("CAR", "CARNO"));
     }
     loadRegisters(conn);
 
@@ -264,8 +264,8 @@ QString DispatchImport::check(const qz::sheet::SheetTable &sheet, const Dispatch
         }
         m.EnterName = storedClient;
 
-        for (size_t i = 0; i < std::size(kTextColumns); ++i) {
-            const TextColumn &col = kTextColumns[i];
+        for (size_t i = 0; i < std::size(kImportTextColumns); ++i) {
+            const ImportTextColumn &col = kImportTextColumns[i];
             const QString raw = cell(r, *col.title);
             QString taken = col.keepInnerBlanks ? raw.trimmed() : WithoutBlanks(raw.trimmed());
             if (const auto bad = unwritable(taken)) return unwritableText(n, *col.title, *bad);

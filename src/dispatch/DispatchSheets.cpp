@@ -23,7 +23,6 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr double kInset = 0.8;
 
-QFont gulim(double points, bool bold = false) { return reportFont(QStringLiteral("굴림"), points, bold); }
 
 QList<double> edgesOf(std::span<const SheetColumn> columns) {
     QList<double> xs{0};
@@ -49,7 +48,7 @@ QList<Text *> addHeadings(Band &band, std::span<const SheetColumn> columns, doub
     QList<Text *> titles;
     for (int i = 0; i < int(columns.size()); ++i)
         titles << &band.addText(cellRect(xs, i, top, height), QString::fromUtf16(columns[size_t(i)].title))
-                       .setFont(gulim(9, true))
+                       .setFont(gulimFont(9, true))
                        .setAlignment(kCentre);
     return titles;
 }
@@ -82,8 +81,8 @@ Text &addSum(Band &band, std::span<const SheetColumn> columns, const char16_t *f
 
 // The page number in the middle and the firm's name at the right, as every sheet ends its pages.
 void addPageAndFirm(Band &band, double top, double width, QList<Text *> &firmNames) {
-    band.addPageNumber(QRectF(0, top, width, 5), QStringLiteral("- %1 -")).setName(QStringLiteral("PageNo")).setFont(gulim(9)).setAlignment(kCentre);
-    firmNames << &band.addText(QRectF(width - 90, top, 90, 5)).setName(QStringLiteral("QrLbUser")).setFont(gulim(9)).setAlignment(kRight);
+    band.addPageNumber(QRectF(0, top, width, 5), QStringLiteral("- %1 -")).setName(QStringLiteral("PageNo")).setFont(gulimFont(9)).setAlignment(kCentre);
+    firmNames << &band.addText(QRectF(width - 90, top, 90, 5)).setName(QStringLiteral("QrLbUser")).setFont(gulimFont(9)).setAlignment(kRight);
 }
 
 void fillFirmName(const QList<Text *> &labels) {
@@ -147,26 +146,26 @@ const SheetColumn kSongKeumColumns[] = {
 TFmPrCarPrev::TFmPrCarPrev(RowSource &rows) {
     QuickRep1.setTitle(QStringLiteral("배차 현황"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(22, 10, 10, 10)));
-    QuickRep1.setDefaultFont(gulim(8));
+    QuickRep1.setDefaultFont(gulimFont(8));
     const double width = QuickRep1.page().bodyWidth();
     const std::span<const SheetColumn> columns(kPrevColumns);
     const QList<double> xs = edgesOf(columns);
 
     Band &header = QuickRep1.pageHeader().setHeight(25);
-    TitleLB = &header.addText(QRectF(0, 0, width, 10)).setName(QStringLiteral("TitleLB")).setFont(gulim(16, true)).setAlignment(kCentre);
-    QrLbGiGan = &header.addText(QRectF(0, 11, 120, 5), QStringLiteral("기간 :")).setName(QStringLiteral("QrLbGiGan")).setFont(gulim(9));
-    QrLbCar = &header.addText(QRectF(width - 80, 11, 80, 5), QStringLiteral("차량")).setName(QStringLiteral("QrLbCar")).setFont(gulim(9)).setAlignment(kRight);
+    TitleLB = &header.addText(QRectF(0, 0, width, 10)).setName(QStringLiteral("TitleLB")).setFont(gulimFont(16, true)).setAlignment(kCentre);
+    QrLbGiGan = &header.addText(QRectF(0, 11, 120, 5), QStringLiteral("기간 :")).setName(QStringLiteral("QrLbGiGan")).setFont(gulimFont(9));
+    QrLbCar = &header.addText(QRectF(width - 80, 11, 80, 5), QStringLiteral("차량")).setName(QStringLiteral("QrLbCar")).setFont(gulimFont(9)).setAlignment(kRight);
     QRLabel13 = &addHeadings(header, columns, 18, 7).first()->setName(QStringLiteral("QRLabel13"));
 
     addRow(QuickRep1.detail().setHeight(kPrevRow), columns, kPrevRow);
     m_dateField = QuickRep1.text(u"StartDay");
 
     Band &summary = QuickRep1.summary().setHeight(kPrevRow + 8);
-    summary.addText(cellRect(xs, 0, 0, kPrevRow), QStringLiteral("계")).setName(QStringLiteral("SumLabel")).setFont(gulim(9, true)).setAlignment(kCentre);
+    summary.addText(cellRect(xs, 0, 0, kPrevRow), QStringLiteral("계")).setName(QStringLiteral("SumLabel")).setFont(gulimFont(9, true)).setAlignment(kCentre);
     summary.addText(cellRect(xs, 1, 0, kPrevRow))
         .setCount()
         .setName(QStringLiteral("RowCount"))
-        .setFont(gulim(9, true))
+        .setFont(gulimFont(9, true))
         .onPrint([](QString &text) { text += QStringLiteral("건"); });
     addSum(summary, columns, u"ReqKeum", u"#,0", 0, kPrevRow, QStringLiteral("SumReqKeum"));
     addSum(summary, columns, u"VatKeum", u"#,0", 0, kPrevRow, QStringLiteral("SumVatKeum"));
@@ -204,14 +203,14 @@ QString TFmPrCarJobSpot::SiteOf(const RowSource &rows) {
 TFmPrCarJobSpot::TFmPrCarJobSpot(RowSource &rows) {
     QuickRep1.setTitle(QStringLiteral("거래처 현장별 출력"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(22, 8, 8, 10)));
-    QuickRep1.setDefaultFont(gulim(9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const double width = QuickRep1.page().bodyWidth();
     const std::span<const SheetColumn> columns(kJobSpotColumns);
     const QList<double> xs = edgesOf(columns);
 
     Band &header = QuickRep1.pageHeader().setHeight(27);
-    header.addText(QRectF(0, 0, width, 10), QStringLiteral("배차 현장별 출력")).setName(QStringLiteral("TitleLB")).setFont(gulim(16, true)).setAlignment(kCentre);
-    QrLbGiGan = &header.addText(QRectF(0, 12, 120, 6)).setName(QStringLiteral("QrLbGiGan")).setFont(gulim(10, true));
+    header.addText(QRectF(0, 0, width, 10), QStringLiteral("배차 현장별 출력")).setName(QStringLiteral("TitleLB")).setFont(gulimFont(16, true)).setAlignment(kCentre);
+    QrLbGiGan = &header.addText(QRectF(0, 12, 120, 6)).setName(QStringLiteral("QrLbGiGan")).setFont(gulimFont(10, true));
     QrLbCar = &header.addText(QRectF(width - 60, 12, 60, 6), QStringLiteral("차량")).setName(QStringLiteral("QrLbCar")).setAlignment(kRight);
     QrLbCar->setVisible(false);
     addHeadings(header, columns, 19, 7);
@@ -220,10 +219,10 @@ TFmPrCarJobSpot::TFmPrCarJobSpot(RowSource &rows) {
 
     const auto totals = [&](Band &band, const QString &caption, const QString &prefix) {
         band.addHLine(0, 0, xs.last(), Pen{0.3});
-        band.addText(QRectF(0, 0, xs[4] - kInset, kJobSpotRow), caption).setName(prefix + QStringLiteral("Label")).setFont(gulim(9, true)).setAlignment(kCentre);
-        addSum(band, columns, u"ReqKeum", u"#,0", 0, kJobSpotRow, prefix + QStringLiteral("ReqKeum")).setFont(gulim(9, true));
-        addSum(band, columns, u"SuKeum", u"#,0", 0, kJobSpotRow, prefix + QStringLiteral("SuKeum")).setFont(gulim(9, true));
-        addSum(band, columns, u"MisuKeum", u"#,0.#", 0, kJobSpotRow, prefix + QStringLiteral("MisuKeum")).setFont(gulim(9, true));
+        band.addText(QRectF(0, 0, xs[4] - kInset, kJobSpotRow), caption).setName(prefix + QStringLiteral("Label")).setFont(gulimFont(9, true)).setAlignment(kCentre);
+        addSum(band, columns, u"ReqKeum", u"#,0", 0, kJobSpotRow, prefix + QStringLiteral("ReqKeum")).setFont(gulimFont(9, true));
+        addSum(band, columns, u"SuKeum", u"#,0", 0, kJobSpotRow, prefix + QStringLiteral("SuKeum")).setFont(gulimFont(9, true));
+        addSum(band, columns, u"MisuKeum", u"#,0.#", 0, kJobSpotRow, prefix + QStringLiteral("MisuKeum")).setFont(gulimFont(9, true));
         band.addHLine(kJobSpotRow, 0, xs.last(), Pen{0.3});
     };
     // Each site's rows are followed by its subtotal, with no heading line before them.
@@ -248,13 +247,13 @@ void TFmPrCarJobSpot::QuickRep1BeforePrint() { fillFirmName(m_firmNames); }
 TFmPrCarSongKeum::TFmPrCarSongKeum(RowSource &rows) {
     QuickRep1.setTitle(QStringLiteral("일일 송금 내역서"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
-    QuickRep1.setDefaultFont(gulim(9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const double width = QuickRep1.page().bodyWidth();
     const std::span<const SheetColumn> columns(kSongKeumColumns);
     const QList<double> xs = edgesOf(columns);
 
     Band &header = QuickRep1.pageHeader().setHeight(36);
-    header.addText(QRectF(0, 6, 150, 12), QStringLiteral("일일 송금 내역서")).setName(QStringLiteral("TitleLB")).setFont(gulim(18, true)).setAlignment(kCentre);
+    header.addText(QRectF(0, 6, 150, 12), QStringLiteral("일일 송금 내역서")).setName(QStringLiteral("TitleLB")).setFont(gulimFont(18, true)).setAlignment(kCentre);
     // The approval boxes: a caption over an empty box for each signature.
     const QString approvals[] = {QStringLiteral("담당"), QStringLiteral("대리"), QStringLiteral("과장"), QStringLiteral("차장"),
                                  QStringLiteral("부장"), QStringLiteral("이사"), QStringLiteral("사장")};
@@ -264,7 +263,7 @@ TFmPrCarSongKeum::TFmPrCarSongKeum(RowSource &rows) {
     for (int i = 0; i <= int(std::size(approvals)); ++i) boxXs << left + i * box;
     header.addGrid(boxXs, {0, 5, 22});
     for (int i = 0; i < int(std::size(approvals)); ++i)
-        header.addText(QRectF(boxXs[i], 0, box, 5), approvals[i]).setFont(gulim(8)).setAlignment(kCentre);
+        header.addText(QRectF(boxXs[i], 0, box, 5), approvals[i]).setFont(gulimFont(8)).setAlignment(kCentre);
     addHeadings(header, columns, 27, 7);
 
     Band &detail = QuickRep1.detail().setHeight(6);
@@ -274,8 +273,8 @@ TFmPrCarSongKeum::TFmPrCarSongKeum(RowSource &rows) {
     detail.addHLine(6, xs[xs.size() - 2], xs.last(), Pen{0.1});
 
     Band &summary = QuickRep1.summary().setHeight(14);
-    summary.addText(cellRect(xs, 0, 0, 6), QStringLiteral("계")).setName(QStringLiteral("SumLabel")).setFont(gulim(9, true)).setAlignment(kCentre);
-    addSum(summary, columns, u"PayKeum", u"#,0.#", 0, 6, QStringLiteral("SumPayKeum")).setFont(gulim(9, true));
+    summary.addText(cellRect(xs, 0, 0, 6), QStringLiteral("계")).setName(QStringLiteral("SumLabel")).setFont(gulimFont(9, true)).setAlignment(kCentre);
+    addSum(summary, columns, u"PayKeum", u"#,0.#", 0, 6, QStringLiteral("SumPayKeum")).setFont(gulimFont(9, true));
     summary.addHLine(6, 0, xs.last(), Pen{0.4});
     addPageAndFirm(summary, 8, width, m_firmNames);
     addPageAndFirm(QuickRep1.pageFooter().setHeight(7), 1, width, m_firmNames);

@@ -16,7 +16,6 @@ const Qt::Alignment alignCentre = Qt::AlignCenter;
 // Data items (the letters of the form's labels), in the order they are made.
 const char *const kDataLetters = "ABCDEFGHKLMN";
 
-QFont caption(double points, bool bold = false) { return reportFont(QStringLiteral("굴림"), points, bold); }
 QFont names() { return reportFont(QStringLiteral("굴림"), 9); }
 QFont digits(double points = 10) { return reportFont(QStringLiteral("돋움체"), points, true); }
 QFont payment() { return reportFont(QStringLiteral("돋움"), 9); }
@@ -81,26 +80,26 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     band.addBox(c.at(0, 0, W, kCopyHeight), c.heavy());
 
     // ---- title and book number ----
-    c.text(2, 1, 82, 12, QStringLiteral("세 금 계 산 서"), caption(20, true));
-    c.text(84, 1, 4, 12, QStringLiteral("("), caption(18));
+    c.text(2, 1, 82, 12, QStringLiteral("세 금 계 산 서"), gulimFont(20, true));
+    c.text(84, 1, 4, 12, QStringLiteral("("), gulimFont(18));
     c.text(88, 2, 26, 10, copyIndex == 0 ? QStringLiteral("공  급  자\n보  관  용") : QStringLiteral("공급받는자\n보  관  용"),
-           caption(8));
-    c.text(114, 1, 4, 12, QStringLiteral(")"), caption(18));
+           gulimFont(8));
+    c.text(114, 1, 4, 12, QStringLiteral(")"), gulimFont(18));
     c.v(118, 0, 14);
     c.h(7, 118, W);
     c.v(136, 0, 14);
-    c.text(118, 0, 18, 7, QStringLiteral("책 번 호"), caption(7.5));
-    c.text(118, 7, 18, 7, QStringLiteral("일련번호"), caption(7.5));
+    c.text(118, 0, 18, 7, QStringLiteral("책 번 호"), gulimFont(7.5));
+    c.text(118, 7, 18, 7, QStringLiteral("일련번호"), gulimFont(7.5));
     c.data(QStringLiteral("A1"), 136, 0, 18, 7, digits(), alignRight);
-    c.text(154, 0, 7, 7, QStringLiteral("권"), caption(7.5));
+    c.text(154, 0, 7, 7, QStringLiteral("권"), gulimFont(7.5));
     c.data(QStringLiteral("A2"), 161, 0, 18, 7, digits(), alignRight);
-    c.text(179, 0, 7, 7, QStringLiteral("호"), caption(7.5));
+    c.text(179, 0, 7, 7, QStringLiteral("호"), gulimFont(7.5));
     for (double x : {154.0, 161.0, 179.0}) c.v(x, 0, 7);
     const double serial = (W - 136) / 8;
     for (int i = 1; i < 8; ++i) c.v(136 + i * serial, 7, 14);
     int b = 1;
     for (int i = 0; i < 8; ++i) {
-        if (i == 2) c.text(136 + i * serial, 7, serial, 7, QStringLiteral("ㅡ"), caption(7));
+        if (i == 2) c.text(136 + i * serial, 7, serial, 7, QStringLiteral("ㅡ"), gulimFont(7));
         else c.data(QStringLiteral("B%1").arg(b++), 136 + i * serial, 7, serial, 7, digits(), alignCentre);
     }
     c.h(14, 0, W, true);
@@ -111,19 +110,19 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         const bool supplier = side == 0;
         c.v(x0 + 7, 14, 50);
         c.v(x0 + 21, 14, 50);
-        c.text(x0, 14, 7, 36, supplier ? QStringLiteral("공\n\n급\n\n자") : QStringLiteral("공\n급\n받\n는\n자"), caption(8));
+        c.text(x0, 14, 7, 36, supplier ? QStringLiteral("공\n\n급\n\n자") : QStringLiteral("공\n급\n받\n는\n자"), gulimFont(8));
         for (double y : {23.0, 32.0, 41.0}) c.h(y, x0 + 7, x0 + 93);
-        c.text(x0 + 7, 14, 14, 9, QStringLiteral("등록번호"), caption(7));
-        c.text(x0 + 7, 23, 14, 9, QStringLiteral("상 호\n(법인명)"), caption(6.5));
-        c.text(x0 + 7, 32, 14, 9, QStringLiteral("사업장\n주  소"), caption(6.5));
-        c.text(x0 + 7, 41, 14, 9, QStringLiteral("업  태"), caption(7));
+        c.text(x0 + 7, 14, 14, 9, QStringLiteral("등록번호"), gulimFont(7));
+        c.text(x0 + 7, 23, 14, 9, QStringLiteral("상 호\n(법인명)"), gulimFont(6.5));
+        c.text(x0 + 7, 32, 14, 9, QStringLiteral("사업장\n주  소"), gulimFont(6.5));
+        c.text(x0 + 7, 41, 14, 9, QStringLiteral("업  태"), gulimFont(7));
         for (double y : {23.0, 41.0}) {
             c.v(x0 + 53, y, y + 9);
             c.v(x0 + 65, y, y + 9);
         }
-        c.text(x0 + 53, 23, 12, 9, QStringLiteral("성 명\n(대표자)"), caption(6.5));
-        c.text(x0 + 53, 41, 12, 9, QStringLiteral("종  목"), caption(7));
-        c.text(x0 + 82, 23, 9, 9, QStringLiteral("(인)"), caption(7.5));
+        c.text(x0 + 53, 23, 12, 9, QStringLiteral("성 명\n(대표자)"), gulimFont(6.5));
+        c.text(x0 + 53, 41, 12, 9, QStringLiteral("종  목"), gulimFont(7));
+        c.text(x0 + 82, 23, 9, 9, QStringLiteral("(인)"), gulimFont(7.5));
         if (supplier) {
             c.data(QStringLiteral("C1"), x0 + 21, 14, 72, 9, digits(12), alignCentre);
         } else {
@@ -161,10 +160,10 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     c.h(50, 0, W, true);
 
     // ---- date, blank count, supply value, tax, remark ----
-    c.text(0, 50, kSupplyLeft, 5.5, QStringLiteral("작    성"), caption(7.5));
-    c.text(kSupplyLeft, 50, kTaxLeft - kSupplyLeft, 5.5, QStringLiteral("공    급    가    액"), caption(7.5));
-    c.text(kTaxLeft, 50, kRemarkLeft - kTaxLeft, 5.5, QStringLiteral("세          액"), caption(7.5));
-    c.text(kRemarkLeft, 50, W - kRemarkLeft, 5.5, QStringLiteral("비    고"), caption(7.5));
+    c.text(0, 50, kSupplyLeft, 5.5, QStringLiteral("작    성"), gulimFont(7.5));
+    c.text(kSupplyLeft, 50, kTaxLeft - kSupplyLeft, 5.5, QStringLiteral("공    급    가    액"), gulimFont(7.5));
+    c.text(kTaxLeft, 50, kRemarkLeft - kTaxLeft, 5.5, QStringLiteral("세          액"), gulimFont(7.5));
+    c.text(kRemarkLeft, 50, W - kRemarkLeft, 5.5, QStringLiteral("비    고"), gulimFont(7.5));
     c.h(55.5, 0, W);
     c.h(60, 0, kRemarkLeft);
     const struct {
@@ -174,7 +173,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     } dateCells[] = {{0, 8, u"년", u"G1"}, {8, 6, u"월", u"G2"}, {14, 6, u"일", u"G3"}, {20, 10, u"공란수", u"G4"}};
     for (const auto &d : dateCells) {
         if (d.x > 0) c.v(d.x, 55.5, 68);
-        c.text(d.x, 55.5, d.w, 4.5, QString::fromUtf16(d.caption), caption(6));
+        c.text(d.x, 55.5, d.w, 4.5, QString::fromUtf16(d.caption), gulimFont(6));
         c.data(QString::fromUtf16(d.name), d.x, 60, d.w, 8, digits(), alignCentre);
     }
     const QString supplyPlaces = QStringLiteral("백십억천백십만천백십일");
@@ -182,13 +181,13 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     for (int i = 0; i < 11; ++i) {
         const double x = kSupplyLeft + i * kBoxWidth;
         c.v(x, i == 0 ? 50 : 55.5, 68);
-        c.text(x, 55.5, kBoxWidth, 4.5, supplyPlaces.mid(i, 1), caption(6));
+        c.text(x, 55.5, kBoxWidth, 4.5, supplyPlaces.mid(i, 1), gulimFont(6));
         c.data(QStringLiteral("G%1").arg(5 + i), x, 60, kBoxWidth, 8, digits(), alignCentre);
     }
     for (int i = 0; i < 10; ++i) {
         const double x = kTaxLeft + i * kBoxWidth;
         c.v(x, i == 0 ? 50 : 55.5, 68);
-        c.text(x, 55.5, kBoxWidth, 4.5, taxPlaces.mid(i, 1), caption(6));
+        c.text(x, 55.5, kBoxWidth, 4.5, taxPlaces.mid(i, 1), gulimFont(6));
         c.data(QStringLiteral("G%1").arg(16 + i), x, 60, kBoxWidth, 8, digits(), alignCentre);
     }
     c.v(kRemarkLeft, 50, 68);
@@ -200,7 +199,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
                                           u"단  가", u"공 급 가 액", u"세  액", u"비 고"};
     for (int col = 0; col < 9; ++col) {
         if (col > 0) c.v(kLineEdges[col], 68, 106);
-        c.text(kLineEdges[col], 68, kLineEdges[col + 1] - kLineEdges[col], 6, QString::fromUtf16(lineTitles[col]), caption(7.5));
+        c.text(kLineEdges[col], 68, kLineEdges[col + 1] - kLineEdges[col], 6, QString::fromUtf16(lineTitles[col]), gulimFont(7.5));
     }
     for (int row = 0; row < kInvoiceLines; ++row) {
         const double y = 74 + row * 8;
@@ -219,19 +218,19 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     for (int col = 0; col < 5; ++col) {
         const double x = kPaymentEdges[col], w = kPaymentEdges[col + 1] - x;
         if (col > 0) c.v(x, 106, 120);
-        c.text(x, 106, w, 6, QString::fromUtf16(payTitles[col]), caption(7.5));
+        c.text(x, 106, w, 6, QString::fromUtf16(payTitles[col]), gulimFont(7.5));
         c.data(QStringLiteral("N%1").arg(col + 1), x, 112, w, 8, payment(), alignRight);
     }
     c.v(148, 106, 120);
     c.h(112, 0, 148);
-    c.text(149, 106, 16, 14, QStringLiteral("이 금액을"), caption(8));
+    c.text(149, 106, 16, 14, QStringLiteral("이 금액을"), gulimFont(8));
     const QString received = copyIndex == 0 ? QStringLiteral("QRLabel65") : QStringLiteral("QRLabel136");
     const QString claimed = copyIndex == 0 ? QStringLiteral("QRLabel66") : QStringLiteral("QRLabel134");
-    c.text(166, 107, 12, 5.5, QStringLiteral("영 수"), caption(8)).setName(received);
-    c.text(166, 113.5, 12, 5.5, QStringLiteral("청 구"), caption(8)).setName(claimed);
+    c.text(166, 107, 12, 5.5, QStringLiteral("영 수"), gulimFont(8)).setName(received);
+    c.text(166, 113.5, 12, 5.5, QStringLiteral("청 구"), gulimFont(8)).setName(claimed);
     band.addBox(c.at(166, 107, 12, 5.5), c.thin()).setName(copyIndex == 0 ? QStringLiteral("QRShape195") : QStringLiteral("QRShape197"));
     band.addBox(c.at(166, 113.5, 12, 5.5), c.thin()).setName(copyIndex == 0 ? QStringLiteral("QRShape196") : QStringLiteral("QRShape198"));
-    c.text(178, 106, 7, 14, QStringLiteral("함"), caption(8));
+    c.text(178, 106, 7, 14, QStringLiteral("함"), gulimFont(8));
 }
 
 void TFAO1P04::set(const QString &name, const QString &text) {

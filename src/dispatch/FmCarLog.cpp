@@ -20,11 +20,11 @@ namespace {
 // The engine's "Table unknown" (isc_dsql_relation_err).
 constexpr long kTableUnknown = 335544580L;
 
-GridColumn text(const char16_t *field, const char16_t *title, int width = 80) {
+GridColumn logText(const char16_t *field, const char16_t *title, int width = 80) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
 }
 
-GridColumn money(const char16_t *field, const char16_t *title) {
+GridColumn logMoney(const char16_t *field, const char16_t *title) {
     return GridColumn::money(QString::fromUtf16(field), QString::fromUtf16(title));
 }
 
@@ -42,17 +42,17 @@ TfmCarLog::TfmCarLog(QWidget *parent) : QWidget(parent), QyCarMile(DM->AdoConnR)
     GridLog->setObjectName(QStringLiteral("GridLog"));
     // The table's columns in its order, the client code left out.
     GridLog->setColumns({
-        text(u"LOGDATE", u"기록일시", 130), text(u"LOGST", u"구분", 40), GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")),
-        text(u"ENTERNAME", u"거래처명", 120), text(u"PUMMOK", u"적재품"), text(u"TON", u"톤수", 50),
-        text(u"STARTAREA", u"상차지"), text(u"ENDAREA", u"하차지"), text(u"CARNO", u"차량번호", 90),
-        text(u"NAME", u"이름"), text(u"HP", u"휴대폰", 100), money(u"OLD_REQKEUM", u"전청구금액"),
-        money(u"REQKEUM", u"청구금액"), money(u"OLD_PAYKEUM", u"전지불금액"), money(u"PAYKEUM", u"지불금액"),
-        money(u"FEE", u"수수료"), text(u"YONGCHA", u"용차지"), text(u"BIGO", u"비고", 120), text(u"GUBUN", u"구분", 50),
-        text(u"WORKMAN", u"담당"), GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일")),
-        GridColumn::date(QStringLiteral("REQDAY"), QStringLiteral("청구일")), text(u"PAYYN", u"지급완료", 60),
-        text(u"SUKEUMYN", u"수금완료", 60), text(u"CLOSEYN", u"마감여부", 60),
-        GridColumn::integer(QStringLiteral("INSUCHK"), QStringLiteral("인수증확인")), text(u"BANK", u"은행명"),
-        text(u"ACCNO", u"계좌번호", 110), text(u"ACCNAME", u"예금주명"), text(u"USERNO", u"담당자ID"),
+        logText(u"LOGDATE", u"기록일시", 130), logText(u"LOGST", u"구분", 40), GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")),
+        logText(u"ENTERNAME", u"거래처명", 120), logText(u"PUMMOK", u"적재품"), logText(u"TON", u"톤수", 50),
+        logText(u"STARTAREA", u"상차지"), logText(u"ENDAREA", u"하차지"), logText(u"CARNO", u"차량번호", 90),
+        logText(u"NAME", u"이름"), logText(u"HP", u"휴대폰", 100), logMoney(u"OLD_REQKEUM", u"전청구금액"),
+        logMoney(u"REQKEUM", u"청구금액"), logMoney(u"OLD_PAYKEUM", u"전지불금액"), logMoney(u"PAYKEUM", u"지불금액"),
+        logMoney(u"FEE", u"수수료"), logText(u"YONGCHA", u"용차지"), logText(u"BIGO", u"비고", 120), logText(u"GUBUN", u"구분", 50),
+        logText(u"WORKMAN", u"담당"), GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일")),
+        GridColumn::date(QStringLiteral("REQDAY"), QStringLiteral("청구일")), logText(u"PAYYN", u"지급완료", 60),
+        logText(u"SUKEUMYN", u"수금완료", 60), logText(u"CLOSEYN", u"마감여부", 60),
+        GridColumn::integer(QStringLiteral("INSUCHK"), QStringLiteral("인수증확인")), logText(u"BANK", u"은행명"),
+        logText(u"ACCNO", u"계좌번호", 110), logText(u"ACCNAME", u"예금주명"), logText(u"USERNO", u"담당자ID"),
     });
     GridLog->setQuery(&QyCarMile);
 

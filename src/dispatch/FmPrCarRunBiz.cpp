@@ -7,7 +7,7 @@ using namespace qz::report;
 
 namespace {
 
-struct SheetColumn {
+struct BizColumn {
     const char16_t *title;
     const char16_t *field;
     double left, width;   // mm from the left margin
@@ -15,7 +15,7 @@ struct SheetColumn {
     const char16_t *sumMask;   // null: no sum under this column
 };
 
-const SheetColumn kColumns[] = {
+const BizColumn kColumns[] = {
     {u"거래처명", u"ENTERNAME", 1.3, 26.5, Qt::AlignLeft, nullptr},
     {u"톤수", u"TON", 30.2, 16.7, Qt::AlignLeft, nullptr},
     {u"작업시간", u"JOBTIME", 48.9, 16.4, Qt::AlignLeft, nullptr},
@@ -31,22 +31,21 @@ const SheetColumn kColumns[] = {
     {u"지급완료", u"PAYYN", 261.1, 14.0, Qt::AlignCenter, nullptr},
 };
 
-constexpr double kTop = 12, kBottom = 10, kSide = 10;
-constexpr double kTitleHeight = 12, kLabelHeight = 6, kHeadingHeight = 7;
-constexpr double kRowHeight = 5.5, kSumHeight = 6.5, kFooterHeight = 7;
+constexpr double kBizTop = 12, kBizBottom = 10, kBizSide = 10;
+constexpr double kBizTitleHeight = 12, kLabelHeight = 6, kBizHeadingHeight = 7;
+constexpr double kBizRowHeight = 5.5, kSumHeight = 6.5, kBizFooterHeight = 7;
 
-QString str(const char16_t *s) { return QString::fromUtf16(s); }
 
 // Window fonts are sized in pixels: 96 to the inch.
-QFont pixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
+QFont bizPixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
 
 // The sums of a subtotal or total row under their columns, named `prefix` + field.
 void addSums(Band &band, const QString &caption, const QString &prefix) {
     band.addText(QRectF(kColumns[0].left, 0, 60, kSumHeight), caption).setName(prefix + QStringLiteral("Caption"));
-    for (const SheetColumn &c : kColumns) {
+    for (const BizColumn &c : kColumns) {
         if (!c.sumMask) continue;
-        band.addSum(QRectF(c.left, 0, c.width, kSumHeight), str(c.field), str(c.sumMask))
-            .setName(prefix + str(c.field))
+        band.addSum(QRectF(c.left, 0, c.width, kSumHeight), QString::fromUtf16(c.field), QString::fromUtf16(c.sumMask))
+            .setName(prefix + QString::fromUtf16(c.field))
             .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 }
@@ -55,26 +54,26 @@ void addSums(Band &band, const QString &caption, const QString &prefix) {
 
 TFmPrCarRunBiz::TFmPrCarRunBiz(qz::db::Query &rows) : m_rows(std::make_unique<QueryRows>(rows)) {
     QuickRep1.setTitle(QStringLiteral("거래처별 배차 현황"));
-    QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(kSide, kTop, kSide, kBottom)));
-    QuickRep1.setDefaultFont(pixels(QStringLiteral("굴림"), 13));
+    QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(kBizSide, kBizTop, kBizSide, kBizBottom)));
+    QuickRep1.setDefaultFont(bizPixels(QStringLiteral("굴림"), 13));
     const double width = QuickRep1.page().bodyWidth();
     const double right = kColumns[std::size(kColumns) - 1].left + kColumns[std::size(kColumns) - 1].width;
-    const QFont data = pixels(QStringLiteral("굴림체"), 12);
+    const QFont data = bizPixels(QStringLiteral("굴림체"), 12);
 
-    Band &header = QuickRep1.pageHeader().setHeight(kTitleHeight + kLabelHeight + kHeadingHeight);
-    header.addText(QRectF(0, 0, width, kTitleHeight), QStringLiteral("거래처별 배차 현황"))
+    Band &header = QuickRep1.pageHeader().setHeight(kBizTitleHeight + kLabelHeight + kBizHeadingHeight);
+    header.addText(QRectF(0, 0, width, kBizTitleHeight), QStringLiteral("거래처별 배차 현황"))
         .setName(QStringLiteral("QrLbTitle"))
-        .setFont(pixels(QStringLiteral("굴림"), 27, true))
+        .setFont(bizPixels(QStringLiteral("굴림"), 27, true))
         .setAlignment(Qt::AlignCenter);
-    QrLbGiGan = &header.addText(QRectF(0, kTitleHeight, 120, kLabelHeight)).setName(QStringLiteral("QrLbGiGan"));
-    QrLbCar = &header.addText(QRectF(width - 120, kTitleHeight, 120, kLabelHeight))
+    QrLbGiGan = &header.addText(QRectF(0, kBizTitleHeight, 120, kLabelHeight)).setName(QStringLiteral("QrLbGiGan"));
+    QrLbCar = &header.addText(QRectF(width - 120, kBizTitleHeight, 120, kLabelHeight))
                    .setName(QStringLiteral("QrLbCar"))
                    .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const double headingTop = kTitleHeight + kLabelHeight;
-    header.addBox(QRectF(0, headingTop, right, kHeadingHeight));
-    for (const SheetColumn &c : kColumns)
-        header.addText(QRectF(c.left, headingTop, c.width, kHeadingHeight), str(c.title))
-            .setName(QStringLiteral("Title") + str(c.field))
+    const double headingTop = kBizTitleHeight + kLabelHeight;
+    header.addBox(QRectF(0, headingTop, right, kBizHeadingHeight));
+    for (const BizColumn &c : kColumns)
+        header.addText(QRectF(c.left, headingTop, c.width, kBizHeadingHeight), QString::fromUtf16(c.title))
+            .setName(QStringLiteral("Title") + QString::fromUtf16(c.field))
             .setAlignment(Qt::AlignCenter);
 
     // A change of client only breaks the group: there is no header to print.
@@ -85,31 +84,31 @@ TFmPrCarRunBiz::TFmPrCarRunBiz(qz::db::Query &rows) : m_rows(std::make_unique<Qu
     subtotal.addVLine(0, 0, kSumHeight);
     subtotal.addVLine(right, 0, kSumHeight);
 
-    Band &detail = QuickRep1.detail().setHeight(kRowHeight);
-    for (const SheetColumn &c : kColumns) {
+    Band &detail = QuickRep1.detail().setHeight(kBizRowHeight);
+    for (const BizColumn &c : kColumns) {
         const bool money = c.sumMask != nullptr;
-        detail.addField(QRectF(c.left, 0, c.width, kRowHeight), str(c.field), money ? QStringLiteral("#,0") : QString())
-            .setName(str(c.field))
+        detail.addField(QRectF(c.left, 0, c.width, kBizRowHeight), QString::fromUtf16(c.field), money ? QStringLiteral("#,0") : QString())
+            .setName(QString::fromUtf16(c.field))
             .setFont(data)
             .setAlignment(c.align | Qt::AlignVCenter);
     }
-    detail.addHLine(kRowHeight, 0, right, Pen{0.1});
-    detail.addVLine(0, 0, kRowHeight);
-    detail.addVLine(right, 0, kRowHeight);
+    detail.addHLine(kBizRowHeight, 0, right, Pen{0.1});
+    detail.addVLine(0, 0, kBizRowHeight);
+    detail.addVLine(right, 0, kBizRowHeight);
 
-    Band &summary = QuickRep1.summary().setHeight(kSumHeight + kFooterHeight);
+    Band &summary = QuickRep1.summary().setHeight(kSumHeight + kBizFooterHeight);
     addSums(summary, QStringLiteral("계"), QStringLiteral("Total"));
     summary.addHLine(kSumHeight, 0, right);
     summary.addVLine(0, 0, kSumHeight);
     summary.addVLine(right, 0, kSumHeight);
-    summary.addPageNumber(QRectF(0, kSumHeight + 1, width, kFooterHeight - 1)).setName(QStringLiteral("QrPageNo")).setAlignment(Qt::AlignCenter);
-    QrLbUser = &summary.addText(QRectF(width - 80, kSumHeight + 1, 80, kFooterHeight - 1))
+    summary.addPageNumber(QRectF(0, kSumHeight + 1, width, kBizFooterHeight - 1)).setName(QStringLiteral("QrPageNo")).setAlignment(Qt::AlignCenter);
+    QrLbUser = &summary.addText(QRectF(width - 80, kSumHeight + 1, 80, kBizFooterHeight - 1))
                     .setName(QStringLiteral("QrLbUser"))
                     .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    Band &footer = QuickRep1.pageFooter().setHeight(kFooterHeight);
-    footer.addPageNumber(QRectF(0, 1, width, kFooterHeight - 1)).setName(QStringLiteral("QrPageNo")).setAlignment(Qt::AlignCenter);
-    QrLbUser2 = &footer.addText(QRectF(width - 80, 1, 80, kFooterHeight - 1))
+    Band &footer = QuickRep1.pageFooter().setHeight(kBizFooterHeight);
+    footer.addPageNumber(QRectF(0, 1, width, kBizFooterHeight - 1)).setName(QStringLiteral("QrPageNo")).setAlignment(Qt::AlignCenter);
+    QrLbUser2 = &footer.addText(QRectF(width - 80, 1, 80, kBizFooterHeight - 1))
                      .setName(QStringLiteral("QrLbUser2"))
                      .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -9,10 +9,10 @@ using namespace qz::report;
 
 namespace {
 
-constexpr double kTop = 30, kBottom = 10, kSide = 8;
+constexpr double kDayTop = 30, kDayBottom = 10, kDaySide = 8;
 constexpr double kLine = 6.5, kHeading = 8, kFooter = 7;
 
-QFont pixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
+QFont dayPixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
 
 // 성명, then the figures in the order of their headings.
 const double kWidths[] = {30, 27, 27, 27, 27, 27, 29};
@@ -26,14 +26,13 @@ QList<double> edges() {
     return xs;
 }
 
-QString str(const char16_t *s) { return QString::fromUtf16(s); }
 
 } // namespace
 
 TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<QueryRows>(result)) {
     QuickRep1.setTitle(QStringLiteral("일일 실적 현황"));
-    QuickRep1.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(kSide, kTop, kSide, kBottom)));
-    QuickRep1.setDefaultFont(pixels(QStringLiteral("굴림"), 13));
+    QuickRep1.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(kDaySide, kDayTop, kDaySide, kDayBottom)));
+    QuickRep1.setDefaultFont(dayPixels(QStringLiteral("굴림"), 13));
     const double width = QuickRep1.page().bodyWidth();
     const QList<double> xs = edges();
     const auto cell = [&](int column, double top, double height) {
@@ -44,10 +43,10 @@ TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<
     Band &header = QuickRep1.pageHeader().setHeight(42);
     header.addText(QRectF(0, 0, width, 12), QStringLiteral("일일 실적 현황"))
         .setName(QStringLiteral("QrLbTitle"))
-        .setFont(pixels(QStringLiteral("굴림"), 27, true))
+        .setFont(dayPixels(QStringLiteral("굴림"), 27, true))
         .setAlignment(Qt::AlignCenter);
     const double dateTop = 14;
-    const QFont bold = pixels(QStringLiteral("굴림"), 13, true);
+    const QFont bold = dayPixels(QStringLiteral("굴림"), 13, true);
     lbYear = &header.addText(QRectF(0, dateTop, 12, 6)).setName(QStringLiteral("lbYear")).setFont(bold)
                   .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header.addText(QRectF(12, dateTop, 6, 6), QStringLiteral("년")).setFont(bold);
@@ -64,18 +63,18 @@ TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<
     header.addText(QRectF(boxLeft, 0, 9, 22), QStringLiteral("결\n\n재")).setAlignment(Qt::AlignCenter);
     const char16_t *const signers[] = {u"대리", u"이사", u"대표이사"};
     for (int i = 0; i < 3; ++i)
-        header.addText(QRectF(boxLeft + 9 + 23 * i, 0, 23, 6), str(signers[i])).setAlignment(Qt::AlignCenter);
+        header.addText(QRectF(boxLeft + 9 + 23 * i, 0, 23, 6), QString::fromUtf16(signers[i])).setAlignment(Qt::AlignCenter);
 
     const double headTop = 42 - kHeading;
     header.addGrid(xs, {headTop, headTop + kHeading});
     for (int c = 0; c < int(std::size(kHeadings)); ++c)
-        header.addText(cell(c, headTop, kHeading), str(kHeadings[c])).setBold(true).setAlignment(Qt::AlignCenter);
+        header.addText(cell(c, headTop, kHeading), QString::fromUtf16(kHeadings[c])).setBold(true).setAlignment(Qt::AlignCenter);
 
     // Two lines per member: the day (with the all-time total at the right), then all time.
     Band &detail = QuickRep1.detail().setHeight(2 * kLine);
     detail.addField(cell(0, 0, kLine), QStringLiteral("ANAME")).setName(QStringLiteral("ANAME")).setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 4; ++i)
-        detail.addField(cell(i + 1, 0, kLine), str(kDayFields[i]), QStringLiteral("#,0")).setName(str(kDayFields[i]))
+        detail.addField(cell(i + 1, 0, kLine), QString::fromUtf16(kDayFields[i]), QStringLiteral("#,0")).setName(QString::fromUtf16(kDayFields[i]))
             .setAlignment(Qt::AlignRight | Qt::AlignVCenter).setShrinkToFit(true);
     detail.addField(cell(5, 0, kLine), QStringLiteral("ATOTAL"), QStringLiteral("#,0")).setName(QStringLiteral("ATOTAL"))
         .setAlignment(Qt::AlignRight | Qt::AlignVCenter).setShrinkToFit(true);
@@ -83,7 +82,7 @@ TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<
         .setAlignment(Qt::AlignRight | Qt::AlignVCenter).setShrinkToFit(true);
     detail.addText(cell(0, kLine, kLine), QStringLiteral("누 계")).setName(QStringLiteral("CumCaption")).setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 4; ++i)
-        detail.addField(cell(i + 1, kLine, kLine), str(kAllFields[i]), QStringLiteral("#,0")).setName(str(kAllFields[i]))
+        detail.addField(cell(i + 1, kLine, kLine), QString::fromUtf16(kAllFields[i]), QStringLiteral("#,0")).setName(QString::fromUtf16(kAllFields[i]))
             .setBold(true).setAlignment(Qt::AlignRight | Qt::AlignVCenter).setShrinkToFit(true);
     detail.addGrid(xs, {0, 2 * kLine});
 
@@ -91,7 +90,7 @@ TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<
     Band &summary = QuickRep1.summary().setHeight(2 * kLine + kFooter);
     summary.addText(cell(0, 0, kLine), QStringLiteral("소 계")).setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 4; ++i)
-        summary.addSum(cell(i + 1, 0, kLine), str(kDayFields[i]), QStringLiteral("#,0.##")).setName(QStringLiteral("Sum") + str(kDayFields[i]))
+        summary.addSum(cell(i + 1, 0, kLine), QString::fromUtf16(kDayFields[i]), QStringLiteral("#,0.##")).setName(QStringLiteral("Sum") + QString::fromUtf16(kDayFields[i]))
             .setAlignment(Qt::AlignRight | Qt::AlignVCenter).setShrinkToFit(true);
     summary.addText(cell(0, kLine, kLine), QStringLiteral("총 합 계")).setAlignment(Qt::AlignCenter);
     summary.addSum(cell(5, kLine, kLine), QStringLiteral("ATOTAL"), QStringLiteral("#,0.##")).setName(QStringLiteral("SumATOTAL"))

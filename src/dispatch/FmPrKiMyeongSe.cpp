@@ -96,23 +96,22 @@ const StatementFormShape &shapeOf(StatementForm form) {
 // Forms are drawn in pixels at 96 dpi.
 constexpr double px(double v) { return v * 25.4 / 96; }
 
-constexpr double kTitleHeight = 304;
+constexpr double kDetailTitleHeight = 304;
 constexpr double kColumnTitleTop = 277;
-constexpr double kRowHeight = 27;
+constexpr double kDetailRowHeight = 27;
 constexpr double kSummaryHeight = 50;
-constexpr double kFooterHeight = 24;
-constexpr double kInset = 2;
+constexpr double kDetailFooterHeight = 24;
+constexpr double kDetailInset = 2;
 
 const Pen kRule{0.2};
 const Pen kHeavyRule{0.4};
 
 QString pageFormat() { return QStringLiteral("- %1 -"); }
-QFont gulim(double points, bool bold = false) { return reportFont(QStringLiteral("굴림"), points, bold); }
 QFont gulimChe(double points) { return reportFont(QStringLiteral("굴림체"), points); }
 
-const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-const Qt::Alignment kCentre = Qt::AlignCenter;
+const Qt::Alignment kDetailLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const Qt::Alignment kDetailRight = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment kDetailCentre = Qt::AlignCenter;
 
 } // namespace
 
@@ -135,16 +134,16 @@ void TFmPrKiMyeongSe::build() {
     // The table stands in the middle of the body.
     m_left = (m_report.page().bodyWidth() - px(m_edges.last())) / 2;
 
-    buildTitle(m_report.titleBand().setHeight(px(kTitleHeight)));
+    buildTitle(m_report.titleBand().setHeight(px(kDetailTitleHeight)));
     m_report.columnHeader().setHeight(px(1)).addHLine(0, m_left, m_left + px(m_edges.last()), kRule);
-    buildDetail(m_report.detail().setHeight(px(kRowHeight)));
+    buildDetail(m_report.detail().setHeight(px(kDetailRowHeight)));
     buildSummary(m_report.summary().setHeight(px(kSummaryHeight)));
     m_report.pageFooter()
-        .setHeight(px(kFooterHeight))
+        .setHeight(px(kDetailFooterHeight))
         .addPageNumber(at(0, 3, m_edges.last(), 18), pageFormat())
         .setName(QStringLiteral("PageNo"))
-        .setFont(gulim(9))
-        .setAlignment(kCentre);
+        .setFont(gulimFont(9))
+        .setAlignment(kDetailCentre);
 
     // The last page has no footer: its page number stands in the totals, which may use the room
     // the footer keeps free elsewhere. So a statement of up to 23 rows keeps its totals on its
@@ -165,17 +164,17 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
 
     band.addText(at(0, 6, width, 40), QStringLiteral("거  래  명  세  서"))
         .setName(QStringLiteral("TitleLabel"))
-        .setFont(gulim(22, true))
-        .setAlignment(kCentre);
+        .setFont(gulimFont(22, true))
+        .setAlignment(kDetailCentre);
 
     // Left half: date, recipient, the sentence and the grand total.
     const double left = half - 12;
-    band.addText(at(0, 62, left, 22)).setName(QStringLiteral("DateQrLB")).setFont(gulim(12));
-    m_recipient = &band.addText(at(0, 98, left, 24)).setName(QStringLiteral("QrLbComPany")).setFont(gulim(12));
+    band.addText(at(0, 62, left, 22)).setName(QStringLiteral("DateQrLB")).setFont(gulimFont(12));
+    m_recipient = &band.addText(at(0, 98, left, 24)).setName(QStringLiteral("QrLbComPany")).setFont(gulimFont(12));
     band.addHLine(px(124), x(0), x(left), kRule);
-    band.addText(at(0, 150, left, 22), QStringLiteral("아래와 같이 계산합니다.")).setFont(gulim(12));
-    band.addText(at(0, 200, 92, 24), QStringLiteral("합계금액 : ")).setFont(gulim(12));
-    band.addText(at(92, 200, left - 92, 24)).setName(QStringLiteral("QrLbToTal")).setFont(gulim(11, true));
+    band.addText(at(0, 150, left, 22), QStringLiteral("아래와 같이 계산합니다.")).setFont(gulimFont(12));
+    band.addText(at(0, 200, 92, 24), QStringLiteral("합계금액 : ")).setFont(gulimFont(12));
+    band.addText(at(92, 200, left - 92, 24)).setName(QStringLiteral("QrLbToTal")).setFont(gulimFont(11, true));
     band.addHLine(px(226), x(0), x(left), kHeavyRule);
 
     // Right half: the supplier block.
@@ -189,7 +188,7 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
     const double third = (bottom - top) / 3;
     const QString vertical[] = {QStringLiteral("공"), QStringLiteral("급"), QStringLiteral("자")};
     for (int i = 0; i < 3; ++i)
-        band.addText(at(r, top + i * third, caption, third), vertical[i]).setFont(gulim(10)).setAlignment(kCentre);
+        band.addText(at(r, top + i * third, caption, third), vertical[i]).setFont(gulimFont(10)).setAlignment(kDetailCentre);
     band.addVLine(x(r + caption), px(top), px(bottom), kRule);
     band.addVLine(x(value), px(top), px(bottom), kRule);
     for (double y : {rows[1], rows[2], rows[3]}) band.addHLine(px(y), x(r + caption), x(width), kRule);
@@ -200,29 +199,29 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
     }
 
     auto caption10 = [&](double cx, double y, double w, double h, const QString &text) {
-        band.addText(at(cx, y, w, h), text).setFont(gulim(10)).setAlignment(kCentre);
+        band.addText(at(cx, y, w, h), text).setFont(gulimFont(10)).setAlignment(kDetailCentre);
     };
     auto supplier = [&](double vx, double y, double w, double h, const char16_t *labelName, Qt::Alignment align) -> Text & {
-        return band.addText(at(vx + kInset, y, w - 2 * kInset, h))
+        return band.addText(at(vx + kDetailInset, y, w - 2 * kDetailInset, h))
             .setName(QString::fromUtf16(labelName))
-            .setFont(gulim(9))
+            .setFont(gulimFont(9))
             .setAlignment(align);
     };
     const double rest = width - value;
     caption10(r + caption, rows[0], label, 34, QStringLiteral("등록번호"));
-    supplier(value, rows[0], rest, 34, u"QrLbNo", kCentre).setFont(gulim(10));
+    supplier(value, rows[0], rest, 34, u"QrLbNo", kDetailCentre).setFont(gulimFont(10));
     caption10(r + caption, rows[1], label, 34, QStringLiteral("상       호"));
-    supplier(value, rows[1], name, 34, u"QrLBSangHo", kCentre);
+    supplier(value, rows[1], name, 34, u"QrLBSangHo", kDetailCentre);
     caption10(value + name, rows[1], small, 34, QStringLiteral("성명"));
-    supplier(value + name + small, rows[1], rest - name - small - seal, 34, u"QrLbName", kLeft);
+    supplier(value + name + small, rows[1], rest - name - small - seal, 34, u"QrLbName", kDetailLeft);
     caption10(width - seal, rows[1], seal, 34, QStringLiteral("(인)"));
     caption10(r + caption, rows[2], label, 68, QStringLiteral("사 업 장\n소 재 지"));
-    supplier(value, rows[2], rest, 68, u"QrLBJuSo", kCentre).setWordWrap(true);
+    supplier(value, rows[2], rest, 68, u"QrLBJuSo", kDetailCentre).setWordWrap(true);
     caption10(r + caption, rows[3], label, 34, QStringLiteral("업       태"));
-    supplier(value, rows[3], name, 34, u"QrLBUpTae", kCentre);
+    supplier(value, rows[3], name, 34, u"QrLBUpTae", kDetailCentre);
     caption10(value + name, rows[3], small, 34, QStringLiteral("종목"));
-    supplier(value + name + small, rows[3], rest - name - small, 34, u"QrLBJongMok", kLeft);
-    supplier(r, bottom, width - r, bankBottom - bottom, u"QrLbBank", kCentre);
+    supplier(value + name + small, rows[3], rest - name - small, 34, u"QrLBJongMok", kDetailLeft);
+    supplier(r, bottom, width - r, bankBottom - bottom, u"QrLbBank", kDetailCentre);
     // The seal is stamped over "(인)": centred on it, inside the block's right border, scaled
     // down from its own size when larger. Drawn as ink, so that the mark, the rules and the end
     // of the address under it stay readable, as under a real stamp.
@@ -233,36 +232,36 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
 
     // Column titles at the foot of the band.
     band.addHLine(px(kColumnTitleTop), x(0), x(width), kRule);
-    for (int i = 0; i < m_edges.size(); ++i) band.addVLine(x(m_edges[i]), px(kColumnTitleTop), px(kTitleHeight), kRule);
+    for (int i = 0; i < m_edges.size(); ++i) band.addVLine(x(m_edges[i]), px(kColumnTitleTop), px(kDetailTitleHeight), kRule);
     for (int i = 0; i < int(m_shape.columns.size()); ++i)
-        caption10(m_edges[i], kColumnTitleTop, m_shape.columns[size_t(i)].width, kRowHeight,
+        caption10(m_edges[i], kColumnTitleTop, m_shape.columns[size_t(i)].width, kDetailRowHeight,
                   QString::fromUtf16(m_shape.columns[size_t(i)].title));
 }
 
 void TFmPrKiMyeongSe::buildDetail(Band &band) {
     for (int i = 0; i < int(m_shape.columns.size()); ++i) {
         const StatementColumn &c = m_shape.columns[size_t(i)];
-        const QRectF cell = at(m_edges[i] + kInset, 0, c.width - 2 * kInset, kRowHeight);
+        const QRectF cell = at(m_edges[i] + kDetailInset, 0, c.width - 2 * kDetailInset, kDetailRowHeight);
         switch (c.kind) {
         case C::Date:
-            m_date = &band.addText(cell).setName(QStringLiteral("QrlbDate")).setFont(gulimChe(10)).setAlignment(kCentre);
+            m_date = &band.addText(cell).setName(QStringLiteral("QrlbDate")).setFont(gulimChe(10)).setAlignment(kDetailCentre);
             break;
         case C::Supply:
-            m_money = &band.addText(cell).setName(QStringLiteral("QrLbMoney")).setFont(gulim(9)).setAlignment(kRight).setShrinkToFit(true);
+            m_money = &band.addText(cell).setName(QStringLiteral("QrLbMoney")).setFont(gulimFont(9)).setAlignment(kDetailRight).setShrinkToFit(true);
             break;
         case C::Vat:
-            m_seAek = &band.addText(cell).setName(QStringLiteral("QrLBSeAek")).setFont(gulim(9)).setAlignment(kRight).setShrinkToFit(true);
+            m_seAek = &band.addText(cell).setName(QStringLiteral("QrLBSeAek")).setFont(gulimFont(9)).setAlignment(kDetailRight).setShrinkToFit(true);
             break;
         case C::Text: {
             const QString field = QString::fromUtf16(c.field);
             const bool centred = m_shape.tonnageCentred && field == u"Ton";
-            const QFont font = c.fixedPitch ? gulimChe(9) : gulim(9);
+            const QFont font = c.fixedPitch ? gulimChe(9) : gulimFont(9);
             // A text that is never cut (the vehicle number) prints smaller, on one line, when
             // its cell is too narrow.
             Text &text = band.addField(cell, field)
                              .setName(field)
                              .setFont(font)
-                             .setAlignment(centred ? kCentre : kLeft)
+                             .setAlignment(centred ? kDetailCentre : kDetailLeft)
                              .setCutBytes(c.cutBytes)
                              .setShrinkToFit(c.cutBytes < 0);
             if (field == u"SmBigo") m_remark = &text;
@@ -270,8 +269,8 @@ void TFmPrKiMyeongSe::buildDetail(Band &band) {
         }
         }
     }
-    for (double edge : m_edges) band.addVLine(m_left + px(edge), 0, px(kRowHeight), kRule);
-    band.addHLine(px(kRowHeight), m_left, m_left + px(m_edges.last()), kRule);
+    for (double edge : m_edges) band.addVLine(m_left + px(edge), 0, px(kDetailRowHeight), kRule);
+    band.addHLine(px(kDetailRowHeight), m_left, m_left + px(m_edges.last()), kRule);
     band.beforePrint([this](BandContext &ctx) { QRBand2BeforePrint(ctx); });
 }
 
@@ -282,23 +281,23 @@ void TFmPrKiMyeongSe::buildSummary(Band &band) {
         if (m_shape.columns[size_t(i)].kind == C::Vat) vat = i;
     }
     const double width = m_edges.last();
-    band.addText(at(0, 0, m_edges[supply], kRowHeight), QStringLiteral("합           계"))
+    band.addText(at(0, 0, m_edges[supply], kDetailRowHeight), QStringLiteral("합           계"))
         .setName(QStringLiteral("HapLabel"))
-        .setFont(gulim(10))
-        .setAlignment(kCentre);
+        .setFont(gulimFont(10))
+        .setAlignment(kDetailCentre);
     auto total = [&](int col, const QString &name) -> Text * {
-        return &band.addText(at(m_edges[col] + kInset, 0, m_edges[col + 1] - m_edges[col] - 2 * kInset, kRowHeight))
+        return &band.addText(at(m_edges[col] + kDetailInset, 0, m_edges[col + 1] - m_edges[col] - 2 * kDetailInset, kDetailRowHeight))
                     .setName(name)
-                    .setFont(gulim(9))
-                    .setAlignment(kRight)
+                    .setFont(gulimFont(9))
+                    .setAlignment(kDetailRight)
                     .setShrinkToFit(true);
     };
     m_hapMoney = total(supply, QStringLiteral("QrLBHapMoney"));
     m_hapSeAek = total(vat, QStringLiteral("QrLBHapSeAek"));
     for (double edge : {0.0, m_edges[supply], m_edges[supply + 1], m_edges[vat + 1], width})
-        band.addVLine(m_left + px(edge), 0, px(kRowHeight), kRule);
-    band.addHLine(px(kRowHeight), m_left, m_left + px(width), kRule);
-    band.addPageNumber(at(0, 30, width, 18), pageFormat()).setName(QStringLiteral("PageNo")).setFont(gulim(9)).setAlignment(kCentre);
+        band.addVLine(m_left + px(edge), 0, px(kDetailRowHeight), kRule);
+    band.addHLine(px(kDetailRowHeight), m_left, m_left + px(width), kRule);
+    band.addPageNumber(at(0, 30, width, 18), pageFormat()).setName(QStringLiteral("PageNo")).setFont(gulimFont(9)).setAlignment(kDetailCentre);
     band.beforePrint([this](BandContext &ctx) { QRBand7BeforePrint(ctx); });
 }
 

@@ -10,12 +10,12 @@ using performance::Measure;
 
 namespace {
 
-constexpr double kTop = 20, kBottom = 10, kSide = 5;
+constexpr double kMonthTop = 20, kMonthBottom = 10, kMonthSide = 5;
 // 25 lines, the summary and the page footer share the 180 mm between the margins.
-constexpr double kTitleHeight = 11, kDateHeight = 6, kHeadingHeight = 7, kLineHeight = 5.6, kFooterHeight = 7;
+constexpr double kMonthTitleHeight = 11, kDateHeight = 6, kMonthHeadingHeight = 7, kLineHeight = 5.6, kMonthFooterHeight = 7;
 constexpr double kNameWidth = 24, kMeasureWidth = 16, kMonthWidth = 18, kTotalWidth = 31;
 
-QFont pixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
+QFont monthPixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
 
 QString monthField(int m) { return QStringLiteral("M%1").arg(m + 1); }
 
@@ -35,28 +35,28 @@ TFMPrMonth::TFMPrMonth(const QString &year, const std::vector<performance::YearR
     }
 
     QuickRep1.setTitle(QStringLiteral("월별 매출 현황"));
-    QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(kSide, kTop, kSide, kBottom)));
-    QuickRep1.setDefaultFont(pixels(QStringLiteral("굴림"), 12));
+    QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(kMonthSide, kMonthTop, kMonthSide, kMonthBottom)));
+    QuickRep1.setDefaultFont(monthPixels(QStringLiteral("굴림"), 12));
     const double width = QuickRep1.page().bodyWidth();
 
     QList<double> xs{0, kNameWidth, kNameWidth + kMeasureWidth};
     for (int m = 0; m < 12; ++m) xs << xs.last() + kMonthWidth;
     xs << xs.last() + kTotalWidth;
 
-    Band &header = QuickRep1.pageHeader().setHeight(kTitleHeight + kDateHeight + kHeadingHeight);
-    QrLbTitle = &header.addText(QRectF(0, 0, width, kTitleHeight), year + QStringLiteral("년도") + QStringLiteral(" 개인별 실적 현황(종합)"))
+    Band &header = QuickRep1.pageHeader().setHeight(kMonthTitleHeight + kDateHeight + kMonthHeadingHeight);
+    QrLbTitle = &header.addText(QRectF(0, 0, width, kMonthTitleHeight), year + QStringLiteral("년도") + QStringLiteral(" 개인별 실적 현황(종합)"))
                      .setName(QStringLiteral("QrLbTitle"))
-                     .setFont(pixels(QStringLiteral("굴림"), 24, true))
+                     .setFont(monthPixels(QStringLiteral("굴림"), 24, true))
                      .setAlignment(Qt::AlignCenter);
-    QrLbDate = &header.addText(QRectF(width - 70, kTitleHeight, 70, kDateHeight)).setName(QStringLiteral("QrLbDate"))
+    QrLbDate = &header.addText(QRectF(width - 70, kMonthTitleHeight, 70, kDateHeight)).setName(QStringLiteral("QrLbDate"))
                     .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const double headTop = kTitleHeight + kDateHeight;
-    header.addGrid(xs, {headTop, headTop + kHeadingHeight});
+    const double headTop = kMonthTitleHeight + kDateHeight;
+    header.addGrid(xs, {headTop, headTop + kMonthHeadingHeight});
     QStringList heads{QStringLiteral("성명"), QStringLiteral("구분"), QStringLiteral("1 월")};
     for (int m = 2; m <= 12; ++m) heads << QStringLiteral("%1월").arg(m);
     heads << QStringLiteral("합  계");
     for (int i = 0; i < heads.size(); ++i)
-        header.addText(QRectF(xs[i], headTop, xs[i + 1] - xs[i], kHeadingHeight), heads[i]).setBold(true).setAlignment(Qt::AlignCenter);
+        header.addText(QRectF(xs[i], headTop, xs[i + 1] - xs[i], kMonthHeadingHeight), heads[i]).setBold(true).setAlignment(Qt::AlignCenter);
 
     Band &detail = QuickRep1.detail().setHeight(kLineHeight);
     for (int i = 0; i < fields.size(); ++i) {
@@ -68,13 +68,13 @@ TFMPrMonth::TFMPrMonth(const QString &year, const std::vector<performance::YearR
     }
     detail.addGrid(xs, {0, kLineHeight});
 
-    Band &summary = QuickRep1.summary().setHeight(kFooterHeight);
-    summary.addPageNumber(QRectF(0, 1, width, kFooterHeight - 1)).setAlignment(Qt::AlignCenter);
-    QrLbUser = &summary.addText(QRectF(width - 80, 1, 80, kFooterHeight - 1)).setName(QStringLiteral("QrLbUser"))
+    Band &summary = QuickRep1.summary().setHeight(kMonthFooterHeight);
+    summary.addPageNumber(QRectF(0, 1, width, kMonthFooterHeight - 1)).setAlignment(Qt::AlignCenter);
+    QrLbUser = &summary.addText(QRectF(width - 80, 1, 80, kMonthFooterHeight - 1)).setName(QStringLiteral("QrLbUser"))
                     .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Band &footer = QuickRep1.pageFooter().setHeight(kFooterHeight);
-    footer.addPageNumber(QRectF(0, 1, width, kFooterHeight - 1)).setName(QStringLiteral("QrPageNo")).setAlignment(Qt::AlignCenter);
-    QrLbUser2 = &footer.addText(QRectF(width - 80, 1, 80, kFooterHeight - 1)).setName(QStringLiteral("QrLbUser2"))
+    Band &footer = QuickRep1.pageFooter().setHeight(kMonthFooterHeight);
+    footer.addPageNumber(QRectF(0, 1, width, kMonthFooterHeight - 1)).setName(QStringLiteral("QrPageNo")).setAlignment(Qt::AlignCenter);
+    QrLbUser2 = &footer.addText(QRectF(width - 80, 1, 80, kMonthFooterHeight - 1)).setName(QStringLiteral("QrLbUser2"))
                      .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QuickRep1.setRowsPerPage(LinesPerPage, true);

@@ -41,7 +41,7 @@ void totalsRowLines(SheetLayout &sheet, int row, int lastCol) {
     sheet.setEdge(CellRange(row, 1, row, lastCol), Edge::Top, Border::Medium);
 }
 
-QString text(const RowSource &rows, int field) { return field < 0 ? QString() : rows.value(field).toString(); }
+QString fieldText(const RowSource &rows, int field) { return field < 0 ? QString() : rows.value(field).toString(); }
 
 void save(const QString &filePath, const QString &sheetName, const SheetLayout &layout) {
     qz::sheet::Workbook book(filePath);
@@ -164,14 +164,14 @@ void WriteStatementSheet(const QString &filePath, const StatementInputs &in, con
         supplySum += a.supply;
         vatSum += a.vat;
         QStringList texts;
-        if (b) texts = {text(rows, day), text(rows, ton), text(rows, time), text(rows, spot)};
+        if (b) texts = {fieldText(rows, day), fieldText(rows, ton), fieldText(rows, time), fieldText(rows, spot)};
         else
-            texts = {text(rows, day), text(rows, in.party == StatementParty::Tonnage ? client : ton), text(rows, time),
-                     text(rows, spot), text(rows, detail), text(rows, car)};
+            texts = {fieldText(rows, day), fieldText(rows, in.party == StatementParty::Tonnage ? client : ton), fieldText(rows, time),
+                     fieldText(rows, spot), fieldText(rows, detail), fieldText(rows, car)};
         for (int c = 0; c < texts.size(); ++c) sheet.setText(CellRange(row, c + 1), texts[c]);
         sheet.setNumber(CellRange(row, supplyCol), double(a.supply));
         sheet.setNumber(CellRange(row, supplyCol + 1), double(a.vat));
-        sheet.setText(CellRange(row, shape.lastCol), hideRemarks ? QString() : text(rows, remark));
+        sheet.setText(CellRange(row, shape.lastCol), hideRemarks ? QString() : fieldText(rows, remark));
         itemRowLines(sheet, row, shape.lastCol);
         if (progress) progress(++done);
     }
@@ -237,7 +237,7 @@ void WriteOwnerSheet(const QString &filePath, OwnerSheetKind kind, const QString
     int row = 5, done = 0;
     qint64 paySum = 0, taxSum = 0;
     for (rows.first(); !rows.eof(); rows.next(), ++row) {
-        for (int i = 0; i < 7; ++i) sheet.setText(CellRange(row, i + 1), text(rows, index[i]));
+        for (int i = 0; i < 7; ++i) sheet.setText(CellRange(row, i + 1), fieldText(rows, index[i]));
         const qint64 p = StatementMoney(rows.value(pay));
         const qint64 tax = PayableVat(p);
         paySum += p;
@@ -245,7 +245,7 @@ void WriteOwnerSheet(const QString &filePath, OwnerSheetKind kind, const QString
         sheet.setNumber(CellRange(row, 8), double(p));
         // The remarks always show here: the statements' setting to hide them does not apply.
         if (withTax) sheet.setNumber(CellRange(row, 9), double(tax));
-        else sheet.setText(CellRange(row, 9), text(rows, remark));
+        else sheet.setText(CellRange(row, 9), fieldText(rows, remark));
         itemRowLines(sheet, row, 9);
         if (progress) progress(++done);
     }
@@ -289,16 +289,16 @@ void WriteTaxReportSheet(const QString &filePath, RowSource &rows, bool vatSepar
     QHash<QString, QString> numbers;
     int row = 3, done = 0;
     for (rows.first(); !rows.eof(); rows.next(), ++row) {
-        const QString name = text(rows, client);
+        const QString name = fieldText(rows, client);
         auto number = numbers.find(name);
         if (number == numbers.end()) number = numbers.insert(name, registrationOf(name));
         sheet.setText(CellRange(row, 1), *number);
-        sheet.setText(CellRange(row, 4), text(rows, month));
+        sheet.setText(CellRange(row, 4), fieldText(rows, month));
         sheet.setNumber(CellRange(row, 5), double(TaxReportAmount(StatementMoney(rows.value(billed)), vatSeparate)));
         sheet.setNumber(CellRange(row, 6), 1);
         sheet.setNumber(CellRange(row, 7), 1);
-        sheet.setText(CellRange(row, 8), text(rows, car));
-        sheet.setText(CellRange(row, 9), text(rows, month));
+        sheet.setText(CellRange(row, 8), fieldText(rows, car));
+        sheet.setText(CellRange(row, 9), fieldText(rows, month));
         sheet.setNumber(CellRange(row, 10), double(StatementMoney(rows.value(count))));
         sheet.setNumber(CellRange(row, 11), double(TaxReportAmount(StatementMoney(rows.value(payable)), vatSeparate)));
         if (progress) progress(++done);

@@ -348,7 +348,7 @@ QString updateSql() {
     return QStringLiteral("update taxmain set %1 where t_key = :t_key ").arg(sets.join(QStringLiteral(", ")));
 }
 
-qz::db::RowClaim claimLoaded(Connection &conn, const QString &key, qz::db::RowVersion loaded,
+qz::db::RowClaim claimLoadedInvoice(Connection &conn, const QString &key, qz::db::RowVersion loaded,
                              qz::db::RowPurpose purpose) {
     return qz::db::ClaimLoadedRow(conn, QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), key, loaded, purpose);
 }
@@ -378,7 +378,7 @@ QString AddTaxInvoice(Connection &conn, const TaxInvoice &invoice) {
 
 bool ChangeTaxInvoice(Connection &conn, const TaxInvoice &invoice, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "ChangeTaxInvoice");
-    if (claimLoaded(conn, invoice.key, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return false;
+    if (claimLoadedInvoice(conn, invoice.key, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return false;
     Query q(conn, updateSql());
     bindInvoice(q, invoice);
     return q.exec() > 0;
@@ -397,7 +397,7 @@ bool deleteRow(Connection &conn, const QString &sql, const QString &param, const
 
 bool DeleteTaxInvoice(Connection &conn, const QString &key, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteTaxInvoice");
-    if (claimLoaded(conn, key, loaded, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
+    if (claimLoadedInvoice(conn, key, loaded, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
     return deleteRow(conn, QStringLiteral("delete from taxmain where t_key = :t_key"), QStringLiteral("t_key"), key);
 }
 

@@ -39,7 +39,6 @@ constexpr double kInset = 0.8;
 constexpr double kHeavy = 0.5, kThin = 0.15;
 constexpr double kTotalRow = 6.5;
 
-QFont gulim(double points, bool bold = false) { return reportFont(QStringLiteral("굴림"), points, bold); }
 
 QList<double> edgesOf(const std::vector<CostReportForm::Column> &columns) {
     QList<double> xs{0};
@@ -159,15 +158,15 @@ CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(set
     const double side = std::max(5.0, (297 - width) / 2);
     QuickRep1.setTitle(setup.title);
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(side, 10, side, 10)));
-    QuickRep1.setDefaultFont(gulim(9));
+    QuickRep1.setDefaultFont(gulimFont(9));
 
     // The heading block: title, period and vehicles, the column titles between heavy rules.
     Band &header = QuickRep1.pageHeader().setHeight(29);
-    header.addText(QRectF(0, 0, width, 10), setup.title).setName(QStringLiteral("TitleLB")).setFont(gulim(20, true)).setAlignment(kCentre);
+    header.addText(QRectF(0, 0, width, 10), setup.title).setName(QStringLiteral("TitleLB")).setFont(gulimFont(20, true)).setAlignment(kCentre);
     if (m_part)
-        header.addPageNumber(QRectF(width - 40, 0, 40, 5), QStringLiteral("- %1 -")).setName(QStringLiteral("PageNo")).setFont(gulim(9)).setAlignment(kRight);
-    QrLbGiGan = &header.addText(QRectF(0, 13, width / 2, 6)).setName(QStringLiteral("QrLbGiGan")).setFont(gulim(10));
-    QrLbCar = &header.addText(QRectF(width / 2, 13, width / 2, 6)).setName(QStringLiteral("QrLbCar")).setFont(gulim(10)).setAlignment(kRight);
+        header.addPageNumber(QRectF(width - 40, 0, 40, 5), QStringLiteral("- %1 -")).setName(QStringLiteral("PageNo")).setFont(gulimFont(9)).setAlignment(kRight);
+    QrLbGiGan = &header.addText(QRectF(0, 13, width / 2, 6)).setName(QStringLiteral("QrLbGiGan")).setFont(gulimFont(10));
+    QrLbCar = &header.addText(QRectF(width / 2, 13, width / 2, 6)).setName(QStringLiteral("QrLbCar")).setFont(gulimFont(10)).setAlignment(kRight);
     constexpr double titlesTop = 21, titlesHeight = 8;
     header.addHLine(titlesTop, 0, width, Pen{kHeavy});
     header.addHLine(titlesTop + titlesHeight, 0, width, Pen{kHeavy});
@@ -178,13 +177,13 @@ CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(set
         if (QStringView(c.field) == u"OilLiter") {
             // "주유량" and a larger "(ℓ)" beside it.
             header.addText(QRectF(box.left(), box.top(), box.width() * 0.55, box.height()), QString::fromUtf16(c.title))
-                .setName(QStringLiteral("Title_OilLiter")).setFont(gulim(9, true)).setAlignment(kRight);
+                .setName(QStringLiteral("Title_OilLiter")).setFont(gulimFont(9, true)).setAlignment(kRight);
             header.addText(QRectF(box.left() + box.width() * 0.55, box.top(), box.width() * 0.45, box.height()), QStringLiteral("(ℓ)"))
-                .setFont(gulim(12, true)).setAlignment(kLeft);
+                .setFont(gulimFont(12, true)).setAlignment(kLeft);
             continue;
         }
         header.addText(box, QString::fromUtf16(c.title)).setName(QStringLiteral("Title_") + QString::fromUtf16(c.field))
-            .setFont(gulim(9, true)).setAlignment(kCentre);
+            .setFont(gulimFont(9, true)).setAlignment(kCentre);
     }
 
     // One row: the fields, the column rules and a thin rule under it.
@@ -197,7 +196,7 @@ CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(set
                       .setName(field)
                       .setAlignment(c.align);
         if (c.wrapBytes > 0) {
-            t.setFont(gulim(8)).setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            t.setFont(gulimFont(8)).setAlignment(Qt::AlignLeft | Qt::AlignTop);
             const int w = c.wrapBytes;
             t.onPrint([w](QString &text) { text = WrapThreeLines(text, w); });
         } else {
@@ -213,12 +212,12 @@ CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(set
     const auto totals = [&](Band &band, const QString &caption, const QString &prefix) {
         addColumnRules(band, xs, 0, kTotalRow, setup.labelFirst, setup.labelLast);
         band.addText(cell(xs, setup.labelFirst, setup.labelLast, 0, kTotalRow), caption)
-            .setName(prefix + QStringLiteral("Label")).setFont(gulim(9, true)).setAlignment(kCentre);
+            .setName(prefix + QStringLiteral("Label")).setFont(gulimFont(9, true)).setAlignment(kCentre);
         for (const auto &[f, mask] : setup.sums) {
             const QString field = QString::fromUtf16(f);
             const int at = indexOf(setup.columns, f);
             band.addSum(cell(xs, at, at, 0, kTotalRow), field, QString::fromUtf16(mask))
-                .setName(prefix + field).setFont(gulim(9, true)).setAlignment(kRight).setShrinkToFit(true);
+                .setName(prefix + field).setFont(gulimFont(9, true)).setAlignment(kRight).setShrinkToFit(true);
         }
         band.addHLine(kTotalRow, 0, width, Pen{kHeavy});
     };
@@ -232,8 +231,8 @@ CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(set
         // The last page carries the page number and the firm's name under the total, the
         // others at their foot.
         const auto pageAndFirm = [&](Band &band, double top, const QString &firmLabel) {
-            band.addPageNumber(QRectF(0, top, width, 5), QStringLiteral("- %1 -")).setName(QStringLiteral("PageNo")).setFont(gulim(9)).setAlignment(kCentre);
-            m_firmNames << &band.addText(QRectF(width - 90, top, 90, 5)).setName(firmLabel).setFont(gulim(9)).setAlignment(kRight);
+            band.addPageNumber(QRectF(0, top, width, 5), QStringLiteral("- %1 -")).setName(QStringLiteral("PageNo")).setFont(gulimFont(9)).setAlignment(kCentre);
+            m_firmNames << &band.addText(QRectF(width - 90, top, 90, 5)).setName(firmLabel).setFont(gulimFont(9)).setAlignment(kRight);
         };
         pageAndFirm(summary, kTotalRow + 2, QStringLiteral("QrLbUser"));
         pageAndFirm(QuickRep1.pageFooter().setHeight(7), 1, QStringLiteral("QrLbUser2"));

@@ -25,20 +25,20 @@ namespace {
 
 QString feeListSql() { return QStringLiteral("Select FeeList From CarFeeList Order By FeeList"); }
 
-GridColumn text(const char16_t *field, const char16_t *title, int width) {
+GridColumn feeText(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
 }
 
-TCostDayWindow::Setup expenseSetup() {
+TCostDayWindow::Setup expenseWindowSetup() {
     TCostDayWindow::Setup s;
     s.table = CostTable::Expenses;
     s.objectName = QStringLiteral("FmCarFee");
     s.caption = QStringLiteral("기타 경비");
     s.dayLabel = QStringLiteral("사용 일자");
     s.listName = QStringLiteral("GridCarFix");
-    s.columns = {text(u"CARNO", u"차량번호", 110),   text(u"CARNAME", u"차   명", 116),
-                 text(u"FEELIST", u"경비항목", 99),  GridColumn::money(QStringLiteral("FEE"), QStringLiteral("경비금액"), 97),
-                 text(u"FEECONTENT", u"세부사항", 167), text(u"FEEMEMO", u"비 고", 150)};
+    s.columns = {feeText(u"CARNO", u"차량번호", 110),   feeText(u"CARNAME", u"차   명", 116),
+                 feeText(u"FEELIST", u"경비항목", 99),  GridColumn::money(QStringLiteral("FEE"), QStringLiteral("경비금액"), 97),
+                 feeText(u"FEECONTENT", u"세부사항", 167), feeText(u"FEEMEMO", u"비 고", 150)};
     s.badDayOnSave = QStringLiteral("사용일자를 바르게 입력하세요");
     s.dayMoved = QStringLiteral("사용일자 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.");
     s.notChosen = QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 수정을 해주세요.");
@@ -50,7 +50,7 @@ TCostDayWindow::Setup expenseSetup() {
 
 } // namespace
 
-TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseSetup(), parent), QyCarFix(listQuery()), ADOQuery1(DM->AdoConnR) {
+TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseWindowSetup(), parent), QyCarFix(listQuery()), ADOQuery1(DM->AdoConnR) {
     GridCarFix = list();
     new qz::ui::TableWatch(this, {u"CARFEELIST"}, [this] { RefillFeeList(); });
 

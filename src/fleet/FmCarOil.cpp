@@ -20,32 +20,32 @@ using qz::ui::MessageBox;
 
 namespace {
 
-GridColumn text(const char16_t *field, const char16_t *title, int width) {
+GridColumn oilText(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
 }
 
 // "#,0.#": one decimal where there is one.
-GridColumn tenths(const char16_t *field, const char16_t *title, int width) {
+GridColumn litreTenths(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::money(QString::fromUtf16(field), QString::fromUtf16(title), width).shownAs([](const qz::db::Field &f) {
         return qz::ui::DecimalEdit::format(qz::ui::DecimalEdit::parse(f.asText(), 1).value_or(0), 1);
     });
 }
 
-TCostDayWindow::Setup fuelSetup() {
+TCostDayWindow::Setup fuelWindowSetup() {
     TCostDayWindow::Setup s;
     s.table = CostTable::Fuel;
     s.objectName = QStringLiteral("FmCarOil");
     s.caption = QStringLiteral("연료 현황");
     s.dayLabel = QStringLiteral("연료 보충일자");
     s.listName = QStringLiteral("GridCarOil");
-    s.columns = {text(u"CARNO", u"차량번호", 131),
-                 text(u"CARNAME", u"차 명", 138),
-                 text(u"CAROIL", u"연료명", 97),
-                 tenths(u"OILDANGA", u"연료단가", 90),
+    s.columns = {oilText(u"CARNO", u"차량번호", 131),
+                 oilText(u"CARNAME", u"차 명", 138),
+                 oilText(u"CAROIL", u"연료명", 97),
+                 litreTenths(u"OILDANGA", u"연료단가", 90),
                  GridColumn::money(QStringLiteral("OILMONEY"), QStringLiteral("주유금액"), 105),
-                 tenths(u"OILLITER", u"주유량", 95),
-                 text(u"OILCOMPANY", u"주유소명", 110),
-                 tenths(u"CARMILE", u"마일리지", 100)};
+                 litreTenths(u"OILLITER", u"주유량", 95),
+                 oilText(u"OILCOMPANY", u"주유소명", 110),
+                 litreTenths(u"CARMILE", u"마일리지", 100)};
     s.badDayOnSave = QStringLiteral("날짜를 바르게 입력하세요");
     s.dayMoved = QStringLiteral("연료보충일자 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.");
     s.dayMovedAfterCommit = true;
@@ -64,7 +64,7 @@ qz::ui::DecimalEdit *decimalEdit(QWidget *parent, const QString &name) {
 
 } // namespace
 
-TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelSetup(), parent), QyCarOil(listQuery()) {
+TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelWindowSetup(), parent), QyCarOil(listQuery()) {
     GridCarOil = list();
     // The fuel name's column holds 20 bytes.
     EdCarOil = lineEdit(QStringLiteral("EdCarOil"), 20);

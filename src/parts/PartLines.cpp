@@ -11,7 +11,7 @@ using qz::db::Query;
 
 namespace {
 
-void bindPart(Query &q, const PartRow &p) {
+void bindLinePart(Query &q, const PartRow &p) {
     q.bind(QStringLiteral("SBUNRYU"), p.partClass.trimmed());
     q.bind(QStringLiteral("SCODE"), NormalPartNumber(p.code));
     q.bind(QStringLiteral("SNAME"), p.name.trimmed());
@@ -28,14 +28,14 @@ void bindPurchase(Query &q, const PurchaseLine &l) {
     q.bind(QStringLiteral("WORKDAY"), l.day.trimmed());
     q.bind(QStringLiteral("CUSTNO"), l.supplierCode.trimmed());
     q.bind(QStringLiteral("CUSTCOM"), l.supplier.trimmed());
-    bindPart(q, l.part);
+    bindLinePart(q, l.part);
     bindValues(q, l.values);
 }
 
 void bindIssue(Query &q, const IssueLine &l) {
     q.bind(QStringLiteral("WORKDAY"), l.day.trimmed());
     q.bind(QStringLiteral("ID"), l.link.trimmed());
-    bindPart(q, l.part);
+    bindLinePart(q, l.part);
     bindValues(q, l.values);
     q.bind(QStringLiteral("CARNO"), l.carNo.trimmed());
 }

@@ -11,7 +11,6 @@ QString ReportFirmName() {
 
 namespace {
 
-QFont gulim(double points, bool bold = false) { return reportFont(QStringLiteral("굴림"), points, bold); }
 
 const Pen kRule{0.3};
 
@@ -76,7 +75,7 @@ int columnOf(const QList<Col> &cols, const QString &field) {
 TFmPrJaeKo::TFmPrJaeKo(RowSource &rows, const QString &title, const QString &periodLabel) {
     QuickRep1.setTitle(QStringLiteral("재고현황"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(30, 10, 30, 10)));
-    QuickRep1.setDefaultFont(gulim(9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const QString num = QStringLiteral("#,0"), frac = QStringLiteral("#,0.##");
     const QList<Col> cols{{QStringLiteral("부품명"), QStringLiteral("상품명"), 55},
                           {QStringLiteral("부품번호"), QStringLiteral("상품코드"), 35},
@@ -90,9 +89,9 @@ TFmPrJaeKo::TFmPrJaeKo(RowSource &rows, const QString &title, const QString &per
     const double width = xs.last();
 
     Band &header = QuickRep1.pageHeader().setHeight(30);
-    QrLbTitle = &header.addText(QRectF(0, 2, width, 10), title).setName(QStringLiteral("QrLbTitle")).setFont(gulim(18, true))
+    QrLbTitle = &header.addText(QRectF(0, 2, width, 10), title).setName(QStringLiteral("QrLbTitle")).setFont(gulimFont(18, true))
                      .setAlignment(Qt::AlignCenter);
-    QrLbGiGan = &header.addText(QRectF(2, 15, 120, 5), periodLabel).setName(QStringLiteral("QrLbGiGan")).setFont(gulim(10));
+    QrLbGiGan = &header.addText(QRectF(2, 15, 120, 5), periodLabel).setName(QStringLiteral("QrLbGiGan")).setFont(gulimFont(10));
     addTitleRow(header, cols, 22, 8);
     addDetailRow(QuickRep1.detail(), cols, 6);
 
@@ -154,7 +153,7 @@ TJePumPrFM::TJePumPrFM(RowSource &rows, const QString &supplierLabel, const QStr
                        qint64 amount) {
     QuickRep1.setTitle(QStringLiteral("제품 리스트 출력물"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(38, 10, 38, 10)));
-    QuickRep1.setDefaultFont(gulim(9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     QuickRep1.setPageFrame(Pen{0.53});
     const QString frac = QStringLiteral("#,0.##");
     const QList<Col> cols{{QStringLiteral("매입일자"), QStringLiteral("WORKDAY"), 22},
@@ -186,7 +185,7 @@ TJePumPrFM::TJePumPrFM(RowSource &rows, const QString &supplierLabel, const QStr
 TFmPrBupumState::TFmPrBupumState(RowSource &rows, const QString &periodLabel, qint64 quantity) {
     QuickRep1.setTitle(QStringLiteral("출고 부품 리스트"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(38, 10, 38, 10)));
-    QuickRep1.setDefaultFont(gulim(9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const QString frac = QStringLiteral("#,0.##");
     const QList<Col> cols{{QStringLiteral("출고일자"), QStringLiteral("WORKDAY"), 22},
                           {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 30},
@@ -199,7 +198,7 @@ TFmPrBupumState::TFmPrBupumState(RowSource &rows, const QString &periodLabel, qi
     const double width = edgesOf(cols).last();
     Band &header = QuickRep1.pageHeader().setHeight(32);
     header.addText(QRectF(0, 2, width, 10), QStringLiteral("출고 부품 리스트")).setName(QStringLiteral("QrLbTitle"))
-        .setFont(gulim(18, true)).setAlignment(Qt::AlignCenter);
+        .setFont(gulimFont(18, true)).setAlignment(Qt::AlignCenter);
     header.addText(QRectF(2, 16, 100, 5), periodLabel).setName(QStringLiteral("QrLbGiGan"));
     header.addText(QRectF(width - 80, 16, 78, 5), QStringLiteral("출고 수량 : ") + qz::db::formatWon(quantity))
         .setName(QStringLiteral("QrLbNum")).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -215,7 +214,7 @@ TFmPrIbGoChulGo::TFmPrIbGoChulGo(RowSource &rows, const QString &dateLine, qint6
                                  std::optional<qint64> stock) {
     QuickRep1.setTitle(QStringLiteral("부품 입출고 현황"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(38, 10, 38, 10)));
-    QuickRep1.setDefaultFont(gulim(9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const QString num = QStringLiteral("#,0");
     const QList<Col> cols{{QStringLiteral("일자"), QStringLiteral("일자"), 24},
                           {QStringLiteral("부품코드"), QStringLiteral("부품코드"), 30},
@@ -228,7 +227,7 @@ TFmPrIbGoChulGo::TFmPrIbGoChulGo(RowSource &rows, const QString &dateLine, qint6
     const double width = xs.last();
     Band &header = QuickRep1.pageHeader().setHeight(30);
     header.addText(QRectF(0, 2, width, 10), QStringLiteral("부품 입출고 현황")).setName(QStringLiteral("QrLbTitle"))
-        .setFont(gulim(18, true)).setAlignment(Qt::AlignCenter);
+        .setFont(gulimFont(18, true)).setAlignment(Qt::AlignCenter);
     header.addText(QRectF(width - 80, 15, 78, 5), dateLine).setName(QStringLiteral("QrLbDate"))
         .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addTitleRow(header, cols, 21, 8);

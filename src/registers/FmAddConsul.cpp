@@ -32,7 +32,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const qz::ui::EntryField<TFmAddConsul> kEntries[] = {
+const qz::ui::EntryField<TFmAddConsul> kOperatorEntries[] = {
     {&TFmAddConsul::Ed_Name, u"Ed_Name", u"NAME", u"성    명", 20},
     {&TFmAddConsul::Ed_JikWi, u"Ed_JikWi", u"JIKWI", u"직    위", 20},
     {&TFmAddConsul::Ed_Part, u"Ed_Part", u"DEPART", u"부    서", 30},
@@ -61,10 +61,9 @@ const ListColumn kListColumns[] = {
     {u"MEMO", u"기타사항", 200},
 };
 
-QString str(const char16_t *s) { return QString::fromUtf16(s); }
 
 const QString kSaveFailed() { return QStringLiteral("동일한 이름으로 수정하였거나 기타 오류가 발생하였습니다. 다시 시도하세요"); }
-const QString kNothingRegistered() { return QStringLiteral("등록된 자료가 없습니다."); }
+const QString kNoOperators() { return QStringLiteral("등록된 자료가 없습니다."); }
 
 // The same error with the text the user reads; the codes stay, so that a lost
 // connection or a read-only database is still recognised as such.
@@ -122,7 +121,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
 
     // The fields in three columns of four, in the order Enter walks them; the code below them.
     auto *entry = new QGridLayout;
-    m_entries = qz::ui::EntryFields::of(this, kEntries);
+    m_entries = qz::ui::EntryFields::of(this, kOperatorEntries);
     m_entries.build(this, [&](int i, const QString &label, QLineEdit *edit) {
         const int row = i % 4, pair = i / 4;
         entry->addWidget(new QLabel(label, this), row, pair * 2);
@@ -149,7 +148,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     Grid_Consul = new qz::ui::DataGrid(this);
     Grid_Consul->setObjectName(QStringLiteral("Grid_Consul"));
     QList<GridColumn> columns;
-    for (const ListColumn &c : kListColumns) columns << GridColumn::text(str(c.field), str(c.title), c.width);
+    for (const ListColumn &c : kListColumns) columns << GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
     Grid_Consul->setColumns(columns);
     Grid_Consul->setKeyField(QStringLiteral("CONSULNO"));
     Grid_Consul->setQuery(&QyConSultant);
@@ -167,7 +166,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
                  {&Grid_License, LicenseList(), u"Grid_License"}};
     for (const auto &p : pages) {
         auto *grid = new DetailGrid(new DetailRowsModel(p.list, this), PC_SubDetail);
-        grid->setObjectName(str(p.name));
+        grid->setObjectName(QString::fromUtf16(p.name));
         PC_SubDetail->addTab(grid, p.list.pageName());
         *p.grid = grid;
         connect(grid, &DetailGrid::rowEntered, this, [this, grid](int row) { detailRowEntered(grid, row); });
@@ -201,7 +200,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     NameLookup->setFailMessage(QStringLiteral("\"재검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
     NameLookup->setBeforeSearch([this](qz::db::Query &) { return !Ed_SeName->text().trimmed().isEmpty(); });
     connect(NameLookup, &qz::ui::PickList::nothingFound, this, [this](const QString &) {
-        MessageBox::information(this, kNothingRegistered());
+        MessageBox::information(this, kNoOperators());
         Ed_SeName->setFocus();
     });
     connect(NameLookup, &qz::ui::PickList::picked, this,
@@ -501,7 +500,7 @@ void TFmAddConsul::Btn_DelClick() {
 
 void TFmAddConsul::Btn_ExcelClick() {
     std::vector<ExcelColumn> columns;
-    for (const ListColumn &c : kListColumns) columns.push_back({str(c.field), str(c.title), ExcelCells::Text});
+    for (const ListColumn &c : kListColumns) columns.push_back({QString::fromUtf16(c.field), QString::fromUtf16(c.title), ExcelCells::Text});
     ExcelExport how;
     how.sheetName = QStringLiteral("사원");
     how.title = QStringLiteral("사원리스트");
@@ -575,7 +574,7 @@ void TFmAddConsul::Btn_SubExcelClick() {
     const DetailRowsModel &rows = *shownDetailGrid()->rows();
     const DetailExcelRows sheetRows(rows);
     if (sheetRows.rowCount() == 0) {
-        MessageBox::information(this, kNothingRegistered());
+        MessageBox::information(this, kNoOperators());
         return;
     }
     // The operator whose rows these are, as stored: not what is typed into the fields.

@@ -62,7 +62,7 @@ struct CarColumn {
 };
 
 // The register's columns in the order the export writes them.
-const CarColumn kColumns[] = {
+const CarColumn kVehicleColumns[] = {
     {u"CARNO", u"차량번호", 90, Place::List},       {u"WORKSPOT", u"근무지", 80, Place::List},
     {u"SANGHO", u"상호", 100, Place::List},         {u"BOSS", u"대표자", 70, Place::List},
     {u"BIZNO", u"사업자번호", 95, Place::List},     {u"UPTE", u"업태", 80, Place::List},
@@ -79,7 +79,7 @@ const CarColumn kColumns[] = {
 };
 
 // The text entry controls with their columns, labels and the column's width in bytes.
-const qz::ui::EntryField<TFmCarAdd> kEntries[] = {
+const qz::ui::EntryField<TFmCarAdd> kVehicleEntries[] = {
     {&TFmCarAdd::EdCarNo, u"EdCarNo", u"CARNO", u"차량번호", 30},
     {&TFmCarAdd::EdWorkSpot, u"EdWorkSpot", u"WORKSPOT", u"근무지", 30},
     {&TFmCarAdd::edSangHo, u"edSangHo", u"SANGHO", u"상   호", 30},
@@ -103,7 +103,6 @@ const qz::ui::EntryField<TFmCarAdd> kEntries[] = {
     {&TFmCarAdd::edETc, u"edETc", u"ETC", u"기  타", 100},
 };
 
-QString str(const char16_t *s) { return QString::fromUtf16(s); }
 
 const QString kInUse() { return QStringLiteral("사용"); }
 const QString kNotInUse() { return QStringLiteral("미사용"); }
@@ -118,14 +117,14 @@ const QString kProbeFailed() {
     return QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단 우편의 \"재검색\"을 눌러 재접속 하신후 다시 시도하세요.");
 }
 const QString kNotSearched() { return QStringLiteral("자료를 먼저 검색하세요."); }
-const QString kNothingRegistered() { return QStringLiteral("등록된 자료가 없습니다."); }
+const QString kNoVehicles() { return QStringLiteral("등록된 자료가 없습니다."); }
 
 QTableWidget *makeStrip(QWidget *parent, const QString &name, Place place) {
     QStringList titles;
     QList<int> widths;
-    for (const CarColumn &c : kColumns)
+    for (const CarColumn &c : kVehicleColumns)
         if (c.place == place) {
-            titles << str(c.title);
+            titles << QString::fromUtf16(c.title);
             widths << c.width;
         }
     auto *strip = new QTableWidget(1, int(titles.size()), parent);
@@ -205,7 +204,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
         order << w;
         ++cell;
     };
-    m_entries = qz::ui::EntryFields::of(this, kEntries);
+    m_entries = qz::ui::EntryFields::of(this, kVehicleEntries);
     m_entries.build(this, [&](int, const QString &label, QLineEdit *edit) {
         if (edit == EdUseJuso1) {
             CeManageBi = new qz::ui::MoneyEdit(this);
@@ -236,8 +235,8 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     GridCar = new qz::ui::DataGrid(this);
     GridCar->setObjectName(QStringLiteral("GridCar"));
     QList<GridColumn> listColumns;
-    for (const CarColumn &c : kColumns)
-        if (c.place == Place::List) listColumns << GridColumn::text(str(c.field), str(c.title), c.width);
+    for (const CarColumn &c : kVehicleColumns)
+        if (c.place == Place::List) listColumns << GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
     GridCar->setColumns(listColumns);
     GridCar->setKeyField(QStringLiteral("CARNO"));
     GridCar->setRowNumbersVisible(true);
@@ -380,18 +379,18 @@ void TFmCarAdd::QyCarAfterScroll() {
 void TFmCarAdd::showStrips() {
     const int row = GridCar->currentRow();
     int specs = 0, address = 0;
-    for (const CarColumn &c : kColumns) {
+    for (const CarColumn &c : kVehicleColumns) {
         if (c.place == Place::List) continue;
         QTableWidget *strip = c.place == Place::JeWon ? GridJeWon : GridCar2;
         const int column = c.place == Place::JeWon ? specs++ : address++;
         QString text;
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
         if (row >= 0) {
-            const qz::db::Field f = GridCar->model()->field(row, str(c.field));
-            if (str(c.field) == QLatin1String("MANAGEBI")) {
+            const qz::db::Field f = GridCar->model()->field(row, QString::fromUtf16(c.field));
+            if (QString::fromUtf16(c.field) == QLatin1String("MANAGEBI")) {
                 text = qz::db::formatWon(f.asMoney());
                 align = Qt::AlignRight | Qt::AlignVCenter;
-            } else if (str(c.field) == QLatin1String("CARSAYONG")) {
+            } else if (QString::fromUtf16(c.field) == QLatin1String("CARSAYONG")) {
                 text = inUseText(f.asText());
             } else {
                 text = f.asText();
@@ -418,7 +417,7 @@ void TFmCarAdd::LoadPhotos() {
         QLabel *image;
     } views[] = {{u"FRONTIMG", ImgFront}, {u"BACKIMG", ImgBack}, {u"LEFTSIDEIMG", ImgLeft}, {u"RIGHTSIDEIMG", ImgRight}};
     for (const auto &v : views) {
-        const QString number = row < 0 ? QString() : GridCar->model()->field(row, str(v.field)).asText().trimmed();
+        const QString number = row < 0 ? QString() : GridCar->model()->field(row, QString::fromUtf16(v.field)).asText().trimmed();
         const QString file = number.isEmpty() ? QString() : qz::os::findIgnoringCase(folder, number + QStringLiteral(".JPG"));
         QPixmap picture;
         if (!file.isEmpty()) picture.load(file);
@@ -463,7 +462,7 @@ void TFmCarAdd::CarNoBoxButtonClick() {
 void TFmCarAdd::GridCarDblClick() {
     const int row = GridCar->currentRow();
     if (row < 0) return;
-    const auto value = [&](const char16_t *field) { return GridCar->model()->field(row, str(field)); };
+    const auto value = [&](const char16_t *field) { return GridCar->model()->field(row, QString::fromUtf16(field)); };
     m_entries.load([&](const QString &column) { return GridCar->model()->field(row, column); });
     CeManageBi->setValue(value(u"MANAGEBI").asMoney());
     RgCarSaYongItems->button(inUseText(value(u"CARSAYONG").asText()) == kInUse() ? InUseYes : InUseNo)->setChecked(true);
@@ -563,7 +562,7 @@ void TFmCarAdd::btnPreviewClick(QAbstractButton *sender) {
         return;
     }
     if (QyCar.isEmpty()) {
-        MessageBox::information(this, kNothingRegistered());
+        MessageBox::information(this, kNoVehicles());
         return;
     }
     const int row = GridCar->currentRow();
@@ -582,8 +581,8 @@ void TFmCarAdd::btnPreviewClick(QAbstractButton *sender) {
 void TFmCarAdd::BtnExcelClick() {
     if (!connectionOk()) return;
     std::vector<ExcelColumn> columns;
-    for (const CarColumn &c : kColumns) {
-        ExcelColumn column{str(c.field), str(c.title)};
+    for (const CarColumn &c : kVehicleColumns) {
+        ExcelColumn column{QString::fromUtf16(c.field), QString::fromUtf16(c.title)};
         // The technical-data and address columns show up to three decimals.
         if (c.place != Place::List) column.numberFormat = QStringLiteral("#,0.###");
         columns.push_back(column);
@@ -593,7 +592,7 @@ void TFmCarAdd::BtnExcelClick() {
     how.title = how.sheetName;
     how.titleColumn = 6;
     how.notOpenMessage = kNotSearched();
-    how.emptyMessage = kNothingRegistered();
+    how.emptyMessage = kNoVehicles();
     ExportToExcel(this, QyCar, columns, how);
 }
 

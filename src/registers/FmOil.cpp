@@ -27,7 +27,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QString lostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
+QString oilLostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
 
 // A unit price as the database gives it ("1650.5"), shown "#,0.#".
 QString priceShown(const qz::db::Field &f) {
@@ -326,7 +326,7 @@ void TFmOil::save(Group &g, bool adding) {
     save.loadedKey = adding ? QString() : g.loadedKey;
     save.loaded = g.loadedVersion;
     save.failMessage = g.failMessage;
-    save.lostMessage = lostMessage();
+    save.lostMessage = oilLostMessage();
     const CodeRowSaved written = SaveCodeRowAction(this, save);
     if (written.key.isEmpty()) {
         if (!adding) reload(g, g.loadedKey);
@@ -350,7 +350,7 @@ void TFmOil::remove(Group &g) {
     }
     const QString key = g.grid->currentKey().trimmed();
     const bool deleted =
-        DeleteCodeRowAction(this, g.list, key, g.grid->model()->rowVersion(g.grid->currentRow()), lostMessage());
+        DeleteCodeRowAction(this, g.list, key, g.grid->model()->rowVersion(g.grid->currentRow()), oilLostMessage());
     // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
     if (deleted && key == g.loadedKey) {
         g.loadedKey.clear();

@@ -20,7 +20,7 @@ using qz::os::Profile;
 namespace {
 
 QString kelm() { return TDM::SettingsFile(QStringLiteral("KELM.INI")); }
-const QString kSection = QStringLiteral("VESK");
+const QString kOptionSection = QStringLiteral("VESK");
 const QString kYes = QStringLiteral("YES");
 
 struct Setting {
@@ -82,7 +82,7 @@ TFMOption::~TFMOption() = default;
 
 void TFMOption::FormShow() {
     for (const Setting &s : kSettings) {
-        const QString value = Profile::readString(kelm(), kSection, QString::fromLatin1(s.key),
+        const QString value = Profile::readString(kelm(), kOptionSection, QString::fromLatin1(s.key),
                                                   QString::fromLatin1(s.defaultValue));
         // Only the exact word counts; "yes" in lower case is off.
         const bool on = value == kYes;
@@ -93,14 +93,14 @@ void TFMOption::FormShow() {
         }
         // A ticked box is written back, so that a key missing from the file gets its
         // "YES". The box shows the setting as read either way.
-        if (on) Profile::writeString(kelm(), kSection, QString::fromLatin1(s.key), kYes);
+        if (on) Profile::writeString(kelm(), kOptionSection, QString::fromLatin1(s.key), kYes);
     }
     // The main window hears the switch and shows its entries.
     if (CbCar->isChecked()) qz::app::SetVehicleManagementOn(true);
 }
 
 bool TFMOption::writeBox(QCheckBox *box, const QString &key) {
-    if (Profile::writeString(kelm(), kSection, key, box->isChecked() ? kYes : QStringLiteral("NO"))) return true;
+    if (Profile::writeString(kelm(), kOptionSection, key, box->isChecked() ? kYes : QStringLiteral("NO"))) return true;
     {
         const QSignalBlocker quiet(box);
         box->setChecked(!box->isChecked());

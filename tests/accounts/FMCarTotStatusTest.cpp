@@ -17,7 +17,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kCarTotStatusCar = QStringLiteral("경기12가3456");
 
 struct Line {
     QString item, paid, deducted;
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
         exec(QStringLiteral("insert into CarUser (SangHo, DaePyo) values ('우리중기', '김대표')"));
-        addCar({.carNo = kCar, .workSpot = QStringLiteral("판교"), .boss = QStringLiteral("홍길동")});
+        addCar({.carNo = kCarTotStatusCar, .workSpot = QStringLiteral("판교"), .boss = QStringLiteral("홍길동")});
         addCar({.carNo = QStringLiteral("서울34나5678"), .workSpot = QStringLiteral("수원"), .boss = QStringLiteral("이몽룡")});
     }
     void TearDown() override {
@@ -55,17 +55,17 @@ protected:
     QList<qint64> totals() { return {w->cePayHap->value(), w->ceGongJaeHap->value(), w->ceChaHap->value()}; }
     // A month of payments and deductions for the vehicle, with rows that must stay out.
     void seedMonth() {
-        addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("기사급여"), 1500000);
-        addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("기사급여"), 500000, QStringLiteral("LEE"));
-        addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 300000);
-        addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("전월미수"), 999);
-        addPay(kCar, QStringLiteral("2024-04"), QStringLiteral("유류대"), 7);
-        addPay(kCar + u'0', QStringLiteral("2024-05"), QStringLiteral("유류대"), 7);
+        addPay(kCarTotStatusCar, QStringLiteral("2024-05"), QStringLiteral("기사급여"), 1500000);
+        addPay(kCarTotStatusCar, QStringLiteral("2024-05"), QStringLiteral("기사급여"), 500000, QStringLiteral("LEE"));
+        addPay(kCarTotStatusCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 300000);
+        addPay(kCarTotStatusCar, QStringLiteral("2024-05"), QStringLiteral("전월미수"), 999);
+        addPay(kCarTotStatusCar, QStringLiteral("2024-04"), QStringLiteral("유류대"), 7);
+        addPay(kCarTotStatusCar + u'0', QStringLiteral("2024-05"), QStringLiteral("유류대"), 7);
         addPay(QStringLiteral("서울34나5678"), QStringLiteral("2024-05"), QStringLiteral("유류대"), 7);
-        addFee(kCar, QStringLiteral("2024-05-03"), QStringLiteral("유류대"), 120000);
-        addFee(kCar, QStringLiteral("2024-04-28"), QStringLiteral("보험료"), 50000, QStringLiteral("2024-05"));
-        addFee(kCar, QStringLiteral("2024-05-20"), QStringLiteral("전월미수"), 1);
-        addFee(kCar, QStringLiteral("2024-05-21"), QStringLiteral("주차비"), 9, QStringLiteral("2024-06"));
+        addFee(kCarTotStatusCar, QStringLiteral("2024-05-03"), QStringLiteral("유류대"), 120000);
+        addFee(kCarTotStatusCar, QStringLiteral("2024-04-28"), QStringLiteral("보험료"), 50000, QStringLiteral("2024-05"));
+        addFee(kCarTotStatusCar, QStringLiteral("2024-05-20"), QStringLiteral("전월미수"), 1);
+        addFee(kCarTotStatusCar, QStringLiteral("2024-05-21"), QStringLiteral("주차비"), 9, QStringLiteral("2024-06"));
     }
 
     QPointer<TFMCarTotStatus> w;
@@ -75,7 +75,7 @@ TEST_F(FMCarTotStatusTest, PaymentsAgainstDeductionsOfTheSettlementMonth) {
     seedMonth();
     app.loginAs(QStringLiteral("CHOI"), GradeC());   // sees only his own rows elsewhere; a statement sums all
     open();
-    search(kCar);
+    search(kCarTotStatusCar);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(lines(), (QList<Line>{{QStringLiteral("기사급여"), QStringLiteral("2,000,000"), {}},
                                     {QStringLiteral("유류대"), QStringLiteral("300,000"), {}},
@@ -116,18 +116,18 @@ TEST_F(FMCarTotStatusTest, PaymentsAgainstDeductionsOfTheSettlementMonth) {
 TEST_F(FMCarTotStatusTest, TheStatementIsReadAgainAfterAChangeElsewhere) {
     seedMonth();
     open();
-    search(kCar);
+    search(kCarTotStatusCar);
     ASSERT_EQ(totals(), (QList<qint64>{2300000, 170000, 2130000}));
-    addFee(kCar, QStringLiteral("2024-05-10"), QStringLiteral("주차비"), 30000);
+    addFee(kCarTotStatusCar, QStringLiteral("2024-05-10"), QStringLiteral("주차비"), 30000);
     addFee(QStringLiteral("서울34나5678"), QStringLiteral("2024-05-10"), QStringLiteral("주차비"), 1);
     qz::test::settle();
     EXPECT_EQ(totals(), (QList<qint64>{2300000, 200000, 2100000}));
     EXPECT_EQ(lines().size(), 5);
-    EXPECT_EQ(w->Statement()->carNo, kCar);
+    EXPECT_EQ(w->Statement()->carNo, kCarTotStatusCar);
 
     type(w->EdCarNo, QStringLiteral("서울34나5678"));
     ASSERT_FALSE(w->Statement());
-    addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
+    addPay(kCarTotStatusCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
     qz::test::settle();
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(totals(), (QList<qint64>{0, 0, 0}));
@@ -137,7 +137,7 @@ TEST_F(FMCarTotStatusTest, TheStatementIsReadAgainAfterAChangeElsewhere) {
 TEST_F(FMCarTotStatusTest, AnotherVehicleOrMonthDropsTheStatement) {
     seedMonth();
     open();
-    search(kCar);
+    search(kCarTotStatusCar);
     ASSERT_EQ(lines().size(), 4);
     PreviewScript previews;
     // Typed over by hand: the statement of the other vehicle is no longer there to print.
@@ -166,7 +166,7 @@ TEST_F(FMCarTotStatusTest, AnotherVehicleOrMonthDropsTheStatement) {
 TEST_F(FMCarTotStatusTest, AFailedSearchKeepsTheStatementBefore) {
     seedMonth();
     open();
-    search(kCar);
+    search(kCarTotStatusCar);
     ASSERT_EQ(lines().size(), 4);
     conn().executeRaw(QStringLiteral("drop table CarFee"));
     click(w->SearchBtn);
@@ -174,7 +174,7 @@ TEST_F(FMCarTotStatusTest, AFailedSearchKeepsTheStatementBefore) {
     EXPECT_EQ(lines().size(), 4);
     EXPECT_EQ(totals(), (QList<qint64>{2300000, 170000, 2130000}));
     ASSERT_TRUE(w->Statement().has_value());
-    EXPECT_EQ(w->Statement()->carNo, kCar);
+    EXPECT_EQ(w->Statement()->carNo, kCarTotStatusCar);
 }
 
 TEST_F(FMCarTotStatusTest, LinesPrintInBlocksOfTwelve) {
@@ -186,8 +186,8 @@ TEST_F(FMCarTotStatusTest, LinesPrintInBlocksOfTwelve) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lines);
         exec(QStringLiteral("delete from CarPay"));
-        for (int i = 0; i < c.lines; ++i) addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("항목%1").arg(i, 2, 10, QLatin1Char('0')), 1000);
-        search(kCar);
+        for (int i = 0; i < c.lines; ++i) addPay(kCarTotStatusCar, QStringLiteral("2024-05"), QStringLiteral("항목%1").arg(i, 2, 10, QLatin1Char('0')), 1000);
+        search(kCarTotStatusCar);
         ASSERT_EQ(w->MaeIbGrid->rowCount(), c.lines);
         PreviewScript::clear();
         QTest::mouseClick(w->btnPreview, Qt::LeftButton);
@@ -204,10 +204,10 @@ TEST_F(FMCarTotStatusTest, LinesPrintInBlocksOfTwelve) {
 }
 
 TEST_F(FMCarTotStatusTest, DeductionsAboveThePaymentsGiveANegativeDifference) {
-    addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("기사급여"), 100000);
-    addFee(kCar, QStringLiteral("2024-05-03"), QStringLiteral("수리비"), 250000);
+    addPay(kCarTotStatusCar, QStringLiteral("2024-05"), QStringLiteral("기사급여"), 100000);
+    addFee(kCarTotStatusCar, QStringLiteral("2024-05-03"), QStringLiteral("수리비"), 250000);
     open();
-    search(kCar);
+    search(kCarTotStatusCar);
     EXPECT_EQ(totals(), (QList<qint64>{100000, 250000, -150000}));
     PreviewScript previews;
     QTest::mouseClick(w->btnPreview, Qt::LeftButton);
@@ -219,7 +219,7 @@ TEST_F(FMCarTotStatusTest, TheSpreadsheetHasTheLinesAndTheTotals) {
     seedMonth();
     qz::sheet::Opener::Script opener(true);
     open();
-    search(kCar);
+    search(kCarTotStatusCar);
     w->MaeIbGrid->setCurrentRow(2);
     QTest::mouseClick(w->BtnExcel, Qt::LeftButton);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
@@ -256,7 +256,7 @@ TEST_F(FMCarTotStatusTest, AnEmptyStatementIsNeitherPrintedNorExported) {
     click(w->SearchBtn);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("차량번호가 누락 되었습니다.")});
     MessageBox::Script::clear();
-    search(kCar);
+    search(kCarTotStatusCar);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(w->MaeIbGrid->rowCount(), 0);
     EXPECT_EQ(totals(), (QList<qint64>{0, 0, 0}));

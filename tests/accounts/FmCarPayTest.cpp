@@ -20,14 +20,14 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kCarPayCar = QStringLiteral("경기12가3456");
 const QString kOther = QStringLiteral("서울34나5678");
 
 class FmCarPayTest : public qz::test::DeductionsFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        addCar({.carNo = kCar});
+        addCar({.carNo = kCarPayCar});
         for (const char16_t *item : {u"기사급여", u"유류대", u"보험료"}) addPayItem(QString::fromUtf16(item));
     }
     void TearDown() override {
@@ -52,17 +52,17 @@ protected:
 };
 
 TEST_F(FmCarPayTest, AddChangeAndDeleteARowOfTheMonth) {
-    const qint64 mine = addPay(kCar, thisMonth(), QStringLiteral("유류대"), 300000);
+    const qint64 mine = addPay(kCarPayCar, thisMonth(), QStringLiteral("유류대"), 300000);
     const qint64 others = addPay(kOther, thisMonth(), QStringLiteral("기사급여"), 2000000, QStringLiteral("LEE"));
-    addPay(kCar, QStringLiteral("2020-01"), QStringLiteral("유류대"), 1);
+    addPay(kCarPayCar, QStringLiteral("2020-01"), QStringLiteral("유류대"), 1);
     open();
     EXPECT_EQ(w->CbFeeList->items(), (QStringList{QStringLiteral("기사급여"), QStringLiteral("보험료"), QStringLiteral("유류대")}));
     EXPECT_EQ(listed(), (QList<qint64>{mine, others})) << "the month's rows of every user, by vehicle";
-    EXPECT_EQ(w->EdCarNo->text(), kCar) << "the first row is loaded";
+    EXPECT_EQ(w->EdCarNo->text(), kCarPayCar) << "the first row is loaded";
     EXPECT_EQ(w->CeFee->value(), 300000);
 
     // A new row for next month's settlement.
-    fillEntry(kCar, QStringLiteral("보험료"), QStringLiteral("150000"));
+    fillEntry(kCarPayCar, QStringLiteral("보험료"), QStringLiteral("150000"));
     const QDate next = qz::os::today().addMonths(1);
     w->cbBalyear1->setCurrentIndex(w->cbBalyear1->findText(QString::number(next.year())));
     w->cbBalmonth1->setCurrentIndex(w->cbBalmonth1->findText(next.toString(QStringLiteral("MM"))));
@@ -73,7 +73,7 @@ TEST_F(FmCarPayTest, AddChangeAndDeleteARowOfTheMonth) {
     const QString nextMonth = next.toString(QStringLiteral("yyyy-MM"));
     EXPECT_EQ(rowsOf(QStringLiteral("select CARNO, CARNAME, FEELIST, BALMONTH, FEE, NAPBUYN, FEECONTENT, FEEMEMO, USERNO "
                                     "from CarPay where FeeList='보험료'")),
-              QStringList{QStringLiteral("%1|크레인|보험료|%2|150000|-|5월분|선지급|KIM").arg(kCar, nextMonth)});
+              QStringList{QStringLiteral("%1|크레인|보험료|%2|150000|-|5월분|선지급|KIM").arg(kCarPayCar, nextMonth)});
     EXPECT_EQ(listed(), (QList<qint64>{mine, others})) << "saved for another month: not listed, the list on its first row";
     EXPECT_EQ(w->GridCarFix->currentRow(), 0);
 
@@ -113,7 +113,7 @@ TEST_F(FmCarPayTest, AddChangeAndDeleteARowOfTheMonth) {
     EXPECT_EQ(app.count(QStringLiteral("CarPay"), QStringLiteral("FixID=%1").arg(mine)), 0);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(w->EdCarNo->text().isEmpty()) << "an empty list clears the fields";
-    fillEntry(kCar, QStringLiteral("유류대"), QStringLiteral("1"));
+    fillEntry(kCarPayCar, QStringLiteral("유류대"), QStringLiteral("1"));
     MessageBox::Script::clear();
     click(w->BtnESave);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")});
@@ -123,7 +123,7 @@ TEST_F(FmCarPayTest, AddChangeAndDeleteARowOfTheMonth) {
 // committed since is refused, nothing is written and the fields keep what was typed.
 // The window's own saves never count as another PC's.
 TEST_F(FmCarPayTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefused) {
-    const qint64 key = addPay(kCar, thisMonth(), QStringLiteral("유류대"), 300000);
+    const qint64 key = addPay(kCarPayCar, thisMonth(), QStringLiteral("유류대"), 300000);
     open();
     loadRow(w->GridCarFix, key);
     const auto memo = [&] { return app.scalar(QStringLiteral("select FeeMemo from CarPay where FixID=%1").arg(key)); };
@@ -173,7 +173,7 @@ TEST_F(FmCarPayTest, SaveChecksInTheirOrder) {
     } cases[] = {
         {[&] { w->EdCarNo->clear(); }, QStringLiteral("차량번호를 반드시 입력하세요.")},
         {[&] {
-             type(w->EdCarNo, kCar);
+             type(w->EdCarNo, kCarPayCar);
              w->CbFeeList->choose(-1);
          },
          QStringLiteral("지급항목을 입력하세요.")},
@@ -210,9 +210,9 @@ TEST_F(FmCarPayTest, SaveChecksInTheirOrder) {
 }
 
 TEST_F(FmCarPayTest, ASaveThatMeetsTheServersLossSaysSoSearchesAgainAndTheNextSaveWritesOnce) {
-    const qint64 mine = addPay(kCar, thisMonth(), QStringLiteral("유류대"), 300000);
+    const qint64 mine = addPay(kCarPayCar, thisMonth(), QStringLiteral("유류대"), 300000);
     open();
-    fillEntry(kCar, QStringLiteral("보험료"), QStringLiteral("150000"));
+    fillEntry(kCarPayCar, QStringLiteral("보험료"), QStringLiteral("150000"));
     MessageBox::Script::clear();
 
     qz::test::breakConnection(conn());
@@ -228,29 +228,29 @@ TEST_F(FmCarPayTest, ASaveThatMeetsTheServersLossSaysSoSearchesAgainAndTheNextSa
 
     // The user does as told: the entry goes in, once.
     MessageBox::Script::clear();
-    fillEntry(kCar, QStringLiteral("보험료"), QStringLiteral("150000"));
+    fillEntry(kCarPayCar, QStringLiteral("보험료"), QStringLiteral("150000"));
     click(w->btnASave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("select CARNO, FEELIST, FEE from CarPay order by FixID")),
-              (QStringList{QStringLiteral("%1|유류대|300000").arg(kCar), QStringLiteral("%1|보험료|150000").arg(kCar)}));
+              (QStringList{QStringLiteral("%1|유류대|300000").arg(kCarPayCar), QStringLiteral("%1|보험료|150000").arg(kCarPayCar)}));
 }
 
 TEST_F(FmCarPayTest, ThePeriodTabAndTheVehicleFilter) {
-    addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10, QStringLiteral("KIM"), QStringLiteral("2024-06-02"));
+    addPay(kCarPayCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10, QStringLiteral("KIM"), QStringLiteral("2024-06-02"));
     const qint64 inPeriod =
-        addPay(kCar, QStringLiteral("2024-06"), QStringLiteral("유류대"), 20, QStringLiteral("KIM"), QStringLiteral("2024-06-10"));
-    addPay(kCar + u'0', QStringLiteral("2024-06"), QStringLiteral("유류대"), 30, QStringLiteral("KIM"), QStringLiteral("2024-06-11"));
+        addPay(kCarPayCar, QStringLiteral("2024-06"), QStringLiteral("유류대"), 20, QStringLiteral("KIM"), QStringLiteral("2024-06-10"));
+    addPay(kCarPayCar + u'0', QStringLiteral("2024-06"), QStringLiteral("유류대"), 30, QStringLiteral("KIM"), QStringLiteral("2024-06-11"));
     open();
     qz::test::typeDate(w->DeGiGan1, QStringLiteral("2024-06-03"));
     qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-06-30"));
     w->PageControl1->setCurrentIndex(1);   // the tab change searches
     EXPECT_EQ(listed().size(), 2);
-    type(w->EdCarNumber, QStringLiteral(" ") + kCar + QStringLiteral(" "));
+    type(w->EdCarNumber, QStringLiteral(" ") + kCarPayCar + QStringLiteral(" "));
     click(w->BtnSearch);
     EXPECT_EQ(listed(), QList<qint64>{inPeriod}) << "the number matches exactly, blanks around it ignored";
 
     // A row dated outside the period is saved and said so.
-    fillEntry(kCar, QStringLiteral("유류대"), QStringLiteral("40"));
+    fillEntry(kCarPayCar, QStringLiteral("유류대"), QStringLiteral("40"));
     qz::test::typeDate(w->DeWorkDay, QStringLiteral("2024-07-01"));
     click(w->btnASave);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("현재 입력하는 자료의 날짜는 조회일자 범위를 넘어섰습니다.\r\r입력한 자료를 확인하려면 "
@@ -268,7 +268,7 @@ TEST_F(FmCarPayTest, ThePeriodTabAndTheVehicleFilter) {
 }
 
 TEST_F(FmCarPayTest, ChoosingAnotherMonthSearchesIt) {
-    const qint64 may = addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
+    const qint64 may = addPay(kCarPayCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
     open();
     EXPECT_TRUE(listed().isEmpty());
     w->cbYear->setCurrentIndex(w->cbYear->findText(QStringLiteral("2024")));
@@ -278,12 +278,12 @@ TEST_F(FmCarPayTest, ChoosingAnotherMonthSearchesIt) {
     QTest::keyClick(w->cbMonth, Qt::Key_Up);
     EXPECT_EQ(w->cbMonth->currentText(), QStringLiteral("05"));
     EXPECT_EQ(listed(), QList<qint64>{may});
-    EXPECT_EQ(w->EdCarNo->text(), kCar);
+    EXPECT_EQ(w->EdCarNo->text(), kCarPayCar);
 }
 
 TEST_F(FmCarPayTest, GradesAndOwnRows) {
-    addPay(kCar, thisMonth(), QStringLiteral("유류대"), 10, QStringLiteral("KIM"));
-    addPay(kCar, thisMonth(), QStringLiteral("유류대"), 20, QStringLiteral("LEE"));
+    addPay(kCarPayCar, thisMonth(), QStringLiteral("유류대"), 10, QStringLiteral("KIM"));
+    addPay(kCarPayCar, thisMonth(), QStringLiteral("유류대"), 20, QStringLiteral("LEE"));
     app.loginAs(QStringLiteral("LEE"), GradeC());
     open();
     EXPECT_EQ(listed().size(), 1) << "grade C sees only his own rows";
@@ -317,14 +317,14 @@ TEST_F(FmCarPayTest, AnOlderDatabaseGetsItsVehicleColumnsWidened) {
         "CarNo varchar(20), CarName varchar(20), FeeList varchar(20), BalMonth varchar(7), Fee numeric(15,2), "
         "NapBuYN varchar(10), FeeContent varchar(30), FeeMemo varchar(50), UserNo varchar(20))"));
     conn().executeRaw(QStringLiteral("create index CARPAY_OLD_CARNO on CarPay (CarNo)"));
-    addPay(kCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
+    addPay(kCarPayCar, QStringLiteral("2024-05"), QStringLiteral("유류대"), 10);
     ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     EXPECT_EQ(qz::db::Schema::columnBytes(conn(), QStringLiteral("CARPAY"), QStringLiteral("CARNO")), kCarPayVehicleBytes);
     EXPECT_EQ(qz::db::Schema::columnBytes(conn(), QStringLiteral("CARPAY"), QStringLiteral("CARNAME")), kCarPayVehicleBytes);
     ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok) << "a second run changes nothing";
     const QString longNo = QStringLiteral("경기서울인천부산12가3456");   // 24 bytes
     addPay(longNo, QStringLiteral("2024-05"), QStringLiteral("유류대"), 20);
-    EXPECT_EQ(rowsOf(QStringLiteral("select CarNo from CarPay order by FixID")), (QStringList{kCar, longNo}));
+    EXPECT_EQ(rowsOf(QStringLiteral("select CarNo from CarPay order by FixID")), (QStringList{kCarPayCar, longNo}));
 }
 
 } // namespace

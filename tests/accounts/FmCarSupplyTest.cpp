@@ -23,8 +23,8 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
-const QString kClient = QStringLiteral("대한건설");
+const QString kCarSupplyCar = QStringLiteral("경기12가3456");
+const QString kCarSupplyClient = QStringLiteral("대한건설");
 
 struct Payment {
     QString key, day, car;
@@ -42,8 +42,8 @@ class FmCarSupplyTest : public qz::test::LedgerWindowFixture<TFmCarSupply> {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeVehicle(kCar, QStringLiteral("홍길동"));
-        makeClient(kClient, QStringLiteral("2026-01-02-00001"), QStringLiteral("02-111-2222"));
+        makeVehicle(kCarSupplyCar, QStringLiteral("홍길동"));
+        makeClient(kCarSupplyClient, QStringLiteral("2026-01-02-00001"), QStringLiteral("02-111-2222"));
     }
     void TearDown() override {
         delete acc.data();
@@ -97,11 +97,11 @@ TEST_F(FmCarSupplyTest, OpensWithItsWordsAndRefusesWhatNeedsASearch) {
 
 TEST_F(FmCarSupplyTest, PaymentsWithAClientNameAreAddedChangedAndDeleted) {
     QSignalSpy ledgers(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
-    addMile(conn(), {.car = kCar, .payable = 100000});
+    addMile(conn(), {.car = kCarSupplyCar, .payable = 100000});
     open();
     period(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
     pick(QStringLiteral("12가"));
-    EXPECT_EQ(w->EdCarNo->text(), kCar);
+    EXPECT_EQ(w->EdCarNo->text(), kCarSupplyCar);
     EXPECT_EQ(w->ceUnPayKeum->value(), 100000);
     EXPECT_EQ(w->DBGridEh1->rowCount(), 1);
 
@@ -111,15 +111,15 @@ TEST_F(FmCarSupplyTest, PaymentsWithAClientNameAreAddedChangedAndDeleted) {
     enter(w->EdEnterName, QStringLiteral("대한"));
     ASSERT_TRUE(w->EnterNameLookup->isOpen());
     QTest::keyClick(w->EnterNameLookup->grid()->view(), Qt::Key_Return);
-    EXPECT_EQ(w->EdEnterName->text(), kClient);
+    EXPECT_EQ(w->EdEnterName->text(), kCarSupplyClient);
     EXPECT_TRUE(w->edBiGo->hasFocus());
     type(w->edBiGo, QStringLiteral("1차"));
     click(w->btnASave);
     // A payment without a client stores an empty name.
     save(w->btnASave, QStringLiteral("2024-03-05"), 20000);
     EXPECT_EQ(payments(), (QList<Payment>{
-                              {QStringLiteral("2024-03-05-00001"), QStringLiteral("2024-03-05"), kCar, 30000, kClient, QStringLiteral("1차")},
-                              {QStringLiteral("2024-03-05-00002"), QStringLiteral("2024-03-05"), kCar, 20000, QString(), QString()},
+                              {QStringLiteral("2024-03-05-00001"), QStringLiteral("2024-03-05"), kCarSupplyCar, 30000, kCarSupplyClient, QStringLiteral("1차")},
+                              {QStringLiteral("2024-03-05-00002"), QStringLiteral("2024-03-05"), kCarSupplyCar, 20000, QString(), QString()},
                           }));
     EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from CarSupply where UnPayKeum=0")), QStringLiteral("2"));
     EXPECT_EQ(w->ceUnPayKeum->value(), 50000);
@@ -127,10 +127,10 @@ TEST_F(FmCarSupplyTest, PaymentsWithAClientNameAreAddedChangedAndDeleted) {
 
     // Row to entry, a change to another date moves the key; delete asks first.
     chooseRow(0);
-    EXPECT_EQ(w->EdEnterName->text(), kClient);
+    EXPECT_EQ(w->EdEnterName->text(), kCarSupplyClient);
     EXPECT_EQ(w->cePayKeum->value(), 30000);
     save(w->BtnESave, QStringLiteral("2024-03-06"), 35000, QStringLiteral("민국"), QStringLiteral("고침"));
-    EXPECT_EQ(payments().last(), (Payment{QStringLiteral("2024-03-06-00001"), QStringLiteral("2024-03-06"), kCar, 35000,
+    EXPECT_EQ(payments().last(), (Payment{QStringLiteral("2024-03-06-00001"), QStringLiteral("2024-03-06"), kCarSupplyCar, 35000,
                                           QStringLiteral("민국"), QStringLiteral("고침")}));
     EXPECT_EQ(w->ceUnPayKeum->value(), 45000);
     ASSERT_TRUE(w->GridCarFix->locateKey(QStringLiteral("2024-03-05-00002")));
@@ -148,10 +148,10 @@ TEST_F(FmCarSupplyTest, PaymentsWithAClientNameAreAddedChangedAndDeleted) {
 }
 
 TEST_F(FmCarSupplyTest, SaveChecksTheVehicleAgainstTheListAndTheRegister) {
-    addPayment(conn(), QStringLiteral("CarSupply"), QStringLiteral("2024-03-05-00001"), kCar, 100);
+    addPayment(conn(), QStringLiteral("CarSupply"), QStringLiteral("2024-03-05-00001"), kCarSupplyCar, 100);
     open();
     period(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
-    pick(kCar);
+    pick(kCarSupplyCar);
     const struct {
         const char *name;
         QString car, message;
@@ -177,13 +177,13 @@ TEST_F(FmCarSupplyTest, SaveChecksTheVehicleAgainstTheListAndTheRegister) {
 }
 
 TEST_F(FmCarSupplyTest, TheBalanceAddsThePayablesTaxPerRowAndSharesTheOptionWithTheCollections) {
-    addMile(conn(), {.day = QStringLiteral("2019-01-01"), .car = kCar, .payable = 105, .paid = QStringLiteral("완료")});
-    addMile(conn(), {.car = kCar, .payable = 105});
+    addMile(conn(), {.day = QStringLiteral("2019-01-01"), .car = kCarSupplyCar, .payable = 105, .paid = QStringLiteral("완료")});
+    addMile(conn(), {.car = kCarSupplyCar, .payable = 105});
     addMile(conn(), {.car = QStringLiteral("서울34나5678"), .payable = 9999});
-    addPayment(conn(), QStringLiteral("CarSupply"), QStringLiteral("2018-01-01-00001"), kCar, 50);
+    addPayment(conn(), QStringLiteral("CarSupply"), QStringLiteral("2018-01-01-00001"), kCarSupplyCar, 50);
     open();
     period(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
-    pick(kCar);
+    pick(kCarSupplyCar);
     // All dates count; the rows' own paid marks do not.
     EXPECT_EQ(w->ceUnPayKeum->value(), 210 - 50);
     toggle(w->cbVat);
@@ -198,7 +198,7 @@ TEST_F(FmCarSupplyTest, TheBalanceAddsThePayablesTaxPerRowAndSharesTheOptionWith
     delete acc.data();
 
     // A dispatch saved elsewhere shows at once.
-    addMile(conn(), {.car = kCar, .payable = 1000});
+    addMile(conn(), {.car = kCarSupplyCar, .payable = 1000});
     qz::test::settle();
     EXPECT_EQ(w->ceUnPayKeum->value(), 232 + 1100 - 50);
     EXPECT_EQ(w->DBGridEh1->rowCount(), 3);

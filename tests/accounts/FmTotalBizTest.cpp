@@ -29,7 +29,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-using Line = qz::test::SummaryLine;
+using TotalBizLine = qz::test::SummaryLine;
 
 class FmTotalBizTest : public qz::test::DispatchFixture {
 protected:
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
 
-    QList<Line> lines() { return qz::test::summaryLines(*w); }
+    QList<TotalBizLine> lines() { return qz::test::summaryLines(*w); }
     QList<qint64> totals() { return {w->CeRunHap->value(), w->CeSuKeumHap->value(), w->CeChaHap->value()}; }
     void choosePeriod(const QString &from, const QString &to) {
         QTest::mouseClick(w->rg2->item(0), Qt::LeftButton, {}, QPoint(6, w->rg2->item(0)->height() / 2));
@@ -92,7 +92,7 @@ TEST_F(FmTotalBizTest, ReceivablesOpenSearchedInNameOrderWithTheirTotals) {
     EXPECT_FALSE(w->Panel3->isVisible());
     EXPECT_FALSE(w->PlDisplay->isVisible());
 
-    const QList<Line> want{{QStringLiteral("가람중기"), 6600, 1100, 5500}, {QStringLiteral("한빛건설"), 110000, 30000, 80000}};
+    const QList<TotalBizLine> want{{QStringLiteral("가람중기"), 6600, 1100, 5500}, {QStringLiteral("한빛건설"), 110000, 30000, 80000}};
     EXPECT_EQ(lines(), want);
     EXPECT_EQ(totals(), (QList<qint64>{116600, 31100, 85500}));
     EXPECT_EQ(w->GridJaeKo->footerText(0), QStringLiteral("총계"));
@@ -108,7 +108,7 @@ TEST_F(FmTotalBizTest, ReceivablesOpenSearchedInNameOrderWithTheirTotals) {
     addMile(conn(), {.client = QStringLiteral("나무상사"), .billed = 3000});
     QTest::keyClick(w, Qt::Key_F2);
     EXPECT_EQ(lines().size(), 3);
-    EXPECT_EQ(lines()[1], (Line{QStringLiteral("나무상사"), 800, 0, 800}));
+    EXPECT_EQ(lines()[1], (TotalBizLine{QStringLiteral("나무상사"), 800, 0, 800}));
     EXPECT_TRUE(shown().isEmpty());
 }
 
@@ -154,11 +154,11 @@ TEST_F(FmTotalBizTest, PayablesStartWithoutTaxAndTheBoxAddsItToBothSides) {
     EXPECT_TRUE(w->cbVat->isVisible());
     EXPECT_FALSE(w->cbVat->isChecked());
     EXPECT_EQ(w->GridJaeKo->footerText(0), QStringLiteral("합계"));
-    EXPECT_EQ(lines(), (QList<Line>{{QStringLiteral("경기12가3456"), 210, 105, 105}}));
+    EXPECT_EQ(lines(), (QList<TotalBizLine>{{QStringLiteral("경기12가3456"), 210, 105, 105}}));
 
     QTest::mouseClick(w->cbVat, Qt::LeftButton, {}, QPoint(6, w->cbVat->height() / 2));
     EXPECT_EQ(w->PageControl1->tabText(0), QStringLiteral("차주별 미지급금 현황 (VAT포함)"));
-    EXPECT_EQ(lines(), (QList<Line>{{QStringLiteral("경기12가3456"), 232, 116, 116}}));
+    EXPECT_EQ(lines(), (QList<TotalBizLine>{{QStringLiteral("경기12가3456"), 232, 116, 116}}));
     QTest::mouseClick(w->cbVat, Qt::LeftButton, {}, QPoint(6, w->cbVat->height() / 2));
     EXPECT_EQ(w->PageControl1->tabText(0), QStringLiteral("차주별 미지급금 현황 (VAT제외)"));
     EXPECT_EQ(totals(), (QList<qint64>{210, 105, 105}));
@@ -191,7 +191,7 @@ TEST_F(FmTotalBizTest, TheNameSearchFindsTheFirstNameThatBeginsSo) {
 TEST_F(FmTotalBizTest, AFailedSearchKeepsTheRowsAndTotalsOfTheOneBefore) {
     seedClients(3);
     open<TFmTotalBiz>();
-    const QList<Line> before = lines();
+    const QList<TotalBizLine> before = lines();
     const QList<qint64> beforeTotals = totals();
     ASSERT_EQ(before.size(), 3);
 

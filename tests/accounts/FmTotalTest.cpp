@@ -23,7 +23,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-using Line = qz::test::SummaryLine;
+using TotalLine = qz::test::SummaryLine;
 
 // How each summary reads its amounts, written as plain SQL per party to compare with.
 struct Kind {
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
 
-    QList<Line> lines() { return qz::test::summaryLines(*w); }
+    QList<TotalLine> lines() { return qz::test::summaryLines(*w); }
     QList<qint64> totals() { return {w->CeRunHap->value(), w->CeSuKeumHap->value(), w->CeChaHap->value()}; }
 
     qint64 sum(const QString &sql, const QString &name) {
@@ -78,18 +78,18 @@ protected:
         return q.at(0, 0).asMoney();
     }
     // The expected summary, party by party with plain SQL, in the window's name order.
-    QList<Line> expected(const Kind &k, bool vat) {
+    QList<TotalLine> expected(const Kind &k, bool vat) {
         qz::db::Query q(conn(), k.parties);
         q.open();
         QStringList names;
         for (int r = 0; r < q.rowCount(); ++r) names << q.at(r, 0).asText().trimmed();
         names.removeDuplicates();
         std::sort(names.begin(), names.end(), OutstandingNameLess);
-        QList<Line> out;
+        QList<TotalLine> out;
         for (const QString &n : names) {
             const qint64 owed = sum(k.owed, n) + (vat && !k.owedVat.isEmpty() ? sum(k.owedVat, n) : 0);
             const qint64 settled = sum(k.settled, n);
-            if (owed > 0 || settled > 0) out << Line{n, owed, settled, owed - settled};
+            if (owed > 0 || settled > 0) out << TotalLine{n, owed, settled, owed - settled};
         }
         return out;
     }
@@ -137,11 +137,11 @@ TEST_F(FmTotalTest, EachSummaryAgreesWithPlainSumsWithAndWithoutTax) {
         for (const bool vat : {false, true}) {
             SCOPED_TRACE(std::string(k.name) + (vat ? " with tax" : " without tax"));
             show(k.make(), vat);
-            const QList<Line> want = expected(k, vat);
+            const QList<TotalLine> want = expected(k, vat);
             ASSERT_FALSE(want.isEmpty());
             EXPECT_EQ(lines(), want);
             qint64 owed = 0, settled = 0;
-            for (const Line &l : want) {
+            for (const TotalLine &l : want) {
                 owed += l.owed;
                 settled += l.settled;
             }
@@ -157,18 +157,18 @@ TEST_F(FmTotalTest, TheSeededFiguresAsTheUserReadsThem) {
     show(new TFmTotal, false);
     // Collected in full on the rows themselves still owes here; a client with
     // collections but no rows is owed nothing and shows a negative balance.
-    EXPECT_EQ(lines(), (QList<Line>{{QStringLiteral("가람중기"), 1005, 0, 1005},
+    EXPECT_EQ(lines(), (QList<TotalLine>{{QStringLiteral("가람중기"), 1005, 0, 1005},
                                     {QStringLiteral("빈손"), 0, 700, -700},
                                     {QStringLiteral("한빛건설"), 150000, 60000, 90000}}));
     delete w.data();
     // Vehicles out of use are listed; the tax is taken per row.
     show(new TFmTotalSupply, true);
-    EXPECT_EQ(lines(), (QList<Line>{{QStringLiteral("경기12가3456"), 70110 + 7001 + 11, 30000, 77122 - 30000},
+    EXPECT_EQ(lines(), (QList<TotalLine>{{QStringLiteral("경기12가3456"), 70110 + 7001 + 11, 30000, 77122 - 30000},
                                     {QStringLiteral("서울34나5678"), 39990 + 4002 - 2, 0, 43990},
                                     {QStringLiteral("인천56다7890"), 0, 800, -800}}));
     delete w.data();
     show(new TFmTotalYong);
-    EXPECT_EQ(lines(), (QList<Line>{{QStringLiteral("동부장비"), 105, 0, 105},
+    EXPECT_EQ(lines(), (QList<TotalLine>{{QStringLiteral("동부장비"), 105, 0, 105},
                                     {QStringLiteral("협력중기"), 69980, 20000, 49980}}));
 }
 
@@ -233,7 +233,7 @@ TEST_F(FmTotalTest, EachSummaryExportsItsSheetWithTheTotals) {
         EXPECT_EQ(s.name, c.sheet);
         EXPECT_EQ(s.at(1, 2).text, c.title);
         EXPECT_EQ(s.at(3, 1).text, c.nameTitle);   // cut before "("
-        const QList<Line> want = expected(c.kind, false);
+        const QList<TotalLine> want = expected(c.kind, false);
         const int totalRow = 4 + int(want.size()) + 1;
         EXPECT_EQ(s.at(totalRow, 1).text, QStringLiteral("합계"));
         EXPECT_DOUBLE_EQ(s.at(totalRow, 4).number(), double(w->CeChaHap->value()));
@@ -256,7 +256,7 @@ TEST_F(FmTotalTest, TheSheetsTotalsStandUnderTheColumnsTheUserMoved) {
     EXPECT_EQ((QStringList{s.at(3, 1).text, s.at(3, 2).text, s.at(3, 3).text, s.at(3, 4).text}),
               (QStringList{QStringLiteral("미지급금액"), QStringLiteral("지불금액"), QStringLiteral("지급금액"),
                            QStringLiteral("지급차주")}));
-    const QList<Line> rows = lines();
+    const QList<TotalLine> rows = lines();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_DOUBLE_EQ(s.at(4, 1).number(), double(rows[0].outstanding));
     const int totalRow = 4 + int(rows.size()) + 1;
@@ -283,7 +283,7 @@ TEST_F(FmTotalTest, TheOwnerSummaryPrintsOnItsOwnForm) {
 TEST_F(FmTotalTest, APrintoutAfterTheServersLossPrintsTheSearchedBalances) {
     seed();
     show(new TFmTotal, false);
-    const QList<Line> searched = lines();
+    const QList<TotalLine> searched = lines();
     ASSERT_FALSE(searched.isEmpty());
     PreviewScript previews;
     qz::test::breakConnection(conn());

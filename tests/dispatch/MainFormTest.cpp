@@ -38,8 +38,8 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kOwnNo = u"123-45-67891"_s;
-const QString kClientNo = u"606-86-12346"_s;
+const QString kMainFormOwnNo = u"123-45-67891"_s;
+const QString kMainFormClientNo = u"606-86-12346"_s;
 
 class MainFormTest : public qz::test::DispatchFixture {
 public:
@@ -49,10 +49,10 @@ public:
         app.loginAs(u"A1"_s, u"HI"_s);
         qz::db::Query own(conn(), u"insert into CarUser (SangHo, SaupNo, DaePyo, Juso1, UpTae, JongMok, Stamp) "
                                   "values ('대한중기(주)', :NO, '김대표', '경기도 성남시 분당구', '서비스', '중기대여', :S)"_s);
-        own.bind(u"NO"_s, kOwnNo).bindBlob(u"S"_s, qz::test::jpegSeal(236, 300)).exec();
+        own.bind(u"NO"_s, kMainFormOwnNo).bindBlob(u"S"_s, qz::test::jpegSeal(236, 300)).exec();
         exec(u"insert into Business (CarNo, CustNo, SaupJaNo, Name, Addr, UpTe, JongMok) "
              "values ('동해토건', '2024-01-01-00001', :P1, '이사장', '강원도 동해시', '건설', '토목')"_s,
-             {kClientNo});
+             {kMainFormClientNo});
     }
     void TearDown() override {
         delete form.data();
@@ -63,7 +63,7 @@ public:
     // The window as the statistics window would open it, shown without blocking.
     TMainForm *openForm(qint64 billed = 1050, bool vatSeparate = false) {
         TaxInvoiceOpening o;
-        o.supplier = FindIssuingFirmParty(conn(), kOwnNo);
+        o.supplier = FindIssuingFirmParty(conn(), kMainFormOwnNo);
         o.recipient = FindClientParty(conn(), u"동해토건"_s);
         o.date = QDate(2009, 3, 5);
         o.billedTotal = billed;
@@ -133,10 +133,10 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
             EXPECT_TRUE(f->lines[1].supply->isBlank());
             EXPECT_EQ(f->t_cash->text(), QString()) << "payment cells stay blank";
             // The issuing firm and the client; today, as no issue date was given.
-            EXPECT_EQ(f->t1_number->currentText(), kOwnNo);
+            EXPECT_EQ(f->t1_number->currentText(), kMainFormOwnNo);
             EXPECT_EQ(f->t1_company->text(), u"대한중기(주)"_s);
             EXPECT_EQ(f->t1_address->text(), u"경기도 성남시 분당구"_s);
-            EXPECT_EQ(f->T_NUMBER->currentText(), kClientNo);
+            EXPECT_EQ(f->T_NUMBER->currentText(), kMainFormClientNo);
             EXPECT_EQ(f->t_company->text(), u"동해토건"_s);
             EXPECT_EQ(f->t_president->text(), u"이사장"_s);
             EXPECT_EQ(f->t_date->date(), qz::os::today());
@@ -284,11 +284,11 @@ TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
     form->T_NUMBER->setEditText(QString());
     form->T_NUMBER->setFocus();
     qz::test::typeText(form->T_NUMBER, u"606a86b12346c"_s);
-    EXPECT_EQ(edit->text(), kClientNo) << "hyphens come by themselves";
+    EXPECT_EQ(edit->text(), kMainFormClientNo) << "hyphens come by themselves";
     EXPECT_EQ(shown(), QStringList(3, letters)) << "each letter is refused where it is typed, with a word";
     MessageBox::Script::clear();
     qz::test::typeText(form->T_NUMBER, u"9"_s);
-    EXPECT_EQ(edit->text(), kClientNo) << "no more than the column holds";
+    EXPECT_EQ(edit->text(), kMainFormClientNo) << "no more than the column holds";
     EXPECT_EQ(shown(), QStringList{tenDigits});
 
     // Typed with its hyphens, without them, or pasted: the digits end in the same boxes.
@@ -361,8 +361,8 @@ TEST_F(MainFormTest, RegistrationNumbersTakeTheirHyphens) {
     form->t1_number->setFocus();
     form->t1_number->setEditText(u"1234567891"_s);
     form->t1_company->setFocus();
-    EXPECT_EQ(form->t1_number->currentText(), kOwnNo);
-    EXPECT_EQ(form->CurrentInvoice().supplier.number, kOwnNo);
+    EXPECT_EQ(form->t1_number->currentText(), kMainFormOwnNo);
+    EXPECT_EQ(form->CurrentInvoice().supplier.number, kMainFormOwnNo);
 }
 
 // The book number and the serial are masked boxes: a letter, or a digit past their places,
@@ -404,7 +404,7 @@ TEST_F(MainFormTest, PrintShowsBothCopiesAndChangesNoAmount) {
     const Document doc = PreviewScript::previewed().first();
     EXPECT_EQ(doc.pageCount(), 1);
     const QStringList expected[][2] = {
-        {{u"C1"_s}, {kOwnNo}},
+        {{u"C1"_s}, {kMainFormOwnNo}},
         {{u"D1"_s, u"D3"_s, u"E1"_s}, {u"대한중기(주)"_s, u"김대표"_s, u"경기도 성남시 분당구"_s}},
         {{u"D4"_s, u"D6"_s, u"E2"_s, u"F3"_s, u"F4"_s}, {u"동해토건"_s, u"이사장"_s, u"강원도 동해시"_s, u"건설"_s, u"토목"_s}},
         {{u"C2"_s, u"C4"_s, u"C5"_s, u"C11"_s}, {u"6"_s, u"6"_s, u"8"_s, u"6"_s}},
@@ -515,7 +515,7 @@ TEST_F(MainFormTest, TheSealIsTheInvoicesOwnSuppliers) {
 
 TEST_F(MainFormTest, TheFormsItemsStandInsideTheirCopiesAndThePrintableArea) {
     TaxInvoice inv;
-    inv.supplier = FindIssuingFirmParty(conn(), kOwnNo);
+    inv.supplier = FindIssuingFirmParty(conn(), kMainFormOwnNo);
     inv.recipient = FindClientParty(conn(), u"동해토건"_s);
     inv.recipient.number = u"6068612346"_s;   // typed without hyphens
     inv.date = u"2009-03-05"_s;
@@ -647,7 +647,7 @@ TEST_F(MainFormTest, PdfHoldsBothPartiesAndTheAmounts) {
     pdftotext.start(u"pdftotext"_s, {path, u"-"_s});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const QString &s : {u"대한중기(주)"_s, u"동해토건"_s, kOwnNo, u"220-81-62517"_s, u"1,000,000"_s, u"100,000"_s,
+    for (const QString &s : {u"대한중기(주)"_s, u"동해토건"_s, kMainFormOwnNo, u"220-81-62517"_s, u"1,000,000"_s, u"100,000"_s,
                              u"1,100,000"_s, u"세금계산서"_s, u"거래내역"_s})
         EXPECT_GE(text.count(s), 2) << s.toStdString();
     // Its hyphens are hyphens, not the Hangul letter drawn as a dash (which only the serial
@@ -737,14 +737,14 @@ TEST_F(MainFormTest, StoredInvoicesAreSavedFoundSteppedAndDeleted) {
     form->T_NUMBER->showPopup();
     QTest::keyClick(form->T_NUMBER->view(), Qt::Key_Escape);   // closed with nothing picked
     EXPECT_EQ(form->t_company->text(), QString());
-    const int row = form->T_NUMBER->findText(kClientNo);
+    const int row = form->T_NUMBER->findText(kMainFormClientNo);
     ASSERT_GE(row, 0);
     form->T_NUMBER->showPopup();
     form->T_NUMBER->view()->setCurrentIndex(form->T_NUMBER->model()->index(row, 0));
     QTest::keyClick(form->T_NUMBER->view(), Qt::Key_Return);
     EXPECT_EQ(form->t_company->text(), u"동해토건"_s);
     EXPECT_EQ(form->t_address->text(), u"강원도 동해시"_s);
-    EXPECT_EQ(form->T_NUMBER->currentText(), kClientNo);
+    EXPECT_EQ(form->T_NUMBER->currentText(), kMainFormClientNo);
 
     // The history page by name and date; a date left blank is an open end.
     QTest::keyClick(form->t_remark, Qt::Key_L, Qt::ControlModifier);
@@ -809,7 +809,7 @@ TEST_F(MainFormTest, HistoryGroupsTheInvoicesByTheRecipientsFirmName) {
         {u"2009-03-05", u"동해토건"}, {u"2009-03-06", u"한빛상사"}, {u"2009-03-07", u"동해토건"}};
     for (const auto &[date, firm] : stored) {
         TaxInvoice inv;
-        inv.supplier = FindIssuingFirmParty(conn(), kOwnNo);
+        inv.supplier = FindIssuingFirmParty(conn(), kMainFormOwnNo);
         inv.recipient = FindClientParty(conn(), u"동해토건"_s);
         inv.recipient.company = QString::fromUtf16(firm);
         inv.date = QString::fromUtf16(date);
@@ -867,7 +867,7 @@ TEST_F(MainFormTest, SaveRefusalsWriteNothingAndAFailedListIsNotAFailedSave) {
     form->ToolButton2->click();
     EXPECT_EQ(shown(), QStringList{u"[공급받는자:등록번호]가 입력되어야 저장할 수 있습니다."_s});
     EXPECT_TRUE(form->T_NUMBER->hasFocus());
-    form->T_NUMBER->setEditText(kClientNo);
+    form->T_NUMBER->setEditText(kMainFormClientNo);
     MessageBox::Script::clear();
     form->t_remark->setText(u"비고 😀"_s);
     form->ToolButton2->click();

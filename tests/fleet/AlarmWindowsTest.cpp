@@ -25,16 +25,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
-const QString kCar2 = QStringLiteral("서울34나5678");
+const QString kAlarmWindowsCar = QStringLiteral("경기12가3456");
+const QString kAlarmWindowsCar2 = QStringLiteral("서울34나5678");
 const QString kIdle = QStringLiteral("인천56다7890");
 
 class AlarmTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("크레인"));
-        makeCar(kCar2, QStringLiteral("덤프"), QStringLiteral("사용"), QStringLiteral("LEE"));
+        makeCar(kAlarmWindowsCar, QStringLiteral("크레인"));
+        makeCar(kAlarmWindowsCar2, QStringLiteral("덤프"), QStringLiteral("사용"), QStringLiteral("LEE"));
         makeCar(kIdle, QStringLiteral("굴삭기"), QStringLiteral("미사용"));
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ TEST_F(AlarmTest, ARenameCarriesTheRulesAndAnEntryInUseStays) {
     makeAlarm(QStringLiteral("필터"));
     exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, RunValue, AlarmFree) "
                         "values (:P1, '타이어', '마일', '당일', '0050000', 0)"),
-         {kCar});
+         {kAlarmWindowsCar});
     TFmAlArmAdd *w = openCatalogue();
     // "수정저장" without an entry loaded changes nothing.
     type(w->EdAlarmName, QStringLiteral("앞타이어"));
@@ -189,7 +189,7 @@ TEST(AlarmRuleValues, DueValuesByWay) {
 TEST_F(AlarmTest, ADaysRuleDueBeyondTheCalendarIsRefusedBeforeAnythingIsWritten) {
     makeAlarm(QStringLiteral("정기점검"));
     TFmCarAlarm *w = openRules();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar));
     w->RgAlarm->setItemIndex(2);
     type(w->EdAlarmName, QStringLiteral("정기점검"));
     qz::test::typeDate(w->DeGiJunDate, QStringLiteral("2024-01-31"));
@@ -201,9 +201,9 @@ TEST_F(AlarmTest, ADaysRuleDueBeyondTheCalendarIsRefusedBeforeAnythingIsWritten)
 
 TEST_F(AlarmTest, ADistanceRuleSavedHereIsShownAtStartUpOnceItsMileageIsReached) {
     makeAlarm(QStringLiteral("엔진오일"), QString(), 5000);
-    makeMileage(kCar, 12000);
+    makeMileage(kAlarmWindowsCar, 12000);
     TFmCarAlarm *w = openRules();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar));
     EXPECT_EQ(w->CeNowMile->value(), 12000);
     type(w->EdAlarmName, QStringLiteral("엔진"));
     QTest::keyClick(w->EdAlarmName, Qt::Key_Return);
@@ -217,13 +217,13 @@ TEST_F(AlarmTest, ADistanceRuleSavedHereIsShownAtStartUpOnceItsMileageIsReached)
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(column(QStringLiteral("select CarNo, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, AlarmFree, UserNo "
                                     "from CarAlarm")),
-              QStringList{kCar + QStringLiteral("|운행|당일|12000|5000|0|0017000|0|KIM")});
+              QStringList{kAlarmWindowsCar + QStringLiteral("|운행|당일|12000|5000|0|0017000|0|KIM")});
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 1);
 
     const auto due = [&] { return CollectDueAlarms(conn(), QDate(2026, 3, 10), true, QStringLiteral("KIM")).size(); };
-    makeMileage(kCar, 16999);
+    makeMileage(kAlarmWindowsCar, 16999);
     EXPECT_EQ(due(), 0u);
-    makeMileage(kCar, 17000);
+    makeMileage(kAlarmWindowsCar, 17000);
     ASSERT_EQ(due(), 1u);
     EXPECT_EQ(CollectDueAlarms(conn(), QDate(2026, 3, 10), true, QStringLiteral("KIM")).front().alarmName,
               QStringLiteral("엔진오일"));
@@ -240,7 +240,7 @@ TEST_F(AlarmTest, ADistanceRuleSavedHereIsShownAtStartUpOnceItsMileageIsReached)
 TEST_F(AlarmTest, ADateRuleSavedHereComesUpAfterTheLogin) {
     makeAlarm(QStringLiteral("정기점검"));
     TFmCarAlarm *w = openRules();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar2));
     w->RgAlarm->setItemIndex(3);
     EXPECT_TRUE(w->DeAlarm->isVisible());
     EXPECT_FALSE(w->CeAlArm->isVisible());
@@ -260,7 +260,7 @@ TEST_F(AlarmTest, ADateRuleSavedHereComesUpAfterTheLogin) {
     const StartupAlarmsOutcome out = RunStartupAlarms();
     EXPECT_EQ(out.collected, 1);
     EXPECT_TRUE(out.shown);
-    EXPECT_EQ(listed, kCar2 + QStringLiteral("|정기점검"));
+    EXPECT_EQ(listed, kAlarmWindowsCar2 + QStringLiteral("|정기점검"));
 }
 
 TEST_F(AlarmTest, ALoadedRuleIsSavedOnItsVehicleOnlyWhileTheListAndTheNameStay) {
@@ -274,12 +274,12 @@ TEST_F(AlarmTest, ALoadedRuleIsSavedOnItsVehicleOnlyWhileTheListAndTheNameStay) 
         const char *rename;   // null: the loaded name stays
         QStringList rows;     // CarNo|AlarmName|GiJun|BeforeValue|RunValue by vehicle and name
     } cases[] = {
-        {"saved where it was loaded", false, nullptr, {kCar + changed}},
-        {"the list moved to another vehicle", true, nullptr, {kCar + stored, kCar2 + changed}},
+        {"saved where it was loaded", false, nullptr, {kAlarmWindowsCar + changed}},
+        {"the list moved to another vehicle", true, nullptr, {kAlarmWindowsCar + stored, kAlarmWindowsCar2 + changed}},
         {"a new name after the list moved", true, "타이어점검",
-         {kCar + stored, kCar2 + QStringLiteral("|타이어점검|이전|7|2026-05-03")}},
+         {kAlarmWindowsCar + stored, kAlarmWindowsCar2 + QStringLiteral("|타이어점검|이전|7|2026-05-03")}},
         {"a new name on the loaded vehicle", false, "타이어점검",
-         {kCar + stored, kCar + QStringLiteral("|타이어점검|이전|7|2026-05-03")}},
+         {kAlarmWindowsCar + stored, kAlarmWindowsCar + QStringLiteral("|타이어점검|이전|7|2026-05-03")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,20 +287,20 @@ TEST_F(AlarmTest, ALoadedRuleIsSavedOnItsVehicleOnlyWhileTheListAndTheNameStay) 
         exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, "
                             "RunValue, AlarmFree, UserNo) values (:P1, '정기점검', '일자', '이전', ' ', '2026-05-10', 3, "
                             "'2026-05-07', 0, 'KIM')"),
-             {kCar});
+             {kAlarmWindowsCar});
         MessageBox::Script::clear();
         TFmCarAlarm *w = openRules();
-        ASSERT_TRUE(w->GridCar->locateKey(kCar));
+        ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar));
         ASSERT_EQ(w->GridCarAlarm->rowCount(), 1);
         QTest::keyClick(w->GridCarAlarm->view(), Qt::Key_Return);
         EXPECT_EQ(w->RgAlarm->itemIndex(), 3);
         EXPECT_EQ(w->DeAlarm->dateText(), QStringLiteral("2026-05-10"));
-        EXPECT_EQ(w->LoadedCarNo(), kCar);
+        EXPECT_EQ(w->LoadedCarNo(), kAlarmWindowsCar);
         EXPECT_EQ(w->RgGiJun->itemIndex(), 0) << "a rule some days before loads as one";
         EXPECT_EQ(w->CeDay->value(), 3);
         type(w->CeDay, QStringLiteral("7"));
         if (c.moveList) {
-            ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+            ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar2));
             EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
         }
         if (c.rename) type(w->EdAlarmName, QString::fromUtf8(c.rename));
@@ -315,7 +315,7 @@ TEST_F(AlarmTest, ALoadedRuleIsSavedOnItsVehicleOnlyWhileTheListAndTheNameStay) 
 
 TEST_F(AlarmTest, TheAllVehiclesSaveFollowsTheListAndGradesLimitTheButtons) {
     makeAlarm(QStringLiteral("타이어"));
-    makeMileage(kCar2, 3000);
+    makeMileage(kAlarmWindowsCar2, 3000);
     {
         TFmCarAlarm *w = openRules();
         ASSERT_TRUE(w->CbMiSaYong->isChecked());
@@ -327,7 +327,7 @@ TEST_F(AlarmTest, TheAllVehiclesSaveFollowsTheListAndGradesLimitTheButtons) {
         click(w->btnSave);
         EXPECT_EQ(shown(), QStringList{QStringLiteral("전체 차량에 대해서 저장을 하였습니다.")});
         EXPECT_EQ(column(QStringLiteral("select CarNo, GiJunValue, RunValue, UserNo from CarAlarm order by CarNo")),
-                  (QStringList{kCar + QStringLiteral("|0|0040000|KIM"), kCar2 + QStringLiteral("|3000|0043000|KIM")}));
+                  (QStringList{kAlarmWindowsCar + QStringLiteral("|0|0040000|KIM"), kAlarmWindowsCar2 + QStringLiteral("|3000|0043000|KIM")}));
         delete w;
     }
     // A name outside the catalogue is refused by the database.
@@ -347,12 +347,12 @@ TEST_F(AlarmTest, TheAllVehiclesSaveFollowsTheListAndGradesLimitTheButtons) {
         delete w;
     }
     app.loginAs(QStringLiteral("LEE2"), GradeC());
-    exec(QStringLiteral("update Car set UserNo='LEE2' where CarNo=:P1"), {kCar2});
+    exec(QStringLiteral("update Car set UserNo='LEE2' where CarNo=:P1"), {kAlarmWindowsCar2});
     {
         TFmCarAlarm *w = openRules();
         for (QPushButton *b : {w->btnSave, w->BtnClear, w->BtnDel}) EXPECT_FALSE(b->isEnabled());
         EXPECT_EQ(w->GridCar->rowCount(), 1) << "only the user's own vehicles";
-        EXPECT_EQ(w->GridCar->currentKey(), kCar2);
+        EXPECT_EQ(w->GridCar->currentKey(), kAlarmWindowsCar2);
         delete w;
     }
 }
@@ -363,9 +363,9 @@ TEST_F(AlarmTest, ADeleteRemovesTheSelectedRule) {
     for (const char *name : {"타이어", "필터"})
         exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, RunValue, AlarmFree) "
                             "values (:P1, :P2, '마일', '당일', '0050000', 0)"),
-             {kCar, QString::fromUtf8(name)});
+             {kAlarmWindowsCar, QString::fromUtf8(name)});
     TFmCarAlarm *w = openRules();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar));
     ASSERT_TRUE(w->GridCarAlarm->locateKey(QStringLiteral("필터")));
     MessageBox::Script::queueNo();
     click(w->BtnDel);
@@ -380,9 +380,9 @@ TEST_F(AlarmTest, AVehicleMoveFindsALostLinkAndReadsTheRulesAgain) {
     makeAlarm(QStringLiteral("타이어"));
     exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, RunValue, AlarmFree) "
                         "values (:P1, '타이어', '마일', '당일', '0050000', 0)"),
-         {kCar2});
+         {kAlarmWindowsCar2});
     TFmCarAlarm *w = openRules();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar));
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
     QWidget other;
     int otherReads = 0;
@@ -391,25 +391,25 @@ TEST_F(AlarmTest, AVehicleMoveFindsALostLinkAndReadsTheRulesAgain) {
 
     // The link dropped while the window stood: said so, reconnected, the new vehicle's rules read.
     DM->AdoConnR.disconnect();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar2));
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 0) << "the rules of the vehicle left are no longer shown";
     qz::test::settle();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다.")});
     EXPECT_TRUE(DM->AdoConnR.isConnected());
-    EXPECT_EQ(w->GridCar->currentKey(), kCar2);
+    EXPECT_EQ(w->GridCar->currentKey(), kAlarmWindowsCar2);
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 1);
     EXPECT_EQ(otherReads, 1) << "the other windows read their lists again";
 
     // A move on a live link asks nothing.
     MessageBox::Script::clear();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar));
+    ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 0);
 
     // The server out of reach: the rules are closed and the search says what to do.
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();
-    ASSERT_TRUE(w->GridCar->locateKey(kCar2));
+    ASSERT_TRUE(w->GridCar->locateKey(kAlarmWindowsCar2));
     qz::test::settle();
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다."),
                                     QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r하단 오른쪽의 \"재검색\"을 "

@@ -23,7 +23,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kCostWindowsReconnectCar = QStringLiteral("경기12가3456");
 
 struct Kind {
     const char *what;
@@ -44,7 +44,7 @@ class CostWindowsReconnectTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("크레인"));
+        makeCar(kCostWindowsReconnectCar, QStringLiteral("크레인"));
         makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FeeList"), QStringLiteral("주차비"));
         makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FeeList"), QStringLiteral("보험료"));
     }
@@ -54,7 +54,7 @@ protected:
             {"repairs", [this]() -> TCostDayWindow * { return openWindow<TFmCarFix>(kDay); },
              [](TCostDayWindow *w) {
                  auto *r = as<TFmCarFix>(w);
-                 type(r->EdCarNo, kCar);
+                 type(r->EdCarNo, kCostWindowsReconnectCar);
                  enter(r->CeMile, QStringLiteral("120500"));
                  type(r->EdSuRi, QStringLiteral("한빛정비"));
                  type(r->CeSuRiBi, QStringLiteral("350000"));
@@ -67,11 +67,11 @@ protected:
                                     r->MmSuRi->text(), r->EdBiGo->text()};
              },
              QStringLiteral("CarFix"), QStringLiteral("select CARNO, MILE, FIXCOMPANY, FIXMONEY, FIX, BIGO from CarFix"),
-             QStringLiteral("%1|120500|한빛정비|350000|엔진오일 교환|다음 점검 5월").arg(kCar)},
+             QStringLiteral("%1|120500|한빛정비|350000|엔진오일 교환|다음 점검 5월").arg(kCostWindowsReconnectCar)},
             {"fuel", [this]() -> TCostDayWindow * { return openWindow<TFmCarOil>(kDay); },
              [](TCostDayWindow *w) {
                  auto *o = as<TFmCarOil>(w);
-                 type(o->EdCarNo, kCar);
+                 type(o->EdCarNo, kCostWindowsReconnectCar);
                  type(o->EdCarOil, QStringLiteral("경유"));
                  type(o->CeOilDanGa, QStringLiteral("1650.5"));
                  type(o->CeOilMoney, QStringLiteral("50000"));
@@ -83,11 +83,11 @@ protected:
                                     QString::number(o->CeOilMoney->value()), QString::number(o->CeMile->value())};
              },
              QStringLiteral("CarOil"), QStringLiteral("select CARNO, CAROIL, OILDANGA, OILMONEY, CARMILE from CarOil"),
-             QStringLiteral("%1|경유|1650.5|50000|88000").arg(kCar)},
+             QStringLiteral("%1|경유|1650.5|50000|88000").arg(kCostWindowsReconnectCar)},
             {"other expenses", [this]() -> TCostDayWindow * { return openWindow<TFmCarFee>(kDay); },
              [](TCostDayWindow *w) {
                  auto *e = as<TFmCarFee>(w);
-                 type(e->EdCarNo, kCar);
+                 type(e->EdCarNo, kCostWindowsReconnectCar);
                  e->CbFeeList->chooseText(QStringLiteral("주차비"));
                  enter(e->CeFee, QStringLiteral("12000"));
                  type(e->EdFeeContent, QStringLiteral("3월 주차"));
@@ -99,7 +99,7 @@ protected:
                                     e->EdFeeContent->text(), e->EdMemo->text()};
              },
              QStringLiteral("CarFee"), QStringLiteral("select CARNO, FEELIST, FEE, FEECONTENT, FEEMEMO from CarFee"),
-             QStringLiteral("%1|주차비|12000|3월 주차|현장 앞").arg(kCar)},
+             QStringLiteral("%1|주차비|12000|3월 주차|현장 앞").arg(kCostWindowsReconnectCar)},
         };
     }
     // Rows of the table as another PC sees them: the window's own connection may be broken.
@@ -161,7 +161,7 @@ TEST_F(CostWindowsReconnectTest, AnotherWindowsReconnectReadsEachListAgainAndKee
         qz::db::Connection otherPc;
         otherPc.setParams(conn().params());
         otherPc.connect();
-        otherPc.executeRaw(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', '%3', 'KIM')").arg(k.table, kDay, kCar));
+        otherPc.executeRaw(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', '%3', 'KIM')").arg(k.table, kDay, kCostWindowsReconnectCar));
         DM->AdoConnR.disconnect();
         QWidget other;
         ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);

@@ -25,13 +25,13 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kBoHeomCar = QStringLiteral("경기12가3456");
 
 class FmBoHeomTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("크레인"));
+        makeCar(kBoHeomCar, QStringLiteral("크레인"));
     }
     void TearDown() override {
         delete w.data();
@@ -70,7 +70,7 @@ protected:
     // A contract of 2024-01-05 for 1,200,000 with one payment of 400,000 on 2024-01-10, saved: its key.
     qint64 contractWithAPayment() {
         open();
-        find(kCar, QStringLiteral("2024-01-05"));
+        find(kBoHeomCar, QStringLiteral("2024-01-05"));
         fillContract(1200000);
         pay(QStringLiteral("2024-01-10"), 400000);
         save();
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(FmBoHeomTest, PaymentsOfNothingLeaveNoRowAndTheBalanceFollows) {
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     EXPECT_EQ(w->LoadedKey(), 0);
     fillContract(1200000);
     EXPECT_EQ(w->Contract->CeSum->value(), 1200000);
@@ -171,7 +171,7 @@ TEST_F(FmBoHeomTest, PaymentRowsOfNothingFromOlderSavesAreNotCounted) {
 
 TEST_F(FmBoHeomTest, ADeletedLedgerRowIsNotWrittenBackByTheNextSave) {
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     fillContract(1200000);
     pay(QStringLiteral("2024-01-10"), 400000);
     save();
@@ -180,7 +180,7 @@ TEST_F(FmBoHeomTest, ADeletedLedgerRowIsNotWrittenBackByTheNextSave) {
     type(w->Ledger->CeChangeMoney, QStringLiteral("-30000"));
     save();
     const qint64 key = w->LoadedKey();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     ASSERT_EQ(w->Ledger->DeNabBu->dateText(), QStringLiteral("2024-03-10")) << "the latest payment is loaded";
     ASSERT_EQ(w->Ledger->DeChangeDate->dateText(), QStringLiteral("2024-02-10"));
 
@@ -202,7 +202,7 @@ TEST_F(FmBoHeomTest, ADeletedLedgerRowIsNotWrittenBackByTheNextSave) {
 
 TEST_F(FmBoHeomTest, APaidRowSetToNothingIsRefusedNotReportedAsSaved) {
     const qint64 key = contractWithAPayment();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     ASSERT_EQ(w->Ledger->CeNabBuMoney->value(), 400000) << "the latest payment is loaded";
 
     type(w->Contract->EdInSuNo, QStringLiteral("P-1"));
@@ -224,7 +224,7 @@ TEST_F(FmBoHeomTest, APaidRowSetToNothingIsRefusedNotReportedAsSaved) {
 
 TEST_F(FmBoHeomTest, PaymentsSavedOneAfterAnotherKeepTheirWayOfPayment) {
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     fillContract(1200000);
     EXPECT_EQ(w->Ledger->RgPayWay->itemIndex(), 0) << "cleared inputs show 현금";
     pay(QStringLiteral("2024-01-10"), 400000);
@@ -255,7 +255,7 @@ TEST_F(FmBoHeomTest, AContractDeletedOnAnotherPcIsSaidToBeGoneAndAddedAgainOnlyW
     exec(QStringLiteral("insert into Alarm (AlarmName, GuBun) values ('보험만기', '만기일')"));
     exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
                         "AlarmFree) values (:P1, '보험만기', '일자', '당일', ' ', '2023-12-31', 0, '2023-12-31', 0)"),
-         {kCar});
+         {kBoHeomCar});
     const QString gone = QStringLiteral("불러온 보험 계약이 다른 PC에서 삭제되어 저장하지 않았습니다.\r\r다시 저장하면 화면의 내용으로 "
                                         "새 계약을 추가합니다.");
     const auto deleteElsewhere = [this] {
@@ -272,7 +272,7 @@ TEST_F(FmBoHeomTest, AContractDeletedOnAnotherPcIsSaidToBeGoneAndAddedAgainOnlyW
         exec(QStringLiteral("update CarAlarm set RealValue='2023-12-31', RunValue='2023-12-31'"));
         delete w.data();
         open();
-        find(kCar, QStringLiteral("2024-01-05"));
+        find(kBoHeomCar, QStringLiteral("2024-01-05"));
         fillContract(1200000);
         MessageBox::Script::clear();
         MessageBox::Script::queueYes();
@@ -310,7 +310,7 @@ TEST_F(FmBoHeomTest, AContractDeletedOnAnotherPcIsSaidToBeGoneAndAddedAgainOnlyW
 
 TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     fillContract(500000);
     struct Case {
         const char *what;
@@ -348,12 +348,12 @@ TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
 TEST_F(FmBoHeomTest, OneContractPerVehicleAndDateWhoeverMadeIt) {
     exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate, GiGanDate1, GiGanDate2, ToTalCoin) "
                         "values (41, 'LEE', :P1, '2024-01-05', '2024-01-05', '2025-01-04', 100)"),
-         {kCar});
-    EXPECT_THROW(exec(QStringLiteral("insert into BoHeom (AddNo, CarNo, GyeYakDate) values (42, :P1, '2024-01-05')"), {kCar}),
+         {kBoHeomCar});
+    EXPECT_THROW(exec(QStringLiteral("insert into BoHeom (AddNo, CarNo, GyeYakDate) values (42, :P1, '2024-01-05')"), {kBoHeomCar}),
                  std::exception);
     app.loginAs(QStringLiteral("PARK"), GradeC());
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     EXPECT_EQ(w->LoadedKey(), 0) << "another user's contract is not shown";
     fillContract(300000);
     save();
@@ -378,14 +378,14 @@ TEST_F(FmBoHeomTest, OneContractPerVehicleAndDateWhoeverMadeIt) {
 
 TEST_F(FmBoHeomTest, ADateMovedOnALoadedContractAddsOneWithOnlyWhatWasTypedSince) {
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     fillContract(900000);
     pay(QStringLiteral("2024-01-10"), 300000);
     typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-01-20"));
     type(w->Ledger->CeChangeMoney, QStringLiteral("5000"));
     save();
     const qint64 first = w->LoadedKey();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     EXPECT_EQ(w->Ledger->DeNabBu->dateText(), QStringLiteral("2024-01-10")) << "the latest payment is loaded";
     EXPECT_EQ(w->Ledger->DeChangeDate->dateText(), QStringLiteral("2024-01-20"));
 
@@ -415,12 +415,12 @@ TEST_F(FmBoHeomTest, LinkedAlarmsFollowTheSaveAndTheDelete) {
     exec(QStringLiteral("insert into Alarm (AlarmName, GuBun) values ('분납', '분납일')"));
     exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
                         "AlarmFree) values (:P1, '보험만기', '일자', '이전', ' ', '2023-12-31', 10, '2023-12-21', 1)"),
-         {kCar});
+         {kBoHeomCar});
     exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
                         "AlarmFree) values (:P1, '분납', '일자', '당일', ' ', '2024-01-01', 0, '2024-01-01', 0)"),
-         {kCar});
+         {kBoHeomCar});
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     fillContract(100000, QStringLiteral("2024-12-31"), QStringLiteral("2024-04-05"));
     MessageBox::Script::queueYes();
     MessageBox::Script::queueYes();
@@ -435,8 +435,8 @@ TEST_F(FmBoHeomTest, LinkedAlarmsFollowTheSaveAndTheDelete) {
     // An older contract with a later instalment date: the latest contract's date counts.
     exec(QStringLiteral("insert into BoHeom (AddNo, CarNo, GyeYakDate, GiGanDate1, GiGanDate2, BunNabDate, ToTalCoin) "
                         "values (99, :P1, '2023-01-05', '2023-01-05', '2024-01-04', '2024-09-01', 0)"),
-         {kCar});
-    find(kCar, QStringLiteral("2024-01-05"));
+         {kBoHeomCar});
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("수정하였습니다.")}) << "nothing differs, nothing is asked";
 
@@ -458,8 +458,8 @@ TEST_F(FmBoHeomTest, LinkedAlarmsFollowTheSaveAndTheDelete) {
     exec(QStringLiteral("insert into Alarm (AlarmName, GuBun) values ('만기점검', '만기일')"));
     exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, BeforeValue, RunValue, "
                         "AlarmFree) values (:P1, '만기점검', '일자', '당일', ' ', '2024-01-04', 0, '2024-01-04', 1)"),
-         {kCar});
-    find(kCar, QStringLiteral("2023-01-05"));
+         {kBoHeomCar});
+    find(kBoHeomCar, QStringLiteral("2023-01-05"));
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();   // delete?
     MessageBox::Script::queueYes();   // release the expiry rule
@@ -480,7 +480,7 @@ TEST_F(FmBoHeomTest, LinkedAlarmsFollowTheSaveAndTheDelete) {
 
 TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
     open();
-    find(kCar, QStringLiteral("2023-03-01"));
+    find(kBoHeomCar, QStringLiteral("2023-03-01"));
     fillContract(100000);
     type(w->Contract->EdGyeYakJa, QStringLiteral("홍길동"));
     click(w->BtnSameAdd);
@@ -504,7 +504,7 @@ TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
               QStringLiteral("24세|홍길동"));
 
     MessageBox::Script::clear();
-    find(kCar, QStringLiteral("2024-06-01"));
+    find(kBoHeomCar, QStringLiteral("2024-06-01"));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다.")});
     EXPECT_EQ(w->Contract->DeGyeYakDay->dateText(), QStringLiteral("2024-03-01"));
 
@@ -524,10 +524,10 @@ TEST_F(FmBoHeomTest, RenewalKeepsThePartiesAndSearchFindsTheLatestContract) {
 TEST_F(FmBoHeomTest, ARenewalOntoAnotherUsersDateIsRefusedAsTheSaveIs) {
     exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate, GiGanDate1, GiGanDate2, InsuCompany, ToTalCoin) "
                         "values (41, 'LEE', :P1, '2024-03-01', '2024-03-01', '2025-02-28', '남의화재', 100)"),
-         {kCar});
+         {kBoHeomCar});
     app.loginAs(QStringLiteral("PARK"), GradeC());
     open();
-    find(kCar, QStringLiteral("2023-03-01"));
+    find(kBoHeomCar, QStringLiteral("2023-03-01"));
     fillContract(100000);
     save();
     ASSERT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
@@ -586,7 +586,7 @@ TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
         exec(QStringLiteral("delete from BoHeom"));
         delete w.data();
         open();
-        find(kCar, QStringLiteral("2024-01-05"));
+        find(kBoHeomCar, QStringLiteral("2024-01-05"));
         if (c.stored) {
             fillContract(1);
             pay(QStringLiteral("2024-01-10"), 9999999999999);
@@ -609,7 +609,7 @@ TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
     exec(QStringLiteral("delete from NabBuKeum"));
     exec(QStringLiteral("delete from BoHeom"));
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     fillContract(9999999999999);
     save();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("추가하였습니다.")});
@@ -620,7 +620,7 @@ TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
 // The four rates are NUMERIC(9,2): seven places before the point, refused as they are typed.
 TEST_F(FmBoHeomTest, RatesTakeSevenPlacesBeforeThePoint) {
     open();
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     for (qz::ui::DecimalEdit *rate : {w->Contract->CeGaIb, w->Contract->CeDaeIn, w->Contract->CeImui, w->Contract->CeStand}) {
         SCOPED_TRACE(rate->objectName().toStdString());
         MessageBox::Script::clear();
@@ -636,7 +636,7 @@ TEST_F(FmBoHeomTest, RatesTakeSevenPlacesBeforeThePoint) {
 
 TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
     open();
-    find(kCar, QStringLiteral("2023-03-01"));
+    find(kBoHeomCar, QStringLiteral("2023-03-01"));
     EXPECT_FALSE(w->Contract->CeCoverage[2]->isEnabled());
     for (int i : {0, 2}) w->Contract->RgCoverage[i]->setItemIndex(0);
     EXPECT_TRUE(w->Contract->CeCoverage[2]->isEnabled());
@@ -649,7 +649,7 @@ TEST_F(FmBoHeomTest, CoveragesMakeTheTotalAndEarlierContractsAreListed) {
 
     // No contract of the vehicle yet.
     click(w->BtnOldData);
-    EXPECT_EQ(shown(), QStringList{kCar + QStringLiteral(" 차량 관련 자료가 없습니다.\r\r모든 차량의 이전자료를 불러오려면 "
+    EXPECT_EQ(shown(), QStringList{kBoHeomCar + QStringLiteral(" 차량 관련 자료가 없습니다.\r\r모든 차량의 이전자료를 불러오려면 "
                                                        "화면지우기를 누른후에 클릭해 주세요.")});
     typeDate(w->Contract->DeGiGan1, QStringLiteral("2023-03-01"));
     typeDate(w->Contract->DeGiGan2, QStringLiteral("2024-02-28"));
@@ -677,7 +677,7 @@ TEST_F(FmBoHeomTest, TheKeyShowsBesideTheNameACoverageTickMovesOnAndPeriodsShowW
     w->resize(1264, 760);
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
-    find(kCar, QStringLiteral("2026-01-05"));
+    find(kBoHeomCar, QStringLiteral("2026-01-05"));
     fillContract(500000);
     typeDate(w->Contract->DeGiGan1, QStringLiteral("2026-01-10"));
     typeDate(w->Contract->DeGiGan2, QStringLiteral("2027-01-10"));
@@ -717,7 +717,7 @@ TEST_F(FmBoHeomTest, TheKeyShowsBesideTheNameACoverageTickMovesOnAndPeriodsShowW
         EXPECT_EQ(QApplication::focusWidget(), t.then);
     }
     // A search's fill moves nothing.
-    find(kCar, QStringLiteral("2026-01-05"));
+    find(kBoHeomCar, QStringLiteral("2026-01-05"));
     EXPECT_EQ(w->Contract->RgCoverage[0]->itemIndex(), 0);
     EXPECT_EQ(QApplication::focusWidget(), w->Contract->EdInSuNo);
 }
@@ -771,7 +771,7 @@ TEST_F(FmBoHeomTest, GradeBReadsOnly) {
     open();
     for (QPushButton *b : {w->BitBtn1, w->BtnBoDel, w->btnSave, w->Ledger->BtnDel2, w->Ledger->BtnClear, w->Ledger->BtnClear2, w->Ledger->BtnDel})
         EXPECT_FALSE(b->isEnabled());
-    find(kCar, QStringLiteral("2024-01-05"));
+    find(kBoHeomCar, QStringLiteral("2024-01-05"));
     EXPECT_FALSE(w->btnSave->isEnabled());
 }
 

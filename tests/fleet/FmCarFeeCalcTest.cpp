@@ -31,7 +31,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCrane = QStringLiteral("경기10가1000");
+const QString kCarFeeCalcCrane = QStringLiteral("경기10가1000");
 const QString kGone = QStringLiteral("경기30가3000");
 
 // The cost report selector as the user drives it: its kinds and filters, its checks, the
@@ -41,15 +41,15 @@ protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
         app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("EXCEL"), QStringLiteral("FOLDER"), QStringLiteral("EXCEL"));
-        makeCar(kCrane, QStringLiteral("크레인"));
+        makeCar(kCarFeeCalcCrane, QStringLiteral("크레인"));
         const auto repair = [this](const char *day, const QString &car, const char *fix, const char *money) {
             exec(QStringLiteral("insert into CarFix (WorkDay, IbGoDay, CarNo, CarName, Fix, FixCompany, FixMoney, UserNo) "
                                 "values (:P1, :P1, :P2, '크레인', :P3, '한빛정비', :P4, 'KIM')"),
                  {QString::fromLatin1(day), car, QString::fromUtf8(fix), QString::fromLatin1(money)});
         };
-        repair("2024-03-02", kCrane, "엔진오일 교환", "50000");
+        repair("2024-03-02", kCarFeeCalcCrane, "엔진오일 교환", "50000");
         repair("2024-03-02", kGone, "타이어교체", "120000");
-        repair("2024-03-05", kCrane, "냉각수 보충", "30000");
+        repair("2024-03-05", kCarFeeCalcCrane, "냉각수 보충", "30000");
         exec(QStringLiteral("insert into CarOil (WorkDay, CarNo, CarName, OilDanga, OilMoney, OilLiter, OilCompany, UserNo) "
                             "values ('2024-03-03', :P1, '크레인', 1650, 17000, 10.5, '행복주유소', 'KIM')"),
              {kGone});
@@ -82,7 +82,7 @@ protected:
                                                "values (:D, :C, '크레인', '주차비', 1000, 'KIM')"));
         for (int i = 0; i < count; ++i) {
             q.bind(QStringLiteral("D"), QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
-            q.bind(QStringLiteral("C"), i % 2 ? kCrane : kGone);
+            q.bind(QStringLiteral("C"), i % 2 ? kCarFeeCalcCrane : kGone);
             q.exec();
         }
         t.commit();
@@ -139,7 +139,7 @@ TEST_F(FmCarFeeCalcTest, EachKindShowsItsOwnFilters) {
     toggle(w->CheckBox2);
     EXPECT_TRUE(w->EdCarFixCom->isEnabled());
     EXPECT_TRUE(w->EdCarFixCom->hasFocus());
-    oneCar(kCrane);
+    oneCar(kCarFeeCalcCrane);
     EXPECT_TRUE(w->GbOneCar->isVisible());
     choose(w->RgCar, 0);
     EXPECT_FALSE(w->GbOneCar->isVisible());
@@ -230,20 +230,20 @@ TEST_F(FmCarFeeCalcTest, PreviewPrintAndTheMessageOfAnEmptySelection) {
     ASSERT_EQ(PreviewScript::previewed().size(), 1);
     const qz::report::Document doc = PreviewScript::previewed().last();
     // By vehicle; the deleted vehicle's repair is there.
-    EXPECT_EQ(doc.textsNamed(u"CarNo"), (QStringList{kCrane, kCrane, kGone}));
+    EXPECT_EQ(doc.textsNamed(u"CarNo"), (QStringList{kCarFeeCalcCrane, kCarFeeCalcCrane, kGone}));
     EXPECT_EQ(doc.textsNamed(u"SubFixMoney"), (QStringList{QStringLiteral("80,000"), QStringLiteral("120,000")}));
     EXPECT_EQ(doc.textsNamed(u"SumFixMoney"), QStringList{QStringLiteral("200,000")});
     EXPECT_EQ(doc.textsNamed(u"QrLbCar"), QStringList{QStringLiteral("차량 : 전체")});
     EXPECT_FALSE(w->Panel1->isVisible());
 
     // "인 쇄" prints at once; "냉" finds the coolant, not the tyre change.
-    oneCar(kCrane);
+    oneCar(kCarFeeCalcCrane);
     toggle(w->CheckBox1);
     type(w->EdCarUser, QStringLiteral("냉"));
     click(w->BtnPrint);
     ASSERT_EQ(PreviewScript::printed().size(), 1);
     EXPECT_EQ(PreviewScript::printed().last().textsNamed(u"SumFixMoney"), QStringList{QStringLiteral("30,000")});
-    EXPECT_EQ(PreviewScript::printed().last().textsNamed(u"QrLbCar"), QStringList{QStringLiteral("차량 : ") + kCrane});
+    EXPECT_EQ(PreviewScript::printed().last().textsNamed(u"QrLbCar"), QStringList{QStringLiteral("차량 : ") + kCarFeeCalcCrane});
 
     type(w->EdCarUser, QStringLiteral("없는내용"));
     click(w->BtnPrint);
@@ -312,7 +312,7 @@ TEST_F(FmCarFeeCalcTest, TheLookupAndThePickListsFillTheEdits) {
     QTest::keyClick(w->EdCarNo, Qt::Key_Return);
     ASSERT_TRUE(w->GridCar->isOpen());
     QTest::keyClick(w->GridCar->numberList()->grid()->view(), Qt::Key_Return);
-    EXPECT_EQ(w->EdCarNo->text(), kCrane);
+    EXPECT_EQ(w->EdCarNo->text(), kCarFeeCalcCrane);
     EXPECT_EQ(w->EdCarName->text(), QStringLiteral("크레인"));
     EXPECT_TRUE(w->btnPreview->hasFocus()) << "no filter ticked";
 

@@ -19,13 +19,13 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kCarFeeCar = QStringLiteral("경기12가3456");
 
 class FmCarFeeTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("크레인"));
+        makeCar(kCarFeeCar, QStringLiteral("크레인"));
         for (const char16_t *item : {u"자동차세", u"주차비", u"보험료"})
             makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FeeList"), QString::fromUtf16(item));
     }
@@ -38,7 +38,7 @@ TEST_F(FmCarFeeTest, AnExpenseCarriesItsSettlementMonthAndTheVehiclesName) {
     open();
     EXPECT_EQ(w->CbFeeList->items(), (QStringList{QStringLiteral("보험료"), QStringLiteral("자동차세"), QStringLiteral("주차비")}));
     EXPECT_EQ(w->CbFeeList->chosenIndex(), -1) << "an empty day clears the fields";
-    type(w->EdCarNo, kCar);
+    type(w->EdCarNo, kCarFeeCar);
     w->CbFeeList->chooseText(QStringLiteral("주차비"));
     enter(w->CeFee, QStringLiteral("12000"));
     type(w->EdFeeContent, QStringLiteral("3월 주차"));
@@ -47,7 +47,7 @@ TEST_F(FmCarFeeTest, AnExpenseCarriesItsSettlementMonthAndTheVehiclesName) {
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(column(QStringLiteral("select WORKDAY, CARNO, CARNAME, FEELIST, FEE, FEECONTENT, FEEMEMO, BALMONTH, USERNO "
                                     "from CarFee")),
-              QStringList{QStringLiteral("%1|%2|크레인|주차비|12000|3월 주차|영수증 있음|2026-03|KIM").arg(kDay, kCar)});
+              QStringList{QStringLiteral("%1|%2|크레인|주차비|12000|3월 주차|영수증 있음|2026-03|KIM").arg(kDay, kCarFeeCar)});
     EXPECT_EQ(w->GridCarFix->model()->displayText(0, 1), QStringLiteral("크레인"));
 
     // Moved to another month: the settlement month follows.
@@ -59,7 +59,7 @@ TEST_F(FmCarFeeTest, AnExpenseCarriesItsSettlementMonthAndTheVehiclesName) {
 
 TEST_F(FmCarFeeTest, AnItemMustBeChosenFromTheList) {
     exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) values (:P1, :P2, '없어진항목', 500, 'KIM')"),
-         {kDay, kCar});
+         {kDay, kCarFeeCar});
     open();
     EXPECT_EQ(w->CbFeeList->chosenIndex(), -1) << "a row whose item is gone loads without one";
     EXPECT_EQ(w->CeFee->value(), 500);
@@ -94,7 +94,7 @@ TEST_F(FmCarFeeTest, AnItemMustBeChosenFromTheList) {
 
 TEST_F(FmCarFeeTest, ItemsReadAfterALostOpeningNeverTakeTheRowsOwnItemsPlace) {
     exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) values (:P1, :P2, '주차비', 500, 'KIM')"),
-         {kDay, kCar});
+         {kDay, kCarFeeCar});
     // The link is down as the window is made: its item box stays empty until a search reads it.
     DM->AdoConnR.disconnect();
     open();
@@ -107,7 +107,7 @@ TEST_F(FmCarFeeTest, ItemsReadAfterALostOpeningNeverTakeTheRowsOwnItemsPlace) {
 
     // Added under another item: the box keeps it after the save, and so does the next save.
     click(w->BtnClear);
-    type(w->EdCarNo, kCar);
+    type(w->EdCarNo, kCarFeeCar);
     w->CbFeeList->chooseText(QStringLiteral("자동차세"));
     enter(w->CeFee, QStringLiteral("7000"));
     click(w->btnASave);
@@ -131,20 +131,20 @@ TEST_F(FmCarFeeTest, ItemsReadAfterALostOpeningNeverTakeTheRowsOwnItemsPlace) {
 // typed stays in the fields. The window's own search that reopened it reads once.
 TEST_F(FmCarFeeTest, AnotherWindowsReconnectReadsTheListAgainButNotItsOwn) {
     open();
-    type(w->EdCarNo, kCar);
+    type(w->EdCarNo, kCarFeeCar);
     enter(w->CeFee, QStringLiteral("7000"));
     // An expense another PC saved while the link was down.
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
     otherPc.executeRaw(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) "
-                                      "values ('%1', '%2', '주차비', 500, 'KIM')").arg(kDay, kCar));
+                                      "values ('%1', '%2', '주차비', 500, 'KIM')").arg(kDay, kCarFeeCar));
     QWidget other;
     DM->AdoConnR.disconnect();
     ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);
     qz::test::settle();
     EXPECT_EQ(w->GridCarFix->rowCount(), 1);
-    EXPECT_EQ(w->EdCarNo->text(), kCar);
+    EXPECT_EQ(w->EdCarNo->text(), kCarFeeCar);
     EXPECT_EQ(w->CeFee->value(), 7000);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 
@@ -160,7 +160,7 @@ TEST_F(FmCarFeeTest, AnotherWindowsReconnectReadsTheListAgainButNotItsOwn) {
 // once another window brings the connection back.
 TEST_F(FmCarFeeTest, AListNoSearchCouldReadIsReadWhenAnotherWindowReconnects) {
     exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) values (:P1, :P2, '주차비', 500, 'KIM')"),
-         {kDay, kCar});
+         {kDay, kCarFeeCar});
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();
     open();

@@ -22,14 +22,14 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kCarFixCar = QStringLiteral("경기12가3456");
 const QString kNotChosen = QStringLiteral("수정할 자료를 목록에서 더블클릭하여 선택한후에 수정을 해주세요.");
 
 class FmCarFixTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("크레인"));
+        makeCar(kCarFixCar, QStringLiteral("크레인"));
     }
     TFmCarFix *open(const QString &day = kDay) { return w = openWindow<TFmCarFix>(day); }
 
@@ -45,7 +45,7 @@ protected:
         return AddRepair(conn(), r);
     }
     void typeRepair() {
-        type(w->EdCarNo, kCar);
+        type(w->EdCarNo, kCarFixCar);
         type(w->EdCarName, QStringLiteral("아무이름"));   // the register's name is stored
         enter(w->CeMile, QStringLiteral("120500"));
         qz::test::typeDate(w->DeChulGoDay, QStringLiteral("2026-03-12"));
@@ -71,7 +71,7 @@ TEST_F(FmCarFixTest, AddingARepairStoresItUnderTheDayWithTheRegistersName) {
     EXPECT_EQ(column(QStringLiteral("select WORKDAY, CARNO, CARNAME, IBGODAY, CHULGODAY, MILE, FIXCOMPANY, FIXMONEY, FIX, "
                                     "BIGO, USERNO, ID from CarFix")),
               QStringList{QStringLiteral("%1|%2|크레인|%1|2026-03-12|120500|한빛정비|350000|엔진오일 교환|다음 점검 5월|KIM|")
-                              .arg(kDay, kCar)});
+                              .arg(kDay, kCarFixCar)});
     const QString key = scalarOf("select FIXID from CarFix");
     EXPECT_EQ(w->edSeqNo->text(), key);
     EXPECT_EQ(w->GridCarFix->currentKey(), key);
@@ -129,8 +129,8 @@ TEST_F(FmCarFixTest, RefusedSavesWriteNothing) {
 }
 
 TEST_F(FmCarFixTest, ChangingNeedsTheChosenRowAndADeletedRowIsSaidSo) {
-    const qint64 first = makeRepair(kDay, kCar);
-    const qint64 second = makeRepair(kDay, kCar);
+    const qint64 first = makeRepair(kDay, kCarFixCar);
+    const qint64 second = makeRepair(kDay, kCarFixCar);
     open();
     ASSERT_EQ(w->edSeqNo->text(), QString::number(first)) << "the first row is loaded";
     // The cursor moved with the arrows: not the row in the fields.
@@ -159,8 +159,8 @@ TEST_F(FmCarFixTest, ChangingNeedsTheChosenRowAndADeletedRowIsSaidSo) {
 }
 
 TEST_F(FmCarFixTest, SavingUnderAnotherDayMovesTheListThere) {
-    const qint64 id = makeRepair(kDay, kCar);
-    makeRepair(kOtherDay, kCar);
+    const qint64 id = makeRepair(kDay, kCarFixCar);
+    makeRepair(kOtherDay, kCarFixCar);
     open();
     loadRow(w->GridCarFix, id);
     EXPECT_EQ(w->DeWorkDay->dateText(), kDay) << "loading takes the row's day";
@@ -177,9 +177,9 @@ TEST_F(FmCarFixTest, SavingUnderAnotherDayMovesTheListThere) {
 TEST_F(FmCarFixTest, ASearchOfAnotherDayGoesStraightToItsFirstRow) {
     // The row current in the old list is let go before the new one is read: the search
     // neither looks for it nor makes another row of the new day current on the way.
-    for (int i = 0; i < 3; ++i) makeRepair(kDay, kCar);
-    const qint64 first = makeRepair(kOtherDay, kCar);
-    makeRepair(kOtherDay, kCar);
+    for (int i = 0; i < 3; ++i) makeRepair(kDay, kCarFixCar);
+    const qint64 first = makeRepair(kOtherDay, kCarFixCar);
+    makeRepair(kOtherDay, kCarFixCar);
     open();
     w->GridCarFix->setCurrentRow(2);
     QList<int> passed;
@@ -195,8 +195,8 @@ TEST_F(FmCarFixTest, ASearchOfAnotherDayGoesStraightToItsFirstRow) {
 }
 
 TEST_F(FmCarFixTest, DeleteAsksAndARepairWithIssuedPartsStays) {
-    const qint64 plain = makeRepair(kDay, kCar);
-    const qint64 withParts = makeRepair(kDay, kCar);
+    const qint64 plain = makeRepair(kDay, kCarFixCar);
+    const qint64 withParts = makeRepair(kDay, kCarFixCar);
     exec(QStringLiteral("update CarFix set ID='2026-03-10-00001' where FIXID=%1").arg(withParts));
     exec(QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SSIZE, SNUM, SDANGA, SKEUM) "
                         "values (:P1, '2026-03-10-00001', '오일필터', 'F-10', 2, 15000, 30000)"),
@@ -231,7 +231,7 @@ TEST_F(FmCarFixTest, DeleteAsksAndARepairWithIssuedPartsStays) {
 }
 
 TEST_F(FmCarFixTest, ADeleteOfARepairAnotherPCIsSavingSaysAnotherPCIsUsingIt) {
-    const qint64 id = makeRepair(kDay, kCar);
+    const qint64 id = makeRepair(kDay, kCarFixCar);
     open();
     ASSERT_EQ(w->GridCarFix->rowCount(), 1);
     // Another PC in the middle of saving a change to the same repair.
@@ -270,7 +270,7 @@ TEST_F(FmCarFixTest, ADeleteOfARepairAnotherPCIsSavingSaysAnotherPCIsUsingIt) {
 // the repair in the fields is still the one loaded, since none of its own columns
 // changed. A change of them on another PC still counts, whatever this PC commits after.
 TEST_F(FmCarFixTest, PartsIssuedToTheLoadedRepairOnThisPcAreNotAnotherPcsChange) {
-    const qint64 id = makeRepair(kDay, kCar);
+    const qint64 id = makeRepair(kDay, kCarFixCar);
     open();
     ASSERT_EQ(w->edSeqNo->text(), QString::number(id));
     const auto issueParts = [&] {
@@ -303,7 +303,7 @@ TEST_F(FmCarFixTest, PartsIssuedToTheLoadedRepairOnThisPcAreNotAnotherPcsChange)
 }
 
 TEST_F(FmCarFixTest, TheRepairTextHoldsThreeLinesOfFiftyBytesAsStored) {
-    const qint64 id = makeRepair(kDay, kCar);
+    const qint64 id = makeRepair(kDay, kCarFixCar);
     const QString line(50, u'a');
     const QString full = line + QStringLiteral("\r\n") + QString(25, u'가') + QStringLiteral("\r\n") + line;
     exec(QStringLiteral("update CarFix set FIX=:P1 where FIXID=%1").arg(id), {full});
@@ -395,7 +395,7 @@ TEST_F(FmCarFixTest, RepairContentsAndShopsArePickedIntoTheFields) {
 
 TEST_F(FmCarFixTest, GradesDecideWhatIsShownAndWritten) {
     makeCar(QStringLiteral("경기34나5678"), QStringLiteral("굴삭기"), QString(), QStringLiteral("PARK"));
-    makeRepair(kDay, kCar, QStringLiteral("KIM"));
+    makeRepair(kDay, kCarFixCar, QStringLiteral("KIM"));
     makeRepair(kDay, QStringLiteral("경기34나5678"), QStringLiteral("PARK"));
 
     app.loginAs(QStringLiteral("PARK"), GradeC());
@@ -427,7 +427,7 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
     ASSERT_TRUE(w->Lookup->isOpen());
     EXPECT_EQ(w->Lookup->numberList()->grid()->rowCount(), 1) << "the vehicle out of use stays out";
     QTest::keyClick(w->Lookup->numberList()->grid()->view(), Qt::Key_Return);
-    EXPECT_EQ(w->EdCarNo->text(), kCar);
+    EXPECT_EQ(w->EdCarNo->text(), kCarFixCar);
     EXPECT_EQ(w->EdCarName->text(), QStringLiteral("크레인"));
     EXPECT_TRUE(w->CeMile->hasFocus());
 }
@@ -455,7 +455,7 @@ class CostWindowsInMainTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("크레인"));
+        makeCar(kCarFixCar, QStringLiteral("크레인"));
         main = new TFmMain;
         main->resize(1400, 800);
         main->show();
@@ -504,7 +504,7 @@ TEST_F(CostWindowsInMainTest, ReportsOpenOnTheirKindAndTheRepairOpensItsPartsIss
     // Without repairs the parts issue has nothing to serve.
     click(qz::test::opened<TFmCarFix>()->Btn_SoBunLyu);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 정비내역이 없습니다. 정비내역을 등록후에 사용하십시오.")});
-    type(qz::test::opened<TFmCarFix>()->EdCarNo, kCar);
+    type(qz::test::opened<TFmCarFix>()->EdCarNo, kCarFixCar);
     click(qz::test::opened<TFmCarFix>()->btnASave);
     EXPECT_EQ(modalOpenedBy(qz::test::opened<TFmCarFix>()->Btn_SoBunLyu), QStringLiteral("TFMBupum"));
 }
@@ -516,7 +516,7 @@ TEST_F(CostWindowsInMainTest, TheStatisticsWindowsExpenseKindsPrintTheExpenseRep
     for (const auto &[day, item, fee] : {std::tuple{"2024-03-03", "주차비", "5000"}, std::tuple{"2024-03-04", "통행료", "3000"},
                                          std::tuple{"2024-03-04", "주차비", "2000"}, std::tuple{"2024-04-01", "주차비", "9000"}})
         exec(QStringLiteral("insert into CarFee (WorkDay, CarNo, CarName, FeeList, Fee, UserNo) values (:P1, :P2, '크레인', :P3, :P4, 'KIM')"),
-             {QString::fromLatin1(day), kCar, QString::fromUtf8(item), QString::fromLatin1(fee)});
+             {QString::fromLatin1(day), kCarFixCar, QString::fromUtf8(item), QString::fromLatin1(fee)});
     qz::report::PreviewScript previews;
     ASSERT_TRUE(qz::app::OpenWindow(QStringLiteral("TFmFixPrint")));
     ASSERT_TRUE(qz::test::opened<TFmFixPrint>());

@@ -12,13 +12,13 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kCarOilCar = QStringLiteral("경기12가3456");
 
 class FmCarOilTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("덤프"));
+        makeCar(kCarOilCar, QStringLiteral("덤프"));
     }
     TFmCarOil *open(const QString &day = kDay) { return w = openWindow<TFmCarOil>(day); }
 
@@ -57,7 +57,7 @@ TEST_F(FmCarOilTest, OnlyTheFieldTheUserEditsRecomputesInWholeNumbers) {
 TEST_F(FmCarOilTest, AStoredFillingShowsAndSavesUnchanged) {
     makeCode(QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"), QStringLiteral("행복주유소"));
     open();
-    type(w->EdCarNo, kCar);
+    type(w->EdCarNo, kCarOilCar);
     type(w->EdCarOil, QStringLiteral("경유"));
     type(w->CeOilDanGa, QStringLiteral("1650.5"));
     type(w->CeOilMoney, QStringLiteral("50000"));
@@ -75,7 +75,7 @@ TEST_F(FmCarOilTest, AStoredFillingShowsAndSavesUnchanged) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(app.count(QStringLiteral("CarOil")), 1) << "a second Enter does not add the row again";
-    QString stored = QStringLiteral("%1|%2|덤프|경유|1650.5|50000|30.3|행복주유소|88000|KIM").arg(kDay, kCar);
+    QString stored = QStringLiteral("%1|%2|덤프|경유|1650.5|50000|30.3|행복주유소|88000|KIM").arg(kDay, kCarOilCar);
     const QString sql = QStringLiteral("select WORKDAY, CARNO, CARNAME, CAROIL, OILDANGA, OILMONEY, OILLITER, OILCOMPANY, "
                                        "CARMILE, USERNO from CarOil");
     EXPECT_EQ(column(sql), QStringList{stored}) << column(sql).join(u'/').toStdString();
@@ -99,7 +99,7 @@ TEST_F(FmCarOilTest, AStoredFillingShowsAndSavesUnchanged) {
 
 TEST_F(FmCarOilTest, BadFiguresAndTextsAreRefused) {
     open();
-    type(w->EdCarNo, kCar);
+    type(w->EdCarNo, kCarOilCar);
     // The fuel name's column holds 20 bytes: ten syllables.
     type(w->EdCarOil, QStringLiteral("가나다라마바사아자차카"));
     EXPECT_EQ(w->EdCarOil->text(), QStringLiteral("가나다라마바사아자차"));
@@ -131,7 +131,7 @@ TEST_F(FmCarOilTest, BadFiguresAndTextsAreRefused) {
 
 TEST_F(FmCarOilTest, SavingUnderAnotherDaySaysSoAfterwardsAndAnEmptyDayClearsTheFields) {
     open();
-    type(w->EdCarNo, kCar);
+    type(w->EdCarNo, kCarOilCar);
     type(w->CeOilMoney, QStringLiteral("10000"));
     qz::test::typeDate(w->DeWorkDay, kOtherDay);
     click(w->btnASave);

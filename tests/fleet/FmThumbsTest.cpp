@@ -27,13 +27,13 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kThumbsCar = QStringLiteral("경기12가3456");
 
 class FmThumbsTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("크레인"));
+        makeCar(kThumbsCar, QStringLiteral("크레인"));
         source = app.file(QStringLiteral("camera"));
         QDir().mkpath(source);
         picture(QStringLiteral("front.jpg"), Qt::red);
@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(image.save(QDir(folder.isEmpty() ? source : folder).filePath(name), format)) << name.toStdString();
     }
 
-    TFmThumbs *open(const QString &carNo = kCar) {
+    TFmThumbs *open(const QString &carNo = kThumbsCar) {
         delete w.data();
         w = new TFmThumbs(carNo);
         w->show();
@@ -95,7 +95,7 @@ protected:
         click(w->Btn_AddImage);
     }
     QString pic(const QString &rest = QString()) const {
-        return app.dir() + QStringLiteral("/DATA/PIC/") + kCar + (rest.isEmpty() ? QString() : QStringLiteral("/") + rest);
+        return app.dir() + QStringLiteral("/DATA/PIC/") + kThumbsCar + (rest.isEmpty() ? QString() : QStringLiteral("/") + rest);
     }
     QStringList filesIn(const QString &folder) const {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -103,7 +103,7 @@ protected:
     QString carRow() {
         return column(QStringLiteral("select coalesce(SAJINDIR, '-') || '|' || coalesce(FRONTIMG, '-') || '|' || "
                                      "coalesce(BACKIMG, '-') || '|' || coalesce(LEFTSIDEIMG, '-') || '|' || "
-                                     "coalesce(RIGHTSIDEIMG, '-') from Car where CarNo = '%1'").arg(kCar))
+                                     "coalesce(RIGHTSIDEIMG, '-') from Car where CarNo = '%1'").arg(kThumbsCar))
             .value(0);
     }
     QStringList captions() {
@@ -129,7 +129,7 @@ TEST_F(FmThumbsTest, TheFirstPhotoMakesTheVehiclesFolderAndBecomesTheChosenView)
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(filesIn(pic()), QStringList{QStringLiteral("001.JPG")});
     EXPECT_EQ(captions(), QStringList{QStringLiteral("1|-")});
-    EXPECT_EQ(carRow(), kCar + QStringLiteral("|001|-|-|-"));
+    EXPECT_EQ(carRow(), kThumbsCar + QStringLiteral("|001|-|-|-"));
     EXPECT_FALSE(w->ImgFront->pixmap().isNull());
     // The new photo is shown large.
     EXPECT_EQ(w->Ed_FileName->text(), QStringLiteral("001.JPG"));
@@ -139,7 +139,7 @@ TEST_F(FmThumbsTest, TheFirstPhotoMakesTheVehiclesFolderAndBecomesTheChosenView)
     // A BMP takes the next number; "기타" designates nothing.
     add(QStringLiteral("side.bmp"));
     EXPECT_EQ(filesIn(pic()), (QStringList{QStringLiteral("001.JPG"), QStringLiteral("002.JPG")}));
-    EXPECT_EQ(carRow(), kCar + QStringLiteral("|001|-|-|-"));
+    EXPECT_EQ(carRow(), kThumbsCar + QStringLiteral("|001|-|-|-"));
     EXPECT_EQ(w->Image1->pixmap().size(), QSize(40, 30));
     EXPECT_EQ(QImageReader(pic(QStringLiteral("002.JPG"))).format(), "jpeg") << "the BMP was turned into a JPEG";
     QFile first(pic(QStringLiteral("001.JPG"))), original(QDir(source).filePath(QStringLiteral("front.jpg")));
@@ -148,7 +148,7 @@ TEST_F(FmThumbsTest, TheFirstPhotoMakesTheVehiclesFolderAndBecomesTheChosenView)
 
     // "후면" replaces nothing but its own column; a new front view replaces the old one, whose file stays.
     add(QStringLiteral("Back.JPG"), TFmThumbs::ViewFront);
-    EXPECT_EQ(carRow(), kCar + QStringLiteral("|003|-|-|-"));
+    EXPECT_EQ(carRow(), kThumbsCar + QStringLiteral("|003|-|-|-"));
     EXPECT_EQ(filesIn(pic()).size(), 3);
 
     // A file Qt cannot read as a picture is refused before anything is copied.
@@ -169,7 +169,7 @@ TEST_F(FmThumbsTest, CaptionsAreSavedPerNumberedPhotoAndShownWithIt) {
     picture(QStringLiteral("001.JPG"), Qt::red, "JPG", pic());
     picture(QStringLiteral("002.jpg"), Qt::green, "JPG", pic());   // copied by hand, in lower case
     picture(QStringLiteral("표지.jpg"), Qt::blue, "JPG", pic());    // no number: no caption
-    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 1, '정면 사진')"), {kCar});
+    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 1, '정면 사진')"), {kThumbsCar});
     open();
     ASSERT_EQ(names(w->ThumbView1), (QStringList{QStringLiteral("001.JPG"), QStringLiteral("002.jpg"), QStringLiteral("표지.jpg")}));
 
@@ -209,7 +209,7 @@ TEST_F(FmThumbsTest, NumbersSortAsNumbersAndANewOneSkipsEveryFileThatHasIt) {
     QDir().mkpath(pic());
     for (const char16_t *name : {u"1000.JPG", u"010.jpg", u"002.JPG", u"9.JPG"}) picture(QString::fromUtf16(name), Qt::gray, "JPG", pic());
     // The highest caption is 9; 10 is taken by a file in lower case.
-    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 9, '아홉')"), {kCar});
+    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 9, '아홉')"), {kThumbsCar});
     open();
     EXPECT_EQ(names(w->ThumbView1), (QStringList{QStringLiteral("002.JPG"), QStringLiteral("9.JPG"), QStringLiteral("010.jpg"),
                                                  QStringLiteral("1000.JPG")}));
@@ -220,7 +220,7 @@ TEST_F(FmThumbsTest, NumbersSortAsNumbersAndANewOneSkipsEveryFileThatHasIt) {
     EXPECT_EQ(w->ThumbView1->selectedIndex(), 3) << "the new photo is selected wherever it sorts";
     EXPECT_EQ(w->Ed_FileName->text(), QStringLiteral("011.JPG"));
     EXPECT_EQ(captions(), (QStringList{QStringLiteral("9|아홉"), QStringLiteral("11|-")}));
-    EXPECT_EQ(carRow(), kCar + QStringLiteral("|-|-|-|011"));
+    EXPECT_EQ(carRow(), kThumbsCar + QStringLiteral("|-|-|-|011"));
     // The caption of "9.JPG" is found by its number.
     clickItem(w->ThumbView1, 1);
     EXPECT_EQ(w->Ed_Bigo->text(), QStringLiteral("아홉"));
@@ -260,10 +260,10 @@ TEST_F(FmThumbsTest, ADeleteRemovesCaptionViewsAndFileAndAClearedViewKeepsThePho
     QDir().mkpath(pic());
     picture(QStringLiteral("001.JPG"), Qt::red, "JPG", pic());
     picture(QStringLiteral("002.jpg"), Qt::green, "JPG", pic());
-    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 1, '앞')"), {kCar});
-    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 2, '뒤')"), {kCar});
+    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 1, '앞')"), {kThumbsCar});
+    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 2, '뒤')"), {kThumbsCar});
     exec(QStringLiteral("update Car set SAJINDIR = :P1, FRONTIMG = '001', BACKIMG = '002', LEFTSIDEIMG = '002' where CarNo = :P1"),
-         {kCar});
+         {kThumbsCar});
     open();
     EXPECT_FALSE(w->ImgFront->pixmap().isNull());
     EXPECT_FALSE(w->ImgBack->pixmap().isNull()) << "002.jpg is found in lower case";
@@ -284,7 +284,7 @@ TEST_F(FmThumbsTest, ADeleteRemovesCaptionViewsAndFileAndAClearedViewKeepsThePho
     EXPECT_EQ(MessageBox::Script::shown().last().caption, QStringLiteral("질문"));
     EXPECT_EQ(filesIn(pic()), QStringList{QStringLiteral("001.JPG")});
     EXPECT_EQ(captions(), QStringList{QStringLiteral("1|앞")});
-    EXPECT_EQ(carRow(), kCar + QStringLiteral("|001|||-"));
+    EXPECT_EQ(carRow(), kThumbsCar + QStringLiteral("|001|||-"));
     EXPECT_TRUE(w->ImgBack->pixmap().isNull());
     EXPECT_TRUE(w->ImgLeftSide->pixmap().isNull());
     EXPECT_FALSE(w->ImgFront->pixmap().isNull());
@@ -300,7 +300,7 @@ TEST_F(FmThumbsTest, ADeleteRemovesCaptionViewsAndFileAndAClearedViewKeepsThePho
     // Taken away between the click and the delete, in a way no delete undoes.
     QFile::remove(pic(QStringLiteral("003.JPG")));
     QDir(pic()).mkpath(QStringLiteral("003.JPG/locked"));
-    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 3, '셋')"), {kCar});
+    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 3, '셋')"), {kThumbsCar});
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();
     click(w->btnDel);
@@ -311,7 +311,7 @@ TEST_F(FmThumbsTest, ADeleteRemovesCaptionViewsAndFileAndAClearedViewKeepsThePho
 
     // "지우기" empties the view only.
     click(w->SbFront);
-    EXPECT_EQ(carRow(), kCar + QStringLiteral("||||-"));
+    EXPECT_EQ(carRow(), kThumbsCar + QStringLiteral("||||-"));
     EXPECT_TRUE(w->ImgFront->pixmap().isNull());
     EXPECT_EQ(filesIn(pic()), QStringList{QStringLiteral("001.JPG")});
     EXPECT_EQ(captions(), QStringList{QStringLiteral("1|앞")});
@@ -336,8 +336,8 @@ TEST_F(FmThumbsTest, AVehicleFolderStaysUnderTheSharedPhotoRoot) {
 TEST_F(FmThumbsTest, SheetsPrintThreeOrSixPhotosAPageWithTheirCaptions) {
     QDir().mkpath(pic());
     for (int n = 1; n <= 5; ++n) picture(QStringLiteral("%1.JPG").arg(n, 3, 10, QLatin1Char('0')), Qt::gray, "JPG", pic());
-    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 1, '첫째')"), {kCar});
-    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 5, '다섯째')"), {kCar});
+    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 1, '첫째')"), {kThumbsCar});
+    exec(QStringLiteral("insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:P1, 5, '다섯째')"), {kThumbsCar});
     qz::report::PreviewScript previews;
     open();
     click(w->BtnPrint);
@@ -376,7 +376,7 @@ TEST_F(FmThumbsTest, SheetsPrintThreeOrSixPhotosAPageWithTheirCaptions) {
         for (int p = 0; p < doc.pageCount(); ++p) {
             const qz::report::Page &page = doc.pages[size_t(p)];
             EXPECT_EQ(page.detailCount(), c.rowsPerPage[p]);
-            EXPECT_EQ(page.find(u"QrCar")->text, QStringLiteral("차량 사진(") + kCar + QStringLiteral(")"));
+            EXPECT_EQ(page.find(u"QrCar")->text, QStringLiteral("차량 사진(") + kThumbsCar + QStringLiteral(")"));
             for (const char16_t *name : {u"QrLeft", u"QrRight"})
                 for (const qz::report::PageItem *item : page.findAll(name))
                     if (!item->text.isEmpty()) captionsPrinted << item->text;
@@ -457,8 +457,8 @@ TEST_F(FmThumbsTest, TheRegisterOpensTheManagerOnItsVehicleThroughTheMainWindow)
         manager->close();
     });
     reg->BtnPicture->click();
-    EXPECT_EQ(caption, QStringLiteral("사진관리 - ") + kCar);
-    EXPECT_EQ(carNo, kCar);
+    EXPECT_EQ(caption, QStringLiteral("사진관리 - ") + kThumbsCar);
+    EXPECT_EQ(carNo, kThumbsCar);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(qz::test::opened<TFmThumbs>().isNull()) << "closing frees it";
     delete reg;

@@ -9,16 +9,16 @@
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kInsuranceRecordsCar = QStringLiteral("경기12가3456");
 
 class InsuranceRecordsTest : public qz::test::FleetFixture {
 protected:
-    void SetUp() override { makeCar(kCar, QStringLiteral("크레인")); }
+    void SetUp() override { makeCar(kInsuranceRecordsCar, QStringLiteral("크레인")); }
 
     // A contract of 2024-01-05 for 1,200,000 (two coverages), covered for the year.
     static InsuranceContract contract(const QString &day = QStringLiteral("2024-01-05")) {
         InsuranceContract c;
-        c.carNo = QStringLiteral(" ") + kCar + QStringLiteral(" ");
+        c.carNo = QStringLiteral(" ") + kInsuranceRecordsCar + QStringLiteral(" ");
         c.contractDate = day;
         c.insurer = QStringLiteral(" 한빛화재 ");
         c.holder = QStringLiteral("O'Neil 건설");
@@ -201,7 +201,7 @@ TEST_F(InsuranceRecordsTest, DeletesTakeTheRowsTheyNameAndSayWhenNoneWasThere) {
 // behind the table (a database filled before it existed, a restore), and the
 // sequence keeps the jump.
 TEST_F(InsuranceRecordsTest, ANewKeyIsPastTheLargestStoredKeyWhereverTheSequenceStands) {
-    exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate) values (41, 'LEE', :P1, '2024-01-05')"), {kCar});
+    exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate) values (41, 'LEE', :P1, '2024-01-05')"), {kInsuranceRecordsCar});
     const struct Case {
         const char *what;
         qint64 sequence;   // the sequence's value before the key is taken

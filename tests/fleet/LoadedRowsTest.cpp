@@ -24,7 +24,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCar = QStringLiteral("경기12가3456");
+const QString kLoadedRowsCar = QStringLiteral("경기12가3456");
 
 // Two PCs on one database: the windows are this PC, `other` a second attachment to
 // the same file. A window saves or deletes a row it loaded only while the row is as
@@ -33,7 +33,7 @@ class LoadedRowsTest : public qz::test::FleetFixture {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
-        makeCar(kCar, QStringLiteral("크레인"));
+        makeCar(kLoadedRowsCar, QStringLiteral("크레인"));
         other.setParams(qz::test::embeddedParams(app.databaseFile()));
         other.connect();
     }
@@ -94,7 +94,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
     QPointer<TFmAlArmAdd> catalogue;
     QPointer<TFmCarAlarm> rules;
     const auto findContract = [&] {
-        boheom->Contract->EdCarNo->setText(kCar);
+        boheom->Contract->EdCarNo->setText(kLoadedRowsCar);
         qz::test::typeDate(boheom->Contract->DeGyeYakDay, QStringLiteral("2024-01-05"));
         click(boheom->BtnSearch);
     };
@@ -102,7 +102,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
         exec(QStringLiteral("insert into BoHeom (AddNo, UserNo, CarNo, GyeYakDate, GiGanDate1, GiGanDate2, DaeIn1, DaeIn1Coin, "
                             "ToTalCoin, RealCoin, BiGo2) values (1, 'KIM', :P1, '2024-01-05', '2024-01-01', '2024-12-31', 1, "
                             "100000, 100000, 100000, '처음')"),
-             {kCar});
+             {kLoadedRowsCar});
         exec(QStringLiteral("insert into NabBuKeum (AddNo, GuBun, YoungSuDate, PayWay, ChangeMoney, NabBuMoney, RemainMoney, "
                             "BiGo) values (1, '납부', '2024-01-10', '현금', 0, 40000, 60000, '처음')"));
     };
@@ -112,7 +112,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
     const WindowCase cases[] = {
         {"repair",
          [&] {
-             RepairRecord r{kDay, kCar, QStringLiteral("크레인"), QString(), 1000, QString(), 5000, QString(), QString(),
+             RepairRecord r{kDay, kLoadedRowsCar, QStringLiteral("크레인"), QString(), 1000, QString(), 5000, QString(), QString(),
                             QStringLiteral("KIM")};
              AddRepair(conn(), r);
          },
@@ -124,7 +124,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
          [&] { click(fix->BtnDel); }, QStringLiteral("select count(*) from CarFix"), ordinal},
         {"filling",
          [&] {
-             FuelRecord f{kDay, kCar, QStringLiteral("크레인"), QStringLiteral("경유"), 15000, 30000, 200, QString(), 0,
+             FuelRecord f{kDay, kLoadedRowsCar, QStringLiteral("크레인"), QStringLiteral("경유"), 15000, 30000, 200, QString(), 0,
                           QStringLiteral("KIM")};
              AddFuel(conn(), f);
          },
@@ -136,7 +136,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
          QStringLiteral("select count(*) from CarOil"), ordinal},
         {"other expense",
          [&] {
-             ExpenseRecord e{kDay, kCar, QStringLiteral("크레인"), QStringLiteral("주차비"), 3000, QString(), QString(),
+             ExpenseRecord e{kDay, kLoadedRowsCar, QStringLiteral("크레인"), QStringLiteral("주차비"), 3000, QString(), QString(),
                              QStringLiteral("KIM")};
              AddExpense(conn(), e);
          },
@@ -190,7 +190,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
              exec(QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, "
                                  "BeforeValue, RunValue, AlarmFree, UserNo) values (:P1, '엔진오일', '마일', '당일', ' ', "
                                  "'5000', 0, '0005000', 0, 'KIM')"),
-                  {kCar});
+                  {kLoadedRowsCar});
          },
          [&] {
              rules = show(new TFmCarAlarm);

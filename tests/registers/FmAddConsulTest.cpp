@@ -31,7 +31,7 @@ namespace {
 const QString kAdded = QStringLiteral("추가하였습니다");
 const QString kChanged = QStringLiteral("수정하였습니다");
 const QString kPickFirst = QStringLiteral("수정할 자료를 하단의 표에서 더블클릭하여 선택한후에 수정을 해주세요.");
-const QString kDeleteQuestion = QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?");
+const QString kAddConsulDeleteQuestion = QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?");
 
 struct Operator {
     qint64 key = 0;
@@ -429,7 +429,7 @@ TEST_F(FmAddConsulTest, DeletingOperatorsAndDetailRows) {
     EXPECT_EQ(app.count(QStringLiteral("CONSULTANT")), 2);
     MessageBox::Script::queueYes();
     click(w->Btn_Del);
-    EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{kDeleteQuestion, kDeleteQuestion}));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{kAddConsulDeleteQuestion, kAddConsulDeleteQuestion}));
     EXPECT_FALSE(stored(QStringLiteral("김기사")));
     EXPECT_EQ(app.count(QStringLiteral("EDUCATION")), 1);
     EXPECT_EQ(w->Grid_Consul->rowCount(), 1);

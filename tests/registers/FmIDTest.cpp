@@ -125,7 +125,7 @@ protected:
     TFmID *w = nullptr;
 };
 
-const QString kDuplicate = QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요.");
+const QString kIDDuplicate = QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요.");
 const QString kNoRow = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
 const QString kLastTopSave = QStringLiteral("최고관리자 ID는 최소 한개가 있어야 합니다. 구분을 확인 하세요.");
 const QString kLastTopDelete = QStringLiteral("최고관리자 ID는 최소 한개가 있어야 하므로 삭제할 수 없습니다.");
@@ -236,7 +236,7 @@ TEST_F(FmIDTest, DuplicateIdIsReportedAsSuchAndNothingIsWritten) {
     chooseGrade(TFmID::GradeItemB);
     click(w->Btn_Save);
 
-    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kDuplicate});
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kIDDuplicate});
     const auto kim = row(QStringLiteral("KIM"));
     EXPECT_EQ(kim->name, QStringLiteral("원래"));
     EXPECT_EQ(Passwords::Verify(kim->pass, QStringLiteral("old")), Passwords::Match::Yes);
@@ -252,7 +252,7 @@ TEST_F(FmIDTest, DuplicateIdIsReportedAsSuchAndNothingIsWritten) {
     loadRow(QStringLiteral("LEE"));
     type(w->Ed_Id, QStringLiteral("KIM"));
     click(w->BtnESave);
-    EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{kDuplicate, kDuplicate}));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{kIDDuplicate, kIDDuplicate}));
     EXPECT_TRUE(row(QStringLiteral("LEE")));
 }
 
@@ -282,7 +282,7 @@ TEST_F(FmIDTest, OtherSaveErrorsShowTheirOwnCause) {
     click(w->Btn_Save);
     const QStringList shown = MessageBox::Script::shownTexts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_NE(shown[0], kDuplicate);
+    EXPECT_NE(shown[0], kIDDuplicate);
     // The server's own words stay in the log; the user reads the kind of refusal.
     EXPECT_EQ(shown[0], QStringLiteral("데이터베이스의 규칙에 맞지 않아 처리하지 못했습니다."));
     EXPECT_FALSE(row(QStringLiteral("KIM")));

@@ -34,7 +34,7 @@ using namespace regtest;
 
 namespace {
 
-const QString kSaved = QStringLiteral("자료를 저장 하였습니다.");
+const QString kUserSaved = QStringLiteral("자료를 저장 하였습니다.");
 
 // The format Qt finds in stored bytes ("jpeg", "png", ...).
 QByteArray formatOf(const QByteArray &bytes) {
@@ -141,7 +141,7 @@ TEST_F(FmUserTest, OwnRecordIsInsertedOnceThenUpdated) {
     fill(w->Fields, QStringLiteral("한빛중기"), QStringLiteral("123-45-67890"), QStringLiteral("04524"));
     type(w->Fields.EdJuSo2, QStringLiteral("국민은행 123-456"));
     click(w->SaveButton);
-    EXPECT_EQ(MessageBox::Script::takeShown().first().text, kSaved);
+    EXPECT_EQ(MessageBox::Script::takeShown().first().text, kUserSaved);
     Stored s = stored(QStringLiteral("CarUser"));
     EXPECT_EQ(s.rows, 1);
     EXPECT_EQ(s.sangho, QStringLiteral("한빛중기"));
@@ -152,7 +152,7 @@ TEST_F(FmUserTest, OwnRecordIsInsertedOnceThenUpdated) {
     // The older six-digit form is still taken.
     fill(w->Fields, QStringLiteral("한빛중기(주)"), QStringLiteral("123-45-67890"), QStringLiteral("123-456"));
     click(w->SaveButton);
-    EXPECT_EQ(MessageBox::Script::takeShown().first().text, kSaved);
+    EXPECT_EQ(MessageBox::Script::takeShown().first().text, kUserSaved);
     s = stored(QStringLiteral("CarUser"));
     EXPECT_EQ(s.rows, 1);
     EXPECT_EQ(s.sangho, QStringLiteral("한빛중기(주)"));
@@ -213,7 +213,7 @@ TEST_F(FmUserTest, AnyPictureIsStoredAsJpegOrPngAndReadsBack) {
         EXPECT_FALSE(w->Seal->Image1->pixmap().isNull());
         EXPECT_EQ(lastSealFile(), path);
         click(w->SaveButton);
-        EXPECT_EQ(MessageBox::Script::takeShown().first().text, kSaved);
+        EXPECT_EQ(MessageBox::Script::takeShown().first().text, kUserSaved);
 
         const Stored s = stored(QStringLiteral("CarUser"));
         ASSERT_FALSE(s.stampNull);

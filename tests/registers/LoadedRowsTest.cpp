@@ -32,7 +32,7 @@ using namespace regtest;
 namespace {
 
 // One register window with one row loaded into its fields.
-struct Register {
+struct LoadedRowsRegister {
     const char *name = "";
     QStringList seed = {};   // statements that store the row
     std::function<QWidget *()> make = {};
@@ -53,7 +53,7 @@ struct Register {
     std::function<void(QWidget *)> searchAgain = {};
 };
 
-void PrintTo(const Register &r, std::ostream *os) { *os << r.name; }
+void PrintTo(const LoadedRowsRegister &r, std::ostream *os) { *os << r.name; }
 
 template <class W>
 W *as(QWidget *w) {
@@ -71,7 +71,7 @@ void chooseFirst(qz::ui::DataGrid *grid) {
 DetailGrid *family(QWidget *w) { return as<TFmAddConsul>(w)->Grid_Education; }
 constexpr int kFamilyTel = 4;
 
-Register firm(const char *name, const QString &table, std::function<TFmFirmRegister *()> make) {
+LoadedRowsRegister firm(const char *name, const QString &table, std::function<TFmFirmRegister *()> make) {
     const QString key = QStringLiteral(" where CUSTNO='2024-03-05-00001'");
     return {.name = name,
             .seed = {QStringLiteral("insert into %1 (CUSTNO, CARNO, TEL) values ('2024-03-05-00001', '가나건설', '02-1')").arg(table)},
@@ -85,7 +85,7 @@ Register firm(const char *name, const QString &table, std::function<TFmFirmRegis
             .countSql = QStringLiteral("select count(*) from ") + table};
 }
 
-const Register kRegisters[] = {
+const LoadedRowsRegister kLoadedRowsRegisters[] = {
     firm("clients", QStringLiteral("Business"), [] { return new TFmBusiness; }),
     firm("partners", QStringLiteral("Baljucher"), [] { return new TFmBaljucher; }),
     {.name = "company_names",
@@ -211,7 +211,7 @@ const Register kRegisters[] = {
      .countSql = QStringLiteral("select count(*) from CarFixCom")},
 };
 
-class LoadedRowsTest : public ::testing::TestWithParam<Register> {
+class LoadedRowsTest : public ::testing::TestWithParam<LoadedRowsRegister> {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("MASTER"), QStringLiteral("HI"), QStringLiteral("관리자"));
@@ -226,7 +226,7 @@ protected:
         EXPECT_EQ(MessageBox::Script::unscriptedQuestions(), 0);
     }
 
-    const Register &reg() const { return GetParam(); }
+    const LoadedRowsRegister &reg() const { return GetParam(); }
 
     void open() {
         window.reset(reg().make());
@@ -294,7 +294,7 @@ TEST_P(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
     EXPECT_EQ(stored(), QStringLiteral("031-1004"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Registers, LoadedRowsTest, ::testing::ValuesIn(kRegisters),
-                         [](const ::testing::TestParamInfo<Register> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Registers, LoadedRowsTest, ::testing::ValuesIn(kLoadedRowsRegisters),
+                         [](const ::testing::TestParamInfo<LoadedRowsRegister> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -79,7 +79,7 @@ const QString kOptionsGrade = QStringLiteral("옵션설정은 'A급 사용자' �
 const QString kOptionsOpenWindows =
     QStringLiteral("작업창이 열려 있어서 옵션 설정 메뉴로 들어갈 수 없습니다. \r이미 열려있는 작업창을 모두 닫아 주세요");
 const QString kIdGrade = QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다.");
-const QString kConnectionLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
+const QString kMainMenuConnectionLost = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
 
 // The open window of a class, as the opener keeps it.
 QWidget *workWindow(const QString &cls) {
@@ -549,7 +549,7 @@ TEST_F(MainMenuTest, UserIdsWithALostConnectionShowOnlyTheConnectionMessage) {
     DM->AdoConnR.disconnect();
     ModalWatcher watcher(main);
     choose(QStringLiteral("N15"));
-    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kConnectionLost});
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kMainMenuConnectionLost});
     EXPECT_TRUE(watcher.seen.isEmpty());
     EXPECT_TRUE(qz::test::opened<TFmID>().isNull());
 
@@ -558,7 +558,7 @@ TEST_F(MainMenuTest, UserIdsWithALostConnectionShowOnlyTheConnectionMessage) {
         SCOPED_TRACE(entry);
         MessageBox::Script::clear();
         choose(QString::fromLatin1(entry));
-        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kConnectionLost});
+        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kMainMenuConnectionLost});
         EXPECT_FALSE(main->OtherWindowsOpen());
     }
     EXPECT_TRUE(watcher.seen.isEmpty());

@@ -36,7 +36,7 @@ QString widestTyped(const qz::ui::NumberEdit *edit) {
     return qz::ui::DecimalEdit::format(decimal->limit() * scale - 1, decimal->decimals());
 }
 
-QString nameOf(const QWidget *w) {
+QString nothingCutOffNameOf(const QWidget *w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
@@ -51,14 +51,14 @@ QStringList cutOff(QWidget *window, const QString &where) {
             for (int c = 0; c < header->count(); ++c)
                 if (!header->isSectionHidden(c) && header->sectionSize(c) > 0 && !qz::test::titleShowsWhole(header, c))
                     found << QStringLiteral("%1: %2 title \"%3\" in %4 px")
-                                 .arg(where, nameOf(view), view->model()->headerData(c, Qt::Horizontal).toString())
+                                 .arg(where, nothingCutOffNameOf(view), view->model()->headerData(c, Qt::Horizontal).toString())
                                  .arg(header->sectionSize(c));
         }
         for (qz::ui::NumberEdit *edit : window->findChildren<qz::ui::NumberEdit *>()) {
             if (!edit->isVisible()) continue;
             const QString widest = widestTyped(edit);
             if (!qz::test::editShowsWhole(edit, widest))
-                found << QStringLiteral("%1: %2 \"%3\" in %4 px").arg(where, nameOf(edit), widest).arg(edit->width());
+                found << QStringLiteral("%1: %2 \"%3\" in %4 px").arg(where, nothingCutOffNameOf(edit), widest).arg(edit->width());
         }
     };
     look();

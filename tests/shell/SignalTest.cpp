@@ -16,13 +16,13 @@
 
 namespace {
 
-struct Case {
+struct SignalCase {
     const char *mode;   // where the program is when the signal comes (see the driver)
     int signal;
     const char *name;
 };
 
-const Case kCases[] = {
+const SignalCase kCases[] = {
     {"login", SIGTERM, "SIGTERM at the login"},
     {"login", SIGINT, "SIGINT at the login"},
     {"login", SIGHUP, "SIGHUP at the login"},
@@ -35,7 +35,7 @@ const Case kCases[] = {
 } // namespace
 
 TEST(EndOnSignal, TheProgramClosesThroughItsExitPath) {
-    for (const Case &c : kCases) {
+    for (const SignalCase &c : kCases) {
         SCOPED_TRACE(c.name);
         qz::test::ProgramFolder folder;
         {

@@ -20,7 +20,7 @@ constexpr unsigned kSendChunk = 60000;
 
 // File names travel as UTF-8 whatever the locale: the attachment says so
 // (isc_spb_utf8_filename), so the client library converts nothing.
-QByteArray pathBytes(const QString &s) { return s.toUtf8(); }
+QByteArray servicePathBytes(const QString &s) { return s.toUtf8(); }
 
 unsigned readLength(const unsigned char *&p) {
     const unsigned n = unsigned(p[0]) | (unsigned(p[1]) << 8);
@@ -126,7 +126,7 @@ qint64 backup(const ConnectionParams &params, const Sink &sink) {
         Manager svc(params);
         fb::Xpb spb(IXpbBuilder::SPB_START);
         spb.tag(isc_action_svc_backup)
-            .string(isc_spb_dbname, pathBytes(params.database))
+            .string(isc_spb_dbname, servicePathBytes(params.database))
             .string(isc_spb_bkp_file, QByteArrayLiteral("stdout"));
         start(svc, spb);
         converse(svc, {isc_info_svc_to_eof}, kAnswerBytes, [&](unsigned char item, const unsigned char *&p) {
@@ -153,8 +153,8 @@ QStringList backupToFile(const ConnectionParams &params, const QString &file, co
         Manager svc(params);
         fb::Xpb spb(IXpbBuilder::SPB_START);
         spb.tag(isc_action_svc_backup)
-            .string(isc_spb_dbname, pathBytes(params.database))
-            .string(isc_spb_bkp_file, pathBytes(file));
+            .string(isc_spb_dbname, servicePathBytes(params.database))
+            .string(isc_spb_bkp_file, servicePathBytes(file));
         start(svc, spb);
         converse(svc, {isc_info_svc_line}, 4096, [&](unsigned char item, const unsigned char *&p) {
             if (item != isc_info_svc_line) unexpected(item, QStringLiteral("backup"));
@@ -176,7 +176,7 @@ void restore(const ConnectionParams &params, const Source &source, const LineLog
         fb::Xpb spb(IXpbBuilder::SPB_START);
         spb.tag(isc_action_svc_restore)
             .string(isc_spb_bkp_file, QByteArrayLiteral("stdin"))
-            .string(isc_spb_dbname, pathBytes(params.database))
+            .string(isc_spb_dbname, servicePathBytes(params.database))
             .integer(isc_spb_options, isc_spb_res_create)
             .tag(isc_spb_verbose);
         start(svc, spb);
@@ -219,7 +219,7 @@ void runProperties(const ConnectionParams &params, const std::function<void(fb::
     try {
         Manager svc(params);
         fb::Xpb spb(IXpbBuilder::SPB_START);
-        spb.tag(isc_action_svc_properties).string(isc_spb_dbname, pathBytes(params.database));
+        spb.tag(isc_action_svc_properties).string(isc_spb_dbname, servicePathBytes(params.database));
         fill(spb);
         start(svc, spb);
         converse(svc, {isc_info_svc_line}, 4096, skipLine);

@@ -162,4 +162,6 @@ QFont reportFont(const QString &family, double points, bool bold) {
     return font;
 }
 
+QFont gulimFont(double points, bool bold) { return reportFont(QStringLiteral("굴림"), points, bold); }
+
 } // namespace qz::report

@@ -279,5 +279,7 @@ private:
 
 // A font for a form, in points.
 QFont reportFont(const QString &family, double points, bool bold = false);
+// Gulim (굴림), the face most forms print in, in points.
+QFont gulimFont(double points, bool bold = false);
 
 } // namespace qz::report

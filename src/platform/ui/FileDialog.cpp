@@ -15,15 +15,15 @@ namespace qz::ui {
 
 namespace {
 
-struct ScriptState {
+struct DialogScript {
     bool active = false;
     QStringList answers;
     QStringList startFiles;
     int unscripted = 0;
 };
 
-ScriptState &state() {
-    static ScriptState s;
+DialogScript &dialogScript() {
+    static DialogScript s;
     return s;
 }
 
@@ -70,7 +70,7 @@ void fitSizeAndDateColumns(QFileDialog &dialog) {
 
 // In scripted mode, the next queued answer (nothing queued: Cancel); no value otherwise.
 std::optional<QString> scripted(const QString &start) {
-    ScriptState &s = state();
+    DialogScript &s = dialogScript();
     if (!s.active) return std::nullopt;
     s.startFiles.append(start);
     if (s.answers.isEmpty()) {
@@ -114,18 +114,18 @@ QString FileDialog::saveFile(QWidget *parent, const QString &caption, const QStr
 }
 
 void FileDialog::Script::begin() {
-    state() = ScriptState{};
-    state().active = true;
+    dialogScript() = DialogScript{};
+    dialogScript().active = true;
 }
 
-void FileDialog::Script::end() { state() = ScriptState{}; }
+void FileDialog::Script::end() { dialogScript() = DialogScript{}; }
 
-bool FileDialog::Script::active() { return state().active; }
+bool FileDialog::Script::active() { return dialogScript().active; }
 
-void FileDialog::Script::queueAnswer(const QString &file) { state().answers.append(file); }
+void FileDialog::Script::queueAnswer(const QString &file) { dialogScript().answers.append(file); }
 
-QStringList FileDialog::Script::startFiles() { return state().startFiles; }
+QStringList FileDialog::Script::startFiles() { return dialogScript().startFiles; }
 
-int FileDialog::Script::unscripted() { return state().unscripted; }
+int FileDialog::Script::unscripted() { return dialogScript().unscripted; }
 
 } // namespace qz::ui

@@ -148,12 +148,12 @@ TEST_F(ReportLayout, StatementOf23RowsEndsItsTotalsInsideThePage) {
 
 // The vehicle list: 20 ruled rows on every landscape page, the last page filled up with empty
 // ruled rows, a row number that runs on across pages.
-struct RuledList {
+struct RuledRows {
     Report report;
     TableRows rows{{QStringLiteral("CarNo")}};
     Text *number = nullptr;
 
-    explicit RuledList(int count) {
+    explicit RuledRows(int count) {
         report.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
         const double width = report.page().bodyWidth();
         Band &header = report.pageHeader().setHeight(20);
@@ -179,7 +179,7 @@ TEST_F(ReportLayout, RuledListPrintsTwentyRowsOnEveryPage) {
     } cases[] = {{3, 1, 17}, {20, 1, 0}, {21, 2, 19}, {40, 2, 0}, {0, 1, 20}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rows);
-        RuledList list(c.rows);
+        RuledRows list(c.rows);
         const Document doc = layout(list.report);
         ASSERT_EQ(doc.pageCount(), c.pages);
         for (const Page &page : doc.pages) {
@@ -190,7 +190,7 @@ TEST_F(ReportLayout, RuledListPrintsTwentyRowsOnEveryPage) {
         }
         EXPECT_EQ(doc.pages.back().detailCount(true), c.fillOnLast);
     }
-    RuledList list(21);
+    RuledRows list(21);
     const Document doc = layout(list.report);
     EXPECT_EQ(doc.pages[1].textsNamed(u"lblCnt"), QStringList{QStringLiteral("21")});
     EXPECT_EQ(doc.pages[1].textsNamed(u"CarNo"), QStringList{QStringLiteral("서울12가1021")});
