@@ -39,7 +39,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const QString kCarRunSaveFailed = TDispatchEntry::SaveFailedMessage();
 const QString kDayChanged = QStringLiteral("차량배차일 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.");
 const QString kDeleteQuestion = QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?");
 const QString kDeleted = QStringLiteral("선택한 자료를 삭제하였습니다.");
