@@ -17,7 +17,7 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmPrCarAdd.h"
-#include "registers/InspectionPeriodPanel.h"
+#include "registers/CarCheckPanel.h"
 #include "registers/VehicleRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
@@ -248,7 +248,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     auto *jeWonPage = new QWidget(PCJeWon);
     GridJeWon = makeStrip(jeWonPage, QStringLiteral("GridJeWon"), Place::JeWon);
     GridCar2 = makeStrip(jeWonPage, QStringLiteral("GridCar2"), Place::Address);
-    Periods = new InspectionPeriodPanel(
+    Periods = new CarCheckPanel(
         {[this] { return GridCar->hasCurrentRow() ? GridCar->currentKey() : QString(); },
          [this] { return QyCar.isOpen() && QyCar.isEmpty(); }, [this] { return connectionOk(); }},
         jeWonPage);

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class InspectionPeriodPanel;
+class CarCheckPanel;
 class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
@@ -27,7 +27,7 @@ class MoneyEdit;
 // The vehicle register (table Car): every vehicle with its owner's business data.
 // Other tables quote a vehicle by its number (Car.CARNO), which the user types and
 // may change here. The list is printed and exported as "차량 등록 현황"; the
-// inspection periods of the selected vehicle (InspectionPeriodPanel, the group
+// inspection periods of the selected vehicle (CarCheckPanel, the group
 // "검사 유효 기간") show while vehicle management is on.
 class TFmCarAdd : public QWidget {
     Q_OBJECT
@@ -70,7 +70,7 @@ public:
     QTableWidget *GridJeWon = nullptr;   // the current vehicle's technical data (제원)
     QTableWidget *GridCar2 = nullptr;    // the current vehicle's addresses and remarks
     // "검사 유효 기간": the periods of the current vehicle; shown only with vehicle management.
-    InspectionPeriodPanel *Periods = nullptr;
+    CarCheckPanel *Periods = nullptr;
     // Page "사진" (never shown): front, back, left and right side.
     QLabel *ImgFront = nullptr, *ImgBack = nullptr, *ImgLeft = nullptr, *ImgRight = nullptr;
 

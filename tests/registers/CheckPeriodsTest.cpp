@@ -6,7 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/FmCarAdd.h"
-#include "registers/InspectionPeriodPanel.h"
+#include "registers/CarCheckPanel.h"
 #include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -28,7 +28,7 @@ namespace {
 const QString kQuestionEnd = QStringLiteral("검사일이 다릅니다.  자동으로 최근 검사일로 알람 설정을 변경할까요?");
 
 // The group "검사 유효 기간" of the vehicle register, with vehicle management on.
-class InspectionPeriodsTest : public ::testing::Test {
+class CheckPeriodsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), GradeA());
@@ -104,7 +104,7 @@ protected:
     TFmCarAdd *w = nullptr;
 };
 
-TEST_F(InspectionPeriodsTest, AddChecksDatesAndDuplicatesOfTheSameVehicle) {
+TEST_F(CheckPeriodsTest, AddChecksDatesAndDuplicatesOfTheSameVehicle) {
     period(QStringLiteral("B-2"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
     open();
     struct Case {
@@ -138,7 +138,7 @@ TEST_F(InspectionPeriodsTest, AddChecksDatesAndDuplicatesOfTheSameVehicle) {
     EXPECT_EQ(periods(QStringLiteral("B-2")).size(), 1);
 }
 
-TEST_F(InspectionPeriodsTest, ChangeWritesOnlyTheLoadedPeriodOfTheCurrentVehicle) {
+TEST_F(CheckPeriodsTest, ChangeWritesOnlyTheLoadedPeriodOfTheCurrentVehicle) {
     period(QStringLiteral("A-1"), QStringLiteral("2023-01-01"), QStringLiteral("2023-12-31"), QStringLiteral("안산"));
     period(QStringLiteral("A-1"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), QStringLiteral("수원"));
     period(QStringLiteral("B-2"), QStringLiteral("2022-01-01"), QStringLiteral("2022-12-31"), QStringLiteral("인천"));
@@ -181,7 +181,7 @@ TEST_F(InspectionPeriodsTest, ChangeWritesOnlyTheLoadedPeriodOfTheCurrentVehicle
     EXPECT_EQ(periods(), QStringList{QStringLiteral("2024-01-01~2024-12-31@화성")});
 }
 
-TEST_F(InspectionPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
+TEST_F(CheckPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
     period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
     rule(QStringLiteral("정기검사"), QStringLiteral("일수"), QStringLiteral("이전"), QStringLiteral("2025-06-30"), QStringLiteral("365"),
          30, QStringLiteral("2026-05-31"), 1);
@@ -211,7 +211,7 @@ TEST_F(InspectionPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
     EXPECT_EQ(ruleState(QStringLiteral("검사거리")), QStringLiteral(" |250000|0250000|0")) << "a mileage rule is never moved";
 }
 
-TEST_F(InspectionPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLeavesThem) {
+TEST_F(CheckPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLeavesThem) {
     period(QStringLiteral("A-1"), QStringLiteral("2023-07-01"), QStringLiteral("2024-06-30"));
     period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
     rule(QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("이전"), QStringLiteral(" "), QStringLiteral("2025-06-30"), 7,
@@ -255,7 +255,7 @@ TEST_F(InspectionPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLea
     EXPECT_EQ(MessageBox::Script::shownTexts().last(), QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
 }
 
-TEST_F(InspectionPeriodsTest, AFailingAlarmWriteUndoesThePeriodToo) {
+TEST_F(CheckPeriodsTest, AFailingAlarmWriteUndoesThePeriodToo) {
     period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
     rule(QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("당일"), QStringLiteral(" "), QStringLiteral("2025-06-30"), 0,
          QStringLiteral("2025-06-30"));
@@ -270,7 +270,7 @@ TEST_F(InspectionPeriodsTest, AFailingAlarmWriteUndoesThePeriodToo) {
     EXPECT_FALSE(DM->AdoConnR.inTransaction());
 }
 
-TEST_F(InspectionPeriodsTest, WithoutVehiclesAndForGradeB) {
+TEST_F(CheckPeriodsTest, WithoutVehiclesAndForGradeB) {
     app.conn().executeRaw(QStringLiteral("delete from Car"));
     w = new TFmCarAdd;
     show(w);
@@ -295,7 +295,7 @@ TEST_F(InspectionPeriodsTest, WithoutVehiclesAndForGradeB) {
     EXPECT_TRUE(w->Periods->btnGumsaSt->isEnabled());
 }
 
-TEST_F(InspectionPeriodsTest, InspectionListShowsEveryVehiclesLatestPeriod) {
+TEST_F(CheckPeriodsTest, InspectionListShowsEveryVehiclesLatestPeriod) {
     qz::report::PreviewScript previews;
     app.conn().executeRaw(QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('한빛중기', '1')"));
     open();

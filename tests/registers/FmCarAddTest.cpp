@@ -9,7 +9,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/TableWatch.h"
 #include "registers/FmCarAdd.h"
-#include "registers/InspectionPeriodPanel.h"
+#include "registers/CarCheckPanel.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"

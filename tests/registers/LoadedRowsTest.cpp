@@ -12,7 +12,7 @@
 #include "registers/FmOil.h"
 #include "registers/FmUser.h"
 #include "registers/FmUserList.h"
-#include "registers/InspectionPeriodPanel.h"
+#include "registers/CarCheckPanel.h"
 #include "registers/OperatorDetails.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"

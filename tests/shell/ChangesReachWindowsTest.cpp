@@ -26,9 +26,9 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "registers/CarCheckPanel.h"
 #include "registers/FmCarAdd.h"
 #include "registers/FmCodeLists.h"
-#include "registers/InspectionPeriodPanel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -21,7 +21,7 @@ class DateEdit;
 // deletes (the vehicle's inspection alarms may follow its latest end day), and the
 // inspection list of every vehicle. A period is known by its vehicle and start day:
 // no two periods of one vehicle share a start day, and older databases have no other key.
-class InspectionPeriodPanel : public QGroupBox {
+class CarCheckPanel : public QGroupBox {
     Q_OBJECT
 public:
     // What the panel asks of the register it is part of.
@@ -34,8 +34,8 @@ public:
         std::function<bool()> connectionOk;
     };
 
-    InspectionPeriodPanel(Register owner, QWidget *parent);
-    ~InspectionPeriodPanel() override;
+    CarCheckPanel(Register owner, QWidget *parent);
+    ~CarCheckPanel() override;
 
     qz::ui::DataGrid *GridCheck = nullptr;
     qz::ui::DateEdit *DeStartDay = nullptr;   // "시작일"

@@ -1,4 +1,4 @@
-#include "registers/InspectionPeriodPanel.h"
+#include "registers/CarCheckPanel.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
@@ -41,7 +41,7 @@ struct Refused {
 
 } // namespace
 
-InspectionPeriodPanel::InspectionPeriodPanel(Register owner, QWidget *parent)
+CarCheckPanel::CarCheckPanel(Register owner, QWidget *parent)
     : QGroupBox(QStringLiteral("검사 유효 기간"), parent),
       QyCarCheck(DM->AdoConnR, QStringLiteral("Select K.*, %1 From CarCheck K Where CARNO=:CARNO \nOrder by EndDay DESC")
                                    .arg(qz::db::RowVersionSelect(QStringLiteral("K")))),
@@ -94,12 +94,12 @@ InspectionPeriodPanel::InspectionPeriodPanel(Register owner, QWidget *parent)
     lay->addWidget(GridCheck, 1);
     lay->addLayout(side);
 
-    connect(GridCheck, &qz::ui::DataGrid::rowChosen, this, &InspectionPeriodPanel::GridCheckDblClick);
+    connect(GridCheck, &qz::ui::DataGrid::rowChosen, this, &CarCheckPanel::GridCheckDblClick);
     connect(btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(btnASave); });
     connect(BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(BtnESave); });
-    connect(BtnDel, &QPushButton::clicked, this, &InspectionPeriodPanel::BtnDelClick);
-    connect(BtnClear, &QPushButton::clicked, this, &InspectionPeriodPanel::BtnClearClick);
-    connect(btnGumsaSt, &QPushButton::clicked, this, &InspectionPeriodPanel::btnGumsaStClick);
+    connect(BtnDel, &QPushButton::clicked, this, &CarCheckPanel::BtnDelClick);
+    connect(BtnClear, &QPushButton::clicked, this, &CarCheckPanel::BtnClearClick);
+    connect(btnGumsaSt, &QPushButton::clicked, this, &CarCheckPanel::btnGumsaStClick);
     qz::ui::KeyNavOptions first;
     first.upMovesBack = false;
     qz::ui::KeyNav::install(DeStartDay, first);
@@ -112,9 +112,9 @@ InspectionPeriodPanel::InspectionPeriodPanel(Register owner, QWidget *parent)
         for (QPushButton *b : {btnASave, BtnESave, BtnDel, BtnClear}) b->setEnabled(false);
 }
 
-InspectionPeriodPanel::~InspectionPeriodPanel() = default;
+CarCheckPanel::~CarCheckPanel() = default;
 
-void InspectionPeriodPanel::refresh() {
+void CarCheckPanel::refresh() {
     const QString carNo = m_register.currentVehicle();
     if (carNo.trimmed() != m_loadedCar) forgetLoaded();
     GridCheck->reload([this, carNo] {
@@ -125,17 +125,17 @@ void InspectionPeriodPanel::refresh() {
     });
 }
 
-void InspectionPeriodPanel::closeList() {
+void CarCheckPanel::closeList() {
     GridCheck->reload([this] { QyCarCheck.close(); });
 }
 
-void InspectionPeriodPanel::forgetLoaded() {
+void CarCheckPanel::forgetLoaded() {
     m_loadedCar.clear();
     m_loadedStart.clear();
     m_loadedVersion = {};
 }
 
-void InspectionPeriodPanel::GridCheckDblClick() {
+void CarCheckPanel::GridCheckDblClick() {
     if (!QyCarCheck.isOpen()) return;
     const int row = GridCheck->currentRow();
     if (row < 0) return;
@@ -148,14 +148,14 @@ void InspectionPeriodPanel::GridCheckDblClick() {
     m_loadedVersion = GridCheck->model()->rowVersion(row);
 }
 
-void InspectionPeriodPanel::BtnClearClick() {
+void CarCheckPanel::BtnClearClick() {
     DeStartDay->clearDate();
     DeEndDay->clearDate();
     EdCheck->clear();
     forgetLoaded();
 }
 
-void InspectionPeriodPanel::reopenList(const QString &startDay) {
+void CarCheckPanel::reopenList(const QString &startDay) {
     qz::ui::runReported(this, [&] {
         refresh();
         if (!startDay.isEmpty()) GridCheck->locateKey(startDay);
@@ -164,7 +164,7 @@ void InspectionPeriodPanel::reopenList(const QString &startDay) {
 
 // Another period of the vehicle with the same start or end day; the period loaded
 // for a change does not count against itself.
-QString InspectionPeriodPanel::conflict(const QString &carNo, const QString &start, const QString &end,
+QString CarCheckPanel::conflict(const QString &carNo, const QString &start, const QString &end,
                                         const QString &loadedStart) const {
     const auto taken = [&](const QString &column, const QString &day) {
         qz::db::Query q(DM->AdoConnR, QStringLiteral("select count(*) from CarCheck where CarNo=:CARNO and %1=:DAY "
@@ -182,7 +182,7 @@ QString InspectionPeriodPanel::conflict(const QString &carNo, const QString &sta
 
 // The vehicle's latest end day once the coming write is done: its other periods
 // (all but `excludedStart`) and the period written (`addedEnd`, empty for a delete).
-QString InspectionPeriodPanel::latestEndDayAfter(const QString &carNo, const QString &excludedStart,
+QString CarCheckPanel::latestEndDayAfter(const QString &carNo, const QString &excludedStart,
                                                  const QString &addedEnd) const {
     qz::db::Query q(DM->AdoConnR, QStringLiteral("select max(EndDay) from CarCheck where CarNo=:CARNO "
                                                  "and (StartDay is null or StartDay<>:EXCLUDED)"));
@@ -194,7 +194,7 @@ QString InspectionPeriodPanel::latestEndDayAfter(const QString &carNo, const QSt
     return latest;
 }
 
-void InspectionPeriodPanel::btnASaveClick(QAbstractButton *sender) {
+void CarCheckPanel::btnASaveClick(QAbstractButton *sender) {
     const bool adding = sender == btnASave;
     if (m_register.listEmpty()) {
         MessageBox::information(this, QStringLiteral("먼저 한개이상의 차량내역을 먼저 등록하세요"));
@@ -282,7 +282,7 @@ void InspectionPeriodPanel::btnASaveClick(QAbstractButton *sender) {
     reopenList(start);
 }
 
-void InspectionPeriodPanel::BtnDelClick() {
+void CarCheckPanel::BtnDelClick() {
     if (!QyCarCheck.isOpen()) {
         MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
         return;
@@ -332,7 +332,7 @@ void InspectionPeriodPanel::BtnDelClick() {
     });
 }
 
-void InspectionPeriodPanel::btnGumsaStClick() {
+void CarCheckPanel::btnGumsaStClick() {
     if (!m_register.connectionOk()) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         QyGumsaSt.close();
