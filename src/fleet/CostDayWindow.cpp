@@ -174,8 +174,7 @@ void TCostDayWindow::refreshList() {
     // No search could read the list yet (the connection was lost): the day as typed.
     // The fields keep what is in them.
     if (!DeWorkDay->isValidDate()) return;
-    m_searchDay = DeWorkDay->dateText();
-    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [this] { searchList(); }, SearchAgainText()).ok) afterListRead();
+    if (readListAsTyped()) afterListRead();
 }
 
 bool TCostDayWindow::deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) {

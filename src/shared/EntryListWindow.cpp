@@ -177,13 +177,17 @@ void TEntryListWindow::BtnSearchClick() {
         if (worksHere()) DeWorkDay->setFocus();
         return;
     }
-    if (!prepareSearch()) return;
-    const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
-        this, DM->AdoConnR, [this] { searchList(); }, SearchAgainText(), m_setup.searchReconnects, m_setup.reconnectOn);
-    if (!found.ok) return;
+    if (!readListAsTyped()) return;
     loadCurrentRow();
     afterListRead();
     if (worksHere()) EdCarNo->setFocus();
+}
+
+bool TEntryListWindow::readListAsTyped() {
+    if (!prepareSearch()) return false;
+    return qz::ui::searchWithReconnect(this, DM->AdoConnR, [this] { searchList(); }, SearchAgainText(),
+                                       m_setup.searchReconnects, m_setup.reconnectOn)
+        .ok;
 }
 
 void TEntryListWindow::loadCurrentRow() {

@@ -120,6 +120,10 @@ protected:
     // The current row into the fields; with no row, the fields emptied (where the
     // window says so). Nothing while the list is not read.
     void loadCurrentRow();
+    // The search's read of the list for what is typed (prepareSearch, then searchList,
+    // reconnecting as the window's setup says), with nothing around it: true when it
+    // was read.
+    bool readListAsTyped();
     // The list was read again after a commit of another window of this program that
     // wrote the loaded row (its lock counts): when the row still holds, in every column
     // this window writes, what was loaded, its new version is taken as the loaded one.
