@@ -9,8 +9,9 @@
            depth, in a container or not). The window opener (app/WindowOpen) keeps the
            one instance of each window; a pointer elsewhere escapes its reuse rules and
            lets other windows reach into it. The kit's registries of the widgets that
-           ask for its services (table watches, reconnects) are named below: guarded
-           pointers a widget enters itself into, that reach no window's members.
+           ask for its services (table watches, reconnects) are named below with the
+           function that keeps each: guarded pointers a widget enters itself into, that
+           reach no window's members.
   writes   No file that shows something writes: a window, a shared action that asks
            and shows (anything that touches a widget or a message box) and the window
            kit (platform/ui) hold no write statement (INSERT, UPDATE ... SET, DELETE,
@@ -42,10 +43,15 @@ QT_WIDGETS = {
     "QMessageBox", "QFileDialog", "QStatusBar", "QMenuBar", "QTabBar", "QSpinBox", "QAbstractButton",
 }
 
-# The opener itself holds the windows, by design; the kit's table watches keep the
-# watches and the widgets that asked to be told of a reconnect, each a guarded pointer
-# that the widget enters and its end removes.
-ALLOWED_GLOBALS = {("app/WindowOpen.cpp", "kept"), ("platform/ui/TableWatch.cpp", "all")}
+# (file, function, variable) of the function statics allowed to hold widgets. The opener
+# itself holds the windows, by design; the kit's table watches keep the watches and the
+# widgets that asked to be told of a reconnect, each a guarded pointer that the widget
+# enters and its end removes.
+ALLOWED_GLOBALS = {
+    ("app/WindowOpen.cpp", "instances", "kept"),
+    ("platform/ui/TableWatch.cpp", "watches", "all"),
+    ("platform/ui/TableWatch.cpp", "reconnectMembers", "all"),
+}
 
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc")
 
@@ -127,8 +133,9 @@ def scopes(text):
     """Yields (statement, scope kind, position) for every statement ended by ';' or a '{'.
 
     The kind is that of the innermost brace around it: 'namespace' (file or namespace
-    scope), 'class', 'function' (any block inside a function body) or 'init' (a braced
-    initializer or an enum)."""
+    scope), 'class', 'function' (any block inside a function body), 'init' (a braced
+    initializer or an enum) or 'member init' (a constructor's "m_a{1}", after which the
+    constructor's head goes on to its body)."""
     stack = []
     start = 0
     for i, c in enumerate(text):
@@ -137,11 +144,11 @@ def scopes(text):
             kind = brace_kind(head, stack[-1] if stack else "namespace")
             yield head, (stack[-1] if stack else "namespace"), start, True
             stack.append(kind)
-            start = i + 1
+            if kind != "member init":
+                start = i + 1
         elif c == "}":
-            if stack:
-                stack.pop()
-            start = i + 1
+            if not stack or stack.pop() != "member init":
+                start = i + 1
         elif c == ";":
             yield text[start:i], (stack[-1] if stack else "namespace"), start, False
             start = i + 1
@@ -150,6 +157,8 @@ def scopes(text):
 def brace_kind(head, outer):
     if outer in ("function", "init"):
         return outer
+    if outer == "member init":
+        return "init"
     h = " ".join(head.split())
     if re.search(r"(^|\s)namespace(\s+[\w:]+)?\s*$", h) or re.search(r'extern\s+"C"\s*$', h):
         return "namespace"
@@ -157,6 +166,8 @@ def brace_kind(head, outer):
         return "class"
     if re.search(r"(^|\s)enum\b", h) or h.endswith("=") or h.endswith(",") or h.endswith("(") or h == "":
         return "init"
+    if re.search(r"\)\s*(?:(?:const|noexcept|override|final)\s*)*:(?!:).*[\w>]$", h):
+        return "member init"
     return "function"
 
 
@@ -173,14 +184,22 @@ SPECIFIERS = r"(?:(?:extern|static|inline|thread_local|constinit|constexpr|mutab
 VAR_RE = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(" + SPECIFIERS + r")([\w:<>,\s\*&]+?)[\s\*&>]((?:\w+::)*\w+)\s*(\[[^\]]*\])?\s*(=.*|\{.*|\(.*\)\s*)?$", re.S)
 
 
+# Access labels and Qt's macros (Q_OBJECT, Q_CLASSINFO(...), Q_ENUM(...), ...) that end
+# with no ';', so that a statement takes them in before its declaration.
 LEADING_NOISE = re.compile(
-    r"^(?:\s*(?:Q_OBJECT|Q_GADGET|Q_DISABLE_COPY(?:_MOVE)?\s*\([^)]*\)|Q_PROPERTY\s*\([^)]*\)|"
-    r"(?:public|private|protected)(?:\s+(?:slots|Q_SLOTS))?\s*:(?!:)|(?:signals|Q_SIGNALS)\s*:(?!:)))*")
+    r"^(?:\s*(?:(?:public|private|protected)(?:\s+(?:slots|Q_SLOTS))?\s*:(?!:)|(?:signals|Q_SIGNALS)\s*:(?!:)|"
+    r"Q_[A-Z_]+\b(?:\s*\((?:[^()]|\([^()]*\))*\))?))*")
+
+
+def declaration_start(stmt):
+    """Where the statement's own text begins, past the labels and macros before it."""
+    end = LEADING_NOISE.match(stmt).end()
+    return len(stmt) - len(stmt[end:].lstrip())
 
 
 def variable_declaration(stmt):
     """(specifiers, type, name) of a variable declaration, or None (a function, a using, ...)."""
-    s = LEADING_NOISE.sub("", " ".join(stmt.split())).strip()
+    s = " ".join(stmt[declaration_start(stmt):].split())
     if not s or re.match(r"^(using|typedef|friend|return|case|goto|public|private|protected|namespace|#)", s):
         return None
     if re.match(r"^(template\s*<.*>\s*)?(class|struct|union|enum|namespace)\b", s):
@@ -240,6 +259,12 @@ def without_attributes(text):
     return re.sub(r"\[\[.*?\]\]", lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.S)
 
 
+def enclosing_function(text, pos):
+    """The name of the innermost function whose body holds the position, or ""."""
+    inside = [(span[0], name) for name, _, span in functions(text) if span and span[0] < pos < span[1]]
+    return max(inside)[1] if inside else ""
+
+
 def check_globals(root, files):
     widgets = widget_classes(files)
     texts = {}
@@ -282,10 +307,12 @@ def check_globals(root, files):
                               or (scope in ("class", "function") and re.search(r"\b(static|thread_local)\b", specifiers)))
             if not static_storage:
                 continue
-            if (rel.replace(os.sep, "/"), name.split("::")[-1]) in ALLOWED_GLOBALS:
+            if (rel.replace(os.sep, "/"), enclosing_function(text, pos), name.split("::")[-1]) in ALLOWED_GLOBALS:
                 continue
-            line = text.count("\n", 0, pos + len(stmt) - len(stmt.lstrip())) + 1
-            findings.append(f"{rel}:{line}: {' '.join(stmt.split())} (a window held by a pointer with static storage)")
+            own = declaration_start(stmt)
+            line = text.count("\n", 0, pos + own) + 1
+            findings.append(f"{rel}:{line}: {' '.join(stmt[own:].split())} "
+                            f"(a window held by a pointer with static storage)")
     return findings
 
 
