@@ -22,7 +22,8 @@
            a table, found by the writer's name or by what its body does) and fill no
            table name into a struct that such a writer takes. Every write lives in a
            record module of its subsystem, which takes plain values and shows nothing;
-           the data layer (platform/db) is the one place below them that runs SQL.
+           the data layer (platform/db) is the one place below them that runs SQL. A
+           file's folders are those within the tree, whatever lies above it.
 
 Usage:
   house_rules.py globals|writes SRC            the tree passes: exit 0, else each finding and exit 1
@@ -284,7 +285,7 @@ def check_globals(root, files):
         widgets |= more
     findings = []
     for f in files:
-        rel = os.path.relpath(f, root) if os.path.isdir(root) else os.path.basename(f)
+        rel = relative(root, f)
         text = texts[f]
         for m in re.finditer(r"\bQ_GLOBAL_STATIC(?:_WITH_ARGS)?\s*\(([^;]*)\)", text):
             if mentions(m.group(1), widgets):
@@ -307,7 +308,7 @@ def check_globals(root, files):
                               or (scope in ("class", "function") and re.search(r"\b(static|thread_local)\b", specifiers)))
             if not static_storage:
                 continue
-            if (rel.replace(os.sep, "/"), enclosing_function(text, pos), name.split("::")[-1]) in ALLOWED_GLOBALS:
+            if (rel, enclosing_function(text, pos), name.split("::")[-1]) in ALLOWED_GLOBALS:
                 continue
             own = declaration_start(stmt)
             line = text.count("\n", 0, pos + own) + 1
@@ -505,13 +506,19 @@ def window_file(text, windows):
     return any(defines_member(text, w) for w in windows if w in text)
 
 
+def relative(root, f):
+    """The file's path in the tree (its name when the tree is the one file)."""
+    return os.path.relpath(f, root).replace(os.sep, "/") if os.path.isdir(root) else os.path.basename(f)
+
+
 def is_kit(path):
     return "/platform/" in "/" + path.replace(os.sep, "/")
 
 
 def layer(path):
-    """Which part of the platform a file is in: "db" (the data layer, which runs SQL for
-    everyone above it), "ui" (the window kit), another, or "" above the platform."""
+    """Which part of the platform a file (its path in the tree, not above it) is in: "db"
+    (the data layer, which runs SQL for everyone above it), "ui" (the window kit),
+    another, or "" above the platform."""
     m = re.search(r"(?:^|/)platform/(\w+)/", path.replace(os.sep, "/"))
     return m.group(1) if m else ""
 
@@ -531,8 +538,9 @@ def line_of(text, pos):
 
 def check_writes(root, files):
     # The windows are the program's own widget classes; the kit's widgets (the grid,
-    # the edits) are parts of windows, not windows.
-    kit_widgets = widget_classes([f for f in files if is_kit(f)]) - QT_WIDGETS
+    # the edits) are parts of windows, not windows. Paths are taken within the tree:
+    # whatever folders lie above it say nothing.
+    kit_widgets = widget_classes([f for f in files if is_kit(relative(root, f))]) - QT_WIDGETS
     every_widget = widget_classes(files)
     windows = every_widget - QT_WIDGETS - kit_widgets
     texts = sources_of(files)
@@ -545,13 +553,13 @@ def check_writes(root, files):
             holders |= set(re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*[;={]", code))
     findings = []
     for f in files:
-        rel = os.path.relpath(f, root) if os.path.isdir(root) else os.path.basename(f)
+        rel = relative(root, f)
         code, with_strings = texts[f]
-        if layer(f) == "db":
+        if layer(rel) == "db":
             continue
         if window_file(code, windows):
             kind = "a window file"
-        elif layer(f) == "ui":
+        elif layer(rel) == "ui":
             kind = "the window kit"
         elif shows(code, every_widget):
             kind = "a file that shows (an action)"
