@@ -16,14 +16,16 @@
            and shows (anything that touches a widget or a message box) and the window
            kit (platform/ui) hold no write statement (INSERT, UPDATE ... SET, DELETE,
            MERGE, UPDATE OR INSERT, EXECUTE PROCEDURE/BLOCK, or the first word of one a
-           file assembles), run nothing raw, build no SQL from entry fields, use no
-           write statement kept elsewhere (a constant or a function that returns one),
-           call no generic writer given a table by name (a string parameter named for
-           a table, found by the writer's name or by what its body does) and fill no
-           table name into a struct that such a writer takes. Every write lives in a
-           record module of its subsystem, which takes plain values and shows nothing;
-           the data layer (platform/db) is the one place below them that runs SQL. A
-           file's folders are those within the tree, whatever lies above it.
+           file assembles) in any literal (raw ones over several lines, pieces the
+           compiler joins), run nothing raw, build no SQL from entry fields, use no
+           write statement kept elsewhere (a constant, by its name alone or with its
+           class or namespace, or a function that returns one), call no generic writer
+           given a table by name (a string parameter named for a table, found by the
+           writer's name or by what its body does) and fill no table name into a struct
+           that such a writer takes. Every write lives in a record module of its
+           subsystem, which takes plain values and shows nothing; the data layer
+           (platform/db) is the one place below them that runs SQL. A file's folders
+           are those within the tree, whatever lies above it.
 
 Usage:
   house_rules.py globals|writes SRC            the tree passes: exit 0, else each finding and exit 1
@@ -417,13 +419,42 @@ def takes_table(params, carriers=None):
     return False
 
 
+# A piece of a string literal: a raw one (which may run over lines) or a plain one.
+PIECE = re.compile(r'(?:(?<!\w)(?:u8|u|U|L))?(?:R"([^(\s]*)\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)")', re.S)
+# What may stand between pieces the compiler joins into one string: blanks, or a line
+# break with QStringLiteral( ... ) closed before it and opened after it.
+JOINS = (re.compile(r'\s*\)?\s*\n\s*(?:QStringLiteral\s*\(\s*)?'), re.compile(r"\s*"))
+
+
+def next_piece(text, i):
+    """The piece that the compiler joins to the string ending at i, or None."""
+    for join in JOINS:
+        gap = join.match(text, i)
+        piece = gap and PIECE.match(text, gap.end())
+        if piece:
+            return piece
+    return None
+
+
+def literals(text):
+    """(position, contents) of every string of the text (strings kept), its pieces joined."""
+    i = 0
+    while m := PIECE.search(text, i):
+        start, contents = m.start(), ""
+        while m:
+            contents += m.group(2) if m.group(2) is not None else m.group(3)
+            i = m.end()
+            m = next_piece(text, i)
+        yield start, contents
+
+
+def is_write(literal):
+    return bool(WRITE_SQL.search(literal) or WRITE_START.match(literal))
+
+
 def writes_in(text):
     """A write statement in the text (strings kept): its literal, else None."""
-    joined = re.sub(r'"\s*\)?\s*\n\s*(QStringLiteral\s*\(\s*)?"', "", text)
-    for m in re.finditer(r'"((?:[^"\\\n]|\\.)*)"', joined):
-        if WRITE_SQL.search(m.group(1)) or WRITE_START.match(m.group(1)):
-            return m
-    return None
+    return next((s for _, s in literals(text) if is_write(s)), None)
 
 
 def generic_writers(texts):
@@ -464,20 +495,36 @@ def generic_writers(texts):
 
 
 def statements_kept(texts):
-    """Names that stand for a write statement, by the file that keeps it: a constant of
-    a namespace or a class initialised with one, a function that returns one."""
+    """Names that stand for a write statement, each with the files that keep one: a
+    constant of a namespace or a class initialised with one, a function that returns one."""
     found = {}
     for f, (code, kept) in texts.items():
         for stmt, scope, pos, opens in scopes(code):
-            if opens or scope not in ("namespace", "class"):
+            if scope not in ("namespace", "class"):
                 continue
-            m = re.search(r"\b(\w+)\s*(?:\[\s*\])?\s*(?:=|\{)\s*" + LITERAL, stmt)
+            if opens:
+                # "const QString kDelete{QStringLiteral(...)}", "... kDelete = {...}": the
+                # head names the constant, the braces after it hold the statement.
+                m = re.search(r"\b(\w+)\s*(?:\[\s*\])?\s*=?\s*$", stmt) if "(" not in stmt else None
+                brace = pos + len(stmt)
+                end = balanced(code, brace, "{", "}")
+                if m and re.match(r"\{\s*" + LITERAL, code[brace:end]) and writes_in(kept[brace:end]):
+                    found.setdefault(m.group(1), set()).add(f)
+                continue
+            m = re.search(r"\b(\w+)\s*(?:\[\s*\])?\s*=\s*" + LITERAL, stmt)
             if m and writes_in(kept[pos:pos + len(stmt)]):
-                found[m.group(1)] = f
+                found.setdefault(m.group(1), set()).add(f)
         for name, _, span in functions(code):
             if span and re.match(r"\{\s*return\s+" + LITERAL, kept[span[0]:span[1]]) and writes_in(kept[span[0]:span[1]]):
-                found[name] = f
+                found.setdefault(name, set()).add(f)
     return found
+
+
+def keeps_under(code, qualifier, name):
+    """Whether the code keeps the name in the class or namespace of the qualifier."""
+    q = re.escape(qualifier)
+    return bool(re.search(r"\b(?:class|struct|namespace)\b[^;{]*\b" + q + r"\b", code)
+                or re.search(r"\b" + q + r"\s*::\s*" + re.escape(name) + r"\b", code))
 
 
 def defines_member(text, cls):
@@ -565,23 +612,26 @@ def check_writes(root, files):
             kind = "a file that shows (an action)"
         else:
             continue
-        # Adjacent literals are one string to the compiler.
-        joined = re.sub(r'"\s*\)?\s*\n\s*(QStringLiteral\s*\(\s*)?"', "", with_strings)
-        for m in re.finditer(r'"((?:[^"\\\n]|\\.)*)"', joined):
-            literal = m.group(1)
-            if WRITE_SQL.search(literal) or WRITE_START.match(literal):
-                findings.append(f"{rel}:{line_of(joined, m.start())}: \"{literal.strip()[:70]}\" (a write statement in {kind})")
+        for pos, literal in literals(with_strings):
+            if is_write(literal):
+                findings.append(f"{rel}:{line_of(with_strings, pos)}: \"{' '.join(literal.split())[:70]}\" "
+                                f"(a write statement in {kind})")
         for m in RAW_CALLS.finditer(code):
             findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(1)}( (SQL run or built in {kind})")
         for m in re.finditer(r"\b(\w+)\s*\(", code):
             if m.group(1) in writers:
                 findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(1)}( (a generic writer given a table in {kind})")
-        for name, home in kept.items():
-            if home == f:
+        for name, homes in kept.items():
+            if f in homes:
                 continue
-            for m in re.finditer(r"(?<![\w.>:])" + re.escape(name) + r"\b", code):
-                findings.append(f"{rel}:{line_of(code, m.start())}: {name} (a write statement kept in "
-                                f"{os.path.basename(home)}, used in {kind})")
+            # "kDelete", "ClientSql::kDelete"; not a member of another object ("x.kDelete"),
+            # nor a name of another class or namespace ("Keys::kDelete").
+            for m in re.finditer(r"(?<![\w.])(?<!->)(?:(\w+)\s*::\s*)?" + re.escape(name) + r"\b", code):
+                qualifier = m.group(1)
+                home = next((h for h in sorted(homes) if not qualifier or keeps_under(texts[h][0], qualifier, name)), None)
+                if home:
+                    findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(0)} (a write statement kept in "
+                                    f"{os.path.basename(home)}, used in {kind})")
         # Made with a table name ("CodeTable t{QStringLiteral(...)}", "{.table = ...}"),
         # a table name put into one ("t.table = ..."), or a member holding one filled
         # with braces ("f.table = {QStringLiteral(...), ...}").
