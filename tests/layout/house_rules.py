@@ -22,8 +22,10 @@
            class or namespace, or a function that returns one), call no generic writer
            given a table by name (a string parameter named for a table, found by the
            writer's name or by what its body does) and fill no table name into a struct
-           that such a writer takes. Every write lives in a record module of its
-           subsystem, which takes plain values and shows nothing; the data layer
+           that such a writer takes (made with one, as a constant or not, put into a
+           member of one or of a window's member declared in its header, handed to the
+           writer in braces or returned in braces). Every write lives in a record module
+           of its subsystem, which takes plain values and shows nothing; the data layer
            (platform/db) is the one place below them that runs SQL. A file's folders
            are those within the tree, whatever lies above it.
 
@@ -346,7 +348,8 @@ def balanced(text, i, open_="(", close=")"):
     return len(text)
 
 
-def split_params(params):
+def split_list(params):
+    """The top-level items of a comma-separated list."""
     out, depth, cur = [], 0, ""
     for c in params:
         if c in "(<[{":
@@ -360,7 +363,11 @@ def split_params(params):
             cur += c
     if cur.strip():
         out.append(cur)
-    return [p.split("=")[0].strip() for p in out]
+    return out
+
+
+def split_params(params):
+    return [p.split("=")[0].strip() for p in split_list(params)]
 
 
 def functions(text):
@@ -462,8 +469,9 @@ def generic_writers(texts):
     that carry a table into them. A function that takes a table writes when its name
     says so or its body runs a write statement, runs SQL raw, or hands the table on to
     another such function. Returns the writers given a table name as a string (no
-    window may call one) and the structs that carry a table into a writer, each with
-    its table members (no window may fill one in)."""
+    window may call one), the structs that carry a table into a writer, each with its
+    table members (no window may fill one in), and the writers that take such a
+    struct, each with the places of its arguments that do."""
     carriers = table_types(texts)
     decls = []
     for code, kept in texts.values():
@@ -486,12 +494,14 @@ def generic_writers(texts):
         return found
 
     by_struct = writers_taking(carriers)
-    fed = {}
+    fed, slots = {}, {}
     for name, params, _ in decls:
         if name in by_struct:
-            for w in (w for p in split_params(params) for w in re.findall(r"\w+", p) if w in carriers):
-                fed[w] = carriers[w]
-    return writers_taking(None), fed
+            for i, p in enumerate(split_params(params)):
+                for w in (w for w in re.findall(r"\w+", p) if w in carriers):
+                    fed[w] = carriers[w]
+                    slots.setdefault(name, set()).add(i)
+    return writers_taking(None), fed, slots
 
 
 def statements_kept(texts):
@@ -553,6 +563,73 @@ def window_file(text, windows):
     return any(defines_member(text, w) for w in windows if w in text)
 
 
+# A brace that starts a struct with a table name: "{QStringLiteral(...", "{.table = ...".
+BRACED = r"\{\s*(?:\.\w+\s*=\s*)?" + LITERAL
+
+
+def carrier_holders(texts, fed):
+    """The variables and members of the structs that carry a table into a writer that
+    each file may fill, each with its structs: the file's own, and the members and
+    namespace-scope variables of every file (a window's member is declared in its
+    header and filled in its .cpp)."""
+    own, shared = {}, {}
+    for f, (code, _) in texts.items():
+        own[f] = {}
+        if not any(t in code for t in fed):
+            continue
+        for stmt, scope, _, _ in scopes(code):
+            for t in fed:
+                for name in re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*(?:[={(]|$)", stmt):
+                    own[f].setdefault(name, set()).add(t)
+                    if scope in ("namespace", "class"):
+                        shared.setdefault(name, set()).add(t)
+    for names in own.values():
+        for name, types in shared.items():
+            names.setdefault(name, set()).update(types)
+    return own
+
+
+def table_fills(code, fed, holders, slots):
+    """(position, text) of each table name the code fills into a struct that carries it
+    into a writer: made with one ("KeyedTable t{QStringLiteral(...)}", "t = {...}",
+    "{.table = ...}"), one put into a holder's member ("t.table = ...") or a holder
+    given braces ("f.table = {QStringLiteral(...), ...}"), braces handed to a writer
+    ("DeleteKeyedRow(conn, {QStringLiteral(...), ...}, ...)") or returned braced by a
+    function that gives the struct."""
+    named = [t for t in fed if t in code]
+    patterns = [r"\b" + re.escape(t) + r"\b\s*(?:\w+\s*)?(?:=\s*)?[({]\s*(?:\.\w+\s*=\s*)?" + LITERAL for t in named]
+    for name, types in holders.items():
+        if name not in code:
+            continue
+        members = sorted(set().union(*(fed[t] for t in types)))
+        patterns.append(r"\b" + re.escape(name) + r"\s*(?:\.\s*(?:" + "|".join(map(re.escape, members)) + r")\s*=\s*"
+                        + LITERAL + r"|=\s*" + BRACED + ")")
+    for pattern in patterns:
+        for m in re.finditer(pattern, code):
+            yield m.start(), m.group(0)
+    for writer, places in slots.items():
+        if writer not in code:
+            continue
+        for m in re.finditer(r"\b" + re.escape(writer) + r"\s*\(", code):
+            args = split_list(code[m.end():balanced(code, m.end() - 1) - 1])
+            for i in places:
+                braced = re.match(r"\s*" + BRACED, args[i]) if i < len(args) else None
+                if braced:
+                    yield m.start(), m.group(0) + ("..., " if i else "") + braced.group(0)
+    for t in named:
+        # "KeyedTable clients() {", "auto clients() -> KeyedTable {", "[]() -> KeyedTable {"
+        returning = r"\b" + re.escape(t) + r"\b\s*[\*&]?\s*(?:\w+::)*\w+\s*\(|->\s*" + re.escape(t) + r"\b"
+        for m in re.finditer(returning, code):
+            after = balanced(code, m.end() - 1) if m.group(0).endswith("(") else m.end()
+            head = re.match(r"(?:\s|const\b|noexcept\b|override\b|final\b|->\s*[\w:]+)*\{", code[after:])
+            if not head:
+                continue
+            start = after + head.end() - 1
+            body = code[start:balanced(code, start, "{", "}")]
+            for r in re.finditer(r"\breturn\s*" + BRACED, body):
+                yield start + r.start(), r.group(0)
+
+
 def relative(root, f):
     """The file's path in the tree (its name when the tree is the one file)."""
     return os.path.relpath(f, root).replace(os.sep, "/") if os.path.isdir(root) else os.path.basename(f)
@@ -591,13 +668,9 @@ def check_writes(root, files):
     every_widget = widget_classes(files)
     windows = every_widget - QT_WIDGETS - kit_widgets
     texts = sources_of(files)
-    writers, fed = generic_writers(texts)
+    writers, fed, slots = generic_writers(texts)
     kept = statements_kept(texts)
-    # Members and variables of a struct that carries a table into a writer.
-    holders = set()
-    for code, _ in texts.values():
-        for t in fed:
-            holders |= set(re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*[;={]", code))
+    holders = carrier_holders(texts, fed)
     findings = []
     for f in files:
         rel = relative(root, f)
@@ -632,18 +705,11 @@ def check_writes(root, files):
                 if home:
                     findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(0)} (a write statement kept in "
                                     f"{os.path.basename(home)}, used in {kind})")
-        # Made with a table name ("CodeTable t{QStringLiteral(...)}", "{.table = ...}"),
-        # a table name put into one ("t.table = ..."), or a member holding one filled
-        # with braces ("f.table = {QStringLiteral(...), ...}").
-        fills = []
-        for t, members in fed.items():
-            fills.append(r"\b" + re.escape(t) + r"\b\s*(?:\w+\s*)?[({]\s*(?:\.\w+\s*=\s*)?" + LITERAL)
-            for var in set(re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*[;={(]", code)):
-                fills += [r"\b" + re.escape(var) + r"\s*\.\s*" + re.escape(m) + r"\s*=\s*" + LITERAL for m in members]
-        fills += [r"\.\s*" + re.escape(h) + r"\s*=\s*\{\s*" + LITERAL for h in holders]
-        for pattern in fills:
-            for m in re.finditer(pattern, code):
-                findings.append(f"{rel}:{line_of(code, m.start())}: {' '.join(m.group(0).split())}... "
+        lines = set()
+        for pos, text in sorted(table_fills(code, fed, holders[f], slots)):
+            if line_of(code, pos) not in lines:
+                lines.add(line_of(code, pos))
+                findings.append(f"{rel}:{line_of(code, pos)}: {' '.join(text.split())}... "
                                 f"(a table name handed to a writer in {kind})")
     return findings
 
