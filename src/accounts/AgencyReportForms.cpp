@@ -137,14 +137,14 @@ TFmPrCarAccReport::TFmPrCarAccReport(AgencyReportKind kind, RowSource &rows, con
     const std::span<const AgencyColumn> columns = columnsOf(kind);
     QuickRep1.setTitle(Title(kind));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
-    QuickRep1.setDefaultFont(reportFont(QStringLiteral("굴림"), 9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const double width = QuickRep1.page().bodyWidth();
 
     const QList<double> xs = AddRuledListHeader(QuickRep1, Title(kind), 18, ruled(columns), 24, 7);
     Band &header = QuickRep1.pageHeader();
-    QrLbGiGan = &header.addText(QRectF(0, 17, 120, 5), periodLabel).setName(QStringLiteral("QrLbGiGan")).setFont(reportFont(QStringLiteral("굴림"), 10));
+    QrLbGiGan = &header.addText(QRectF(0, 17, 120, 5), periodLabel).setName(QStringLiteral("QrLbGiGan")).setFont(gulimFont(10));
     QrLbCar = &header.addText(QRectF(width - 120, 17, 120, 5), agencyLabel).setName(QStringLiteral("QrLbCar"))
-                   .setFont(reportFont(QStringLiteral("굴림"), 10)).setAlignment(kRight);
+                   .setFont(gulimFont(10)).setAlignment(kRight);
 
     Band &detail = QuickRep1.detail().setHeight(kRow);
     for (int i = 0; i < int(columns.size()); ++i) {
@@ -191,7 +191,7 @@ TFmPrCarAccReport::TFmPrCarAccReport(AgencyReportKind kind, RowSource &rows, con
         QrLbMisu = &amount(summary.addText(cellOf(xs, columns, u"MISUKEUM"), outstanding.isEmpty() ? QStringLiteral("-") : outstanding)
                                .setName(QStringLiteral("QrLbMisu")));
     QrLbNote = &summary.addText(QRectF(0, kRow + 1, width, 12), noteOf(kind)).setName(QStringLiteral("QrLbNote"))
-                    .setFont(reportFont(QStringLiteral("굴림"), 8)).setWordWrap(true).setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                    .setFont(gulimFont(8)).setWordWrap(true).setAlignment(Qt::AlignLeft | Qt::AlignTop);
     summary.addPageNumber(QRectF(0, kRow + 14, width, 5)).setName(QStringLiteral("QrPageNo2")).setAlignment(Qt::AlignCenter);
     m_firmNames << &summary.addText(QRectF(width - 80, kRow + 14, 80, 5)).setName(QStringLiteral("QrLbUser2")).setAlignment(kRight);
 

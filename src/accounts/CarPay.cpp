@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "records/RowWrites.h"
 #include "app/LoginState.h"
 
 using qz::db::Connection;
@@ -66,11 +67,5 @@ bool ChangeCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, con
 
 bool DeleteCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteCarPay");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded,
-                               qz::db::RowPurpose::Delete)
-        == qz::db::RowClaim::Gone)
-        return false;
-    Query q(conn, QStringLiteral("delete from CarPay where FIXID=:FIXID"));
-    q.bindInt(QStringLiteral("FIXID"), fixId);
-    return q.exec() > 0;
+    return DeleteLoadedTableRow(conn, QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded) > 0;
 }

@@ -36,7 +36,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QString totalsLostMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
 
 qz::ui::MoneyEdit *totalEdit(QWidget *parent, const QString &name) {
     auto *e = new qz::ui::MoneyEdit(parent);
@@ -169,7 +168,7 @@ void TFMCarTotStatus::dropStatement() {
 }
 
 void TFMCarTotStatus::SearchBtnClick() {
-    if (!qz::app::ProbeConnection(this, totalsLostMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     const QString carNo = EdCarNo->text().trimmed();
     if (carNo.isEmpty()) {
         MessageBox::information(this, QStringLiteral("차량번호가 누락 되었습니다."));
@@ -228,7 +227,7 @@ void TFMCarTotStatus::fill(const DeductionStatement &statement) {
 }
 
 void TFMCarTotStatus::showReport(bool print) {
-    if (!qz::app::ProbeConnection(this, totalsLostMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     if (!m_statement || !RdJaeKo.isOpen()) {
         MessageBox::information(this, QStringLiteral("검색을 눌러 먼저 자료를 불러오세요"));
         return;
@@ -254,7 +253,7 @@ void TFMCarTotStatus::btnPreviewClick() { showReport(false); }
 void TFMCarTotStatus::btnPrintClick() { showReport(true); }
 
 void TFMCarTotStatus::BtnExcelClick() {
-    if (!qz::app::ProbeConnection(this, totalsLostMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     if (!m_statement || !RdJaeKo.isOpen()) {
         MessageBox::information(this, QStringLiteral("검색을 눌러 자료를 먼저 호출하세요."));
         return;

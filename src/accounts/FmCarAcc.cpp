@@ -1,5 +1,6 @@
 #include "accounts/FmCarAcc.h"
 
+#include "dispatch/ClientCheck.h"
 #include "dispatch/ClientNameWidth.h"
 
 #include "platform/db/Query.h"
@@ -13,6 +14,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
@@ -76,15 +79,13 @@ TFmCarAcc::~TFmCarAcc() = default;
 void TFmCarAcc::BtnPrintClick() { qz::app::OpenWindow(QStringLiteral("TFmCarAccTot")); }
 
 bool TFmCarAcc::PartyChecksPass() {
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("Select CarNo,CustNo from Business where CarNo=:NAME"));
-    q.bind(QStringLiteral("NAME"), PartyName());
-    q.open();
-    if (q.isEmpty()) {
+    const std::optional<QString> code = RegisteredClientCode(DM->AdoConnR, PartyName());
+    if (!code) {
         MessageBox::information(this, QStringLiteral("해당 거래처가 등록되지 않았습니다. 등록하여 사용하십시오."));
         EdCarNo->setFocus();
         return false;
     }
-    if (q.field(QStringLiteral("CUSTNO")).asText().trimmed() != CodeEdit->text().trimmed()) {
+    if (*code != CodeEdit->text().trimmed()) {
         MessageBox::information(this, QStringLiteral("고객번호가 일치하지 않습니다. 거래처명을 다시 불러와 주세요."));
         EdCarNo->setFocus();
         return false;

@@ -40,7 +40,6 @@ using qz::ui::MessageBox;
 namespace {
 
 QString searchLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
-QString printLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
 
 } // namespace
 
@@ -283,7 +282,7 @@ bool TFmOutstanding::outputReady(const QString &lostMessage) {
 }
 
 void TFmOutstanding::BtnPrintClick() {
-    if (!m_setup.report || !outputReady(printLost())) return;
+    if (!m_setup.report || !outputReady(qz::app::LostConnectionTryAgainMessage())) return;
     List->output([&] {
         qz::report::QueryRows rows(RdJaeKo);
         TFmPrOutstanding form(*m_setup.report, rows, m_setup.fields,

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "records/DateSerialKey.h"
+#include "records/RowWrites.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -77,10 +78,6 @@ LedgerOwed CollectionsOwed() {
             QStringLiteral("RKeum"), QStringLiteral("Vat_Keum")};
 }
 
-QString ReadNextLedgerRunId(Connection &conn, const LedgerTable &ledger, const QDate &day) {
-    return NextDateSerialKey(conn, ledger.table, kKey, day);
-}
-
 QString AddLedgerEntry(Connection &conn, const LedgerTable &ledger, const LedgerEntry &entry) {
     qz::db::RequireTransaction(conn, "AddLedgerEntry");
     const QStringList columns = writtenColumns(ledger);
@@ -125,12 +122,7 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
 
 bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteLedgerEntry");
-    if (qz::db::ClaimLoadedRow(conn, ledger.table, kKey, key, loaded, qz::db::RowPurpose::Delete)
-        == qz::db::RowClaim::Gone)
-        return false;
-    Query q(conn, QStringLiteral("delete from %1 where Run_ID=:KEY").arg(ledger.table));
-    q.bind(QStringLiteral("KEY"), key);
-    return q.exec() > 0;
+    return DeleteLoadedTableRow(conn, ledger.table, kKey, QVariant(key), loaded) > 0;
 }
 
 qint64 ReadLedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed, const QString &party,

@@ -48,11 +48,6 @@ struct LedgerEntry {
     QString remark;        // BIGO, trimmed
 };
 
-// The next key of the date in the ledger, read inside the open transaction if any:
-// what ReadNextLedgerRunId gives. Adding a row uses AddLedgerEntry, which also steps past
-// a key that another PC took at the same moment.
-QString ReadNextLedgerRunId(qz::db::Connection &conn, const LedgerTable &ledger, const QDate &day);
-
 // Adds the entry under the next free key of its date; returns the key. Columns the
 // ledger never writes (the unused MISUKEUM, UNPAYKEUM) take their database default.
 // Throws DbError; IsDateSerialKeyRefusal() tells a date whose serials are used up.

@@ -26,8 +26,9 @@ inline ChangeNotifier &changes() { return ChangeNotifier::instance(); }
 // Whether vehicle management is switched on (KELM.INI [VESK] CARMANAGE=YES), as last
 // set; read from the settings until the main window set it at its start.
 bool VehicleManagementOn();
-// The main window at its start and the options when the box is clicked; a change is
-// told once on the notifier, and nobody who hears it sets it again.
+// The main window at its start, and the options window when it is shown and when
+// the box is clicked; a change is told once on the notifier, and nobody who hears it
+// sets it again.
 void SetVehicleManagementOn(bool on);
 // The main window is gone: the settings file answers again.
 void ForgetVehicleManagement();

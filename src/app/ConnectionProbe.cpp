@@ -20,6 +20,14 @@ QString LostConnectionMessage() {
     return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
 }
 
+QString LostConnectionTryAgainMessage() {
+    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
+}
+
+QString LostConnectionReopenWindowMessage() {
+    return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요.");
+}
+
 bool ProbeConnection(QWidget *parent, const QString &message) {
     if (!DM) return false;
     for (int round = 0; round < kProbeRounds; ++round) {

@@ -8,6 +8,11 @@ namespace qz::app {
 
 // The message most windows give when the connection cannot be reopened.
 QString LostConnectionMessage();
+// The same for an output or a total the user starts again ("다시 시도하세요").
+QString LostConnectionTryAgainMessage();
+// The message of windows whose list cannot be read again in place: the user closes
+// the window and opens it anew.
+QString LostConnectionReopenWindowMessage();
 
 // Runs "select comname from comuser" on the data module's connection; when that
 // fails, reopens the connection (a reopen that raises while the connection says it

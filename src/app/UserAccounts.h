@@ -43,7 +43,9 @@ enum class LoginOutcome { LoggedIn, Unknown };
 // they match a user, he becomes the logged-in user (LoginState.h, his name cut to
 // 30 bytes), and a password stored from before passwords were hashed is replaced by
 // its hash in a transaction of its own, unless `readOnly` (the database takes no
-// writes). Unknown leaves the login state as it was. Throws the database's error.
+// writes): the one write a record function opens for itself, as a login is no save
+// a window guards and the hash is kept whatever follows. Unknown leaves the login
+// state as it was. Throws the database's error.
 LoginOutcome LogIn(qz::db::Connection &conn, const QString &id, const QString &password, bool readOnly);
 
 // Adds a top administrator, the password hashed.

@@ -5,7 +5,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
-#include "records/DateSerialKey.h"
+#include "registers/FirmRecords.h"
+#include "registers/VehicleRecords.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -334,13 +335,6 @@ void DispatchImport::addRows(Connection &conn, const std::function<void()> &step
     qz::db::RequireTransaction(conn, "DispatchImport::addRows");
     m_clientsAdded = m_vehiclesAdded = 0;
     CarMileAdder dispatches(conn, true);
-    Query addClient(conn, QStringLiteral(
-        "Insert Into Business (CarNo,CustNo,Tel,Fax,Name,SaupjaNo,Email,UpTe,JongMok,EtcTel,Addr,Comment,Manager) "
-        "values(:NAME,:KEY,'','','','','','','','','','','')"));
-    Query addCar(conn, QStringLiteral(
-        "Insert Into Car (CarNo,WorkSpot,Sangho,Boss,BizNo,Upte,JongMok,Tel,JuminNo,CarName,Load,Ton,CarYear,Chardaeno,"
-        "Managebi,Cnotify,CarJu,HomeTax,Napsend,CarSaYong,UseJuso1,UseJuso2,Etc,userno) values(:CARNO,'','','','','','',"
-        "'','','','','','','',0,'','','','',:USE,'','','',:USERNO)"));
     for (Row &row : m_rows) {
         m_failedRow = row.n;
         m_failedTitle = kClient;
@@ -350,11 +344,8 @@ void DispatchImport::addRows(Connection &conn, const std::function<void()> &step
         if (client) {
             key = client->key;
         } else {
-            key = WriteWithDateSerialKey(conn, QStringLiteral("Business"), QStringLiteral("CustNo"), m_options.today,
-                                         [&](const QString &k) {
-                                             addClient.bind(QStringLiteral("NAME"), row.client).bind(QStringLiteral("KEY"), k);
-                                             addClient.exec();
-                                         });
+            // The register's own add: every other column blank, keyed by today.
+            key = AddFirm(conn, FirmKind::Client, FirmValues{.name = row.client});
             const Registered added{row.client, key};
             m_clients.insert(row.client, added);
             m_clientKeys.insert(NameKey(row.client), added);
@@ -362,10 +353,11 @@ void DispatchImport::addRows(Connection &conn, const std::function<void()> &step
         }
         m_failedTitle = kCar;
         if (m_options.addVehicles && !row.row.CarNo.isEmpty() && !find(m_cars, m_carKeys, row.row.CarNo)) {
-            addCar.bind(QStringLiteral("CARNO"), row.row.CarNo)
-                .bind(QStringLiteral("USE"), QStringLiteral("사용"))
-                .bind(QStringLiteral("USERNO"), m_options.userId);
-            addCar.exec();
+            // The register's own add, in use, its other texts blank rather than unknown.
+            VehicleRecord vehicle;
+            for (const QString &column : VehicleTextColumns())
+                vehicle.texts.append({column, column == QLatin1String("CARNO") ? row.row.CarNo : QString()});
+            AddVehicle(conn, vehicle, m_options.userId);
             const Registered added{row.row.CarNo, {}};
             m_cars.insert(row.row.CarNo, added);
             m_carKeys.insert(NameKey(row.row.CarNo), added);

@@ -22,7 +22,6 @@ struct DispatchImportOptions {
     bool addVehicles = true; // vehicles not registered yet are added
     bool vatOnTop = true;    // VAT on top of the billed amount
     QString userId;          // the creator of the rows written
-    QDate today;             // the day new clients' keys are made of
 };
 
 class DispatchImport {

@@ -16,7 +16,6 @@ const Qt::Alignment alignCentre = Qt::AlignCenter;
 // Data items (the letters of the form's labels), in the order they are made.
 const char *const kDataLetters = "ABCDEFGHKLMN";
 
-QFont names() { return reportFont(QStringLiteral("굴림"), 9); }
 QFont digits(double points = 10) { return reportFont(QStringLiteral("돋움체"), points, true); }
 QFont payment() { return reportFont(QStringLiteral("돋움"), 9); }
 
@@ -144,11 +143,11 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         const QString address = supplier ? QStringLiteral("E1") : QStringLiteral("E2");
         const QString upte = supplier ? QStringLiteral("F1") : QStringLiteral("F3");
         const QString jongmok = supplier ? QStringLiteral("F2") : QStringLiteral("F4");
-        c.data(company, x0 + 21, 23, 32, 9, names(), alignLeft);
-        c.data(president, x0 + 65, 23, 17, 9, names(), alignCentre);
-        c.data(address, x0 + 21, 32, 72, 9, names(), alignLeft);
-        c.data(upte, x0 + 21, 41, 32, 9, names(), alignLeft);
-        c.data(jongmok, x0 + 65, 41, 28, 9, names(), alignLeft);
+        c.data(company, x0 + 21, 23, 32, 9, gulimFont(9), alignLeft);
+        c.data(president, x0 + 65, 23, 17, 9, gulimFont(9), alignCentre);
+        c.data(address, x0 + 21, 32, 72, 9, gulimFont(9), alignLeft);
+        c.data(upte, x0 + 21, 41, 32, 9, gulimFont(9), alignLeft);
+        c.data(jongmok, x0 + 65, 41, 28, 9, gulimFont(9), alignLeft);
         if (supplier) {
             // The seal lies over "(인)" as a stamp does: its ink over the printing, never hiding it.
             band.addPicture(c.at(80, 21.5, 12, 12), Picture::Mode::Shrink)
@@ -191,7 +190,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         c.data(QStringLiteral("G%1").arg(16 + i), x, 60, kBoxWidth, 8, digits(), alignCentre);
     }
     c.v(kRemarkLeft, 50, 68);
-    c.data(QStringLiteral("G26"), kRemarkLeft, 55.5, W - kRemarkLeft, 12.5, names(), alignLeft);
+    c.data(QStringLiteral("G26"), kRemarkLeft, 55.5, W - kRemarkLeft, 12.5, gulimFont(9), alignLeft);
     c.h(68, 0, W, true);
 
     // ---- item lines ----
@@ -206,7 +205,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         c.h(y, 0, W);
         for (int col = 0; col < 9; ++col) {
             const Qt::Alignment a = col == 2 ? alignLeft : (col < 2 || col == 3) ? alignCentre : alignRight;
-            const QFont f = col == 2 || col == 3 ? names() : digits(9);
+            const QFont f = col == 2 || col == 3 ? gulimFont(9) : digits(9);
             c.data(QStringLiteral("%1%2").arg(QString::fromUtf16(kLineRows[row])).arg(col + 1), kLineEdges[col], y,
                    kLineEdges[col + 1] - kLineEdges[col], 8, f, a);
         }

@@ -9,7 +9,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "dispatch/DispatchImport.h"
@@ -186,7 +185,6 @@ void TfmExcelDb::BitBtn2Click() {
     options.addVehicles = cbCarReg->isChecked();
     options.vatOnTop = cbVat->isChecked();
     options.userId = CurrentUserId;
-    options.today = qz::os::today();
 
     DispatchImport upload;
     QString problem;

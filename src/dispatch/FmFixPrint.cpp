@@ -473,7 +473,7 @@ void TFmFixPrint::btnJobSpotClick() {
 }
 
 void TFmFixPrint::BtnExcelClick() {
-    if (!qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."))) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     if (Form->SelectedPeriod() == PeriodOf::PayDay) {
         if (const std::optional<BoundSql> search = OutputSearch(DispatchOutput::Print)) m_lists->RemittanceSheet(*search);
         return;

@@ -31,7 +31,6 @@ using performance::YearRow;
 namespace {
 
 const QString kSearchLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
-const QString kOutputLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
 
 // The table as the spreadsheet export writes it: every column under its name, the
 // figures as numbers (an empty month as 0).
@@ -208,7 +207,7 @@ bool TFMMaeMonth::tableReady() {
 }
 
 void TFMMaeMonth::showReport(bool print) {
-    if (!qz::app::ProbeConnection(this, kOutputLost())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     if (!tableReady()) return;
     const QModelIndex kept = GridMonth->currentIndex();
     GridMonth->setUpdatesEnabled(false);

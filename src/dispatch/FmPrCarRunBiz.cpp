@@ -37,7 +37,6 @@ constexpr double kBizRowHeight = 5.5, kSumHeight = 6.5, kBizFooterHeight = 7;
 
 
 // Window fonts are sized in pixels: 96 to the inch.
-QFont bizPixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
 
 // The sums of a subtotal or total row under their columns, named `prefix` + field.
 void addSums(Band &band, const QString &caption, const QString &prefix) {
@@ -55,15 +54,15 @@ void addSums(Band &band, const QString &caption, const QString &prefix) {
 TFmPrCarRunBiz::TFmPrCarRunBiz(qz::db::Query &rows) : m_rows(std::make_unique<QueryRows>(rows)) {
     QuickRep1.setTitle(QStringLiteral("거래처별 배차 현황"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(kBizSide, kBizTop, kBizSide, kBizBottom)));
-    QuickRep1.setDefaultFont(bizPixels(QStringLiteral("굴림"), 13));
+    QuickRep1.setDefaultFont(pixelFont(QStringLiteral("굴림"), 13));
     const double width = QuickRep1.page().bodyWidth();
     const double right = kColumns[std::size(kColumns) - 1].left + kColumns[std::size(kColumns) - 1].width;
-    const QFont data = bizPixels(QStringLiteral("굴림체"), 12);
+    const QFont data = pixelFont(QStringLiteral("굴림체"), 12);
 
     Band &header = QuickRep1.pageHeader().setHeight(kBizTitleHeight + kLabelHeight + kBizHeadingHeight);
     header.addText(QRectF(0, 0, width, kBizTitleHeight), QStringLiteral("거래처별 배차 현황"))
         .setName(QStringLiteral("QrLbTitle"))
-        .setFont(bizPixels(QStringLiteral("굴림"), 27, true))
+        .setFont(pixelFont(QStringLiteral("굴림"), 27, true))
         .setAlignment(Qt::AlignCenter);
     QrLbGiGan = &header.addText(QRectF(0, kBizTitleHeight, 120, kLabelHeight)).setName(QStringLiteral("QrLbGiGan"));
     QrLbCar = &header.addText(QRectF(width - 120, kBizTitleHeight, 120, kLabelHeight))

@@ -12,7 +12,6 @@ namespace {
 constexpr double kDayTop = 30, kDayBottom = 10, kDaySide = 8;
 constexpr double kLine = 6.5, kHeading = 8, kFooter = 7;
 
-QFont dayPixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
 
 // 성명, then the figures in the order of their headings.
 const double kWidths[] = {30, 27, 27, 27, 27, 27, 29};
@@ -32,7 +31,7 @@ QList<double> edges() {
 TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<QueryRows>(result)) {
     QuickRep1.setTitle(QStringLiteral("일일 실적 현황"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(kDaySide, kDayTop, kDaySide, kDayBottom)));
-    QuickRep1.setDefaultFont(dayPixels(QStringLiteral("굴림"), 13));
+    QuickRep1.setDefaultFont(pixelFont(QStringLiteral("굴림"), 13));
     const double width = QuickRep1.page().bodyWidth();
     const QList<double> xs = edges();
     const auto cell = [&](int column, double top, double height) {
@@ -43,10 +42,10 @@ TFmPrDayBaecha::TFmPrDayBaecha(qz::db::Query &result) : m_rows(std::make_unique<
     Band &header = QuickRep1.pageHeader().setHeight(42);
     header.addText(QRectF(0, 0, width, 12), QStringLiteral("일일 실적 현황"))
         .setName(QStringLiteral("QrLbTitle"))
-        .setFont(dayPixels(QStringLiteral("굴림"), 27, true))
+        .setFont(pixelFont(QStringLiteral("굴림"), 27, true))
         .setAlignment(Qt::AlignCenter);
     const double dateTop = 14;
-    const QFont bold = dayPixels(QStringLiteral("굴림"), 13, true);
+    const QFont bold = pixelFont(QStringLiteral("굴림"), 13, true);
     lbYear = &header.addText(QRectF(0, dateTop, 12, 6)).setName(QStringLiteral("lbYear")).setFont(bold)
                   .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header.addText(QRectF(12, dateTop, 6, 6), QStringLiteral("년")).setFont(bold);

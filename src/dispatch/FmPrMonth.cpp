@@ -15,7 +15,6 @@ constexpr double kMonthTop = 20, kMonthBottom = 10, kMonthSide = 5;
 constexpr double kMonthTitleHeight = 11, kDateHeight = 6, kMonthHeadingHeight = 7, kLineHeight = 5.6, kMonthFooterHeight = 7;
 constexpr double kNameWidth = 24, kMeasureWidth = 16, kMonthWidth = 18, kTotalWidth = 31;
 
-QFont monthPixels(const QString &family, int px, bool bold = false) { return reportFont(family, px * 0.75, bold); }
 
 QString monthField(int m) { return QStringLiteral("M%1").arg(m + 1); }
 
@@ -36,7 +35,7 @@ TFMPrMonth::TFMPrMonth(const QString &year, const std::vector<performance::YearR
 
     QuickRep1.setTitle(QStringLiteral("월별 매출 현황"));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(kMonthSide, kMonthTop, kMonthSide, kMonthBottom)));
-    QuickRep1.setDefaultFont(monthPixels(QStringLiteral("굴림"), 12));
+    QuickRep1.setDefaultFont(pixelFont(QStringLiteral("굴림"), 12));
     const double width = QuickRep1.page().bodyWidth();
 
     QList<double> xs{0, kNameWidth, kNameWidth + kMeasureWidth};
@@ -46,7 +45,7 @@ TFMPrMonth::TFMPrMonth(const QString &year, const std::vector<performance::YearR
     Band &header = QuickRep1.pageHeader().setHeight(kMonthTitleHeight + kDateHeight + kMonthHeadingHeight);
     QrLbTitle = &header.addText(QRectF(0, 0, width, kMonthTitleHeight), year + QStringLiteral("년도") + QStringLiteral(" 개인별 실적 현황(종합)"))
                      .setName(QStringLiteral("QrLbTitle"))
-                     .setFont(monthPixels(QStringLiteral("굴림"), 24, true))
+                     .setFont(pixelFont(QStringLiteral("굴림"), 24, true))
                      .setAlignment(Qt::AlignCenter);
     QrLbDate = &header.addText(QRectF(width - 70, kMonthTitleHeight, 70, kDateHeight)).setName(QStringLiteral("QrLbDate"))
                     .setAlignment(Qt::AlignRight | Qt::AlignVCenter);

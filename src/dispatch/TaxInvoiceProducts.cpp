@@ -8,7 +8,6 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
-#include "app/Changes.h"
 #include "app/DM.h"
 
 #include <QGridLayout>

@@ -14,6 +14,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -27,12 +28,6 @@
 
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
-
-namespace {
-
-QString lostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
-
-} // namespace
 
 QString TFmAlArmAdd::LinkKindOf(int item) {
     switch (item) {
@@ -229,7 +224,7 @@ void TFmAlArmAdd::btnASaveClick(QAbstractButton *sender) {
 
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR,
                                              QStringLiteral("중복된 알람 명칭을 입력하였거나 저장중 오류가 발생하였습니다."))
-                           .whenConnectionLost(lostMessage())
+                           .whenConnectionLost(qz::app::LostConnectionReopenWindowMessage())
                            .afterCommit([this, name] { reopen(name); })
                            .run([&] {
                                if (adding) AddAlarmEntry(DM->AdoConnR, entry);
@@ -266,7 +261,7 @@ void TFmAlArmAdd::BtnDelClick() {
         return;
     }
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .whenConnectionLost(lostMessage())
+                             .whenConnectionLost(qz::app::LostConnectionReopenWindowMessage())
                              .afterCommit([this] { reopen(QString()); })
                              .run([&] { DeleteAlarmEntry(DM->AdoConnR, name, shown); });
     if (deleted && name == m_loaded) {

@@ -119,8 +119,9 @@ TFmBoHeom::TFmBoHeom(QWidget *parent) : QWidget(parent), QyBoHeom(DM->AdoConnR),
         Contract->setSearchKey(car, day);
         BtnSearchClick();
     });
-    // A contract or its ledger written elsewhere (the instalment dates window, another
-    // PC's save once the connection was reopened): the contract shown is read again.
+    // Only this window writes contracts and their ledger, and its own saves show what
+    // they wrote; after a reopened connection (another PC may have saved meanwhile)
+    // the contract shown is read again, unless something was typed since it was.
     new qz::ui::TableWatch(this, {u"BOHEOM", u"NABBUKEUM"}, [this] { refreshContract(); });
 
     Contract->setContractDay(Today());

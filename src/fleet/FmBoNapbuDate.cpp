@@ -33,7 +33,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QString probeMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
 
 } // namespace
 
@@ -98,7 +97,7 @@ void TFmBoNapbuDate::showEvent(QShowEvent *event) {
 }
 
 void TFmBoNapbuDate::btnPreviewClick() {
-    if (!qz::app::ProbeConnection(this, probeMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     if (!CheckListPeriod(this, EdDay1, EdDay2)) return;
     if (readPayments(EdDay1->dateText(), EdDay2->dateText()) && QyNapbu.isEmpty())
         MessageBox::information(this, QStringLiteral("찾는 자료가 없습니다."));
@@ -157,7 +156,7 @@ bool TFmBoNapbuDate::readPayments(const QString &from, const QString &to) {
 }
 
 void TFmBoNapbuDate::BtnPrintClick() {
-    if (!qz::app::ProbeConnection(this, probeMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     PreviewSearchedList(this, QyNapbu, true, [this](qz::db::Query &rows) {
         TFmPrBoNapbuDate form(rows);
         qz::report::preview(form.QuickRep1, this);

@@ -51,7 +51,6 @@ const QString kBadDate = QStringLiteral("날짜를 바르게 입력하세요");
 const QString kNoCarNo = QStringLiteral("차량번호를 입력하세요");
 const QString kLoading = QStringLiteral("자료를 불러들이는 중... 잠시만 기다리세요.");
 const QString kWorking = QStringLiteral("자료를 처리중.   잠시 대기하세요.");
-const QString kProbeFailed = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
 // Fewer rows than this lay out before the user could read a panel.
 constexpr int kProgressFrom = 2000;
 
@@ -459,7 +458,7 @@ void TFmCarFeeCalc::WithProgress(const QList<CostReportForm *> &forms, int rows,
 // ---- preview, print, spreadsheet ----
 
 void TFmCarFeeCalc::BtnPrintClick(bool direct) {
-    if (!qz::app::ProbeConnection(this, kProbeFailed)) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     const int kind = RgPrint->itemIndex();
     if (kind < 0) return;
     const auto hidePanel = qScopeGuard([this] { ShowPanel1(false); });
@@ -518,7 +517,7 @@ void TFmCarFeeCalc::BtnPrintClick(bool direct) {
 }
 
 void TFmCarFeeCalc::BtnExcelClick() {
-    if (!qz::app::ProbeConnection(this, kProbeFailed)) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     const int kind = RgPrint->itemIndex();
     if (kind < 0) return;
     if (kind < 6) {

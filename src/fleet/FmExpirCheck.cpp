@@ -41,7 +41,6 @@ const Titles kTitles[] = {
     {u"보험분납일", u"보험만기일", u"보험회사"},
 };
 
-QString expiryProbeMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."); }
 
 // Per vehicle the latest date of the kind inside the period, then every row of that
 // vehicle carrying that date; both only of the user's own rows when he does not see
@@ -144,7 +143,7 @@ void TFmExpirCheck::cBoxFilterChange() {
 }
 
 void TFmExpirCheck::btnPreviewClick() {
-    if (!qz::app::ProbeConnection(this, expiryProbeMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     if (!CheckListPeriod(this, EdDay1, EdDay2)) return;
     m_searched = Searched::Searched;
     const int item = cBoxFilter->currentIndex();
@@ -163,7 +162,7 @@ void TFmExpirCheck::btnPreviewClick() {
 }
 
 void TFmExpirCheck::BtnPrintClick() {
-    if (!qz::app::ProbeConnection(this, expiryProbeMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
     PreviewSearchedList(this, qryCust, m_searched != Searched::Changed, [this](qz::db::Query &rows) {
         TFmPrExpirCheck form(rows, cBoxFilter->currentIndex());
         qz::report::preview(form.QuickRep1, this);

@@ -15,11 +15,11 @@ Text *setUpSheet(Report &rep, const QString &vehicle) {
     rep.setTitle(QStringLiteral("이미지 출력"));
     // Margins: left 15, top 25, right 15, bottom 5 mm.
     rep.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(15, 25, 15, 5)));
-    rep.setDefaultFont(reportFont(QStringLiteral("굴림"), 10));
+    rep.setDefaultFont(gulimFont(10));
     Band &header = rep.pageHeader().setHeight(kHeaderHeight);
     Text &car = header.addText(QRectF(0, 2, kRowWidth, 10), QStringLiteral("차량 사진(") + vehicle + QStringLiteral(")"))
                     .setName(QStringLiteral("QrCar"))
-                    .setFont(reportFont(QStringLiteral("굴림"), 16, true))
+                    .setFont(gulimFont(16, true))
                     .setAlignment(Qt::AlignCenter);
     rep.detail().setHeight(kRowHeight);
     // Each row's hook reads its own photos: a far page of the preview is laid out from a mark on

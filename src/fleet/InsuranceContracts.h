@@ -83,8 +83,9 @@ struct LedgerInput {
     QString remark;         // the payment's remark or the change's description
 };
 
-// What a save of the insurance window writes: the contract (a new one when addNo is
-// 0), then the change and the payment typed with it, and the ledger worked out again.
+// What a save of the insurance window writes: the contract (AddContractWithLedger a
+// new one, ChangeContractWithLedger the one of addNo), then the change and the payment
+// typed with it, and the ledger worked out again.
 struct ContractSave {
     qint64 addNo = 0;
     qz::db::RowVersion loaded;   // the contract of addNo as loaded

@@ -31,7 +31,7 @@ ListReportItems BuildListReport(Report &report, const ListReportSetup &setup, co
     ListReportItems out;
     report.setTitle(setup.reportTitle);
     report.setPage(PageSetup::a4(setup.orientation, setup.margins));
-    report.setDefaultFont(reportFont(QStringLiteral("굴림"), 9));
+    report.setDefaultFont(gulimFont(9));
     const double width = report.page().bodyWidth();
     const double paperHeight = setup.orientation == QPageLayout::Landscape ? 210 : 297;
     const double top = kTitleHeight + (setup.dateLabel ? kDateHeight : 0);
@@ -41,7 +41,7 @@ ListReportItems BuildListReport(Report &report, const ListReportSetup &setup, co
     Band &header = report.pageHeader().setHeight(top + kHeadingHeight);
     out.title = &header.addText(QRectF(0, 0, width, kTitleHeight - 2), setup.title)
                      .setName(setup.titleName)
-                     .setFont(reportFont(QStringLiteral("굴림"), 16, true))
+                     .setFont(gulimFont(16, true))
                      .setAlignment(Qt::AlignCenter);
     if (setup.dateLabel)
         out.date = &header.addText(QRectF(width - 80, kTitleHeight, 80, kDateHeight))

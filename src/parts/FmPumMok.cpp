@@ -667,10 +667,17 @@ void TFmPumMok::Btn_ReplaceClick() {
     if (!GridWonJaJae->hasCurrentRow()) return;
     const QString code = SangPumGrid->currentKey();
     const QString cls = GridWonJaJae->currentKey();
+    bool gone = false;
     const bool changed = qz::ui::Guarded(this, QStringLiteral("%1\r자료를 부품분류명을 변경중 오류가 발생 하였습니다."))
                              .inTransaction(DM->AdoConnR)
-                             .run([&] { ChangeClassOfPart(DM->AdoConnR, code, cls); });
+                             .run([&] { gone = !ChangeClassOfPart(DM->AdoConnR, code, cls); });
     if (!changed) return;
+    if (gone) {
+        // Another PC deleted the part meanwhile: nothing was changed, and the list shows so.
+        MessageBox::information(this, NothingToChangeText());
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
+        return;
+    }
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();
         m_filling = true;

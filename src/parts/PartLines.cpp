@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
+#include "records/RowWrites.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -45,13 +46,6 @@ void bindIssue(Query &q, const IssueLine &l) {
 bool claim(Connection &conn, const QString &table, const QString &keyColumn, qint64 key, qz::db::RowVersion loaded,
            qz::db::RowPurpose purpose = qz::db::RowPurpose::Change) {
     return qz::db::ClaimLoadedRow(conn, table, keyColumn, key, loaded, purpose) != qz::db::RowClaim::Gone;
-}
-
-bool deleteByKey(Connection &conn, const QString &table, const QString &keyColumn, qint64 key, qz::db::RowVersion loaded) {
-    if (!claim(conn, table, keyColumn, key, loaded, qz::db::RowPurpose::Delete)) return false;
-    Query q(conn, QStringLiteral("delete from %1 where %2=:K").arg(table, keyColumn));
-    q.bindInt(QStringLiteral("K"), key);
-    return q.exec() > 0;
 }
 
 // Held till the save ends when it is there: a part whose loaded state is not known
@@ -100,7 +94,8 @@ bool ChangePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded,
 
 bool DeletePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeletePurchase");
-    return deleteByKey(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), orderId, loaded);
+    return DeleteLoadedTableRow(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), QVariant(qlonglong(orderId)),
+                                loaded) > 0;
 }
 
 qint64 AddIssueLine(Connection &conn, const IssueLine &line) {
@@ -136,7 +131,8 @@ IssueSaved ChangeIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded
 
 bool DeleteIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteIssue");
-    return deleteByKey(conn, QStringLiteral("BupumUse"), QStringLiteral("USEID"), useId, loaded);
+    return DeleteLoadedTableRow(conn, QStringLiteral("BupumUse"), QStringLiteral("USEID"), QVariant(qlonglong(useId)), loaded)
+           > 0;
 }
 
 std::optional<QString> FindSupplierCode(Connection &conn, const QString &name, QString *refusal) {

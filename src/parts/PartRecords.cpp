@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
+#include "records/RowWrites.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -107,13 +108,7 @@ bool ChangePart(Connection &conn, const QString &formerCode, qz::db::RowVersion 
 
 bool DeletePart(Connection &conn, const QString &code, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeletePart");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Bupum"), QStringLiteral("SCODE"), code.trimmed(), loaded,
-                               qz::db::RowPurpose::Delete)
-        == qz::db::RowClaim::Gone)
-        return false;
-    Query q(conn, QStringLiteral("delete from Bupum where SCODE=:SCODE"));
-    q.bind(QStringLiteral("SCODE"), code.trimmed());
-    return q.exec() > 0;
+    return DeleteLoadedTableRow(conn, QStringLiteral("Bupum"), QStringLiteral("SCODE"), QVariant(code.trimmed()), loaded) > 0;
 }
 
 bool ChangeClassOfPart(Connection &conn, const QString &code, const QString &partClass) {

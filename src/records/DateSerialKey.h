@@ -21,8 +21,8 @@ QString DateSerialKey(const QDate &date, int serial);
 // The next key of the date in table.keyColumn: the largest serial stored under that
 // date plus one, or "-00001" when the date has none. Keys of other dates do not count;
 // gaps are not filled. It only reads, inside the connection's open transaction if one
-// is open, so two PCs asking at the same moment get the same answer: a window that
-// adds a row uses WriteWithDateSerialKey instead.
+// is open, so two PCs asking at the same moment get the same answer: a record module
+// that adds a row uses WriteWithDateSerialKey instead.
 QString NextDateSerialKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
                           const QDate &date);
 

@@ -5,7 +5,6 @@
 #include "records/DateSerialKey.h"
 
 QString AddKeyedRow(qz::db::Connection &conn, const KeyedTable &t, const ColumnValues &values) {
-    qz::db::RequireTransaction(conn, "AddKeyedRow");
     return WriteWithDateSerialKey(conn, t.table, t.keyColumn, qz::os::today(), [&](const QString &key) {
         ColumnValues keyed{{t.keyColumn, QVariant(key)}};
         keyed.append(values);
@@ -15,11 +14,9 @@ QString AddKeyedRow(qz::db::Connection &conn, const KeyedTable &t, const ColumnV
 
 bool ChangeKeyedRow(qz::db::Connection &conn, const KeyedTable &t, const QString &key, qz::db::RowVersion loaded,
                     const ColumnValues &values) {
-    qz::db::RequireTransaction(conn, "ChangeKeyedRow");
     return ChangeLoadedTableRow(conn, t.table, values, t.keyColumn, QVariant(key), loaded) > 0;
 }
 
 bool DeleteKeyedRow(qz::db::Connection &conn, const KeyedTable &t, const QString &key, qz::db::RowVersion shown) {
-    qz::db::RequireTransaction(conn, "DeleteKeyedRow");
     return DeleteLoadedTableRow(conn, t.table, t.keyColumn, QVariant(key), shown) > 0;
 }

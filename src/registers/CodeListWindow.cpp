@@ -10,6 +10,7 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
 
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "registers/CodeRowActions.h"
 
@@ -26,12 +27,6 @@
 
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
-
-namespace {
-
-QString codeListLostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
-
-} // namespace
 
 TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
     : QDialog(parent), QyBaseDocu(DM->AdoConnR, form.listSql), m_form(form) {
@@ -168,7 +163,7 @@ void TFmCodeList::Btn_ConSulSaveClick(QAbstractButton *sender) {
     save.loadedKey = adding ? QString() : m_loadedKey;
     save.loaded = adding ? qz::db::RowVersion() : m_loadedVersion;
     save.failMessage = QStringLiteral("중복된 자료를 입력하였거나 저장중 오류가 발생하였습니다.");
-    save.lostMessage = codeListLostMessage();
+    save.lostMessage = qz::app::LostConnectionReopenWindowMessage();
     const QString key = SaveCodeRowAction(this, save).key;
     if (key.isEmpty()) {
         if (!adding) reloadList(m_loadedKey);
@@ -191,7 +186,7 @@ void TFmCodeList::Btn_ConSulDelClick() {
     const QString key = Grid_BaseDocu->currentKey().trimmed();
     const bool deleted =
         DeleteCodeRowAction(this, m_form.list, key, Grid_BaseDocu->model()->rowVersion(Grid_BaseDocu->currentRow()),
-                            codeListLostMessage());
+                            qz::app::LostConnectionReopenWindowMessage());
     // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
     if (deleted && key == m_loadedKey) {
         m_loadedKey.clear();

@@ -28,7 +28,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-// The columns that the entry fields write, in table order after CUSTNO.
+// The columns that the entry fields show, in table order after CUSTNO.
 // In the order Enter walks them; the remarks come last.
 const qz::ui::EntryField<TFmFirmRegister> kFirmFields[] = {
     {&TFmFirmRegister::KeraeEdit, u"KeraeEdit", u"CARNO", u"%1명", 30},

@@ -143,7 +143,11 @@ TfmCarMemo::Outcome TfmCarMemo::save(bool overwrite) {
                     return;
                 }
                 if (has) {
-                    ChangeBoard(DM->AdoConnR, stored->key, text);
+                    // Deleted on another PC since it was read just now: asked as any change.
+                    if (!ChangeBoard(DM->AdoConnR, stored->key, text)) {
+                        changed = true;
+                        return;
+                    }
                     key = stored->key;
                 } else {
                     key = AddBoard(DM->AdoConnR, text);

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "registers/CodeRowActions.h"
@@ -26,8 +27,6 @@ using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
 namespace {
-
-QString oilLostMessage() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."); }
 
 // A unit price as the database gives it ("1650.5"), shown "#,0.#".
 QString priceShown(const qz::db::Field &f) {
@@ -326,7 +325,7 @@ void TFmOil::save(Group &g, bool adding) {
     save.loadedKey = adding ? QString() : g.loadedKey;
     save.loaded = g.loadedVersion;
     save.failMessage = g.failMessage;
-    save.lostMessage = oilLostMessage();
+    save.lostMessage = qz::app::LostConnectionReopenWindowMessage();
     const CodeRowSaved written = SaveCodeRowAction(this, save);
     if (written.key.isEmpty()) {
         if (!adding) reload(g, g.loadedKey);
@@ -350,7 +349,7 @@ void TFmOil::remove(Group &g) {
     }
     const QString key = g.grid->currentKey().trimmed();
     const bool deleted =
-        DeleteCodeRowAction(this, g.list, key, g.grid->model()->rowVersion(g.grid->currentRow()), oilLostMessage());
+        DeleteCodeRowAction(this, g.list, key, g.grid->model()->rowVersion(g.grid->currentRow()), qz::app::LostConnectionReopenWindowMessage());
     // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
     if (deleted && key == g.loadedKey) {
         g.loadedKey.clear();

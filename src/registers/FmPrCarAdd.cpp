@@ -27,7 +27,7 @@ constexpr double kVehicleListRowHeight = (210 - 2 * kVehicleListMargin - kVehicl
 TFmPrCarAdd::TFmPrCarAdd(qz::db::Query &cars) : m_rows(std::make_unique<QueryRows>(cars)) {
     QuickRep1.setTitle(QStringLiteral("차량등록 현황 "));
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Landscape, QMarginsF(kVehicleListMargin, kVehicleListMargin, kVehicleListMargin, kVehicleListMargin)));
-    QuickRep1.setDefaultFont(reportFont(QStringLiteral("굴림"), 9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const QList<double> xs = AddRuledListHeader(QuickRep1, QStringLiteral("차량 등록 현황"), 18, kVehicleListColumns, kVehicleListTitleHeight, kVehicleListHeadingHeight);
 
     Band &detail = QuickRep1.detail().setHeight(kVehicleListRowHeight);

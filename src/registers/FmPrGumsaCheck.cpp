@@ -30,7 +30,7 @@ TFmPrGumsaCheck::TFmPrGumsaCheck(qz::db::Query &periods) : m_rows(std::make_uniq
     const QString title = QStringLiteral("차량 검사 현황(최근검사기준)");
     QuickRep1.setTitle(title);
     QuickRep1.setPage(PageSetup::a4(QPageLayout::Portrait, QMarginsF(kSideMargin, kInspectionMargin, kSideMargin, kInspectionMargin)));
-    QuickRep1.setDefaultFont(reportFont(QStringLiteral("굴림"), 9));
+    QuickRep1.setDefaultFont(gulimFont(9));
     const QList<double> xs = AddRuledListHeader(QuickRep1, title, 16, kInspectionColumns, kInspectionTitleHeight, kInspectionHeadingHeight);
     AddRuledListRow(QuickRep1.detail().setHeight(kInspectionRowHeight), xs, kInspectionColumns, kInspectionRowHeight);
     QrLbUser2 = &AddRuledListSummary(QuickRep1, kSummaryHeight);

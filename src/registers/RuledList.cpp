@@ -11,7 +11,7 @@ QList<double> AddRuledListHeader(Report &report, const QString &title, double ti
     Band &header = report.pageHeader().setHeight(titleHeight + headingHeight);
     header.addText(QRectF(0, 0, report.page().bodyWidth(), titleHeight - 2), title)
         .setName(QStringLiteral("QrLbTitle"))
-        .setFont(reportFont(QStringLiteral("굴림"), titlePoints, true))
+        .setFont(gulimFont(titlePoints, true))
         .setAlignment(Qt::AlignCenter);
     header.addGrid(xs, {titleHeight, titleHeight + headingHeight});
     for (int i = 0; i < columns.size(); ++i)

@@ -2,7 +2,6 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/os/Profile.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
@@ -133,9 +132,7 @@ TFmMain::~TFmMain() {
 }
 
 void TFmMain::FormCreate() {
-    const QString carManage = qz::os::Profile::readString(TDM::SettingsFile(QStringLiteral("KELM.INI")), QStringLiteral("VESK"),
-                                                          QStringLiteral("CARMANAGE"), QStringLiteral("NO"));
-    const bool vehicleManagement = carManage == QLatin1String("YES");
+    const bool vehicleManagement = qz::app::VehicleManagementOn();
     ApplyVehicleManagement(vehicleManagement);
     qz::app::SetVehicleManagementOn(vehicleManagement);
     NCheck->setVisible(false);

@@ -1349,12 +1349,21 @@ TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     conn().executeRaw(QStringLiteral("insert into CarFee (WORKDAY, CARNO, USERNO) values ('%1', 'R1', 'KIM')")
                           .arg(fee->DeWorkDay->dateText()));
     const int listed = fee->GridCarFix->rowCount();
+    TFmCarRun *daily = qz::test::opened<TFmCarRun>();
     DM->AdoConnR.disconnect();   // it comes back on the next search
-    QTest::mouseClick(qz::test::opened<TFmCarRun>()->BtnSearch, Qt::LeftButton);
+    QTest::mouseClick(daily->BtnSearch, Qt::LeftButton);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(DM->AdoConnR.isConnected());
+    // A row another PC adds after that search: only another read of the daily list would show it.
+    const int found = daily->GridCarFix->rowCount();
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("insert into CarMile (StartDay, EnterName, UserNo) values ('%1', '대한건설', 'KIM')")
+                           .arg(daily->SearchedDay()));
     qz::test::settle();
     EXPECT_EQ(fee->GridCarFix->rowCount(), listed + 1);
+    EXPECT_EQ(daily->GridCarFix->rowCount(), found) << "the window that reopened read its list once, by its own search";
 }
 
 } // namespace

@@ -281,6 +281,21 @@ TEST_F(FmPumMokTest, ASupplierOutsideTheListIsKeptAndClassesMoveParts) {
     EXPECT_EQ(w->NaNumBox->chosenText(), TFmPumMok::AllParts());
 }
 
+// The class change of a part another PC deleted meanwhile changes nothing and says
+// so, instead of telling of a change that never was.
+TEST_F(FmPumMokTest, AClassChangeOfAPartDeletedOnAnotherPcSaysItIsGone) {
+    makePart(QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터"));
+    open();
+    click(w->Btn_SoBunLyu);
+    ASSERT_TRUE(w->Pl_Replace->isVisible());
+    ASSERT_TRUE(w->GridWonJaJae->locateKey(QStringLiteral("제동")));
+    exec(QStringLiteral("delete from Bupum where SCODE='A-1'"));
+    click(w->Btn_Replace);
+    EXPECT_EQ(shown(), QStringList{NothingToChangeText()});
+    EXPECT_EQ(app.count(QStringLiteral("Bupum")), 0);
+    EXPECT_EQ(w->SangPumGrid->rowCount(), 0) << "the list shows the part gone";
+}
+
 TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAtOnce) {
     open();
     bool opened = false;

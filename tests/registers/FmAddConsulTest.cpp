@@ -558,8 +558,11 @@ TEST_F(FmAddConsulTest, SearchesAgainAfterAReconnect) {
     DM->AdoConnR.disconnect();
     click(w->BtnSearch);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    const int found = w->Grid_Consul->rowCount();
+    otherPc.executeRaw(QStringLiteral("insert into CONSULTANT (NAME, SCODE, USERNO) values ('박기사', '003', 'KIM')"));
     qz::test::settle();
     EXPECT_EQ(reads, 1);
+    EXPECT_EQ(w->Grid_Consul->rowCount(), found) << "the window that reopened read its list once, by its own search";
     // A connection that cannot come back: one message.
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/NOWHERE/"));
     DM->AdoConnR.disconnect();

@@ -332,13 +332,20 @@ TEST_F(FmCarAddTest, SearchErrorsAreShownOnceAndALostConnectionIsReopened) {
     int otherReads = 0;
     new qz::ui::TableWatch(&other, {u"CONSULTANT"}, [&] { ++otherReads; });
     other.show();
+    qz::test::settle();   // the refresh the vehicle stored above asked for is done
     DM->AdoConnR.disconnect();
     click(w->BtnSearch);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     EXPECT_TRUE(DM->AdoConnR.isConnected());
     EXPECT_EQ(w->GridCar->rowCount(), 2);
+    // Another PC's vehicle, added after that search: only another read would show it.
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("insert into Car (CARNO) values ('C-3')"));
     qz::test::settle();
     EXPECT_EQ(otherReads, 1);
+    EXPECT_EQ(w->GridCar->rowCount(), 2) << "the window that reopened read its list once, by its own search";
 
     // A connection that cannot come back: one message.
     MessageBox::Script::clear();

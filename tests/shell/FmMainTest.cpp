@@ -331,10 +331,13 @@ TEST_F(FmMainTest, AReopenedConnectionRefreshesEveryOtherWindow) {
     const struct {
         const char *by;   // the window whose search reopens the connection
         std::function<void()> search;
+        const char *unseen;   // a row of its list another PC adds after that search
     } cases[] = {
-        {"daily dispatch", [] { qz::test::opened<TFmCarRun>()->BtnSearchClick(); }},
-        {"insurance", [] { qz::test::opened<TFmBoHeom>()->BtnSearchClick(); }},
-        {"repairs", [] { qz::test::opened<TFmCarFix>()->BtnSearchClick(); }},
+        {"daily dispatch", [] { qz::test::opened<TFmCarRun>()->BtnSearchClick(); },
+         "insert into CarMile (StartDay, EnterName, UserNo) values ('{today}', '민국건설', 'KIM')"},
+        {"insurance", [] { qz::test::opened<TFmBoHeom>()->BtnSearchClick(); }, nullptr},
+        {"repairs", [] { qz::test::opened<TFmCarFix>()->BtnSearchClick(); },
+         "insert into CarFix (WORKDAY, CARNO, USERNO) values ('{today}', 'R1', 'LEE')"},
     };
     makeMain(QStringLiteral("YES"));
     showMain();
@@ -365,11 +368,20 @@ TEST_F(FmMainTest, AReopenedConnectionRefreshesEveryOtherWindow) {
         DM->AdoConnR.disconnect();   // the next search opens it again
         c.search();
         EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+        // The window that reopened read its list by its own search: another read of it
+        // would show what another PC adds now.
+        const Window *by = nullptr;
+        for (const Window &w : windows)
+            if (QLatin1String(w.name) == QLatin1String(c.by)) by = &w;
+        ASSERT_NE(by, nullptr);
+        const int found = by->shown();
+        if (c.unseen) onOtherPc(QString::fromUtf8(c.unseen));
         qz::test::settle();
         for (size_t i = 0; i < std::size(windows); ++i) {
             SCOPED_TRACE(windows[i].name);
             EXPECT_GT(windows[i].shown(), before[i]);
         }
+        EXPECT_EQ(by->shown(), found) << "no second read of the window that reopened";
 
         for (const char *table : {"Car", "CONSULTANT", "CarMile", "CarFee", "CarFix", "CarOil", "BoHeom"})
             otherPc.executeRaw(QStringLiteral("delete from %1").arg(QLatin1String(table)));

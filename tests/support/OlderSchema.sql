@@ -1,6 +1,6 @@
 -- A database as the older program left it, restored into Firebird 3: every table
 -- a new database has (db/schema.sql), as the upgrade steps find it before their
--- first step (src/common/SchemaUpgradeSteps.cpp). What the steps change is in its
+-- first step (src/upgrade/SchemaUpgradeSteps.cpp). What the steps change is in its
 -- older shape: narrow columns, columns and tables missing, no version row, no
 -- unique keys on the ledgers, tax invoices and parts links, register rows without
 -- keys, no sequence for the contracts. Firebird 2 had no identity columns: the keys

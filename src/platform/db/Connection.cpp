@@ -20,11 +20,6 @@ struct Connection::QueryList {
 
 namespace {
 
-// File names go to the engine as UTF-8 (the DPB says so): left to the client
-// library, they would be converted from the locale's character set, which under
-// LANG=C or a locale that was never generated refuses every Hangul folder.
-QByteArray pathBytes(const QString &s) { return s.toUtf8(); }
-
 // Read committed seeing the latest committed version, and no waiting on a locked
 // row: the office gets an error to retry instead of a frozen window. A read-only
 // one costs the server nothing to keep and holds back no garbage collection.
@@ -74,7 +69,7 @@ void Connection::connect() {
             .tag(isc_dpb_utf8_filename);
         addConnectTimeout(dpb, m_params);
         fb::Status st;
-        const QByteArray target = pathBytes(connectString(m_params));
+        const QByteArray target = fb::pathBytes(connectString(m_params));
         m_attachment = fb::provider()->attachDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
         ++m_generation;
         m_lost = false;
@@ -261,7 +256,7 @@ void Connection::createDatabase(const ConnectionParams &p, bool forcedWrites) {
             .tag(isc_dpb_utf8_filename);
         addConnectTimeout(dpb, p);
         fb::Status st;
-        const QByteArray target = pathBytes(connectString(p));
+        const QByteArray target = fb::pathBytes(connectString(p));
         IAttachment *att = fb::provider()->createDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
         try {
             att->detach(&st);   // releases the handle on success

@@ -37,6 +37,12 @@ struct Releaser {
 template <class T>
 using Owned = std::unique_ptr<T, Releaser>;
 
+// A file name as the engine takes it: UTF-8 whatever the locale, as the attachment
+// and service blocks say (isc_dpb_utf8_filename, isc_spb_utf8_filename). Left to the
+// client library it would be converted from the locale's character set, which under
+// LANG=C or a locale that was never generated refuses every Hangul folder.
+inline QByteArray pathBytes(const QString &s) { return s.toUtf8(); }
+
 // A tiny parameter-block builder (DPB, TPB, BPB) over the library's own.
 class Xpb {
 public:

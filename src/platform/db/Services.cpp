@@ -18,10 +18,6 @@ constexpr unsigned kAnswerBytes = 65000;
 // What one query may carry towards a restore (the item's length is two bytes too).
 constexpr unsigned kSendChunk = 60000;
 
-// File names travel as UTF-8 whatever the locale: the attachment says so
-// (isc_spb_utf8_filename), so the client library converts nothing.
-QByteArray servicePathBytes(const QString &s) { return s.toUtf8(); }
-
 unsigned readLength(const unsigned char *&p) {
     const unsigned n = unsigned(p[0]) | (unsigned(p[1]) << 8);
     p += 2;
@@ -126,7 +122,7 @@ qint64 backup(const ConnectionParams &params, const Sink &sink) {
         Manager svc(params);
         fb::Xpb spb(IXpbBuilder::SPB_START);
         spb.tag(isc_action_svc_backup)
-            .string(isc_spb_dbname, servicePathBytes(params.database))
+            .string(isc_spb_dbname, fb::pathBytes(params.database))
             .string(isc_spb_bkp_file, QByteArrayLiteral("stdout"));
         start(svc, spb);
         converse(svc, {isc_info_svc_to_eof}, kAnswerBytes, [&](unsigned char item, const unsigned char *&p) {
@@ -153,8 +149,8 @@ QStringList backupToFile(const ConnectionParams &params, const QString &file, co
         Manager svc(params);
         fb::Xpb spb(IXpbBuilder::SPB_START);
         spb.tag(isc_action_svc_backup)
-            .string(isc_spb_dbname, servicePathBytes(params.database))
-            .string(isc_spb_bkp_file, servicePathBytes(file));
+            .string(isc_spb_dbname, fb::pathBytes(params.database))
+            .string(isc_spb_bkp_file, fb::pathBytes(file));
         start(svc, spb);
         converse(svc, {isc_info_svc_line}, 4096, [&](unsigned char item, const unsigned char *&p) {
             if (item != isc_info_svc_line) unexpected(item, QStringLiteral("backup"));
@@ -176,7 +172,7 @@ void restore(const ConnectionParams &params, const Source &source, const LineLog
         fb::Xpb spb(IXpbBuilder::SPB_START);
         spb.tag(isc_action_svc_restore)
             .string(isc_spb_bkp_file, QByteArrayLiteral("stdin"))
-            .string(isc_spb_dbname, servicePathBytes(params.database))
+            .string(isc_spb_dbname, fb::pathBytes(params.database))
             .integer(isc_spb_options, isc_spb_res_create)
             .tag(isc_spb_verbose);
         start(svc, spb);
@@ -219,7 +215,7 @@ void runProperties(const ConnectionParams &params, const std::function<void(fb::
     try {
         Manager svc(params);
         fb::Xpb spb(IXpbBuilder::SPB_START);
-        spb.tag(isc_action_svc_properties).string(isc_spb_dbname, servicePathBytes(params.database));
+        spb.tag(isc_action_svc_properties).string(isc_spb_dbname, fb::pathBytes(params.database));
         fill(spb);
         start(svc, spb);
         converse(svc, {isc_info_svc_line}, 4096, skipLine);

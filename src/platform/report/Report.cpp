@@ -62,7 +62,7 @@ QSizeF PageSetup::paperMm() const {
     return orientation == QPageLayout::Landscape ? s.transposed() : s;
 }
 
-Report::Report() : m_font(reportFont(QStringLiteral("굴림"), 9)) {}
+Report::Report() : m_font(gulimFont(9)) {}
 
 Report::~Report() = default;
 
@@ -163,5 +163,7 @@ QFont reportFont(const QString &family, double points, bool bold) {
 }
 
 QFont gulimFont(double points, bool bold) { return reportFont(QStringLiteral("굴림"), points, bold); }
+
+QFont pixelFont(const QString &family, int px, bool bold) { return reportFont(family, px * 0.75, bold); }
 
 } // namespace qz::report

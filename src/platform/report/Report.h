@@ -281,5 +281,7 @@ private:
 QFont reportFont(const QString &family, double points, bool bold = false);
 // Gulim (굴림), the face most forms print in, in points.
 QFont gulimFont(double points, bool bold = false);
+// A font sized in pixels of a 96 dpi screen, as some older forms give their sizes.
+QFont pixelFont(const QString &family, int px, bool bold = false);
 
 } // namespace qz::report

@@ -23,8 +23,8 @@ namespace qz::ui {
 void showText(QLineEdit *edit, const QString &text);
 
 // One text field of a register window: the window's member that holds the edit,
-// its object name, the table column it shows and writes (also the name of the
-// statement's parameter), its label and the column's width in CP949 bytes.
+// its object name, the table column it shows (the record module writes it), its
+// label and the column's width in CP949 bytes.
 template <class Window>
 struct EntryField {
     QLineEdit *Window::*edit;

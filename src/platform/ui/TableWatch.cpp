@@ -5,9 +5,9 @@
 #include "platform/db/TableChanges.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFront.h"
 
 #include <QEvent>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -48,7 +48,7 @@ QList<ReconnectMember> &reconnectMembers() {
 QSet<QString> reconnectGroupsOf(const QWidget *window) {
     QSet<QString> groups;
     for (const ReconnectMember &m : std::as_const(reconnectMembers()))
-        if (m.widget && TableWatch::windowOf(m.widget) == window) groups.insert(m.group);
+        if (m.widget && formOf(m.widget) == window) groups.insert(m.group);
     return groups;
 }
 
@@ -85,19 +85,13 @@ TableWatch *TableWatch::onFirstShow(QWidget *window, std::function<void()> searc
 
 void TableWatch::setTables(const QStringList &tables) { m_tables = upperSet(tables); }
 
-QWidget *TableWatch::windowOf(QWidget *widget) {
-    QWidget *w = widget;
-    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget())) w = w->parentWidget();
-    return w;
-}
-
 void TableWatch::ownWriteShown(QWidget *widget) {
-    QWidget *window = windowOf(widget);
+    QWidget *window = formOf(widget);
     if (!window) return;
     const quint64 last = qz::db::TableChanges::instance().lastCommit();
     // Its panels' watches too, but not those of a dialog it owns: that is another window.
     for (TableWatch *w : window->findChildren<TableWatch *>())
-        if (windowOf(w->m_window) == window) w->m_coveredCommit = std::max(w->m_coveredCommit, last);
+        if (formOf(w->m_window) == window) w->m_coveredCommit = std::max(w->m_coveredCommit, last);
 }
 
 void TableWatch::changed(const QSet<QString> &tables, quint64 commit) {
@@ -119,10 +113,10 @@ void TableWatch::reopened(quint64 event) {
 }
 
 TableWatch::ReopenedBy::ReopenedBy(QWidget *widget) {
-    const QWidget *reopener = windowOf(widget);
+    const QWidget *reopener = formOf(widget);
     if (!reopener) return;
     for (TableWatch *w : std::as_const(watches())) {
-        if (!sharesReconnect(windowOf(w->m_window), reopener)) continue;
+        if (!sharesReconnect(formOf(w->m_window), reopener)) continue;
         ++w->m_spareReopens;
         m_spared.append(w);
     }

@@ -60,9 +60,6 @@ public:
     // window's watches need not refresh for the commits told so far. Guarded calls it
     // when an action of the window went through.
     static void ownWriteShown(QWidget *widget);
-    // The window a widget belongs to: itself or the nearest ancestor that is a window
-    // of its own (a top-level window, a dialog, a workspace child).
-    static QWidget *windowOf(QWidget *widget);
 
     // While it lives, a reopen of the connection is the work of the window of `widget`
     // (a guarded action, a search that reconnects, a connection probe): that window is

@@ -165,7 +165,6 @@ bool PreviewView::syncCount() {
 }
 
 void PreviewView::countGrew() {
-    syncCount();
     updateRanges();
     if (m_pending > 0 && m_pending <= m_pages.counted()) setCurrentPage(m_pending);
 }
