@@ -9,19 +9,25 @@
            depth, in a container or not). The window opener (app/WindowOpen) keeps the
            one instance of each window; a pointer elsewhere escapes its reuse rules and
            lets other windows reach into it. The kit's registries of the widgets that
-           ask for its services (table watches, reconnects) are named below: guarded
-           pointers a widget enters itself into, that reach no window's members.
+           ask for its services (table watches, reconnects) are named below with the
+           function that keeps each: guarded pointers a widget enters itself into, that
+           reach no window's members.
   writes   No file that shows something writes: a window, a shared action that asks
            and shows (anything that touches a widget or a message box) and the window
            kit (platform/ui) hold no write statement (INSERT, UPDATE ... SET, DELETE,
            MERGE, UPDATE OR INSERT, EXECUTE PROCEDURE/BLOCK, or the first word of one a
-           file assembles), run nothing raw, build no SQL from entry fields, use no
-           write statement kept elsewhere (a constant or a function that returns one),
-           call no generic writer given a table by name (a string parameter named for
-           a table, found by the writer's name or by what its body does) and fill no
-           table name into a struct that such a writer takes. Every write lives in a
-           record module of its subsystem, which takes plain values and shows nothing;
-           the data layer (platform/db) is the one place below them that runs SQL.
+           file assembles) in any literal (raw ones over several lines, pieces the
+           compiler joins), run nothing raw, build no SQL from entry fields, use no
+           write statement kept elsewhere (a constant, by its name alone or with its
+           class or namespace, or a function that returns one), call no generic writer
+           given a table by name (a string parameter named for a table, found by the
+           writer's name or by what its body does) and fill no table name into a struct
+           that such a writer takes (made with one, as a constant or not, put into a
+           member of one or of a window's member declared in its header, handed to the
+           writer in braces or returned in braces). Every write lives in a record module
+           of its subsystem, which takes plain values and shows nothing; the data layer
+           (platform/db) is the one place below them that runs SQL. A file's folders
+           are those within the tree, whatever lies above it.
 
 Usage:
   house_rules.py globals|writes SRC            the tree passes: exit 0, else each finding and exit 1
@@ -42,10 +48,15 @@ QT_WIDGETS = {
     "QMessageBox", "QFileDialog", "QStatusBar", "QMenuBar", "QTabBar", "QSpinBox", "QAbstractButton",
 }
 
-# The opener itself holds the windows, by design; the kit's table watches keep the
-# watches and the widgets that asked to be told of a reconnect, each a guarded pointer
-# that the widget enters and its end removes.
-ALLOWED_GLOBALS = {("app/WindowOpen.cpp", "kept"), ("platform/ui/TableWatch.cpp", "all")}
+# (file, function, variable) of the function statics allowed to hold widgets. The opener
+# itself holds the windows, by design; the kit's table watches keep the watches and the
+# widgets that asked to be told of a reconnect, each a guarded pointer that the widget
+# enters and its end removes.
+ALLOWED_GLOBALS = {
+    ("app/WindowOpen.cpp", "instances", "kept"),
+    ("platform/ui/TableWatch.cpp", "watches", "all"),
+    ("platform/ui/TableWatch.cpp", "reconnectMembers", "all"),
+}
 
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc")
 
@@ -127,8 +138,9 @@ def scopes(text):
     """Yields (statement, scope kind, position) for every statement ended by ';' or a '{'.
 
     The kind is that of the innermost brace around it: 'namespace' (file or namespace
-    scope), 'class', 'function' (any block inside a function body) or 'init' (a braced
-    initializer or an enum)."""
+    scope), 'class', 'function' (any block inside a function body), 'init' (a braced
+    initializer or an enum) or 'member init' (a constructor's "m_a{1}", after which the
+    constructor's head goes on to its body)."""
     stack = []
     start = 0
     for i, c in enumerate(text):
@@ -137,11 +149,11 @@ def scopes(text):
             kind = brace_kind(head, stack[-1] if stack else "namespace")
             yield head, (stack[-1] if stack else "namespace"), start, True
             stack.append(kind)
-            start = i + 1
+            if kind != "member init":
+                start = i + 1
         elif c == "}":
-            if stack:
-                stack.pop()
-            start = i + 1
+            if not stack or stack.pop() != "member init":
+                start = i + 1
         elif c == ";":
             yield text[start:i], (stack[-1] if stack else "namespace"), start, False
             start = i + 1
@@ -150,6 +162,8 @@ def scopes(text):
 def brace_kind(head, outer):
     if outer in ("function", "init"):
         return outer
+    if outer == "member init":
+        return "init"
     h = " ".join(head.split())
     if re.search(r"(^|\s)namespace(\s+[\w:]+)?\s*$", h) or re.search(r'extern\s+"C"\s*$', h):
         return "namespace"
@@ -157,6 +171,8 @@ def brace_kind(head, outer):
         return "class"
     if re.search(r"(^|\s)enum\b", h) or h.endswith("=") or h.endswith(",") or h.endswith("(") or h == "":
         return "init"
+    if re.search(r"\)\s*(?:(?:const|noexcept|override|final)\s*)*:(?!:).*[\w>]$", h):
+        return "member init"
     return "function"
 
 
@@ -173,14 +189,22 @@ SPECIFIERS = r"(?:(?:extern|static|inline|thread_local|constinit|constexpr|mutab
 VAR_RE = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(" + SPECIFIERS + r")([\w:<>,\s\*&]+?)[\s\*&>]((?:\w+::)*\w+)\s*(\[[^\]]*\])?\s*(=.*|\{.*|\(.*\)\s*)?$", re.S)
 
 
+# Access labels and Qt's macros (Q_OBJECT, Q_CLASSINFO(...), Q_ENUM(...), ...) that end
+# with no ';', so that a statement takes them in before its declaration.
 LEADING_NOISE = re.compile(
-    r"^(?:\s*(?:Q_OBJECT|Q_GADGET|Q_DISABLE_COPY(?:_MOVE)?\s*\([^)]*\)|Q_PROPERTY\s*\([^)]*\)|"
-    r"(?:public|private|protected)(?:\s+(?:slots|Q_SLOTS))?\s*:(?!:)|(?:signals|Q_SIGNALS)\s*:(?!:)))*")
+    r"^(?:\s*(?:(?:public|private|protected)(?:\s+(?:slots|Q_SLOTS))?\s*:(?!:)|(?:signals|Q_SIGNALS)\s*:(?!:)|"
+    r"Q_[A-Z_]+\b(?:\s*\((?:[^()]|\([^()]*\))*\))?))*")
+
+
+def declaration_start(stmt):
+    """Where the statement's own text begins, past the labels and macros before it."""
+    end = LEADING_NOISE.match(stmt).end()
+    return len(stmt) - len(stmt[end:].lstrip())
 
 
 def variable_declaration(stmt):
     """(specifiers, type, name) of a variable declaration, or None (a function, a using, ...)."""
-    s = LEADING_NOISE.sub("", " ".join(stmt.split())).strip()
+    s = " ".join(stmt[declaration_start(stmt):].split())
     if not s or re.match(r"^(using|typedef|friend|return|case|goto|public|private|protected|namespace|#)", s):
         return None
     if re.match(r"^(template\s*<.*>\s*)?(class|struct|union|enum|namespace)\b", s):
@@ -240,6 +264,12 @@ def without_attributes(text):
     return re.sub(r"\[\[.*?\]\]", lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.S)
 
 
+def enclosing_function(text, pos):
+    """The name of the innermost function whose body holds the position, or ""."""
+    inside = [(span[0], name) for name, _, span in functions(text) if span and span[0] < pos < span[1]]
+    return max(inside)[1] if inside else ""
+
+
 def check_globals(root, files):
     widgets = widget_classes(files)
     texts = {}
@@ -259,7 +289,7 @@ def check_globals(root, files):
         widgets |= more
     findings = []
     for f in files:
-        rel = os.path.relpath(f, root) if os.path.isdir(root) else os.path.basename(f)
+        rel = relative(root, f)
         text = texts[f]
         for m in re.finditer(r"\bQ_GLOBAL_STATIC(?:_WITH_ARGS)?\s*\(([^;]*)\)", text):
             if mentions(m.group(1), widgets):
@@ -282,10 +312,12 @@ def check_globals(root, files):
                               or (scope in ("class", "function") and re.search(r"\b(static|thread_local)\b", specifiers)))
             if not static_storage:
                 continue
-            if (rel.replace(os.sep, "/"), name.split("::")[-1]) in ALLOWED_GLOBALS:
+            if (rel, enclosing_function(text, pos), name.split("::")[-1]) in ALLOWED_GLOBALS:
                 continue
-            line = text.count("\n", 0, pos + len(stmt) - len(stmt.lstrip())) + 1
-            findings.append(f"{rel}:{line}: {' '.join(stmt.split())} (a window held by a pointer with static storage)")
+            own = declaration_start(stmt)
+            line = text.count("\n", 0, pos + own) + 1
+            findings.append(f"{rel}:{line}: {' '.join(stmt[own:].split())} "
+                            f"(a window held by a pointer with static storage)")
     return findings
 
 
@@ -316,7 +348,8 @@ def balanced(text, i, open_="(", close=")"):
     return len(text)
 
 
-def split_params(params):
+def split_list(params):
+    """The top-level items of a comma-separated list."""
     out, depth, cur = [], 0, ""
     for c in params:
         if c in "(<[{":
@@ -330,7 +363,11 @@ def split_params(params):
             cur += c
     if cur.strip():
         out.append(cur)
-    return [p.split("=")[0].strip() for p in out]
+    return out
+
+
+def split_params(params):
+    return [p.split("=")[0].strip() for p in split_list(params)]
 
 
 def functions(text):
@@ -389,13 +426,42 @@ def takes_table(params, carriers=None):
     return False
 
 
+# A piece of a string literal: a raw one (which may run over lines) or a plain one.
+PIECE = re.compile(r'(?:(?<!\w)(?:u8|u|U|L))?(?:R"([^(\s]*)\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)")', re.S)
+# What may stand between pieces the compiler joins into one string: blanks, or a line
+# break with QStringLiteral( ... ) closed before it and opened after it.
+JOINS = (re.compile(r'\s*\)?\s*\n\s*(?:QStringLiteral\s*\(\s*)?'), re.compile(r"\s*"))
+
+
+def next_piece(text, i):
+    """The piece that the compiler joins to the string ending at i, or None."""
+    for join in JOINS:
+        gap = join.match(text, i)
+        piece = gap and PIECE.match(text, gap.end())
+        if piece:
+            return piece
+    return None
+
+
+def literals(text):
+    """(position, contents) of every string of the text (strings kept), its pieces joined."""
+    i = 0
+    while m := PIECE.search(text, i):
+        start, contents = m.start(), ""
+        while m:
+            contents += m.group(2) if m.group(2) is not None else m.group(3)
+            i = m.end()
+            m = next_piece(text, i)
+        yield start, contents
+
+
+def is_write(literal):
+    return bool(WRITE_SQL.search(literal) or WRITE_START.match(literal))
+
+
 def writes_in(text):
     """A write statement in the text (strings kept): its literal, else None."""
-    joined = re.sub(r'"\s*\)?\s*\n\s*(QStringLiteral\s*\(\s*)?"', "", text)
-    for m in re.finditer(r'"((?:[^"\\\n]|\\.)*)"', joined):
-        if WRITE_SQL.search(m.group(1)) or WRITE_START.match(m.group(1)):
-            return m
-    return None
+    return next((s for _, s in literals(text) if is_write(s)), None)
 
 
 def generic_writers(texts):
@@ -403,8 +469,9 @@ def generic_writers(texts):
     that carry a table into them. A function that takes a table writes when its name
     says so or its body runs a write statement, runs SQL raw, or hands the table on to
     another such function. Returns the writers given a table name as a string (no
-    window may call one) and the structs that carry a table into a writer, each with
-    its table members (no window may fill one in)."""
+    window may call one), the structs that carry a table into a writer, each with its
+    table members (no window may fill one in), and the writers that take such a
+    struct, each with the places of its arguments that do."""
     carriers = table_types(texts)
     decls = []
     for code, kept in texts.values():
@@ -427,29 +494,47 @@ def generic_writers(texts):
         return found
 
     by_struct = writers_taking(carriers)
-    fed = {}
+    fed, slots = {}, {}
     for name, params, _ in decls:
         if name in by_struct:
-            for w in (w for p in split_params(params) for w in re.findall(r"\w+", p) if w in carriers):
-                fed[w] = carriers[w]
-    return writers_taking(None), fed
+            for i, p in enumerate(split_params(params)):
+                for w in (w for w in re.findall(r"\w+", p) if w in carriers):
+                    fed[w] = carriers[w]
+                    slots.setdefault(name, set()).add(i)
+    return writers_taking(None), fed, slots
 
 
 def statements_kept(texts):
-    """Names that stand for a write statement, by the file that keeps it: a constant of
-    a namespace or a class initialised with one, a function that returns one."""
+    """Names that stand for a write statement, each with the files that keep one: a
+    constant of a namespace or a class initialised with one, a function that returns one."""
     found = {}
     for f, (code, kept) in texts.items():
         for stmt, scope, pos, opens in scopes(code):
-            if opens or scope not in ("namespace", "class"):
+            if scope not in ("namespace", "class"):
                 continue
-            m = re.search(r"\b(\w+)\s*(?:\[\s*\])?\s*(?:=|\{)\s*" + LITERAL, stmt)
+            if opens:
+                # "const QString kDelete{QStringLiteral(...)}", "... kDelete = {...}": the
+                # head names the constant, the braces after it hold the statement.
+                m = re.search(r"\b(\w+)\s*(?:\[\s*\])?\s*=?\s*$", stmt) if "(" not in stmt else None
+                brace = pos + len(stmt)
+                end = balanced(code, brace, "{", "}")
+                if m and re.match(r"\{\s*" + LITERAL, code[brace:end]) and writes_in(kept[brace:end]):
+                    found.setdefault(m.group(1), set()).add(f)
+                continue
+            m = re.search(r"\b(\w+)\s*(?:\[\s*\])?\s*=\s*" + LITERAL, stmt)
             if m and writes_in(kept[pos:pos + len(stmt)]):
-                found[m.group(1)] = f
+                found.setdefault(m.group(1), set()).add(f)
         for name, _, span in functions(code):
             if span and re.match(r"\{\s*return\s+" + LITERAL, kept[span[0]:span[1]]) and writes_in(kept[span[0]:span[1]]):
-                found[name] = f
+                found.setdefault(name, set()).add(f)
     return found
+
+
+def keeps_under(code, qualifier, name):
+    """Whether the code keeps the name in the class or namespace of the qualifier."""
+    q = re.escape(qualifier)
+    return bool(re.search(r"\b(?:class|struct|namespace)\b[^;{]*\b" + q + r"\b", code)
+                or re.search(r"\b" + q + r"\s*::\s*" + re.escape(name) + r"\b", code))
 
 
 def defines_member(text, cls):
@@ -478,13 +563,86 @@ def window_file(text, windows):
     return any(defines_member(text, w) for w in windows if w in text)
 
 
+# A brace that starts a struct with a table name: "{QStringLiteral(...", "{.table = ...".
+BRACED = r"\{\s*(?:\.\w+\s*=\s*)?" + LITERAL
+
+
+def carrier_holders(texts, fed):
+    """The variables and members of the structs that carry a table into a writer that
+    each file may fill, each with its structs: the file's own, and the members and
+    namespace-scope variables of every file (a window's member is declared in its
+    header and filled in its .cpp)."""
+    own, shared = {}, {}
+    for f, (code, _) in texts.items():
+        own[f] = {}
+        if not any(t in code for t in fed):
+            continue
+        for stmt, scope, _, _ in scopes(code):
+            for t in fed:
+                for name in re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*(?:[={(]|$)", stmt):
+                    own[f].setdefault(name, set()).add(t)
+                    if scope in ("namespace", "class"):
+                        shared.setdefault(name, set()).add(t)
+    for names in own.values():
+        for name, types in shared.items():
+            names.setdefault(name, set()).update(types)
+    return own
+
+
+def table_fills(code, fed, holders, slots):
+    """(position, text) of each table name the code fills into a struct that carries it
+    into a writer: made with one ("KeyedTable t{QStringLiteral(...)}", "t = {...}",
+    "{.table = ...}"), one put into a holder's member ("t.table = ...") or a holder
+    given braces ("f.table = {QStringLiteral(...), ...}"), braces handed to a writer
+    ("DeleteKeyedRow(conn, {QStringLiteral(...), ...}, ...)") or returned braced by a
+    function that gives the struct."""
+    named = [t for t in fed if t in code]
+    patterns = [r"\b" + re.escape(t) + r"\b\s*(?:\w+\s*)?(?:=\s*)?[({]\s*(?:\.\w+\s*=\s*)?" + LITERAL for t in named]
+    for name, types in holders.items():
+        if name not in code:
+            continue
+        members = sorted(set().union(*(fed[t] for t in types)))
+        patterns.append(r"\b" + re.escape(name) + r"\s*(?:\.\s*(?:" + "|".join(map(re.escape, members)) + r")\s*=\s*"
+                        + LITERAL + r"|=\s*" + BRACED + ")")
+    for pattern in patterns:
+        for m in re.finditer(pattern, code):
+            yield m.start(), m.group(0)
+    for writer, places in slots.items():
+        if writer not in code:
+            continue
+        for m in re.finditer(r"\b" + re.escape(writer) + r"\s*\(", code):
+            args = split_list(code[m.end():balanced(code, m.end() - 1) - 1])
+            for i in places:
+                braced = re.match(r"\s*" + BRACED, args[i]) if i < len(args) else None
+                if braced:
+                    yield m.start(), m.group(0) + ("..., " if i else "") + braced.group(0)
+    for t in named:
+        # "KeyedTable clients() {", "auto clients() -> KeyedTable {", "[]() -> KeyedTable {"
+        returning = r"\b" + re.escape(t) + r"\b\s*[\*&]?\s*(?:\w+::)*\w+\s*\(|->\s*" + re.escape(t) + r"\b"
+        for m in re.finditer(returning, code):
+            after = balanced(code, m.end() - 1) if m.group(0).endswith("(") else m.end()
+            head = re.match(r"(?:\s|const\b|noexcept\b|override\b|final\b|->\s*[\w:]+)*\{", code[after:])
+            if not head:
+                continue
+            start = after + head.end() - 1
+            body = code[start:balanced(code, start, "{", "}")]
+            for r in re.finditer(r"\breturn\s*" + BRACED, body):
+                yield start + r.start(), r.group(0)
+
+
+def relative(root, f):
+    """The file's path in the tree (its name when the tree is the one file)."""
+    return os.path.relpath(f, root).replace(os.sep, "/") if os.path.isdir(root) else os.path.basename(f)
+
+
 def is_kit(path):
     return "/platform/" in "/" + path.replace(os.sep, "/")
 
 
 def layer(path):
-    """Which part of the platform a file is in: "db" (the data layer, which runs SQL for
-    everyone above it), "ui" (the window kit), another, or "" above the platform."""
+    """Which part of the platform a file (its path in the tree, not above it) is in: "db"
+    (the data layer, which runs SQL for everyone above it), "ui" (the window kit),
+    another, or "" above the platform."""
     m = re.search(r"(?:^|/)platform/(\w+)/", path.replace(os.sep, "/"))
     return m.group(1) if m else ""
 
@@ -504,61 +662,54 @@ def line_of(text, pos):
 
 def check_writes(root, files):
     # The windows are the program's own widget classes; the kit's widgets (the grid,
-    # the edits) are parts of windows, not windows.
-    kit_widgets = widget_classes([f for f in files if is_kit(f)]) - QT_WIDGETS
+    # the edits) are parts of windows, not windows. Paths are taken within the tree:
+    # whatever folders lie above it say nothing.
+    kit_widgets = widget_classes([f for f in files if is_kit(relative(root, f))]) - QT_WIDGETS
     every_widget = widget_classes(files)
     windows = every_widget - QT_WIDGETS - kit_widgets
     texts = sources_of(files)
-    writers, fed = generic_writers(texts)
+    writers, fed, slots = generic_writers(texts)
     kept = statements_kept(texts)
-    # Members and variables of a struct that carries a table into a writer.
-    holders = set()
-    for code, _ in texts.values():
-        for t in fed:
-            holders |= set(re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*[;={]", code))
+    holders = carrier_holders(texts, fed)
     findings = []
     for f in files:
-        rel = os.path.relpath(f, root) if os.path.isdir(root) else os.path.basename(f)
+        rel = relative(root, f)
         code, with_strings = texts[f]
-        if layer(f) == "db":
+        if layer(rel) == "db":
             continue
         if window_file(code, windows):
             kind = "a window file"
-        elif layer(f) == "ui":
+        elif layer(rel) == "ui":
             kind = "the window kit"
         elif shows(code, every_widget):
             kind = "a file that shows (an action)"
         else:
             continue
-        # Adjacent literals are one string to the compiler.
-        joined = re.sub(r'"\s*\)?\s*\n\s*(QStringLiteral\s*\(\s*)?"', "", with_strings)
-        for m in re.finditer(r'"((?:[^"\\\n]|\\.)*)"', joined):
-            literal = m.group(1)
-            if WRITE_SQL.search(literal) or WRITE_START.match(literal):
-                findings.append(f"{rel}:{line_of(joined, m.start())}: \"{literal.strip()[:70]}\" (a write statement in {kind})")
+        for pos, literal in literals(with_strings):
+            if is_write(literal):
+                findings.append(f"{rel}:{line_of(with_strings, pos)}: \"{' '.join(literal.split())[:70]}\" "
+                                f"(a write statement in {kind})")
         for m in RAW_CALLS.finditer(code):
             findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(1)}( (SQL run or built in {kind})")
         for m in re.finditer(r"\b(\w+)\s*\(", code):
             if m.group(1) in writers:
                 findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(1)}( (a generic writer given a table in {kind})")
-        for name, home in kept.items():
-            if home == f:
+        for name, homes in kept.items():
+            if f in homes:
                 continue
-            for m in re.finditer(r"(?<![\w.>:])" + re.escape(name) + r"\b", code):
-                findings.append(f"{rel}:{line_of(code, m.start())}: {name} (a write statement kept in "
-                                f"{os.path.basename(home)}, used in {kind})")
-        # Made with a table name ("CodeTable t{QStringLiteral(...)}", "{.table = ...}"),
-        # a table name put into one ("t.table = ..."), or a member holding one filled
-        # with braces ("f.table = {QStringLiteral(...), ...}").
-        fills = []
-        for t, members in fed.items():
-            fills.append(r"\b" + re.escape(t) + r"\b\s*(?:\w+\s*)?[({]\s*(?:\.\w+\s*=\s*)?" + LITERAL)
-            for var in set(re.findall(r"\b" + re.escape(t) + r"\b\s+(\w+)\s*[;={(]", code)):
-                fills += [r"\b" + re.escape(var) + r"\s*\.\s*" + re.escape(m) + r"\s*=\s*" + LITERAL for m in members]
-        fills += [r"\.\s*" + re.escape(h) + r"\s*=\s*\{\s*" + LITERAL for h in holders]
-        for pattern in fills:
-            for m in re.finditer(pattern, code):
-                findings.append(f"{rel}:{line_of(code, m.start())}: {' '.join(m.group(0).split())}... "
+            # "kDelete", "ClientSql::kDelete"; not a member of another object ("x.kDelete"),
+            # nor a name of another class or namespace ("Keys::kDelete").
+            for m in re.finditer(r"(?<![\w.])(?<!->)(?:(\w+)\s*::\s*)?" + re.escape(name) + r"\b", code):
+                qualifier = m.group(1)
+                home = next((h for h in sorted(homes) if not qualifier or keeps_under(texts[h][0], qualifier, name)), None)
+                if home:
+                    findings.append(f"{rel}:{line_of(code, m.start())}: {m.group(0)} (a write statement kept in "
+                                    f"{os.path.basename(home)}, used in {kind})")
+        lines = set()
+        for pos, text in sorted(table_fills(code, fed, holders[f], slots)):
+            if line_of(code, pos) not in lines:
+                lines.add(line_of(code, pos))
+                findings.append(f"{rel}:{line_of(code, pos)}: {' '.join(text.split())}... "
                                 f"(a table name handed to a writer in {kind})")
     return findings
 

@@ -1,0 +1,15 @@
+// A function's static in a constructor whose members are initialised with braces.
+class TFmCar : public QWidget {
+    Q_OBJECT
+};
+
+class Panel : public QWidget {
+public:
+    Panel();
+private:
+    int m_a;
+};
+
+Panel::Panel() : m_a{1} {
+    static TFmCar *w = nullptr;
+}

@@ -1,0 +1,4 @@
+#pragma once
+namespace Keys {
+constexpr int kDelete = 0x2E;
+}

@@ -1,0 +1,11 @@
+// A raw literal spread over several lines.
+class TFmClient : public QWidget {
+    void save();
+};
+void TFmClient::save() {
+    Query q(conn, QStringLiteral(R"(
+        update Business
+           set Bigo = :B
+         where CustNo = :K)"));
+    q.exec();
+}

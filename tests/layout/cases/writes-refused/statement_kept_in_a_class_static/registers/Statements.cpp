@@ -1,0 +1,1 @@
+const QString Statements::kRemove = QStringLiteral("delete from Car where CarNo=:N");

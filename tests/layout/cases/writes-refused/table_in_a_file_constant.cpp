@@ -1,0 +1,16 @@
+// A table name filled into the writer's struct as a constant of the window's file.
+struct KeyedTable {
+    QString table;
+    QString keyColumn;
+};
+bool DeleteKeyedRow(Connection &conn, const KeyedTable &table, const QString &key, RowVersion shown);
+
+namespace {
+const KeyedTable kClients = {QStringLiteral("Business"), QStringLiteral("CUSTNO")};
+}
+class TFmClient : public QWidget {
+    void remove();
+};
+void TFmClient::remove() {
+    DeleteKeyedRow(conn, kClients, key, shown);
+}

@@ -1,0 +1,5 @@
+struct KeyedTable {
+    QString table;
+    QString keyColumn;
+};
+bool DeleteKeyedRow(Connection &conn, const KeyedTable &table, const QString &key, RowVersion shown);
