@@ -345,7 +345,9 @@ void DispatchImport::addRows(Connection &conn, const std::function<void()> &step
             key = client->key;
         } else {
             // The register's own add: every other column blank, keyed by today.
-            key = AddFirm(conn, FirmKind::Client, FirmValues{.name = row.client});
+            FirmValues values;
+            values.name = row.client;
+            key = AddFirm(conn, FirmKind::Client, values);
             const Registered added{row.client, key};
             m_clients.insert(row.client, added);
             m_clientKeys.insert(NameKey(row.client), added);
