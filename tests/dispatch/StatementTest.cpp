@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "support/Committed.h"
+#include "support/SamePicture.h"
 #include "support/TempDb.h"
 
 #include <QBuffer>
@@ -568,15 +569,15 @@ TEST_F(Statements, SealStandsOverTheRepresentativesMarkInsideTheSupplierBlock) {
     EXPECT_GT(inked, 500) << "the seal itself shows";
     // The scan's paper leaves no tint: the corners of its box, outside the ring, stay white.
     for (const QPoint corner : {under.topLeft() + QPoint(3, 3), under.bottomLeft() + QPoint(3, -3)}) {
-        ASSERT_EQ(without.pixelColor(corner), QColor(Qt::white));
-        EXPECT_EQ(withSeal.pixelColor(corner), QColor(Qt::white));
+        ASSERT_TRUE(qz::test::sameColour(without.pixelColor(corner), QColor(Qt::white)));
+        EXPECT_TRUE(qz::test::sameColour(withSeal.pixelColor(corner), QColor(Qt::white)));
     }
     // Outside the block the seal changes nothing.
     const QRect blockDots = QRectF(block->rect.topLeft() * k, block->rect.bottomRight() * k).toAlignedRect().adjusted(-2, -2, 2, 2);
     int changed = 0;
     for (int y = 0; y < withSeal.height(); ++y)
         for (int x = 0; x < withSeal.width(); ++x)
-            if (!blockDots.contains(x, y) && withSeal.pixel(x, y) != without.pixel(x, y)) ++changed;
+            if (!blockDots.contains(x, y) && !qz::test::sameRgb(withSeal.pixel(x, y), without.pixel(x, y))) ++changed;
     EXPECT_EQ(changed, 0);
 }
 
