@@ -12,6 +12,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
+#include "support/ChildProcess.h"
 #include "support/Committed.h"
 #include "support/SamePicture.h"
 #include "support/TempDb.h"
@@ -683,7 +684,7 @@ TEST_F(Statements, PdfHoldsTheKoreanNames) {
     ASSERT_TRUE(writePdf(doc, path, &error)) << error.toStdString();
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_TRUE(qz::test::childEnded(pdftotext));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const char16_t *word : {u"한빛토건", u"귀하", u"대한중기(주)", u"세종시 행복", u"공급가액", u"450,000", u"￦ 495,000",
                                  u"2024년 03월 05일", u"아래와 같이 계산합니다."})
