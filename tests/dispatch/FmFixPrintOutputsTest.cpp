@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "app/WindowOpen.h"
+#include "support/SamePicture.h"
 #include "support/SheetFile.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,9 +288,9 @@ TEST_F(FmFixPrintOutputsTest, StatementPicturesAreOneFilePerPageInTheProgramsFol
     qz::report::QueryRows source(rows);
     QTemporaryDir expected;
     ASSERT_TRUE(writeJpegPages(LayoutStatement(conn(), StatementOf::SearchResult, in, source), expected.filePath(u"x"_s)).ok);
-    QFile mine(QDir(pictures()).filePath(u"대한건설00001.JPG"_s)), theirs(expected.filePath(u"x00001.JPG"_s));
-    ASSERT_TRUE(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(mine.readAll() == theirs.readAll());
+    const QImage mine(QDir(pictures()).filePath(u"대한건설00001.JPG"_s)), theirs(expected.filePath(u"x00001.JPG"_s));
+    ASSERT_FALSE(mine.isNull() || theirs.isNull());
+    EXPECT_TRUE(samePicture(mine, theirs));
 }
 
 TEST_F(FmFixPrintOutputsTest, APictureSetReplacesTheEarlierOneWholeOrNotAtAll) {

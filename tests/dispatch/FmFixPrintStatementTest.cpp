@@ -13,6 +13,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "support/ChildProcess.h"
 #include "support/DescribePage.h"
 #include "support/PreviewReader.h"
 
@@ -316,7 +317,7 @@ TEST_F(FmFixPrintStatementTest, PreviewSavesTheStatementAsPdf) {
     ASSERT_TRUE(QFile::exists(path + u".pdf"_s));
     QProcess pdftotext;
     pdftotext.start(u"pdftotext"_s, {path + u".pdf"_s, u"-"_s});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_TRUE(qz::test::childEnded(pdftotext));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const char16_t *word : {u"대한건설", u"대한중기(주)", u"￦ 390,500"})
         EXPECT_TRUE(text.contains(QString::fromUtf16(word))) << QString::fromUtf16(word).toStdString();

@@ -16,6 +16,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
+#include "support/ChildProcess.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
 
@@ -645,7 +646,7 @@ TEST_F(MainFormTest, PdfHoldsBothPartiesAndTheAmounts) {
     ASSERT_TRUE(qz::report::writePdf(PreviewScript::previewed().first(), path));
     QProcess pdftotext;
     pdftotext.start(u"pdftotext"_s, {path, u"-"_s});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_TRUE(qz::test::childEnded(pdftotext));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const QString &s : {u"대한중기(주)"_s, u"동해토건"_s, kMainFormOwnNo, u"220-81-62517"_s, u"1,000,000"_s, u"100,000"_s,
                              u"1,100,000"_s, u"세금계산서"_s, u"거래내역"_s})

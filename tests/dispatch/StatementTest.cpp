@@ -12,7 +12,9 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
+#include "support/ChildProcess.h"
 #include "support/Committed.h"
+#include "support/SamePicture.h"
 #include "support/TempDb.h"
 
 #include <QBuffer>
@@ -568,15 +570,15 @@ TEST_F(Statements, SealStandsOverTheRepresentativesMarkInsideTheSupplierBlock) {
     EXPECT_GT(inked, 500) << "the seal itself shows";
     // The scan's paper leaves no tint: the corners of its box, outside the ring, stay white.
     for (const QPoint corner : {under.topLeft() + QPoint(3, 3), under.bottomLeft() + QPoint(3, -3)}) {
-        ASSERT_EQ(without.pixelColor(corner), QColor(Qt::white));
-        EXPECT_EQ(withSeal.pixelColor(corner), QColor(Qt::white));
+        ASSERT_TRUE(qz::test::sameColour(without.pixelColor(corner), QColor(Qt::white)));
+        EXPECT_TRUE(qz::test::sameColour(withSeal.pixelColor(corner), QColor(Qt::white)));
     }
     // Outside the block the seal changes nothing.
     const QRect blockDots = QRectF(block->rect.topLeft() * k, block->rect.bottomRight() * k).toAlignedRect().adjusted(-2, -2, 2, 2);
     int changed = 0;
     for (int y = 0; y < withSeal.height(); ++y)
         for (int x = 0; x < withSeal.width(); ++x)
-            if (!blockDots.contains(x, y) && withSeal.pixel(x, y) != without.pixel(x, y)) ++changed;
+            if (!blockDots.contains(x, y) && !qz::test::sameRgb(withSeal.pixel(x, y), without.pixel(x, y))) ++changed;
     EXPECT_EQ(changed, 0);
 }
 
@@ -682,7 +684,7 @@ TEST_F(Statements, PdfHoldsTheKoreanNames) {
     ASSERT_TRUE(writePdf(doc, path, &error)) << error.toStdString();
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_TRUE(qz::test::childEnded(pdftotext));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const char16_t *word : {u"한빛토건", u"귀하", u"대한중기(주)", u"세종시 행복", u"공급가액", u"450,000", u"￦ 495,000",
                                  u"2024년 03월 05일", u"아래와 같이 계산합니다."})

@@ -10,6 +10,8 @@
 #include "platform/ui/TableWatch.h"
 #include "registers/FmCarAdd.h"
 #include "registers/CarCheckPanel.h"
+#include "fleet/FmCarAlarm.h"
+#include "platform/ui/DataGrid.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -354,6 +357,42 @@ TEST_F(FmCarAddTest, SearchErrorsAreShownOnceAndALostConnectionIsReopened) {
     click(w->BtnSearch);
     EXPECT_EQ(MessageBox::Script::shownTexts(),
               QStringList{QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요.")});
+}
+
+// The register shows its own save itself: it reads its list once, after the commit, and
+// stays on the saved vehicle with its fields as they were saved. Another window that lists
+// the vehicles reads them again by itself. A vehicle another PC adds the moment after the
+// save tells the reads apart: only a read after the save shows it.
+TEST_F(FmCarAddTest, ItsOwnSaveIsShownByItselfWhileAnotherWindowReadsItsListAgain) {
+    store(QStringLiteral("A-1"));
+    open();
+    auto *alarms = new TFmCarAlarm;   // lists the vehicles too, and watches them
+    const std::unique_ptr<QWidget> closeAlarms(alarms);
+    show(alarms);
+    qz::test::settle();
+    const auto listed = [](const qz::ui::DataGrid *grid) {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r) out << grid->model()->field(r, QStringLiteral("CARNO")).asText().trimmed();
+        return out.join(u',').toStdString();
+    };
+    ASSERT_EQ(listed(alarms->GridCar), "A-1");
+
+    type(w->EdCarNo, QStringLiteral("B-2"));
+    type(w->edBoss, QStringLiteral("홍길동"));
+    click(w->BtnASave2);
+    EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    otherPc.executeRaw(QStringLiteral("insert into Car (CARNO) values ('C-3')"));
+    qz::test::settle();
+
+    EXPECT_EQ(listed(alarms->GridCar), "A-1,B-2,C-3") << "the other window read the vehicles again";
+    EXPECT_EQ(listed(w->GridCar), "A-1,B-2") << "the register read its list once, by its own save";
+    EXPECT_EQ(w->GridCar->currentKey(), QStringLiteral("B-2"));
+    EXPECT_EQ(w->EdCarNo->text(), QStringLiteral("B-2"));
+    EXPECT_EQ(w->edBoss->text(), QStringLiteral("홍길동"));
+    EXPECT_EQ(w->loadedCarNo(), QStringLiteral("B-2"));
 }
 
 // Another window reopened the lost connection: the list is read again on the vehicle

@@ -16,6 +16,7 @@
 #include "shell/FmBackup.h"
 #include "shell/FmMain.h"
 #include "support/AppFixture.h"
+#include "support/ChildProcess.h"
 #include "support/TempDb.h"
 #include "support/TestServer.h"
 #include "platform/db/Schema.h"
@@ -941,12 +942,8 @@ ChildRun runBackupChild(const QString &programFolder, const QString &locale, con
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(QZ_BACKUP_CHILD_EXE), QStringList{programFolder} + args);
     ChildRun run;
-    const bool ended = child.waitForFinished(600000);
-    if (!ended) {
-        child.kill();
-        child.waitForFinished();
-        run.errors = QStringLiteral("timed out\n");
-    }
+    const bool ended = qz::test::childEnded(child);
+    if (!ended) run.errors = QStringLiteral("timed out\n");
     if (ended && child.exitStatus() == QProcess::NormalExit) run.code = child.exitCode();
     run.lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     run.errors += QString::fromUtf8(child.readAllStandardError());

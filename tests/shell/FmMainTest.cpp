@@ -22,6 +22,7 @@
 #include "support/AppFixture.h"
 #include "support/LogCapture.h"
 #include "support/Opened.h"
+#include "support/SamePicture.h"
 #include "support/TempDb.h"
 
 #include <QApplication>
@@ -161,7 +162,7 @@ TEST_F(FmMainTest, BackgroundPictureIsCentredOnTheFrameColourOrLeftOut) {
     const QPoint centre((area.width() - 1) / 2, (area.height() - 1) / 2);
 
     const QColor standard = pixel(QPoint(2, 2));
-    EXPECT_NE(standard, QColor(155, 155, 155));
+    EXPECT_FALSE(qz::test::sameColour(standard, QColor(155, 155, 155)));
 
     {
         QFile f(app.file(QStringLiteral("VESKTITLE.gif")));
@@ -169,17 +170,17 @@ TEST_F(FmMainTest, BackgroundPictureIsCentredOnTheFrameColourOrLeftOut) {
         f.write(gif);
     }
     // Read at the next paint, no restart needed.
-    EXPECT_EQ(pixel(centre), QColor(255, 0, 0));
-    EXPECT_EQ(pixel(QPoint(2, 2)), QColor(155, 155, 155));
-    EXPECT_EQ(pixel(QPoint(area.width() - 2, area.height() - 2)), QColor(155, 155, 155));
+    EXPECT_TRUE(qz::test::sameColour(pixel(centre), QColor(255, 0, 0)));
+    EXPECT_TRUE(qz::test::sameColour(pixel(QPoint(2, 2)), QColor(155, 155, 155)));
+    EXPECT_TRUE(qz::test::sameColour(pixel(QPoint(area.width() - 2, area.height() - 2)), QColor(155, 155, 155)));
 
     {
         QFile f(app.file(QStringLiteral("VESKTITLE.gif")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("not a picture");
     }
-    EXPECT_EQ(pixel(QPoint(2, 2)), standard);
-    EXPECT_EQ(pixel(centre), standard);
+    EXPECT_TRUE(qz::test::sameColour(pixel(QPoint(2, 2)), standard));
+    EXPECT_TRUE(qz::test::sameColour(pixel(centre), standard));
 }
 
 // The title picture the program comes with (scripts/run puts it into the program
@@ -197,8 +198,8 @@ TEST_F(FmMainTest, TheProgramsOwnTitlePictureIsShownCentred) {
     ASSERT_GE(lay.origin.y(), 0);
     for (const QPoint at : {QPoint(10, 10), QPoint(picture.width() / 2, picture.height() / 2),
                             QPoint(picture.width() - 10, picture.height() - 10)})
-        EXPECT_EQ(shown.pixelColor(lay.origin + at), picture.pixelColor(at));
-    EXPECT_EQ(shown.pixelColor(2, 2), QColor(155, 155, 155));
+        EXPECT_TRUE(qz::test::sameColour(shown.pixelColor(lay.origin + at), picture.pixelColor(at))) << at.x() << ", " << at.y();
+    EXPECT_TRUE(qz::test::sameColour(shown.pixelColor(2, 2), QColor(155, 155, 155)));
 }
 
 TEST_F(FmMainTest, F12WithAChildOpenDoesNothingInTheFrame) {

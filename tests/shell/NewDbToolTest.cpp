@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 #include "registers/data/Passwords.h"
+#include "support/ChildProcess.h"
 #include "support/TempDb.h"
 
 #include <QFile>
@@ -10,21 +11,17 @@
 namespace {
 
 struct ToolRun {
-    int code;   // -1: it did not end by itself (crashed, or still running after a minute)
+    int code;   // -1: it did not end by itself (crashed, or still running when its room was spent)
     QString err;
 };
 
 ToolRun runTool(const QStringList &args, const QByteArray &input) {
     QProcess p;
     p.start(QStringLiteral(QZ_NEWDB_EXE), args);
-    p.waitForStarted();
+    qz::test::childStarted(p);
     p.write(input);
     p.closeWriteChannel();
-    const bool ended = p.waitForFinished(60000);
-    if (!ended) {
-        p.kill();
-        p.waitForFinished();
-    }
+    const bool ended = qz::test::childEnded(p);
     const bool byItself = ended && p.exitStatus() == QProcess::NormalExit;
     return {byItself ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }

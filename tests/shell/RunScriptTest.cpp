@@ -1,5 +1,7 @@
 // The start script's note on typing Korean, run as scripts/run runs it.
 
+#include "support/ChildProcess.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,7 +20,7 @@ QString note(const QString &folder, const QString &imModule) {
     bash.setProcessEnvironment(env);
     bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("source \"$0/lib.sh\" && qz_korean_input_note \"$1\""),
                                         QStringLiteral(QZ_SCRIPTS_DIR), folder});
-    EXPECT_TRUE(bash.waitForFinished(30000));
+    EXPECT_TRUE(qz::test::childEnded(bash));
     EXPECT_EQ(bash.exitCode(), 0);
     return QString::fromUtf8(bash.readAllStandardError());
 }

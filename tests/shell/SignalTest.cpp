@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "app/DM.h"
 #include "support/AppFixture.h"
+#include "support/ChildProcess.h"
 #include "support/TempDb.h"
 
 #include <QFile>
@@ -58,19 +59,13 @@ TEST(EndOnSignal, TheProgramClosesThroughItsExitPath) {
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(exe, {QString::fromLatin1(c.mode), QStringLiteral("kim"), QStringLiteral("pw1")});
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(qz::test::childStarted(child));
         QByteArray out;
-        while (!out.contains("ready\n") && child.waitForReadyRead(30000)) out += child.readAllStandardOutput();
-        ASSERT_TRUE(out.contains("ready\n")) << out.constData() << child.readAllStandardError().constData();
+        ASSERT_TRUE(qz::test::childPrinted(child, "ready\n", out)) << out.constData() << child.readAllStandardError().constData();
         EXPECT_TRUE(QFileInfo::exists(lockFile));
 
         ASSERT_EQ(::kill(pid_t(child.processId()), c.signal), 0);
-        const bool ended = child.waitForFinished(15000);
-        if (!ended) {
-            child.kill();
-            child.waitForFinished();
-        }
-        ASSERT_TRUE(ended) << "still running after the signal";
+        ASSERT_TRUE(qz::test::childEnded(child)) << "still running after the signal";
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().constData();
         EXPECT_FALSE(QFileInfo::exists(lockFile)) << "the single-instance lock was left behind";

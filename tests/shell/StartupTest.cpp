@@ -10,6 +10,7 @@
 #include "support/AppFixture.h"
 #include "upgrade/SchemaUpgrade.h"
 #include "support/Opened.h"
+#include "support/SamePicture.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -119,8 +120,8 @@ TEST_F(Startup, SplashIsAPictureWithTheWaitingTextOverIt) {
     // What is painted is the picture: away from the text it shows through unchanged.
     const QImage shown = splash.grab().toImage();
     const QImage picture = splash.Image1->pixmap().toImage();
-    EXPECT_EQ(shown.pixelColor(197, 40), picture.pixelColor(197, 40));
-    EXPECT_EQ(shown.pixelColor(100, 300), picture.pixelColor(100, 300));
+    EXPECT_TRUE(qz::test::sameColour(shown.pixelColor(197, 40), picture.pixelColor(197, 40)));
+    EXPECT_TRUE(qz::test::sameColour(shown.pixelColor(100, 300), picture.pixelColor(100, 300)));
 }
 
 TEST_F(Startup, ServerThatDoesNotAnswerEndsWithThePortMessage) {
@@ -348,8 +349,6 @@ TEST(ProgramLook, EveryWindowCarriesTheProgramsIcon) {
     for (const int size : {16, 32, 48, 256}) {
         const QImage drawn(QStringLiteral(":/shell/icon-%1.png").arg(size));
         ASSERT_EQ(drawn.size(), QSize(size, size));
-        EXPECT_EQ(window.windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
-                  drawn.convertToFormat(QImage::Format_ARGB32))
-            << size;
+        EXPECT_TRUE(qz::test::samePicture(window.windowIcon().pixmap(QSize(size, size)).toImage(), drawn)) << size;
     }
 }

@@ -1,4 +1,5 @@
 #include "support/SheetMaker.h"
+#include "support/ChildProcess.h"
 
 #include "platform/sheet/SheetWriter.h"
 
@@ -79,10 +80,10 @@ book.save(job["path"])
 )PY";
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script)});
-    if (!python.waitForStarted()) throw std::runtime_error("python3 (package python3-xlwt) is needed to write .xls sheets");
+    if (!childStarted(python)) throw std::runtime_error("python3 (package python3-xlwt) is needed to write .xls sheets");
     python.write(QJsonDocument(job).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    python.waitForFinished(60000);
+    if (!childEnded(python)) throw std::runtime_error("python3 did not finish writing the sheet");
     if (python.exitCode() != 0) throw std::runtime_error(python.readAllStandardError().toStdString());
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace qz::db;
 using qz::test::TempDb;
 
@@ -104,4 +106,95 @@ TEST_F(RowVersionTest, AClaimOutsideATransactionIsRefused) {
     EXPECT_THROW(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, load()), DbError);
     Transaction t(db.conn(), TransactionMode::ReadOnlySnapshot);
     EXPECT_THROW(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, load()), DbError);
+}
+
+namespace {
+
+// A row keyed by two columns, beside a row that shares its first one. Both are written by
+// one transaction, so that they carry the same version: only the key tells them apart.
+class RowVersionTwoColumnKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.conn().executeRaw(QStringLiteral("create table qz_pair (a integer not null, b integer not null, t varchar(20), "
+                                            "primary key (a, b))"));
+        other.setParams(db.params());
+        other.connect();
+    }
+    void writeBoth() {
+        Transaction t(db.conn());
+        Query(db.conn(), QStringLiteral("delete from qz_pair")).exec();
+        Query(db.conn(), QStringLiteral("insert into qz_pair values (1, 1, 'loaded')")).exec();
+        Query(db.conn(), QStringLiteral("insert into qz_pair values (1, 2, 'beside')")).exec();
+        t.commit();
+    }
+    RowVersion load(int b) {
+        Query q(db.conn(), QStringLiteral("select a, b, t, ") + RowVersionSelect() + QStringLiteral(" from qz_pair where a = 1 and b = :B"));
+        q.bindInt(QStringLiteral("B"), b);
+        q.open();
+        return RowVersionOfCurrent(q);
+    }
+    static RowKey key(int b) { return RowKey{{QStringLiteral("a"), 1}, {QStringLiteral("b"), b}}; }
+    QString text(int b) { return db.scalar(QStringLiteral("select t from qz_pair where a = 1 and b = %1").arg(b)); }
+
+    TempDb db;
+    Connection other;
+};
+
+} // namespace
+
+TEST_F(RowVersionTwoColumnKeyTest, EveryColumnOfTheKeyIsCompared) {
+    const struct {
+        const char *name;
+        const char *otherWrites;   // another PC, after the load; null: nothing
+        int claimedB;              // the row claimed: (1, claimedB)
+        const char *outcome;
+    } cases[] = {
+        {"the row as it was loaded", nullptr, 1, "claimed"},
+        {"changed by another PC since", "update qz_pair set t = 'other pc' where a = 1 and b = 1", 1, "refused"},
+        {"deleted by another PC: the row beside it does not stand in", "delete from qz_pair where a = 1 and b = 1", 1, "gone"},
+        {"a key no row has: a row of the same first column does not stand in", nullptr, 3, "gone"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBoth();
+        const RowVersion loaded = load(1);
+        ASSERT_TRUE(loaded.isKnown());
+        ASSERT_EQ(load(2), loaded) << "both rows carry one version";
+        if (c.otherWrites) Query(other, QString::fromLatin1(c.otherWrites)).exec();
+        Transaction t(db.conn());
+        std::string outcome;
+        try {
+            const RowClaim claim = ClaimLoadedRow(db.conn(), QStringLiteral("qz_pair"), key(c.claimedB), loaded);
+            outcome = claim == RowClaim::Claimed ? "claimed" : claim == RowClaim::Gone ? "gone" : "unchecked";
+        } catch (const DbError &e) {
+            outcome = e.isRowChanged() ? "refused" : e.message().toStdString();
+        }
+        EXPECT_EQ(outcome, c.outcome);
+    }
+}
+
+// The claim holds its own row and leaves the one beside it to whoever writes it.
+TEST_F(RowVersionTwoColumnKeyTest, TheClaimHoldsItsOwnRowOnly) {
+    writeBoth();
+    const RowVersion loaded = load(1);
+    {
+        Transaction t(db.conn());
+        ASSERT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_pair"), key(1), loaded), RowClaim::Claimed);
+        try {
+            Transaction ot(other);
+            Query(other, QStringLiteral("update qz_pair set t = 'next door' where a = 1 and b = 2")).exec();
+            ot.commit();
+        } catch (const DbError &e) {
+            ADD_FAILURE() << "the row beside the claimed one was held: " << e.message().toStdString();
+        }
+        try {
+            Transaction ot(other);
+            Query(other, QStringLiteral("update qz_pair set t = 'late' where a = 1 and b = 1")).exec();
+            ADD_FAILURE() << "the other PC wrote a held row";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(text(2), QStringLiteral("next door"));
+    EXPECT_EQ(text(1), QStringLiteral("loaded"));
 }

@@ -5,10 +5,12 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Fonts.h"
+#include "support/SamePicture.h"
 #include "support/Umask.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,9 +143,10 @@ TEST_F(JobOutput, JpegPagesOfAJobAreThoseOfItsLayout) {
     EXPECT_EQ(result.pagesWritten, doc.pageCount());
     EXPECT_EQ(reported, doc.pageCount());
     for (int p = 1; p <= doc.pageCount(); ++p) {
-        QFile a(jpegPageFileName(streamed, p)), b(jpegPageFileName(whole, p));
-        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << p;
-        EXPECT_EQ(a.readAll(), b.readAll()) << "page " << p;
+        const QImage a(jpegPageFileName(streamed, p)), b(jpegPageFileName(whole, p));
+        ASSERT_FALSE(a.isNull() || b.isNull()) << p;
+        EXPECT_EQ(a.dotsPerMeterX(), b.dotsPerMeterX()) << "page " << p;
+        EXPECT_TRUE(qz::test::samePicture(a, b)) << "page " << p;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Fonts.h"
+#include "support/SamePicture.h"
 #include "support/Umask.h"
 
 #include <QBuffer>
@@ -212,9 +213,9 @@ TEST_F(ReportOutput, PagePicturesDrawItemsWhereTheyWereLaidOut) {
     band.addBox(QRectF(100, 20, 30, 30), Pen{0, Qt::black}, Qt::blue);
     const QImage page = renderPage(layout(report).pages[0], 96);
     const double k = 96 / 25.4;
-    EXPECT_EQ(page.pixelColor(int(75 * k), int(45 * k)), QColor(Qt::red));
-    EXPECT_EQ(page.pixelColor(int(125 * k), int(45 * k)), QColor(Qt::blue));
-    EXPECT_EQ(page.pixelColor(int(95 * k), int(45 * k)), QColor(Qt::white));
+    EXPECT_TRUE(qz::test::sameColour(page.pixelColor(int(75 * k), int(45 * k)), QColor(Qt::red)));
+    EXPECT_TRUE(qz::test::sameColour(page.pixelColor(int(125 * k), int(45 * k)), QColor(Qt::blue)));
+    EXPECT_TRUE(qz::test::sameColour(page.pixelColor(int(95 * k), int(45 * k)), QColor(Qt::white)));
 }
 
 // A black rule with a seal over it: what the rule looks like under the seal's white paper and

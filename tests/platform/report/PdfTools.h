@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@ namespace qz::test {
 inline QString popplerOutput(const QString &tool, const QStringList &args) {
     QProcess process;
     process.start(tool, args);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return QString();
+    if (!childEnded(process) || process.exitCode() != 0) return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

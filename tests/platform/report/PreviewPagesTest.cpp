@@ -91,6 +91,34 @@ TEST_F(PreviewPagesTest, APageIsTheSameHoweverItIsReached) {
     }
 }
 
+// A job whose first report fills one page and whose next starts on a page of its own: its
+// first page, gone back to from the last once everything is counted, is laid out again from
+// the start of the job, with its rows, not from the start of the next report.
+TEST_F(PreviewPagesTest, TheFirstPageComesBackWholeFromTheLastAcrossAReportStart) {
+    RuledList first(5, QStringLiteral("- %1 -"));
+    Ledger next(600, QStringLiteral("%1 / %2쪽"));
+    ASSERT_TRUE(next.report.startOnNewPage());
+    const Job job({&first.report, &next.report}, QStringLiteral("목록과 원장"));
+    const Expected expected(job);
+    ASSERT_EQ(layout(first.report).pageCount(), 1);
+    ASSERT_GT(expected.pages(), 3);
+
+    PreviewPages pages(job);
+    pages.countAll();
+    ASSERT_EQ(pages.pageCount(), expected.pages());
+    const int last = pages.pageCount();
+    ASSERT_TRUE(pages.pageAt(last));
+    EXPECT_EQ(describePage(*pages.pageAt(last)), expected.known[last - 1]);
+    const Page *one = pages.pageAt(1);
+    ASSERT_TRUE(one) << "page 1 was not laid out";
+    const QStringList names = one->textsNamed(u"name");
+    EXPECT_TRUE(names.contains(QStringLiteral("거래처 1")) && names.contains(QStringLiteral("거래처 5"))) << names.join(u',').toStdString();
+    EXPECT_EQ(describePage(*one), expected.known[0]);
+    // And the first page of the next report, from there.
+    ASSERT_TRUE(pages.pageAt(2));
+    EXPECT_EQ(describePage(*pages.pageAt(2)), expected.known[1]);
+}
+
 // Laid out from a point where the page before was only counted, a page that takes rows over
 // from it is not whole; with the page before placed too, it is the page of the whole layout.
 TEST_F(PreviewPagesTest, APageTakingRowsOverFromACountedPageIsNotWhole) {

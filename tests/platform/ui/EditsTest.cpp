@@ -322,6 +322,10 @@ TEST_F(EditForm, RefusedInputIsAnsweredAndNothingMoves) {
     const Case cases[] = {
         {"a letter in an amount", money, u"12", u"O", false, u"12", 1},
         {"a digit in an amount", money, u"12", u"3", false, u"123", 0},
+        {"a letter in a decimal number", price, u"12", u"O", false, u"12", 1},
+        {"a letter before a decimal point", price, u"1650", u"e.5", false, u"1650.5", 1},
+        {"letters pasted into a decimal number", price, u"12", u"a5", true, u"12", 1},
+        {"a digit in a decimal number", price, u"12", u"3", false, u"123", 0},
         {"a letter in a date", date, u"2026-0", u"O", false, u"2026-0-", 1},
         {"a letter where a mask takes digits", masked, u"22-8", u"O", false, u"22-8", 1},
         {"a syllable past the column's bytes", limited, u"가나", u"다", false, u"가나", 1},
