@@ -9,7 +9,7 @@
 #include "Measure.h"
 #include "ProgramFolder.h"
 
-#include "fleet/CostRecords.h"
+#include "fleet/data/CostRecords.h"
 #include "fleet/CostReportForms.h"
 #include "fleet/CostReports.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/AgencyReports.h"
+#include "accounts/data/AgencyReports.h"
 #include "platform/report/Report.h"
 
 #include <QString>

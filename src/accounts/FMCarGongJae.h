@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/Deductions.h"
+#include "accounts/data/Deductions.h"
 #include "platform/db/Query.h"
 
 #include <QDialog>

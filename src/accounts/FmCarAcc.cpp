@@ -1,7 +1,7 @@
 #include "accounts/FmCarAcc.h"
 
-#include "dispatch/ClientCheck.h"
-#include "dispatch/ClientNameWidth.h"
+#include "dispatch/data/ClientCheck.h"
+#include "dispatch/data/ClientNameWidth.h"
 
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"

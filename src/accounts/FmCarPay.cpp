@@ -210,6 +210,7 @@ void TFmCarPay::closePickLists() {
 bool TFmCarPay::currentSearch(CarPaySearch &search, bool tell) {
     search = {};
     search.carNo = EdCarNumber->text().trimmed();
+    search.owner = ListOwner();
     if (PageControl1->currentIndex() == 0) {
         search.month = ChosenYearMonth(cbYear, cbMonth);
         if (search.month.isEmpty()) {

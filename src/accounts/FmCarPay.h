@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/CarPay.h"
+#include "accounts/data/CarPay.h"
 #include "shared/EntryListWindow.h"
 
 #include <QPointer>

@@ -1,7 +1,6 @@
 #include "accounts/FmLedger.h"
 
-#include "records/DateSerialKey.h"
-#include "dispatch/ClientNameWidth.h"
+#include "dispatch/data/ClientNameWidth.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
@@ -581,7 +580,7 @@ void TFmLedger::btnASaveClick(bool adding) {
                                    }
                                    written = qz::db::WrittenVersion(DM->AdoConnR);
                                } catch (const qz::db::DbError &e) {
-                                   if (!IsDateSerialKeyRefusal(e)) throw;
+                                   if (!e.isDateKeyRefusal()) throw;
                                    refusal = e.message();
                                }
                            });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/Ledger.h"
+#include "accounts/data/Ledger.h"
 #include "platform/db/Query.h"
 #include "platform/ui/GridModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/Outstanding.h"
+#include "accounts/data/Outstanding.h"
 #include "platform/report/Report.h"
 
 #include <QDate>

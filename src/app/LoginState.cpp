@@ -1,12 +1,12 @@
 #include "app/LoginState.h"
 
+#include "platform/db/BoundSql.h"
+
 bool LoginOk = false;
 QString CurrentUserId;
 QString CurrentUserGrade;
 bool SeeAllUsers = false;
 QString CurrentUserName;
-
-bool IsTopAdministrator(const QString &himaster) { return himaster.trimmed().toUpper() == QLatin1String("ADMIN"); }
 
 void SetLoginState(const QString &id, const QString &grade, const QString &name) {
     LoginOk = true;
@@ -16,10 +16,9 @@ void SetLoginState(const QString &id, const QString &grade, const QString &name)
     CurrentUserName = name;
 }
 
-QString UserRowFilter(const QString &column) {
-    if (SeeAllUsers) return QString();
-    return QStringLiteral(" and ") + column + QStringLiteral("=:USERNO");
-}
+QString UserRowFilter(const QString &column) { return qz::db::OwnerFilter(ListOwner(), column); }
+
+QString ListOwner() { return SeeAllUsers ? QString() : CurrentUserId; }
 
 void ClearLoginState() {
     LoginOk = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registers/data/UserAccounts.h"
+
 #include <QString>
 
 // Who is logged in; set once by the login window and read by every window.
@@ -9,15 +11,12 @@ extern QString CurrentUserGrade;   // "HI" for a top administrator, else the gra
 extern bool SeeAllUsers;           // false: lists show only the user's own rows
 extern QString CurrentUserName;    // at most 30 bytes
 
-// Grade texts as stored in USERID.GUBUN.
-inline const QString GradeTop() { return QStringLiteral("최고관리자"); }
-inline const QString GradeA() { return QStringLiteral("A급 사용자"); }
-inline const QString GradeB() { return QStringLiteral("B급 사용자"); }
-inline const QString GradeC() { return QStringLiteral("C급 사용자"); }
-
-// A USERID row belongs to a top administrator when its HIMASTER reads "ADMIN"
-// in any letter case, blanks around it ignored.
-bool IsTopAdministrator(const QString &himaster);
+// The grade texts as stored, and what makes a top administrator's row.
+using UserAccounts::GradeTop;
+using UserAccounts::GradeA;
+using UserAccounts::GradeB;
+using UserAccounts::GradeC;
+using UserAccounts::IsTopAdministrator;
 // The logged-in user is a top administrator.
 inline bool CurrentUserIsTop() { return CurrentUserGrade == QLatin1String("HI"); }
 
@@ -28,5 +27,9 @@ void SetLoginState(const QString &id, const QString &grade, const QString &name)
 // The row filter of lists for users who may not see every user's rows: a clause
 // with the bound parameter :USERNO, or an empty text. Bind CurrentUserId to it.
 QString UserRowFilter(const QString &column = QStringLiteral("userno"));
+
+// The user whose rows alone the lists show (the data calls' `owner`); empty when he
+// sees every user's rows.
+QString ListOwner();
 
 void ClearLoginState();

@@ -1,6 +1,6 @@
 #include "dispatch/DispatchEntry.h"
 
-#include "dispatch/ClientCheck.h"
+#include "dispatch/data/ClientCheck.h"
 #include "registers/VehicleLookup.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/CarMileRecord.h"
+#include "dispatch/data/CarMileRecord.h"
 #include "platform/db/Query.h"
 
 #include <QPointer>

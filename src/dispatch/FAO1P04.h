@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/TaxInvoice.h"
+#include "dispatch/data/TaxInvoice.h"
 #include "platform/report/Report.h"
 
 #include <QByteArray>

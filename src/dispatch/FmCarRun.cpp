@@ -1,6 +1,6 @@
 #include "dispatch/FmCarRun.h"
 
-#include "dispatch/CarMileRecord.h"
+#include "dispatch/data/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/FmPrCarRunBiz.h"
 #include "platform/os/Today.h"

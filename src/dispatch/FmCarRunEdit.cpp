@@ -1,6 +1,6 @@
 #include "dispatch/FmCarRunEdit.h"
 
-#include "dispatch/CarMileRecord.h"
+#include "dispatch/data/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"

@@ -1,4 +1,5 @@
 #include "dispatch/FmFixPrint.h"
+#include "dispatch/DispatchRights.h"
 
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/StatisticsForm.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dispatch/DispatchSearch.h"
+#include "dispatch/data/DispatchSearch.h"
 #include "dispatch/StatisticsBulk.h"
-#include "dispatch/TaxInvoice.h"
+#include "dispatch/data/TaxInvoice.h"
 #include "platform/db/Query.h"
 #include "platform/report/RowSource.h"
 

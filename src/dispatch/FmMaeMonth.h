@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/Performance.h"
+#include "dispatch/data/Performance.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/TaxInvoice.h"
+#include "dispatch/data/TaxInvoice.h"
 #include "platform/db/Query.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "dispatch/StatementSheets.h"
 
-#include "dispatch/CarMileRecord.h"
-#include "dispatch/TaxInvoice.h"
+#include "dispatch/data/CarMileRecord.h"
+#include "dispatch/data/TaxInvoice.h"
 #include "platform/report/Values.h"
 #include "platform/sheet/SheetLayout.h"
 #include "platform/sheet/SheetWriter.h"

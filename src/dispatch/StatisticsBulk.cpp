@@ -1,6 +1,7 @@
 #include "dispatch/StatisticsBulk.h"
+#include "dispatch/DispatchRights.h"
 
-#include "dispatch/CarMileRecord.h"
+#include "dispatch/data/CarMileRecord.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"

@@ -1,6 +1,7 @@
 #include "dispatch/StatisticsForm.h"
+#include "dispatch/DispatchRights.h"
 
-#include "dispatch/ClientNameWidth.h"
+#include "dispatch/data/ClientNameWidth.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dispatch/DispatchSearch.h"
-#include "dispatch/Statement.h"
+#include "dispatch/data/DispatchSearch.h"
+#include "dispatch/data/Statement.h"
 
 #include <QDate>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/DispatchSearch.h"
+#include "dispatch/data/DispatchSearch.h"
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "dispatch/StatisticsSheets.h"
+#include "dispatch/StatementSettings.h"
 
-#include "dispatch/TaxInvoice.h"
+#include "dispatch/data/TaxInvoice.h"
 #include "export/ExcelExport.h"
 #include "platform/db/Query.h"
 #include "app/DM.h"

@@ -78,7 +78,7 @@ void TCostDayWindow::openDayList(const QString &day, bool atFirstRow) {
     try {
         // The owner filter goes with every reopen, the search's or a save's; a search
         // starts at the first row.
-        const auto reopen = [&] { ReadCostDayList(listQuery(), m_setup.table, day); };
+        const auto reopen = [&] { ReadCostDayList(listQuery(), m_setup.table, day, ListOwner()); };
         if (atFirstRow) list()->reloadFromFirstRow(reopen);
         else list()->reload(reopen);
     } catch (...) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/CostRecords.h"
+#include "fleet/data/CostRecords.h"
 
 #include <QString>
 

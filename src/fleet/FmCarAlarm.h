@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/AlarmRules.h"
+#include "fleet/data/AlarmRules.h"
 #include "platform/db/Query.h"
 
 #include <QPointer>

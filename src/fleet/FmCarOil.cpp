@@ -1,6 +1,6 @@
 #include "fleet/FmCarOil.h"
 
-#include "fleet/FuelAmounts.h"
+#include "fleet/data/FuelAmounts.h"
 #include "registers/VehicleLookup.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"

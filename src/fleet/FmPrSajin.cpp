@@ -1,6 +1,6 @@
 #include "fleet/FmPrSajin.h"
 
-#include "fleet/PhotoFiles.h"
+#include "fleet/data/PhotoFiles.h"
 
 using namespace qz::report;
 

@@ -2,8 +2,8 @@
 
 #include "fleet/FmImage.h"
 #include "fleet/FmPrSajin.h"
-#include "fleet/PhotoFiles.h"
-#include "fleet/PhotoRecords.h"
+#include "fleet/data/PhotoFiles.h"
+#include "fleet/data/PhotoRecords.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/os/FileNames.h"

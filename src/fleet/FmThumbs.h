@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/PhotoRecords.h"
+#include "fleet/data/PhotoRecords.h"
 
 #include <QDialog>
 #include <QPointer>

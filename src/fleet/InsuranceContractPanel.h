@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/InsuranceContracts.h"
+#include "fleet/data/InsuranceContracts.h"
 
 #include <QWidget>
 

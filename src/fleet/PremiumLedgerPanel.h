@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fleet/InsuranceContracts.h"
-#include "fleet/InsuranceLedger.h"
+#include "fleet/data/InsuranceContracts.h"
+#include "fleet/data/InsuranceLedger.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 

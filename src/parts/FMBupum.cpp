@@ -1,8 +1,8 @@
 #include "parts/FMBupum.h"
 
 #include "parts/PartLine.h"
-#include "parts/PartLines.h"
-#include "records/DateSerialKey.h"
+#include "parts/data/PartLines.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
@@ -258,7 +258,7 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
                                                 : ChangeIssue(DM->AdoConnR, key, m_loadedVersion, m_target.fixId, line);
                              } catch (const qz::db::DbError &e) {
                                  // Refused before anything was written: every link of the date is used.
-                                 if (!IsDateSerialKeyRefusal(e)) throw;
+                                 if (!e.isDateKeyRefusal()) throw;
                                  refusal = e.message();
                                  return;
                              }

@@ -1,7 +1,7 @@
 #include "parts/FMBupumInOutSt.h"
 
 #include "parts/PartListKit.h"
-#include "parts/PartNumbers.h"
+#include "parts/data/PartNumbers.h"
 #include "parts/PartReports.h"
 #include "shared/SummaryList.h"
 #include "platform/os/Today.h"

@@ -1,7 +1,7 @@
 #include "parts/FMJubsu.h"
 
 #include "parts/PartLine.h"
-#include "parts/PartLines.h"
+#include "parts/data/PartLines.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"

@@ -1,6 +1,6 @@
 #include "parts/FmJaeKo.h"
 
-#include "parts/PartRecords.h"
+#include "parts/data/PartRecords.h"
 #include "parts/PartReports.h"
 #include "shared/SummaryList.h"
 #include "export/ExcelExport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/PartStock.h"
+#include "parts/data/PartStock.h"
 #include "platform/db/Query.h"
 
 #include <QPointer>

@@ -1,7 +1,8 @@
 #include "parts/FmPumMok.h"
 
 #include "parts/FmCodeAdd.h"
-#include "parts/PartValues.h"
+#include "parts/PartNumberSettings.h"
+#include "parts/data/PartValues.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parts/PartNumbers.h"
-#include "parts/PartRecords.h"
+#include "parts/data/PartNumbers.h"
+#include "parts/data/PartRecords.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 

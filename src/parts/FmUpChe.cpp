@@ -2,7 +2,7 @@
 
 #include "entry/RegisterEntry.h"
 #include "entry/RegisterRowActions.h"
-#include "parts/SupplierRecords.h"
+#include "parts/data/SupplierRecords.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/PartLines.h"
+#include "parts/data/PartLines.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/GridModel.h"
 

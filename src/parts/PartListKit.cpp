@@ -1,6 +1,6 @@
 #include "parts/PartListKit.h"
 
-#include "parts/PartNumbers.h"
+#include "parts/data/PartNumbers.h"
 #include "shared/SummaryList.h"
 #include "platform/os/Today.h"
 #include "platform/report/RowSource.h"

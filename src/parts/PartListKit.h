@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/PartLists.h"
+#include "parts/data/PartLists.h"
 #include "platform/db/Query.h"
 
 #include <QObject>

@@ -16,7 +16,7 @@ constexpr int kLastSerial = 99999;
 // keeps a fault elsewhere from looping for ever.
 constexpr int kAttempts = 200;
 
-QString refusalContext() { return QStringLiteral("date serial key"); }
+QString refusalContext() { return qz::db::DbError::DateKeyRefusal(); }
 
 QString checkedName(const QString &name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
@@ -172,8 +172,6 @@ QString WriteWithDateCountKey(qz::db::Connection &conn, const QString &table, co
     return writeWithRetry(
         conn, t, c, [&] { return lastCount(conn, t, c, d); }, [&](int count) { return countKeyOf(d, count); }, write);
 }
-
-bool IsDateSerialKeyRefusal(const qz::db::DbError &e) { return e.context() == refusalContext(); }
 
 bool HasUniqueKeyIndex(qz::db::Connection &conn, const QString &table, const QString &keyColumn) {
     return !keyIndexNames(conn, checkedName(table), checkedName(keyColumn)).isEmpty();

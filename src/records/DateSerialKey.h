@@ -56,14 +56,13 @@ QString WriteWithDateSerialKey(qz::db::Connection &conn, const QString &table, c
 // number do not count. `day` is the date text the keys begin with.
 QString NextDateCountKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QString &day);
 
+// A refusal of these functions that the user can act on (every serial of the date is
+// used, or the key column has no unique index) is a DbError whose isDateKeyRefusal().
+
 // WriteWithDateSerialKey for count keys: the same retry on a clash of the key, the
 // same need of a unique index on the key column.
 QString WriteWithDateCountKey(qz::db::Connection &conn, const QString &table, const QString &keyColumn,
                               const QString &day, const std::function<void(const QString &key)> &write);
-
-// A refusal of the functions above that the user can act on, with its own text:
-// every serial of the date is used, or the key column has no unique index.
-bool IsDateSerialKeyRefusal(const qz::db::DbError &e);
 
 // Whether a unique index (or a key constraint) holds exactly the key column.
 bool HasUniqueKeyIndex(qz::db::Connection &conn, const QString &table, const QString &keyColumn);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/AlarmResync.h"
+#include "registers/data/AlarmResync.h"
 
 class QWidget;
 

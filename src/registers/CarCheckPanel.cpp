@@ -12,9 +12,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/AlarmActions.h"
-#include "registers/AlarmResync.h"
+#include "registers/data/AlarmResync.h"
 #include "registers/FmPrGumsaCheck.h"
-#include "registers/VehicleRecords.h"
+#include "registers/data/VehicleRecords.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/CodeRows.h"
+#include "registers/data/CodeRows.h"
 
 #include <QString>
 

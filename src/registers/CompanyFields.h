@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/EntryFields.h"
-#include "registers/CompanyRecords.h"
+#include "registers/data/CompanyRecords.h"
 
 #include <QList>
 #include <QString>

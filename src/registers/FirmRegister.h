@@ -3,7 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/EntryFields.h"
-#include "registers/FirmRecords.h"
+#include "registers/data/FirmRecords.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/EntryFields.h"
-#include "registers/OperatorRecords.h"
+#include "registers/data/OperatorRecords.h"
 
 #include <QPointer>
 #include <QWidget>

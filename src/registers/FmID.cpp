@@ -13,8 +13,8 @@
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
-#include "app/Passwords.h"
-#include "app/UserAccounts.h"
+#include "registers/data/Passwords.h"
+#include "registers/data/UserAccounts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "registers/CompanyRecords.h"
+#include "registers/data/CompanyRecords.h"
 #include "registers/FmUserList.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"

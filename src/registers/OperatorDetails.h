@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RowVersion.h"
-#include "registers/OperatorRecords.h"
+#include "registers/data/OperatorRecords.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "app/DM.h"
 #include "shell/FmMain.h"
 #include "app/LoginState.h"
-#include "app/UserAccounts.h"
+#include "registers/data/UserAccounts.h"
 #include "app/WindowOpen.h"
 
 #include <QCloseEvent>
@@ -120,8 +120,11 @@ void TFmLogIn::OkBtnClick() {
     bool known = false;
     // A lost connection and the like: said why, and the user tries again.
     const bool ran = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        known = UserAccounts::LogIn(DM->AdoConnR, Ed_id->text(), Ed_Pass->text(), m_readOnly)
-                == UserAccounts::LoginOutcome::LoggedIn;
+        const std::optional<UserAccounts::LoginUser> user =
+            UserAccounts::LogIn(DM->AdoConnR, Ed_id->text(), Ed_Pass->text(), m_readOnly);
+        if (!user) return;
+        SetLoginState(user->id, user->grade, user->name);
+        known = true;
     });
     if (!ran) return;
     if (!known) {

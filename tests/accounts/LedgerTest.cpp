@@ -1,6 +1,6 @@
 #include "AccountsFixture.h"
 
-#include "accounts/Ledger.h"
+#include "accounts/data/Ledger.h"
 #include "platform/ui/MessageBox.h"
 #include "records/DateSerialKey.h"
 #include "support/Committed.h"
@@ -90,7 +90,7 @@ TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
         qz::test::committed(db.conn(), [&] { return AddLedgerEntry(db.conn(), CollectionsLedger(), entry); });
         ADD_FAILURE() << "added without a unique key";
     } catch (const qz::db::DbError &e) {
-        EXPECT_TRUE(IsDateSerialKeyRefusal(e));
+        EXPECT_TRUE(e.isDateKeyRefusal());
     }
     EXPECT_EQ(db.count(QStringLiteral("CarAcc")), 2);
 

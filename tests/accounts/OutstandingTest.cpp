@@ -1,8 +1,8 @@
 #include "AccountsFixture.h"
 
-#include "accounts/Outstanding.h"
+#include "accounts/data/Outstanding.h"
 #include "app/LoginState.h"
-#include "dispatch/CarMileRecord.h"
+#include "dispatch/data/CarMileRecord.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "support/TempDb.h"

@@ -1,8 +1,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "app/LoginState.h"
-#include "app/Passwords.h"
-#include "app/UserAccounts.h"
+#include "registers/data/Passwords.h"
+#include "registers/data/UserAccounts.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>
@@ -98,32 +98,34 @@ TEST_F(UserAccountsTest, ALoginSetsTheStateOfTheUserItMatchesAndRehashesOnlyWher
     rows.bind(QStringLiteral("NAME"), QStringLiteral("옛날")).bind(QStringLiteral("GUBUN"), GradeB());
     rows.bind(QStringLiteral("HI"), QStringLiteral(" admin ")).exec();
 
-    using UserAccounts::LoginOutcome;
     const struct Case {
         const char *what;
         QString id, password;
         bool readOnly;
-        LoginOutcome outcome;
+        bool known;
         QString state;   // id|grade|sees all|name after the attempt
         bool clearPassLeft;
     } cases[] = {
-        {"blanks and lower case are as typed", QStringLiteral(" kim "), QStringLiteral(" pw1 "), false, LoginOutcome::LoggedIn,
+        {"blanks and lower case are as typed", QStringLiteral(" kim "), QStringLiteral(" pw1 "), false, true,
          QStringLiteral("KIM|") + GradeA() + QStringLiteral("|1|김철수"), true},
-        {"a wrong password keeps the state", QStringLiteral("KIM"), QStringLiteral("pw2"), false, LoginOutcome::Unknown,
+        {"a wrong password keeps the state", QStringLiteral("KIM"), QStringLiteral("pw2"), false, false,
          QStringLiteral("PREV|x|0|전"), true},
-        {"an unknown ID", QStringLiteral("PARK"), QStringLiteral("pw1"), false, LoginOutcome::Unknown,
+        {"an unknown ID", QStringLiteral("PARK"), QStringLiteral("pw1"), false, false,
          QStringLiteral("PREV|x|0|전"), true},
-        {"grade C sees his own rows", QStringLiteral("cuser"), QStringLiteral("c"), false, LoginOutcome::LoggedIn,
+        {"grade C sees his own rows", QStringLiteral("cuser"), QStringLiteral("c"), false, true,
          QStringLiteral("CUSER|") + GradeC() + QStringLiteral("|0|씨"), true},
         {"a clear password on a read-only database stays", QStringLiteral("old"), QStringLiteral("se cret"), true,
-         LoginOutcome::LoggedIn, QStringLiteral("OLD|HI|1|옛날"), true},
+         true, QStringLiteral("OLD|HI|1|옛날"), true},
         {"a clear password is replaced by its hash", QStringLiteral("old"), QStringLiteral("se cret"), false,
-         LoginOutcome::LoggedIn, QStringLiteral("OLD|HI|1|옛날"), false},
+         true, QStringLiteral("OLD|HI|1|옛날"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         SetLoginState(QStringLiteral("PREV"), QStringLiteral("x"), QStringLiteral("전"));
-        EXPECT_EQ(UserAccounts::LogIn(conn(), c.id, c.password, c.readOnly), c.outcome);
+        // As the login window does: the user it returns becomes the logged-in one.
+        const std::optional<UserAccounts::LoginUser> user = UserAccounts::LogIn(conn(), c.id, c.password, c.readOnly);
+        if (user) SetLoginState(user->id, user->grade, user->name);
+        EXPECT_EQ(user.has_value(), c.known);
         EXPECT_TRUE(LoginOk);
         EXPECT_EQ(QStringList({CurrentUserId, CurrentUserGrade, SeeAllUsers ? QStringLiteral("1") : QStringLiteral("0"),
                                CurrentUserName})

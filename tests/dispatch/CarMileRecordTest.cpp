@@ -1,4 +1,4 @@
-#include "dispatch/CarMileRecord.h"
+#include "dispatch/data/CarMileRecord.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

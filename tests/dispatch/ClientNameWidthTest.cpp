@@ -1,4 +1,4 @@
-#include "dispatch/ClientNameWidth.h"
+#include "dispatch/data/ClientNameWidth.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

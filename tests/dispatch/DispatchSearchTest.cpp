@@ -1,4 +1,5 @@
-#include "dispatch/DispatchSearch.h"
+#include "dispatch/data/DispatchSearch.h"
+#include "dispatch/DispatchRights.h"
 
 #include "dispatch/SeededDispatches.h"
 #include "platform/db/Query.h"

@@ -1,7 +1,7 @@
 #include "FleetFixture.h"
 
-#include "fleet/AlarmCatalogue.h"
-#include "fleet/AlarmRules.h"
+#include "fleet/data/AlarmCatalogue.h"
+#include "fleet/data/AlarmRules.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 

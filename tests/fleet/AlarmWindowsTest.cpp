@@ -1,6 +1,6 @@
 #include "FleetFixture.h"
 
-#include "fleet/AlarmRules.h"
+#include "fleet/data/AlarmRules.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmCarAlarm.h"
 #include "platform/os/Today.h"

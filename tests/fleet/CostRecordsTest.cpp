@@ -1,7 +1,7 @@
 #include "FleetFixture.h"
 
-#include "fleet/CostRecords.h"
-#include "fleet/FuelAmounts.h"
+#include "fleet/data/CostRecords.h"
+#include "fleet/data/FuelAmounts.h"
 #include "support/OlderDatabase.h"
 
 using qz::test::kDay;

@@ -1,6 +1,6 @@
 #include "FleetFixture.h"
 
-#include "fleet/InsuranceContracts.h"
+#include "fleet/data/InsuranceContracts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,6 @@
 #include "FleetFixture.h"
 
-#include "fleet/PhotoRecords.h"
+#include "fleet/data/PhotoRecords.h"
 #include "platform/db/DbError.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "parts/FmCodeAdd.h"
 #include "parts/FmPumMok.h"
-#include "parts/PartNumbers.h"
+#include "parts/PartNumberSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableChanges.h"
 #include "platform/os/Profile.h"

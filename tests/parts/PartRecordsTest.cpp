@@ -1,7 +1,7 @@
 #include "PartsFixture.h"
 
-#include "parts/PartStock.h"
-#include "parts/RepairLink.h"
+#include "parts/data/PartStock.h"
+#include "parts/data/RepairLink.h"
 #include "platform/db/DbError.h"
 #include "support/OlderDatabase.h"
 

@@ -6,9 +6,9 @@
 
 #include "fleet/FleetFixture.h"
 
-#include "fleet/CostRecords.h"
-#include "parts/PartLines.h"
-#include "parts/PartRecords.h"
+#include "fleet/data/CostRecords.h"
+#include "parts/data/PartLines.h"
+#include "parts/data/PartRecords.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/PickList.h"
 

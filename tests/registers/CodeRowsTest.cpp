@@ -1,4 +1,4 @@
-#include "registers/CodeRows.h"
+#include "registers/data/CodeRows.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

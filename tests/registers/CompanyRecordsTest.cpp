@@ -2,8 +2,8 @@
 
 #include "platform/os/Today.h"
 #include "platform/db/DbError.h"
-#include "registers/CompanyRecords.h"
-#include "registers/StatusBoard.h"
+#include "registers/data/CompanyRecords.h"
+#include "registers/data/StatusBoard.h"
 #include "support/AppFixture.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "RegisterKit.h"
 
 #include "platform/db/DbError.h"
-#include "registers/OperatorRecords.h"
+#include "registers/data/OperatorRecords.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>

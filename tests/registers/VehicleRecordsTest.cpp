@@ -1,7 +1,7 @@
 #include "RegisterKit.h"
 
 #include "platform/db/DbError.h"
-#include "registers/VehicleRecords.h"
+#include "registers/data/VehicleRecords.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>

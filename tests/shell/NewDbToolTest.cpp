@@ -1,5 +1,5 @@
 #include "platform/db/Query.h"
-#include "app/Passwords.h"
+#include "registers/data/Passwords.h"
 #include "support/ChildProcess.h"
 #include "support/TempDb.h"
 

@@ -5,8 +5,8 @@
 #include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
-#include "app/Passwords.h"
-#include "app/UserAccounts.h"
+#include "registers/data/Passwords.h"
+#include "registers/data/UserAccounts.h"
 #include "support/TempDb.h"
 
 #include <QCoreApplication>

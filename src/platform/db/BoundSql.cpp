@@ -19,4 +19,9 @@ QString BoundSql::param(const QString &name) const {
     return QString();
 }
 
+QString OwnerFilter(const QString &owner, const QString &column) {
+    if (owner.isEmpty()) return QString();
+    return QStringLiteral(" and ") + column + QStringLiteral("=:USERNO");
+}
+
 } // namespace qz::db

@@ -23,4 +23,8 @@ struct BoundSql {
     QString param(const QString &name) const;    // empty when not bound
 };
 
+// The clause that keeps a list to the rows one user created: " and <column>=:USERNO", to
+// be bound to `owner`; an empty text when `owner` is empty (every user's rows).
+QString OwnerFilter(const QString &owner, const QString &column = QStringLiteral("userno"));
+
 } // namespace qz::db

@@ -47,6 +47,10 @@ public:
     // A change or delete refused because another PC changed the row after it was
     // loaded (ClaimLoadedRow); message() says so in Korean.
     bool isRowChanged() const { return m_context == QLatin1String("ROW_CHANGED"); }
+    // A key of a date and a serial that cannot be given (every serial of the date is used,
+    // or the key column has no unique index); message() says so in Korean.
+    bool isDateKeyRefusal() const { return m_context == DateKeyRefusal(); }
+    static QString DateKeyRefusal() { return QStringLiteral("date serial key"); }
     // A database file of another engine version (an older Firebird's) that this one cannot open.
     bool isWrongOds() const;
 

@@ -82,4 +82,36 @@ QString likeContaining(const QString &text) {
     return escaped;
 }
 
+namespace {
+
+qint64 tenToThe(int n) {
+    qint64 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+QString groupThousands(const QString &digits) {
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
+QString decimalText(qint64 units, int decimals, bool grouped) {
+    const bool negative = units < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(units) : quint64(units);
+    const quint64 scale = quint64(tenToThe(decimals));
+    QString whole = QString::number(magnitude / scale);
+    if (grouped) whole = groupThousands(whole);
+    QString fraction = decimals > 0 ? QString::number(magnitude % scale).rightJustified(decimals, QLatin1Char('0')) : QString();
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);   // "#": no trailing zeros
+    QString s = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+    return negative ? QLatin1Char('-') + s : s;
+}
+
 } // namespace qz::db

@@ -15,6 +15,10 @@ inline constexpr qint64 kMaxInteger = 2'147'483'647;        // INTEGER
 // Whole won as the program shows amounts ("#,0"): "1,234,567", "-15", "0".
 QString formatWon(qint64 won);
 
+// A number held in units of 10^-decimals, as the decimal fields show it: "1,650.5" grouped,
+// "1650.5" plain; no trailing zeros after the point ("#,0.#").
+QString decimalText(qint64 units, int decimals, bool grouped);
+
 // An amount as the user types or pastes it: blanks around it and thousands
 // separators are allowed ("1,234", " -15 "). No value for empty or other text.
 std::optional<qint64> parseWon(const QString &text);

@@ -17,28 +17,6 @@ qint64 pow10(int n) {
     return r;
 }
 
-QString groupThousands(const QString &digits) {
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
-        out += digits.at(i);
-    }
-    return out;
-}
-
-QString decimalText(qint64 units, int decimals, bool grouped) {
-    const bool negative = units < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(units) : quint64(units);
-    const quint64 scale = quint64(pow10(decimals));
-    QString whole = QString::number(magnitude / scale);
-    if (grouped) whole = groupThousands(whole);
-    QString fraction = decimals > 0 ? QString::number(magnitude % scale).rightJustified(decimals, QLatin1Char('0')) : QString();
-    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);   // "#": no trailing zeros
-    QString s = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
-    return negative ? QLatin1Char('-') + s : s;
-}
-
 } // namespace
 
 // Digits with separators anywhere (a pasted "1,650.5" is taken), one point and at
@@ -99,9 +77,9 @@ bool DecimalEdit::setValueText(const QString &text) {
     return true;
 }
 
-QString DecimalEdit::format(qint64 units, int decimals) { return decimalText(units, decimals, true); }
+QString DecimalEdit::format(qint64 units, int decimals) { return qz::db::decimalText(units, decimals, true); }
 
-QString DecimalEdit::plainText(qint64 units, int decimals) { return decimalText(units, decimals, false); }
+QString DecimalEdit::plainText(qint64 units, int decimals) { return qz::db::decimalText(units, decimals, false); }
 
 std::optional<qint64> DecimalEdit::parse(const QString &text, int decimals) {
     QString t = text.trimmed();

@@ -2,7 +2,7 @@
 
 #include "platform/ui/InputRefusal.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/NumberText.h"
+#include "platform/db/NumberText.h"
 
 #include <QFontMetricsF>
 #include <QStyle>
@@ -26,7 +26,7 @@ void NumberEdit::setLimit(qint64 largestWhole, const QString &label) {
 }
 
 QString NumberEdit::limitText(bool below) const {
-    return below ? TooSmallText(m_label, -m_limit) : TooLargeText(m_label, m_limit);
+    return below ? qz::db::TooSmallText(m_label, -m_limit) : qz::db::TooLargeText(m_label, m_limit);
 }
 
 void NumberEdit::inputRefused() {

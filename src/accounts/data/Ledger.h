@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/RowVersion.h"
+
+#include <optional>
+
+namespace qz::db {
+class Connection;
+}
+
+// The ledgers of lump sums: collections from clients (CarAcc), payments to vehicle
+// owners (CarSupply) and to partner firms (CARYONG). A row is keyed RUN_ID, the
+// entry's date and a five-digit serial of that date ("2024-03-05-00001"); its party
+// is CARNO (client name, vehicle number or partner name). Every writer goes through
+// here, inside the caller's transaction, with every value bound.
+
+struct LedgerTable {
+    QString table;          // "CarAcc"
+    QString amountColumn;   // "SuKeum"
+    // Further text columns the window writes, between the party and the amount
+    // ("CustNo" of the collections, "EnterName" of the payments).
+    QStringList textColumns;
+    int partyBytes = 0;     // what CARNO holds, in CP949 bytes
+};
+
+// The collections ledger.
+LedgerTable CollectionsLedger();
+// The owner payments ledger (CarSupply) and the partner payments ledger (CARYONG):
+// the amount paid, with an optional client name (EnterName).
+LedgerTable OwnerPaymentsLedger();
+LedgerTable PartnerPaymentsLedger();
+
+// The party as the ledgers' statements take it (the parameter :NAME), as wide as
+// the widest party column (a client's name): a name longer than the column it meets
+// (a partner's name of 40 bytes against the partner payments' 30) matches nothing
+// there instead of failing the statement.
+QString LedgerPartyParam();
+
+struct LedgerEntry {
+    QString workDay;       // "YYYY-MM-DD"
+    QString party;         // CARNO, trimmed
+    QStringList texts;     // values of LedgerTable::textColumns, in that order, trimmed
+    qint64 amount = 0;
+    QString remark;        // BIGO, trimmed
+};
+
+// Adds the entry under the next free key of its date; returns the key. Columns the
+// ledger never writes (the unused MISUKEUM, UNPAYKEUM) take their database default.
+// Throws DbError; DbError::isDateKeyRefusal() tells a date whose serials are used up.
+QString AddLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerEntry &entry);
+
+// Writes the entry onto the row of `key`, loaded in the state `loaded`. When the
+// entry's date is not the key's, the row moves to the next free key of the new date.
+// Returns the row's key now, or nothing when no row has `key` any more (deleted or
+// re-keyed on another PC). A row changed on another PC since it was loaded is left
+// as it is (qz::db::ClaimLoadedRow throws its refusal).
+std::optional<QString> ChangeLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key,
+                                         qz::db::RowVersion loaded, const LedgerEntry &entry);
+
+// False when no row has the key any more; refused as above when it changed since it was loaded.
+bool DeleteLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, const QString &key,
+                       qz::db::RowVersion loaded);
+
+// The party's outstanding balance over all dates against the ledger: what the
+// dispatch rows owe (`owedSql` sums, first row; NULL sums count 0) less the ledger's
+// sum for the party. Both are read in one read-only snapshot. `owedSql` binds :NAME.
+struct LedgerOwed {
+    QString sql;           // one row; the columns below
+    QString amount;        // always owed
+    QString vat;           // added when the balance includes tax; empty: none
+};
+LedgerOwed CollectionsOwed();   // billed amount and stored tax of the client's rows
+// Payable amounts of the vehicle's rows; the tax is the payables' rule taken per row
+// and then summed (two rows of 105 owe 11 + 11).
+LedgerOwed OwnerPaymentsOwed();
+// Payable amounts of the rows naming the partner firm; never with tax.
+LedgerOwed PartnerPaymentsOwed();
+qint64 ReadLedgerBalance(qz::db::Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed,
+                         const QString &party, bool withVat);

@@ -1,0 +1,65 @@
+#include "fleet/data/AlarmCatalogue.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Formats.h"
+#include "platform/db/Query.h"
+
+using qz::db::Connection;
+using qz::db::Query;
+
+namespace {
+
+void bindEntry(Query &q, const AlarmEntry &e) {
+    q.bind(QStringLiteral("NAME"), e.name.trimmed());
+    q.bindInt(QStringLiteral("RUNKM"), e.runKm);
+    q.bindInt(QStringLiteral("MILE"), e.mileage);
+    q.bindInt(QStringLiteral("DAY"), e.days);
+    q.bind(QStringLiteral("SDATE"), qz::db::isEmptyDateText(e.date) ? QStringLiteral("-  -") : e.date.trimmed());
+    q.bind(QStringLiteral("GUBUN"), e.linkKind);
+}
+
+} // namespace
+
+void AddAlarmEntry(Connection &conn, const AlarmEntry &entry) {
+    Query q(conn, QStringLiteral("insert into Alarm (AlarmName, SRunKm, SMile, SDay, SDate, GuBun) "
+                                 "values (:NAME, :RUNKM, :MILE, :DAY, :SDATE, :GUBUN)"));
+    bindEntry(q, entry);
+    q.exec();
+}
+
+bool ChangeAlarmEntry(Connection &conn, const QString &loadedName, qz::db::RowVersion loaded, const AlarmEntry &entry) {
+    qz::db::RequireTransaction(conn, "ChangeAlarmEntry");
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), loadedName, loaded)
+        == qz::db::RowClaim::Gone)
+        return false;
+    Query q(conn, QStringLiteral("update Alarm set AlarmName=:NAME, SRunKm=:RUNKM, SMile=:MILE, SDay=:DAY, SDate=:SDATE, "
+                                 "GuBun=:GUBUN where AlarmName=:OLD"));
+    bindEntry(q, entry);
+    q.bind(QStringLiteral("OLD"), loadedName);
+    if (q.exec() == 0) return false;
+    // The catalogue first: the rules' check wants the new name there.
+    if (entry.name.trimmed() != loadedName) {
+        Query rules(conn, QStringLiteral("update CarAlarm set AlarmName=:NEW where AlarmName=:OLD"));
+        rules.bind(QStringLiteral("NEW"), entry.name.trimmed()).bind(QStringLiteral("OLD"), loadedName);
+        rules.exec();
+    }
+    return true;
+}
+
+bool IsAlarmEntryInUse(Connection &conn, const QString &name) {
+    Query q(conn, QStringLiteral("select count(*) from CarAlarm where AlarmName=:NAME"));
+    q.bind(QStringLiteral("NAME"), name);
+    q.open();
+    return q.at(0, 0).asInt() > 0;
+}
+
+bool DeleteAlarmEntry(Connection &conn, const QString &name, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "DeleteAlarmEntry");
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), name, loaded,
+                               qz::db::RowPurpose::Delete)
+        == qz::db::RowClaim::Gone)
+        return false;
+    Query q(conn, QStringLiteral("delete from Alarm where AlarmName=:NAME"));
+    q.bind(QStringLiteral("NAME"), name);
+    return q.exec() > 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "parts/data/PartNumbers.h"
+
+// The part number settings of KELM.INI in the program folder.
+
+// The series of automatic numbers ([옵션] PUMMOKDEFAULT, PUMMOKJARISU).
+PartNumberSeries ReadPartNumberSeries();
+
+// The automatic numbering switch ([품목등록] PumMokAutoNo = "YES").
+bool PartAutoNumbering();
+void SetPartAutoNumbering(bool on);

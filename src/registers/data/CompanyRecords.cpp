@@ -1,0 +1,72 @@
+#include "registers/data/CompanyRecords.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "records/KeyedRows.h"
+#include "records/RowWrites.h"
+
+#include <QPair>
+
+using qz::db::Connection;
+
+namespace {
+
+ColumnValues companyValues(const CompanyRecord &f) {
+    const auto text = [](const QString &s) { return QVariant(s.trimmed()); };
+    return {{QStringLiteral("SANGHO"), text(f.tradeName)},      {QStringLiteral("SAUPNO"), text(f.registrationNo)},
+            {QStringLiteral("BEONINNO"), text(f.corporateNo)},  {QStringLiteral("DAEPYO"), text(f.representative)},
+            {QStringLiteral("TEL"), text(f.tel)},               {QStringLiteral("FAX"), text(f.fax)},
+            {QStringLiteral("ZIPCODE"), text(f.zipCode)},       {QStringLiteral("JUSO1"), text(f.address)},
+            {QStringLiteral("JUSO2"), text(f.bankAccount)},     {QStringLiteral("UPTAE"), text(f.businessType)},
+            {QStringLiteral("JONGMOK"), text(f.businessItem)},
+            {QStringLiteral("STAMP"), f.seal.isEmpty() ? QVariant() : QVariant(f.seal)}};
+}
+
+KeyedTable issuingFirms() { return {QStringLiteral("CarUserList"), QStringLiteral("SEQNO")}; }
+
+} // namespace
+
+void SetOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded) {
+    qz::db::RequireTransaction(conn, "SetOwnFirm");
+    // The one row has no key column: the constant 1 stands for it.
+    qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, loaded);
+    qz::db::Query probe(conn, QStringLiteral("select count(*) from CarUser"));
+    probe.open();
+    const bool has = probe.at(0, 0).asInt() > 0;
+    probe.close();
+    if (!has) {
+        AddTableRow(conn, QStringLiteral("CarUser"), companyValues(firm));
+        return;
+    }
+    // The one row is written whole: the update has no WHERE.
+    QStringList sets;
+    const ColumnValues values = companyValues(firm);
+    for (const auto &v : values) sets << v.first + QStringLiteral("=:") + v.first;
+    qz::db::Query q(conn, QStringLiteral("update CarUser set %1").arg(sets.join(u',')));
+    for (const auto &v : values) q.bindVariant(v.first, v.second);
+    q.exec();
+}
+
+std::optional<QString> FindIssuingFirmNumber(Connection &conn, const QString &registrationNo, const QString &exceptKey) {
+    qz::db::Query q(conn, QStringLiteral("select first 1 SaupNo from CarUserList "
+                                         "where upper(SaupNo)=upper(:SAUPNO) and SeqNo<>:SEQNO"));
+    q.bind(QStringLiteral("SAUPNO"), registrationNo).bind(QStringLiteral("SEQNO"), exceptKey);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(0).asText().trimmed();
+}
+
+QString AddIssuingFirm(Connection &conn, const CompanyRecord &firm) {
+    qz::db::RequireTransaction(conn, "AddIssuingFirm");
+    return AddKeyedRow(conn, issuingFirms(), companyValues(firm));
+}
+
+bool ChangeIssuingFirm(Connection &conn, const QString &key, qz::db::RowVersion loaded, const CompanyRecord &firm) {
+    qz::db::RequireTransaction(conn, "ChangeIssuingFirm");
+    return ChangeKeyedRow(conn, issuingFirms(), key, loaded, companyValues(firm));
+}
+
+bool DeleteIssuingFirm(Connection &conn, const QString &key, qz::db::RowVersion shown) {
+    qz::db::RequireTransaction(conn, "DeleteIssuingFirm");
+    return DeleteKeyedRow(conn, issuingFirms(), key, shown);
+}
