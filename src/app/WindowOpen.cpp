@@ -24,6 +24,12 @@ void UnregisterWindows() { openers().clear(); }
 
 bool WindowRegistered(const QString &className) { return openers().contains(className); }
 
+QStringList RegisteredWindows() {
+    QStringList names = openers().keys();
+    names.sort();
+    return names;
+}
+
 bool OpenWindow(const QString &className, const WindowArgs &args) {
     const auto it = openers().constFind(className);
     if (it == openers().constEnd()) return false;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantHash>
 
 #include <functional>
@@ -52,6 +53,8 @@ using WindowOpenFn = std::function<void(const WindowArgs &args)>;
 void RegisterWindow(const QString &className, WindowOpenFn open);
 void UnregisterWindows();
 bool WindowRegistered(const QString &className);
+// Every class name registered, sorted.
+QStringList RegisteredWindows();
 // False when no opener is registered for the class (no main window).
 bool OpenWindow(const QString &className, const WindowArgs &args = {});
 

@@ -210,9 +210,7 @@ void TFMJubsu::showEvent(QShowEvent *event) {
 }
 
 void TFMJubsu::fillClasses() {
-    const QString kept = m_line->chosenClass();
-    m_line->setClasses(ReadPartClassNames(DM->AdoConnR));
-    if (!kept.isEmpty()) CbHighClass->chooseText(kept);
+    m_line->setClasses(ReadPartClassNames(DM->AdoConnR), m_line->chosenClass());
 }
 
 void TFMJubsu::openList(const QString &day) {

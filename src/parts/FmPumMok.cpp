@@ -395,8 +395,10 @@ void TFmPumMok::fillClasses() {
     BunLuBox->setItems(classes);
     BunLuBox->setEditText(entering);
     m_filling = wasFilling;
-    // A class that went away (renamed or deleted) leaves the list unfiltered.
-    if (!wasFilling && (!still || kept == AllParts())) NaNumBoxChange();
+    // A class that went away (renamed or deleted) leaves the list unfiltered. The list
+    // keeps its row, and the fields, the class box and the focus stay as the user has
+    // them: a refill is nobody's choice of a class.
+    if (!wasFilling && !still && SangPumTB.isOpen()) openList();
 }
 
 void TFmPumMok::fillSuppliers() {
@@ -763,6 +765,10 @@ void TFmPumMok::BitBtn1Click() {
         return;
     }
     classes->exec();
+    // Back from the class window: its classes are offered, and a list not narrowed to
+    // a class (or whose class went away) starts again at its top, with the focus.
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
+    if (NaNumBox->chosenText() == AllParts()) NaNumBoxChange();
 }
 
 void TFmPumMok::SpeedButton3Click() { qz::app::OpenWindow(QStringLiteral("TFmUpChe")); }

@@ -82,11 +82,11 @@ PartLine::PartLine(QWidget *window, const PartLineFields &fields, const PartLine
     connect(m_f.quantity, &qz::ui::MoneyEdit::valueChanged, this, [this] { propose(); });
 }
 
-void PartLine::setClasses(const QStringList &classes) {
+void PartLine::setClasses(const QStringList &classes, const QString &keep) {
     m_loading = true;
     m_f.classBox->setItems(QStringList{AllClasses()} + classes);
-    m_f.classBox->choose(0);
-    m_lastClass = AllClasses();
+    if (keep.isEmpty() || !m_f.classBox->chooseText(keep)) m_f.classBox->choose(0);
+    m_lastClass = m_f.classBox->chosenText();
     m_loading = false;
 }
 

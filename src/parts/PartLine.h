@@ -62,8 +62,9 @@ public:
 
     qz::ui::PickList *partList() const { return m_parts; }
 
-    // "전체" and the classes; "전체" chosen.
-    void setClasses(const QStringList &classes);
+    // "전체" and the classes; `keep` chosen while it is one of them, else "전체". The
+    // line's part stays: a refill is no choice of another class.
+    void setClasses(const QStringList &classes, const QString &keep = QString());
     // The class chosen ("전체" counts); empty when none is.
     QString chosenClass() const;
 

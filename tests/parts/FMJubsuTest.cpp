@@ -217,6 +217,35 @@ TEST_F(FMJubsuTest, ChecksStopTheSaveBeforeAnythingIsWritten) {
     EXPECT_EQ(app.count(QStringLiteral("BupumOrder")), 0);
 }
 
+// Classes added or gone elsewhere are offered at once; the purchase line being typed
+// keeps its class and its part, as a refill is no choice of another class.
+TEST_F(FMJubsuTest, ClassesChangedElsewhereLeaveTheLineBeingTyped) {
+    open();
+    chooseClass(w->CbHighClass, QStringLiteral("엔진"));
+    pick(w->Line()->partList(), QStringLiteral("필터"));
+    type(w->EdNum, QStringLiteral("3"));
+    const auto line = [this] {
+        return QStringList{w->CbHighClass->chosenText(), w->EdBupum->text(), w->EdBupumNo->text(), w->EdSize->text(),
+                           QString::number(w->EdNum->value()), QString::number(w->EdMaeip->value())};
+    };
+    const QStringList typed{QStringLiteral("엔진"), QStringLiteral("오일필터"), QStringLiteral("A-1"), QStringLiteral("F-10"),
+                            QStringLiteral("3"), QStringLiteral("3600")};
+    ASSERT_EQ(line(), typed);
+
+    makeClass(QStringLiteral("냉각"));
+    qz::test::settle();
+    EXPECT_EQ(w->CbHighClass->items(),
+              (QStringList{PartLine::AllClasses(), QStringLiteral("냉각"), QStringLiteral("엔진"), QStringLiteral("제동")}));
+    EXPECT_EQ(line(), typed);
+    EXPECT_TRUE(w->EdNum->hasFocus());
+
+    exec(QStringLiteral("delete from BupumClass where BupumClass='제동'"));
+    qz::test::settle();
+    EXPECT_EQ(w->CbHighClass->items(), (QStringList{PartLine::AllClasses(), QStringLiteral("냉각"), QStringLiteral("엔진")}));
+    EXPECT_EQ(line(), typed);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
 TEST_F(FMJubsuTest, AGradeBUserOnlyLooks) {
     app.loginAs(QStringLiteral("LEE"), GradeB());
     open();

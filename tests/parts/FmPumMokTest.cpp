@@ -6,8 +6,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableChanges.h"
 #include "platform/os/Profile.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
@@ -16,6 +18,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 
 namespace {
@@ -311,6 +316,7 @@ TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAt
     EXPECT_FALSE(qz::test::opened<TFmCodeAdd>());
     EXPECT_EQ(w->NaNumBox->items(),
               (QStringList{TFmPumMok::AllParts(), QStringLiteral("엔진"), QStringLiteral("제동"), QStringLiteral("타이어")}));
+    EXPECT_EQ(w->focusWidget(), w->SangPumGrid->view()) << "back from the class window, at the list";
     click(w->BtnClear);
     chooseClass(w->BunLuBox, QStringLiteral("타이어"));
     EXPECT_EQ(w->BunLuBox->chosenText(), QStringLiteral("타이어"));
@@ -326,6 +332,90 @@ TEST_F(FmPumMokTest, AGradeBUserLooksButChangesNothing) {
     EXPECT_FALSE(w->Pl_Replace->isVisible());
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(app.count(QStringLiteral("Bupum")), 1);
+}
+
+// The register open behind the window the user works in, when its classes change
+// elsewhere: it offers them as they are now, but stays behind, takes no focus, and
+// keeps what the user left in it (a find typed, a new part half entered).
+TEST_F(FmPumMokTest, ClassesChangedElsewhereReachTheRegisterBehindWithoutBringingItForward) {
+    makePart(QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터"));
+    qz::db::Connection otherPc;
+    otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
+    otherPc.connect();
+    struct Case {
+        const char *what;
+        bool entering;   // a new part of class "엔진" half entered in the register; else a find typed
+        std::function<void(QWidget *worked)> change;
+        const char16_t *added;
+        const char16_t *gone;
+    };
+    const Case cases[] = {
+        {"another PC added a class and the connection came back", false,
+         [&](QWidget *worked) {
+             otherPc.executeRaw(QStringLiteral("insert into BupumClass (BupumClass) values ('타이어')"));
+             DM->AdoConnR.disconnect();
+             ASSERT_TRUE(qz::ui::searchWithReconnect(worked, DM->AdoConnR, [] {}, QString()).reconnected);
+         },
+         u"타이어", nullptr},
+        {"another window saved a class", false, [&](QWidget *) { makeClass(QStringLiteral("냉각")); }, u"냉각", nullptr},
+        {"a class added while a part is entered", true, [&](QWidget *) { makeClass(QStringLiteral("조향")); }, u"조향", nullptr},
+        {"the class of the part entered was deleted", true,
+         [&](QWidget *) { exec(QStringLiteral("delete from BupumClass where BupumClass='엔진'")); }, nullptr, u"엔진"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QMdiArea area;
+        area.resize(1300, 800);
+        auto *worked = new QWidget;
+        auto *edit = new QLineEdit(worked);
+        w = new TFmPumMok;
+        QMdiSubWindow *registerChild = area.addSubWindow(w);
+        QMdiSubWindow *workedChild = area.addSubWindow(worked);
+        area.show();
+        registerChild->show();
+        workedChild->show();
+        QApplication::setActiveWindow(&area);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        area.setActiveSubWindow(registerChild);
+        if (c.entering) {
+            click(w->BtnClear);
+            chooseClass(w->BunLuBox, QStringLiteral("엔진"));
+            type(w->SangPumEdit, QStringLiteral("새 부품"));
+        } else {
+            type(w->SearchEdit, QStringLiteral("필터"));
+        }
+        const QString entered = w->SangPumEdit->text();
+
+        // Over to the other window, typing there.
+        area.setActiveSubWindow(workedChild);
+        edit->setFocus(Qt::MouseFocusReason);
+        qz::test::typeText(edit, QStringLiteral("작업 중입니다"));
+        QTest::keyClick(edit, Qt::Key_Left);
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+
+        // Nothing moves the focus meanwhile, not even for a moment (the field would hear it left).
+        QSignalSpy focusMoves(qApp, &QApplication::focusChanged);
+        c.change(worked);
+        qz::test::settle();
+        EXPECT_EQ(focusMoves.count(), 0);
+        EXPECT_EQ(area.activeSubWindow(), workedChild);
+        EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).last(), workedChild);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->text(), QStringLiteral("작업 중입니다"));
+        EXPECT_EQ(edit->cursorPosition(), 6);
+        if (c.added) {
+            EXPECT_TRUE(w->NaNumBox->items().contains(QString::fromUtf16(c.added)));
+        }
+        if (c.gone) {
+            EXPECT_FALSE(w->NaNumBox->items().contains(QString::fromUtf16(c.gone)));
+            EXPECT_EQ(w->NaNumBox->chosenText(), TFmPumMok::AllParts()) << "the list is no longer narrowed to it";
+        }
+        EXPECT_EQ(w->SangPumEdit->text(), entered);
+        EXPECT_EQ(w->BunLuBox->isEnabled(), c.entering);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        delete w;
+        w = nullptr;
+    }
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFront.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -55,6 +59,58 @@ QSet<QString> reconnectGroupsOf(const QWidget *window) {
 bool sharesReconnect(const QWidget *window, const QWidget *reopener) {
     return window == reopener || reconnectGroupsOf(window).intersects(reconnectGroupsOf(reopener));
 }
+
+// Where the user works while a window behind reads its lists again: the active
+// window, the workspace's active window and the focus. A refresh that moved them
+// (a handler that gives a widget of its window the focus, which brings that window
+// forward in the workspace) has them put back when it ends; the field typed into
+// never hears that it lost the focus meanwhile, so its text, cursor and selection
+// stay as they were and it tells no one that its editing finished. The window the
+// user works in keeps its own ways with the focus.
+class UserPlaceKept : public QObject {
+public:
+    explicit UserPlaceKept(QWidget *refreshed) {
+        if (isWorkedIn(refreshed)) return;
+        m_keeping = true;
+        m_active = QApplication::activeWindow();
+        if (QMdiSubWindow *child = mdiSubWindowOf(refreshed)) m_area = child->mdiArea();
+        if (m_area) m_child = m_area->activeSubWindow();
+        m_focus = QApplication::focusWidget();
+        if (m_focus) m_focus->installEventFilter(this);
+    }
+    ~UserPlaceKept() override {
+        if (!m_keeping) return;
+        if (m_active && QApplication::activeWindow() != m_active) m_active->activateWindow();
+        // The focus first: given back, it makes its own workspace window the active one again.
+        if (m_focus && QApplication::focusWidget() != m_focus) m_focus->setFocus(Qt::OtherFocusReason);
+        if (m_area && m_child && m_area->activeSubWindow() != m_child) m_area->setActiveSubWindow(m_child);
+        if (!m_focus) return;
+        m_focus->removeEventFilter(this);
+        // It could not be given back (another window is active by now): it hears so now.
+        if (m_focusHeldOut && QApplication::focusWidget() != m_focus) {
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(m_focus, &out);
+        }
+    }
+    UserPlaceKept(const UserPlaceKept &) = delete;
+    UserPlaceKept &operator=(const UserPlaceKept &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched != m_focus || (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn))
+            return QObject::eventFilter(watched, event);
+        m_focusHeldOut = event->type() == QEvent::FocusOut;
+        return true;
+    }
+
+private:
+    bool m_keeping = false;
+    bool m_focusHeldOut = false;   // a focus-out it did not hear of
+    QPointer<QWidget> m_active;
+    QPointer<QMdiArea> m_area;
+    QPointer<QMdiSubWindow> m_child;
+    QPointer<QWidget> m_focus;
+};
 
 } // namespace
 
@@ -176,8 +232,10 @@ void TableWatch::refreshNow() {
     m_coveredCommit = qz::db::TableChanges::instance().lastCommit();
     if (!m_refresh) return;
     const QScopedValueRollback<bool> running(m_running, true);
-    // Nobody asked for this read: a failure is logged, not shown.
+    // Nobody asked for this read: a failure is logged, not shown, and the user stays
+    // where they work.
     const MessageBox::Quiet quiet;
+    const UserPlaceKept place(m_window);
     try {
         m_refresh();
     } catch (const std::exception &e) {

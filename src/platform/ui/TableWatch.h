@@ -30,7 +30,10 @@ namespace qz::ui {
 // the window refreshed. A window's own writes are left to the window: what
 // a guarded action of its own committed (Guarded) does not refresh it, since its
 // handler shows its work as it always did (reloads, keeps the entry fields, moves to
-// the saved row); other windows refresh.
+// the saved row); other windows refresh. A refresh never takes the user away from
+// the window they work in: around the refresh of any other window, the active
+// window, the workspace's active window and the focus are kept and put back if the
+// refresh moved them (the field typed into does not hear it lost the focus).
 //
 // A reopen of the shared connection after it was lost or closed (told by the data
 // layer, qz::db::TableChanges::reopened) refreshes every watch as a change of all

@@ -4,10 +4,16 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
+#include "platform/ui/WindowFront.h"
 #include "KitDb.h"
 #include "support/AppFixture.h"
+#include "support/Typing.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -327,4 +333,74 @@ TEST_F(TableWatchTest, AReopenedConnectionRefreshesEveryWindowButTheOneWhoseActi
     qz::ui::guarded(&other, QString(), [] {});
     settle();
     EXPECT_EQ(searching.refreshes + partner.refreshes + hidden.refreshes, 4);
+}
+
+// A window behind the one the user works in, whose refresh takes the focus (a handler
+// that focuses a field of its own, one that brings its window forward), leaves the
+// user where they work: the workspace's active window on top, the field with its text,
+// cursor and selection, and the field never hears that it lost the focus. The window
+// the user works in keeps its own moves of the focus.
+TEST_F(TableWatchTest, ARefreshBehindLeavesTheUserWhereTheyWork) {
+    QMdiArea area;
+    area.resize(800, 600);
+    auto *user = new QWidget;
+    auto *typed = new QLineEdit(user);
+    auto *next = new QLineEdit(user);
+    next->move(0, 40);
+    int finished = 0;
+    QObject::connect(typed, &QLineEdit::editingFinished, [&] { ++finished; });
+    auto *behind = new QWidget;
+    auto *own = new QLineEdit(behind);
+    std::function<void()> refreshBehind;
+    new TableWatch(behind, {u"KIT_ROWS"}, [&] { refreshBehind(); });
+    QMdiSubWindow *userChild = area.addSubWindow(user);
+    QMdiSubWindow *behindChild = area.addSubWindow(behind);
+    area.show();
+    userChild->show();
+    behindChild->show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.setActiveSubWindow(userChild);
+    typed->setFocus(Qt::MouseFocusReason);
+    qz::test::typeText(typed, QStringLiteral("판교 현장"));
+    typed->setSelection(1, 2);
+    ASSERT_EQ(QApplication::focusWidget(), typed);
+
+    const struct {
+        const char *what;
+        std::function<void()> refresh;
+    } cases[] = {
+        {"focuses a field of its own", [&] { own->setFocus(); }},
+        {"brings its window forward", [&] { qz::ui::bringToFront(behind); }},
+        {"activates its window, then focuses a field", [&] {
+             area.setActiveSubWindow(behindChild);
+             own->setFocus();
+         }},
+        {"focuses a field, then gives the user's back", [&] {
+             own->setFocus();
+             typed->setFocus();
+         }},
+    };
+    int id = 100;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        refreshBehind = c.refresh;
+        saveElsewhere(++id, QStringLiteral("x"));
+        settle();
+        EXPECT_EQ(area.activeSubWindow(), userChild);
+        EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).last(), userChild);
+        EXPECT_EQ(QApplication::focusWidget(), typed);
+        EXPECT_EQ(typed->text(), QStringLiteral("판교 현장"));
+        EXPECT_EQ(typed->selectedText(), QStringLiteral("교 "));
+        EXPECT_EQ(typed->cursorPosition(), 3);
+        EXPECT_EQ(finished, 0) << "the field never heard it lost the focus";
+    }
+
+    // The window the user works in moves its own focus as it will.
+    new TableWatch(user, {u"KIT_ROWS"}, [&] { next->setFocus(); });
+    refreshBehind = [] {};
+    saveElsewhere(++id, QStringLiteral("y"));
+    settle();
+    EXPECT_EQ(area.activeSubWindow(), userChild);
+    EXPECT_EQ(QApplication::focusWidget(), next);
 }
