@@ -6,6 +6,7 @@
 #include "fleet/data/CostRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -18,7 +19,7 @@ inline QString costCarNo(int i) { return QStringLiteral("경기%1가%2").arg(10 
 template <class AfterRepair>
 void fillCostYear(qz::db::Connection &conn, const QDate &year, int vehicles, int perTable, QRandomGenerator &rnd,
                   const AfterRepair &afterRepair) {
-    qz::db::Query car(conn, QStringLiteral("insert into Car (CarNo, CarName, Load, Ton, UserNo) "
+    qz::db::Query car(conn, qz::db::kStatementKey, QStringLiteral("insert into Car (CarNo, CarName, Load, Ton, UserNo) "
                                            "values (:N, '크레인', '덤프', '25톤', 'MASTER')"));
     for (int i = 0; i < vehicles; ++i) {
         car.bind(QStringLiteral("N"), costCarNo(i));

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 #include <QStringList>
@@ -27,7 +28,7 @@ inline void addDispatchRows(qz::db::Connection &conn, int rows, QDate first = QD
     std::mt19937 rng(2025);
     auto pick = [&rng](const QStringList &l) { return l.at(int(rng() % quint32(l.size()))); };
 
-    qz::db::Query ins(conn, QStringLiteral(
+    qz::db::Query ins(conn, qz::db::kStatementKey, QStringLiteral(
         "insert into CarMile (StartDay, EnterName, CustCode, Ton, JobTime, JobSpot, JobDetail, CarNo, CashKeum, ReqKeum, "
         "PayKeum, CashFee, ReqFee, Bigo, UserNo, WorkMan, Baljuch, CVat, VatKeum, SuKeum, MisuKeum, SuDay, PayDay, UnPayKeum, "
         "SmBigo, PayVat, PayYn, MyungDay, TaxDay) values (:DAY, :CLIENT, :CODE, :KIND, :HOURS, :SITE, :WORK, :CAR, 0, :BILLED, "

@@ -11,7 +11,7 @@
 
 #include "fleet/data/CostRecords.h"
 #include "fleet/CostReportForms.h"
-#include "fleet/CostReports.h"
+#include "fleet/data/CostReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/JobOutput.h"

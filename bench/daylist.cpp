@@ -15,6 +15,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "app/DM.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,7 +33,7 @@ const QString kDay = QStringLiteral("2026-06-15");
 double bareRound(qz::db::Connection &conn, int *rows) {
     QElapsedTimer t;
     t.start();
-    qz::db::Query q(conn, QStringLiteral("Select * From CarMile Where StartDay=:DAY Order By ID"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("Select * From CarMile Where StartDay=:DAY Order By ID"));
     q.bind(QStringLiteral("DAY"), kDay);
     q.open();
     *rows = q.rowCount();

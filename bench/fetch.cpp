@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowMemory.h"
 #include "platform/db/Schema.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -34,7 +35,7 @@ void fill(Connection &conn, int rows) {
     const QStringList tons = {QStringLiteral("25톤 크레인"), QStringLiteral("50톤 크레인"), QStringLiteral("굴삭기 06W"), QStringLiteral("스카이 45m")};
     const QStringList times = {QStringLiteral("1일"), QStringLiteral("반일"), QStringLiteral("2시간"), QStringLiteral("야간")};
     std::mt19937 rng(7);
-    Query ins(conn, QStringLiteral(
+    Query ins(conn, qz::db::kStatementKey, QStringLiteral(
         "insert into CarMile (StartDay, EnterName, CustCode, Ton, JobTime, JobSpot, JobDetail, CarNo, CashKeum, ReqKeum, "
         "PayKeum, CashFee, ReqFee, Bigo, UserNo, WorkMan, Baljuch, CVat, VatKeum, SuKeum, MisuKeum, SuDay, PayDay, UnPayKeum, "
         "SmBigo, PayVat, PayYn, MyungDay, TaxDay) values (:D, :E, :C, :T, :JT, :JS, :JD, :CAR, 0, :REQ, :PAY, 0, 0, :BIGO, "
@@ -123,7 +124,7 @@ LayerRun layerFetch(Connection &conn) {
     LayerRun run;
     QElapsedTimer t;
     t.start();
-    Query q(conn, kQuery);
+    Query q(conn, qz::db::kStatementKey, kQuery);
     q.bind(QStringLiteral("D1"), QStringLiteral("2025-01-01")).bind(QStringLiteral("D2"), QStringLiteral("2025-12-31"));
     const long faults = minorFaults();
     q.open();

@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,7 +44,7 @@ void bindYear(qz::db::Query &q) {
 double bareRound(qz::db::Connection &conn, int *rows) {
     QElapsedTimer t;
     t.start();
-    qz::db::Query q(conn, kYear);
+    qz::db::Query q(conn, qz::db::kStatementKey, kYear);
     bindYear(q);
     q.open();
     *rows = q.rowCount();
@@ -85,7 +86,7 @@ double gridRound(qz::db::Connection &conn, qz::ui::DataGrid &grid, QString *foot
                  double *walk, int *walked, double *whole) {
     QElapsedTimer t;
     t.start();
-    qz::db::Query q(conn, kYear);
+    qz::db::Query q(conn, qz::db::kStatementKey, kYear);
     bindYear(q);
     grid.setQuery(&q);
     qint64 fetched = 0;
@@ -167,7 +168,7 @@ int main(int argc, char **argv) {
     // A title click on a text column and on an amount column, over the whole result.
     double sortText = 0, sortMoney = 0;
     {
-        qz::db::Query q(conn, kYear);
+        qz::db::Query q(conn, qz::db::kStatementKey, kYear);
         bindYear(q);
         grid.setQuery(&q);
         grid.reload([&] { q.open(); });

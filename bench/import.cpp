@@ -16,6 +16,7 @@
 #include "platform/sheet/SheetWriter.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QDate>
@@ -79,13 +80,13 @@ void writeSheet(const QString &path, const std::vector<SheetRow> &rows) {
 }
 
 void emptyTables(qz::db::Connection &conn) {
-    for (const char *table : {"CarMile", "Business", "Car"}) conn.executeRaw(QStringLiteral("delete from ") + QLatin1String(table));
+    for (const char *table : {"CarMile", "Business", "Car"}) conn.executeRaw(qz::db::kStatementKey, QStringLiteral("delete from ") + QLatin1String(table));
 }
 
 double bareRound(qz::db::Connection &conn, const std::vector<SheetRow> &rows) {
     QElapsedTimer t;
     t.start();
-    qz::db::Query ins(conn, QStringLiteral(
+    qz::db::Query ins(conn, qz::db::kStatementKey, QStringLiteral(
         "insert into CarMile (StartDay, EnterName, CustCode, Ton, JobTime, JobSpot, JobDetail, CarNo, CashKeum, ReqKeum, "
         "PAYVAT, CVAT, VatKeum, SuKeum, MisuKeum, PayKeum, UNPayKeum, SuDay, PayDay, ReqFee, CashFee, SmBigo, Bigo, WorkMan, "
         "Baljuch, PayYN, userno) values (:DAY, :CLIENT, :CODE, :TON, :HOURS, :SITE, :WORK, :CAR, 0, :BILLED, 0, 1, :VAT, 0, "
@@ -161,7 +162,7 @@ int main(int argc, char **argv) {
     for (int round = 0; round < 5; ++round) {
         imported.push_back(importRound(*w));
         const QString stored = QString::number(count);
-        qz::db::Query check(conn, QStringLiteral("select count(*) from CarMile"));
+        qz::db::Query check(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from CarMile"));
         check.open();
         if (check.field(0).asText() != stored) {
             out << "the import stored " << check.field(0).asText() << " rows: " << script.shownTexts().join(u'|') << '\n';

@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +49,7 @@ double windowRound(TFMMaeMonth *w, int *tableRows, int *pages) {
 double bareRound(int *groups) {
     QElapsedTimer t;
     t.start();
-    qz::db::Query q(DM->AdoConnR, performance::MonthFiguresSql());
+    qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, performance::MonthFiguresSql());
     performance::BindMonthFigures(q, kYear);
     q.open();
     const double ns = double(t.nsecsElapsed());

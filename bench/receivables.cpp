@@ -21,6 +21,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,7 +47,7 @@ QString clientName(int i) {
 
 void fill(qz::db::Connection &conn, int rows, int clients) {
     conn.startTransaction();
-    qz::db::Query client(conn, QStringLiteral("insert into Business (CarNo, CustNo) values (:N, :C)"));
+    qz::db::Query client(conn, qz::db::kStatementKey, QStringLiteral("insert into Business (CarNo, CustNo) values (:N, :C)"));
     for (int i = 0; i < clients; ++i)
         client.bind(QStringLiteral("N"), clientName(i))
             .bind(QStringLiteral("C"), QStringLiteral("2020-01-01-%1").arg(i + 1, 5, 10, QLatin1Char('0')))
@@ -54,7 +55,7 @@ void fill(qz::db::Connection &conn, int rows, int clients) {
     conn.commit();
 
     std::mt19937 rng(19);
-    qz::db::Query ins(conn, QStringLiteral(
+    qz::db::Query ins(conn, qz::db::kStatementKey, QStringLiteral(
         "insert into CarMile (StartDay, EnterName, CustCode, Ton, JobTime, JobSpot, JobDetail, CarNo, CashKeum, ReqKeum, "
         "PayKeum, CashFee, ReqFee, UserNo, WorkMan, CVat, VatKeum, SuKeum, MisuKeum, SuDay, PayDay, UnPayKeum, PayYn) "
         "values (:DAY, :CLIENT, '', '25톤', '1일', '평택 고덕신도시 3공구', '철골 인양 및 자재 하역', :CAR, 0, :BILLED, "
@@ -100,10 +101,10 @@ double windowSearch(TFmTotalBiz *w, int *rows, qint64 *owed) {
 double groupBy(int *rows, qint64 *owed, bool bareColumn = false) {
     const QString sql = bareColumn ? QStringLiteral("Select EnterName,Sum(ReqKeum) as ReqKeumHap,Sum(VatKeum) as VatKeumHap,"
                                                     "Sum(SuKeum) as SuKeumHap from CarMile Group by EnterName")
-                                   : ReceivablesFromDispatches({}).aggregates.first().sql.sql;
+                                   : ReceivablesFromDispatches({}).aggregates.first().sql.sql();
     QElapsedTimer t;
     t.start();
-    qz::db::Query q(DM->AdoConnR, sql);
+    qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, sql);
     q.open();
     const double ns = double(t.nsecsElapsed());
     *rows = q.rowCount();

@@ -18,6 +18,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "app/DM.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,7 +36,7 @@ const QDate kMonth(2025, 6, 1);
 void fill(qz::db::Connection &conn, int vehicles, int perTable) {
     QRandomGenerator rnd(20);
     qz::db::Transaction t(conn);
-    qz::db::Query parts(conn, QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SSIZE, SNUM, SDANGA, SKEUM) "
+    qz::db::Query parts(conn, qz::db::kStatementKey, QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SSIZE, SNUM, SDANGA, SKEUM) "
                                              "values (:D, :ID, '오일필터', 'F-10', 2, 15000, 30000)"));
     QHash<QString, int> serials;
     int repairs = 0;
@@ -43,7 +44,7 @@ void fill(qz::db::Connection &conn, int vehicles, int perTable) {
     qz::bench::fillCostYear(conn, kYear, vehicles, perTable, rnd, [&](qint64 id, const QString &day) {
         if (repairs++ % 10 != 0) return;
         const QString link = day + QStringLiteral("-%1").arg(++serials[day], 5, 10, QLatin1Char('0'));
-        qz::db::Query set(conn, QStringLiteral("update CarFix set ID=:ID where FIXID=:K"));
+        qz::db::Query set(conn, qz::db::kStatementKey, QStringLiteral("update CarFix set ID=:ID where FIXID=:K"));
         set.bind(QStringLiteral("ID"), link).bindInt(QStringLiteral("K"), id);
         set.exec();
         parts.bind(QStringLiteral("D"), day).bind(QStringLiteral("ID"), link);
@@ -64,8 +65,8 @@ double bareRound(qz::db::Connection &conn, int *rows) {
     *rows = 0;
     // Prepared statements, as the window keeps its own: the day's repairs, and the
     // parts issued to the first of them, which the window shows beneath the list.
-    qz::db::Query q(conn, QStringLiteral("Select * From CarFix Where WorkDay=:DAY Order By CarNo,FixID"));
-    qz::db::Query parts(conn, QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID "
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("Select * From CarFix Where WorkDay=:DAY Order By CarNo,FixID"));
+    qz::db::Query parts(conn, qz::db::kStatementKey, QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID "
                                              "Order By SNAME"));
     for (const QString &day : monthDays()) {
         q.close();

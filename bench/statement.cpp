@@ -15,6 +15,7 @@
 #include "platform/report/Layout.h"
 #include "platform/ui/Fonts.h"
 #include "app/DM.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -54,7 +55,7 @@ void fill(Connection &conn, int rows) {
     const QStringList spots = {QStringLiteral("평택 고덕신도시 3공구"), QStringLiteral("세종시 행복도시 6-3생활권"),
                                QStringLiteral("부산 강서구 명지동"), QStringLiteral("인천 송도 8공구")};
     conn.startTransaction();
-    Query user(conn, QStringLiteral("insert into CarUser (SANGHO, SAUPNO, DAEPYO, JUSO1, JUSO2, UPTAE, JONGMOK, STAMP) "
+    Query user(conn, qz::db::kStatementKey, QStringLiteral("insert into CarUser (SANGHO, SAUPNO, DAEPYO, JUSO1, JUSO2, UPTAE, JONGMOK, STAMP) "
                                     "values (:S, :N, :D, :J1, :J2, :U, :J, :STAMP)"));
     user.bind(QStringLiteral("S"), QStringLiteral("대한중기(주)"))
         .bind(QStringLiteral("N"), QStringLiteral("123-45-67890"))
@@ -132,7 +133,7 @@ int main(int argc, char **argv) {
     Schema::createDatabase(conn, params, false);
     fill(conn, rows);
 
-    Query output(conn, QStringLiteral("Select * From CarMile Where StartDay>=:D1 and StartDay<=:D2 Order by StartDay, ID"));
+    Query output(conn, qz::db::kStatementKey, QStringLiteral("Select * From CarMile Where StartDay>=:D1 and StartDay<=:D2 Order by StartDay, ID"));
     output.bind(QStringLiteral("D1"), QStringLiteral("2025-01-01")).bind(QStringLiteral("D2"), QStringLiteral("2025-12-31"));
     output.open();
     QueryRows source(output);

@@ -25,6 +25,7 @@
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,7 +87,7 @@ double bareFetch(const QString &first, const QString &last, int *rows) {
 
 // Every row of the bulk period owes its whole bill again.
 void resetBulkRows() {
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("update CarMile set SuKeum=0, MisuKeum=ReqKeum+VatKeum, SuDay='-  -' "
+    qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, QStringLiteral("update CarMile set SuKeum=0, MisuKeum=ReqKeum+VatKeum, SuDay='-  -' "
                                                  "where StartDay>=:D1 and StartDay<=:D2"));
     q.bind(QStringLiteral("D1"), kBulkFirst).bind(QStringLiteral("D2"), kBulkLast);
     q.exec();
@@ -111,7 +112,7 @@ double setBasedCollection(int *changed) {
     QElapsedTimer t;
     t.start();
     DM->AdoConnR.startTransaction();
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("update CarMile set SuKeum=ReqKeum+VatKeum, MisuKeum=0, SuDay=:DAY "
+    qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, QStringLiteral("update CarMile set SuKeum=ReqKeum+VatKeum, MisuKeum=0, SuDay=:DAY "
                                                  "where StartDay>=:D1 and StartDay<=:D2 and MisuKeum<>0"));
     q.bind(QStringLiteral("DAY"), QStringLiteral("2026-01-05"));
     q.bind(QStringLiteral("D1"), kBulkFirst).bind(QStringLiteral("D2"), kBulkLast);

@@ -17,6 +17,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QDate>
@@ -40,7 +41,7 @@ void fill(qz::db::Connection &conn, int rows, int parts) {
                                       QStringLiteral("유압호스"), QStringLiteral("와이어로프"), QStringLiteral("베어링")};
     std::mt19937 rng(23);
     conn.startTransaction();
-    qz::db::Query part(conn, QStringLiteral("insert into Bupum (SCODE, SBUNRYU, SNAME, SSIZE, MAEIPGA, INIJAEGO, PROJAEGO) "
+    qz::db::Query part(conn, qz::db::kStatementKey, QStringLiteral("insert into Bupum (SCODE, SBUNRYU, SNAME, SSIZE, MAEIPGA, INIJAEGO, PROJAEGO) "
                                             "values (:C, '엔진', :N, 'S-1', 1000, :I, 10)"));
     for (int i = 0; i < parts; ++i) {
         part.bind(QStringLiteral("C"), partCode(i)).bind(QStringLiteral("N"), QStringLiteral("%1 %2").arg(names.at(i % names.size())).arg(i));
@@ -52,12 +53,12 @@ void fill(qz::db::Connection &conn, int rows, int parts) {
 
     const QDate first = QDate::currentDate().addYears(-10);
     const auto day = [&] { return first.addDays(qint64(rng() % 3653)).toString(QStringLiteral("yyyy-MM-dd")); };
-    qz::db::Query buy(conn, QStringLiteral("insert into BupumOrder (WORKDAY, CUSTNO, CUSTCOM, SBUNRYU, SCODE, SNAME, SSIZE, "
+    qz::db::Query buy(conn, qz::db::kStatementKey, QStringLiteral("insert into BupumOrder (WORKDAY, CUSTNO, CUSTCOM, SBUNRYU, SCODE, SNAME, SSIZE, "
                                            "SDANGA, SNUM, SKEUM) values (:D, '2016-01-01-00001', '한빛부품', '엔진', :C, "
                                            "'부품', 'S-1', 1000, :Q, :A)"));
-    qz::db::Query repair(conn, QStringLiteral("insert into CarFix (WORKDAY, CARNO, CARNAME, FIXMONEY, ID, USERNO) values (:D, "
+    qz::db::Query repair(conn, qz::db::kStatementKey, QStringLiteral("insert into CarFix (WORKDAY, CARNO, CARNAME, FIXMONEY, ID, USERNO) values (:D, "
                                               "'경기12가3456', '크레인', 0, :L, 'MASTER')"));
-    qz::db::Query use(conn, QStringLiteral("insert into BupumUse (WORKDAY, ID, SBUNRYU, SCODE, SNAME, SSIZE, SNUM, SDANGA, "
+    qz::db::Query use(conn, qz::db::kStatementKey, QStringLiteral("insert into BupumUse (WORKDAY, ID, SBUNRYU, SCODE, SNAME, SSIZE, SNUM, SDANGA, "
                                            "SKEUM, CARNO, USERNO) values (:D, :L, '엔진', :C, '부품', 'S-1', :Q, 1000, :A, "
                                            "'경기12가3456', 'MASTER')"));
     conn.startTransaction();
@@ -105,7 +106,7 @@ double windowSearch(TFmJaeKo *w, int *rows, qint64 *stock) {
 double groupBy(const QString &today, int *rows, qint64 *stock) {
     QElapsedTimer t;
     t.start();
-    qz::db::Query q(DM->AdoConnR, QStringLiteral(
+    qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, QStringLiteral(
         "select SCODE, sum(I), sum(O) from ("
         " select SCODE, coalesce(INIJAEGO, 0) as I, 0 as O from Bupum"
         " union all select SCODE, SNUM, 0 from BupumOrder where WorkDay<=:DAY"

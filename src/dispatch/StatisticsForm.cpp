@@ -439,7 +439,7 @@ void StatisticsForm::BuildPickLists() {
     const auto periodList = [this](QLineEdit *edit, DispatchPick column, const QString &field, const QString &title,
                                    const QString &badDate, const std::function<void()> &before = {}) {
         auto *list = new PickList(edit, DM->AdoConnR, this);
-        list->setSql(DispatchPickSql(column, QString(), QString()).sql);
+        list->setSql(DispatchPickSql(column, QString(), QString()));
         list->setColumns({GridColumn::text(field, title, 160)});
         list->setBeforeSearch([this, column, badDate, before](qz::db::Query &q) {
             for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2}) {

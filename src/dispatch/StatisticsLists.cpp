@@ -92,11 +92,8 @@ void StatisticsLists::ExpenseReport(const qz::db::BoundSql &search, const Expens
         qz::db::Query found(DM->AdoConnR);
         if (!OpenSearch(search, found)) return;
     }
-    QVariantMap params;
-    for (const auto &[name, value] : search.params) params.insert(name, value);
     const bool opened = qz::app::OpenWindow(QStringLiteral("TFmPrCarFee"),
-                                            {{QStringLiteral("sql"), search.sql},
-                                             {QStringLiteral("params"), params},
+                                            {{QStringLiteral("search"), QVariant::fromValue(search)},
                                              {QStringLiteral("period"), heading.period},
                                              {QStringLiteral("car"), heading.car},
                                              {QStringLiteral("group"), heading.byDay ? QStringLiteral("WorkDay") : QStringLiteral("CarNo")},

@@ -557,11 +557,7 @@ void TFmCarFeeCalc::BtnExcelClick() {
 void PrintExpenseRows(QWidget *parent, const qz::app::WindowArgs &args) {
     CostRows rows(DM->AdoConnR);
     qz::ui::guarded(parent, DM->AdoConnR, QString(), [&] {
-        BoundSql sql;
-        sql.sql = args.value(QStringLiteral("sql")).toString();
-        const QVariantMap params = args.value(QStringLiteral("params")).toMap();
-        for (auto it = params.begin(); it != params.end(); ++it) sql.params.append({it.key(), it.value().toString()});
-        if (!rows.open(sql)) {
+        if (!rows.open(args.value(QStringLiteral("search")).value<BoundSql>())) {
             MessageBox::information(parent, kEmpty);
             return;
         }

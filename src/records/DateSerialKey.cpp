@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -34,7 +35,7 @@ QString dateText(const QDate &date) {
 
 // Largest serial stored under the date, 0 when none.
 int lastSerial(qz::db::Connection &conn, const QString &table, const QString &column, const QString &day) {
-    qz::db::Query q(conn, QStringLiteral("select max(%1) from %2 where %1 >= :lo and %1 <= :hi").arg(column, table));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select max(%1) from %2 where %1 >= :lo and %1 <= :hi").arg(column, table));
     q.bind(QStringLiteral("lo"), day + QStringLiteral("-00001"));
     q.bind(QStringLiteral("hi"), day + QStringLiteral("-99999"));
     q.open();
@@ -54,7 +55,7 @@ QString keyOf(const QString &day, int serial) {
 // constraints built on them: what the engine names in a unique violation. Keys
 // declared without a name of their own (older databases) are INTEG_n on RDB$PRIMARYn.
 QStringList keyIndexNames(qz::db::Connection &conn, const QString &table, const QString &column) {
-    qz::db::Query q(conn, QStringLiteral(
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral(
         "select trim(i.RDB$INDEX_NAME), trim(coalesce(c.RDB$CONSTRAINT_NAME, '')) "
         "from RDB$INDICES i "
         "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
@@ -118,7 +119,7 @@ QString writeWithRetry(qz::db::Connection &conn, const QString &t, const QString
 
 // Largest count stored after the day's text, -1 when none (the first count is 0).
 int lastCount(qz::db::Connection &conn, const QString &table, const QString &column, const QString &day) {
-    qz::db::Query q(conn, QStringLiteral("select %1 from %2 where %1 starting with :day").arg(column, table));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select %1 from %2 where %1 starting with :day").arg(column, table));
     q.bind(QStringLiteral("day"), day);
     q.open();
     int last = -1;

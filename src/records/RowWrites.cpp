@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QStringList>
 
@@ -13,7 +14,7 @@ qint64 AddTableRow(qz::db::Connection &conn, const QString &table, const ColumnV
     }
     QString sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), params.join(u','));
     if (!returning.isEmpty()) sql += QStringLiteral(" returning ") + returning;
-    qz::db::Query q(conn, sql);
+    qz::db::Query q(conn, qz::db::kStatementKey, sql);
     for (const auto &v : values) q.bindVariant(v.first, v.second);
     q.exec();
     return returning.isEmpty() ? 0 : q.at(0, 0).asInt();
@@ -23,7 +24,7 @@ qint64 ChangeTableRow(qz::db::Connection &conn, const QString &table, const Colu
                       const QVariant &key) {
     QStringList sets;
     for (const auto &v : values) sets << v.first + QStringLiteral("=:") + v.first;
-    qz::db::Query q(conn, QStringLiteral("update %1 set %2 where %3=:KEY_").arg(table, sets.join(u','), keyColumn));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("update %1 set %2 where %3=:KEY_").arg(table, sets.join(u','), keyColumn));
     for (const auto &v : values) q.bindVariant(v.first, v.second);
     q.bindVariant(QStringLiteral("KEY_"), key);
     return q.exec();
@@ -41,7 +42,7 @@ qint64 DeleteLoadedTableRow(qz::db::Connection &conn, const QString &table, cons
     qz::db::RequireTransaction(conn, "DeleteLoadedTableRow");
     if (qz::db::ClaimLoadedRow(conn, table, keyColumn, key, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone)
         return 0;
-    qz::db::Query q(conn, QStringLiteral("delete from %1 where %2=:KEY_").arg(table, keyColumn));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from %1 where %2=:KEY_").arg(table, keyColumn));
     q.bindVariant(QStringLiteral("KEY_"), key);
     return q.exec();
 }

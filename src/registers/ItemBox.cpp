@@ -1,5 +1,6 @@
 #include "registers/ItemBox.h"
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ItemCombo.h"
 
@@ -7,9 +8,9 @@
 #include <QStringList>
 #include <QToolButton>
 
-void FillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql) {
-    q.close();
-    q.setSql(sql);
+namespace {
+
+void fillFrom(qz::ui::ItemCombo *box, qz::db::Query &q) {
     q.open();
     QStringList items;
     for (int r = 0; r < q.rowCount(); ++r) items << q.at(r, 0).asText();
@@ -18,15 +19,38 @@ void FillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql) {
     box->choose(items.isEmpty() ? -1 : 0);
 }
 
-bool RefillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql) {
+template <class Fill>
+bool refill(qz::ui::ItemCombo *box, const Fill &fill) {
     const QString chosen = box->chosenText();
     try {
-        FillItemBox(box, q, sql);
+        fill();
     } catch (const std::exception &) {
         return false;
     }
     box->chooseText(chosen);
     return true;
+}
+
+} // namespace
+
+void FillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const qz::db::BoundSql &names) {
+    q.close();
+    names.applyTo(q);
+    fillFrom(box, q);
+}
+
+void FillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql) {
+    q.close();
+    q.setSql(sql);
+    fillFrom(box, q);
+}
+
+bool RefillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const qz::db::BoundSql &names) {
+    return refill(box, [&] { FillItemBox(box, q, names); });
+}
+
+bool RefillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql) {
+    return refill(box, [&] { FillItemBox(box, q, sql); });
 }
 
 ItemBoxRow MakeItemBox(QWidget *parent, const QString &listCaption) {

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QStringList>
 #include <QThread>
@@ -49,7 +50,7 @@ QString waitingText(const QList<int> &steps) {
 }
 
 SchemaVersion readRow(Connection &conn, bool lock) {
-    Query q(conn, QStringLiteral("select VERSION, WAITING from DBVERSION where ID=1") + (lock ? QStringLiteral(" with lock") : QString()));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select VERSION, WAITING from DBVERSION where ID=1") + (lock ? QStringLiteral(" with lock") : QString()));
     q.open();
     if (q.isEmpty()) return {};
     return {int(q.field(0).asInt()), parseWaiting(q.field(1).asText())};
@@ -76,13 +77,13 @@ void makeVersionRow(Connection &conn, const std::function<bool(int)> &whileLocke
             if (!qz::db::Schema::tableExists(conn, versionTable())) {
                 creating = true;
                 Transaction t(conn);
-                conn.executeRaw(QStringLiteral("CREATE TABLE DBVERSION (ID SMALLINT NOT NULL, VERSION INTEGER NOT NULL, "
+                conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TABLE DBVERSION (ID SMALLINT NOT NULL, VERSION INTEGER NOT NULL, "
                                                "WAITING VARCHAR(200) DEFAULT '' NOT NULL, CONSTRAINT PK_DBVERSION PRIMARY KEY (ID))"));
                 t.commit();
             }
             if (readRow(conn, false).version >= 0) return;
             Transaction t(conn);
-            conn.executeRaw(QStringLiteral("INSERT INTO DBVERSION (ID, VERSION, WAITING) VALUES (1, 0, '')"));
+            conn.executeRaw(qz::db::kStatementKey, QStringLiteral("INSERT INTO DBVERSION (ID, VERSION, WAITING) VALUES (1, 0, '')"));
             t.commit();
             return;
         } catch (const DbError &e) {
@@ -96,7 +97,7 @@ void makeVersionRow(Connection &conn, const std::function<bool(int)> &whileLocke
 }
 
 void writeRow(Connection &conn, const SchemaVersion &v) {
-    Query q(conn, QStringLiteral("update DBVERSION set VERSION=:VERSION, WAITING=:WAITING where ID=1"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update DBVERSION set VERSION=:VERSION, WAITING=:WAITING where ID=1"));
     q.bindInt(QStringLiteral("VERSION"), v.version).bind(QStringLiteral("WAITING"), waitingText(v.waiting));
     q.exec();
 }

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/os/Today.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 #include <QStringList>
@@ -28,7 +29,7 @@ using qz::db::Schema;
 namespace {
 
 bool catalogueHas(Connection &conn, const QString &sql, const QString &name) {
-    Query q(conn, sql);
+    Query q(conn, qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("NAME"), name);
     q.open();
     return !q.isEmpty();
@@ -46,13 +47,13 @@ bool sequenceExists(Connection &conn, const QString &sequence) {
 void widenText(Connection &conn, const QString &table, const QString &column, int bytes) {
     const int width = Schema::columnBytes(conn, table, column);
     if (width < 0 || width >= bytes) return;
-    conn.executeRaw(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column).arg(bytes));
+    conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column).arg(bytes));
 }
 
 UpgradeStepOutcome done() { return {}; }
 
 bool isNullable(Connection &conn, const QString &table, const QString &column) {
-    Query q(conn, QStringLiteral("select coalesce(r.RDB$NULL_FLAG, 0) + coalesce(f.RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS r "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select coalesce(r.RDB$NULL_FLAG, 0) + coalesce(f.RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS r "
                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
                                  "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :C"));
     q.bind(QStringLiteral("T"), table).bind(QStringLiteral("C"), column);
@@ -78,14 +79,14 @@ struct ColumnAdd {
 UpgradeStepOutcome addDispatchColumns(Connection &conn, std::initializer_list<ColumnAdd> columns) {
     for (const ColumnAdd &c : columns)
         if (!Schema::columnExists(conn, QStringLiteral("CARMILE"), QString::fromLatin1(c.column)))
-            conn.executeRaw(QString::fromLatin1(c.ddl));
+            conn.executeRaw(qz::db::kStatementKey, QString::fromLatin1(c.ddl));
     return done();
 }
 
 // The day list (one day, in key order) walks only that day's entries through it.
 UpgradeStepOutcome addDayListIndex(Connection &conn) {
     if (!indexExists(conn, QStringLiteral("CARMILE_DAYLIST")))
-        conn.executeRaw(QStringLiteral("CREATE INDEX CARMILE_DAYLIST ON CARMILE (STARTDAY, ID)"));
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE INDEX CARMILE_DAYLIST ON CARMILE (STARTDAY, ID)"));
     return done();
 }
 
@@ -109,7 +110,7 @@ const char *const kCreateProduct =
 
 // Columns stored as 16- or 32-bit integers (older databases).
 QStringList narrowIntegerColumns(Connection &conn, const QString &table) {
-    Query q(conn, QStringLiteral("select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf "
                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
                                  "where rf.RDB$RELATION_NAME = :T and f.RDB$FIELD_TYPE in (7, 8) "
                                  "and coalesce(f.RDB$FIELD_SCALE, 0) = 0 order by rf.RDB$FIELD_POSITION"));
@@ -132,11 +133,11 @@ UpgradeStepOutcome makeTaxInvoiceTables(Connection &conn) {
     for (const auto &[table, create] : {std::pair{"TAXMAIN", kCreateTaxMain}, std::pair{"PRODUCT", kCreateProduct}}) {
         const QString name = QString::fromLatin1(table);
         if (!Schema::tableExists(conn, name)) {
-            conn.executeRaw(QString::fromLatin1(create));
+            conn.executeRaw(qz::db::kStatementKey, QString::fromLatin1(create));
             continue;
         }
         for (const QString &c : narrowIntegerColumns(conn, name))
-            conn.executeRaw(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE BIGINT").arg(name, c));
+            conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE BIGINT").arg(name, c));
     }
     return done();
 }
@@ -146,7 +147,7 @@ UpgradeStepOutcome makeTaxInvoiceTables(Connection &conn) {
 // An invoice keeps its key when it is the only one with it.
 UpgradeStepOutcome rekeyTaxInvoices(Connection &conn) {
     if (!Schema::tableExists(conn, QStringLiteral("TAXMAIN")) || hasPrimaryKey(conn, QStringLiteral("TAXMAIN"))) return done();
-    Query dup(conn, QStringLiteral("select t_key, max(t_date), count(*) from taxmain "
+    Query dup(conn, qz::db::kStatementKey, QStringLiteral("select t_key, max(t_date), count(*) from taxmain "
                                    "group by t_key having count(*) > 1 or t_key is null or t_key = ''"));
     dup.open();
     for (int r = 0; r < dup.rowCount(); ++r) {
@@ -155,7 +156,7 @@ UpgradeStepOutcome rekeyTaxInvoices(Connection &conn) {
         // A key of its own stays with one of its rows; a missing key with none.
         const qint64 moves = dup.at(r, 2).asInt() - ((noKey || oldKey.trimmed().isEmpty()) ? 0 : 1);
         for (qint64 i = 0; i < moves; ++i) {
-            Query row(conn, noKey ? QStringLiteral("select first 1 t_date from taxmain where t_key is null")
+            Query row(conn, qz::db::kStatementKey, noKey ? QStringLiteral("select first 1 t_date from taxmain where t_key is null")
                                   : QStringLiteral("select first 1 t_date from taxmain where t_key = :K"));
             if (!noKey) row.bind(QStringLiteral("K"), oldKey);
             row.open();
@@ -164,7 +165,7 @@ UpgradeStepOutcome rekeyTaxInvoices(Connection &conn) {
             if (!qz::db::parseDateText(day).isValid()) day = qz::db::dateText(qz::os::today());
             // Past every key of the day, so never one another row holds.
             const QString newKey = NextDateCountKey(conn, QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), day);
-            Query move(conn, noKey ? QStringLiteral("update taxmain set t_key = :NEW where t_key is null rows 1")
+            Query move(conn, qz::db::kStatementKey, noKey ? QStringLiteral("update taxmain set t_key = :NEW where t_key is null rows 1")
                                    : QStringLiteral("update taxmain set t_key = :NEW where t_key = :K rows 1"));
             move.bind(QStringLiteral("NEW"), newKey);
             if (!noKey) move.bind(QStringLiteral("K"), oldKey);
@@ -176,12 +177,12 @@ UpgradeStepOutcome rekeyTaxInvoices(Connection &conn) {
 
 UpgradeStepOutcome keyTaxInvoices(Connection &conn) {
     if (!Schema::tableExists(conn, QStringLiteral("TAXMAIN")) || hasPrimaryKey(conn, QStringLiteral("TAXMAIN"))) return done();
-    Query nullable(conn, QStringLiteral("select coalesce(RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS "
+    Query nullable(conn, qz::db::kStatementKey, QStringLiteral("select coalesce(RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS "
                                         "where RDB$RELATION_NAME = 'TAXMAIN' and RDB$FIELD_NAME = 'T_KEY'"));
     nullable.open();
     if (!nullable.isEmpty() && nullable.field(0).asInt() == 0)
-        conn.executeRaw(QStringLiteral("ALTER TABLE TAXMAIN ALTER COLUMN T_KEY SET NOT NULL"));
-    conn.executeRaw(QStringLiteral("ALTER TABLE TAXMAIN ADD CONSTRAINT PK_TAXMAIN PRIMARY KEY (T_KEY)"));
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE TAXMAIN ALTER COLUMN T_KEY SET NOT NULL"));
+    conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE TAXMAIN ADD CONSTRAINT PK_TAXMAIN PRIMARY KEY (T_KEY)"));
     return done();
 }
 
@@ -195,7 +196,7 @@ UpgradeStepOutcome makePartnerLedger(Connection &conn) {
                             "CREATE INDEX CARYONG_CARNO ON CARYONG (CARNO)",
                             "CREATE UNIQUE INDEX CARYONG_RUNID ON CARYONG (RUN_ID)",
                             "CREATE INDEX CARYONG_WORKDAY ON CARYONG (WORKDAY)"})
-        conn.executeRaw(QString::fromLatin1(ddl));
+        conn.executeRaw(qz::db::kStatementKey, QString::fromLatin1(ddl));
     return done();
 }
 
@@ -215,7 +216,7 @@ struct KeyConstraint {
 // The unique and primary keys that include the column: the engine refuses to change
 // a column under them.
 QList<KeyConstraint> keysOn(Connection &conn, const QString &table, const QString &column) {
-    Query q(conn, QStringLiteral(
+    Query q(conn, qz::db::kStatementKey, QStringLiteral(
         "select C.RDB$CONSTRAINT_NAME, C.RDB$CONSTRAINT_TYPE, C.RDB$INDEX_NAME from RDB$RELATION_CONSTRAINTS C "
         "where C.RDB$RELATION_NAME=:T and C.RDB$CONSTRAINT_TYPE in ('UNIQUE','PRIMARY KEY') and exists("
         "select 1 from RDB$INDEX_SEGMENTS S where S.RDB$INDEX_NAME=C.RDB$INDEX_NAME and trim(S.RDB$FIELD_NAME)=:F)"));
@@ -225,7 +226,7 @@ QList<KeyConstraint> keysOn(Connection &conn, const QString &table, const QStrin
     QList<KeyConstraint> keys;
     for (int r = 0; r < q.rowCount(); ++r) {
         KeyConstraint k{q.at(r, 0).asText().trimmed(), q.at(r, 1).asText().trimmed(), {}};
-        Query cols(conn, QStringLiteral("select RDB$FIELD_NAME from RDB$INDEX_SEGMENTS where RDB$INDEX_NAME=:I "
+        Query cols(conn, qz::db::kStatementKey, QStringLiteral("select RDB$FIELD_NAME from RDB$INDEX_SEGMENTS where RDB$INDEX_NAME=:I "
                                         "order by RDB$FIELD_POSITION"));
         cols.bind(QStringLiteral("I"), q.at(r, 2).asText().trimmed());
         cols.open();
@@ -250,12 +251,12 @@ UpgradeStepOutcome widenClientNames(Connection &conn) {
         if (width < 0 || width >= kBytes) continue;
         const QList<KeyConstraint> keys = keysOn(conn, table, column);
         for (const KeyConstraint &k : keys)
-            conn.executeRaw(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, quoted(k.name)));
+            conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, quoted(k.name)));
         widenText(conn, table, column, kBytes);
         for (const KeyConstraint &k : keys) {
             QStringList cols;
             for (const QString &col : k.columns) cols << quoted(col);
-            conn.executeRaw(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3 (%4)")
+            conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3 (%4)")
                                 .arg(table, quoted(k.name), k.type, cols.join(QLatin1Char(','))));
         }
     }
@@ -271,7 +272,7 @@ QString freeIndexName(Connection &conn, const QString &table) {
 }
 
 bool keysRepeat(Connection &conn, const QString &table) {
-    Query q(conn, QStringLiteral("select first 1 Run_ID from %1 where Run_ID is not null group by Run_ID having count(*) > 1").arg(table));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select first 1 Run_ID from %1 where Run_ID is not null group by Run_ID having count(*) > 1").arg(table));
     q.open();
     return !q.isEmpty();
 }
@@ -294,7 +295,7 @@ UpgradeStepOutcome uniqueLedgerKeys(Connection &conn) {
                                              .arg(QString::fromLatin1(name))};
             continue;
         }
-        conn.executeRaw(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (RUN_ID)").arg(freeIndexName(conn, table), table));
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (RUN_ID)").arg(freeIndexName(conn, table), table));
     }
     return out;
 }
@@ -309,7 +310,7 @@ UpgradeStepOutcome addAgencyReportColumns(Connection &conn) {
     for (const auto &c : columns) {
         const QString column = QString::fromLatin1(c[0]);
         if (!Schema::columnExists(conn, QStringLiteral("CARACC"), column))
-            conn.executeRaw(QStringLiteral("ALTER TABLE CARACC ADD %1 %2").arg(column, QString::fromLatin1(c[1])));
+            conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARACC ADD %1 %2").arg(column, QString::fromLatin1(c[1])));
     }
     return done();
 }
@@ -324,16 +325,16 @@ UpgradeStepOutcome widenPaymentItemVehicles(Connection &conn) {
 
 UpgradeStepOutcome addExpenseMonth(Connection &conn) {
     if (!Schema::columnExists(conn, QStringLiteral("CARFEE"), QStringLiteral("BALMONTH")))
-        conn.executeRaw(QStringLiteral("ALTER TABLE CARFEE ADD BALMONTH VARCHAR(7)"));
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARFEE ADD BALMONTH VARCHAR(7)"));
     return done();
 }
 
 // Expense rows the older program saved without a settlement month or a vehicle name
 // get them from their work day ("YYYY-MM", from a real date only) and the register.
 UpgradeStepOutcome fillExpenseMonths(Connection &conn) {
-    Query days(conn, QStringLiteral("select distinct WorkDay from CarFee where BalMonth is null or trim(BalMonth)=''"));
+    Query days(conn, qz::db::kStatementKey, QStringLiteral("select distinct WorkDay from CarFee where BalMonth is null or trim(BalMonth)=''"));
     days.open();
-    Query set(conn, QStringLiteral("update CarFee set BalMonth=:MONTH where WorkDay=:DAY "
+    Query set(conn, qz::db::kStatementKey, QStringLiteral("update CarFee set BalMonth=:MONTH where WorkDay=:DAY "
                                    "and (BalMonth is null or trim(BalMonth)='')"));
     for (int r = 0; r < days.rowCount(); ++r) {
         const QString day = days.at(r, 0).asText();
@@ -343,7 +344,7 @@ UpgradeStepOutcome fillExpenseMonths(Connection &conn) {
         set.bind(QStringLiteral("DAY"), day);
         set.exec();
     }
-    Query names(conn, QStringLiteral(
+    Query names(conn, qz::db::kStatementKey, QStringLiteral(
         "update CarFee F set CarName=(select first 1 C.CarName from Car C where C.CarNo=F.CarNo) "
         "where (F.CarName is null or trim(F.CarName)='') and exists(select 1 from Car C where C.CarNo=F.CarNo "
         "and C.CarName is not null and trim(C.CarName)<>'')"));
@@ -356,7 +357,7 @@ UpgradeStepOutcome fillExpenseMonths(Connection &conn) {
 UpgradeStepOutcome addExpenseMonthIndex(Connection &conn) {
     if (Schema::columnExists(conn, QStringLiteral("CARFEE"), QStringLiteral("BALMONTH"))
         && !indexExists(conn, QStringLiteral("CARFEE_BALMONTH_CARNO")))
-        conn.executeRaw(QStringLiteral("CREATE INDEX CARFEE_BALMONTH_CARNO ON CARFEE (BALMONTH, CARNO)"));
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE INDEX CARFEE_BALMONTH_CARNO ON CARFEE (BALMONTH, CARNO)"));
     return done();
 }
 
@@ -371,12 +372,12 @@ UpgradeStepOutcome widenIssuedPartVehicles(Connection &conn) {
 // entered first keeps the link; another one takes a new link with the parts issued
 // for its own vehicle, or loses the link when none of them can be told apart.
 QStringList separateSharedLinks(Connection &conn) {
-    Query shared(conn, QStringLiteral("select ID from CarFix where ID is not null group by ID having count(*)>1 order by ID"));
+    Query shared(conn, qz::db::kStatementKey, QStringLiteral("select ID from CarFix where ID is not null group by ID having count(*)>1 order by ID"));
     shared.open();
     QStringList lines;
     for (int s = 0; s < shared.rowCount(); ++s) {
         const QString link = shared.at(s, 0).asText();
-        Query repairs(conn, QStringLiteral("select FIXID, WORKDAY, CARNO from CarFix where ID=:ID order by FIXID"));
+        Query repairs(conn, qz::db::kStatementKey, QStringLiteral("select FIXID, WORKDAY, CARNO from CarFix where ID=:ID order by FIXID"));
         repairs.bind(QStringLiteral("ID"), link);
         repairs.open();
         const QString keeper = repairs.at(0, 2).asText().trimmed();
@@ -386,14 +387,14 @@ QStringList separateSharedLinks(Connection &conn) {
             const qint64 fixId = repairs.at(r, 0).asInt();
             const QString carNo = repairs.at(r, 2).asText().trimmed();
             const QString head = QStringLiteral("    %1 %2 (정비번호 %3)").arg(repairs.at(r, 1).asText(), carNo).arg(fixId);
-            Query own(conn, QStringLiteral("select count(*) from BupumUse where ID=:ID and trim(CARNO)=:CARNO"));
+            Query own(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from BupumUse where ID=:ID and trim(CARNO)=:CARNO"));
             own.bind(QStringLiteral("ID"), link).bind(QStringLiteral("CARNO"), carNo);
             own.open();
             // A link that is no date cannot give a new one of its date.
             const QDate date = qz::db::parseDateText(link.trimmed().left(10));
             const qint64 parts = carNo != keeper && date.isValid() ? own.field(0).asInt() : 0;
             if (parts == 0) {
-                Query clear(conn, QStringLiteral("update CarFix set ID=null where FIXID=:FIXID"));
+                Query clear(conn, qz::db::kStatementKey, QStringLiteral("update CarFix set ID=null where FIXID=:FIXID"));
                 clear.bindInt(QStringLiteral("FIXID"), fixId);
                 clear.exec();
                 lines << head + QStringLiteral(" - 연결번호 없앰 (구분할 수 있는 출고부품 없음)");
@@ -402,10 +403,10 @@ QStringList separateSharedLinks(Connection &conn) {
             // The version row is locked: no other PC is past its start-up to issue parts.
             const QString moved = std::max(NextDateSerialKey(conn, QStringLiteral("CARFIX"), QStringLiteral("ID"), date),
                                            NextDateSerialKey(conn, QStringLiteral("BUPUMUSE"), QStringLiteral("ID"), date));
-            Query give(conn, QStringLiteral("update CarFix set ID=:TO where FIXID=:FIXID"));
+            Query give(conn, qz::db::kStatementKey, QStringLiteral("update CarFix set ID=:TO where FIXID=:FIXID"));
             give.bind(QStringLiteral("TO"), moved).bindInt(QStringLiteral("FIXID"), fixId);
             give.exec();
-            Query take(conn, QStringLiteral("update BupumUse set ID=:TO where ID=:ID and trim(CARNO)=:CARNO"));
+            Query take(conn, qz::db::kStatementKey, QStringLiteral("update BupumUse set ID=:TO where ID=:ID and trim(CARNO)=:CARNO"));
             take.bind(QStringLiteral("TO"), moved).bind(QStringLiteral("ID"), link).bind(QStringLiteral("CARNO"), carNo);
             take.exec();
             lines << head + QStringLiteral(" - 새 연결번호 %1, 출고부품 %2건 이동").arg(moved).arg(parts);
@@ -419,10 +420,10 @@ QStringList separateSharedLinks(Connection &conn) {
 UpgradeStepOutcome uniqueRepairLinks(Connection &conn) {
     if (!Schema::tableExists(conn, QStringLiteral("CARFIX")) || HasUniqueKeyIndex(conn, QStringLiteral("CARFIX"), QStringLiteral("ID")))
         return done();
-    Query blank(conn, QStringLiteral("update CarFix set ID=null where ID is not null and trim(ID)=''"));
+    Query blank(conn, qz::db::kStatementKey, QStringLiteral("update CarFix set ID=null where ID is not null and trim(ID)=''"));
     blank.exec();
     const QStringList report = separateSharedLinks(conn);
-    conn.executeRaw(QStringLiteral("CREATE UNIQUE INDEX CARFIX_PARTSLINK ON CARFIX (ID)"));
+    conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE UNIQUE INDEX CARFIX_PARTSLINK ON CARFIX (ID)"));
     UpgradeStepOutcome out;
     if (!report.isEmpty())
         out.notices << UpgradeNotice{UpgradeNoticeKind::Information,
@@ -455,8 +456,8 @@ UpgradeStepOutcome addRowKeyColumns(Connection &conn) {
         const QString table = QString::fromLatin1(name);
         if (!Schema::tableExists(conn, table) || rowKeyDone(conn, table)) continue;
         if (!Schema::columnExists(conn, table, QStringLiteral("SEQ_ID")))
-            conn.executeRaw(QStringLiteral("ALTER TABLE %1 ADD SEQ_ID INTEGER").arg(table));
-        if (!sequenceExists(conn, table + QStringLiteral("_SEQ"))) conn.executeRaw(QStringLiteral("CREATE SEQUENCE %1_SEQ").arg(table));
+            conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE %1 ADD SEQ_ID INTEGER").arg(table));
+        if (!sequenceExists(conn, table + QStringLiteral("_SEQ"))) conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE SEQUENCE %1_SEQ").arg(table));
     }
     return done();
 }
@@ -465,11 +466,11 @@ UpgradeStepOutcome numberRowKeys(Connection &conn) {
     for (const char *name : kKeylessTables) {
         const QString table = QString::fromLatin1(name);
         if (!Schema::tableExists(conn, table) || rowKeyDone(conn, table)) continue;
-        conn.executeRaw(QStringLiteral("UPDATE %1 SET SEQ_ID = NEXT VALUE FOR %1_SEQ WHERE SEQ_ID IS NULL").arg(table));
-        conn.executeRaw(QStringLiteral("CREATE TRIGGER %1_KEY FOR %1 BEFORE INSERT AS BEGIN "
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("UPDATE %1 SET SEQ_ID = NEXT VALUE FOR %1_SEQ WHERE SEQ_ID IS NULL").arg(table));
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TRIGGER %1_KEY FOR %1 BEFORE INSERT AS BEGIN "
                                        "IF (NEW.SEQ_ID IS NULL) THEN NEW.SEQ_ID = NEXT VALUE FOR %1_SEQ; END")
                             .arg(table));
-        if (!indexExists(conn, table + QStringLiteral("_SEQ_ID"))) conn.executeRaw(QStringLiteral("CREATE INDEX %1_SEQ_ID ON %1 (SEQ_ID)").arg(table));
+        if (!indexExists(conn, table + QStringLiteral("_SEQ_ID"))) conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE INDEX %1_SEQ_ID ON %1 (SEQ_ID)").arg(table));
     }
     return done();
 }
@@ -478,7 +479,7 @@ UpgradeStepOutcome numberRowKeys(Connection &conn) {
 
 // Contract keys come from a sequence that the program moves past the largest stored key.
 UpgradeStepOutcome addContractKeys(Connection &conn) {
-    if (!sequenceExists(conn, QStringLiteral("BOHEOM_ADDNO"))) conn.executeRaw(QStringLiteral("CREATE SEQUENCE BOHEOM_ADDNO"));
+    if (!sequenceExists(conn, QStringLiteral("BOHEOM_ADDNO"))) conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE SEQUENCE BOHEOM_ADDNO"));
     return done();
 }
 
@@ -486,7 +487,7 @@ UpgradeStepOutcome addContractKeys(Connection &conn) {
 
 // The column's domain, when it was declared with one.
 QString domainOf(Connection &conn, const QString &table, const QString &column) {
-    Query q(conn, QStringLiteral("select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T "
                                  "and RDB$FIELD_NAME = :C"));
     q.bind(QStringLiteral("T"), table).bind(QStringLiteral("C"), column);
     q.open();
@@ -512,10 +513,10 @@ UpgradeStepOutcome ledgerAmountsAsAmounts(Connection &conn) {
     for (const char *name : {"MAEKEUM", "MISUKEUM"}) {
         const QString column = QString::fromLatin1(name);
         if (isPlainLedgerAmount(conn, column))
-            conn.executeRaw(QStringLiteral("ALTER TABLE CARACC ALTER COLUMN %1 TYPE CURRENCY15").arg(column));
+            conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARACC ALTER COLUMN %1 TYPE CURRENCY15").arg(column));
     }
     if (Schema::columnExists(conn, QStringLiteral("CARACC"), QStringLiteral("MISUKEUM"))) {
-        Query q(conn, QStringLiteral("update CarAcc set MisuKeum = 0 where MisuKeum is null"));
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("update CarAcc set MisuKeum = 0 where MisuKeum is null"));
         q.exec();
     }
     return done();
@@ -523,7 +524,7 @@ UpgradeStepOutcome ledgerAmountsAsAmounts(Connection &conn) {
 
 // The table's primary key, as its constraint name; empty when it has none.
 QString primaryKey(Connection &conn, const QString &table) {
-    Query q(conn, QStringLiteral("select trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME = :T "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME = :T "
                                  "and RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
     q.bind(QStringLiteral("T"), table);
     q.open();
@@ -535,8 +536,8 @@ QString primaryKey(Connection &conn, const QString &table) {
 // alone, a plain index on it) goes, the key's own index taking their place.
 void makePrimaryKey(Connection &conn, const QString &table, const QString &column) {
     if (isNullable(conn, table, column))
-        conn.executeRaw(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(table, column));
-    Query alone(conn, QStringLiteral(
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(table, column));
+    Query alone(conn, qz::db::kStatementKey, QStringLiteral(
         "select trim(i.RDB$INDEX_NAME), trim(coalesce(c.RDB$CONSTRAINT_NAME, '')) from RDB$INDICES i "
         "left join RDB$RELATION_CONSTRAINTS c on c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
         "where i.RDB$RELATION_NAME = :T and i.RDB$SEGMENT_COUNT = 1 and i.RDB$EXPRESSION_BLR is null "
@@ -545,10 +546,10 @@ void makePrimaryKey(Connection &conn, const QString &table, const QString &colum
     alone.open();
     for (int r = 0; r < alone.rowCount(); ++r) {
         const QString index = alone.at(r, 0).asText(), constraint = alone.at(r, 1).asText();
-        conn.executeRaw(constraint.isEmpty() ? QStringLiteral("DROP INDEX %1").arg(quoted(index))
+        conn.executeRaw(qz::db::kStatementKey, constraint.isEmpty() ? QStringLiteral("DROP INDEX %1").arg(quoted(index))
                                              : QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, quoted(constraint)));
     }
-    conn.executeRaw(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table, column));
+    conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table, column));
 }
 
 // The collections' and owner payments' keys (RUN_ID) become their primary keys, and
@@ -558,7 +559,7 @@ UpgradeStepOutcome ledgerPrimaryKeys(Connection &conn) {
     UpgradeStepOutcome out;
     if (Schema::columnExists(conn, QStringLiteral("CARACC"), QStringLiteral("MISUKEUM"))
         && isNullable(conn, QStringLiteral("CARACC"), QStringLiteral("MISUKEUM")))
-        conn.executeRaw(QStringLiteral("ALTER TABLE CARACC ALTER COLUMN MISUKEUM SET NOT NULL"));
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARACC ALTER COLUMN MISUKEUM SET NOT NULL"));
     // Named as the ledgers name them.
     for (const char *name : {"CarAcc", "CarSupply"}) {
         const QString table = QString::fromLatin1(name).toUpper();
@@ -567,7 +568,7 @@ UpgradeStepOutcome ledgerPrimaryKeys(Connection &conn) {
             out.waiting = true;
             continue;
         }
-        Query keyless(conn, QStringLiteral("select first 1 1 from %1 where RUN_ID is null").arg(table));
+        Query keyless(conn, qz::db::kStatementKey, QStringLiteral("select first 1 1 from %1 where RUN_ID is null").arg(table));
         keyless.open();
         if (!keyless.isEmpty()) {
             out.waiting = true;

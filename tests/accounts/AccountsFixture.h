@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QString>
 #include <QVariant>
@@ -30,7 +31,7 @@ struct MileRow {
 };
 
 inline void addMile(qz::db::Connection &conn, const MileRow &m) {
-    qz::db::Query q(conn, QStringLiteral(
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral(
         "insert into CarMile (StartDay, EnterName, CarNo, ReqKeum, VatKeum, SuKeum, CashKeum, MisuKeum, PayKeum, "
         "PayYn, UserNo, JobDetail, Baljuch) values (:D, :C, :N, :R, :V, :S, :K, :M, :P, :Y, :U, :J, :B)"));
     q.bind(QStringLiteral("D"), m.day);
@@ -46,7 +47,7 @@ inline void addMile(qz::db::Connection &conn, const MileRow &m) {
 }
 
 inline void addClient(qz::db::Connection &conn, const QString &name, const QString &code = {}, const QString &tel = {}) {
-    qz::db::Query q(conn, QStringLiteral("insert into Business (CarNo, CustNo, Tel) values (:N, :C, :T)"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into Business (CarNo, CustNo, Tel) values (:N, :C, :T)"));
     q.bind(QStringLiteral("N"), name).bind(QStringLiteral("T"), tel);
     static int serial = 0;
     q.bind(QStringLiteral("C"), code.isEmpty() ? QStringLiteral("2024-01-01-%1").arg(++serial, 5, 10, QLatin1Char('0')) : code);
@@ -55,7 +56,7 @@ inline void addClient(qz::db::Connection &conn, const QString &name, const QStri
 
 inline void addCollection(qz::db::Connection &conn, const QString &key, const QString &client, qint64 amount,
                           const QString &code = {}, const QString &remark = {}) {
-    qz::db::Query q(conn, QStringLiteral("insert into CarAcc (Run_ID, WorkDay, CarNo, CustNo, SuKeum, Bigo) "
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into CarAcc (Run_ID, WorkDay, CarNo, CustNo, SuKeum, Bigo) "
                                          "values (:K, :D, :N, :C, :S, :B)"));
     q.bind(QStringLiteral("K"), key).bind(QStringLiteral("D"), key.left(10)).bind(QStringLiteral("N"), client);
     q.bind(QStringLiteral("C"), code).bindMoney(QStringLiteral("S"), amount).bind(QStringLiteral("B"), remark);
@@ -65,7 +66,7 @@ inline void addCollection(qz::db::Connection &conn, const QString &key, const QS
 // A payment of the owner (CarSupply) or partner (CARYONG) ledger.
 inline void addPayment(qz::db::Connection &conn, const QString &table, const QString &key, const QString &party,
                        qint64 amount, const QString &client = {}, const QString &remark = {}) {
-    qz::db::Query q(conn, QStringLiteral("insert into %1 (Run_ID, WorkDay, CarNo, PayKeum, EnterName, Bigo) "
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into %1 (Run_ID, WorkDay, CarNo, PayKeum, EnterName, Bigo) "
                                          "values (:K, :D, :N, :P, :E, :B)").arg(table));
     q.bind(QStringLiteral("K"), key).bind(QStringLiteral("D"), key.left(10)).bind(QStringLiteral("N"), party);
     q.bindMoney(QStringLiteral("P"), amount).bind(QStringLiteral("E"), client).bind(QStringLiteral("B"), remark);

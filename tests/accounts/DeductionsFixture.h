@@ -5,6 +5,7 @@
 
 #include "dispatch/DispatchFixture.h"
 #include "platform/os/Today.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 
@@ -21,7 +22,7 @@ protected:
         QString name = QStringLiteral("크레인");
     };
     void addCar(const Car &c) {
-        qz::db::Query q(conn(), QStringLiteral("insert into Car (CarNo, CarName, WorkSpot, Boss, CarJu, Ton) "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into Car (CarNo, CarName, WorkSpot, Boss, CarJu, Ton) "
                                                "values (:N, :K, :W, :B, :J, :T)"));
         q.bind(QStringLiteral("N"), c.carNo).bind(QStringLiteral("K"), c.name).bind(QStringLiteral("W"), c.workSpot);
         q.bind(QStringLiteral("B"), c.boss).bind(QStringLiteral("J"), c.carJu).bind(QStringLiteral("T"), c.ton);
@@ -30,7 +31,7 @@ protected:
     qint64 addPay(const QString &carNo, const QString &month, const QString &item, qint64 fee,
                   const QString &user = QStringLiteral("KIM"), QString day = {}) {
         if (day.isEmpty()) day = month + QStringLiteral("-05");
-        qz::db::Query q(conn(), QStringLiteral("insert into CarPay (WorkDay, CarNo, CarName, FeeList, BalMonth, Fee, NapBuYN, "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into CarPay (WorkDay, CarNo, CarName, FeeList, BalMonth, Fee, NapBuYN, "
                                                "UserNo) values (:D, :N, '크레인', :I, :M, :F, '-', :U) returning FIXID"));
         q.bind(QStringLiteral("D"), day).bind(QStringLiteral("N"), carNo).bind(QStringLiteral("I"), item);
         q.bind(QStringLiteral("M"), month).bindMoney(QStringLiteral("F"), fee).bind(QStringLiteral("U"), user);
@@ -40,7 +41,7 @@ protected:
     // An expense; its settlement month is the work day's unless given.
     void addFee(const QString &carNo, const QString &day, const QString &item, qint64 fee, QString month = {}) {
         if (month.isNull()) month = day.left(7);
-        qz::db::Query q(conn(), QStringLiteral("insert into CarFee (WorkDay, CarNo, FeeList, Fee, BalMonth, UserNo) "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into CarFee (WorkDay, CarNo, FeeList, Fee, BalMonth, UserNo) "
                                                "values (:D, :N, :I, :F, :M, 'KIM')"));
         q.bind(QStringLiteral("D"), day).bind(QStringLiteral("N"), carNo).bind(QStringLiteral("I"), item);
         q.bindMoney(QStringLiteral("F"), fee).bind(QStringLiteral("M"), month);

@@ -8,6 +8,7 @@
 #include "platform/sheet/SheetOpener.h"
 #include "platform/ui/MoneyEdit.h"
 #include "support/SheetFile.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QComboBox>
 
@@ -168,7 +169,7 @@ TEST_F(FMCarTotStatusTest, AFailedSearchKeepsTheStatementBefore) {
     open();
     search(kCarTotStatusCar);
     ASSERT_EQ(lines().size(), 4);
-    conn().executeRaw(QStringLiteral("drop table CarFee"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table CarFee"));
     click(w->SearchBtn);
     EXPECT_EQ(shown().size(), 1) << "the error is shown";
     EXPECT_EQ(lines().size(), 4);

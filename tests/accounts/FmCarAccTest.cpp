@@ -13,6 +13,7 @@
 #include "app/LoginState.h"
 #include "support/Fits.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -65,7 +66,7 @@ protected:
 
 
     QList<Entry> entries() {
-        qz::db::Query q(conn(), QStringLiteral("select * from CarAcc order by Run_ID"));
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("select * from CarAcc order by Run_ID"));
         q.open();
         QList<Entry> out;
         for (int r = 0; r < q.rowCount(); ++r)
@@ -281,7 +282,7 @@ TEST_F(FmCarAccTest, TwoPcsAddingOnOneDateBothKeepTheirEntry) {
     other.setParams(qz::test::embeddedParams(app.databaseFile()));
     other.connect();
     other.startTransaction();
-    qz::db::Query theirs(other, QStringLiteral("insert into CarAcc (Run_ID, WorkDay, CarNo, CustNo, SuKeum) "
+    qz::db::Query theirs(other, qz::db::kStatementKey, QStringLiteral("insert into CarAcc (Run_ID, WorkDay, CarNo, CustNo, SuKeum) "
                                                "values ('2024-03-05-00001', '2024-03-05', :N, :C, 700)"));
     theirs.bind(QStringLiteral("N"), kClient).bind(QStringLiteral("C"), kCode).exec();
     save(w->btnASave, QStringLiteral("2024-03-05"), 300);

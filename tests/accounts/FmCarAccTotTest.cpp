@@ -10,6 +10,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "app/DM.h"
 #include "support/OlderDatabase.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -60,7 +61,7 @@ protected:
     }
 
     void add(const AccRow &r) {
-        qz::db::Query q(conn(), QStringLiteral("insert into CarAcc (Run_ID, WorkDay, CarNo, Gubun, CloseYN, BalMonth, MaeKeum, "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into CarAcc (Run_ID, WorkDay, CarNo, Gubun, CloseYN, BalMonth, MaeKeum, "
                                                "SuKeum, MisuKeum, Bigo) values (:K, :D, :N, :G, :C, :M, :S, :U, :I, :B)"));
         q.bind(QStringLiteral("K"), r.key).bind(QStringLiteral("D"), r.key.left(10)).bind(QStringLiteral("N"), r.agency);
         q.bind(QStringLiteral("G"), r.kind).bind(QStringLiteral("C"), r.closed).bindVariant(QStringLiteral("M"), r.month);
@@ -118,7 +119,7 @@ protected:
 
 TEST_F(FmCarAccTotTest, StartUpAddsTheReportColumnsToAnOlderLedger) {
     for (const char *c : {"GUBUN", "CLOSEYN", "BALMONTH", "MAEKEUM", "MISUKEUM"})
-        conn().executeRaw(QStringLiteral("ALTER TABLE CARACC DROP %1").arg(QLatin1String(c)));
+        conn().executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARACC DROP %1").arg(QLatin1String(c)));
     exec(QStringLiteral("insert into CarAcc (Run_ID, WorkDay, CarNo, SuKeum) values ('2024-03-05-00001', '2024-03-05', :P1, 1000)"),
          {kGana});
 
@@ -224,7 +225,7 @@ TEST_F(FmCarAccTotTest, AFailedQueryShowsItsErrorAndNoReport) {
     seed();
     open();
     pickAgency(kGana);
-    conn().executeRaw(QStringLiteral("ALTER TABLE CARACC DROP MAEKEUM"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARACC DROP MAEKEUM"));
     EXPECT_EQ(preview(), nullptr);
     ASSERT_EQ(shown().size(), 1);
     // Said in Korean, with the engine's number; its own text (naming the column) goes to the log.

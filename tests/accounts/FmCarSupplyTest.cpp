@@ -13,6 +13,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -65,7 +66,7 @@ protected:
         click(button);
     }
     QList<Payment> payments() {
-        qz::db::Query q(conn(), QStringLiteral("select * from CarSupply order by Run_ID"));
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("select * from CarSupply order by Run_ID"));
         q.open();
         QList<Payment> out;
         for (int r = 0; r < q.rowCount(); ++r)

@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QComboBox>
 
@@ -40,7 +41,7 @@ protected:
     }
     int tables() { return app.scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='CARYONG'")).toInt(); }
     QStringList indexes() {
-        qz::db::Query q(conn(), QStringLiteral("select trim(RDB$INDEX_NAME), RDB$UNIQUE_FLAG from RDB$INDICES "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("select trim(RDB$INDEX_NAME), RDB$UNIQUE_FLAG from RDB$INDICES "
                                                "where RDB$RELATION_NAME='CARYONG' order by 1"));
         q.open();
         QStringList out;
@@ -49,7 +50,7 @@ protected:
         return out;
     }
     void dropTable() {
-        conn().executeRaw(QStringLiteral("drop table CARYONG"));
+        conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table CARYONG"));
         ASSERT_EQ(tables(), 0);
     }
 
@@ -92,7 +93,7 @@ TEST_F(FmCarYongTest, TheStartUpMakesTheMissingTableOnceAndTheWindowWritesToIt) 
 TEST_F(FmCarYongTest, AFailureToMakeTheTableStopsTheStartAndLeavesNothingHalfMade) {
     dropTable();
     // An index of that name already stands elsewhere: the third statement fails.
-    conn().executeRaw(QStringLiteral("create unique index CARYONG_RUNID on CarSupply (Bigo)"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create unique index CARYONG_RUNID on CarSupply (Bigo)"));
     const UpgradeResult r = qz::test::upgradeFromScratch(conn());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains(QStringLiteral("10단계: 협력사 지급 테이블(CARYONG) 만들기"))) << r.message.toStdString();

@@ -16,6 +16,7 @@
 #include "registers/VehicleLookup.h"
 #include "app/Changes.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -42,19 +43,19 @@ const QList<LedgerKind> &kinds() {
     static const QList<LedgerKind> k{
         {"collections", [] { return new TFmCarAcc; }, QStringLiteral("CarAcc"), 80,
          [](qz::db::Connection &c, const QString &p) {
-             qz::db::Query q(c, QStringLiteral("insert into Business (CarNo, CustNo) values (:N, :C)"));
+             qz::db::Query q(c, qz::db::kStatementKey, QStringLiteral("insert into Business (CarNo, CustNo) values (:N, :C)"));
              q.bind(QStringLiteral("N"), p).bind(QStringLiteral("C"), QStringLiteral("C-") + p).exec();
          },
          [](const QString &p, qint64 a) { return MileRow{.client = p, .billed = a}; }},
         {"owner payments", [] { return new TFmCarSupply; }, QStringLiteral("CarSupply"), 30,
          [](qz::db::Connection &c, const QString &p) {
-             qz::db::Query q(c, QStringLiteral("insert into Car (CarNo, CarName, CarJu) values (:N, '크레인', '홍길동')"));
+             qz::db::Query q(c, qz::db::kStatementKey, QStringLiteral("insert into Car (CarNo, CarName, CarJu) values (:N, '크레인', '홍길동')"));
              q.bind(QStringLiteral("N"), p).exec();
          },
          [](const QString &p, qint64 a) { return MileRow{.car = p, .payable = a}; }},
         {"partner payments", [] { return new TFmCarYong; }, QStringLiteral("CARYONG"), 40,
          [](qz::db::Connection &c, const QString &p) {
-             qz::db::Query q(c, QStringLiteral("insert into Baljucher (CarNo, CustNo) values (:N, :C)"));
+             qz::db::Query q(c, qz::db::kStatementKey, QStringLiteral("insert into Baljucher (CarNo, CustNo) values (:N, :C)"));
              q.bind(QStringLiteral("N"), p).bind(QStringLiteral("C"), QStringLiteral("C-%1").arg(qHash(p))).exec();
          },
          [](const QString &p, qint64 a) { return MileRow{.payable = a, .partner = p}; }},
@@ -92,14 +93,14 @@ protected:
         click(w->BtnSearch);
     }
     void addEntry(const LedgerKind &k, const QString &key, const QString &party, qint64 amount) {
-        qz::db::Query q(conn(), QStringLiteral("insert into %1 (Run_ID, WorkDay, CarNo, %2) values (:K, :D, :N, :A)")
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into %1 (Run_ID, WorkDay, CarNo, %2) values (:K, :D, :N, :A)")
                                     .arg(k.table, k.table == QLatin1String("CarAcc") ? QStringLiteral("SuKeum")
                                                                                      : QStringLiteral("PayKeum")));
         q.bind(QStringLiteral("K"), key).bind(QStringLiteral("D"), key.left(10)).bind(QStringLiteral("N"), party);
         q.bindMoney(QStringLiteral("A"), amount).exec();
     }
     qint64 storedAmount(const LedgerKind &k, const QString &key) {
-        qz::db::Query q(conn(), QStringLiteral("select * from %1 where Run_ID=:K").arg(k.table));
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("select * from %1 where Run_ID=:K").arg(k.table));
         q.bind(QStringLiteral("K"), key).open();
         return q.field(k.table == QLatin1String("CarAcc") ? QStringLiteral("SUKEUM") : QStringLiteral("PAYKEUM")).asMoney();
     }
@@ -204,7 +205,7 @@ TEST_F(FmLedgerTest, AChangeMeetingAnotherPcsChangeOfTheRowSaysSo) {
         other.setParams(qz::test::embeddedParams(app.databaseFile()));
         other.connect();
         other.startTransaction();
-        qz::db::Query theirs(other, QStringLiteral("update %1 set Bigo='다른 PC' where Run_ID=:K").arg(k.table));
+        qz::db::Query theirs(other, qz::db::kStatementKey, QStringLiteral("update %1 set Bigo='다른 PC' where Run_ID=:K").arg(k.table));
         theirs.bind(QStringLiteral("K"), key).exec();
 
         type(w->ceAmount, QStringLiteral("700"));
@@ -258,7 +259,7 @@ TEST_F(FmLedgerTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefu
         qz::db::Connection other;
         other.setParams(qz::test::embeddedParams(app.databaseFile()));
         other.connect();
-        qz::db::Query theirs(other, QStringLiteral("update %1 set %2=5000 where Run_ID=:K")
+        qz::db::Query theirs(other, qz::db::kStatementKey, QStringLiteral("update %1 set %2=5000 where Run_ID=:K")
                                         .arg(k.table, k.table == QLatin1String("CarAcc") ? QStringLiteral("SuKeum")
                                                                                          : QStringLiteral("PayKeum")));
         theirs.bind(QStringLiteral("K"), key).exec();

@@ -9,6 +9,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "app/DM.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QHeaderView>
 #include <QTabBar>
@@ -72,14 +73,14 @@ protected:
     QList<qint64> totals() { return {w->CeRunHap->value(), w->CeSuKeumHap->value(), w->CeChaHap->value()}; }
 
     qint64 sum(const QString &sql, const QString &name) {
-        qz::db::Query q(conn(), sql);
+        qz::db::Query q(conn(), qz::db::kStatementKey, sql);
         q.bind(QStringLiteral("N"), name);
         q.open();
         return q.at(0, 0).asMoney();
     }
     // The expected summary, party by party with plain SQL, in the window's name order.
     QList<TotalLine> expected(const Kind &k, bool vat) {
-        qz::db::Query q(conn(), k.parties);
+        qz::db::Query q(conn(), qz::db::kStatementKey, k.parties);
         q.open();
         QStringList names;
         for (int r = 0; r < q.rowCount(); ++r) names << q.at(r, 0).asText().trimmed();

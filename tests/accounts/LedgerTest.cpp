@@ -6,6 +6,7 @@
 #include "support/Committed.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST_F(LedgerKeys, AnOlderLedgerWithoutAUniqueKeyGetsOneOnce) {
         SCOPED_TRACE(c.table);
         const QString table = QString::fromLatin1(c.table);
         EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));   // a new database has it
-        db.conn().executeRaw(QString::fromLatin1(c.dropped));
+        db.conn().executeRaw(qz::db::kStatementKey, QString::fromLatin1(c.dropped));
         ASSERT_FALSE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));
         EXPECT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
         EXPECT_TRUE(HasUniqueKeyIndex(db.conn(), table, QStringLiteral("RUN_ID")));
@@ -42,7 +43,7 @@ TEST_F(LedgerKeys, AnOlderLedgerWithoutAUniqueKeyGetsOneOnce) {
                   1);
     }
     // A database without the partner table gets it, its key unique from the start.
-    db.conn().executeRaw(QStringLiteral("drop table CARYONG"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table CARYONG"));
     const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.notices.isEmpty());
@@ -53,8 +54,8 @@ TEST_F(LedgerKeys, AnOlderLedgerWithoutAUniqueKeyGetsOneOnce) {
 TEST_F(LedgerKeys, APlainIndexUnderTheKeysNameDoesNotPassForRepeatedKeys) {
     // An older ledger whose key is indexed, but not as unique, under the name a new
     // unique index would take; no key repeats.
-    db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
-    db.conn().executeRaw(QStringLiteral("create index CARACC_RUNID on CarAcc (RUN_ID)"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create index CARACC_RUNID on CarAcc (RUN_ID)"));
     addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("대한건설"), 100);
     const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
     EXPECT_TRUE(r.ok);
@@ -66,7 +67,7 @@ TEST_F(LedgerKeys, APlainIndexUnderTheKeysNameDoesNotPassForRepeatedKeys) {
 }
 
 TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
-    db.conn().executeRaw(QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CarAcc drop constraint PK_CARACC"));
     addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("대한건설"), 100);
     addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("민국중기"), 200);
     const QString told = QStringLiteral("CarAcc 테이블의 일련번호(RUN_ID)가 겹치는 자료가 있어 고유 색인을 만들 수 없습니다.\r"
@@ -95,7 +96,7 @@ TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
     EXPECT_EQ(db.count(QStringLiteral("CarAcc")), 2);
 
     // Resolved by hand: the next start makes the index, and adding works again.
-    db.conn().executeRaw(QStringLiteral("delete from CarAcc where CarNo='민국중기'"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CarAcc where CarNo='민국중기'"));
     const UpgradeResult r = UpgradeDatabase(db.conn());
     EXPECT_EQ(r.ran, (QList<int>{12, 24}));
     EXPECT_TRUE(r.notices.isEmpty());

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
     // The plain SQL the summaries stand for: names trimmed on both sides, amounts summed
     // over every matching row, rows with nothing owed and nothing settled dropped.
     Sums expected(const QString &sql) {
-        Query q(conn(), sql);
+        Query q(conn(), qz::db::kStatementKey, sql);
         q.open();
         Sums s;
         for (int r = 0; r < q.rowCount(); ++r) {
@@ -252,7 +253,7 @@ TEST_F(OutstandingSearchTest, ASaveOnAnotherPcDuringTheSearchDoesNotSplitItsTota
     int phases = 0;
     progress.phase = [&](const QString &, int) {
         if (++phases != 2) return;
-        Query mark(other, QStringLiteral("update CarMile set PayYn='완료'"));
+        Query mark(other, qz::db::kStatementKey, QStringLiteral("update CarMile set PayYn='완료'"));
         mark.exec();
         addMile(other, {.car = QStringLiteral("새차"), .payable = 500, .paid = QStringLiteral("완료")});
     };
@@ -270,7 +271,7 @@ TEST_F(OutstandingSearchTest, ASaveOnAnotherPcDuringTheSearchDoesNotSplitItsTota
 
 TEST_F(OutstandingSearchTest, AFailedSearchThrowsAndLeavesNoTransaction) {
     OutstandingSource s = ReceivablesFromDispatches({});
-    s.aggregates[0].sql.sql = QStringLiteral("select * from no_such_table");
+    s.aggregates[0].sql.sqlText(qz::db::kStatementKey) = QStringLiteral("select * from no_such_table");
     EXPECT_THROW(OutstandingSearch(conn(), s), qz::db::DbError);
     EXPECT_FALSE(conn().inTransaction());
 }

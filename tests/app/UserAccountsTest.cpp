@@ -4,6 +4,7 @@
 #include "registers/data/Passwords.h"
 #include "registers/data/UserAccounts.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_F(UserAccountsTest, RowsAreWrittenRehashedAndDeletedByTheirId) {
     UserAccounts::AddUser(conn(), {QStringLiteral("KIM"), QStringLiteral("김철수"), QStringLiteral("배차"), GradeA(), false},
                           Passwords::Hash(QStringLiteral("1234")));
     // A row from before passwords were hashed.
-    qz::db::Query old(conn(), QStringLiteral("insert into USERID (ID, PASS, USERNAME, GUBUN) values ('LEE', 'abcd', '이', :G)"));
+    qz::db::Query old(conn(), qz::db::kStatementKey, QStringLiteral("insert into USERID (ID, PASS, USERNAME, GUBUN) values ('LEE', 'abcd', '이', :G)"));
     old.bind(QStringLiteral("G"), GradeB()).exec();
     EXPECT_EQ(Passwords::Verify(pass(QStringLiteral("LEE")), QStringLiteral("abcd")), Passwords::Match::YesClearText);
     const UserAccounts::UserRow again{QStringLiteral("KIM"), QStringLiteral("또"), {}, GradeA(), false};
@@ -92,7 +93,7 @@ TEST_F(UserAccountsTest, ALoginSetsTheStateOfTheUserItMatchesAndRehashesOnlyWher
                           Passwords::Hash(QStringLiteral("pw1")));
     UserAccounts::AddUser(conn(), {QStringLiteral("CUSER"), QStringLiteral("씨"), {}, GradeC(), false},
                           Passwords::Hash(QStringLiteral("c")));
-    qz::db::Query rows(conn(), QStringLiteral("insert into USERID (ID, PASS, USERNAME, GUBUN, HIMASTER) values "
+    qz::db::Query rows(conn(), qz::db::kStatementKey, QStringLiteral("insert into USERID (ID, PASS, USERNAME, GUBUN, HIMASTER) values "
                                               "(:ID, :PASS, :NAME, :GUBUN, :HI)"));
     rows.bind(QStringLiteral("ID"), QStringLiteral("OLD")).bind(QStringLiteral("PASS"), QStringLiteral("se cret"));
     rows.bind(QStringLiteral("NAME"), QStringLiteral("옛날")).bind(QStringLiteral("GUBUN"), GradeB());

@@ -8,6 +8,7 @@
 #include "support/Committed.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,15 @@ TEST(DispatchMoney, PayableVatTruncatesXTimesATenthPlusAHalf) {
 
 TEST(DispatchMoney, PayableVatOfTheDatabaseIsTheSameRule) {
     TempDb db;
-    db.conn().executeRaw(QStringLiteral("create table qz_vat (x CURRENCY15)"));
-    Query ins(db.conn(), QStringLiteral("insert into qz_vat (x) values (:X)"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table qz_vat (x CURRENCY15)"));
+    Query ins(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_vat (x) values (:X)"));
     for (const auto &c : kPayableVatCases) ins.bindMoney(QStringLiteral("X"), c.amount).exec();
-    Query q(db.conn(), QStringLiteral("select x, %1 as vat from qz_vat").arg(PayableVatSql(QStringLiteral("x"))));
+    Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select x, %1 as vat from qz_vat").arg(PayableVatSql(QStringLiteral("x"))));
     q.open();
     ASSERT_EQ(q.rowCount(), int(std::size(kPayableVatCases)));
     for (int r = 0; r < q.rowCount(); ++r)
         EXPECT_EQ(q.at(r, 1).asMoney(), PayableVat(q.at(r, 0).asMoney())) << q.at(r, 0).asMoney();
-    Query sum(db.conn(), QStringLiteral("select sum(%1) from qz_vat where x=105").arg(PayableVatSql(QStringLiteral("x"))));
+    Query sum(db.conn(), qz::db::kStatementKey, QStringLiteral("select sum(%1) from qz_vat where x=105").arg(PayableVatSql(QStringLiteral("x"))));
     ins.bindMoney(QStringLiteral("X"), 105).exec();
     sum.open();
     EXPECT_EQ(sum.field(0).asMoney(), 22);
@@ -119,7 +120,7 @@ protected:
                         QStringLiteral("RDB$RELATION_NAME='CARMILE' and RDB$FIELD_NAME='%1'").arg(c)) == 1;
     }
     void drop(const QStringList &cols) {
-        for (const QString &c : cols) db.conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP ") + c);
+        for (const QString &c : cols) db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARMILE DROP ") + c);
     }
     static CarMileRow sample() {
         CarMileRow r;
@@ -149,7 +150,7 @@ protected:
         return r;
     }
     CarMileRow load(qint64 id) {
-        Query q(db.conn(), QStringLiteral("select * from CarMile where ID=:ID"));
+        Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select * from CarMile where ID=:ID"));
         q.bindInt(QStringLiteral("ID"), id);
         q.open();
         EXPECT_EQ(q.rowCount(), 1);
@@ -178,7 +179,7 @@ protected:
 // there, says which, and keeps what the steps before it added.
 TEST_F(CarMileDb, AnUpgradeStepThatCannotSucceedStopsTheStartKeepingEarlierSteps) {
     drop({QStringLiteral("SMBIGO"), QStringLiteral("PAYYN")});
-    db.conn().executeRaw(QStringLiteral("DROP DOMAIN VARCH4"));   // the PAYYN step cannot succeed now
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("DROP DOMAIN VARCH4"));   // the PAYYN step cannot succeed now
     const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failedStep, 4);
@@ -215,7 +216,7 @@ TEST_F(CarMileDb, RowsRoundTripThroughEveryWriter) {
     const qint64 copy = qz::test::committed(
         db.conn(), [&] { return AddCarMileCopy(db.conn(), changed, QStringLiteral("2026-12-14"), QStringLiteral("LEE")); });
     EXPECT_NE(copy, id);
-    Query q(db.conn(), QStringLiteral("select * from CarMile where ID=:ID"));
+    Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select * from CarMile where ID=:ID"));
     q.bindInt(QStringLiteral("ID"), copy);
     q.open();
     EXPECT_TRUE(q.field(QStringLiteral("MYUNGDAY")).isNull());

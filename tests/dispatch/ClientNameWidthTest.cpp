@@ -6,6 +6,7 @@
 #include "platform/db/Schema.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ namespace {
 const QString kLongName = QStringLiteral("(주)가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허");   // 62 bytes
 
 void insertClient(Connection &conn, const QString &name, const QString &key) {
-    Query q(conn, QStringLiteral("insert into BUSINESS (CARNO, CUSTNO) values (:N, :K)"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into BUSINESS (CARNO, CUSTNO) values (:N, :K)"));
     q.bind(QStringLiteral("N"), name).bind(QStringLiteral("K"), key).exec();
 }
 
@@ -75,7 +76,7 @@ TEST(ClientNameWidth, OlderDatabasesAreWidenedKeepingRowsAndKeys) {
              "CREATE INDEX CARMILE_ENTERNAME ON CARMILE (ENTERNAME)",
              "CREATE TABLE CARYONG (RUN_ID VARCH30, ENTERNAME VARCH30)",
          })
-        conn.executeRaw(QString::fromLatin1(sql));
+        conn.executeRaw(qz::db::kStatementKey, QString::fromLatin1(sql));
     insertClient(conn, QStringLiteral("똠방건설"), QStringLiteral("2010-01-01-00001"));
 
     const UpgradeResult r = RunUpgradeSteps(conn, qz::test::upgradeSteps({11}));
@@ -86,7 +87,7 @@ TEST(ClientNameWidth, OlderDatabasesAreWidenedKeepingRowsAndKeys) {
     EXPECT_FALSE(Schema::tableExists(conn, QStringLiteral("CARACC")));
 
     // The rows are kept, a long name fits, and the name is still unique.
-    Query q(conn, QStringLiteral("select CARNO from BUSINESS"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select CARNO from BUSINESS"));
     q.open();
     EXPECT_EQ(q.field(0).asText(), QStringLiteral("똠방건설"));
     insertClient(conn, kLongName, QStringLiteral("2010-01-01-00002"));
@@ -109,9 +110,9 @@ TEST(ClientNameWidth, OlderDatabasesAreWidenedKeepingRowsAndKeys) {
 TEST(ClientNameWidth, AFailedTableIsRolledBackAndReported) {
     EmptyDatabase old;
     Connection &conn = old.conn;
-    conn.executeRaw(QStringLiteral("CREATE TABLE BUSINESS (CARNO VARCHAR(40) NOT NULL, CUSTNO VARCHAR(30), "
+    conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TABLE BUSINESS (CARNO VARCHAR(40) NOT NULL, CUSTNO VARCHAR(30), "
                                    "CONSTRAINT UQ_BUSINESS_CARNO UNIQUE (CARNO))"));
-    conn.executeRaw(QStringLiteral("CREATE TABLE REFS (NAME VARCHAR(40) REFERENCES BUSINESS (CARNO))"));
+    conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TABLE REFS (NAME VARCHAR(40) REFERENCES BUSINESS (CARNO))"));
     const UpgradeResult r = RunUpgradeSteps(conn, qz::test::upgradeSteps({11}));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains(QStringLiteral("11단계: 거래처명 칸을 80바이트로 넓히기"))) << r.message.toStdString();

@@ -13,6 +13,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QPushButton>
 #include <ibase.h>
@@ -147,7 +148,7 @@ protected:
     }
 
     void log(const QString &when, const QString &kind, qint64 oldBilled, qint64 billed) {
-        qz::db::Query q(conn(), QStringLiteral("insert into CarMileLog (LOGDATE, LOGST, STARTDAY, ENTERNAME, CUSTCODE, "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into CarMileLog (LOGDATE, LOGST, STARTDAY, ENTERNAME, CUSTCODE, "
                                                "OLD_REQKEUM, REQKEUM, OLD_PAYKEUM, PAYKEUM, FEE, USERNO) values "
                                                "(:W, :K, :D, '대한건설', 'C-1', :O, :N, 0, 0, 0, 'KIM')"));
         q.bind(QStringLiteral("W"), when).bind(QStringLiteral("K"), kind).bind(QStringLiteral("D"), kDay);
@@ -187,7 +188,7 @@ TEST_F(CarLogTest, ARowChangedTwiceShowsBothChangesNewestFirst) {
 
 TEST_F(CarLogTest, AMissingTableIsAnEmptyListAndOtherErrorsAreSaid) {
     log(QStringLiteral("2026-03-10 09:00:00"), QStringLiteral("수정"), 1, 2);
-    conn().executeRaw(QStringLiteral("alter table CARMILELOG add BROKEN computed by (1/0)"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CARMILELOG add BROKEN computed by (1/0)"));
     open();
     ASSERT_EQ(shown().size(), 1);
     // Said in Korean, with the engine's number; its own text goes to the log.
@@ -195,7 +196,7 @@ TEST_F(CarLogTest, AMissingTableIsAnEmptyListAndOtherErrorsAreSaid) {
 
     MessageBox::Script::clear();
     delete w.data();
-    conn().executeRaw(QStringLiteral("drop table CARMILELOG"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table CARMILELOG"));
     open();
     click(w->BtnSearch);
     EXPECT_TRUE(shown().isEmpty());

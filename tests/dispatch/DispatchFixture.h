@@ -13,6 +13,7 @@
 #include "support/Committed.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +43,7 @@ protected:
     qz::db::Connection &conn() { return app.conn(); }
 
     void exec(const QString &sql, const QList<QString> &values = {}) {
-        qz::db::Query q(conn(), sql);
+        qz::db::Query q(conn(), qz::db::kStatementKey, sql);
         for (int i = 0; i < values.size(); ++i) q.bind(QStringLiteral("P%1").arg(i + 1), values[i]);
         q.exec();
     }
@@ -55,7 +56,7 @@ protected:
     }
     // inUse empty: the mark is NULL, as on vehicles registered before it existed.
     void makeVehicle(const QString &carNo, const QString &owner, const QString &inUse = QString()) {
-        qz::db::Query q(conn(), QStringLiteral("insert into Car (CarNo, CarName, CarJu, CarSayong) values (:N, :K, :O, :U)"));
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into Car (CarNo, CarName, CarJu, CarSayong) values (:N, :K, :O, :U)"));
         q.bind(QStringLiteral("N"), carNo).bind(QStringLiteral("K"), QStringLiteral("크레인")).bind(QStringLiteral("O"), owner);
         if (inUse.isEmpty()) q.bindNull(QStringLiteral("U"));
         else q.bind(QStringLiteral("U"), inUse);
@@ -79,21 +80,21 @@ protected:
         const qint64 key = qz::test::committed(conn(), [&] { return AddCarMile(conn(), r); });
         if (id == 0) return key;
         // Keys are the database's; a test moves a row to a given key to put it before others.
-        qz::db::Query q(conn(), QStringLiteral("update CarMile set ID=:NEW where ID=:OLD"));
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("update CarMile set ID=:NEW where ID=:OLD"));
         q.bindInt(QStringLiteral("NEW"), id).bindInt(QStringLiteral("OLD"), key);
         q.exec();
         return id;
     }
 
     std::optional<CarMileRow> dbRow(qint64 id) {
-        qz::db::Query q(conn(), QStringLiteral("select * from CarMile where ID=:ID"));
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("select * from CarMile where ID=:ID"));
         q.bindInt(QStringLiteral("ID"), id);
         q.open();
         if (q.isEmpty()) return std::nullopt;
         return CarMileRowAt(q, 0);
     }
     QList<qint64> idsOn(const QString &day) {
-        qz::db::Query q(conn(), QStringLiteral("select ID from CarMile where StartDay=:D order by ID"));
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("select ID from CarMile where StartDay=:D order by ID"));
         q.bind(QStringLiteral("D"), day);
         q.open();
         QList<qint64> ids;

@@ -7,6 +7,7 @@
 #include "platform/ui/PickList.h"
 #include "app/LoginState.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLineEdit>
 
@@ -221,7 +222,7 @@ TEST_F(DispatchSearch, EveryFilterCombinationFindsItsRows) {
         const BoundSql s = DispatchGridSql(f, {});
         for (const QString &typed : {f.partyText, f.carNo, f.workMan, f.jobSpot, f.ownerId}) {
             if (!typed.trimmed().isEmpty()) {
-                EXPECT_FALSE(s.sql.contains(typed.trimmed())) << s.sql.toStdString();
+                EXPECT_FALSE(s.sql().contains(typed.trimmed())) << s.sql().toStdString();
             }
         }
     }
@@ -229,9 +230,9 @@ TEST_F(DispatchSearch, EveryFilterCombinationFindsItsRows) {
 
 TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     DispatchFilter f = march();
-    EXPECT_EQ(DispatchGridSql(f, {}).sql,
+    EXPECT_EQ(DispatchGridSql(f, {}).sql(),
               u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  Order by STARTDAY, ID"_s);
-    EXPECT_EQ(DispatchOutputSql(f, DispatchOutput::Other, {}).sql,
+    EXPECT_EQ(DispatchOutputSql(f, DispatchOutput::Other, {}).sql(),
               u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  Order by StartDay, ID"_s);
     f.party = PartyKind::Tonnage;
     f.partyText = u"25톤"_s;
@@ -240,7 +241,7 @@ TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     f.jobSpot = u"판교"_s;
     f.ownerId = u"C1"_s;
     const BoundSql s = DispatchGridSql(f, {});
-    EXPECT_EQ(s.sql, u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  and Ton=:PARTY  and "
+    EXPECT_EQ(s.sql(), u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  and Ton=:PARTY  and "
                      "CarNo=:CARNO  and WorkMan=:WORKMAN  and JobSpot=:JOBSPOT  and userno=:USERNO Order by STARTDAY, ID"_s);
     EXPECT_EQ(s.param(u"PARTY"_s), u"25톤"_s);
     EXPECT_EQ(s.param(u"USERNO"_s), u"C1"_s);
@@ -249,13 +250,13 @@ TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     // day, the billing day's list by the dispatch day as the other lists.
     DispatchFilter byPay = march();
     byPay.period = PeriodOf::PayDay;
-    EXPECT_EQ(DispatchGridSql(byPay, {}).sql,
+    EXPECT_EQ(DispatchGridSql(byPay, {}).sql(),
               u"Select * From CarMile Where  PayDay>=:FIRSTDAY and PayDay<=:LASTDAY  Order by PAYDAY, ID"_s);
     DispatchFilter byRequest = march();
     byRequest.period = PeriodOf::RequestDay;
-    EXPECT_EQ(DispatchGridSql(byRequest, {}).sql,
+    EXPECT_EQ(DispatchGridSql(byRequest, {}).sql(),
               u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by STARTDAY, ID"_s);
-    EXPECT_EQ(DispatchOutputSql(byRequest, DispatchOutput::Other, {}).sql,
+    EXPECT_EQ(DispatchOutputSql(byRequest, DispatchOutput::Other, {}).sql(),
               u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by StartDay, ID"_s);
 }
 
@@ -332,7 +333,7 @@ TEST_F(DispatchSearch, JobSiteAndPerformanceReportOutputs) {
 TEST_F(DispatchSearch, ExpenseQueryBindsEveryConditionAndAlwaysTheItem) {
     qz::test::TempDb fees;
     const auto exec = [&fees](const QString &sql, const QStringList &values) {
-        Query q(fees.conn(), sql);
+        Query q(fees.conn(), qz::db::kStatementKey, sql);
         for (int i = 0; i < values.size(); ++i) q.bind(u"P%1"_s.arg(i + 1), values[i]);
         q.exec();
     };
@@ -412,8 +413,8 @@ TEST_F(DispatchSearch, ExpenseQueryBindsEveryConditionAndAlwaysTheItem) {
     f.item = u"x' or '1'='1"_s;
     f.carNo = u"O'Neil1"_s;
     const BoundSql s = ExpenseOutputSql(f, 3);
-    EXPECT_FALSE(s.sql.contains(u"O'Neil"_s));
-    EXPECT_FALSE(s.sql.contains(u"1'='1"_s));
+    EXPECT_FALSE(s.sql().contains(u"O'Neil"_s));
+    EXPECT_FALSE(s.sql().contains(u"1'='1"_s));
     EXPECT_EQ(found(f, 3), "");
 }
 
@@ -445,11 +446,11 @@ TEST_F(DispatchSearch, PickListsMatchTypedTextLiterally) {
     EXPECT_GE(named.fieldIndex(u"CARNO"_s), 0);
 
     for (const QString &name : {u"100%건설"_s, u"1000건설"_s, u"O'Neil 건설"_s}) {
-        Query ins(db->conn(), u"insert into Business (CarNo, CustNo, Tel) values (:N, :C, '')"_s);
+        Query ins(db->conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo, Tel) values (:N, :C, '')"_s);
         ins.bind(u"N"_s, name).bind(u"C"_s, u"2024-01-01-"_s + QString::number(qHash(name) % 90000 + 10000));
         ins.exec();
     }
-    Query clients(db->conn(), ClientPickSql());
+    Query clients(db->conn(), qz::db::kStatementKey, ClientPickSql());
     clients.bind(u"TEXT"_s, qz::ui::PickList::likePattern(u"100%"_s));
     clients.open();
     ASSERT_EQ(clients.rowCount(), 1);

@@ -4,6 +4,7 @@
 #include "platform/report/Layout.h"
 #include "platform/ui/Fonts.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
     static void SetUpTestSuite() { qz::ui::Fonts::installKoreanSubstitutes(); }
 
     DispatchSheets() : rows(kFields) {
-        qz::db::Query q(app.conn(), u"insert into CarUser (SangHo, SaupNo) values ('대한중기(주)', '123-45-67890')"_s);
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, u"insert into CarUser (SangHo, SaupNo) values ('대한중기(주)', '123-45-67890')"_s);
         q.exec();
     }
 

@@ -9,6 +9,7 @@
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/SheetMaker.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -62,9 +63,9 @@ protected:
         EXPECT_EQ(FileDialog::Script::unscripted(), 0);
     }
 
-    void exec(const QString &sql) { app.conn().executeRaw(sql); }
+    void exec(const QString &sql) { app.conn().executeRaw(qz::db::kStatementKey, sql); }
     void makeClient(const QString &name, const QString &key) {
-        Query q(app.conn(), QStringLiteral("insert into Business (CarNo, CustNo) values (:N, :K)"));
+        Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into Business (CarNo, CustNo) values (:N, :K)"));
         q.bind(QStringLiteral("N"), name).bind(QStringLiteral("K"), key).exec();
     }
     int count(const QString &table, const QString &where = {}) { return app.count(table, where); }
@@ -96,7 +97,7 @@ protected:
         return MessageBox::Script::shownTexts();
     }
     QStringList dispatchRows() {
-        Query q(app.conn(), QStringLiteral(
+        Query q(app.conn(), qz::db::kStatementKey, QStringLiteral(
             "select StartDay, EnterName, CustCode, Ton, JobTime, JobSpot, JobDetail, CarNo, WorkMan, ReqKeum, CVat, VatKeum, "
             "MisuKeum, SuKeum, PayKeum, ReqFee, Baljuch, SmBigo, Bigo, UserNo, MyungDay, TaxDay from CarMile order by ID"));
         q.open();

@@ -9,6 +9,7 @@
 #include "app/LoginState.h"
 #include "support/Opened.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,7 +172,7 @@ TEST_F(FmCarRunEditTest, AReconnectOfTheEditorDoesNotSearchTheDailyWindowAgain) 
     qz::db::Connection other;
     other.setParams(qz::test::embeddedParams(app.databaseFile()));
     other.connect();
-    other.executeRaw(QStringLiteral("insert into CarMile (StartDay, EnterName, ReqKeum, UserNo) "
+    other.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarMile (StartDay, EnterName, ReqKeum, UserNo) "
                                     "values ('%1', '대한건설', 2000, 'KIM')").arg(kDay));
     openEditor(id);
     // Another window that shows dispatch rows reads them again.

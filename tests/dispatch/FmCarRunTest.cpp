@@ -22,6 +22,7 @@
 #include "platform/os/TerminationSignals.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -415,7 +416,7 @@ TEST_F(FmCarRunTest, ATerminationSignalDuringADeleteRollsItBackAndNeverSaysDelet
     const int rows = 20;
     for (int i = 0; i < rows; ++i) makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
     // Each delete takes a few milliseconds, so that the progress panel repaints while rows remain.
-    conn().executeRaw(QStringLiteral("create trigger CARMILE_SLOW for CARMILE before delete as declare i integer = 0; "
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create trigger CARMILE_SLOW for CARMILE before delete as declare i integer = 0; "
                                      "begin while (i < 300000) do i = i + 1; end"));
     open();
     click(w->btnAllSel);
@@ -447,7 +448,7 @@ TEST_F(FmCarRunTest, ATerminationSignalDuringADeleteRollsItBackAndNeverSaysDelet
     qz::db::Connection check;
     check.setParams(qz::test::embeddedParams(app.databaseFile()));
     check.connect();
-    qz::db::Query q(check, QStringLiteral("select count(*) from CarMile"));
+    qz::db::Query q(check, qz::db::kStatementKey, QStringLiteral("select count(*) from CarMile"));
     q.open();
     EXPECT_EQ(q.field(0).asInt(), rows) << "the deletes made before the signal were rolled back";
 }
@@ -741,9 +742,9 @@ TEST_F(FmCarRunTest, ListReadFailingAfterACommitNeverSaysTheWorkFailed) {
     open();
     // While the column is there the list cannot be read ("select *" takes a column
     // that fails), and writes still go through.
-    auto breakList = [&] { conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE ADD BROKEN COMPUTED BY (1/0)")); };
+    auto breakList = [&] { conn().executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARMILE ADD BROKEN COMPUTED BY (1/0)")); };
     auto mendList = [&] {
-        conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP BROKEN"));
+        conn().executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARMILE DROP BROKEN"));
         w->ReloadDayList();
         MessageBox::Script::clear();
     };
@@ -770,7 +771,7 @@ TEST_F(FmCarRunTest, ListReadFailingAfterACommitNeverSaysTheWorkFailed) {
     click(w->BtnJaeGyeYak);
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("자료는 복사되었으나") + notRead, kCopied}));
     EXPECT_EQ(idsOn(QStringLiteral("2027-01-01")).size(), 1);
-    conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP BROKEN"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARMILE DROP BROKEN"));
 }
 
 TEST_F(FmCarRunTest, ChangingARowDeletedOnAnotherPcWritesNothingAndSaysSo) {
@@ -1346,7 +1347,7 @@ TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     QPointer<TFmCarFee> fee = qz::test::opened<TFmCarFee>();
     ASSERT_FALSE(fee.isNull());
     // An expense added behind the other-expense window's back shows once it read again.
-    conn().executeRaw(QStringLiteral("insert into CarFee (WORKDAY, CARNO, USERNO) values ('%1', 'R1', 'KIM')")
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarFee (WORKDAY, CARNO, USERNO) values ('%1', 'R1', 'KIM')")
                           .arg(fee->DeWorkDay->dateText()));
     const int listed = fee->GridCarFix->rowCount();
     TFmCarRun *daily = qz::test::opened<TFmCarRun>();
@@ -1359,7 +1360,7 @@ TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    otherPc.executeRaw(QStringLiteral("insert into CarMile (StartDay, EnterName, UserNo) values ('%1', '대한건설', 'KIM')")
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarMile (StartDay, EnterName, UserNo) values ('%1', '대한건설', 'KIM')")
                            .arg(daily->SearchedDay()));
     qz::test::settle();
     EXPECT_EQ(fee->GridCarFix->rowCount(), listed + 1);

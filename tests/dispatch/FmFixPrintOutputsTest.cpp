@@ -1,3 +1,4 @@
+#include "platform/db/BoundSql.h"
 #include "StatisticsOutputs.h"
 
 #include "dispatch/FmPrKiMyeongSe.h"
@@ -12,6 +13,7 @@
 #include "app/WindowOpen.h"
 #include "support/SamePicture.h"
 #include "support/SheetFile.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -244,9 +246,8 @@ TEST_F(FmFixPrintOutputsTest, ExpenseKindsQueryTheCostsAndHandThemToTheExpenseRe
     EXPECT_EQ(asked.value(u"period"_s).toString(), u"기간 : 2024-03-01 ~ 2024-03-31"_s);
     EXPECT_EQ(asked.value(u"car"_s).toString(), u"차량 : 전체"_s);
     EXPECT_EQ(asked.value(u"group"_s).toString(), u"CarNo"_s);
-    qz::db::Query q(conn(), asked.value(u"sql"_s).toString());
-    const QVariantMap params = asked.value(u"params"_s).toMap();
-    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value().toString());
+    qz::db::Query q(conn());
+    asked.value(u"search"_s).value<qz::db::BoundSql>().applyTo(q);
     q.open();
     ASSERT_EQ(q.rowCount(), 1);
     EXPECT_EQ(q.field(u"FEELIST"_s).asText(), u"주차비"_s);
@@ -283,7 +284,7 @@ TEST_F(FmFixPrintOutputsTest, StatementPicturesAreOneFilePerPageInTheProgramsFol
     EXPECT_TRUE(w->Form->deMyeongSe->isEmpty());
     StatementInputs in = w->Form->CurrentStatementInputs();
     in.issueDate = qz::os::today();
-    qz::db::Query rows(conn(), u"select * from CarMile where EnterName='대한건설' and StartDay>='2024-03-01' order by StartDay, ID"_s);
+    qz::db::Query rows(conn(), qz::db::kStatementKey, u"select * from CarMile where EnterName='대한건설' and StartDay>='2024-03-01' order by StartDay, ID"_s);
     rows.open();
     qz::report::QueryRows source(rows);
     QTemporaryDir expected;

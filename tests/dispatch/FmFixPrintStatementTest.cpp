@@ -16,6 +16,7 @@
 #include "support/ChildProcess.h"
 #include "support/DescribePage.h"
 #include "support/PreviewReader.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -198,7 +199,7 @@ TEST_F(FmFixPrintStatementTest, MissingInputsAreToldAndNothingIsShown) {
 }
 
 TEST_F(FmFixPrintStatementTest, SealThatIsNoPictureStopsTheStatementWithItsMessage) {
-    qz::db::Query q(conn(), u"update CarUser set Stamp=:S"_s);
+    qz::db::Query q(conn(), qz::db::kStatementKey, u"update CarUser set Stamp=:S"_s);
     q.bindBlob(u"S"_s, QByteArray("not a picture"));
     q.exec();
     open();

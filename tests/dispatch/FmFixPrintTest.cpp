@@ -19,6 +19,7 @@
 #include "support/AppFixture.h"
 #include "support/Typing.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ public:
     void tick(const QStringList &tags) { qz::test::tickTagged(w, tags); }
 
     CarMileRow row(const QString &tag) {
-        Query q(app.conn(), u"select * from CarMile where JobDetail=:T"_s);
+        Query q(app.conn(), qz::db::kStatementKey, u"select * from CarMile where JobDetail=:T"_s);
         q.bind(u"T"_s, tag);
         q.open();
         EXPECT_EQ(q.rowCount(), 1) << tag.toStdString();
@@ -139,7 +140,7 @@ public:
     }
 
     QString payYn(const QString &tag) {
-        Query q(app.conn(), u"select coalesce(PayYN, 'NULL') from CarMile where JobDetail=:T"_s);
+        Query q(app.conn(), qz::db::kStatementKey, u"select coalesce(PayYN, 'NULL') from CarMile where JobDetail=:T"_s);
         q.bind(u"T"_s, tag);
         q.open();
         return q.field(0).asText();
@@ -390,7 +391,7 @@ TEST_F(FmFixPrintTest, PickListsOfThePeriodFillTheirEdits) {
     EXPECT_TRUE(w->Form->btnPreview->hasFocus());
 
     // The party list: the client register for clients, the period's values for the others.
-    Query reg(app.conn(), u"insert into Business (CarNo, CustNo, Tel) values ('O''Neil 건설', '2024-01-01-00001', '')"_s);
+    Query reg(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo, Tel) values ('O''Neil 건설', '2024-01-01-00001', '')"_s);
     reg.exec();
     typeInto(w->Form->EdBusiness, u"O'N"_s);
     QTest::keyClick(w->Form->EdBusiness, Qt::Key_Return);
@@ -435,7 +436,7 @@ TEST_F(FmFixPrintTest, PickListsOfThePeriodFillTheirEdits) {
 TEST_F(FmFixPrintTest, IssuingCompanyListJoinsTheOwnFirmUnlessListed) {
     login(u"HI"_s);
     const auto exec = [&](const QString &sql) {
-        Query q(app.conn(), sql);
+        Query q(app.conn(), qz::db::kStatementKey, sql);
         q.exec();
     };
     const auto names = [&] {
@@ -612,8 +613,8 @@ TEST_F(FmFixPrintTest, AFailureInTheMiddleLeavesEveryRowAsItWas) {
     open();
     searchMarch();
     // The third of four rows cannot be changed (another PC holds it, say).
-    app.conn().executeRaw(u"create exception E_HELD 'held elsewhere'"_s);
-    app.conn().executeRaw(QStringLiteral("create trigger T_HELD for CarMile before update or delete as begin "
+    app.conn().executeRaw(qz::db::kStatementKey, u"create exception E_HELD 'held elsewhere'"_s);
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create trigger T_HELD for CarMile before update or delete as begin "
                                          "if (old.ID = %1) then exception E_HELD; end").arg(ids[u"m03"_s]));
     click(w->Form->btnAllSel);
 
@@ -732,7 +733,7 @@ TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
     EXPECT_EQ(shownTags(), "m03 m05");
     click(w->Form->btnAllSel);
     // A row that stopped being his after the search is not his to delete.
-    Query other(app.conn(), u"update CarMile set UserNo='A1' where JobDetail='m03'"_s);
+    Query other(app.conn(), qz::db::kStatementKey, u"update CarMile set UserNo='A1' where JobDetail='m03'"_s);
     other.exec();
     MessageBox::Script::queueYes();
     click(w->Form->BtnDel2);

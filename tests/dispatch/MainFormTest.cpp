@@ -19,6 +19,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -48,7 +49,7 @@ public:
 
     void SetUp() override {
         app.loginAs(u"A1"_s, u"HI"_s);
-        qz::db::Query own(conn(), u"insert into CarUser (SangHo, SaupNo, DaePyo, Juso1, UpTae, JongMok, Stamp) "
+        qz::db::Query own(conn(), qz::db::kStatementKey, u"insert into CarUser (SangHo, SaupNo, DaePyo, Juso1, UpTae, JongMok, Stamp) "
                                   "values ('대한중기(주)', :NO, '김대표', '경기도 성남시 분당구', '서비스', '중기대여', :S)"_s);
         own.bind(u"NO"_s, kMainFormOwnNo).bindBlob(u"S"_s, qz::test::jpegSeal(236, 300)).exec();
         exec(u"insert into Business (CarNo, CustNo, SaupJaNo, Name, Addr, UpTe, JongMok) "
@@ -482,7 +483,7 @@ TEST_F(MainFormTest, PrintRefusesWhatAPaperInvoiceMayNotLack) {
 }
 
 TEST_F(MainFormTest, TheSealIsTheInvoicesOwnSuppliers) {
-    qz::db::Query listed(conn(), u"insert into CarUserList (SangHo, SaupNo, DaePyo, SeqNo, Stamp) "
+    qz::db::Query listed(conn(), qz::db::kStatementKey, u"insert into CarUserList (SangHo, SaupNo, DaePyo, SeqNo, Stamp) "
                                  "values ('한빛상사', '3141592650', '박대표', '2024-01-01-00001', :S)"_s);
     listed.bindBlob(u"S"_s, qz::test::jpegSeal(120)).exec();
     openForm();
@@ -882,7 +883,7 @@ TEST_F(MainFormTest, SaveRefusalsWriteNothingAndAFailedListIsNotAFailedSave) {
     EXPECT_EQ(form->t_key->text(), QString());
 
     // The row is written; only reading the lists again fails.
-    form->ZQuery1.setSql(u"select no_such_column from taxmain"_s);
+    form->ZQuery1.setSql(qz::db::kStatementKey, u"select no_such_column from taxmain"_s);
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();
     form->ToolButton2->click();

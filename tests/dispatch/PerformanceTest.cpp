@@ -15,6 +15,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/SheetFile.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -61,7 +62,7 @@ protected:
     }
 
     void dispatch(const QString &day, const QString &man, qint64 billed, qint64 payable = 0, const QString &gubun = {}) {
-        qz::db::Query q(conn(), QStringLiteral("insert into CarMile (StartDay, EnterName, WorkMan, ReqKeum, PayKeum, Gubun, "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into CarMile (StartDay, EnterName, WorkMan, ReqKeum, PayKeum, Gubun, "
                                                "UserNo) values (:D, '대한건설', :M, :R, :P, :G, 'KIM')"));
         q.bind(QStringLiteral("D"), day);
         if (man.isNull()) q.bindNull(QStringLiteral("M"));
@@ -216,7 +217,7 @@ TEST_F(MaeMonthTest, SearchShowsTheYearAndRefusesWithoutAMonthCount) {
     EXPECT_EQ(cell(12, 0), QStringLiteral("계"));
 
     // A search that fails leaves the table empty, not half filled.
-    conn().executeRaw(QStringLiteral("alter table CARMILE alter column WORKMAN to WORKMAN_OLD"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CARMILE alter column WORKMAN to WORKMAN_OLD"));
     search(QStringLiteral("2024"), 12);
     EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(w->RDMaeChul.rowCount(), 0);
@@ -287,7 +288,7 @@ protected:
     void SetUp() override {
         PerformanceTest::SetUp();
         // An older database, where two register entries may share a name.
-        conn().executeRaw(QStringLiteral("alter table CONSULTANT drop constraint UQ_CONSULTANT_NAME"));
+        conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CONSULTANT drop constraint UQ_CONSULTANT_NAME"));
     }
     void TearDown() override {
         delete w.data();

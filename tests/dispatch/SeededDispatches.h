@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "support/Committed.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,7 +61,7 @@ inline qint64 makeDispatch(qz::db::Connection &conn, const Dispatch &d) {
     for (const auto &[isNull, column] : {std::pair{d.nullPaid, "PAYYN"}, std::pair{d.nullStatementDay, "MYUNGDAY"},
                                          std::pair{d.nullInvoiceDay, "TAXDAY"}}) {
         if (!isNull) continue;
-        qz::db::Query q(conn, QStringLiteral("update CarMile set %1=null where ID=:ID").arg(QLatin1String(column)));
+        qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("update CarMile set %1=null where ID=:ID").arg(QLatin1String(column)));
         q.bindInt(QStringLiteral("ID"), id);
         q.exec();
     }

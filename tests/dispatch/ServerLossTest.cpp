@@ -21,6 +21,7 @@
 #include "support/ServerLink.h"
 #include "support/TestServer.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,11 +86,11 @@ protected:
     }
 
     void exec(const QString &sql) {
-        qz::db::Query q(DM->AdoConnR, sql);
+        qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, sql);
         q.exec();
     }
     int count(const QString &table) {
-        qz::db::Query q(DM->AdoConnR, QStringLiteral("select count(*) from ") + table);
+        qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, QStringLiteral("select count(*) from ") + table);
         q.open();
         return int(q.field(0).asInt());
     }

@@ -16,6 +16,7 @@
 #include "support/Committed.h"
 #include "support/SamePicture.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -84,7 +85,7 @@ protected:
     }
     void makeIssuer(const QString &table, const QString &saupNo, const QString &sangHo, const QByteArray &stamp = {}) {
         const bool list = table == u"CarUserList";
-        Query q(db.conn(), QStringLiteral("insert into %1 (SANGHO, SAUPNO, DAEPYO, JUSO1, JUSO2, UPTAE, JONGMOK%2, STAMP) "
+        Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into %1 (SANGHO, SAUPNO, DAEPYO, JUSO1, JUSO2, UPTAE, JONGMOK%2, STAMP) "
                                           "values (:SANGHO, :SAUPNO, :DAEPYO, :JUSO1, :JUSO2, :UPTAE, :JONGMOK%3, :STAMP)")
                                .arg(table, list ? QStringLiteral(", SEQNO") : QString(), list ? QStringLiteral(", :SEQNO") : QString()));
         q.bind(QStringLiteral("SANGHO"), sangHo)
@@ -273,7 +274,7 @@ TEST_F(Statements, AmountsOfRowsAndTotalsByPartyAndVatMode) {
     makeIssuer(QStringLiteral("CarUser"), QStringLiteral("123-45-67890"), QStringLiteral("대한중기(주)"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        db.conn().executeRaw(QStringLiteral("delete from CarMile"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CarMile"));
         for (const auto &r : c.rows) {
             Dispatch d;
             d.req = r[0];
@@ -309,7 +310,7 @@ TEST_F(Statements, PagesFillRowsAndTotalsByRowCount) {
     makeIssuer(QStringLiteral("CarUser"), QStringLiteral("123-45-67890"), QStringLiteral("대한중기(주)"));
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows");
-        db.conn().executeRaw(QStringLiteral("delete from CarMile"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CarMile"));
         makeDispatches(c.rows);
         const Document doc = statementOf(StatementOf::SearchResult, inputs());
         ASSERT_EQ(doc.pageCount(), int(c.detailsPerPage.size()));
@@ -402,7 +403,7 @@ TEST_F(Statements, LongTextsAreCutAtTheirByteLimits) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        db.conn().executeRaw(QStringLiteral("delete from CarMile"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CarMile"));
         Dispatch d;
         const QString field = QString::fromUtf16(c.field);
         if (field == u"JobSpot") d.jobSpot = c.stored;

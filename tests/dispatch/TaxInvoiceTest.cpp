@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/OlderDatabase.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -241,14 +242,14 @@ protected:
         return key.isEmpty() ? qz::db::RowVersion{} : qz::db::CurrentRowVersion(conn, u"TAXMAIN"_s, u"T_KEY"_s, key);
     }
     QStringList keys() {
-        Query q(db.conn(), u"select t_key from taxmain order by t_key"_s);
+        Query q(db.conn(), qz::db::kStatementKey, u"select t_key from taxmain order by t_key"_s);
         q.open();
         QStringList out;
         for (int r = 0; r < q.rowCount(); ++r) out << q.at(r, 0).asText();
         return out;
     }
     TaxInvoice load(const QString &key) {
-        Query q(db.conn(), u"select * from taxmain where t_key = :K"_s);
+        Query q(db.conn(), qz::db::kStatementKey, u"select * from taxmain where t_key = :K"_s);
         q.bind(u"K"_s, key);
         q.open();
         EXPECT_EQ(q.rowCount(), 1);
@@ -295,9 +296,9 @@ TEST_F(StoredInvoices, NewKeysFollowTheDatesCountAsANumber) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        db.conn().executeRaw(u"delete from taxmain"_s);
+        db.conn().executeRaw(qz::db::kStatementKey, u"delete from taxmain"_s);
         for (const QString &k : c.stored) {
-            Query q(db.conn(), u"insert into taxmain (t_key, t_date) values (:K, :D)"_s);
+            Query q(db.conn(), qz::db::kStatementKey, u"insert into taxmain (t_key, t_date) values (:K, :D)"_s);
             q.bind(u"K"_s, k).bind(u"D"_s, k.left(10)).exec();
         }
         EXPECT_EQ(NextDateCountKey(db.conn(), u"TAXMAIN"_s, u"T_KEY"_s, c.day), c.expected);
@@ -430,13 +431,13 @@ TEST_F(StoredInvoices, ProductsSavedAgainUpdateTheirRow) {
 
 TEST_F(StoredInvoices, SealAndPartiesComeFromTheRegisters) {
     const QByteArray ownSeal("own-seal"), listedSeal("listed-seal");
-    Query own(db.conn(), u"insert into CarUser (SangHo, SaupNo, DaePyo, Juso1, UpTae, JongMok, Stamp) "
+    Query own(db.conn(), qz::db::kStatementKey, u"insert into CarUser (SangHo, SaupNo, DaePyo, Juso1, UpTae, JongMok, Stamp) "
                          "values ('대한중기(주)', '1234567891', '김대표', '성남시', '서비스', '중기', :S)"_s);
     own.bindBlob(u"S"_s, ownSeal).exec();
-    Query listed(db.conn(), u"insert into CarUserList (SangHo, SaupNo, DaePyo, SeqNo, Stamp) "
+    Query listed(db.conn(), qz::db::kStatementKey, u"insert into CarUserList (SangHo, SaupNo, DaePyo, SeqNo, Stamp) "
                             "values ('한빛상사', '606-86-12346', '박대표', '2024-01-01-00001', :S)"_s);
     listed.bindBlob(u"S"_s, listedSeal).exec();
-    db.conn().executeRaw(u"insert into CarUserList (SangHo, SaupNo, SeqNo) values ('도장없음', '314-15-92650', '2024-01-01-00002')"_s);
+    db.conn().executeRaw(qz::db::kStatementKey, u"insert into CarUserList (SangHo, SaupNo, SeqNo) values ('도장없음', '314-15-92650', '2024-01-01-00002')"_s);
 
     // Compared by the digits, whichever way the number was typed.
     EXPECT_EQ(FindTaxInvoiceSeal(db.conn(), u"123-45-67891"_s), ownSeal);
@@ -449,7 +450,7 @@ TEST_F(StoredInvoices, SealAndPartiesComeFromTheRegisters) {
     EXPECT_EQ(supplier, (InvoiceParty{u"1234567891"_s, u"대한중기(주)"_s, u"김대표"_s, u"성남시"_s, u"서비스"_s, u"중기"_s}));
     EXPECT_EQ(FindIssuingFirmParty(db.conn(), u"000"_s), InvoiceParty());
 
-    db.conn().executeRaw(u"insert into Business (CarNo, CustNo, SaupJaNo, Name, Addr, UpTe, JongMok) "
+    db.conn().executeRaw(qz::db::kStatementKey, u"insert into Business (CarNo, CustNo, SaupJaNo, Name, Addr, UpTe, JongMok) "
                          "values ('O''Neil 건설', 'C1', '211-87-00014', '오대표', '서울', '건설', '토목')"_s);
     EXPECT_EQ(FindClientParty(db.conn(), u" O'Neil 건설 "_s).company, u"O'Neil 건설"_s);
     EXPECT_EQ(FindClientParty(db.conn(), u"O'Neil 건설"_s).number, u"211-87-00014"_s);
@@ -462,15 +463,15 @@ class OlderDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
         // The tables as older databases have them: 32-bit amounts, no key.
-        db.conn().executeRaw(u"drop table taxmain"_s);
-        db.conn().executeRaw(u"drop table product"_s);
+        db.conn().executeRaw(qz::db::kStatementKey, u"drop table taxmain"_s);
+        db.conn().executeRaw(qz::db::kStatementKey, u"drop table product"_s);
         QString columns = u"T_KEY VARCHAR(15), T_NUMBER VARCHAR(12), T_COMPANY VARCHAR(50), T_DATE VARCHAR(10), "
                           "T_MONEY INTEGER, T_TAX INTEGER"_s;
-        db.conn().executeRaw(u"create table TAXMAIN (%1)"_s.arg(columns));
-        db.conn().executeRaw(u"create table PRODUCT (P_NAME VARCHAR(50), P_SPEC VARCHAR(50), P_PRICE INTEGER)"_s);
+        db.conn().executeRaw(qz::db::kStatementKey, u"create table TAXMAIN (%1)"_s.arg(columns));
+        db.conn().executeRaw(qz::db::kStatementKey, u"create table PRODUCT (P_NAME VARCHAR(50), P_SPEC VARCHAR(50), P_PRICE INTEGER)"_s);
     }
     void addRow(const QString &key, const QString &date, const QString &company) {
-        Query q(db.conn(), u"insert into taxmain (t_key, t_date, t_company, t_money) values (:K, :D, :C, 1)"_s);
+        Query q(db.conn(), qz::db::kStatementKey, u"insert into taxmain (t_key, t_date, t_company, t_money) values (:K, :D, :C, 1)"_s);
         if (key.isNull()) q.bindNull(u"K"_s);
         else q.bind(u"K"_s, key);
         q.bind(u"D"_s, date).bind(u"C"_s, company).exec();
@@ -510,14 +511,14 @@ TEST_F(OlderDatabase, AmountsWidenAndSharedKeysAreRekeyedBeforeTheKey) {
               u"1"_s);
 
     // Amounts past 32 bits fit now; a second run has nothing to do.
-    db.conn().executeRaw(u"update taxmain set t_money = 99999999999"_s);
+    db.conn().executeRaw(qz::db::kStatementKey, u"update taxmain set t_money = 99999999999"_s);
     ASSERT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
-    EXPECT_THROW(db.conn().executeRaw(u"insert into taxmain (t_key) values ('2009-03-051')"_s), qz::db::DbError);
+    EXPECT_THROW(db.conn().executeRaw(qz::db::kStatementKey, u"insert into taxmain (t_key) values ('2009-03-051')"_s), qz::db::DbError);
 }
 
 TEST_F(OlderDatabase, MissingTablesAreMade) {
-    db.conn().executeRaw(u"drop table taxmain"_s);
-    db.conn().executeRaw(u"drop table product"_s);
+    db.conn().executeRaw(qz::db::kStatementKey, u"drop table taxmain"_s);
+    db.conn().executeRaw(qz::db::kStatementKey, u"drop table product"_s);
     ASSERT_TRUE(qz::test::upgradeFromScratch(db.conn()).ok);
     TaxInvoice inv = goodInvoice();
     Transaction tx(db.conn());

@@ -12,6 +12,7 @@
 #include "shell/FmMain.h"
 #include "app/WindowOpen.h"
 #include "shell/Startup.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ int main(int argc, char **argv) {
         poll->stop();
         if (mode != QLatin1String("login")) {
             DM->AdoConnR.startTransaction();
-            qz::db::Query q(DM->AdoConnR, QStringLiteral("insert into COMUSER (COMNAME) values ('HALF WRITTEN')"));
+            qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, QStringLiteral("insert into COMUSER (COMNAME) values ('HALF WRITTEN')"));
             q.exec();
         }
         std::printf("ready\n");

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include "platform/ui/Progress.h"
+#include "platform/db/key/StatementKey.h"
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -35,11 +36,11 @@ protected:
                             "AMOUNT numeric(15,2), RATE double precision, WORKDAY date, BIG bigint, SMALL smallint)"));
     }
 
-    void exec(const QString &sql) { app.conn().executeRaw(sql); }
+    void exec(const QString &sql) { app.conn().executeRaw(qz::db::kStatementKey, sql); }
 
     void addRow(int seq, const QString &name, const QString &regno, const QVariant &qty, const QVariant &amount,
                 double rate) {
-        Query q(app.conn(), QStringLiteral("insert into LISTROWS values (:s, :n, :r, :q, :a, :rate, '2024-03-05', "
+        Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into LISTROWS values (:s, :n, :r, :q, :a, :rate, '2024-03-05', "
                                            "9000000000, 7)"));
         q.bindInt(QStringLiteral("s"), seq).bind(QStringLiteral("n"), name).bind(QStringLiteral("r"), regno);
         q.bindVariant(QStringLiteral("q"), qty).bindVariant(QStringLiteral("a"), amount);
@@ -70,7 +71,7 @@ protected:
     }
 
     Query &openList() {
-        list.setSql(QStringLiteral("select * from LISTROWS order by SEQ"));
+        list.setSql(qz::db::kStatementKey, QStringLiteral("select * from LISTROWS order by SEQ"));
         list.open();
         return list;
     }
@@ -89,13 +90,13 @@ TEST_F(ExcelExportTest, ClientListIsTextUnderItsTitles) {
         {"대한중기(주)", "2024-03-05-00002", "031-555-0000", "0012345678", ""},
     };
     for (const auto &c : clients) {
-        Query q(app.conn(), QStringLiteral("insert into Business (CarNo, CustNo, Tel, SaupJaNo, Addr) "
+        Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into Business (CarNo, CustNo, Tel, SaupJaNo, Addr) "
                                            "values (:n, :k, :t, :s, :a)"));
         q.bind(QStringLiteral("n"), QString::fromUtf8(c.name)).bind(QStringLiteral("k"), QString::fromUtf8(c.custNo));
         q.bind(QStringLiteral("t"), QString::fromUtf8(c.tel)).bind(QStringLiteral("s"), QString::fromUtf8(c.saupja));
         q.bind(QStringLiteral("a"), QString::fromUtf8(c.addr)).exec();
     }
-    Query clientList(app.conn(), QStringLiteral("select * from Business Order by  CarNo"));
+    Query clientList(app.conn(), qz::db::kStatementKey, QStringLiteral("select * from Business Order by  CarNo"));
     clientList.open();
     ExcelExport how;
     how.sheetName = QStringLiteral("거래처");

@@ -3,6 +3,7 @@
 #include "platform/ui/DataGrid.h"
 #include "support/SheetFile.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QHeaderView>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@ struct ListRow {
 // The rows through `insert`, which takes :i, :n and :a.
 void addRows(qz::test::TempDb &db, const QString &insert, std::initializer_list<ListRow> rows) {
     for (const ListRow &r : rows) {
-        qz::db::Query q(db.conn(), insert);
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, insert);
         q.bindInt(QStringLiteral("i"), r.id).bind(QStringLiteral("n"), QString::fromUtf16(r.name)).bindMoney(QStringLiteral("a"), r.amount);
         q.exec();
     }
@@ -44,11 +45,11 @@ qz::test::SheetContent exported(const qz::ui::DataGrid &grid) {
 // columns, numbers as numbers.
 TEST(GridExcel, WritesTheRowsAndColumnsAsTheGridShowsThem) {
     qz::test::TempDb db;
-    db.conn().executeRaw(QStringLiteral("create table kit_list (id integer, name varchar(20), amount numeric(15,2), "
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table kit_list (id integer, name varchar(20), amount numeric(15,2), "
                                         "flag smallint, secret varchar(10))"));
     addRows(db, QStringLiteral("insert into kit_list values (:i, :n, :a, 1, 'x')"),
             {{1, u"나중", 1500}, {2, u"가장", -20}, {3, u"다음", 300000}});
-    qz::db::Query list(db.conn(), QStringLiteral("select * from kit_list order by id"));
+    qz::db::Query list(db.conn(), qz::db::kStatementKey, QStringLiteral("select * from kit_list order by id"));
     qz::ui::DataGrid grid;
     grid.setColumns({GridColumn::integer(QStringLiteral("ID"), QStringLiteral("번호")),
                      GridColumn::text(QStringLiteral("NAME"), QStringLiteral("이름(상호)")),
@@ -78,9 +79,9 @@ TEST(GridExcel, WritesTheRowsAndColumnsAsTheGridShowsThem) {
 // A grid that groups its rows under headings writes its records alone, in the grouped order.
 TEST(GridExcel, AGroupedGridWritesItsRecordsWithoutTheHeadings) {
     qz::test::TempDb db;
-    db.conn().executeRaw(QStringLiteral("create table kit_list (id integer, name varchar(20), amount numeric(15,2))"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table kit_list (id integer, name varchar(20), amount numeric(15,2))"));
     addRows(db, QStringLiteral("insert into kit_list values (:i, :n, :a)"), {{1, u"나", 10}, {2, u"가", 20}, {3, u"나", 30}});
-    qz::db::Query list(db.conn(), QStringLiteral("select * from kit_list order by id"));
+    qz::db::Query list(db.conn(), qz::db::kStatementKey, QStringLiteral("select * from kit_list order by id"));
     qz::ui::DataGrid grid;
     grid.setColumns({GridColumn::integer(QStringLiteral("ID"), QStringLiteral("번호")),
                      GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("금액"))});

@@ -4,6 +4,7 @@
 #include "fleet/data/AlarmRules.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(AlarmRecordsTest, CatalogueEntriesAreWrittenRenamedWithTheirRulesAndDelet
 TEST_F(AlarmRecordsTest, ARenameWhoseRulesCannotFollowLeavesTheOldName) {
     AddAlarmEntry(conn(), {QStringLiteral("엔진오일"), 5000, 0, 0, QString(), QString()});
     makeRule(kCar, QStringLiteral("엔진오일"), QStringLiteral("0015000"));
-    conn().executeRaw(QStringLiteral("create exception QZ_TEST_RULES 'rules held'"));
-    conn().executeRaw(
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception QZ_TEST_RULES 'rules held'"));
+    conn().executeRaw(qz::db::kStatementKey, 
         QStringLiteral("create trigger QZ_TEST_RULES for CarAlarm before update as begin exception QZ_TEST_RULES; end"));
     {
         qz::db::Transaction t(conn());
@@ -119,7 +120,7 @@ TEST_F(AlarmRecordsTest, ARuleLoadedForEditingIsWrittenOnlyAsItWasLoaded) {
     makeRule(kCar2, QStringLiteral("검사"), QStringLiteral("2026-04-01"));
     makeRule(kCar, QStringLiteral("검사2"), QStringLiteral("2026-05-01"));
     const auto loaded = [&] {
-        qz::db::Query q(conn(), QStringLiteral("select %1 from CarAlarm where CarNo=:P1 and AlarmName='검사'")
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("select %1 from CarAlarm where CarNo=:P1 and AlarmName='검사'")
                                     .arg(qz::db::RowVersionSelect()));
         q.bind(QStringLiteral("P1"), kCar);
         q.open();

@@ -3,6 +3,7 @@
 #include "fleet/data/CostRecords.h"
 #include "fleet/data/FuelAmounts.h"
 #include "support/OlderDatabase.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::test::kDay;
 
@@ -132,7 +133,7 @@ TEST_F(CostRecordsTest, StartUpFillsMissingSettlementMonthsAndNamesOnce) {
         {"-  -", nullptr, nullptr, "", "크레인"},
     };
     for (const Row &r : rows) {
-        qz::db::Query q(conn(), QStringLiteral("insert into CarFee (WORKDAY, CARNO, CARNAME, BALMONTH, FEE) "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into CarFee (WORKDAY, CARNO, CARNAME, BALMONTH, FEE) "
                                                "values (:D, '경기12가3456', :N, :M, 1)"));
         q.bind(QStringLiteral("D"), QString::fromLatin1(r.day));
         if (r.month) q.bind(QStringLiteral("M"), QString::fromUtf8(r.month));
@@ -161,8 +162,8 @@ TEST_F(CostRecordsTest, StartUpFillsMissingSettlementMonthsAndNamesOnce) {
 
 TEST_F(CostRecordsTest, StartUpAddsTheSettlementMonthToAnOlderTable) {
     exec(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEE) values ('2026-03-11', '경기1', 1)"));
-    conn().executeRaw(QStringLiteral("DROP INDEX CARFEE_BALMONTH_CARNO"));
-    conn().executeRaw(QStringLiteral("ALTER TABLE CARFEE DROP BALMONTH"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("DROP INDEX CARFEE_BALMONTH_CARNO"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARFEE DROP BALMONTH"));
     ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     EXPECT_EQ(scalarOf("select BALMONTH from CarFee"), QStringLiteral("2026-03"));
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "support/TempDb.h"
 #include "app/DM.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::test::kDay;
 using qz::ui::Guarded;
@@ -107,7 +108,7 @@ protected:
         qz::db::Connection other;
         other.setParams(conn().params());
         other.connect();
-        qz::db::Query q(other, QStringLiteral("select count(*) from ") + table);
+        qz::db::Query q(other, qz::db::kStatementKey, QStringLiteral("select count(*) from ") + table);
         q.open();
         return int(q.field(0).asInt());
     }
@@ -161,7 +162,7 @@ TEST_F(CostWindowsReconnectTest, AnotherWindowsReconnectReadsEachListAgainAndKee
         qz::db::Connection otherPc;
         otherPc.setParams(conn().params());
         otherPc.connect();
-        otherPc.executeRaw(QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', '%3', 'KIM')").arg(k.table, kDay, kCostWindowsReconnectCar));
+        otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into %1 (WORKDAY, CARNO, USERNO) values ('%2', '%3', 'KIM')").arg(k.table, kDay, kCostWindowsReconnectCar));
         DM->AdoConnR.disconnect();
         QWidget other;
         ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);

@@ -7,6 +7,7 @@
 #include "fleet/CostDayWindow.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Connection.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,7 +19,7 @@ protected:
     // A vehicle of the register. inUse: "" stores NULL; anything else as given.
     void makeCar(const QString &carNo, const QString &name, const QString &inUse = QString(),
                  const QString &user = QStringLiteral("KIM")) {
-        qz::db::Query q(conn(), QStringLiteral("insert into Car (CarNo, CarName, Load, Ton, CarSayong, UserNo) "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into Car (CarNo, CarName, Load, Ton, CarSayong, UserNo) "
                                                "values (:N, :K, '덤프', '25톤', :U, :W)"));
         q.bind(QStringLiteral("N"), carNo).bind(QStringLiteral("K"), name).bind(QStringLiteral("W"), user);
         if (inUse.isNull()) q.bindNull(QStringLiteral("U"));

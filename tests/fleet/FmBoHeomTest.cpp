@@ -14,6 +14,7 @@
 #include "support/TempDb.h"
 #include "platform/ui/Guarded.h"
 #include "app/DM.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -370,7 +371,7 @@ TEST_F(FmBoHeomTest, OneContractPerVehicleAndDateWhoeverMadeIt) {
 
     // A database from before the sequence gets it at the start.
     delete w.data();
-    conn().executeRaw(QStringLiteral("DROP SEQUENCE BOHEOM_ADDNO"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("DROP SEQUENCE BOHEOM_ADDNO"));
     ASSERT_TRUE(qz::test::upgradeFromScratch(conn()).ok);
     open();
     EXPECT_EQ(ReadNextContractKey(conn()), 42) << "past the largest stored key";
@@ -743,7 +744,7 @@ TEST_F(FmBoHeomTest, AContractWrittenElsewhereIsReadAgainUnlessTypedInto) {
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    otherPc.executeRaw(QStringLiteral("update BoHeom set InSuUser='새담당' where AddNo=%1").arg(key));
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("update BoHeom set InSuUser='새담당' where AddNo=%1").arg(key));
     QWidget other;
     DM->AdoConnR.disconnect();
     ASSERT_TRUE(qz::ui::searchWithReconnect(&other, DM->AdoConnR, [] {}, QString()).reconnected);

@@ -16,6 +16,7 @@
 #include "support/DescribePage.h"
 #include "support/PreviewReader.h"
 #include "support/SheetFile.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -78,7 +79,7 @@ protected:
     // Parking fees of March 2024, a thousand won each, on the two vehicles in turn.
     void parkingFees(int count) {
         qz::db::Transaction t(conn());
-        qz::db::Query q(conn(), QStringLiteral("insert into CarFee (WorkDay, CarNo, CarName, FeeList, Fee, UserNo) "
+        qz::db::Query q(conn(), qz::db::kStatementKey, QStringLiteral("insert into CarFee (WorkDay, CarNo, CarName, FeeList, Fee, UserNo) "
                                                "values (:D, :C, '크레인', '주차비', 1000, 'KIM')"));
         for (int i = 0; i < count; ++i) {
             q.bind(QStringLiteral("D"), QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')));

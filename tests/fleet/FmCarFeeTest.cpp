@@ -9,6 +9,7 @@
 #include "app/LoginState.h"
 #include "support/TempDb.h"
 #include "platform/db/Connection.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -137,7 +138,7 @@ TEST_F(FmCarFeeTest, AnotherWindowsReconnectReadsTheListAgainButNotItsOwn) {
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    otherPc.executeRaw(QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) "
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarFee (WORKDAY, CARNO, FEELIST, FEE, USERNO) "
                                       "values ('%1', '%2', '주차비', 500, 'KIM')").arg(kDay, kCarFeeCar));
     QWidget other;
     DM->AdoConnR.disconnect();

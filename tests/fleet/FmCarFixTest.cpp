@@ -239,7 +239,7 @@ TEST_F(FmCarFixTest, ADeleteOfARepairAnotherPCIsSavingSaysAnotherPCIsUsingIt) {
     other.setParams(conn().params());
     other.connect();
     other.startTransaction();
-    qz::db::Query change(other, QStringLiteral("update CarFix set FIXMONEY=7000 where FIXID=:K"));
+    qz::db::Query change(other, qz::db::kStatementKey, QStringLiteral("update CarFix set FIXMONEY=7000 where FIXID=:K"));
     change.bindInt(QStringLiteral("K"), id);
     change.exec();
 
@@ -275,7 +275,7 @@ TEST_F(FmCarFixTest, PartsIssuedToTheLoadedRepairOnThisPcAreNotAnotherPcsChange)
     ASSERT_EQ(w->edSeqNo->text(), QString::number(id));
     const auto issueParts = [&] {
         qz::db::Transaction t(conn());
-        qz::db::Query held(conn(), QStringLiteral("select ID from CarFix where FIXID=:K with lock"));
+        qz::db::Query held(conn(), qz::db::kStatementKey, QStringLiteral("select ID from CarFix where FIXID=:K with lock"));
         held.bindInt(QStringLiteral("K"), id).open();
         exec(QStringLiteral("update CarFix set ID='2026-03-10-00001' where FIXID=%1").arg(id));
         exec(QStringLiteral("insert into BupumUse (WORKDAY, ID, SNAME, SNUM, SDANGA, SKEUM) "
@@ -446,6 +446,7 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
 #include "platform/ui/ItemCombo.h"
 #include "registers/FmCodeLists.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "app/WindowOpen.h"
 #include "support/Umask.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -244,8 +245,8 @@ TEST_F(FmThumbsTest, APhotoAddedTakesTheModeOfTheUmask) {
 }
 
 TEST_F(FmThumbsTest, AFailedDatabaseWriteLeavesNoPictureBehind) {
-    app.conn().executeRaw(QStringLiteral("create exception SAJIN_REFUSED 'refused'"));
-    app.conn().executeRaw(QStringLiteral("create trigger SAJIN_FAILS for SAJIN before insert as begin exception SAJIN_REFUSED; end"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception SAJIN_REFUSED 'refused'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create trigger SAJIN_FAILS for SAJIN before insert as begin exception SAJIN_REFUSED; end"));
     open();
     add(QStringLiteral("front.jpg"), TFmThumbs::ViewFront);
     ASSERT_EQ(shown().size(), 1);

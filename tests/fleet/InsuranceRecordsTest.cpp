@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Connection.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <functional>
 
@@ -142,8 +143,8 @@ TEST_F(InsuranceRecordsTest, ASaveThatCannotBeWrittenLeavesNothing) {
              s.payment = LedgerInput{QStringLiteral("2025-01-10"), 300000, QString(), QString()};
          },
          [this] {
-             conn().executeRaw(QStringLiteral("create exception QZ_TEST_LEDGER 'no ledger rows'"));
-             conn().executeRaw(QStringLiteral("create trigger QZ_TEST_LEDGER for NabBuKeum before insert as begin "
+             conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception QZ_TEST_LEDGER 'no ledger rows'"));
+             conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create trigger QZ_TEST_LEDGER for NabBuKeum before insert as begin "
                                               "exception QZ_TEST_LEDGER; end"));
          },
          true},
@@ -188,7 +189,7 @@ TEST_F(InsuranceRecordsTest, DeletesTakeTheRowsTheyNameAndSayWhenNoneWasThere) {
         << "the payment of the date stays";
 
     // A database made before the contracts took their ledger with them.
-    conn().executeRaw(QStringLiteral("drop trigger BOHEOM_DELETE_LEDGER"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop trigger BOHEOM_DELETE_LEDGER"));
     EXPECT_TRUE(committed([&] { return DeleteContract(conn(), key, qz::db::RowVersion{}); }));
     EXPECT_FALSE(committed([&] { return DeleteContract(conn(), key, qz::db::RowVersion{}); })) << "gone already";
     EXPECT_EQ(column(QStringLiteral("select distinct AddNo from NabBuKeum")), QStringList{QString::number(other)});
@@ -213,7 +214,7 @@ TEST_F(InsuranceRecordsTest, ANewKeyIsPastTheLargestStoredKeyWhereverTheSequence
         {"ahead of the table", 50, 51, 52},
     };
     for (const Case &c : cases) {
-        conn().executeRaw(QStringLiteral("alter sequence BOHEOM_ADDNO restart with %1").arg(c.sequence));
+        conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter sequence BOHEOM_ADDNO restart with %1").arg(c.sequence));
         qz::db::Transaction t(conn());
         EXPECT_EQ(ReadNextContractKey(conn()), c.key) << c.what;
         EXPECT_EQ(ReadNextContractKey(conn()), c.next) << c.what;

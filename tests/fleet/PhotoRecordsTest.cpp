@@ -2,6 +2,7 @@
 
 #include "fleet/data/PhotoRecords.h"
 #include "platform/db/DbError.h"
+#include "platform/db/key/StatementKey.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(PhotoRecordsTest, PhotosAddedCaptionedAndDeletedWithTheViewsThatShowThem)
 
 TEST_F(PhotoRecordsTest, APhotoWhoseRowIsRefusedLeavesTheRegisterAsItWas) {
     exec(QStringLiteral("update Car set SAJINDIR='예전폴더', FRONTIMG='007'"));
-    conn().executeRaw(QStringLiteral("create exception QZ_TEST_SAJIN 'refused'"));
-    conn().executeRaw(QStringLiteral("create trigger QZ_TEST_SAJIN for SAJIN before insert as begin exception QZ_TEST_SAJIN; end"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception QZ_TEST_SAJIN 'refused'"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create trigger QZ_TEST_SAJIN for SAJIN before insert as begin exception QZ_TEST_SAJIN; end"));
     {
         qz::db::Transaction t(conn());
         EXPECT_THROW(AddPhoto(conn(), kPhotoRecordsCar, 8, kPhotoRecordsCar, PhotoView::Front), qz::db::DbError);

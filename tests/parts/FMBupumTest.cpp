@@ -15,6 +15,7 @@
 #include "app/LoginState.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -158,8 +159,8 @@ TEST_F(FMBupumTest, AChangeWritesThePartLoadedAndAnotherDateMovesTheLink) {
 
 TEST_F(FMBupumTest, AFailedSaveLeavesTheRepairWithoutALinkAndOnlyAKeyClashSaysDuplicate) {
     const qint64 repair = makeRepair(kDay, kCar);
-    conn().executeRaw(QStringLiteral("CREATE EXCEPTION PARTS_REFUSED 'refused'"));
-    conn().executeRaw(QStringLiteral("CREATE TRIGGER BUPUMUSE_REFUSE FOR BUPUMUSE BEFORE INSERT AS BEGIN "
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE EXCEPTION PARTS_REFUSED 'refused'"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TRIGGER BUPUMUSE_REFUSE FOR BUPUMUSE BEFORE INSERT AS BEGIN "
                                      "EXCEPTION PARTS_REFUSED; END"));
     open(repair);
     issue(QStringLiteral("필터"), QStringLiteral("1"));
@@ -169,7 +170,7 @@ TEST_F(FMBupumTest, AFailedSaveLeavesTheRepairWithoutALinkAndOnlyAKeyClashSaysDu
     EXPECT_FALSE(DM->AdoConnR.inTransaction());
 
     // The database's next issue key is taken already: a key clash.
-    conn().executeRaw(QStringLiteral("DROP TRIGGER BUPUMUSE_REFUSE"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("DROP TRIGGER BUPUMUSE_REFUSE"));
     const QString generator = app.scalar(QStringLiteral(
         "select trim(RDB$GENERATOR_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME='BUPUMUSE' and RDB$FIELD_NAME='USEID'"));
     const qint64 next = app.scalar(QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toLongLong() + 1;
@@ -227,7 +228,7 @@ TEST_F(FMBupumTest, AnIssueToARepairBeingDeletedElsewhereWritesNothing) {
     other.connect();
     {
         qz::db::Transaction t(other);
-        qz::db::Query gone(other, QStringLiteral("delete from CarFix where FIXID=:K"));
+        qz::db::Query gone(other, qz::db::kStatementKey, QStringLiteral("delete from CarFix where FIXID=:K"));
         gone.bindInt(QStringLiteral("K"), repair);
         ASSERT_EQ(gone.exec(), 1);
         issue(QStringLiteral("필터"), QStringLiteral("1"));

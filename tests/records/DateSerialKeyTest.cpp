@@ -5,6 +5,7 @@
 #include "support/Committed.h"
 #include "support/TempDb.h"
 #include "support/TestServer.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,20 +24,20 @@ namespace {
 const QDate kDay(2024, 3, 5);
 
 void addSupplier(Connection &conn, const QString &key, const QString &name = QStringLiteral("공급처")) {
-    Query q(conn, QStringLiteral("insert into BUPUMCOM (CUSTNO, CUSTCOM) values (:k, :n)"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into BUPUMCOM (CUSTNO, CUSTCOM) values (:k, :n)"));
     q.bind(QStringLiteral("k"), key).bind(QStringLiteral("n"), name).exec();
 }
 
 // The client register's write: a new Business row under the given key.
 std::function<void(const QString &)> insertClient(Connection &conn, const QString &name) {
     return [&conn, name](const QString &key) {
-        Query q(conn, QStringLiteral("insert into Business (CarNo, CustNo) values (:name, :key)"));
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into Business (CarNo, CustNo) values (:name, :key)"));
         q.bind(QStringLiteral("name"), name).bind(QStringLiteral("key"), key).exec();
     };
 }
 
 QStringList keys(Connection &conn, const QString &table, const QString &column) {
-    Query q(conn, QStringLiteral("select %1 from %2 order by 1").arg(column, table));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select %1 from %2 order by 1").arg(column, table));
     q.open();
     QStringList out;
     for (int r = 0; r < q.rowCount(); ++r) out << q.at(r, 0).asText();
@@ -90,7 +91,7 @@ TEST_F(DateSerialKeys, NextKeyIsTheDaysLargestSerialPlusOne) {
     };
     for (const NextCase &c : cases) {
         SCOPED_TRACE(c.name);
-        db.conn().executeRaw(QStringLiteral("delete from BUPUMCOM"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from BUPUMCOM"));
         for (const QString &k : c.stored) addSupplier(db.conn(), k);
         EXPECT_EQ(NextDateSerialKey(db.conn(), QStringLiteral("BupumCom"), QStringLiteral("CustNo"), kDay), c.expected);
     }
@@ -128,7 +129,7 @@ TEST_F(DateSerialKeys, AnotherUniqueClashIsNotRetried) {
     const QString names[] = {QStringLiteral("한빛건설"), QStringLiteral("\"PK_BUSINESS\"")};
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        db.conn().executeRaw(QStringLiteral("delete from Business"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from Business"));
         qz::test::committed(db.conn(), [&] {
             WriteWithDateSerialKey(db.conn(), QStringLiteral("Business"), QStringLiteral("CustNo"), kDay,
                                    insertClient(db.conn(), name));
@@ -177,12 +178,12 @@ TEST_F(DateSerialKeys, AKeyClashIsKnownWhateverTheKeyIsCalled) {
          QStringLiteral("OLDSUP_CUSTNO")},
     };
     auto add = [this](const QString &key, const QString &name) {
-        Query q(db.conn(), QStringLiteral("insert into OLDSUP (CUSTNO, CUSTCOM) values (:k, :n)"));
+        Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into OLDSUP (CUSTNO, CUSTCOM) values (:k, :n)"));
         q.bind(QStringLiteral("k"), key).bind(QStringLiteral("n"), name).exec();
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString &sql : c.ddl) db.conn().executeRaw(sql);
+        for (const QString &sql : c.ddl) db.conn().executeRaw(qz::db::kStatementKey, sql);
         expectATakenKeyGivesTheNextSerial(db.conn(), QStringLiteral("OLDSUP"), add);
         // The engine's own report of a clash, as the writer sees it.
         try {
@@ -192,12 +193,12 @@ TEST_F(DateSerialKeys, AKeyClashIsKnownWhateverTheKeyIsCalled) {
             EXPECT_TRUE(e.isUniqueViolation());
             EXPECT_TRUE(e.violatedKey().startsWith(c.violated)) << e.violatedKey().toStdString();
         }
-        db.conn().executeRaw(QStringLiteral("drop table OLDSUP"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table OLDSUP"));
     }
 }
 
 TEST_F(DateSerialKeys, AKeyColumnWithoutAUniqueIndexIsRefused) {
-    db.conn().executeRaw(QStringLiteral("create table LOOSEKEYS (K varchar(20))"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table LOOSEKEYS (K varchar(20))"));
     bool called = false;
     EXPECT_THROW(WriteWithDateSerialKey(db.conn(), QStringLiteral("LOOSEKEYS"), QStringLiteral("K"), kDay,
                                         [&](const QString &) { called = true; }),
@@ -263,7 +264,7 @@ TEST_P(TwoPcs, BothAddOnTheSameDayWithDistinctKeys) {
     EXPECT_EQ(add(pcA, QStringLiteral("마바산업")), QStringLiteral("2024-03-05-00003"));
     txA2.commit();
 
-    Query q(pcB, QStringLiteral("select CustNo, CarNo from Business order by CustNo"));
+    Query q(pcB, qz::db::kStatementKey, QStringLiteral("select CustNo, CarNo from Business order by CustNo"));
     q.open();
     ASSERT_EQ(q.rowCount(), 3);
     EXPECT_EQ(q.at(0, 1).asText(), QStringLiteral("가나건설"));

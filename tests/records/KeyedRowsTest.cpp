@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/Today.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ const KeyedTable kClients{QStringLiteral("Business"), QStringLiteral("CUSTNO")};
 ColumnValues client(const QString &name) { return {{QStringLiteral("CARNO"), QVariant(name)}}; }
 
 QStringList clients(qz::db::Connection &conn) {
-    qz::db::Query q(conn, QStringLiteral("select CUSTNO || ':' || CARNO from Business order by CUSTNO"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select CUSTNO || ':' || CARNO from Business order by CUSTNO"));
     q.open();
     QStringList out;
     for (int r = 0; r < q.rowCount(); ++r) out << q.at(r, 0).asText();
@@ -65,7 +66,7 @@ TEST(KeyedRows, EveryWriteRefusesToRunWithoutTheCallersTransaction) {
     qz::test::TempDb db;
     qz::db::Connection &c = db.conn();
     const QString key = QStringLiteral("2024-03-05-00001");
-    c.executeRaw(QStringLiteral("insert into Business (CUSTNO, CARNO) values ('2024-03-05-00001', '대한건설')"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Business (CUSTNO, CARNO) values ('2024-03-05-00001', '대한건설')"));
     const qz::db::RowVersion loaded = qz::db::CurrentRowVersion(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
     const struct {
         const char *what;
@@ -89,7 +90,7 @@ TEST(KeyedRows, AChangeOrDeleteGoesOnlyOverTheRowAsItWasLoaded) {
     qz::test::TempDb db;
     qz::db::Connection &c = db.conn();
     const QString key = QStringLiteral("2024-03-05-00001");
-    c.executeRaw(QStringLiteral("insert into Business (CUSTNO, CARNO) values ('2024-03-05-00001', '대한건설')"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Business (CUSTNO, CARNO) values ('2024-03-05-00001', '대한건설')"));
     const auto state = [&] {
         return qz::db::CurrentRowVersion(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
     };

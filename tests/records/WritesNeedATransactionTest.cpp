@@ -32,6 +32,7 @@
 #include "registers/data/OperatorRecords.h"
 #include "registers/data/VehicleRecords.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -209,14 +210,14 @@ const std::vector<Write> &writes() {
          [](Connection &c) {
              WriteWithDateSerialKey(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), QDate(2024, 3, 5),
                                     [&c](const QString &key) {
-                                        qz::db::Query q(c, QStringLiteral("insert into Business (CUSTNO, CARNO) values (:K, '대한건설')"));
+                                        qz::db::Query q(c, qz::db::kStatementKey, QStringLiteral("insert into Business (CUSTNO, CARNO) values (:K, '대한건설')"));
                                         q.bind(QStringLiteral("K"), key).exec();
                                     });
          }},
         {"WriteWithDateCountKey",
          [](Connection &c) {
              WriteWithDateCountKey(c, QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), kDay, [&c](const QString &key) {
-                 qz::db::Query q(c, QStringLiteral("insert into TAXMAIN (T_KEY) values (:K)"));
+                 qz::db::Query q(c, qz::db::kStatementKey, QStringLiteral("insert into TAXMAIN (T_KEY) values (:K)"));
                  q.bind(QStringLiteral("K"), key).exec();
              });
          }},

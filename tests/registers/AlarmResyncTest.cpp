@@ -3,6 +3,7 @@
 #include "registers/AlarmActions.h"
 #include "registers/data/AlarmResync.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,14 @@ protected:
     }
 
     void exec(const QString &sql, const QStringList &values) {
-        qz::db::Query q(app.conn(), sql);
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, sql);
         for (int i = 0; i < values.size(); ++i) q.bind(QStringLiteral("%1").arg(QChar(u'A' + i)), values[i]);
         q.exec();
     }
 
     void rule(const QString &carNo, const QString &name, const QString &way, const QString &giJun, const QString &giJunValue,
               const QString &realValue, int before, const QString &runValue, int free = 0) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into CarAlarm (CARNO, ALARMNAME, ALARMWAY, GIJUN, GIJUNVALUE, REALVALUE, "
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into CarAlarm (CARNO, ALARMNAME, ALARMWAY, GIJUN, GIJUNVALUE, REALVALUE, "
                                                    "BEFOREVALUE, RUNVALUE, ALARMFREE, USERNO) values (:C, :N, :W, :G, :GV, :RV, :B, "
                                                    ":RUN, :F, 'KIM')"));
         q.bind(QStringLiteral("C"), carNo).bind(QStringLiteral("N"), name).bind(QStringLiteral("W"), way);
@@ -84,7 +85,7 @@ protected:
 
     // GiJunValue|RealValue|RunValue|AlarmFree of a rule.
     QString state(const QString &carNo, const QString &name) {
-        qz::db::Query q(app.conn(), QStringLiteral("select coalesce(GIJUNVALUE, ''), coalesce(REALVALUE, ''), RUNVALUE, ALARMFREE "
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select coalesce(GIJUNVALUE, ''), coalesce(REALVALUE, ''), RUNVALUE, ALARMFREE "
                                                    "from CarAlarm where CARNO=:C and ALARMNAME=:N"));
         q.bind(QStringLiteral("C"), carNo).bind(QStringLiteral("N"), name).open();
         if (q.isEmpty()) return QStringLiteral("(none)");
@@ -168,7 +169,7 @@ TEST_F(AlarmResyncTest, NoDateLeftTouchesNothingAndAChangedRuleIsLeftToWhoChange
     const LinkedAlarmMoves moves = decide(QStringLiteral("A-1"), QStringLiteral("2025-01-10"));
     ASSERT_EQ(moves.moves.size(), 2u);
     // Another user moves one rule while the question was up.
-    app.conn().executeRaw(QStringLiteral("update CarAlarm set GIJUNVALUE='2024-12-01', RUNVALUE='2025-12-01' "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update CarAlarm set GIJUNVALUE='2024-12-01', RUNVALUE='2025-12-01' "
                                          "where ALARMNAME='정기검사'"));
     EXPECT_EQ(write(moves), 1);
     EXPECT_EQ(state(QStringLiteral("A-1"), QStringLiteral("정기검사")), QStringLiteral("2024-12-01|365|2025-12-01|0"));

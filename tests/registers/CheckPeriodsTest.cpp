@@ -11,6 +11,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -35,11 +36,11 @@ protected:
         app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
         qz::ui::Fonts::installKoreanSubstitutes();
         for (const QString &car : {QStringLiteral("A-1"), QStringLiteral("B-2")}) {
-            qz::db::Query q(app.conn(), QStringLiteral("insert into Car (CARNO) values (:N)"));
+            qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO) values (:N)"));
             q.bind(QStringLiteral("N"), car).exec();
         }
-        app.conn().executeRaw(QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('정기검사', '검사일')"));
-        app.conn().executeRaw(QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('검사거리', '검사일')"));
+        app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('정기검사', '검사일')"));
+        app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('검사거리', '검사일')"));
     }
     void TearDown() override {
         delete w;
@@ -55,14 +56,14 @@ protected:
     }
 
     void period(const QString &car, const QString &start, const QString &end, const QString &place = {}) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values (7, :C, :S, :E, :P)"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values (7, :C, :S, :E, :P)"));
         q.bind(QStringLiteral("C"), car).bind(QStringLiteral("S"), start).bind(QStringLiteral("E"), end).bind(QStringLiteral("P"), place);
         q.exec();
     }
 
     // "start~end@place" of a vehicle's periods, newest end first.
     QStringList periods(const QString &car = QStringLiteral("A-1")) {
-        qz::db::Query q(app.conn(), QStringLiteral("select STARTDAY, ENDDAY, coalesce(JANGSO, '') from CarCheck where CARNO=:C "
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select STARTDAY, ENDDAY, coalesce(JANGSO, '') from CarCheck where CARNO=:C "
                                                    "order by ENDDAY desc"));
         q.bind(QStringLiteral("C"), car).open();
         QStringList out;
@@ -73,7 +74,7 @@ protected:
 
     void rule(const QString &name, const QString &way, const QString &giJun, const QString &giJunValue, const QString &realValue,
               int before, const QString &runValue, int free = 0) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into CarAlarm (CARNO, ALARMNAME, ALARMWAY, GIJUN, GIJUNVALUE, REALVALUE, "
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into CarAlarm (CARNO, ALARMNAME, ALARMWAY, GIJUN, GIJUNVALUE, REALVALUE, "
                                                    "BEFOREVALUE, RUNVALUE, ALARMFREE) values ('A-1', :N, :W, :G, :GV, :RV, :B, :RUN, :F)"));
         q.bind(QStringLiteral("N"), name).bind(QStringLiteral("W"), way).bind(QStringLiteral("G"), giJun);
         q.bind(QStringLiteral("GV"), giJunValue).bind(QStringLiteral("RV"), realValue).bindInt(QStringLiteral("B"), before);
@@ -174,7 +175,7 @@ TEST_F(CheckPeriodsTest, ChangeWritesOnlyTheLoadedPeriodOfTheCurrentVehicle) {
     // The loaded period went away meanwhile.
     selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
     load(QStringLiteral("2023-01-01"));
-    app.conn().executeRaw(QStringLiteral("delete from CarCheck where STARTDAY='2023-01-01'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CarCheck where STARTDAY='2023-01-01'"));
     qz::test::typeDate(w->Periods->DeEndDay, QStringLiteral("2023-11-30"));
     click(w->Periods->BtnESave);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
@@ -216,7 +217,7 @@ TEST_F(CheckPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLeavesTh
     period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
     rule(QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("이전"), QStringLiteral(" "), QStringLiteral("2025-06-30"), 7,
          QStringLiteral("2025-06-23"));
-    app.conn().executeRaw(QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('검사일수', '검사일')"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('검사일수', '검사일')"));
     rule(QStringLiteral("검사일수"), QStringLiteral("일수"), QStringLiteral("당일"), QStringLiteral("2025-06-30"), QString(), 0,
          QStringLiteral("2025-06-30"));
     open();
@@ -259,8 +260,8 @@ TEST_F(CheckPeriodsTest, AFailingAlarmWriteUndoesThePeriodToo) {
     period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
     rule(QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("당일"), QStringLiteral(" "), QStringLiteral("2025-06-30"), 0,
          QStringLiteral("2025-06-30"));
-    app.conn().executeRaw(QStringLiteral("create exception QZ_TEST_REFUSED 'refused'"));
-    app.conn().executeRaw(QStringLiteral("create trigger QZ_TEST_NO_ALARM for CARALARM before update as begin "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception QZ_TEST_REFUSED 'refused'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create trigger QZ_TEST_NO_ALARM for CARALARM before update as begin "
                                          "exception QZ_TEST_REFUSED; end"));
     open();
     MessageBox::Script::queueYes();
@@ -271,7 +272,7 @@ TEST_F(CheckPeriodsTest, AFailingAlarmWriteUndoesThePeriodToo) {
 }
 
 TEST_F(CheckPeriodsTest, WithoutVehiclesAndForGradeB) {
-    app.conn().executeRaw(QStringLiteral("delete from Car"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from Car"));
     w = new TFmCarAdd;
     show(w);
     MessageBox::Script::clear();
@@ -281,7 +282,7 @@ TEST_F(CheckPeriodsTest, WithoutVehiclesAndForGradeB) {
     delete w;
 
     // The vehicle list could not be read (the connection went): no vehicle to save the period under.
-    app.conn().executeRaw(QStringLiteral("insert into Car (CARNO) values ('A-1')"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO) values ('A-1')"));
     open();
     w->GridCar->reload([this] { w->QyCar.close(); });
     add(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
@@ -297,7 +298,7 @@ TEST_F(CheckPeriodsTest, WithoutVehiclesAndForGradeB) {
 
 TEST_F(CheckPeriodsTest, InspectionListShowsEveryVehiclesLatestPeriod) {
     qz::report::PreviewScript previews;
-    app.conn().executeRaw(QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('한빛중기', '1')"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('한빛중기', '1')"));
     open();
     click(w->Periods->btnGumsaSt);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, QStringLiteral("출력할 자료가 없습니다."));

@@ -8,6 +8,7 @@
 #include "registers/FmOil.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -69,13 +70,13 @@ protected:
     }
 
     void store(const QString &name) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into %1 (%2) values (:N)").arg(m().table, m().column));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into %1 (%2) values (:N)").arg(m().table, m().column));
         q.bind(QStringLiteral("N"), name).exec();
     }
 
     // The names in the table, as stored, in name order.
     QStringList names() {
-        qz::db::Query q(app.conn(), QStringLiteral("select %1 from %2 order by %1").arg(m().column, m().table));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select %1 from %2 order by %1").arg(m().column, m().table));
         q.open();
         QStringList out;
         for (int r = 0; r < q.rowCount(); ++r) out << q.at(r, 0).asText();
@@ -166,7 +167,7 @@ TEST_P(CodeListTest, ChangeWritesOnlyTheLoadedRow) {
 
     // The loaded row went away meanwhile: nothing is written.
     load(QStringLiteral("가"));
-    app.conn().executeRaw(QStringLiteral("delete from %1 where %2='가'").arg(m().table, m().column));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from %1 where %2='가'").arg(m().table, m().column));
     type(w->Ed_Consul, QStringLiteral("바"));
     click(w->BtnESave);
     EXPECT_EQ(MessageBox::Script::takeShown().value(0).text, kGoneOnSave);
@@ -177,7 +178,7 @@ TEST_P(CodeListTest, ChangeWritesOnlyTheLoadedRow) {
 TEST_P(CodeListTest, DeleteAsksAndLeavesRowsThatCarryTheName) {
     store(QStringLiteral("1일"));
     store(QStringLiteral("반일"));
-    app.conn().executeRaw(QStringLiteral("insert into CarMile (STARTDAY, CARNO, GUBUN, USERNO) values ('2024-05-01', 'A-1', '1일', 'KIM')"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarMile (STARTDAY, CARNO, GUBUN, USERNO) values ('2024-05-01', 'A-1', '1일', 'KIM')"));
     open();
     QSignalSpy changed(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged);
 
@@ -197,7 +198,7 @@ TEST_P(CodeListTest, DeleteAsksAndLeavesRowsThatCarryTheName) {
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(app.count(QStringLiteral("CarMile"), QStringLiteral("GUBUN='1일'")), 1);
 
-    app.conn().executeRaw(QStringLiteral("delete from %1").arg(m().table));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from %1").arg(m().table));
     open();
     MessageBox::Script::queueYes();
     click(w->Btn_ConSulDel);
@@ -238,7 +239,7 @@ TEST(CodeListDetails, RepairContentsShowTheirKeyAndTheWorkTimeListSaysWhenItCann
     qz::test::AppFixture app;
     MessageBox::Script script;
     app.loginAs(QStringLiteral("KIM"), GradeA());
-    app.conn().executeRaw(QStringLiteral("insert into CarRepair (DOCUMENT) values ('엔진오일 교환')"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarRepair (DOCUMENT) values ('엔진오일 교환')"));
     {
         std::unique_ptr<TFmBaseSet> w(new TFmBaseSet);
         show(w.get());
@@ -254,8 +255,8 @@ TEST(CodeListDetails, RepairContentsShowTheirKeyAndTheWorkTimeListSaysWhenItCann
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 
     // A list that cannot be read: the work time list says so, the others open empty.
-    app.conn().executeRaw(QStringLiteral("drop table CARGUBUN"));
-    app.conn().executeRaw(QStringLiteral("drop table CARFEELIST"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table CARGUBUN"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table CARFEELIST"));
     { std::unique_ptr<TFmCarFeeList> quiet(new TFmCarFeeList); }
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
     { std::unique_ptr<TFmCarGubun> told(new TFmCarGubun); }
@@ -334,7 +335,7 @@ TEST_F(FmOilTest, FuelPriceKeepsItsDecimalThroughSaveLoadAndChange) {
     EXPECT_EQ(app.count(QStringLiteral("Oil")), 1);
 
     // "LPG " is "LPG".
-    app.conn().executeRaw(QStringLiteral("insert into Oil (OIL, DANGA) values ('LPG ', 980)"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Oil (OIL, DANGA) values ('LPG ', 980)"));
     click(w->BtnClear);
     EXPECT_EQ(w->CeDanGa->value(), 0);
     EXPECT_TRUE(w->EdOil->hasFocus());

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using qz::ui::MessageBox;
 namespace {
 
 QStringList rowsOf(qz::db::Connection &conn, const QString &sql) {
-    qz::db::Query q(conn, sql);
+    qz::db::Query q(conn, qz::db::kStatementKey, sql);
     q.open();
     QStringList out;
     for (int r = 0; r < q.rowCount(); ++r) out << q.at(r, 0).asText().trimmed();
@@ -46,11 +47,11 @@ TEST(CodeRows, AWriteReturnsTheKeyOrNothingForARowGone) {
          {QStringLiteral("한길정비"), QStringLiteral("02-1"), QStringLiteral("서울"), {}}, {}, QStringLiteral("한길정비"),
          QStringLiteral("select DOCUMENT || TEL || ADDR from CarFixCom"), {QStringLiteral("한길정비02-1서울")}},
         {"a loaded row renamed (keyed by its name)",
-         [](qz::db::Connection &c) { c.executeRaw(QStringLiteral("insert into CarGubun (GUBUN) values ('오전')")); },
+         [](qz::db::Connection &c) { c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarGubun (GUBUN) values ('오전')")); },
          CodeList::WorkTimes, {QStringLiteral("오후"), {}, {}, {}}, QStringLiteral("오전"), QStringLiteral("오후"),
          QStringLiteral("select GUBUN from CarGubun"), {QStringLiteral("오후")}},
         {"a loaded row renamed (keyed by the database)",
-         [](qz::db::Connection &c) { c.executeRaw(QStringLiteral("insert into CarRepair (DOCUMENT) values ('타이어')")); },
+         [](qz::db::Connection &c) { c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarRepair (DOCUMENT) values ('타이어')")); },
          CodeList::RepairContents, {QStringLiteral("타이어 교체"), {}, {}, {}}, QStringLiteral("1"), QStringLiteral("1"),
          QStringLiteral("select AUTOINC || ':' || DOCUMENT from CarRepair"), {QStringLiteral("1:타이어 교체")}},
         {"a loaded row deleted meanwhile", {}, CodeList::WorkTimes, {QStringLiteral("오후"), {}, {}, {}}, QStringLiteral("오전"),
@@ -75,7 +76,7 @@ TEST(CodeRows, AWriteReturnsTheKeyOrNothingForARowGone) {
 
 TEST(CodeRows, ANameIsFoundOnAnotherRowTrailingBlanksApart) {
     qz::test::TempDb db;
-    db.conn().executeRaw(QStringLiteral("insert into Oil (OIL, DANGA) values ('LPG', 900)"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Oil (OIL, DANGA) values ('LPG', 900)"));
     EXPECT_EQ(FindCodeNamed(db.conn(), CodeList::FuelPrices, QStringLiteral("LPG ")), QStringLiteral("LPG"));
     EXPECT_FALSE(FindCodeNamed(db.conn(), CodeList::FuelPrices, QStringLiteral("LPG"), QStringLiteral("LPG")))
         << "the row being changed does not count";
@@ -87,9 +88,9 @@ TEST(CodeRows, ANameIsFoundOnAnotherRowTrailingBlanksApart) {
 TEST(CodeRows, AKeyTwoRowsShareIsNeitherChangedNorDeleted) {
     qz::test::TempDb db;
     qz::db::Connection &c = db.conn();
-    c.executeRaw(QStringLiteral("alter table CarFixCom drop constraint PK_CARFIXCOM"));
-    c.executeRaw(QStringLiteral("insert into CarFixCom (DOCUMENT, TEL) values ('한길정비', '1')"));
-    c.executeRaw(QStringLiteral("insert into CarFixCom (DOCUMENT, TEL) values ('한길정비', '2')"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CarFixCom drop constraint PK_CARFIXCOM"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarFixCom (DOCUMENT, TEL) values ('한길정비', '1')"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarFixCom (DOCUMENT, TEL) values ('한길정비', '2')"));
     const QString sql = QStringLiteral("select DOCUMENT || TEL from CarFixCom order by TEL");
     {
         qz::db::Transaction t(c);
@@ -105,7 +106,7 @@ TEST(CodeRows, AKeyTwoRowsShareIsNeitherChangedNorDeleted) {
 
 TEST(CodeRows, ADeleteSaysWhetherExactlyOneRowWent) {
     qz::test::TempDb db;
-    db.conn().executeRaw(QStringLiteral("insert into CarGubun (GUBUN) values ('오전')"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarGubun (GUBUN) values ('오전')"));
     const auto remove = [&](const QString &key) {
         qz::db::Transaction t(db.conn());
         const bool gone = DeleteCodeRow(db.conn(), CodeList::WorkTimes, key, {});

@@ -5,6 +5,7 @@
 #include "registers/data/CompanyRecords.h"
 #include "registers/data/StatusBoard.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST_F(CompanyRecordsTest, TheStatusBoardKeepsItsLineBreaksAndItsFirstRow) {
     EXPECT_EQ(regtest::scalar(conn(), QStringLiteral("select CarMent from CarMemo")),
               QStringLiteral("[김]오전 배차\r\n[박]크레인 정비"));
     // A second row an older database may hold does not count.
-    qz::db::Query other(conn(), QStringLiteral("insert into CarMemo (CarMent) values ('다른 줄')"));
+    qz::db::Query other(conn(), qz::db::kStatementKey, QStringLiteral("insert into CarMemo (CarMent) values ('다른 줄')"));
     other.exec();
     EXPECT_TRUE(ChangeBoard(conn(), key, QStringLiteral("새 내용\n")));
     const std::optional<BoardText> board = ReadBoard(conn());

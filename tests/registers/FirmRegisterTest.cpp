@@ -12,6 +12,7 @@
 #include "support/AppFixture.h"
 #include "support/SheetFile.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,14 +72,14 @@ protected:
     }
 
     void store(const QString &custNo, const QString &name, const QString &tel = {}, const QString &saupja = {}) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into %1 (CUSTNO, CARNO, TEL, SAUPJANO) values (:K, :N, :T, :S)")
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into %1 (CUSTNO, CARNO, TEL, SAUPJANO) values (:K, :N, :T, :S)")
                                         .arg(reg().table));
         q.bind(QStringLiteral("K"), custNo).bind(QStringLiteral("N"), name).bind(QStringLiteral("T"), tel);
         q.bind(QStringLiteral("S"), saupja).exec();
     }
 
     QList<Firm> firms() {
-        qz::db::Query q(app.conn(), QStringLiteral("select CUSTNO, CARNO, TEL, SAUPJANO from %1 order by CUSTNO").arg(reg().table));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select CUSTNO, CARNO, TEL, SAUPJANO from %1 order by CUSTNO").arg(reg().table));
         q.open();
         QList<Firm> out;
         for (int r = 0; r < q.rowCount(); ++r)
@@ -137,7 +138,7 @@ TEST_P(FirmRegisterTest, TwoWindowsAndAnotherPcAddingOnTheSameDayGetDistinctKeys
     otherPc.startTransaction();
     const QString otherKey = WriteWithDateSerialKey(otherPc, reg().table, QStringLiteral("CUSTNO"), qz::os::today(),
                                                     [&](const QString &key) {
-                                                        qz::db::Query q(otherPc, QStringLiteral("insert into %1 (CUSTNO, CARNO) "
+                                                        qz::db::Query q(otherPc, qz::db::kStatementKey, QStringLiteral("insert into %1 (CUSTNO, CARNO) "
                                                                                                 "values (:K, :N)")
                                                                                      .arg(reg().table));
                                                         q.bind(QStringLiteral("K"), key).bind(QStringLiteral("N"), QStringLiteral("다른PC상사"));
@@ -280,7 +281,7 @@ TEST_P(FirmRegisterTest, ChangingARowDeletedMeanwhileWritesNothingAndShowsTheLis
     chooseRow(w->GridUpChe, QStringLiteral("CARNO"), QStringLiteral("가나건설"));
     {
         // Another PC deletes it.
-        qz::db::Query q(app.conn(), QStringLiteral("delete from %1 where CUSTNO='2024-03-05-00001'").arg(reg().table));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("delete from %1 where CUSTNO='2024-03-05-00001'").arg(reg().table));
         q.exec();
     }
     type(w->EdOfficeTel, QStringLiteral("031-777"));

@@ -13,6 +13,7 @@
 #include "support/AppFixture.h"
 #include "support/SheetFile.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -59,7 +60,7 @@ protected:
 
     qint64 store(const QString &name, const QString &code, const QString &userNo = QStringLiteral("KIM"),
                  const QString &depart = {}) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into CONSULTANT (NAME, SCODE, USERNO, DEPART) "
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into CONSULTANT (NAME, SCODE, USERNO, DEPART) "
                                                    "values (:N, :C, :U, :D) returning CONSULNO"));
         q.bind(QStringLiteral("N"), name).bind(QStringLiteral("C"), code).bind(QStringLiteral("U"), userNo);
         q.bind(QStringLiteral("D"), depart).exec();
@@ -67,12 +68,12 @@ protected:
     }
 
     void storeFamily(qint64 key, const QString &name, const QString &member) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into EDUCATION (CONSULNO, NAME, FAMILYNAME) values (:K, :N, :F)"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into EDUCATION (CONSULNO, NAME, FAMILYNAME) values (:K, :N, :F)"));
         q.bindInt(QStringLiteral("K"), key).bind(QStringLiteral("N"), name).bind(QStringLiteral("F"), member).exec();
     }
 
     std::optional<Operator> stored(const QString &name) {
-        qz::db::Query q(app.conn(), QStringLiteral("select * from CONSULTANT where NAME=:N"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select * from CONSULTANT where NAME=:N"));
         q.bind(QStringLiteral("N"), name);
         q.open();
         if (q.isEmpty()) return std::nullopt;
@@ -83,7 +84,7 @@ protected:
 
     // "CONSULNO NAME value" of every row of a detail table, in key order.
     QStringList details(const char *table, const char *column) {
-        qz::db::Query q(app.conn(), QStringLiteral("select CONSULNO, NAME, %1 from %2 order by SEQ_ID")
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select CONSULNO, NAME, %1 from %2 order by SEQ_ID")
                                         .arg(QLatin1String(column), QLatin1String(table)));
         q.open();
         QStringList rows;
@@ -165,7 +166,7 @@ TEST_F(FmAddConsulTest, AddingSavesTheOperatorAndHisDetailsTogether) {
 }
 
 TEST_F(FmAddConsulTest, AFailingDetailRowUndoesTheWholeSave) {
-    app.conn().executeRaw(QStringLiteral("CREATE TRIGGER CAREER_FAILS FOR CAREER BEFORE INSERT AS BEGIN "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TRIGGER CAREER_FAILS FOR CAREER BEFORE INSERT AS BEGIN "
                                          "IF (NEW.UPCHE = 'FAIL') THEN NEW.SEQ_ID = 1/0; END"));
     open();
     fill(QStringLiteral("홍길동"));
@@ -242,7 +243,7 @@ TEST_F(FmAddConsulTest, EmployeeCodes) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.codes.join(u',').toStdString());
-        app.conn().executeRaw(QStringLiteral("delete from CONSULTANT"));
+        app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CONSULTANT"));
         for (const QString &code : c.codes) store(QStringLiteral("기사") + code, code);
         EXPECT_EQ(ReadNextOperatorCode(app.conn()), c.next);
         open();
@@ -262,7 +263,7 @@ TEST_F(FmAddConsulTest, EmployeeCodes) {
 TEST_F(FmAddConsulTest, ACodeTakenByAnotherPcMeanwhileIsTakenAfreshOnce) {
     store(QStringLiteral("김기사"), QStringLiteral("001"));
     // Another PC adds an operator between this save's reading of the codes and its insert.
-    app.conn().executeRaw(QStringLiteral(
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral(
         "CREATE TRIGGER CONSULTANT_RACE FOR CONSULTANT BEFORE INSERT AS BEGIN "
         "IF (NEW.NAME <> 'OTHER PC' AND NOT EXISTS (SELECT 1 FROM CONSULTANT WHERE NAME = 'OTHER PC')) THEN "
         "IN AUTONOMOUS TRANSACTION DO INSERT INTO CONSULTANT (NAME, SCODE) VALUES ('OTHER PC', NEW.SCODE); END"));
@@ -322,7 +323,7 @@ TEST_F(FmAddConsulTest, NamesAndChanges) {
 
     // Deleted on another PC meanwhile: said so, nothing written.
     MessageBox::Script::clear();
-    app.conn().executeRaw(QStringLiteral("delete from CONSULTANT where CONSULNO=%1").arg(kim));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CONSULTANT where CONSULNO=%1").arg(kim));
     click(w->BtnESave);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")});
     EXPECT_EQ(w->Grid_Consul->rowCount(), 1);
@@ -350,7 +351,7 @@ TEST_F(FmAddConsulTest, EnterInADetailGridWritesTheTakenOperatorsRowAtOnce) {
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
 
     // A write that fails is said, and the row waits for the next Enter or save.
-    app.conn().executeRaw(QStringLiteral("CREATE TRIGGER EDUCATION_FAILS FOR EDUCATION BEFORE UPDATE AS BEGIN "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TRIGGER EDUCATION_FAILS FOR EDUCATION BEFORE UPDATE AS BEGIN "
                                          "IF (NEW.JOB = 'FAIL') THEN NEW.SEQ_ID = 1/0; END"));
     typeCell(w->Grid_Education, 0, 3, QStringLiteral("FAIL"));
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{qz::ui::Guarded::SaveFailedText()});
@@ -364,11 +365,11 @@ TEST_F(FmAddConsulTest, AddingWhileAnotherOperatorIsTakenLeavesHisDetailsWithHim
     open();
     chooseRow(w->Grid_Consul, QStringLiteral("NAME"), QStringLiteral("김기사"));
     // A change of his row that could not be written waits in the grid.
-    app.conn().executeRaw(QStringLiteral("CREATE TRIGGER EDUCATION_FAILS FOR EDUCATION BEFORE UPDATE AS BEGIN "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TRIGGER EDUCATION_FAILS FOR EDUCATION BEFORE UPDATE AS BEGIN "
                                          "IF (NEW.JOB = 'FAIL') THEN NEW.SEQ_ID = 1/0; END"));
     typeCell(w->Grid_Education, 0, 3, QStringLiteral("FAIL"));
     ASSERT_TRUE(w->Grid_Education->rows()->isPending(0));
-    app.conn().executeRaw(QStringLiteral("DROP TRIGGER EDUCATION_FAILS"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("DROP TRIGGER EDUCATION_FAILS"));
     // A new row typed into the grid goes with the operator being added.
     QTest::keyClick(w->Grid_Education, Qt::Key_Down);
     typeCell(w->Grid_Education, 1, 0, QStringLiteral("박아들"), false);
@@ -491,7 +492,7 @@ TEST_F(FmAddConsulTest, BReadsOnly) {
 TEST_F(FmAddConsulTest, ExportsOfTheListAndOfTheShownDetails) {
     const qint64 kim = store(QStringLiteral("김기사"), QStringLiteral("007"));
     storeFamily(kim, QStringLiteral("김기사"), QStringLiteral("김부인"));
-    app.conn().executeRaw(QStringLiteral("update CONSULTANT set JUMINNO='800101-1234567' where CONSULNO=%1").arg(kim));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update CONSULTANT set JUMINNO='800101-1234567' where CONSULNO=%1").arg(kim));
     qz::sheet::Opener::Script opener(true);
     open();
     click(w->Btn_Excel);
@@ -535,7 +536,7 @@ TEST_F(FmAddConsulTest, SearchesAgainAfterAReconnect) {
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    otherPc.executeRaw(QStringLiteral("insert into CONSULTANT (NAME, SCODE, USERNO) values ('이기사', '002', 'KIM')"));
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CONSULTANT (NAME, SCODE, USERNO) values ('이기사', '002', 'KIM')"));
 
     // Another window reopened the connection: the list is read again on the operator it
     // stood on; the fields, the operator taken in and his details stay.
@@ -559,7 +560,7 @@ TEST_F(FmAddConsulTest, SearchesAgainAfterAReconnect) {
     click(w->BtnSearch);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     const int found = w->Grid_Consul->rowCount();
-    otherPc.executeRaw(QStringLiteral("insert into CONSULTANT (NAME, SCODE, USERNO) values ('박기사', '003', 'KIM')"));
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CONSULTANT (NAME, SCODE, USERNO) values ('박기사', '003', 'KIM')"));
     qz::test::settle();
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(w->Grid_Consul->rowCount(), found) << "the window that reopened read its list once, by its own search";

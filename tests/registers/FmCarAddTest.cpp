@@ -18,6 +18,7 @@
 #include "support/AppFixture.h"
 #include "support/SheetFile.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -74,7 +75,7 @@ protected:
     }
 
     void store(const QString &carNo, const QString &boss = {}, const QString &more = {}) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into Car (CARNO, BOSS, SANGHO, TEL, CARNAME, TON) "
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO, BOSS, SANGHO, TEL, CARNAME, TON) "
                                                    "values (:N, :B, :S, :T, :C, :O)"));
         q.bind(QStringLiteral("N"), carNo).bind(QStringLiteral("B"), boss).bind(QStringLiteral("S"), more);
         q.bind(QStringLiteral("T"), QStringLiteral("010-") + carNo.right(4)).bind(QStringLiteral("C"), QStringLiteral("굴삭기"));
@@ -82,7 +83,7 @@ protected:
     }
 
     std::optional<Vehicle> vehicle(const QString &carNo) {
-        qz::db::Query q(app.conn(), QStringLiteral("select * from Car where CARNO=:N"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select * from Car where CARNO=:N"));
         q.bind(QStringLiteral("N"), carNo);
         q.open();
         if (q.isEmpty()) return std::nullopt;
@@ -168,7 +169,7 @@ TEST_F(FmCarAddTest, ChangeWritesTheLoadedVehicleNotTheCurrentOne) {
 TEST_F(FmCarAddTest, RenumberingAsksAndLeavesOtherRecordsUnderTheOldNumber) {
     store(QStringLiteral("A-1"), QStringLiteral("첫차주"));
     store(QStringLiteral("B-2"));
-    app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY) values (7, 'A-1', '2024-01-01', '2024-12-31')"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY) values (7, 'A-1', '2024-01-01', '2024-12-31')"));
     open(true);
     chooseRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
     EXPECT_EQ(w->Periods->GridCheck->rowCount(), 1);
@@ -213,7 +214,7 @@ TEST_F(FmCarAddTest, DeleteQuestionSaysWhatStays) {
         store(QStringLiteral("A-1"));
         store(QStringLiteral("B-2"), QStringLiteral("둘차주"));
         store(QStringLiteral("C-3"));
-        app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY) values (7, 'A-1', '2024-01-01', '2024-12-31')"));
+        app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY) values (7, 'A-1', '2024-01-01', '2024-12-31')"));
         open(c.management);
         EXPECT_EQ(w->Periods->isVisible(), c.management);
 
@@ -235,8 +236,8 @@ TEST_F(FmCarAddTest, DeleteQuestionSaysWhatStays) {
         EXPECT_EQ(w->edBoss->text(), QStringLiteral("둘차주"));
 
         delete w;
-        app.conn().executeRaw(QStringLiteral("delete from Car"));
-        app.conn().executeRaw(QStringLiteral("delete from CarCheck"));
+        app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from Car"));
+        app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CarCheck"));
         MessageBox::Script::clear();
     }
 }
@@ -278,7 +279,7 @@ TEST_F(FmCarAddTest, ChangingAVehicleDeletedMeanwhileWritesNothingAndShowsTheLis
     chooseRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("A-1"));
     {
         // Another PC deletes it.
-        qz::db::Query q(app.conn(), QStringLiteral("delete from Car where CarNo='A-1'"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("delete from Car where CarNo='A-1'"));
         q.exec();
     }
     type(w->edBoss, QStringLiteral("바뀐차주"));
@@ -290,7 +291,7 @@ TEST_F(FmCarAddTest, ChangingAVehicleDeletedMeanwhileWritesNothingAndShowsTheLis
 
 TEST_F(FmCarAddTest, AnEmptyInUseFlagLoadsAsInUse) {
     store(QStringLiteral("A-1"));
-    app.conn().executeRaw(QStringLiteral("insert into Car (CARNO, CARSAYONG) values ('B-2', '미사용')"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO, CARSAYONG) values ('B-2', '미사용')"));
     open();
     chooseRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("B-2"));
     EXPECT_EQ(w->inUseItem(), TFmCarAdd::InUseNo);
@@ -345,7 +346,7 @@ TEST_F(FmCarAddTest, SearchErrorsAreShownOnceAndALostConnectionIsReopened) {
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    otherPc.executeRaw(QStringLiteral("insert into Car (CARNO) values ('C-3')"));
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO) values ('C-3')"));
     qz::test::settle();
     EXPECT_EQ(otherReads, 1);
     EXPECT_EQ(w->GridCar->rowCount(), 2) << "the window that reopened read its list once, by its own search";
@@ -384,7 +385,7 @@ TEST_F(FmCarAddTest, ItsOwnSaveIsShownByItselfWhileAnotherWindowReadsItsListAgai
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    otherPc.executeRaw(QStringLiteral("insert into Car (CARNO) values ('C-3')"));
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO) values ('C-3')"));
     qz::test::settle();
 
     EXPECT_EQ(listed(alarms->GridCar), "A-1,B-2,C-3") << "the other window read the vehicles again";
@@ -408,7 +409,7 @@ TEST_F(FmCarAddTest, AnotherWindowsReconnectReadsTheListAgainAndKeepsWhatIsTyped
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    otherPc.executeRaw(QStringLiteral("insert into Car (CARNO) values ('C-3')"));
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO) values ('C-3')"));
 
     QWidget other;
     DM->AdoConnR.disconnect();
@@ -423,7 +424,7 @@ TEST_F(FmCarAddTest, AnotherWindowsReconnectReadsTheListAgainAndKeepsWhatIsTyped
 
 TEST_F(FmCarAddTest, ASearchErrorThatIsNoLostConnectionIsShownOnceWithoutReconnecting) {
     store(QStringLiteral("A-1"));
-    app.conn().executeRaw(QStringLiteral("alter table CAR add BROKEN computed by (1/0)"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CAR add BROKEN computed by (1/0)"));
     const unsigned generation = DM->AdoConnR.generation();
     w = new TFmCarAdd;   // the opening search fails
     ASSERT_EQ(MessageBox::Script::shown().size(), 1);
@@ -442,9 +443,9 @@ TEST_F(FmCarAddTest, ASearchErrorThatIsNoLostConnectionIsShownOnceWithoutReconne
 TEST_F(FmCarAddTest, InspectionPeriodsFollowTheVehicleOnlyWithVehicleManagement) {
     store(QStringLiteral("A-1"));
     store(QStringLiteral("B-2"));
-    app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values "
                                          "(7, 'B-2', '2023-01-01', '2023-12-31', '안산')"));
-    app.conn().executeRaw(QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) values "
                                          "(7, 'B-2', '2024-01-01', '2024-12-31', '수원')"));
     open(true);
     EXPECT_TRUE(w->Periods->isVisible());
@@ -471,9 +472,9 @@ TEST_F(FmCarAddTest, HiddenPhotoButtonsAndThePhotoFolder) {
 
     // Front view 001 in the vehicle's own folder, the back view in a folder named apart.
     store(QStringLiteral("A-1"));
-    app.conn().executeRaw(QStringLiteral("update Car set FRONTIMG='001', BACKIMG='002' where CARNO='A-1'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update Car set FRONTIMG='001', BACKIMG='002' where CARNO='A-1'"));
     store(QStringLiteral("B-2"));
-    app.conn().executeRaw(QStringLiteral("update Car set SAJINDIR='OLD', RIGHTSIDEIMG='003' where CARNO='B-2'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update Car set SAJINDIR='OLD', RIGHTSIDEIMG='003' where CARNO='B-2'"));
     QDir(app.dir()).mkpath(QStringLiteral("DATA/PIC/A-1"));
     QDir(app.dir()).mkpath(QStringLiteral("DATA/PIC/OLD"));
     QImage photo(32, 24, QImage::Format_RGB32);
@@ -506,7 +507,7 @@ class FmCarAddReportTest : public FmCarAddTest {
 protected:
     void SetUp() override {
         FmCarAddTest::SetUp();
-        app.conn().executeRaw(QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('한빛중기', '1')"));
+        app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('한빛중기', '1')"));
     }
     qz::report::PreviewScript previews;
 };
@@ -517,7 +518,7 @@ TEST_F(FmCarAddReportTest, TwentyRuledRowsAPageWithRunningNumbers) {
     } cases[] = {{3, 1, 17}, {20, 1, 0}, {21, 2, 19}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.vehicles);
-        app.conn().executeRaw(QStringLiteral("delete from Car"));
+        app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from Car"));
         for (int i = 1; i <= c.vehicles; ++i) store(QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("차주%1").arg(i));
         open();
         selectRow(w->GridCar, QStringLiteral("CARNO"), QStringLiteral("V002"));
@@ -587,7 +588,7 @@ TEST_F(FmCarAddReportTest, NothingToPrintOrNoConnection) {
 
 TEST_F(FmCarAddReportTest, ExportHasEveryColumnOfTheThreeGrids) {
     store(QStringLiteral("A-1"), QStringLiteral("첫차주"));
-    app.conn().executeRaw(QStringLiteral("update Car set BIZNO='0012345678', MANAGEBI=150000, LOAD='1.5', USEJUSO1='수원시' "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update Car set BIZNO='0012345678', MANAGEBI=150000, LOAD='1.5', USEJUSO1='수원시' "
                                          "where CARNO='A-1'"));
     store(QStringLiteral("B-2"), QStringLiteral("둘차주"));
     qz::sheet::Opener::Script opener(true);

@@ -5,6 +5,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,7 +40,7 @@ protected:
     }
 
     void storeBoard(const QString &text) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into CarMemo (CarMent) values (:T)"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into CarMemo (CarMent) values (:T)"));
         q.bindBlobText(QStringLiteral("T"), text);
         q.exec();
     }
@@ -113,7 +114,7 @@ TEST_F(FmCarMemoTest, ABoardChangedOnAnotherPcIsNotOverwrittenUnasked) {
     storeBoard(QStringLiteral("처음"));
     open();
     w->Memo1->appendPlainText(QStringLiteral("내 줄"));
-    app.conn().executeRaw(QStringLiteral("update CarMemo set CarMent='다른 PC'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update CarMemo set CarMent='다른 PC'"));
     MessageBox::Script::queueNo();
     click(w->BtnESave);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kChangedMeanwhile});
@@ -128,7 +129,7 @@ TEST_F(FmCarMemoTest, ABoardChangedOnAnotherPcIsNotOverwrittenUnasked) {
 
     // A board saved first on another PC while this one still had none is the same case.
     delete w;
-    app.conn().executeRaw(QStringLiteral("delete from CarMemo"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CarMemo"));
     open();
     storeBoard(QStringLiteral("먼저 저장"));
     MessageBox::Script::queueNo();
@@ -141,8 +142,8 @@ TEST_F(FmCarMemoTest, NoSaveAfterARefreshThatFailed) {
     storeBoard(QStringLiteral("처음"));
     open();
     // The board cannot be read: the memo keeps what it shows, and saving waits.
-    app.conn().executeRaw(QStringLiteral("alter table CARMEMO drop constraint PK_CARMEMO"));
-    app.conn().executeRaw(QStringLiteral("alter table CARMEMO drop SEQ_ID"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CARMEMO drop constraint PK_CARMEMO"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CARMEMO drop SEQ_ID"));
     w->Memo1->appendPlainText(QStringLiteral("내 줄"));
     click(w->BtnSearch);
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());

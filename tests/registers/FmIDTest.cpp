@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +57,13 @@ protected:
     }
 
     void exec(const QString &sql, const QString &user) {
-        qz::db::Query q(app.conn(), sql);
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, sql);
         q.bind(QStringLiteral("U"), user);
         q.exec();
     }
 
     std::optional<UserRow> row(const QString &id) {
-        qz::db::Query q(app.conn(), QStringLiteral("select * from USERID where ID=:ID"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select * from USERID where ID=:ID"));
         q.bind(QStringLiteral("ID"), id);
         q.open();
         if (q.isEmpty()) return std::nullopt;
@@ -275,8 +276,8 @@ TEST_F(FmIDTest, OtherSaveErrorsShowTheirOwnCause) {
     EXPECT_FALSE(row(QStringLiteral("KIM")));
 
     // Refused by the server: the whole save rolls back.
-    app.conn().executeRaw(QStringLiteral("create exception USERID_FROZEN 'user list is frozen'"));
-    app.conn().executeRaw(QStringLiteral(
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception USERID_FROZEN 'user list is frozen'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral(
         "create trigger USERID_FREEZE for USERID before insert or update as begin exception USERID_FROZEN; end"));
     fill(QStringLiteral("KIM"), QStringLiteral("a"), QStringLiteral("a"));
     click(w->Btn_Save);
@@ -525,7 +526,7 @@ TEST_F(FmIDTest, TopAdministratorIsRenamedAndDeletedEvenWhenReferenced) {
 }
 
 TEST_F(FmIDTest, GradeCIsNeverSet) {
-    qz::db::Query q(app.conn(), QStringLiteral("insert into USERID (ID, PASS, USERNAME, GUBUN, HIMASTER) "
+    qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into USERID (ID, PASS, USERNAME, GUBUN, HIMASTER) "
                                                "values ('CUSER', :P, '씨', :G, '')"));
     q.bind(QStringLiteral("P"), Passwords::Hash(QStringLiteral("a"))).bind(QStringLiteral("G"), GradeC());
     q.exec();

@@ -16,6 +16,7 @@
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -115,7 +116,7 @@ protected:
         QByteArray stamp;
     };
     Stored stored(const QString &table, const QString &where = {}) {
-        qz::db::Query q(app.conn(), QStringLiteral("select * from %1 %2").arg(table, where));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select * from %1 %2").arg(table, where));
         q.open();
         Stored s;
         s.rows = q.rowCount();
@@ -349,7 +350,7 @@ TEST_F(FmUserTest, FurtherNamesOpenOnlyWithTheConnection) {
 
 TEST_F(FmUserTest, FurtherNamesAreKeyedByDayAndUniqueByNumber) {
     const qz::os::FixedToday day(QDate(2026, 4, 30));
-    qz::db::Query own(app.conn(), QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('본사', '111-11-11111')"));
+    qz::db::Query own(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into CarUser (SANGHO, SAUPNO) values ('본사', '111-11-11111')"));
     own.exec();
     openUser();
     TFmUserList *l = openList();

@@ -17,6 +17,7 @@
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -217,7 +218,7 @@ protected:
         app.loginAs(QStringLiteral("MASTER"), QStringLiteral("HI"), QStringLiteral("관리자"));
         // The inspection periods show with vehicle management.
         app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
-        for (const QString &sql : reg().seed) app.conn().executeRaw(sql);
+        for (const QString &sql : reg().seed) app.conn().executeRaw(qz::db::kStatementKey, sql);
         other.setParams(qz::test::embeddedParams(app.databaseFile()));
         other.connect();
     }

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "registers/data/OperatorRecords.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST_F(OperatorRecordsTest, OperatorsTakeTheNextCodeAndAreChangedAndDeletedByKey
     EXPECT_EQ(family().size(), 1) << "his details stay";
 
     // Every code taken up to 999: no operator can be added.
-    qz::db::Query full(conn(), QStringLiteral("update CONSULTANT set SCODE='999' where CONSULNO=:K"));
+    qz::db::Query full(conn(), qz::db::kStatementKey, QStringLiteral("update CONSULTANT set SCODE='999' where CONSULNO=:K"));
     full.bindInt(QStringLiteral("K"), kim).exec();
     try {
         add(person(QStringLiteral("최기사")));
@@ -106,8 +107,8 @@ TEST_F(OperatorRecordsTest, DetailRowsAreWrittenWithTheOperatorAndAFailedRowUndo
     EXPECT_TRUE(family().isEmpty());
 
     // An operator added with a licence row the table refuses: nothing of him stays.
-    conn().executeRaw(QStringLiteral("create exception QZ_TEST_LICENSE 'refused'"));
-    conn().executeRaw(QStringLiteral("create trigger QZ_TEST_LICENSE for LICENSE before insert as begin exception QZ_TEST_LICENSE; end"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception QZ_TEST_LICENSE 'refused'"));
+    conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create trigger QZ_TEST_LICENSE for LICENSE before insert as begin exception QZ_TEST_LICENSE; end"));
     {
         qz::db::Transaction t(conn());
         const qint64 park = AddOperator(conn(), person(QStringLiteral("박기사")), QStringLiteral("KIM"), nullptr);

@@ -6,6 +6,7 @@
 #include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -64,7 +65,7 @@ inline void chooseRow(qz::ui::DataGrid *grid, const QString &field, const QStrin
 
 // One text of a one-row query.
 inline QString scalar(qz::db::Connection &conn, const QString &sql, const QString &param = {}) {
-    qz::db::Query q(conn, sql);
+    qz::db::Query q(conn, qz::db::kStatementKey, sql);
     if (!param.isNull()) q.bind(QStringLiteral("P"), param);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asText();

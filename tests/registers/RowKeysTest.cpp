@@ -4,6 +4,7 @@
 #include "support/OlderDatabase.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,13 @@ namespace {
 
 // A table made as the older program made it: no key column. The start-up gives it one.
 void makeOldTable(qz::db::Connection &conn, const QString &table, const QString &columns, const QStringList &rows) {
-    conn.executeRaw(QStringLiteral("DROP TABLE %1").arg(table));
-    conn.executeRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
-    for (const QString &values : rows) conn.executeRaw(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, values));
+    conn.executeRaw(qz::db::kStatementKey, QStringLiteral("DROP TABLE %1").arg(table));
+    conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
+    for (const QString &values : rows) conn.executeRaw(qz::db::kStatementKey, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, values));
 }
 
 QList<qint64> keys(qz::db::Connection &conn, const QString &table) {
-    qz::db::Query q(conn, QStringLiteral("select SEQ_ID from %1 order by SEQ_ID").arg(table));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select SEQ_ID from %1 order by SEQ_ID").arg(table));
     q.open();
     QList<qint64> out;
     for (int r = 0; r < q.rowCount(); ++r) out << (q.at(r, 0).isNull() ? -1 : q.at(r, 0).asInt());

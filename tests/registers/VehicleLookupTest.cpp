@@ -10,6 +10,7 @@
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +41,7 @@ protected:
             {u"O'Neil 1", u"지게차", "  ", "PARK"},
         };
         for (const auto &c : cars) {
-            qz::db::Query q(app.conn(), QStringLiteral("insert into Car (CarNo, CarName, CarSayong, UserNo, Boss) "
+            qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into Car (CarNo, CarName, CarSayong, UserNo, Boss) "
                                                        "values (:N, :K, :U, :W, '대표')"));
             q.bind(QStringLiteral("N"), QString::fromUtf16(c.carNo)).bind(QStringLiteral("K"), QString::fromUtf16(c.name));
             q.bind(QStringLiteral("W"), QString::fromLatin1(c.user));

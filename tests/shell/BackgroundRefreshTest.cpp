@@ -22,6 +22,7 @@
 #include "support/Opened.h"
 #include "support/TempDb.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -100,7 +101,7 @@ protected:
                                 "insert into BupumCom (CUSTNO, CUSTCOM) values ('2026-03-01-00001', '한빛부품')",
                                 "insert into Bupum (SCODE, SBUNRYU, SNAME) values ('A-1', '엔진', '오일필터')",
                                 "insert into CONSULTANT (NAME, SCODE) values ('김기사', '101')"})
-            app.conn().executeRaw(QString::fromUtf8(sql));
+            app.conn().executeRaw(qz::db::kStatementKey, QString::fromUtf8(sql));
         main = CreateMainWindow();
         main->resize(1400, 800);
         main->show();
@@ -167,7 +168,7 @@ TEST_P(BackgroundRefreshTest, OtherWindowsRefreshWithoutTakingTheUserAway) {
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    otherPc.executeRaw(QStringLiteral("insert into BupumClass (BupumClass) values ('타이어')"));
+    otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into BupumClass (BupumClass) values ('타이어')"));
     const quint64 told = qz::db::TableChanges::instance().lastCommit();
     DM->AdoConnR.disconnect();
     ASSERT_TRUE(qz::ui::searchWithReconnect(window, DM->AdoConnR, [] {}, QString()).reconnected);
@@ -180,7 +181,7 @@ TEST_P(BackgroundRefreshTest, OtherWindowsRefreshWithoutTakingTheUserAway) {
 
     // A save of the window that nobody can name the tables of: every list is read again.
     ASSERT_TRUE(qz::ui::guarded(window, DM->AdoConnR, QString(),
-                                [] { DM->AdoConnR.executeRaw(QStringLiteral("execute block as begin end")); }));
+                                [] { DM->AdoConnR.executeRaw(qz::db::kStatementKey, QStringLiteral("execute block as begin end")); }));
     ASSERT_GT(qz::db::TableChanges::instance().lastCommit(), told + 1);
     qz::test::settle();
     EXPECT_EQ(UserPlace::of(main, edit), before) << "after a save that changed every table";

@@ -21,6 +21,7 @@
 #include "support/TestServer.h"
 #include "platform/db/Schema.h"
 #include "upgrade/SchemaUpgrade.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,13 +63,13 @@ const QString kRestoreQuestion = QStringLiteral("정말로 자료를 복구 하�
 // Every row of every table of the program, as text, in a fixed order: what a
 // restore must bring back.
 QStringList dumpAll(Connection &conn) {
-    Query tables(conn, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where "
+    Query tables(conn, qz::db::kStatementKey, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where "
                                       "coalesce(RDB$SYSTEM_FLAG,0)=0 and RDB$VIEW_BLR is null order by 1"));
     tables.open();
     QStringList out;
     for (int t = 0; t < tables.rowCount(); ++t) {
         const QString table = tables.at(t, 0).asText();
-        Query q(conn, QStringLiteral("select * from ") + table);
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("select * from ") + table);
         q.open();
         QStringList rows;
         for (int r = 0; r < q.rowCount(); ++r) {
@@ -83,9 +84,9 @@ QStringList dumpAll(Connection &conn) {
 }
 
 void addSomeRows(Connection &conn, const QString &tag) {
-    Query client(conn, QStringLiteral("insert into BUSINESS (CARNO, CUSTNO, TEL) values (:N, :K, '02-1234')"));
-    Query car(conn, QStringLiteral("insert into CAR (CARNO, CARNAME, USERNO) values (:N, '25톤 크레인', 'MASTER')"));
-    Query run(conn, QStringLiteral("insert into CARMILE (STARTDAY, ENTERNAME, CARNO, REQKEUM, USERNO, BIGO) values "
+    Query client(conn, qz::db::kStatementKey, QStringLiteral("insert into BUSINESS (CARNO, CUSTNO, TEL) values (:N, :K, '02-1234')"));
+    Query car(conn, qz::db::kStatementKey, QStringLiteral("insert into CAR (CARNO, CARNAME, USERNO) values (:N, '25톤 크레인', 'MASTER')"));
+    Query run(conn, qz::db::kStatementKey, QStringLiteral("insert into CARMILE (STARTDAY, ENTERNAME, CARNO, REQKEUM, USERNO, BIGO) values "
                                    "('2025-03-01', :N, :C, 150000, 'MASTER', :B)"));
     for (int i = 0; i < 20; ++i) {
         const QString name = QStringLiteral("(주)%1건설%2").arg(tag).arg(i);
@@ -215,7 +216,7 @@ TEST_F(BackupRestore, WeekdayBackupAndRestoreBringBackEveryTable) {
     EXPECT_EQ(filesIn(weekdayFolder()).size(), 2);   // the backup and its log, no temporary file
 
     // Work goes on after the backup.
-    app.conn().executeRaw(QStringLiteral("delete from CARMILE where ENTERNAME like '%5'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from CARMILE where ENTERNAME like '%5'"));
     addSomeRows(app.conn(), QStringLiteral("나"));
     ASSERT_NE(dumpAll(app.conn()), before);
 
@@ -241,8 +242,8 @@ TEST_F(BackupRestore, WeekdayBackupAndRestoreBringBackEveryTable) {
 // A backup of a database older than the program: once restored, it goes through the
 // start-up's upgrade steps before any window reads it.
 TEST_F(BackupRestore, ARestoredOlderDatabaseIsBroughtUpToDate) {
-    app.conn().executeRaw(QStringLiteral("drop table DBVERSION"));
-    app.conn().executeRaw(QStringLiteral("alter table CARMILE drop SMBIGO"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table DBVERSION"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table CARMILE drop SMBIGO"));
     backupWeekday();
     ASSERT_TRUE(UpgradeDatabase(app.conn()).ok);
     app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
@@ -356,7 +357,7 @@ QByteArray foreignDatabase(const QString &folder, bool backup) {
         Connection c;
         c.setParams(p);
         c.connect();
-        c.executeRaw(QStringLiteral("create table CAR (CARNO varchar(30))"));
+        c.executeRaw(qz::db::kStatementKey, QStringLiteral("create table CAR (CARNO varchar(30))"));
     }
     QByteArray bytes;
     if (backup) qz::db::services::backup(p, [&](const char *data, qsizetype size) { bytes.append(data, size); });

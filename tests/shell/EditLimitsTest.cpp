@@ -63,6 +63,7 @@
 #include "shell/FmPack.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QAbstractSpinBox>
 #include <QRegularExpressionValidator>
@@ -339,7 +340,7 @@ protected:
     // Bytes of a text column, from the database's own description of it.
     int columnBytes(const QString &tableDotColumn) {
         const QStringList parts = tableDotColumn.split(u'.');
-        qz::db::Query q(app.conn(), QStringLiteral(
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral(
             "select f.rdb$field_length from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name=rf.rdb$field_source "
             "where rf.rdb$relation_name=:T and rf.rdb$field_name=:C"));
         q.bind(QStringLiteral("T"), parts.value(0).toUpper()).bind(QStringLiteral("C"), parts.value(1).toUpper());

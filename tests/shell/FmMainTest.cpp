@@ -24,6 +24,7 @@
 #include "support/Opened.h"
 #include "support/SamePicture.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QFile>
@@ -315,7 +316,7 @@ TEST_F(FmMainTest, AReopenedConnectionRefreshesEveryOtherWindow) {
     qz::db::Connection otherPc;
     otherPc.setParams(qz::test::embeddedParams(app.databaseFile()));
     otherPc.connect();
-    const auto onOtherPc = [&](QString sql) { otherPc.executeRaw(sql.replace(QStringLiteral("{today}"), today)); };
+    const auto onOtherPc = [&](QString sql) { otherPc.executeRaw(qz::db::kStatementKey, sql.replace(QStringLiteral("{today}"), today)); };
     struct Window {
         const char *name;
         std::function<int()> shown;   // rows or the contract key the window shows
@@ -385,7 +386,7 @@ TEST_F(FmMainTest, AReopenedConnectionRefreshesEveryOtherWindow) {
         EXPECT_EQ(by->shown(), found) << "no second read of the window that reopened";
 
         for (const char *table : {"Car", "CONSULTANT", "CarMile", "CarFee", "CarFix", "CarOil", "BoHeom"})
-            otherPc.executeRaw(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+            otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("delete from %1").arg(QLatin1String(table)));
         main->MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(qz::test::opened<TFmCarRun>().isNull());

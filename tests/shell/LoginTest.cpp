@@ -19,6 +19,7 @@
 #include "support/Typing.h"
 #include "support/OlderDatabase.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ protected:
 
     // Stores a row as it is: PASS exactly as given (a hash, or a clear password of an older database).
     void addRow(const QString &id, const QString &pass, const QString &name, const QString &gubun, const QString &himaster) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
                                                    "values (:ID, :PASS, :NAME, '', :GUBUN, :HIMASTER)"));
         q.bind(QStringLiteral("ID"), id)
             .bind(QStringLiteral("PASS"), pass)
@@ -72,7 +73,7 @@ protected:
     }
 
     QString storedPass(const QString &id) {
-        qz::db::Query q(app.conn(), QStringLiteral("select PASS from USERID where ID=:ID"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select PASS from USERID where ID=:ID"));
         q.bind(QStringLiteral("ID"), id);
         q.open();
         return q.field(0).asText();
@@ -265,7 +266,7 @@ TEST_F(LoginTest, EnterMovesOnAndLogsInFromThePasswordOnceBothAreFilled) {
 
 TEST_F(LoginTest, LongUserNameIsCutTo30Bytes) {
     // Some databases in the field have a wider name column than the program writes.
-    app.conn().executeRaw(QStringLiteral("alter table USERID alter column USERNAME type varchar(60)"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("alter table USERID alter column USERNAME type varchar(60)"));
     // "a" and nineteen syllables: 39 bytes; 30 bytes would split the fifteenth syllable.
     const QString name = QStringLiteral("a가나다라마바사아자차카타파하거너더러머");
     addRow(QStringLiteral("LONG"), Passwords::Hash(QStringLiteral("pw")), name, GradeA(), QString());
@@ -277,8 +278,8 @@ TEST_F(LoginTest, LongUserNameIsCutTo30Bytes) {
 
 TEST_F(LoginTest, OlderDatabaseIsWidenedAndAClearPasswordIsReplacedByItsHash) {
     // Before passwords were hashed, PASS held the password itself in 20 bytes.
-    app.conn().executeRaw(QStringLiteral("drop table USERID"));
-    app.conn().executeRaw(QStringLiteral(
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table USERID"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral(
         "create table USERID (ID varchar(20) not null, PASS varchar(20), USERNAME varchar(30), DEPARTMENT varchar(30), "
         "GUBUN varchar(15), HIMASTER varchar(10), constraint PK_USERID primary key (ID))"));
     addRow(QStringLiteral("OLD"), QStringLiteral("se cret"), QStringLiteral("옛날"), GradeA(), QString());
@@ -312,7 +313,7 @@ TEST_F(LoginTest, OlderRowsAcceptOnlyTheirExactClearPasswordAndNeverAnEmptyOne) 
     // Rows from before passwords were hashed: PASS holds the password itself, or nothing at all.
     addRow(QStringLiteral("EMPTY"), QString(), QStringLiteral("빈"), GradeA(), QString());
     addRow(QStringLiteral("NOPASS"), QString(), QStringLiteral("널"), GradeA(), QString());
-    app.conn().executeRaw(QStringLiteral("update USERID set PASS = null where ID = 'NOPASS'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update USERID set PASS = null where ID = 'NOPASS'"));
     addRow(QStringLiteral("BLANKS"), QStringLiteral("   "), QStringLiteral("공백"), GradeA(), QString());
     addRow(QStringLiteral("OLD"), QStringLiteral("se cret"), QStringLiteral("옛날"), GradeA(), QString());
     ASSERT_EQ(app.count(QStringLiteral("USERID"), QStringLiteral("PASS is null")), 1);
@@ -393,7 +394,7 @@ TEST_F(LoginTest, ADatabaseInReadOnlyModeIsSaidToBeSoAtTheLogin) {
     // A save then says why it cannot be made, not the window's "duplicate name".
     const bool saved = qz::ui::Guarded::save(nullptr, DM->AdoConnR, QStringLiteral("중복된 거래처명이 존재하거나 자료저장 중 오류가 발생하였습니다."))
                            .run([] {
-                               qz::db::Query q(DM->AdoConnR, QStringLiteral("insert into COMUSER (COMNAME) values ('A')"));
+                               qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, QStringLiteral("insert into COMUSER (COMNAME) values ('A')"));
                                q.exec();
                            });
     EXPECT_FALSE(saved);

@@ -2,6 +2,7 @@
 #include "registers/data/Passwords.h"
 #include "support/ChildProcess.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QFile>
 #include <QProcess>
@@ -39,7 +40,7 @@ TEST(NewDbTool, MakesTheDatabaseWithItsFirstTopAdministratorHashed) {
     qz::db::Connection conn;
     conn.setParams(qz::test::embeddedParams(file));
     conn.connect();
-    qz::db::Query q(conn, QStringLiteral("select * from USERID"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select * from USERID"));
     q.open();
     ASSERT_EQ(q.rowCount(), 1);
     EXPECT_EQ(q.field(QStringLiteral("ID")).asText(), QStringLiteral("KIM"));
@@ -50,7 +51,7 @@ TEST(NewDbTool, MakesTheDatabaseWithItsFirstTopAdministratorHashed) {
     EXPECT_FALSE(stored.contains(QStringLiteral("pass")));
     EXPECT_EQ(Passwords::Verify(stored, QStringLiteral("pass word")), Passwords::Match::Yes);
     // The rest of the schema is there too.
-    qz::db::Query t(conn, QStringLiteral("select count(*) from CARYONG"));
+    qz::db::Query t(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from CARYONG"));
     EXPECT_NO_THROW(t.open());
 }
 

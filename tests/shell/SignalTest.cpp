@@ -6,6 +6,7 @@
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,10 +75,10 @@ TEST(EndOnSignal, TheProgramClosesThroughItsExitPath) {
         qz::db::Connection conn;
         conn.setParams(qz::test::embeddedParams(folder.databaseFile()));
         conn.connect();
-        qz::db::Query q(conn, QStringLiteral("select count(*) from COMUSER where COMNAME='HALF WRITTEN'"));
+        qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from COMUSER where COMNAME='HALF WRITTEN'"));
         q.open();
         EXPECT_EQ(q.field(0).asInt(), 0);
-        qz::db::Query users(conn, QStringLiteral("select count(*) from USERID"));
+        qz::db::Query users(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from USERID"));
         users.open();
         EXPECT_EQ(users.field(0).asInt(), 1);
     }

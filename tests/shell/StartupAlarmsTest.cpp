@@ -10,6 +10,7 @@
 #include "support/AppFixture.h"
 #include "support/Typing.h"
 #include "support/Opened.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,9 +38,9 @@ protected:
 
     void rule(const QString &carNo, const QString &name, const QString &runValue, int free = 0,
               const QString &userNo = QStringLiteral("KIM")) {
-        qz::db::Query a(app.conn(), QStringLiteral("update or insert into Alarm (ALARMNAME) values (:N) matching (ALARMNAME)"));
+        qz::db::Query a(app.conn(), qz::db::kStatementKey, QStringLiteral("update or insert into Alarm (ALARMNAME) values (:N) matching (ALARMNAME)"));
         a.bind(QStringLiteral("N"), name).exec();
-        qz::db::Query q(app.conn(), QStringLiteral("insert into CarAlarm (CARNO, ALARMNAME, ALARMWAY, GIJUNVALUE, REALVALUE, RUNVALUE, "
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into CarAlarm (CARNO, ALARMNAME, ALARMWAY, GIJUNVALUE, REALVALUE, RUNVALUE, "
                                                    "ALARMFREE, USERNO) values (:C, :N, :W, :G, :R, :RUN, :F, :U)"));
         const bool date = runValue.size() == 10;
         q.bind(QStringLiteral("C"), carNo).bind(QStringLiteral("N"), name);
@@ -50,7 +51,7 @@ protected:
 
     // A fuel row gives the vehicle its current mileage.
     void mileage(const QString &carNo, int km) {
-        qz::db::Query q(app.conn(), QStringLiteral("insert into CarOil (CARNO, CARMILE, OILDANGA, OILMONEY) values (:C, :M, 0, 0)"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("insert into CarOil (CARNO, CARMILE, OILDANGA, OILMONEY) values (:C, :M, 0, 0)"));
         q.bind(QStringLiteral("C"), carNo).bindInt(QStringLiteral("M"), km).exec();
     }
 
@@ -63,7 +64,7 @@ protected:
     }
 
     QString freeOf(const QString &carNo, const QString &name) {
-        qz::db::Query q(app.conn(), QStringLiteral("select ALARMFREE from CarAlarm where CARNO=:C and ALARMNAME=:N"));
+        qz::db::Query q(app.conn(), qz::db::kStatementKey, QStringLiteral("select ALARMFREE from CarAlarm where CARNO=:C and ALARMNAME=:N"));
         q.bind(QStringLiteral("C"), carNo).bind(QStringLiteral("N"), name).open();
         return q.field(0).asText();
     }
@@ -128,11 +129,11 @@ TEST_F(StartupAlarmsTest, DueDatesAndMileagesAroundTheirDueValues) {
     EXPECT_EQ(collect(QDate(2025, 3, 9), false).size(), 3) << "the day before, only 어제 of the dates";
 
     // An older database keeps the current mileage as a number.
-    app.conn().executeRaw(QStringLiteral("drop view MAXMILE"));
-    app.conn().executeRaw(QStringLiteral("create table MAXMILE (CARNO varchar(30), NOWMILE integer)"));
-    app.conn().executeRaw(QStringLiteral("insert into MAXMILE values ('M-1', 17000)"));
-    app.conn().executeRaw(QStringLiteral("insert into MAXMILE values ('M-2', 16999)"));
-    app.conn().executeRaw(QStringLiteral("insert into MAXMILE values ('M-3', 9000)"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop view MAXMILE"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table MAXMILE (CARNO varchar(30), NOWMILE integer)"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into MAXMILE values ('M-1', 17000)"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into MAXMILE values ('M-2', 16999)"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into MAXMILE values ('M-3', 9000)"));
     EXPECT_EQ(collect(today), expected);
 }
 
@@ -176,7 +177,7 @@ TEST_F(StartupAlarmsTest, ShownUnlessSuppressedForTodayButCollectedEitherWay) {
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
 
     // Nothing due: no window at all.
-    app.conn().executeRaw(QStringLiteral("update CarAlarm set ALARMFREE=1"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update CarAlarm set ALARMFREE=1"));
     const StartupAlarmsOutcome none = RunStartupAlarms();
     EXPECT_EQ(none.collected, 0);
     EXPECT_FALSE(none.shown);
@@ -211,9 +212,9 @@ TEST_F(StartupAlarmsTest, CloseReleasesTheTickedRowsStillAsListedAndTheKeysWrite
     tick(w, 0);
     tick(w, 1);
     // Another user moves 보험 to a new due date while the window is up.
-    app.conn().executeRaw(QStringLiteral("update CarAlarm set RUNVALUE='2099-01-01' where ALARMNAME='보험'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update CarAlarm set RUNVALUE='2099-01-01' where ALARMNAME='보험'"));
     // An unticked rule someone else released stays released.
-    app.conn().executeRaw(QStringLiteral("update CarAlarm set ALARMFREE=1 where ALARMNAME='오일'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update CarAlarm set ALARMFREE=1 where ALARMNAME='오일'"));
     QTest::mouseClick(w->BtnClose, Qt::LeftButton);
     settle();
     EXPECT_TRUE(w.isNull());
@@ -268,8 +269,8 @@ TEST_F(StartupAlarmsTest, AFailedReleaseWritesNothingAndKeepsTheWindow) {
     const QDate today = qz::os::today();
     rule(QStringLiteral("A-1"), QStringLiteral("검사"), day(today));
     rule(QStringLiteral("A-2"), QStringLiteral("보험"), day(today));
-    app.conn().executeRaw(QStringLiteral("create exception QZ_TEST_REFUSED 'refused'"));
-    app.conn().executeRaw(QStringLiteral("create trigger QZ_TEST_NO_RELEASE for CARALARM before update as begin "
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception QZ_TEST_REFUSED 'refused'"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create trigger QZ_TEST_NO_RELEASE for CARALARM before update as begin "
                                          "if (new.CARNO = 'A-2') then exception QZ_TEST_REFUSED; end"));
     QPointer<TFmAlarmShow> w = window(today);
     QTest::mouseClick(w->CbFree, Qt::LeftButton);
@@ -284,7 +285,7 @@ TEST_F(StartupAlarmsTest, AFailedReleaseWritesNothingAndKeepsTheWindow) {
 
 TEST_F(StartupAlarmsTest, AnAlarmQueryThatFailsIsToldAndTheStartUpGoesOn) {
     rule(QStringLiteral("A-1"), QStringLiteral("검사"), day(qz::os::today()));
-    app.conn().executeRaw(QStringLiteral("drop view MAXMILE"));
+    app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop view MAXMILE"));
     const StartupAlarmsOutcome out = RunStartupAlarms();
     EXPECT_TRUE(out.failed);
     EXPECT_FALSE(out.shown);

@@ -12,6 +12,7 @@
 #include "support/Opened.h"
 #include "support/SamePicture.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -194,7 +195,7 @@ TEST_F(Startup, AlarmsThatCannotBeReadAreToldAndTheMainWindowComes) {
     {
         TDM dm;
         dm.AdoConnR.connect();
-        dm.AdoConnR.executeRaw(QStringLiteral("drop view MAXMILE"));
+        dm.AdoConnR.executeRaw(qz::db::kStatementKey, QStringLiteral("drop view MAXMILE"));
     }
     answerLogin(QStringLiteral("kim"), QStringLiteral("pw1"));
     ASSERT_TRUE(RunStartup());
@@ -237,8 +238,8 @@ TEST_F(Startup, AnOlderDatabaseIsBroughtUpToDateBeforeTheLogin) {
         {
             TDM dm;
             dm.AdoConnR.connect();
-            dm.AdoConnR.executeRaw(QStringLiteral("drop table DBVERSION"));
-            for (const QString &sql : c.older) dm.AdoConnR.executeRaw(sql);
+            dm.AdoConnR.executeRaw(qz::db::kStatementKey, QStringLiteral("drop table DBVERSION"));
+            for (const QString &sql : c.older) dm.AdoConnR.executeRaw(qz::db::kStatementKey, sql);
         }
         ShownWindows seen;
         // A start that ends before the login leaves no one waiting for a login window.

@@ -8,6 +8,7 @@
 #include "registers/data/Passwords.h"
 #include "registers/data/UserAccounts.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ void AppFixture::loginAs(const QString &id, const QString &grade, const QString 
 }
 
 QString AppFixture::scalar(const QString &sql) {
-    qz::db::Query q(conn(), sql);
+    qz::db::Query q(conn(), qz::db::kStatementKey, sql);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asText();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QFile>
 
@@ -27,7 +28,7 @@ void makeOlderDatabase(qz::db::Connection &conn, const qz::db::ConnectionParams 
 }
 
 UpgradeResult upgradeFromScratch(qz::db::Connection &conn) {
-    if (qz::db::Schema::tableExists(conn, QStringLiteral("DBVERSION"))) conn.executeRaw(QStringLiteral("delete from DBVERSION"));
+    if (qz::db::Schema::tableExists(conn, QStringLiteral("DBVERSION"))) conn.executeRaw(qz::db::kStatementKey, QStringLiteral("delete from DBVERSION"));
     return UpgradeDatabase(conn);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,13 +37,13 @@ void setDatabaseReadOnly(const qz::db::ConnectionParams &p, bool readOnly) {
 }
 
 void breakConnection(qz::db::Connection &conn) {
-    qz::db::Query me(conn, QStringLiteral("select current_connection from rdb$database"));
+    qz::db::Query me(conn, qz::db::kStatementKey, QStringLiteral("select current_connection from rdb$database"));
     me.open();
     const qint64 id = me.field(0).asInt();
     qz::db::Connection admin;
     admin.setParams(conn.params());
     admin.connect();
-    qz::db::Query kill(admin, QStringLiteral("delete from mon$attachments where mon$attachment_id=:id"));
+    qz::db::Query kill(admin, qz::db::kStatementKey, QStringLiteral("delete from mon$attachments where mon$attachment_id=:id"));
     kill.bindInt(QStringLiteral("id"), id);
     kill.exec();
 }
@@ -87,13 +88,13 @@ TempDb::~TempDb() { m_conn->disconnect(); }
 qz::db::ConnectionParams TempDb::params() const { return embeddedParams(m_path); }
 
 QString TempDb::scalar(const QString &sql) {
-    qz::db::Query q(*m_conn, sql);
+    qz::db::Query q(*m_conn, qz::db::kStatementKey, sql);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asText();
 }
 
 QStringList rowsOf(qz::db::Connection &conn, const QString &sql) {
-    qz::db::Query q(conn, sql);
+    qz::db::Query q(conn, qz::db::kStatementKey, sql);
     q.open();
     QStringList out;
     for (int r = 0; r < q.rowCount(); ++r) {

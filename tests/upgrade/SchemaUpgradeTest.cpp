@@ -7,6 +7,7 @@
 #include "support/TempDb.h"
 #include "support/TestServer.h"
 #include "upgrade/SchemaUpgrade.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -30,14 +31,14 @@ using qz::db::Schema;
 namespace {
 
 QString scalar(Connection &conn, const QString &sql) {
-    Query q(conn, sql);
+    Query q(conn, qz::db::kStatementKey, sql);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asText().trimmed();
 }
 
 // Type, length and scale of a column, "-" when the table has no such column.
 QString shape(Connection &conn, const QString &table, const QString &column) {
-    Query q(conn, QStringLiteral("select f.RDB$FIELD_TYPE, f.RDB$FIELD_LENGTH, coalesce(f.RDB$FIELD_SCALE, 0) "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select f.RDB$FIELD_TYPE, f.RDB$FIELD_LENGTH, coalesce(f.RDB$FIELD_SCALE, 0) "
                                  "from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
                                  "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :C"));
     q.bind(QStringLiteral("T"), table).bind(QStringLiteral("C"), column);
@@ -47,7 +48,7 @@ QString shape(Connection &conn, const QString &table, const QString &column) {
 }
 
 QStringList rows(Connection &conn, const QString &sql) {
-    Query q(conn, sql);
+    Query q(conn, qz::db::kStatementKey, sql);
     q.open();
     QStringList out;
     for (int r = 0; r < q.rowCount(); ++r) {
@@ -128,7 +129,7 @@ QStringList schemaFacts(Connection &conn) {
              "select RDB$RELATION_NAME, iif(RDB$VIEW_BLR is null, 'table', 'view'), coalesce(RDB$RELATION_TYPE, 0), "
              "RDB$VIEW_SOURCE from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
         facts << QStringLiteral("relation ") + plain(line);
-    Query columns(conn, QStringLiteral(
+    Query columns(conn, qz::db::kStatementKey, QStringLiteral(
         "select r.RDB$RELATION_NAME, r.RDB$FIELD_NAME, iif(r.RDB$FIELD_SOURCE starting with 'RDB$', '', r.RDB$FIELD_SOURCE), "
         "f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), f.RDB$FIELD_LENGTH, coalesce(f.RDB$FIELD_SCALE, 0), "
         "coalesce(f.RDB$FIELD_PRECISION, 0), coalesce(f.RDB$CHARACTER_SET_ID, -1), "
@@ -241,7 +242,7 @@ TEST(SchemaUpgrade, ANewDatabaseStartsAtTheCurrentVersionAndRunsNothing) {
 TEST(SchemaUpgrade, ADatabaseThatHasItAllGoesThroughEveryStepAndChangesNothing) {
     qz::test::TempDb db, fresh;
     const QStringList before = catalogue(db.conn());
-    db.conn().executeRaw(QStringLiteral("drop table DBVERSION"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop table DBVERSION"));
 
     const UpgradeResult r = UpgradeDatabase(db.conn());
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -307,13 +308,13 @@ TEST(SchemaUpgrade, AnOlderDatabaseEndsAtTheCurrentVersionShapedAsANewOne) {
               (QStringList{QStringLiteral("오일필터|2009-03-05-00001"), QStringLiteral("타이어|2009-03-05-00002")}));
     EXPECT_EQ(rows(c, QStringLiteral("select FAMILYNAME, SEQ_ID from EDUCATION order by SEQ_ID")),
               (QStringList{QStringLiteral("A|1"), QStringLiteral("B|2")}));
-    c.executeRaw(QStringLiteral("insert into EDUCATION (CONSULNO, NAME, FAMILYNAME) values (7, 'KIM', 'C')"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into EDUCATION (CONSULNO, NAME, FAMILYNAME) values (7, 'KIM', 'C')"));
     EXPECT_EQ(scalar(c, QStringLiteral("select SEQ_ID from EDUCATION where FAMILYNAME='C'")), QStringLiteral("3"));
     EXPECT_EQ(scalar(c, QStringLiteral("select SEQ_ID from CARMEMO")), QStringLiteral("1"));
     EXPECT_EQ(scalar(c, QStringLiteral("select PASS from USERID where ID='OLD'")), QStringLiteral("se cret"));
     // The collection's row balance, never stored, is 0 as the reports took it; its sales
     // amount stays empty. A new collection gets 0 for both, as in a new database.
-    c.executeRaw(QStringLiteral("insert into CARACC (RUN_ID, WORKDAY, CARNO, SUKEUM) values ('2009-03-06-00001', '2009-03-06', '똠방건설', 5)"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CARACC (RUN_ID, WORKDAY, CARNO, SUKEUM) values ('2009-03-06-00001', '2009-03-06', '똠방건설', 5)"));
     EXPECT_EQ(rows(c, QStringLiteral("select RUN_ID, coalesce(cast(MAEKEUM as varchar(20)), '-'), MISUKEUM from CARACC order by RUN_ID")),
               (QStringList{QStringLiteral("2009-03-05-00001|-|0"), QStringLiteral("2009-03-06-00001|0.00|0")}));
 
@@ -393,8 +394,8 @@ TEST(SchemaUpgrade, TheLedgersKeysBecomePrimaryKeysWhenTheirRowsAllow) {
         SCOPED_TRACE(c.what);
         qz::test::TempDb db;
         Connection &conn = db.conn();
-        for (const QString &sql : c.older) conn.executeRaw(sql);
-        conn.executeRaw(QStringLiteral("update DBVERSION set VERSION = 21, WAITING = '%1'")
+        for (const QString &sql : c.older) conn.executeRaw(qz::db::kStatementKey, sql);
+        conn.executeRaw(qz::db::kStatementKey, QStringLiteral("update DBVERSION set VERSION = 21, WAITING = '%1'")
                             .arg(c.waiting.contains(12) ? QStringLiteral("12") : QString()));
         for (int start = 0; start < 2; ++start) {
             const UpgradeResult r = UpgradeDatabase(conn);
@@ -412,7 +413,7 @@ TEST(SchemaUpgrade, TheLedgersKeysBecomePrimaryKeysWhenTheirRowsAllow) {
         EXPECT_EQ(scalar(conn, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PK_CARSUPPLY'")),
                   QStringLiteral("1"));
 
-        conn.executeRaw(c.putRight);
+        conn.executeRaw(qz::db::kStatementKey, c.putRight);
         const UpgradeResult r = UpgradeDatabase(conn);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         EXPECT_EQ(r.ran, c.waiting);
@@ -423,7 +424,7 @@ TEST(SchemaUpgrade, TheLedgersKeysBecomePrimaryKeysWhenTheirRowsAllow) {
                                             "left join RDB$RELATION_CONSTRAINTS c on c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
                                             "where i.RDB$RELATION_NAME = 'CARACC' and s.RDB$FIELD_NAME = 'RUN_ID'")),
                   QStringList{QStringLiteral("PK_CARACC|PRIMARY KEY")});
-        EXPECT_THROW(conn.executeRaw(QStringLiteral("insert into CarAcc (RUN_ID, CARNO, SUKEUM) values ('2024-03-05-00001', '다', 1)")),
+        EXPECT_THROW(conn.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarAcc (RUN_ID, CARNO, SUKEUM) values ('2024-03-05-00001', '다', 1)")),
                      qz::db::DbError);
     }
 }
@@ -439,17 +440,17 @@ TEST(SchemaUpgrade, AFailedStepLeavesTheDatabaseAsBeforeItAndTheNextStartGoesOn)
         {"a statement fails", [](Connection &) { throw std::runtime_error("injected"); }},
         // Firebird builds a new index at the commit: two rows of one user make it fail there.
         {"the commit fails",
-         [](Connection &conn) { conn.executeRaw(QStringLiteral("CREATE UNIQUE INDEX QZ_FAILS ON CARMILE (USERNO)")); }},
+         [](Connection &conn) { conn.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE UNIQUE INDEX QZ_FAILS ON CARMILE (USERNO)")); }},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         qz::test::TempDb db;
         Connection &c = db.conn();
-        c.executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP SMBIGO"));
-        c.executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP PAYVAT"));
-        c.executeRaw(QStringLiteral("insert into CarMile (StartDay, UserNo) values ('2024-03-05', 'KIM')"));
-        c.executeRaw(QStringLiteral("insert into CarMile (StartDay, UserNo) values ('2024-03-06', 'KIM')"));
-        c.executeRaw(QStringLiteral("update DBVERSION set VERSION=1"));
+        c.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARMILE DROP SMBIGO"));
+        c.executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARMILE DROP PAYVAT"));
+        c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarMile (StartDay, UserNo) values ('2024-03-05', 'KIM')"));
+        c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into CarMile (StartDay, UserNo) values ('2024-03-06', 'KIM')"));
+        c.executeRaw(qz::db::kStatementKey, QStringLiteral("update DBVERSION set VERSION=1"));
         const UpgradeStep real = programStep(3);
 
         const UpgradeResult r = RunUpgradeSteps(c, stepsWith(3, [&](Connection &conn) {
@@ -490,7 +491,7 @@ TEST(SchemaUpgrade, TheDispatchColumnsAreAddedToEachStartingSchema) {
     for (const QStringList &missing : starts) {
         SCOPED_TRACE(missing.join(u',').toStdString());
         qz::test::TempDb db;
-        for (const QString &c : missing) db.conn().executeRaw(QStringLiteral("ALTER TABLE CARMILE DROP ") + c);
+        for (const QString &c : missing) db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("ALTER TABLE CARMILE DROP ") + c);
         const UpgradeResult r = qz::test::upgradeFromScratch(db.conn());
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         for (const QString &c : all) EXPECT_NE(shape(db.conn(), QStringLiteral("CARMILE"), c), QStringLiteral("-")) << c.toStdString();
@@ -502,8 +503,8 @@ TEST(SchemaUpgrade, TheDispatchColumnsAreAddedToEachStartingSchema) {
 TEST(SchemaUpgrade, TheDayListIndexThatCannotBeMadeWaitsForTheNextStart) {
     qz::test::TempDb db;
     Connection &c = db.conn();
-    c.executeRaw(QStringLiteral("DROP INDEX CARMILE_DAYLIST"));
-    c.executeRaw(QStringLiteral("update DBVERSION set VERSION=5"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("DROP INDEX CARMILE_DAYLIST"));
+    c.executeRaw(qz::db::kStatementKey, QStringLiteral("update DBVERSION set VERSION=5"));
     const UpgradeResult r = RunUpgradeSteps(c, stepsWith(6, [](Connection &) -> UpgradeStepOutcome {
         throw qz::db::DbError(QStringLiteral("object CARMILE is in use"), -901, 335544453);
     }));
@@ -528,7 +529,7 @@ TEST(SchemaUpgrade, AReadOnlyDatabaseIsUpgradedOnlyWhenNothingIsDue) {
     for (const bool due : {true, false}) {
         SCOPED_TRACE(due ? "steps due" : "current");
         qz::test::TempDb db;
-        if (due) db.conn().executeRaw(QStringLiteral("update DBVERSION set VERSION=20"));
+        if (due) db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update DBVERSION set VERSION=20"));
         db.conn().disconnect();
         qz::test::setDatabaseReadOnly(db.params(), true);
         db.conn().connect();
@@ -552,8 +553,8 @@ TEST(SchemaUpgrade, ASecondPcWaitsForTheStepAndRunsItOnlyWhenTheFirstDidNot) {
         SCOPED_TRACE(firstCommits ? "the first PC commits" : "the first PC gives up");
         qz::test::TempDb db;
         Connection &pcA = db.conn();
-        pcA.executeRaw(QStringLiteral("DROP SEQUENCE BOHEOM_ADDNO"));
-        pcA.executeRaw(QStringLiteral("update DBVERSION set VERSION=20"));
+        pcA.executeRaw(qz::db::kStatementKey, QStringLiteral("DROP SEQUENCE BOHEOM_ADDNO"));
+        pcA.executeRaw(qz::db::kStatementKey, QStringLiteral("update DBVERSION set VERSION=20"));
         Connection pcB;
         pcB.setParams(db.params());
         pcB.connect();
@@ -561,8 +562,8 @@ TEST(SchemaUpgrade, ASecondPcWaitsForTheStepAndRunsItOnlyWhenTheFirstDidNot) {
         // PC B in the middle of step 21: the row locked, its sequence made, the version moved.
         auto txB = std::make_unique<qz::db::Transaction>(pcB);
         EXPECT_EQ(scalar(pcB, QStringLiteral("select VERSION from DBVERSION where ID=1 with lock")), QStringLiteral("20"));
-        pcB.executeRaw(QStringLiteral("CREATE SEQUENCE BOHEOM_ADDNO"));
-        pcB.executeRaw(QStringLiteral("update DBVERSION set VERSION=21 where ID=1"));
+        pcB.executeRaw(qz::db::kStatementKey, QStringLiteral("CREATE SEQUENCE BOHEOM_ADDNO"));
+        pcB.executeRaw(qz::db::kStatementKey, QStringLiteral("update DBVERSION set VERSION=21 where ID=1"));
 
         int waits = 0, ranOnA = 0;
         const UpgradeStep real = programStep(21);
@@ -597,7 +598,7 @@ TEST(SchemaUpgrade, ASecondPcWaitsForTheStepAndRunsItOnlyWhenTheFirstDidNot) {
 // and nothing of the step is done.
 TEST(SchemaUpgrade, APcThatGivesUpWaitingSaysSoAndLeavesTheStep) {
     qz::test::TempDb db;
-    db.conn().executeRaw(QStringLiteral("update DBVERSION set VERSION=20"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update DBVERSION set VERSION=20"));
     Connection pcB;
     pcB.setParams(db.params());
     pcB.connect();

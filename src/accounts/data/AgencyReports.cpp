@@ -1,4 +1,5 @@
 #include "accounts/data/AgencyReports.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::LocalField;
@@ -39,7 +40,7 @@ QString AgencySettlementMonthSql() {
 
 void ReadAgencyRows(Connection &conn, const AgencyReportRequest &r, Query &rows) {
     if (r.kind == AgencyReportKind::Totals) {
-        Query q(conn, QStringLiteral("select CarNo, sum(MaeKeum) as MaeKeum, sum(SuKeum) as SuKeum from CarAcc where 1=1")
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("select CarNo, sum(MaeKeum) as MaeKeum, sum(SuKeum) as SuKeum from CarAcc where 1=1")
                           + agencyFilter(r) + QStringLiteral(" group by CarNo order by CarNo"));
         bindAgency(q, r);
         q.open();
@@ -57,7 +58,7 @@ void ReadAgencyRows(Connection &conn, const AgencyReportRequest &r, Query &rows)
         return;
     }
 
-    Query q(conn, detailSql(r));
+    Query q(conn, qz::db::kStatementKey, detailSql(r));
     if (r.kind == AgencyReportKind::ByWorkDay) {
         q.bind(QStringLiteral("FROMDAY"), r.fromMonth + QStringLiteral("-01"));
         q.bind(QStringLiteral("TODAY"), monthEnd(r.toMonth));
@@ -93,7 +94,7 @@ qint64 AgencyOutstanding(Connection &conn, const AgencyReportRequest &r) {
     case AgencyReportKind::ByWorkDay: upTo = QStringLiteral("WorkDay<=:UPTO"); break;
     case AgencyReportKind::ByMonth: upTo = AgencySettlementMonthSql() + QStringLiteral("<=:UPTO"); break;
     }
-    Query q(conn, QStringLiteral("select coalesce(sum(MaeKeum), 0) - coalesce(sum(SuKeum), 0) as Misu from CarAcc where ")
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select coalesce(sum(MaeKeum), 0) - coalesce(sum(SuKeum), 0) as Misu from CarAcc where ")
                       + upTo + agencyFilter(r));
     q.bind(QStringLiteral("UPTO"), r.kind == AgencyReportKind::ByWorkDay ? monthEnd(r.toMonth) : r.toMonth);
     bindAgency(q, r);

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "records/RowWrites.h"
 #include "platform/db/BoundSql.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -30,7 +31,7 @@ void ReadCarPayList(Query &q, const CarPaySearch &search) {
                                   : QStringLiteral("BalMonth=:MONTH");
     if (!search.carNo.isEmpty()) sql += QStringLiteral(" and CarNo=:CARNO");
     sql += qz::db::OwnerFilter(search.owner) + QStringLiteral(" Order By CarNo,FixID");
-    if (q.sql() != sql) q.setSql(sql);
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
     if (search.month.isEmpty()) {
         q.bind(QStringLiteral("FROMDAY"), search.from);
         q.bind(QStringLiteral("TODAY"), search.to);
@@ -43,7 +44,7 @@ void ReadCarPayList(Query &q, const CarPaySearch &search) {
 }
 
 qint64 AddCarPay(Connection &conn, const CarPayRecord &r) {
-    Query q(conn, QStringLiteral(
+    Query q(conn, qz::db::kStatementKey, QStringLiteral(
         "Insert Into CarPay (WorkDay,CarNo,CarName,FeeList,BalMonth,Fee,NapBuYN,FeeContent,FeeMemo,userno) "
         "values(:WORKDAY,:CARNO,:CARNAME,:FEELIST,:BALMONTH,:FEE,'-',:FEECONTENT,:FEEMEMO,:USERNO) returning FIXID"));
     bindValues(q, r);
@@ -57,7 +58,7 @@ bool ChangeCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, con
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded)
         == qz::db::RowClaim::Gone)
         return false;
-    Query q(conn, QStringLiteral(
+    Query q(conn, qz::db::kStatementKey, QStringLiteral(
         "update CarPay Set WorkDay=:WORKDAY,CarNo=:CARNO,CarName=:CARNAME,FeeList=:FEELIST,BalMonth=:BALMONTH,"
         "Fee=:FEE,NapBuYN='-',FeeContent=:FEECONTENT,FeeMemo=:FEEMEMO where FIXID=:FIXID"));
     bindValues(q, r);

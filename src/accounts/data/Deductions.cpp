@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QHash>
 
@@ -24,7 +25,7 @@ DeductionStatement ReadDeductionStatement(Connection &conn, const QString &carNo
     // One snapshot: both sides and the heading agree while other PCs save.
     qz::db::Transaction t(conn, qz::db::TransactionMode::ReadOnlySnapshot);
     {
-        Query car(conn, QStringLiteral("select first 1 WorkSpot, Boss from Car where CarNo=:CARNO"));
+        Query car(conn, qz::db::kStatementKey, QStringLiteral("select first 1 WorkSpot, Boss from Car where CarNo=:CARNO"));
         car.bind(QStringLiteral("CARNO"), carNo);
         car.open();
         if (!car.isEmpty()) {
@@ -33,7 +34,7 @@ DeductionStatement ReadDeductionStatement(Connection &conn, const QString &carNo
         }
     }
     const auto side = [&](const QString &table, bool paid) {
-        Query q(conn, QStringLiteral("select FeeList, Sum(Fee) from %1 where BalMonth=:MONTH and CarNo=:CARNO "
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("select FeeList, Sum(Fee) from %1 where BalMonth=:MONTH and CarNo=:CARNO "
                                      "and FeeList<>:SKIP Group by FeeList Order by FeeList")
                           .arg(table));
         q.bind(QStringLiteral("MONTH"), balMonth);
@@ -81,7 +82,7 @@ DeductionTable ReadDeductionTable(Connection &conn, const QString &year, const Q
     // The columns: every item ever used, found again by the same key.
     QHash<QString, int> columnOf;
     {
-        Query items(conn, QStringLiteral("select FeeList from CarFee where not((FeeList='') or (FeeList is null)) "
+        Query items(conn, qz::db::kStatementKey, QStringLiteral("select FeeList from CarFee where not((FeeList='') or (FeeList is null)) "
                                          "order by FeeList"));
         items.open();
         for (int r = 0; r < items.rowCount(); ++r) {
@@ -98,7 +99,7 @@ DeductionTable ReadDeductionTable(Connection &conn, const QString &year, const Q
     };
     QHash<QString, CarDetails> cars;
     {
-        Query car(conn, QStringLiteral("select CarNo, WorkSpot, CarJu, Boss, Ton from Car"));
+        Query car(conn, qz::db::kStatementKey, QStringLiteral("select CarNo, WorkSpot, CarJu, Boss, Ton from Car"));
         car.open();
         for (int r = 0; r < car.rowCount(); ++r) {
             const QString no = car.at(r, 0).asText();
@@ -107,7 +108,7 @@ DeductionTable ReadDeductionTable(Connection &conn, const QString &year, const Q
         }
     }
 
-    Query sums(conn, QStringLiteral("Select CarNo, FeeList, Sum(Fee) as FeeHap From CarFee "
+    Query sums(conn, qz::db::kStatementKey, QStringLiteral("Select CarNo, FeeList, Sum(Fee) as FeeHap From CarFee "
                                     "Where WorkDay>=:FROMDAY and WorkDay<=:TODAY "
                                     "and Not((FeeList='') or (FeeList is null)) Group By CarNo, FeeList "
                                     "Order By CarNo, FeeList"));

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "records/DateSerialKey.h"
 #include "records/RowWrites.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -86,7 +87,7 @@ QString AddLedgerEntry(Connection &conn, const LedgerTable &ledger, const Ledger
     const QString sql = QStringLiteral("Insert into %1 (%2,Run_ID) values(%3,:RUN_ID)")
                             .arg(ledger.table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
     return WriteWithDateSerialKey(conn, ledger.table, kKey, entryDay(entry), [&](const QString &key) {
-        Query q(conn, sql);
+        Query q(conn, qz::db::kStatementKey, sql);
         bindEntry(q, ledger, entry);
         q.bind(kKey, key);
         q.exec();
@@ -100,7 +101,7 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
     if (qz::db::ClaimLoadedRow(conn, ledger.table, kKey, key, loaded) == qz::db::RowClaim::Gone) return std::nullopt;
     qint64 changed = 0;
     if (key.left(10) == entry.workDay) {
-        Query q(conn, QStringLiteral("update %1 Set %2 where Run_ID=:OLD").arg(ledger.table, assignments(ledger)));
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("update %1 Set %2 where Run_ID=:OLD").arg(ledger.table, assignments(ledger)));
         bindEntry(q, ledger, entry);
         q.bind(QStringLiteral("OLD"), key);
         changed = q.exec();
@@ -110,7 +111,7 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
     // A new date: the entry takes that date's next serial, and its old one is free.
     const QString sql = QStringLiteral("update %1 Set Run_ID=:RUN_ID,%2 where Run_ID=:OLD").arg(ledger.table, assignments(ledger));
     const QString newKey = WriteWithDateSerialKey(conn, ledger.table, kKey, day, [&](const QString &k) {
-        Query q(conn, sql);
+        Query q(conn, qz::db::kStatementKey, sql);
         bindEntry(q, ledger, entry);
         q.bind(kKey, k);
         q.bind(QStringLiteral("OLD"), key);
@@ -128,7 +129,7 @@ bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QStrin
 qint64 ReadLedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed, const QString &party,
                          bool withVat) {
     qz::db::Transaction snapshot(conn, qz::db::TransactionMode::ReadOnlySnapshot);
-    Query o(conn, owed.sql);
+    Query o(conn, qz::db::kStatementKey, owed.sql);
     o.bind(QStringLiteral("NAME"), party.trimmed());
     o.open();
     qint64 total = 0;
@@ -136,7 +137,7 @@ qint64 ReadLedgerBalance(Connection &conn, const LedgerTable &ledger, const Ledg
         total = o.field(owed.amount).asMoney();
         if (withVat && !owed.vat.isEmpty()) total += o.field(owed.vat).asMoney();
     }
-    Query s(conn, QStringLiteral("Select sum(%1) as Hap From %2 where CarNo=%3")
+    Query s(conn, qz::db::kStatementKey, QStringLiteral("Select sum(%1) as Hap From %2 where CarNo=%3")
                       .arg(ledger.amountColumn, ledger.table, LedgerPartyParam()));
     s.bind(QStringLiteral("NAME"), party.trimmed());
     s.open();

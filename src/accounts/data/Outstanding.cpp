@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QCollator>
 #include <QHash>
@@ -40,10 +41,7 @@ PeriodSql periodSql(const DispatchPeriod &period) {
 // which takes a third of the time on a large table.
 QString groupKey(const QString &column) { return column + QStringLiteral("||''"); }
 
-BoundSql bound(const QString &sql, const PeriodSql &period) {
-    BoundSql s{sql, period.params};
-    return s;
-}
+BoundSql bound(const QString &sql, const PeriodSql &period) { return BoundSql(qz::db::kStatementKey, sql, period.params); }
 
 const QCollator &koreanCollator() {
     static const QCollator collator = [] {
@@ -96,7 +94,7 @@ OutstandingSource PayablesFromDispatches(const DispatchPeriod &period, bool with
                                      .arg(groupKey(QStringLiteral("CarNo")), vat)
                                  + p.prefix + QStringLiteral(" PAYYN=:PAID Group by ") + groupKey(QStringLiteral("CarNo")),
                              p);
-    settled.params << std::pair{QStringLiteral("PAID"), PaidMark()};
+    settled.values(qz::db::kStatementKey) << std::pair{QStringLiteral("PAID"), PaidMark()};
     s.aggregates << OutstandingAggregate{settled, QStringLiteral("CarNo"), {}, paid};
     s.progressTexts = {QStringLiteral("거래처를 불러오는 중.  잠시 대기하세요."),
                        QStringLiteral("지급차주별 지불금액 처리하는 중.  잠시 대기하세요."),
@@ -108,14 +106,14 @@ namespace {
 
 // Sums of a table per party column, over all its rows.
 BoundSql sumsPer(const QString &table, const QString &key, const QString &columns) {
-    return {QStringLiteral("Select %1 as %2,%3 from %4 Group by %1").arg(groupKey(key), key, columns, table), {}};
+    return BoundSql(qz::db::kStatementKey, QStringLiteral("Select %1 as %2,%3 from %4 Group by %1").arg(groupKey(key), key, columns, table));
 }
 
 } // namespace
 
 OutstandingSource ReceivablesAgainstCollections(bool withVat) {
     OutstandingSource s;
-    s.parties = {QStringLiteral("Select CarNo from Business order by CarNo"), {}};
+    s.parties = BoundSql(qz::db::kStatementKey, QStringLiteral("Select CarNo from Business order by CarNo"));
     QStringList owed{QStringLiteral("ReqKeumHap")};
     if (withVat) owed << QStringLiteral("VatKeumHap");
     s.aggregates << OutstandingAggregate{
@@ -133,7 +131,7 @@ OutstandingSource ReceivablesAgainstCollections(bool withVat) {
 
 OutstandingSource PayablesAgainstOwnerPayments(bool withVat) {
     OutstandingSource s;
-    s.parties = {QStringLiteral("Select CarNo from Car order by CarNo"), {}};
+    s.parties = BoundSql(qz::db::kStatementKey, QStringLiteral("Select CarNo from Car order by CarNo"));
     QStringList owed{QStringLiteral("PayKeumHap")};
     if (withVat) owed << QStringLiteral("VatKeumHap");
     s.aggregates << OutstandingAggregate{
@@ -151,7 +149,7 @@ OutstandingSource PayablesAgainstOwnerPayments(bool withVat) {
 
 OutstandingSource PayablesAgainstPartnerPayments() {
     OutstandingSource s;
-    s.parties = {QStringLiteral("Select CarNo from Baljucher order by CarNo"), {}};
+    s.parties = BoundSql(qz::db::kStatementKey, QStringLiteral("Select CarNo from Baljucher order by CarNo"));
     s.aggregates << OutstandingAggregate{sumsPer(QStringLiteral("CarMile"), QStringLiteral("Baljuch"),
                                                  QStringLiteral("Sum(PayKeum) as PayKeumHap")),
                                          QStringLiteral("Baljuch"), {QStringLiteral("PayKeumHap")}, {}};
@@ -209,7 +207,7 @@ OutstandingResult OutstandingSearch(qz::db::Connection &conn, const OutstandingS
             for (const QString &c : agg.owed) owed.push_back(q.fieldIndex(c));
             for (const QString &c : agg.settled) settled.push_back(q.fieldIndex(c));
             if (key < 0 || std::count(owed.begin(), owed.end(), -1) || std::count(settled.begin(), settled.end(), -1))
-                throw qz::db::DbError(QStringLiteral("합계 항목이 없습니다."), 0, 0, agg.sql.sql.left(200));
+                throw qz::db::DbError(QStringLiteral("합계 항목이 없습니다."), 0, 0, agg.sql.sql().left(200));
             for (int r = 0; r < q.rowCount(); ++r) {
                 const auto found = byName.constFind(q.at(r, key).asText().trimmed());
                 if (found != byName.cend()) {

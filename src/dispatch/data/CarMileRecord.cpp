@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QStringList>
 
@@ -109,7 +110,7 @@ int forEachId(Connection &conn, QString sql, const QList<qint64> &ids, const std
               const std::function<void()> &step, const QString &ownerId, const char *what) {
     qz::db::RequireTransaction(conn, what);
     if (!ownerId.isEmpty()) sql += QStringLiteral(" and userno=:USERNO");
-    Query q(conn, sql);
+    Query q(conn, qz::db::kStatementKey, sql);
     if (bindExtra) bindExtra(q);
     if (!ownerId.isEmpty()) q.bind(QStringLiteral("USERNO"), ownerId);
     int changed = 0;
@@ -195,7 +196,7 @@ qint64 AddCarMile(Connection &conn, const CarMileRow &row) { return CarMileAdder
 bool ChangeCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded, const CarMileRow &row) {
     qz::db::RequireTransaction(conn, "ChangeCarMile");
     if (claimLoaded(conn, id, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return false;
-    Query q(conn, QStringLiteral(
+    Query q(conn, qz::db::kStatementKey, QStringLiteral(
         "update CarMile Set StartDay=:StartDay,CarNo=:CarNo,EnterName=:EnterName,CustCode=:CustCode,"
         "JobTime=:JobTime,Ton=:Ton,JobSpot=:JobSpot,JobDetail=:JobDetail,CashKeum=:CashKeum,ReqKeum=:ReqKeum,"
         "CVAT=:CVat,VatKeum=:VatKeum,SuKeum=:SuKeum,MisuKeum=:MisuKeum,PayKeum=:PayKeum,UnPayKeum=:UnpayKeum,"
@@ -211,14 +212,14 @@ bool ChangeCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded, const
 bool DeleteCarMile(Connection &conn, qint64 id, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteCarMile");
     if (claimLoaded(conn, id, loaded, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
-    Query q(conn, QStringLiteral("delete from CarMile where ID=:ID"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from CarMile where ID=:ID"));
     q.bindInt(QStringLiteral("ID"), id);
     return q.exec() > 0;
 }
 
 qint64 AddCarMileCopy(Connection &conn, const CarMileRow &source, const QString &day, const QString &userNo) {
     qz::db::RequireTransaction(conn, "AddCarMileCopy");
-    Query q(conn, QStringLiteral(
+    Query q(conn, qz::db::kStatementKey, QStringLiteral(
         "Insert Into CarMile (StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,ReqKeum,"
         "PAYVAT,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,SmBigo,Bigo,WorkMan,"
         "Baljuch,PayYN,userno) values(:StartDay,:CarNo,:EnterName,:CustCode,:Ton,:JobTime,:JobSpot,:JobDetail,"

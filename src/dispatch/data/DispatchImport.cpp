@@ -7,6 +7,7 @@
 #include "platform/db/Schema.h"
 #include "registers/data/FirmRecords.h"
 #include "registers/data/VehicleRecords.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -174,14 +175,14 @@ void DispatchImport::loadRegisters(Connection &conn) {
     m_cars.clear();
     m_carKeys.clear();
     // In key order, so that of two names that differ only in blanks the older one is taken.
-    Query clients(conn, QStringLiteral("select CarNo, CustNo from Business where CarNo is not null order by CustNo"));
+    Query clients(conn, qz::db::kStatementKey, QStringLiteral("select CarNo, CustNo from Business where CarNo is not null order by CustNo"));
     clients.open();
     for (int r = 0; r < clients.rowCount(); ++r) {
         const Registered reg{clients.at(r, 0).asText(), clients.at(r, 1).asText().trimmed()};
         m_clients.insert(reg.name, reg);
         if (!m_clientKeys.contains(NameKey(reg.name))) m_clientKeys.insert(NameKey(reg.name), reg);
     }
-    Query cars(conn, QStringLiteral("select CarNo from Car order by CarNo"));
+    Query cars(conn, qz::db::kStatementKey, QStringLiteral("select CarNo from Car order by CarNo"));
     cars.open();
     for (int r = 0; r < cars.rowCount(); ++r) {
         const Registered reg{cars.at(r, 0).asText(), {}};
@@ -303,7 +304,7 @@ QString DispatchImport::check(const qz::sheet::SheetTable &sheet, const Dispatch
 bool DispatchImport::allStoredAlready(Connection &conn) const {
     if (m_rows.isEmpty()) return false;
     QHash<QString, QSet<QString>> storedByDay;
-    Query q(conn, QStringLiteral("select EnterName, CarNo, ReqKeum from CarMile where StartDay=:D"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select EnterName, CarNo, ReqKeum from CarMile where StartDay=:D"));
     const auto signature = [](const QString &client, const QString &car, qint64 billed) {
         return client.trimmed() + QChar(0x1f) + car.trimmed() + QChar(0x1f) + QString::number(billed);
     };

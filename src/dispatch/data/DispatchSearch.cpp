@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Formats.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::BoundSql;
 
@@ -92,32 +93,34 @@ QString DispatchOrderClause(const DispatchOrder &order, PeriodOf period) {
 bool IsDispatchSortField(const QString &field) { return sortChoice(field) != nullptr; }
 
 BoundSql DispatchCondition(const DispatchFilter &f) {
-    BoundSql w;
-    w.sql = QStringLiteral(" %1>=:FIRSTDAY and %1<=:LASTDAY ").arg(periodColumn(f.period));
-    w.params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
+    BoundSql w(qz::db::kStatementKey);
+    QString &sql = w.sqlText(qz::db::kStatementKey);
+    qz::db::BoundSql::Params &params = w.values(qz::db::kStatementKey);
+    sql = QStringLiteral(" %1>=:FIRSTDAY and %1<=:LASTDAY ").arg(periodColumn(f.period));
+    params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
 
     switch (f.money) {
     case MoneyState::All: break;
-    case MoneyState::Collected: w.sql += QStringLiteral(" and SuKeum>0 "); break;
-    case MoneyState::Outstanding: w.sql += QStringLiteral(" and MisuKeum>0 "); break;
+    case MoneyState::Collected: sql += QStringLiteral(" and SuKeum>0 "); break;
+    case MoneyState::Outstanding: sql += QStringLiteral(" and MisuKeum>0 "); break;
     case MoneyState::Paid:
-        w.sql += QStringLiteral(" and PayYN=:PAIDMARK ");
-        w.params.append({QStringLiteral("PAIDMARK"), PaidMark()});
+        sql += QStringLiteral(" and PayYN=:PAIDMARK ");
+        params.append({QStringLiteral("PAIDMARK"), PaidMark()});
         break;
     // Rows written before the payment mark existed hold NULL there: they are unpaid too.
     case MoneyState::Unpaid:
-        w.sql += QStringLiteral(" and ((PayYN<>:PAIDMARK) or (PayYN is null)) ");
-        w.params.append({QStringLiteral("PAIDMARK"), PaidMark()});
+        sql += QStringLiteral(" and ((PayYN<>:PAIDMARK) or (PayYN is null)) ");
+        params.append({QStringLiteral("PAIDMARK"), PaidMark()});
         break;
     }
-    w.sql += issueCondition(f.statement, "MYUNGDAY");
-    w.sql += issueCondition(f.taxInvoice, "TAXDAY");
+    sql += issueCondition(f.statement, "MYUNGDAY");
+    sql += issueCondition(f.taxInvoice, "TAXDAY");
 
-    const auto equal = [&w](const QString &column, const QString &param, const QString &value) {
+    const auto equal = [&sql, &params](const QString &column, const QString &param, const QString &value) {
         const QString v = value.trimmed();
         if (v.isEmpty()) return;
-        w.sql += QStringLiteral(" and ") + column + QStringLiteral("=:") + param + u' ';
-        w.params.append({param, v});
+        sql += QStringLiteral(" and ") + column + QStringLiteral("=:") + param + u' ';
+        params.append({param, v});
     };
     switch (f.party) {
     case PartyKind::Client: equal(QStringLiteral("EnterName"), QStringLiteral("PARTY"), f.partyText); break;
@@ -129,39 +132,41 @@ BoundSql DispatchCondition(const DispatchFilter &f) {
     equal(QStringLiteral("JobSpot"), QStringLiteral("JOBSPOT"), f.jobSpot);
 
     if (!f.ownerId.isEmpty()) {
-        w.sql += QStringLiteral(" and userno=:USERNO");
-        w.params.append({QStringLiteral("USERNO"), f.ownerId});
+        sql += QStringLiteral(" and userno=:USERNO");
+        params.append({QStringLiteral("USERNO"), f.ownerId});
     }
     return w;
 }
 
 BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order) {
     BoundSql s = DispatchCondition(filter);
-    s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(order, filter.period);
+    QString &sql = s.sqlText(qz::db::kStatementKey);
+    sql = QStringLiteral("Select * From CarMile Where ") + sql + DispatchOrderClause(order, filter.period);
     return s;
 }
 
 BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, const DispatchOrder &gridOrder) {
     BoundSql s = DispatchCondition(filter);
+    QString &sql = s.sqlText(qz::db::kStatementKey);
     switch (output) {
     case DispatchOutput::Print:
-        s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(gridOrder, filter.period);
+        sql = QStringLiteral("Select * From CarMile Where ") + sql + DispatchOrderClause(gridOrder, filter.period);
         break;
     case DispatchOutput::JobSpot:
-        s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + QStringLiteral(" and ") + notEmptyText("JobSpot")
+        sql = QStringLiteral("Select * From CarMile Where ") + sql + QStringLiteral(" and ") + notEmptyText("JobSpot")
                 + QStringLiteral(" Order by JobSpot, StartDay");
         break;
     case DispatchOutput::TaxReport:
         // In the order of its groups, so that the sheet reads the same every time.
-        s.sql = QStringLiteral("Select left(StartDay,7) AS StartDay, EnterName,CarNo, SUM(ReqKeum) AS ReqKeum, "
+        sql = QStringLiteral("Select left(StartDay,7) AS StartDay, EnterName,CarNo, SUM(ReqKeum) AS ReqKeum, "
                                "SUM(PayKeum) AS PayKeum, Sum(CASE WHEN (CarNo='') or (CarNo is null) THEN 0 ELSE 1 END) "
                                "AS CNT From CarMile Where ")
-                + s.sql + QStringLiteral(" group by left(StartDay,7), EnterName, CarNo order by 1, 2, 3");
+                + sql + QStringLiteral(" group by left(StartDay,7), EnterName, CarNo order by 1, 2, 3");
         break;
     case DispatchOutput::Other: {
         QString order = printKindOrder(gridOrder.printKind);
         if (order.isEmpty()) order = QStringLiteral(" Order by %1, ID").arg(defaultOrderColumn(filter.period));
-        s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + order;
+        sql = QStringLiteral("Select * From CarMile Where ") + sql + order;
         break;
     }
     }
@@ -169,28 +174,30 @@ BoundSql DispatchOutputSql(const DispatchFilter &filter, DispatchOutput output, 
 }
 
 BoundSql ExpenseOutputSql(const ExpenseFilter &f, int printKind) {
-    BoundSql s;
-    s.sql = QStringLiteral("Select A.* From CarFee A, CAR B Where A.CARNO=B.CARNO AND  A.WorkDay>=:FIRSTDAY and "
+    BoundSql s(qz::db::kStatementKey);
+    QString &sql = s.sqlText(qz::db::kStatementKey);
+    qz::db::BoundSql::Params &params = s.values(qz::db::kStatementKey);
+    sql = QStringLiteral("Select A.* From CarFee A, CAR B Where A.CARNO=B.CARNO AND  A.WorkDay>=:FIRSTDAY and "
                            "A.WorkDay<=:LASTDAY ");
-    s.params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
+    params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
     const QString car = f.carNo.trimmed();
     if (!car.isEmpty()) {
-        s.sql += QStringLiteral(" and A.CarNo=:CARNO");
-        s.params.append({QStringLiteral("CARNO"), car});
+        sql += QStringLiteral(" and A.CarNo=:CARNO");
+        params.append({QStringLiteral("CARNO"), car});
     }
     if (!f.item.trimmed().isEmpty()) {
-        s.sql += QStringLiteral(" and A.FeeList like :ITEM escape '\\' ");
-        s.params.append({QStringLiteral("ITEM"), qz::db::likeContaining(f.item)});
+        sql += QStringLiteral(" and A.FeeList like :ITEM escape '\\' ");
+        params.append({QStringLiteral("ITEM"), qz::db::likeContaining(f.item)});
     }
     if (car.isEmpty() && !f.carClass.trimmed().isEmpty()) {
-        s.sql += QStringLiteral(" and B.CarKuBun=:CARCLASS ");
-        s.params.append({QStringLiteral("CARCLASS"), f.carClass.trimmed()});
+        sql += QStringLiteral(" and B.CarKuBun=:CARCLASS ");
+        params.append({QStringLiteral("CARCLASS"), f.carClass.trimmed()});
     }
     if (!f.ownerId.isEmpty()) {
-        s.sql += QStringLiteral(" and A.userno=:USERNO");
-        s.params.append({QStringLiteral("USERNO"), f.ownerId});
+        sql += QStringLiteral(" and A.userno=:USERNO");
+        params.append({QStringLiteral("USERNO"), f.ownerId});
     }
-    s.sql += printKind == 4 ? QStringLiteral(" Order by A.CarNo, A.WorkDay") : QStringLiteral(" Order by A.WorkDay, A.CarNo");
+    sql += printKind == 4 ? QStringLiteral(" Order by A.CarNo, A.WorkDay") : QStringLiteral(" Order by A.WorkDay, A.CarNo");
     return s;
 }
 
@@ -204,11 +211,13 @@ BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QSt
     case DispatchPick::Baljuch: col = QStringLiteral("Baljuch"); alias = QStringLiteral(" as CarNo"); break;
     case DispatchPick::Ton: col = QStringLiteral("Ton"); alias = QStringLiteral(" as CarNo"); break;
     }
-    BoundSql s;
-    s.sql = QStringLiteral("select distinct(%1)%2 from CarMile where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  AND %1 "
+    BoundSql s(qz::db::kStatementKey);
+    QString &sql = s.sqlText(qz::db::kStatementKey);
+    qz::db::BoundSql::Params &params = s.values(qz::db::kStatementKey);
+    sql = QStringLiteral("select distinct(%1)%2 from CarMile where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  AND %1 "
                            "Like :TEXT escape '\\' AND Not((%1 IS NULL) or (%1='')) Order by %1")
                 .arg(col, alias);
-    s.params = {{QStringLiteral("FIRSTDAY"), firstDay.trimmed()}, {QStringLiteral("LASTDAY"), lastDay.trimmed()}};
+    params = {{QStringLiteral("FIRSTDAY"), firstDay.trimmed()}, {QStringLiteral("LASTDAY"), lastDay.trimmed()}};
     return s;
 }
 
@@ -217,7 +226,7 @@ QString ClientPickSql() {
 }
 
 qint64 ClientTotalReceivable(qz::db::Connection &conn, const QString &client) {
-    qz::db::Query q(conn, QStringLiteral("Select Sum(ReqKeum) as ReqKeumHap,Sum(VatKeum) as VatKeumHap,"
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("Select Sum(ReqKeum) as ReqKeumHap,Sum(VatKeum) as VatKeumHap,"
                                          "Sum(SuKeum) as SuKeumHap from CarMile  where EnterName=:NAME"));
     q.bind(QStringLiteral("NAME"), client.trimmed());
     q.open();

@@ -1,6 +1,7 @@
 #include "dispatch/data/Performance.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <map>
 
@@ -92,7 +93,7 @@ void BindMonthFigures(qz::db::Query &q, const QString &year) {
 }
 
 std::vector<MonthFigures> ReadMonthFigures(qz::db::Connection &conn, const QString &year) {
-    qz::db::Query q(conn, MonthFiguresSql());
+    qz::db::Query q(conn, qz::db::kStatementKey, MonthFiguresSql());
     BindMonthFigures(q, year);
     q.open();
     const int man = q.fieldIndex(QStringLiteral("WORKMAN")), day = q.fieldIndex(QStringLiteral("STDAY")),
@@ -207,7 +208,7 @@ QString DailyResultSql() {
 }
 
 bool HasDispatchTeam(qz::db::Connection &conn) {
-    qz::db::Query q(conn, QStringLiteral("select first 1 Name from Consultant where Depart='배차팀'"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select first 1 Name from Consultant where Depart='배차팀'"));
     q.open();
     return !q.isEmpty();
 }

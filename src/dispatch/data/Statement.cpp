@@ -2,6 +2,7 @@
 
 #include "dispatch/data/CarMileRecord.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QSet>
 #include <cmath>
@@ -79,7 +80,7 @@ std::optional<StatementIssuer> FindStatementIssuer(Connection &conn, const QStri
     if (saupNo.isEmpty()) return std::nullopt;
     // The own-firm record wins over a further company name with the same number.
     for (const char *table : {"CarUser", "CarUserList"}) {
-        Query q(conn, QStringLiteral("select * from %1 where SAUPNO=:SAUPNO").arg(QLatin1String(table)));
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("select * from %1 where SAUPNO=:SAUPNO").arg(QLatin1String(table)));
         q.bind(QStringLiteral("SAUPNO"), saupNo);
         q.open();
         if (q.isEmpty()) continue;

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <functional>
 
@@ -370,7 +371,7 @@ QString AddTaxInvoice(Connection &conn, const TaxInvoice &invoice) {
                                  [&](const QString &key) {
                                      TaxInvoice keyed = invoice;
                                      keyed.key = key;
-                                     Query q(conn, insertSql());
+                                     Query q(conn, qz::db::kStatementKey, insertSql());
                                      bindInvoice(q, keyed);
                                      q.exec();
                                  });
@@ -379,7 +380,7 @@ QString AddTaxInvoice(Connection &conn, const TaxInvoice &invoice) {
 bool ChangeTaxInvoice(Connection &conn, const TaxInvoice &invoice, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "ChangeTaxInvoice");
     if (claimLoadedInvoice(conn, invoice.key, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return false;
-    Query q(conn, updateSql());
+    Query q(conn, qz::db::kStatementKey, updateSql());
     bindInvoice(q, invoice);
     return q.exec() > 0;
 }
@@ -388,7 +389,7 @@ namespace {
 
 // A delete by the row's key; false when no row had it.
 bool deleteRow(Connection &conn, const QString &sql, const QString &param, const QString &key) {
-    Query q(conn, sql);
+    Query q(conn, qz::db::kStatementKey, sql);
     q.bind(param, key);
     return q.exec() > 0;
 }
@@ -414,7 +415,7 @@ void ReadTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
     if (!search.firstDay.isEmpty()) where << QStringLiteral("(t_date >= :a2)");
     if (!search.lastDay.isEmpty()) where << QStringLiteral("(t_date <= :a3)");
     const QString select = TaxInvoiceHistorySelect();
-    query.setSql(where.isEmpty() ? select + QStringLiteral(" order by t_date, t_company")
+    query.setSql(qz::db::kStatementKey, where.isEmpty() ? select + QStringLiteral(" order by t_date, t_company")
                                  : select + QStringLiteral(" where %1 order by t_date ")
                                                 .arg(where.join(QStringLiteral(" and "))));
     if (!customer.isEmpty()) query.bind(QStringLiteral("a1"), qz::db::likeContaining(customer));
@@ -432,7 +433,7 @@ std::optional<InvoiceProblem> CheckProduct(const QString &name, const QString &s
 }
 
 void SetProduct(Connection &conn, const Product &product) {
-    Query q(conn, QStringLiteral("update or insert into product ( p_name, p_spec, p_price ) "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update or insert into product ( p_name, p_spec, p_price ) "
                                  "values ( :p_name, :p_spec, :p_price ) matching ( p_name )"));
     q.bind(QStringLiteral("p_name"), product.name).bind(QStringLiteral("p_spec"), product.standard);
     q.bindInt(QStringLiteral("p_price"), product.price);
@@ -448,7 +449,7 @@ QByteArray FindTaxInvoiceSeal(Connection &conn, const QString &registrationNumbe
     if (digits.isEmpty()) return {};
     // The own-firm record wins over a further company name with the same number.
     for (const char *table : {"CarUser", "CarUserList"}) {
-        Query q(conn, QStringLiteral("select STAMP from %1 where replace(replace(SAUPNO, '-', ''), ' ', '') = :D")
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("select STAMP from %1 where replace(replace(SAUPNO, '-', ''), ' ', '') = :D")
                           .arg(QLatin1String(table)));
         q.bind(QStringLiteral("D"), digits);
         q.open();
@@ -464,7 +465,7 @@ InvoiceParty FindIssuingFirmParty(Connection &conn, const QString &saupNo) {
 }
 
 InvoiceParty FindClientParty(Connection &conn, const QString &clientName) {
-    Query q(conn, QStringLiteral("Select SaupJaNo,CarNo,Name,Addr,UpTe,JongMok From Business Where CarNo=:NAME"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select SaupJaNo,CarNo,Name,Addr,UpTe,JongMok From Business Where CarNo=:NAME"));
     q.bind(QStringLiteral("NAME"), clientName.trimmed());
     q.open();
     if (q.isEmpty()) return {};

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -21,7 +22,7 @@ void bindEntry(Query &q, const AlarmEntry &e) {
 } // namespace
 
 void AddAlarmEntry(Connection &conn, const AlarmEntry &entry) {
-    Query q(conn, QStringLiteral("insert into Alarm (AlarmName, SRunKm, SMile, SDay, SDate, GuBun) "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into Alarm (AlarmName, SRunKm, SMile, SDay, SDate, GuBun) "
                                  "values (:NAME, :RUNKM, :MILE, :DAY, :SDATE, :GUBUN)"));
     bindEntry(q, entry);
     q.exec();
@@ -32,14 +33,14 @@ bool ChangeAlarmEntry(Connection &conn, const QString &loadedName, qz::db::RowVe
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), loadedName, loaded)
         == qz::db::RowClaim::Gone)
         return false;
-    Query q(conn, QStringLiteral("update Alarm set AlarmName=:NAME, SRunKm=:RUNKM, SMile=:MILE, SDay=:DAY, SDate=:SDATE, "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update Alarm set AlarmName=:NAME, SRunKm=:RUNKM, SMile=:MILE, SDay=:DAY, SDate=:SDATE, "
                                  "GuBun=:GUBUN where AlarmName=:OLD"));
     bindEntry(q, entry);
     q.bind(QStringLiteral("OLD"), loadedName);
     if (q.exec() == 0) return false;
     // The catalogue first: the rules' check wants the new name there.
     if (entry.name.trimmed() != loadedName) {
-        Query rules(conn, QStringLiteral("update CarAlarm set AlarmName=:NEW where AlarmName=:OLD"));
+        Query rules(conn, qz::db::kStatementKey, QStringLiteral("update CarAlarm set AlarmName=:NEW where AlarmName=:OLD"));
         rules.bind(QStringLiteral("NEW"), entry.name.trimmed()).bind(QStringLiteral("OLD"), loadedName);
         rules.exec();
     }
@@ -47,7 +48,7 @@ bool ChangeAlarmEntry(Connection &conn, const QString &loadedName, qz::db::RowVe
 }
 
 bool IsAlarmEntryInUse(Connection &conn, const QString &name) {
-    Query q(conn, QStringLiteral("select count(*) from CarAlarm where AlarmName=:NAME"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from CarAlarm where AlarmName=:NAME"));
     q.bind(QStringLiteral("NAME"), name);
     q.open();
     return q.at(0, 0).asInt() > 0;
@@ -59,7 +60,7 @@ bool DeleteAlarmEntry(Connection &conn, const QString &name, qz::db::RowVersion 
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;
-    Query q(conn, QStringLiteral("delete from Alarm where AlarmName=:NAME"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from Alarm where AlarmName=:NAME"));
     q.bind(QStringLiteral("NAME"), name);
     return q.exec() > 0;
 }

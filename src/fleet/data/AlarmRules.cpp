@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 QString AlarmWayText(AlarmWay way) {
     switch (way) {
@@ -100,12 +101,12 @@ void SetAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString 
         q.bindInt(QStringLiteral("BEFOREVALUE"), row.beforeValue).bind(QStringLiteral("RUNVALUE"), row.runValue);
         q.bindInt(QStringLiteral("FREE"), row.alarmFree);
     };
-    qz::db::Query upd(conn, QStringLiteral("update CarAlarm set AlarmWay=:WAY, GiJun=:GIJUN, GiJunValue=:GIJUNVALUE, "
+    qz::db::Query upd(conn, qz::db::kStatementKey, QStringLiteral("update CarAlarm set AlarmWay=:WAY, GiJun=:GIJUN, GiJunValue=:GIJUNVALUE, "
                                            "RealValue=:REALVALUE, BeforeValue=:BEFOREVALUE, RunValue=:RUNVALUE, "
                                            "AlarmFree=:FREE where CarNo=:CARNO and AlarmName=:NAME"));
     bindColumns(upd);
     if (upd.exec() > 0) return;
-    qz::db::Query ins(conn, QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, "
+    qz::db::Query ins(conn, qz::db::kStatementKey, QStringLiteral("insert into CarAlarm (CarNo, AlarmName, AlarmWay, GiJun, GiJunValue, RealValue, "
                                            "BeforeValue, RunValue, AlarmFree, UserNo) values (:CARNO, :NAME, :WAY, :GIJUN, "
                                            ":GIJUNVALUE, :REALVALUE, :BEFOREVALUE, :RUNVALUE, :FREE, :USERNO)"));
     bindColumns(ins);
@@ -116,20 +117,20 @@ void SetAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString 
 bool DeleteAlarmRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, qz::db::RowVersion shown) {
     qz::db::RequireTransaction(conn, "DeleteAlarmRule");
     if (claimRule(conn, carNo, alarmName, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return false;
-    qz::db::Query q(conn, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from CarAlarm where CarNo=:CARNO and AlarmName=:NAME"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName);
     return q.exec() > 0;
 }
 
 bool MarkDueAlarmReleased(qz::db::Connection &conn, const QString &carNo, const QString &alarmName, const QString &runValue) {
-    qz::db::Query q(conn, QStringLiteral("update CarAlarm set AlarmFree=1 where CarNo=:CARNO and AlarmName=:NAME "
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("update CarAlarm set AlarmFree=1 where CarNo=:CARNO and AlarmName=:NAME "
                                          "and AlarmFree=0 and RunValue=:RUNVALUE"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("NAME"), alarmName).bind(QStringLiteral("RUNVALUE"), runValue);
     return q.exec() > 0;
 }
 
 qint64 ReadCurrentMileage(qz::db::Connection &conn, const QString &carNo) {
-    qz::db::Query q(conn, QStringLiteral("select NowMile from MaxMile where CarNo=:CARNO"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select NowMile from MaxMile where CarNo=:CARNO"));
     q.bind(QStringLiteral("CARNO"), carNo);
     q.open();
     return q.isEmpty() ? 0 : q.at(0, 0).asText().trimmed().toLongLong();

@@ -5,6 +5,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/BoundSql.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -77,7 +78,7 @@ void ReadCostDayList(Query &q, CostTable table, const QString &day, const QStrin
                         + qz::db::OwnerFilter(owner)
                         + QStringLiteral(" Order By CarNo,%1").arg(CostKeyField(table));
     // The same statement stays prepared from one day to the next.
-    if (q.sql() != sql) q.setSql(sql);
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("DAY"), day);
     if (!owner.isEmpty()) q.bind(QStringLiteral("USERNO"), owner);
     q.open();
@@ -90,7 +91,7 @@ bool ChangeRepair(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, con
     qz::db::RequireTransaction(conn, "ChangeRepair");
     if (!updateRow(conn, CostTable::Repairs, fixId, loaded, repairValues(r))) return false;
     // The parts issued to the repair go with its vehicle.
-    Query parts(conn, QStringLiteral("update BupumUse set CARNO=:CARNO where ID=(select ID from CarFix where FIXID=:FIXID)"));
+    Query parts(conn, qz::db::kStatementKey, QStringLiteral("update BupumUse set CARNO=:CARNO where ID=(select ID from CarFix where FIXID=:FIXID)"));
     parts.bind(QStringLiteral("CARNO"), r.carNo.trimmed()).bindInt(QStringLiteral("FIXID"), fixId);
     parts.exec();
     return true;
@@ -114,13 +115,13 @@ bool DeleteCostRow(Connection &conn, CostTable table, qint64 key, qz::db::RowVer
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;
-    Query q(conn, QStringLiteral("delete from %1 where %2=:KEY_").arg(CostTableName(table), CostKeyField(table)));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from %1 where %2=:KEY_").arg(CostTableName(table), CostKeyField(table)));
     q.bindInt(QStringLiteral("KEY_"), key);
     return q.exec() > 0;
 }
 
 QStringList ReadIssuedPartsOfRepair(Connection &conn, qint64 fixId) {
-    Query q(conn, QStringLiteral("select U.SNAME, U.SSIZE, U.SNUM from BupumUse U join CarFix F on U.ID=F.ID "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select U.SNAME, U.SSIZE, U.SNUM from BupumUse U join CarFix F on U.ID=F.ID "
                                  "where F.FIXID=:FIXID and F.ID is not null and trim(F.ID)<>'' order by U.SNAME"));
     q.bindInt(QStringLiteral("FIXID"), fixId);
     q.open();

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QStringList>
 
@@ -81,15 +82,15 @@ void bindContract(Query &q, const InsuranceContract &c) {
 QString CoverageColumn(int i) { return QString::fromUtf16(kCoverageColumns[i]); }
 
 qint64 ReadNextContractKey(Connection &conn) {
-    Query top(conn, QStringLiteral("select coalesce(max(AddNo), 0) from BoHeom"));
+    Query top(conn, qz::db::kStatementKey, QStringLiteral("select coalesce(max(AddNo), 0) from BoHeom"));
     top.open();
     const qint64 largest = top.at(0, 0).asInt();
-    Query next(conn, QStringLiteral("select gen_id(BOHEOM_ADDNO, 1) from rdb$database"));
+    Query next(conn, qz::db::kStatementKey, QStringLiteral("select gen_id(BOHEOM_ADDNO, 1) from rdb$database"));
     next.open();
     qint64 key = next.at(0, 0).asInt();
     if (key <= largest) {
         // Jump once past the stored keys; the sequence keeps the jump.
-        Query jump(conn, QStringLiteral("select gen_id(BOHEOM_ADDNO, cast(:STEP as bigint)) from rdb$database"));
+        Query jump(conn, qz::db::kStatementKey, QStringLiteral("select gen_id(BOHEOM_ADDNO, cast(:STEP as bigint)) from rdb$database"));
         jump.bindInt(QStringLiteral("STEP"), largest - key + 1);
         jump.open();
         key = jump.at(0, 0).asInt();
@@ -98,7 +99,7 @@ qint64 ReadNextContractKey(Connection &conn) {
 }
 
 bool IsContractStored(Connection &conn, qint64 addNo) {
-    Query q(conn, QStringLiteral("select count(*) from BoHeom where AddNo=:ADDNO"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from BoHeom where AddNo=:ADDNO"));
     q.bindInt(QStringLiteral("ADDNO"), addNo);
     q.open();
     return q.at(0, 0).asInt() > 0;
@@ -110,7 +111,7 @@ qint64 AddContract(Connection &conn, const InsuranceContract &contract, const QS
     const QStringList &columns = contractColumns();
     QStringList params;
     for (const QString &c : columns) params << QLatin1Char(':') + c;
-    Query q(conn, QStringLiteral("insert into BoHeom (ADDNO, USERNO, %1) values (:ADDNO, :USERNO, %2)")
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into BoHeom (ADDNO, USERNO, %1) values (:ADDNO, :USERNO, %2)")
                       .arg(columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
     bindContract(q, contract);
     q.bindInt(QStringLiteral("ADDNO"), key).bind(QStringLiteral("USERNO"), userNo);
@@ -128,7 +129,7 @@ bool ChangeContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded, c
         // No age chosen keeps the stored one.
         sets << (c == QLatin1String("USERAGE") ? QStringLiteral("USERAGE=coalesce(:USERAGE, USERAGE)")
                                                : c + QStringLiteral("=:") + c);
-    Query q(conn, QStringLiteral("update BoHeom set %1 where AddNo=:ADDNO").arg(sets.join(QStringLiteral(", "))));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update BoHeom set %1 where AddNo=:ADDNO").arg(sets.join(QStringLiteral(", "))));
     bindContract(q, contract);
     q.bindInt(QStringLiteral("ADDNO"), addNo);
     return q.exec() > 0;
@@ -141,10 +142,10 @@ bool DeleteContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded) {
         == qz::db::RowClaim::Gone)
         return false;
     // The ledger first: a database made before the table's delete trigger keeps it otherwise.
-    Query ledger(conn, QStringLiteral("delete from NabBuKeum where AddNo=:ADDNO"));
+    Query ledger(conn, qz::db::kStatementKey, QStringLiteral("delete from NabBuKeum where AddNo=:ADDNO"));
     ledger.bindInt(QStringLiteral("ADDNO"), addNo);
     ledger.exec();
-    Query q(conn, QStringLiteral("delete from BoHeom where AddNo=:ADDNO"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from BoHeom where AddNo=:ADDNO"));
     q.bindInt(QStringLiteral("ADDNO"), addNo);
     return q.exec() > 0;
 }
@@ -181,7 +182,7 @@ ContractSaved ChangeContractWithLedger(Connection &conn, const ContractSave &sav
 
 LatestInsuranceDates ReadLatestInsuranceDates(Connection &conn, const QString &carNo, const std::optional<ContractDates> &saved,
                                               qint64 removed) {
-    Query q(conn, QStringLiteral("select AddNo, GyeYakDate, GiGanDate2, BunNabDate from BoHeom where CarNo=:CARNO"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select AddNo, GyeYakDate, GiGanDate2, BunNabDate from BoHeom where CarNo=:CARNO"));
     q.bind(QStringLiteral("CARNO"), carNo);
     q.open();
     std::vector<ContractDates> all;
@@ -205,7 +206,7 @@ LatestInsuranceDates ReadLatestInsuranceDates(Connection &conn, const QString &c
 }
 
 std::optional<ContractOwner> FindContractOn(Connection &conn, const QString &carNo, const QString &contractDate) {
-    Query q(conn, QStringLiteral("select AddNo, UserNo from BoHeom where CarNo=:CARNO and GyeYakDate=:DAY"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select AddNo, UserNo from BoHeom where CarNo=:CARNO and GyeYakDate=:DAY"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("DAY"), contractDate);
     q.open();
     if (q.isEmpty()) return std::nullopt;

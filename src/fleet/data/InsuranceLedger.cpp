@@ -5,11 +5,12 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/NumberText.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <algorithm>
 
 std::optional<qint64> FindPaymentOn(qz::db::Connection &conn, qint64 addNo, const QString &date) {
-    qz::db::Query q(conn, QStringLiteral("select NabBuMoney from NabBuKeum where AddNo=:ADDNO and GuBun=:KIND "
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select NabBuMoney from NabBuKeum where AddNo=:ADDNO and GuBun=:KIND "
                                          "and YoungSuDate=:DAY"));
     q.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), PaymentKind()).bind(QStringLiteral("DAY"), date);
     q.open();
@@ -22,7 +23,7 @@ namespace {
 void storeRow(qz::db::Connection &conn, qint64 addNo, const QString &kind, const QString &date, qint64 change, qint64 paid,
               const std::optional<QString> &payWay, const QString &remark) {
     const bool payment = kind == PaymentKind();
-    qz::db::Query upd(conn, payment ? QStringLiteral("update NabBuKeum set NabBuMoney=:PAID, PayWay=coalesce(:WAY, PayWay), "
+    qz::db::Query upd(conn, qz::db::kStatementKey, payment ? QStringLiteral("update NabBuKeum set NabBuMoney=:PAID, PayWay=coalesce(:WAY, PayWay), "
                                                      "BiGo=:BIGO where AddNo=:ADDNO and GuBun=:KIND and YoungSuDate=:DAY")
                                     : QStringLiteral("update NabBuKeum set ChangeMoney=:CHANGE, BiGo=:BIGO "
                                                      "where AddNo=:ADDNO and GuBun=:KIND and YoungSuDate=:DAY"));
@@ -36,7 +37,7 @@ void storeRow(qz::db::Connection &conn, qint64 addNo, const QString &kind, const
         upd.bindMoney(QStringLiteral("CHANGE"), change);
     }
     if (upd.exec() > 0) return;
-    qz::db::Query ins(conn, QStringLiteral("insert into NabBuKeum (AddNo, GuBun, YoungSuDate, PayWay, ChangeMoney, NabBuMoney, "
+    qz::db::Query ins(conn, qz::db::kStatementKey, QStringLiteral("insert into NabBuKeum (AddNo, GuBun, YoungSuDate, PayWay, ChangeMoney, NabBuMoney, "
                                            "RemainMoney, BiGo) values (:ADDNO, :KIND, :DAY, :WAY, :CHANGE, :PAID, 0, :BIGO)"));
     ins.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), kind).bind(QStringLiteral("DAY"), date);
     if (payWay) ins.bind(QStringLiteral("WAY"), *payWay);
@@ -67,7 +68,7 @@ bool DeleteLedgerRow(qz::db::Connection &conn, qint64 addNo, qz::db::RowVersion 
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;
-    qz::db::Query q(conn, QStringLiteral("delete from NabBuKeum where AddNo=:ADDNO and GuBun=:KIND and YoungSuDate=:DAY"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from NabBuKeum where AddNo=:ADDNO and GuBun=:KIND and YoungSuDate=:DAY"));
     q.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), kind).bind(QStringLiteral("DAY"), date);
     return q.exec() > 0;
 }
@@ -105,7 +106,7 @@ bool ledgerOrder(const LedgerLine &a, const LedgerLine &b) {
 } // namespace
 
 std::vector<LedgerLine> ReadLedger(qz::db::Connection &conn, qint64 addNo) {
-    qz::db::Query rows(conn, QStringLiteral("select GuBun, YoungSuDate, ChangeMoney, NabBuMoney, RemainMoney from NabBuKeum "
+    qz::db::Query rows(conn, qz::db::kStatementKey, QStringLiteral("select GuBun, YoungSuDate, ChangeMoney, NabBuMoney, RemainMoney from NabBuKeum "
                                             "where AddNo=:ADDNO order by YoungSuDate, GuBun desc"));
     rows.bindInt(QStringLiteral("ADDNO"), addNo);
     rows.open();
@@ -145,7 +146,7 @@ int LedgerPastLimit(qint64 premium, const std::vector<LedgerLine> &lines) {
 
 LedgerSummary MarkLedgerBalances(qz::db::Connection &conn, qint64 addNo) {
     qz::db::RequireTransaction(conn, "MarkLedgerBalances");
-    qz::db::Query total(conn, QStringLiteral("select coalesce(ToTalCoin, 0) from BoHeom where AddNo=:ADDNO"));
+    qz::db::Query total(conn, qz::db::kStatementKey, QStringLiteral("select coalesce(ToTalCoin, 0) from BoHeom where AddNo=:ADDNO"));
     total.bindInt(QStringLiteral("ADDNO"), addNo);
     total.open();
     const qint64 premium = total.isEmpty() ? 0 : total.at(0, 0).asMoney();
@@ -156,7 +157,7 @@ LedgerSummary MarkLedgerBalances(qz::db::Connection &conn, qint64 addNo) {
         throw qz::db::DbError(past > 0 ? qz::db::TooLargeText(QStringLiteral("금액"), qz::db::kMaxCurrency)
                                        : qz::db::TooSmallText(QStringLiteral("금액"), -qz::db::kMaxCurrency));
     const Walk w = walk(premium, lines);
-    qz::db::Query set(conn, QStringLiteral("update NabBuKeum set RemainMoney=:REMAIN where AddNo=:ADDNO and GuBun=:KIND "
+    qz::db::Query set(conn, qz::db::kStatementKey, QStringLiteral("update NabBuKeum set RemainMoney=:REMAIN where AddNo=:ADDNO and GuBun=:KIND "
                                            "and YoungSuDate=:DAY"));
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].remain == w.balances[i]) continue;
@@ -164,7 +165,7 @@ LedgerSummary MarkLedgerBalances(qz::db::Connection &conn, qint64 addNo) {
         set.bind(QStringLiteral("KIND"), lines[i].kind).bind(QStringLiteral("DAY"), lines[i].date);
         set.exec();
     }
-    qz::db::Query head(conn, QStringLiteral("update BoHeom set UseNabIb=:COUNT, HwanKeub=:CHANGES, RealCoin=:REAL "
+    qz::db::Query head(conn, qz::db::kStatementKey, QStringLiteral("update BoHeom set UseNabIb=:COUNT, HwanKeub=:CHANGES, RealCoin=:REAL "
                                             "where AddNo=:ADDNO"));
     head.bindInt(QStringLiteral("COUNT"), w.summary.payments).bindMoney(QStringLiteral("CHANGES"), w.summary.changes);
     head.bindMoney(QStringLiteral("REAL"), w.summary.realTotal).bindInt(QStringLiteral("ADDNO"), addNo);

@@ -3,6 +3,7 @@
 #include "fleet/data/PhotoFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -22,7 +23,7 @@ QString viewColumn(PhotoView view) {
 } // namespace
 
 std::optional<VehiclePhotos> ReadVehiclePhotos(Connection &conn, const QString &carNo) {
-    Query car(conn, QStringLiteral("select SAJINDIR, FRONTIMG, BACKIMG, LEFTSIDEIMG, RIGHTSIDEIMG from Car where CARNO = :CARNO"));
+    Query car(conn, qz::db::kStatementKey, QStringLiteral("select SAJINDIR, FRONTIMG, BACKIMG, LEFTSIDEIMG, RIGHTSIDEIMG from Car where CARNO = :CARNO"));
     car.bind(QStringLiteral("CARNO"), carNo);
     car.open();
     if (car.isEmpty()) return std::nullopt;
@@ -33,21 +34,21 @@ std::optional<VehiclePhotos> ReadVehiclePhotos(Connection &conn, const QString &
 }
 
 QString ReadPhotoCaption(Connection &conn, const QString &carNo, int number) {
-    Query q(conn, QStringLiteral("select FILEMEMO from SAJIN where CARNO = :CARNO and FILENAME = :FILENAME"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select FILEMEMO from SAJIN where CARNO = :CARNO and FILENAME = :FILENAME"));
     q.bind(QStringLiteral("CARNO"), carNo).bindInt(QStringLiteral("FILENAME"), number);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asText();
 }
 
 int ReadNextPhotoNumber(Connection &conn, const QString &carNo) {
-    Query q(conn, QStringLiteral("select max(FILENAME) from SAJIN where CARNO = :CARNO"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select max(FILENAME) from SAJIN where CARNO = :CARNO"));
     q.bind(QStringLiteral("CARNO"), carNo);
     q.open();
     return int(q.isEmpty() ? 0 : q.field(0).asInt()) + 1;
 }
 
 void SetPhotoCaption(Connection &conn, const QString &carNo, int number, const QString &caption) {
-    Query q(conn, QStringLiteral("update or insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:CARNO, :FILENAME, :FILEMEMO) "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update or insert into SAJIN (CARNO, FILENAME, FILEMEMO) values (:CARNO, :FILENAME, :FILEMEMO) "
                                  "matching (CARNO, FILENAME)"));
     q.bind(QStringLiteral("CARNO"), carNo).bindInt(QStringLiteral("FILENAME"), number);
     q.bind(QStringLiteral("FILEMEMO"), caption.trimmed());
@@ -58,11 +59,11 @@ bool AddPhoto(Connection &conn, const QString &carNo, int number, const QString 
     qz::db::RequireTransaction(conn, "AddPhoto");
     QString sql = QStringLiteral("update Car set SAJINDIR = :SAJINDIR");
     if (view) sql += QStringLiteral(", %1 = :VIEW").arg(viewColumn(*view));
-    Query car(conn, sql + QStringLiteral(" where CARNO = :CARNO"));
+    Query car(conn, qz::db::kStatementKey, sql + QStringLiteral(" where CARNO = :CARNO"));
     car.bind(QStringLiteral("SAJINDIR"), folderName).bind(QStringLiteral("CARNO"), carNo);
     if (view) car.bind(QStringLiteral("VIEW"), photos::PhotoNumberText(number));
     if (car.exec() == 0) return false;
-    Query row(conn, QStringLiteral("insert into SAJIN (CARNO, FILENAME) values (:CARNO, :FILENAME)"));
+    Query row(conn, qz::db::kStatementKey, QStringLiteral("insert into SAJIN (CARNO, FILENAME) values (:CARNO, :FILENAME)"));
     row.bind(QStringLiteral("CARNO"), carNo).bindInt(QStringLiteral("FILENAME"), number);
     row.exec();
     return true;
@@ -71,7 +72,7 @@ bool AddPhoto(Connection &conn, const QString &carNo, int number, const QString 
 QList<PhotoView> DeletePhoto(Connection &conn, const QString &carNo, std::optional<int> number, const QString &fileName) {
     qz::db::RequireTransaction(conn, "DeletePhoto");
     if (number) {
-        Query row(conn, QStringLiteral("delete from SAJIN where CARNO = :CARNO and FILENAME = :FILENAME"));
+        Query row(conn, qz::db::kStatementKey, QStringLiteral("delete from SAJIN where CARNO = :CARNO and FILENAME = :FILENAME"));
         row.bind(QStringLiteral("CARNO"), carNo).bindInt(QStringLiteral("FILENAME"), *number);
         row.exec();
     }
@@ -88,7 +89,7 @@ QList<PhotoView> DeletePhoto(Connection &conn, const QString &carNo, std::option
 }
 
 void MarkPhotoViewEmpty(Connection &conn, const QString &carNo, PhotoView view) {
-    Query car(conn, QStringLiteral("update Car set %1 = '' where CARNO = :CARNO").arg(viewColumn(view)));
+    Query car(conn, qz::db::kStatementKey, QStringLiteral("update Car set %1 = '' where CARNO = :CARNO").arg(viewColumn(view)));
     car.bind(QStringLiteral("CARNO"), carNo);
     car.exec();
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "records/RowWrites.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -51,7 +52,7 @@ bool claim(Connection &conn, const QString &table, const QString &keyColumn, qin
 // Held till the save ends when it is there: a part whose loaded state is not known
 // is looked for before its repair's link is drawn or moved.
 bool holdIssue(Connection &conn, qint64 useId) {
-    Query q(conn, QStringLiteral("select 1 from BupumUse where USEID=:K with lock"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select 1 from BupumUse where USEID=:K with lock"));
     q.bindInt(QStringLiteral("K"), useId);
     q.open();
     return !q.isEmpty();
@@ -73,7 +74,7 @@ QString supplierMissing() {
 } // namespace
 
 qint64 AddPurchase(Connection &conn, const PurchaseLine &line) {
-    Query q(conn, QStringLiteral("insert into BupumOrder (WORKDAY, CUSTNO, CUSTCOM, SBUNRYU, SCODE, SNAME, SSIZE, SDANGA, "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into BupumOrder (WORKDAY, CUSTNO, CUSTCOM, SBUNRYU, SCODE, SNAME, SSIZE, SDANGA, "
                                  "SNUM, SKEUM) values (:WORKDAY, :CUSTNO, :CUSTCOM, :SBUNRYU, :SCODE, :SNAME, :SSIZE, :SDANGA, "
                                  ":SNUM, :SKEUM) returning ORDERID"));
     bindPurchase(q, line);
@@ -84,7 +85,7 @@ qint64 AddPurchase(Connection &conn, const PurchaseLine &line) {
 bool ChangePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded, const PurchaseLine &line) {
     qz::db::RequireTransaction(conn, "ChangePurchase");
     if (!claim(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), orderId, loaded)) return false;
-    Query q(conn, QStringLiteral("update BupumOrder set WORKDAY=:WORKDAY, CUSTNO=:CUSTNO, CUSTCOM=:CUSTCOM, SBUNRYU=:SBUNRYU, "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update BupumOrder set WORKDAY=:WORKDAY, CUSTNO=:CUSTNO, CUSTCOM=:CUSTCOM, SBUNRYU=:SBUNRYU, "
                                  "SCODE=:SCODE, SNAME=:SNAME, SSIZE=:SSIZE, SDANGA=:SDANGA, SNUM=:SNUM, SKEUM=:SKEUM "
                                  "where ORDERID=:K"));
     bindPurchase(q, line);
@@ -99,7 +100,7 @@ bool DeletePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded)
 }
 
 qint64 AddIssueLine(Connection &conn, const IssueLine &line) {
-    Query q(conn, QStringLiteral("insert into BupumUse (WORKDAY, ID, SBUNRYU, SCODE, SNAME, SSIZE, SNUM, SDANGA, SKEUM, CARNO, "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into BupumUse (WORKDAY, ID, SBUNRYU, SCODE, SNAME, SSIZE, SNUM, SDANGA, SKEUM, CARNO, "
                                  "USERNO) values (:WORKDAY, :ID, :SBUNRYU, :SCODE, :SNAME, :SSIZE, :SNUM, :SDANGA, :SKEUM, "
                                  ":CARNO, :USERNO) returning USEID"));
     bindIssue(q, line);
@@ -121,7 +122,7 @@ IssueSaved ChangeIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded
     if (held == qz::db::RowClaim::Gone || (held == qz::db::RowClaim::Unchecked && !holdIssue(conn, useId)))
         return IssueSaved::IssueGone;
     if (!linkToRepair(conn, fixId, line)) return IssueSaved::RepairGone;
-    Query q(conn, QStringLiteral("update BupumUse set WORKDAY=:WORKDAY, ID=:ID, SBUNRYU=:SBUNRYU, SCODE=:SCODE, SNAME=:SNAME, "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update BupumUse set WORKDAY=:WORKDAY, ID=:ID, SBUNRYU=:SBUNRYU, SCODE=:SCODE, SNAME=:SNAME, "
                                  "SSIZE=:SSIZE, SNUM=:SNUM, SDANGA=:SDANGA, SKEUM=:SKEUM, CARNO=:CARNO where USEID=:K"));
     bindIssue(q, line);
     q.bindInt(QStringLiteral("K"), useId);
@@ -136,7 +137,7 @@ bool DeleteIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded) {
 }
 
 std::optional<QString> FindSupplierCode(Connection &conn, const QString &name, QString *refusal) {
-    Query q(conn, QStringLiteral("select first 2 CUSTNO from BupumCom where CUSTCOM=:N"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select first 2 CUSTNO from BupumCom where CUSTCOM=:N"));
     q.bind(QStringLiteral("N"), name.trimmed());
     q.open();
     if (q.isEmpty()) {
@@ -151,7 +152,7 @@ std::optional<QString> FindSupplierCode(Connection &conn, const QString &name, Q
 }
 
 std::optional<QString> FindSupplierName(Connection &conn, const QString &code) {
-    Query q(conn, QStringLiteral("select CUSTCOM from BupumCom where CUSTNO=:K"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select CUSTCOM from BupumCom where CUSTNO=:K"));
     q.bind(QStringLiteral("K"), code.trimmed());
     q.open();
     if (q.isEmpty()) return std::nullopt;

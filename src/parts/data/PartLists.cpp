@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ void OpenPurchaseList(Query &list, const PurchaseListFilter &filter) {
     if (!filter.supplierCode.isEmpty()) c.add(QStringLiteral("CUSTNO=:CUSTNO"), QStringLiteral("CUSTNO"), filter.supplierCode);
     if (!filter.partCode.isEmpty()) c.add(QStringLiteral("SCODE=:SCODE"), QStringLiteral("SCODE"), filter.partCode);
     list.close();
-    list.setSql(QStringLiteral("select WORKDAY, SCODE, SNAME, CUSTCOM, SSIZE, SDANGA, SNUM, SKEUM from BupumOrder") + c.where()
+    list.setSql(qz::db::kStatementKey, QStringLiteral("select WORKDAY, SCODE, SNAME, CUSTCOM, SSIZE, SDANGA, SNUM, SKEUM from BupumOrder") + c.where()
                 + QStringLiteral(" order by WorkDay, SNAME, ORDERID"));
     c.bind(list);
     list.open();
@@ -93,7 +94,7 @@ void OpenIssueList(Query &list, const IssueListFilter &filter) {
     if (!filter.partCode.isEmpty()) c.add(QStringLiteral("b.SCODE=:SCODE"), QStringLiteral("SCODE"), filter.partCode);
     if (!filter.userNo.isEmpty()) c.add(QStringLiteral("b.userno=:USERNO"), QStringLiteral("USERNO"), filter.userNo);
     list.close();
-    list.setSql(QStringLiteral("select b.WORKDAY, b.SCODE, b.SNAME, b.SSIZE, b.SNUM, b.SDANGA, b.SKEUM, b.CARNO from BupumUse b")
+    list.setSql(qz::db::kStatementKey, QStringLiteral("select b.WORKDAY, b.SCODE, b.SNAME, b.SSIZE, b.SNUM, b.SDANGA, b.SKEUM, b.CARNO from BupumUse b")
                 + c.where() + QStringLiteral(" order by b.WorkDay, b.SNAME, b.USEID"));
     c.bind(list);
     list.open();
@@ -119,7 +120,7 @@ PartMovementsResult MovementsOfOnePart(qz::db::Connection &conn, const PartPerio
     PartMovementsResult out;
     QString name;
     {
-        Query part(conn, QStringLiteral("select SNAME, MAEIPGA, INIJAEGO from Bupum where SCODE=:SCODE"));
+        Query part(conn, qz::db::kStatementKey, QStringLiteral("select SNAME, MAEIPGA, INIJAEGO from Bupum where SCODE=:SCODE"));
         part.bind(QStringLiteral("SCODE"), code);
         part.open();
         if (!part.isEmpty()) {
@@ -135,13 +136,13 @@ PartMovementsResult MovementsOfOnePart(qz::db::Connection &conn, const PartPerio
 
     // The latest purchase price; two lines on the latest day: the one entered last.
     {
-        Query price(conn, QStringLiteral("select first 1 SDANGA from BupumOrder") + c.where()
+        Query price(conn, qz::db::kStatementKey, QStringLiteral("select first 1 SDANGA from BupumOrder") + c.where()
                               + QStringLiteral(" order by WorkDay desc, ORDERID desc"));
         c.bind(price);
         price.open();
         if (!price.isEmpty()) out.price = price.at(0, 0).asMoney();
     }
-    Query bought(conn, QStringLiteral("select WorkDay, sum(SNUM) from BupumOrder") + c.where()
+    Query bought(conn, qz::db::kStatementKey, QStringLiteral("select WorkDay, sum(SNUM) from BupumOrder") + c.where()
                            + QStringLiteral(" group by WorkDay"));
     c.bind(bought);
     bought.open();
@@ -150,7 +151,7 @@ PartMovementsResult MovementsOfOnePart(qz::db::Connection &conn, const PartPerio
 
     Conditions own = c;
     if (!userNo.isEmpty()) own.add(QStringLiteral("userno=:USERNO"), QStringLiteral("USERNO"), userNo);
-    Query issued(conn, QStringLiteral("select WorkDay, CarNo, sum(SNUM) from BupumUse") + own.where()
+    Query issued(conn, qz::db::kStatementKey, QStringLiteral("select WorkDay, CarNo, sum(SNUM) from BupumUse") + own.where()
                            + QStringLiteral(" group by WorkDay, CarNo"));
     own.bind(issued);
     issued.open();
@@ -166,7 +167,7 @@ PartMovementsResult MovementsOfOnePart(qz::db::Connection &conn, const PartPerio
         qint64 allIssued = out.issued;
         if (!userNo.isEmpty()) {
             // The stock is the part's, not the user's: every user's issues leave the store.
-            Query every(conn, QStringLiteral("select sum(SNUM) from BupumUse where SCODE=:SCODE"));
+            Query every(conn, qz::db::kStatementKey, QStringLiteral("select sum(SNUM) from BupumUse where SCODE=:SCODE"));
             every.bind(QStringLiteral("SCODE"), code);
             every.open();
             allIssued = every.at(0, 0).asInt();

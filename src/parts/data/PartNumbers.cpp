@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QStringList>
 
@@ -65,7 +66,7 @@ QString ReadNextPartNumber(qz::db::Connection &conn, const PartNumberSeries &ser
                                  "and octet_length(SCODE)=:LEN");
     for (int k = prefixBytes + 1; k <= length; ++k)
         sql += QStringLiteral(" and substring(SCODE from %1 for 1) between '0' and '9'").arg(k);
-    qz::db::Query q(conn, sql);
+    qz::db::Query q(conn, qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("FIRST"), series.first()).bind(QStringLiteral("LAST"), series.last());
     q.bindInt(QStringLiteral("LEN"), length);
     q.open();

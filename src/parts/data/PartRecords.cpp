@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "records/RowWrites.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -39,7 +40,7 @@ PartRow partAt(const Query &q, int row) {
 // on another PC cannot pass a part being written with it (a class typed outside the
 // list has no row and locks nothing).
 void lockClass(Connection &conn, const QString &partClass) {
-    Query q(conn, QStringLiteral("select BupumClass from BupumClass where BupumClass=:C with lock"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select BupumClass from BupumClass where BupumClass=:C with lock"));
     q.bind(QStringLiteral("C"), partClass.trimmed());
     q.open();
 }
@@ -47,14 +48,14 @@ void lockClass(Connection &conn, const QString &partClass) {
 const QString kPartColumns = QStringLiteral("SCODE, SBUNRYU, SNAME, SSIZE, GUIPCHER, MAEIPGA, INIJAEGO, PROJAEGO");
 
 int countOf(Connection &conn, const QString &sql, const QString &value) {
-    Query q(conn, sql);
+    Query q(conn, qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("V"), value);
     q.open();
     return int(q.field(0).asInt());
 }
 
 QStringList namesOf(Connection &conn, const QString &sql) {
-    Query q(conn, sql);
+    Query q(conn, qz::db::kStatementKey, sql);
     q.open();
     QStringList names;
     for (int r = 0; r < q.rowCount(); ++r) names << q.at(r, 0).asText();
@@ -64,7 +65,7 @@ QStringList namesOf(Connection &conn, const QString &sql) {
 } // namespace
 
 std::optional<PartRow> ReadPart(Connection &conn, const QString &code) {
-    Query q(conn, QStringLiteral("select %1 from Bupum where SCODE=:SCODE").arg(kPartColumns));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select %1 from Bupum where SCODE=:SCODE").arg(kPartColumns));
     q.bind(QStringLiteral("SCODE"), NormalPartNumber(code));
     q.open();
     if (q.isEmpty()) return std::nullopt;
@@ -74,7 +75,7 @@ std::optional<PartRow> ReadPart(Connection &conn, const QString &code) {
 void AddPart(Connection &conn, const PartRow &part) {
     qz::db::RequireTransaction(conn, "AddPart");
     lockClass(conn, part.partClass);
-    Query q(conn, QStringLiteral("insert into Bupum (%1) values (:SCODE, :SBUNRYU, :SNAME, :SSIZE, :GUIPCHER, :MAEIPGA, "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into Bupum (%1) values (:SCODE, :SBUNRYU, :SNAME, :SSIZE, :GUIPCHER, :MAEIPGA, "
                                  ":INIJAEGO, :PROJAEGO)").arg(kPartColumns));
     bindPart(q, part);
     q.exec();
@@ -87,7 +88,7 @@ bool ChangePart(Connection &conn, const QString &formerCode, qz::db::RowVersion 
         == qz::db::RowClaim::Gone)
         return false;
     lockClass(conn, part.partClass);
-    Query q(conn, QStringLiteral("update Bupum set SCODE=:SCODE, SBUNRYU=:SBUNRYU, SNAME=:SNAME, SSIZE=:SSIZE, "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update Bupum set SCODE=:SCODE, SBUNRYU=:SBUNRYU, SNAME=:SNAME, SSIZE=:SSIZE, "
                                  "GUIPCHER=:GUIPCHER, MAEIPGA=:MAEIPGA, INIJAEGO=:INIJAEGO, PROJAEGO=:PROJAEGO "
                                  "where SCODE=:FORMER"));
     bindPart(q, part);
@@ -97,7 +98,7 @@ bool ChangePart(Connection &conn, const QString &formerCode, qz::db::RowVersion 
     const QString code = NormalPartNumber(part.code);
     if (former.isEmpty() || former == code) return true;
     for (const char *table : {"BupumOrder", "BupumUse"}) {
-        Query carry(conn, QStringLiteral("update %1 set SCODE=:SCODE, SNAME=:SNAME, SSIZE=:SSIZE where SCODE=:FORMER")
+        Query carry(conn, qz::db::kStatementKey, QStringLiteral("update %1 set SCODE=:SCODE, SNAME=:SNAME, SSIZE=:SSIZE where SCODE=:FORMER")
                               .arg(QLatin1String(table)));
         carry.bind(QStringLiteral("SCODE"), code).bind(QStringLiteral("SNAME"), part.name.trimmed());
         carry.bind(QStringLiteral("SSIZE"), part.size.trimmed()).bind(QStringLiteral("FORMER"), former);
@@ -114,7 +115,7 @@ bool DeletePart(Connection &conn, const QString &code, qz::db::RowVersion loaded
 bool ChangeClassOfPart(Connection &conn, const QString &code, const QString &partClass) {
     qz::db::RequireTransaction(conn, "ChangeClassOfPart");
     lockClass(conn, partClass);
-    Query q(conn, QStringLiteral("update Bupum set SBUNRYU=:SBUNRYU where SCODE=:SCODE"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update Bupum set SBUNRYU=:SBUNRYU where SCODE=:SCODE"));
     q.bind(QStringLiteral("SBUNRYU"), partClass.trimmed()).bind(QStringLiteral("SCODE"), code.trimmed());
     return q.exec() > 0;
 }
@@ -138,31 +139,31 @@ QStringList ReadPartClassNames(Connection &conn) {
 }
 
 void AddPartClass(Connection &conn, const QString &name) {
-    Query q(conn, QStringLiteral("insert into BupumClass (BupumClass) values (:C)"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into BupumClass (BupumClass) values (:C)"));
     q.bind(QStringLiteral("C"), name.trimmed());
     q.exec();
 }
 
 bool ChangePartClass(Connection &conn, const QString &from, const QString &to) {
     qz::db::RequireTransaction(conn, "ChangePartClass");
-    Query q(conn, QStringLiteral("update BupumClass set BupumClass=:TO where BupumClass=:FROM"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update BupumClass set BupumClass=:TO where BupumClass=:FROM"));
     q.bind(QStringLiteral("TO"), to.trimmed()).bind(QStringLiteral("FROM"), from);
     if (q.exec() == 0) return false;
-    Query parts(conn, QStringLiteral("update Bupum set SBUNRYU=:TO where SBUNRYU=:FROM"));
+    Query parts(conn, qz::db::kStatementKey, QStringLiteral("update Bupum set SBUNRYU=:TO where SBUNRYU=:FROM"));
     parts.bind(QStringLiteral("TO"), to.trimmed()).bind(QStringLiteral("FROM"), from);
     parts.exec();
     return true;
 }
 
 bool IsPartClassInUse(Connection &conn, const QString &name) {
-    Query q(conn, QStringLiteral("select first 1 SBUNRYU from Bupum where SBUNRYU=:C"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select first 1 SBUNRYU from Bupum where SBUNRYU=:C"));
     q.bind(QStringLiteral("C"), name);
     q.open();
     return !q.isEmpty();
 }
 
 bool DeletePartClass(Connection &conn, const QString &name) {
-    Query q(conn, QStringLiteral("delete from BupumClass where BupumClass=:C"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from BupumClass where BupumClass=:C"));
     q.bind(QStringLiteral("C"), name);
     return q.exec() > 0;
 }
@@ -183,7 +184,7 @@ QString PartCodeNotRegistered() {
 
 std::optional<PartRow> FindPickedPart(Connection &conn, const QString &pickedCode, const QString &typedName, QString *refusal) {
     if (!pickedCode.trimmed().isEmpty()) {
-        Query q(conn, QStringLiteral("select %1 from Bupum where SCODE=:SCODE with lock").arg(kPartColumns));
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("select %1 from Bupum where SCODE=:SCODE with lock").arg(kPartColumns));
         q.bind(QStringLiteral("SCODE"), NormalPartNumber(pickedCode));
         q.open();
         if (q.isEmpty()) {
@@ -192,7 +193,7 @@ std::optional<PartRow> FindPickedPart(Connection &conn, const QString &pickedCod
         }
         return partAt(q, 0);
     }
-    Query q(conn, QStringLiteral("select first 2 %1 from Bupum where SNAME=:SNAME with lock").arg(kPartColumns));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select first 2 %1 from Bupum where SNAME=:SNAME with lock").arg(kPartColumns));
     q.bind(QStringLiteral("SNAME"), typedName.trimmed());
     q.open();
     if (q.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QHash>
 
@@ -20,7 +21,7 @@ bool StockPasses(const PartStock &part, StockFilter filter) {
 
 QList<PartStock> StockAsOf(qz::db::Connection &conn, const QString &day, const QString &partClass) {
     const bool oneClass = !partClass.isEmpty();
-    Query parts(conn, QStringLiteral("select SCODE, SNAME, SSIZE, coalesce(INIJAEGO, 0), coalesce(PROJAEGO, 0) from Bupum")
+    Query parts(conn, qz::db::kStatementKey, QStringLiteral("select SCODE, SNAME, SSIZE, coalesce(INIJAEGO, 0), coalesce(PROJAEGO, 0) from Bupum")
                           + (oneClass ? QStringLiteral(" where SBUNRYU=:CLS") : QString()) + QStringLiteral(" order by SCODE"));
     if (oneClass) parts.bind(QStringLiteral("CLS"), partClass);
     parts.open();
@@ -44,7 +45,7 @@ QList<PartStock> StockAsOf(qz::db::Connection &conn, const QString &day, const Q
     // row of its link is dated on or before the day; EXISTS, so a link that an older
     // database carries on two repair rows still counts once. Parts outside the class
     // asked for find no row above and are passed over.
-    Query sums(conn, QStringLiteral("select SCODE, sum(I), sum(O) from ("
+    Query sums(conn, qz::db::kStatementKey, QStringLiteral("select SCODE, sum(I), sum(O) from ("
                                     " select SCODE, SNUM as I, 0 as O from BupumOrder where WorkDay<=:DAY"
                                     " union all select B.SCODE, 0, B.SNUM from BupumUse B"
                                     "  where exists (select 1 from CarFix A where A.ID=B.ID and A.WorkDay<=:DAY)"

@@ -5,6 +5,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "records/DateSerialKey.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -25,7 +26,7 @@ struct Stored {
 // Locked till the save ends: a delete of the repair on another PC, which looks for
 // issued parts first, cannot pass the part being issued now, nor this one its delete.
 Stored readRepair(Connection &conn, qint64 fixId) {
-    Query q(conn, QStringLiteral("select ID, CARNO from CarFix where FIXID=:FIXID with lock"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select ID, CARNO from CarFix where FIXID=:FIXID with lock"));
     q.bindInt(QStringLiteral("FIXID"), fixId);
     q.open();
     if (q.isEmpty()) return {};
@@ -41,7 +42,7 @@ QString drawLink(Connection &conn, const QDate &date, const std::function<void(c
 QString giveNewLink(Connection &conn, qint64 fixId, const QDate &date, const QString &from,
                     const std::function<void(const QString &)> &parts) {
     return drawLink(conn, date, [&](const QString &link) {
-        Query q(conn, from.isEmpty()
+        Query q(conn, qz::db::kStatementKey, from.isEmpty()
                           ? QStringLiteral("update CarFix set ID=:ID where FIXID=:FIXID and (ID is null or trim(ID)='')")
                           : QStringLiteral("update CarFix set ID=:ID where FIXID=:FIXID and ID=:OLD"));
         q.bind(QStringLiteral("ID"), link).bindInt(QStringLiteral("FIXID"), fixId);
@@ -70,7 +71,7 @@ RepairForIssue ChangeRepairLinkForIssue(Connection &conn, qint64 fixId, const QS
                 out.link = giveNewLink(conn, fixId, date, QString(), {});
             } else if (LinkDay(repair.link) != day.trimmed()) {
                 out.link = giveNewLink(conn, fixId, date, repair.link, [&](const QString &link) {
-                    Query parts(conn, QStringLiteral("update BupumUse set ID=:ID where ID=:OLD"));
+                    Query parts(conn, qz::db::kStatementKey, QStringLiteral("update BupumUse set ID=:ID where ID=:OLD"));
                     parts.bind(QStringLiteral("ID"), link).bind(QStringLiteral("OLD"), repair.link);
                     parts.exec();
                 });

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "records/KeyedRows.h"
+#include "platform/db/key/StatementKey.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ ColumnValues supplierValues(const SupplierValues &s) {
 } // namespace
 
 std::optional<SupplierLike> FindSupplierLike(qz::db::Connection &conn, const QString &name, const QString &tel) {
-    qz::db::Query same(conn, tel.isEmpty()
+    qz::db::Query same(conn, qz::db::kStatementKey, tel.isEmpty()
                                  ? QStringLiteral("select first 1 CUSTCOM, TEL from BupumCom where CUSTCOM=:N")
                                  : QStringLiteral("select first 1 CUSTCOM, TEL from BupumCom where CUSTCOM=:N or TEL=:T"));
     same.bind(QStringLiteral("N"), name);

@@ -1,20 +1,28 @@
 #include "platform/db/BoundSql.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 namespace qz::db {
 
+BoundSql::BoundSql(const StatementKey &, QString sql, Params params)
+    : m_sql(std::move(sql)), m_params(std::move(params)) {}
+
+QString &BoundSql::sqlText(const StatementKey &) { return m_sql; }
+
+BoundSql::Params &BoundSql::values(const StatementKey &) { return m_params; }
+
 void BoundSql::applyTo(Query &q) const {
-    q.setSql(sql);
+    q.setSql(qz::db::kStatementKey, m_sql);
     bindTo(q);
 }
 
 void BoundSql::bindTo(Query &q) const {
-    for (const auto &[name, value] : params) q.bind(name, value);
+    for (const auto &[name, value] : m_params) q.bind(name, value);
 }
 
 QString BoundSql::param(const QString &name) const {
-    for (const auto &[n, value] : params)
+    for (const auto &[n, value] : m_params)
         if (n.compare(name, Qt::CaseInsensitive) == 0) return value;
     return QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <utility>
@@ -8,19 +9,36 @@
 namespace qz::db {
 
 class Query;
+class StatementKey;
 
-// A statement and the texts bound to its parameters: what a query builder hands to the
-// window or report that opens it, so that every value the user typed travels as a
-// bound parameter.
-struct BoundSql {
-    QString sql;
-    QList<std::pair<QString, QString>> params;   // parameter name, text
+// A statement and the texts bound to its parameters: what a data library hands to the
+// window, report or pick list that opens it, so that every value the user typed
+// travels as a bound parameter. Only a data library makes or changes one (its key,
+// as for Query): what a window holds is always a statement of its data library's.
+class BoundSql {
+public:
+    using Params = QList<std::pair<QString, QString>>;   // parameter name, text
+
+    // No statement: running it fails. What a window is handed stands in for nothing yet.
+    BoundSql() = default;
+    explicit BoundSql(const StatementKey &key, QString sql = QString(), Params params = {});
+
+    const QString &sql() const { return m_sql; }
+    const Params &params() const { return m_params; }
+    QString param(const QString &name) const;    // empty when not bound
+
+    // The statement and its values as the data library builds them.
+    QString &sqlText(const StatementKey &key);
+    Params &values(const StatementKey &key);
 
     // Sets the statement on the query and binds every parameter.
     void applyTo(Query &q) const;
     // Binds the parameters only (the query already holds the statement).
     void bindTo(Query &q) const;
-    QString param(const QString &name) const;    // empty when not bound
+
+private:
+    QString m_sql;
+    Params m_params;
 };
 
 // The clause that keeps a list to the rows one user created: " and <column>=:USERNO", to
@@ -28,3 +46,6 @@ struct BoundSql {
 QString OwnerFilter(const QString &owner, const QString &column = QStringLiteral("userno"));
 
 } // namespace qz::db
+
+// A window hands its data library's statement on to the window it opens (WindowArgs).
+Q_DECLARE_METATYPE(qz::db::BoundSql)

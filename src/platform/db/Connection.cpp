@@ -185,7 +185,11 @@ ITransaction *Connection::startAutoTransaction(bool readOnly) {
     return beginTransaction(m_attachment, readOnly);
 }
 
-void Connection::executeRaw(const QString &sql) {
+void Connection::executeRaw(const StatementKey &, const QString &sql) { runRaw(sql); }
+
+void Connection::executeRaw(const QString &sql) { runRaw(sql); }
+
+void Connection::runRaw(const QString &sql) {
     requireConnected();
     const QByteArray text = Cp949::encode(sql);
     ITransaction *own = nullptr;

@@ -17,6 +17,7 @@ class ITransaction;
 namespace qz::db {
 
 class Query;
+class StatementKey;
 namespace scan {
 struct WriteTarget;
 }
@@ -85,8 +86,10 @@ public:
     // The mode of the open explicit transaction (ReadWrite when none is open).
     TransactionMode transactionMode() const { return m_transaction ? m_mode : TransactionMode::ReadWrite; }
 
-    // Runs one statement without parameters (DDL, maintenance).
-    void executeRaw(const QString &sql);
+    // Runs one statement without parameters (DDL, maintenance); the data libraries' key
+    // (Query) is asked for here too.
+    void executeRaw(const StatementKey &key, const QString &sql);
+    [[deprecated("a statement is given by the data library (StatementKey)")]] void executeRaw(const QString &sql);
 
     // Tells qz::db::TableChanges which tables each commit wrote, and every connect after
     // the first (a reopen). The data module's connection does; one that stands for
@@ -115,6 +118,7 @@ public:
     void noteWrite(const scan::WriteTarget &target, bool committedAlready);
 
 private:
+    void runRaw(const QString &sql);
     void requireConnected() const;
     void tellWritten() noexcept;
     // Marks the connection lost when the error says so, then throws on.

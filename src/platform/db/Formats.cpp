@@ -114,4 +114,9 @@ QString decimalText(qint64 units, int decimals, bool grouped) {
     return negative ? QLatin1Char('-') + s : s;
 }
 
+bool holdsText(const QString &value, const QString &typed) {
+    const QString t = typed.trimmed();
+    return t.isEmpty() || value.contains(t);
+}
+
 } // namespace qz::db

@@ -36,5 +36,9 @@ QString dateText(const QDate &date);
 // The pattern of "column like :P escape '\'" that finds the trimmed text anywhere in the
 // column, taken literally: "%" + text with "\", "%" and "_" escaped + "%".
 QString likeContaining(const QString &text);
+// What a row found by that pattern must hold, compared as characters: the trimmed text
+// (any value when it is empty). LIKE compares CP949 bytes, so the second byte of one
+// syllable and the first of the next can spell a third; lists keep only true matches.
+bool holdsText(const QString &value, const QString &typed);
 
 } // namespace qz::db

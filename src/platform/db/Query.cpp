@@ -283,7 +283,9 @@ QVariant Field::asVariant() const {
 
 Query::Query(Connection &conn) : m_conn(conn), d(std::make_unique<Impl>()) { m_conn.registerQuery(this); }
 
-Query::Query(Connection &conn, const QString &sql) : Query(conn) { setSql(sql); }
+Query::Query(Connection &conn, const StatementKey &, const QString &sql) : Query(conn) { setStatement(sql); }
+
+Query::Query(Connection &conn, const QString &sql) : Query(conn) { setStatement(sql); }
 
 Query::~Query() {
     // Whatever shows the rows lets go while they are still there.
@@ -319,7 +321,11 @@ void Query::releaseStatement() noexcept {
     }
 }
 
-void Query::setSql(const QString &sql) {
+void Query::setSql(const StatementKey &, const QString &sql) { setStatement(sql); }
+
+void Query::setSql(const QString &sql) { setStatement(sql); }
+
+void Query::setStatement(const QString &sql) {
     close();
     releaseStatement();
     m_sql = sql;

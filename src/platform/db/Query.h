@@ -13,6 +13,8 @@ namespace qz::db {
 
 class Connection;
 class Query;
+// Made only where the data libraries can see it (platform/db/key/StatementKey.h).
+class StatementKey;
 
 // The fields of a table held in memory (Query::openLocal).
 enum class LocalType { Text, Integer };
@@ -59,15 +61,22 @@ private:
 
 // A statement with named parameters (":name") and, for a select, all its rows
 // fetched into compact storage. Every value travels as a bound parameter.
+//
+// Only the data libraries give a query its statement: the constructor and setSql
+// that take one ask for the key they alone can name. A window holds queries without
+// a statement of their own (a list's rows) and hands them to its data library, which
+// sets the statement, binds the values and opens them.
 class Query {
 public:
     explicit Query(Connection &conn);
-    Query(Connection &conn, const QString &sql);
+    Query(Connection &conn, const StatementKey &key, const QString &sql);
+    [[deprecated("a statement is given by the data library (StatementKey)")]] Query(Connection &conn, const QString &sql);
     ~Query();
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
 
-    void setSql(const QString &sql);
+    void setSql(const StatementKey &key, const QString &sql);
+    [[deprecated("a statement is given by the data library (StatementKey)")]] void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }
 
     // Parameters by name, case-insensitive; kept until setSql() or clearParams().
@@ -167,6 +176,7 @@ private:
     };
     struct Impl;
 
+    void setStatement(const QString &sql);
     void prepare(void *tra);
     void resetRows();
     void readBlobs(const unsigned char *buf, void *tra);

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 namespace qz::db {
 
@@ -22,7 +23,7 @@ RowVersion RowVersionAt(const Query &q, int row) {
 RowVersion RowVersionOfCurrent(const Query &q) { return RowVersionAt(q, q.recNo()); }
 
 RowVersion CurrentRowVersion(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key) {
-    Query q(conn, QStringLiteral("select RDB$RECORD_VERSION from %1 where %2 = :KEY_").arg(table, keyColumn));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select RDB$RECORD_VERSION from %1 where %2 = :KEY_").arg(table, keyColumn));
     q.bindVariant(QStringLiteral("KEY_"), key);
     q.open();
     return q.isEmpty() ? RowVersion{} : RowVersion{q.at(0, 0).asInt()};
@@ -30,7 +31,7 @@ RowVersion CurrentRowVersion(Connection &conn, const QString &table, const QStri
 
 RowVersion WrittenVersion(Connection &conn) {
     RequireTransaction(conn, "WrittenVersion");
-    Query q(conn, QStringLiteral("select CURRENT_TRANSACTION from RDB$DATABASE"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select CURRENT_TRANSACTION from RDB$DATABASE"));
     q.open();
     return RowVersion{q.at(0, 0).asInt()};
 }
@@ -60,12 +61,12 @@ RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &ke
     };
     // The comparison and the lock are one statement: a row that another PC changes
     // after it matched waits for this transaction (or fails it as a lock conflict).
-    Query held(conn, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
+    Query held(conn, qz::db::kStatementKey, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
     bindKey(held);
     held.bindInt(QStringLiteral("VERSION_"), loaded.number);
     held.open();
     if (!held.isEmpty()) return RowClaim::Claimed;
-    Query there(conn, QStringLiteral("select 1 from %1 where %2 1 = 1").arg(table, where));
+    Query there(conn, qz::db::kStatementKey, QStringLiteral("select 1 from %1 where %2 1 = 1").arg(table, where));
     bindKey(there);
     there.open();
     if (there.isEmpty()) return RowClaim::Gone;

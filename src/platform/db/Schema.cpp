@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlScan.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QFile>
 #include <algorithm>
@@ -73,7 +74,7 @@ void Schema::apply(Connection &conn, const QString &script) {
     for (const QString &stmt : statements(script)) {
         const QString upper = stmt.left(12).toUpper();
         if (upper.startsWith(QLatin1String("COMMIT"))) continue;   // each statement commits by itself
-        conn.executeRaw(stmt);
+        conn.executeRaw(qz::db::kStatementKey, stmt);
     }
 }
 
@@ -86,7 +87,7 @@ void Schema::createDatabase(Connection &conn, const ConnectionParams &params, bo
 }
 
 bool Schema::columnExists(Connection &conn, const QString &table, const QString &column) {
-    Query q(conn, QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where "
                                  "upper(RDB$RELATION_NAME)=:T and upper(trim(RDB$FIELD_NAME))=:F"));
     q.bind(QStringLiteral("T"), table.toUpper());
     q.bind(QStringLiteral("F"), column.toUpper());
@@ -100,7 +101,7 @@ namespace qz::db {
 
 int Schema::columnBytes(Connection &conn, const QString &table, const QString &column) {
     // Character set NONE counts one byte a position; 14 and 37 are CHAR and VARCHAR.
-    Query q(conn, QStringLiteral("select F.RDB$FIELD_LENGTH, F.RDB$FIELD_TYPE from RDB$RELATION_FIELDS R "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select F.RDB$FIELD_LENGTH, F.RDB$FIELD_TYPE from RDB$RELATION_FIELDS R "
                                  "join RDB$FIELDS F on F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE where "
                                  "upper(R.RDB$RELATION_NAME)=:T and upper(trim(R.RDB$FIELD_NAME))=:F"));
     q.bind(QStringLiteral("T"), table.toUpper());
@@ -113,7 +114,7 @@ int Schema::columnBytes(Connection &conn, const QString &table, const QString &c
 }
 
 bool Schema::tableExists(Connection &conn, const QString &table) {
-    Query q(conn, QStringLiteral("select 1 from RDB$RELATIONS where upper(trim(RDB$RELATION_NAME))=:T"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select 1 from RDB$RELATIONS where upper(trim(RDB$RELATION_NAME))=:T"));
     q.bind(QStringLiteral("T"), table.toUpper());
     q.open();
     return !q.isEmpty();

@@ -98,6 +98,13 @@ void PickList::setHint(const QString &text) {
     if (m_hint) m_hint->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
+void PickList::setSql(const qz::db::BoundSql &statement, const QString &patternParam) {
+    requireEscapedLike(statement.sql(), patternParam);
+    close();
+    m_param = patternParam;
+    statement.applyTo(*m_query);
+}
+
 void PickList::setSql(const QString &sql, const QString &patternParam) {
     requireEscapedLike(sql, patternParam);
     close();
@@ -119,10 +126,7 @@ void PickList::setVisibleRows(int rows) { m_visibleRows = std::max(1, rows); }
 
 QString PickList::likePattern(const QString &typed) { return qz::db::likeContaining(typed); }
 
-bool PickList::matches(const QString &value, const QString &typed) {
-    const QString t = typed.trimmed();
-    return t.isEmpty() || value.contains(t);
-}
+bool PickList::matches(const QString &value, const QString &typed) { return qz::db::holdsText(value, typed); }
 
 bool PickList::isOpen() const { return m_grid && !m_grid->isHidden(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Query.h"
 #include "platform/ui/GridModel.h"
 
@@ -21,12 +22,11 @@ class DataGrid;
 // move between the edit and the list; Enter or a double click in the list takes
 // the row (picked); Esc anywhere in the window closes every open list.
 //
-// The statement is the caller's. It compares the pattern parameter with LIKE and
-// must name the escape character, so that '%' and '_' typed by the user are
-// matched as themselves:
+// The statement is the data library's (a qz::db::BoundSql). It compares the pattern
+// parameter with LIKE and must name the escape character, so that '%' and '_' typed
+// by the user are matched as themselves:
 //   ClientLookup = new qz::ui::PickList(EdEnterName, DM->AdoConnR);
-//   ClientLookup->setSql(QStringLiteral("select CarNo,SaupJaNo,CustNo,Tel from Business "
-//                                       "where CarNo like :TEXT escape '\\' order by CarNo"));
+//   ClientLookup->setSql(ClientPickSql());   // "... where CarNo like :TEXT escape '\\' ..."
 //   ClientLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 160),
 //                             GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 100)});
 //   connect(ClientLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) { ... });
@@ -42,9 +42,12 @@ public:
     PickList(QLineEdit *edit, qz::db::Connection &conn, QObject *parent = nullptr);
     ~PickList() override;
 
-    // The statement with the pattern parameter (":TEXT" unless named otherwise)
-    // in "like :TEXT escape '\'". Throws std::invalid_argument when that is missing.
-    void setSql(const QString &sql, const QString &patternParam = QStringLiteral("TEXT"));
+    // The statement of the data library with the pattern parameter (":TEXT" unless
+    // named otherwise) in "like :TEXT escape '\'", and any values it binds. Throws
+    // std::invalid_argument when that is missing.
+    void setSql(const qz::db::BoundSql &statement, const QString &patternParam = QStringLiteral("TEXT"));
+    [[deprecated("a statement is given by the data library (BoundSql)")]] void setSql(
+        const QString &sql, const QString &patternParam = QStringLiteral("TEXT"));
     void setColumns(const QList<GridColumn> &columns);
     // The field the pattern is compared with; the first column's when none is set.
     void setMatchField(const QString &field);

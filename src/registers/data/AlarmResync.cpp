@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ namespace {
 // be turned into a date rule. `activeOnly`: released rules are left out.
 std::vector<LinkedAlarmRule> linkedDateRules(qz::db::Connection &conn, const QString &carNo, const AlarmLink &link,
                                              bool activeOnly) {
-    qz::db::Query q(conn, QStringLiteral("Select A.AlarmName, A.AlarmWay, A.GiJun, A.GiJunValue, A.BeForeValue, A.RealValue "
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("Select A.AlarmName, A.AlarmWay, A.GiJun, A.GiJunValue, A.BeForeValue, A.RealValue "
                                          "From CarAlarm A, Alarm B Where A.AlarmName=B.AlarmName and B.GuBun=:GUBUN "
                                          "and A.CarNo=:CARNO and A.AlarmWay in (:DAYS, :DATE)")
                               + (activeOnly ? QStringLiteral(" and A.AlarmFree=0") : QString())
@@ -137,7 +138,7 @@ int MarkLinkedAlarmMoves(qz::db::Connection &conn, const LinkedAlarmMoves &moves
         const QString where = QStringLiteral(" Where CarNo=:CARNO and AlarmName=:NAME and AlarmWay=:WAY "
                                              "and coalesce(%1, '')=:PRESENT")
                                   .arg(dateColumn);
-        qz::db::Query q(conn, m.release ? QStringLiteral("Update CarAlarm Set AlarmFree=1") + where
+        qz::db::Query q(conn, qz::db::kStatementKey, m.release ? QStringLiteral("Update CarAlarm Set AlarmFree=1") + where
                                         : QStringLiteral("Update CarAlarm Set %1=:NEWDATE, RunValue=:RUNVALUE, AlarmFree=0")
                                                   .arg(dateColumn)
                                               + where);

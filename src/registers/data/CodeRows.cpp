@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "records/RowWrites.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QStringList>
 
@@ -41,7 +42,7 @@ std::optional<QString> FindCodeNamed(qz::db::Connection &conn, CodeList list, co
     const CodeTable t = CodeTableOf(list);
     QString sql = QStringLiteral("select first 1 %1 from %2 where %3=:NAME").arg(t.keyColumn, t.table, t.nameColumn);
     if (!exceptKey.isEmpty()) sql += QStringLiteral(" and %1<>:LOADED").arg(t.keyColumn);
-    qz::db::Query q(conn, sql);
+    qz::db::Query q(conn, qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("NAME"), name);
     if (!exceptKey.isEmpty()) q.bind(QStringLiteral("LOADED"), exceptKey);
     q.open();

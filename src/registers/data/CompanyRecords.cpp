@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "records/KeyedRows.h"
 #include "records/RowWrites.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QPair>
 
@@ -30,7 +31,7 @@ void SetOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion 
     qz::db::RequireTransaction(conn, "SetOwnFirm");
     // The one row has no key column: the constant 1 stands for it.
     qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, loaded);
-    qz::db::Query probe(conn, QStringLiteral("select count(*) from CarUser"));
+    qz::db::Query probe(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from CarUser"));
     probe.open();
     const bool has = probe.at(0, 0).asInt() > 0;
     probe.close();
@@ -42,13 +43,13 @@ void SetOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion 
     QStringList sets;
     const ColumnValues values = companyValues(firm);
     for (const auto &v : values) sets << v.first + QStringLiteral("=:") + v.first;
-    qz::db::Query q(conn, QStringLiteral("update CarUser set %1").arg(sets.join(u',')));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("update CarUser set %1").arg(sets.join(u',')));
     for (const auto &v : values) q.bindVariant(v.first, v.second);
     q.exec();
 }
 
 std::optional<QString> FindIssuingFirmNumber(Connection &conn, const QString &registrationNo, const QString &exceptKey) {
-    qz::db::Query q(conn, QStringLiteral("select first 1 SaupNo from CarUserList "
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("select first 1 SaupNo from CarUserList "
                                          "where upper(SaupNo)=upper(:SAUPNO) and SeqNo<>:SEQNO"));
     q.bind(QStringLiteral("SAUPNO"), registrationNo).bind(QStringLiteral("SEQNO"), exceptKey);
     q.open();

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "records/KeyedRows.h"
+#include "platform/db/key/StatementKey.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QString FirmTable(FirmKind kind) {
 }
 
 std::optional<QString> FindFirmNamed(qz::db::Connection &conn, FirmKind kind, const QString &name) {
-    qz::db::Query same(conn, QStringLiteral("Select CarNo From %1 Where CarNo=:CARNO").arg(FirmTable(kind)));
+    qz::db::Query same(conn, qz::db::kStatementKey, QStringLiteral("Select CarNo From %1 Where CarNo=:CARNO").arg(FirmTable(kind)));
     same.bind(QStringLiteral("CARNO"), name);
     same.open();
     if (same.isEmpty()) return std::nullopt;

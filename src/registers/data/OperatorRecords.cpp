@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "records/RowWrites.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -67,7 +68,7 @@ const QStringList &OperatorTextColumns() {
 }
 
 QString ReadNextOperatorCode(Connection &conn) {
-    Query q(conn, QStringLiteral("select Max(Scode) as MaxCode from ConSulTant"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select Max(Scode) as MaxCode from ConSulTant"));
     q.open();
     const QString max = q.isEmpty() ? QString() : q.field(QStringLiteral("MAXCODE")).asText().trimmed();
     if (max.isEmpty()) return QStringLiteral("001");

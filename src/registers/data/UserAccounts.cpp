@@ -4,6 +4,7 @@
 #include "platform/db/Cp949.h"
 #include "platform/db/Query.h"
 #include "registers/data/Passwords.h"
+#include "platform/db/key/StatementKey.h"
 
 using qz::db::Query;
 
@@ -35,7 +36,7 @@ void bindUser(Query &q, const UserRow &row) {
 } // namespace
 
 void AddUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash) {
-    Query q(conn, QStringLiteral("INSERT INTO USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("INSERT INTO USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
                                  "VALUES (:ID, :PASS, :USERNAME, :DEPARTMENT, :GUBUN, :HIMASTER)"));
     bindUser(q, row);
     q.bind(QStringLiteral("PASS"), passwordHash);
@@ -48,7 +49,7 @@ bool ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersi
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("USERID"), QStringLiteral("ID"), oldId, loaded) == qz::db::RowClaim::Gone)
         return false;
     const bool keepPassword = passwordHash.isEmpty();
-    Query q(conn, QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
                       + QStringLiteral("USERNAME=:USERNAME, DEPARTMENT=:DEPARTMENT, GUBUN=:GUBUN, HIMASTER=:HIMASTER "
                                        "WHERE ID=:OLDID"));
     bindUser(q, row);
@@ -62,13 +63,13 @@ bool DeleteUser(qz::db::Connection &conn, const QString &id, qz::db::RowVersion 
     if (qz::db::ClaimLoadedRow(conn, QStringLiteral("USERID"), QStringLiteral("ID"), id, shown, qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;
-    Query q(conn, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));
     q.bind(QStringLiteral("ID"), id);
     return q.exec() > 0;
 }
 
 bool ChangeUserPassword(qz::db::Connection &conn, const QString &id, const QString &passwordHash) {
-    Query q(conn, QStringLiteral("UPDATE USERID SET PASS=:PASS WHERE ID=:ID"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("UPDATE USERID SET PASS=:PASS WHERE ID=:ID"));
     q.bind(QStringLiteral("PASS"), passwordHash).bind(QStringLiteral("ID"), id);
     return q.exec() > 0;
 }
@@ -77,7 +78,7 @@ bool IsTopAdministrator(const QString &himaster) { return himaster.trimmed().toU
 
 std::optional<LoginUser> LogIn(qz::db::Connection &conn, const QString &id, const QString &password, bool readOnly) {
     const QString typedPass = password.trimmed();
-    Query q(conn, QStringLiteral("SELECT ID, PASS, USERNAME, GUBUN, HIMASTER FROM USERID WHERE ID=:ID"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("SELECT ID, PASS, USERNAME, GUBUN, HIMASTER FROM USERID WHERE ID=:ID"));
     q.bind(QStringLiteral("ID"), id.trimmed().toUpper());
     q.open();
     const Passwords::Match match =

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "records/RowWrites.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <stdexcept>
 
@@ -64,7 +65,7 @@ bool DeleteVehicle(Connection &conn, const QString &carNo, qz::db::RowVersion sh
 
 void AddInspectionPeriod(Connection &conn, const InspectionPeriod &p, const QString &userNo) {
     // Every new period carries the constant SEQNO 7; nothing reads it.
-    Query q(conn, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO, USERNO) "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO, USERNO) "
                                  "values (7, :CARNO, :STARTDAY, :ENDDAY, :JANGSO, :USERNO)"));
     q.bind(QStringLiteral("CARNO"), p.carNo.trimmed()).bind(QStringLiteral("STARTDAY"), p.start);
     q.bind(QStringLiteral("ENDDAY"), p.end).bind(QStringLiteral("JANGSO"), p.place.trimmed());
@@ -76,7 +77,7 @@ qint64 ChangeInspectionPeriod(Connection &conn, const QString &loadedStart, qz::
                               const InspectionPeriod &p) {
     qz::db::RequireTransaction(conn, "ChangeInspectionPeriod");
     if (claimPeriod(conn, p.carNo, loadedStart, loaded, qz::db::RowPurpose::Change) == qz::db::RowClaim::Gone) return 0;
-    Query q(conn, QStringLiteral("update CarCheck set STARTDAY=:STARTDAY, ENDDAY=:ENDDAY, JANGSO=:JANGSO "
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update CarCheck set STARTDAY=:STARTDAY, ENDDAY=:ENDDAY, JANGSO=:JANGSO "
                                  "where CARNO=:CARNO and STARTDAY=:LOADED"));
     q.bind(QStringLiteral("CARNO"), p.carNo.trimmed()).bind(QStringLiteral("LOADED"), loadedStart);
     q.bind(QStringLiteral("STARTDAY"), p.start).bind(QStringLiteral("ENDDAY"), p.end);
@@ -87,7 +88,7 @@ qint64 ChangeInspectionPeriod(Connection &conn, const QString &loadedStart, qz::
 qint64 DeleteInspectionPeriod(Connection &conn, const QString &carNo, const QString &start, qz::db::RowVersion shown) {
     qz::db::RequireTransaction(conn, "DeleteInspectionPeriod");
     if (claimPeriod(conn, carNo, start, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone) return 0;
-    Query q(conn, QStringLiteral("delete from CarCheck where CARNO=:CARNO and STARTDAY=:STARTDAY"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from CarCheck where CARNO=:CARNO and STARTDAY=:STARTDAY"));
     q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("STARTDAY"), start);
     return q.exec();
 }

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowMemory.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ protected:
 TEST_F(RowStorage, RowsAcrossChunkBoundariesReadBackWhole) {
     // About 7.5 MB of rows: the small, the medium and two large chunks, eight index chunks.
     const int rows = 60000;
-    Query q(db.conn(), kGenerated);
+    Query q(db.conn(), qz::db::kStatementKey, kGenerated);
     openGenerated(q, rows);
     ASSERT_EQ(q.rowCount(), rows);
     EXPECT_GT(size_t(q.memoryUsage()), rowmem::SmallChunk + rowmem::MediumChunk + rowmem::LargeChunk);
@@ -81,7 +82,7 @@ TEST_F(RowStorage, RowsAcrossChunkBoundariesReadBackWhole) {
 }
 
 TEST_F(RowStorage, ReopenKeepsItsChunksAndShowsOnlyTheNewRows) {
-    Query q(db.conn(), kGenerated);
+    Query q(db.conn(), qz::db::kStatementKey, kGenerated);
     openGenerated(q, 60000);
     const qsizetype full = q.memoryUsage();
     expectGeneratedRow(q, 5);
@@ -110,7 +111,7 @@ TEST_F(RowStorage, ReopenKeepsItsChunksAndShowsOnlyTheNewRows) {
 }
 
 TEST_F(RowStorage, AFetchThatFailsHalfWayLeavesNoRowsAndTheQueryStillWorks) {
-    Query q(db.conn(), kGenerated);
+    Query q(db.conn(), qz::db::kStatementKey, kGenerated);
     openGenerated(q, 60000);
     EXPECT_THROW(openGenerated(q, 60000, 50000), DbError);   // division by zero at row 50,000
     EXPECT_FALSE(q.isOpen());
@@ -122,7 +123,7 @@ TEST_F(RowStorage, AFetchThatFailsHalfWayLeavesNoRowsAndTheQueryStillWorks) {
 }
 
 TEST_F(RowStorage, TextsAndBlobsLargerThanAChunk) {
-    db.conn().executeRaw(QStringLiteral(
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral(
         "create table qz_big (id integer not null primary key, s varchar(20), bin blob sub_type 0, memo blob sub_type 1)"));
     QByteArray binary(int(rowmem::LargeChunk) + 1, '\0');
     for (qsizetype i = 0; i < binary.size(); ++i) binary[i] = char(i * 31 + i / 4096);
@@ -140,7 +141,7 @@ TEST_F(RowStorage, TextsAndBlobsLargerThanAChunk) {
         {4, QStringLiteral("둘 다"), binary, memo},
         {5, QStringLiteral("뒤"), QByteArray(), QString()},
     };
-    Query ins(db.conn(), QStringLiteral("insert into qz_big (id, s, bin, memo) values (:id, :s, :bin, :memo)"));
+    Query ins(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_big (id, s, bin, memo) values (:id, :s, :bin, :memo)"));
     for (const Row &r : rows) {
         ins.bindInt(QStringLiteral("id"), r.id).bindBlob(QStringLiteral("bin"), r.bin);
         if (r.s.isNull()) ins.bindNull(QStringLiteral("s"));
@@ -152,7 +153,7 @@ TEST_F(RowStorage, TextsAndBlobsLargerThanAChunk) {
 
     // Each time into the chunks of the time before: a large row after small ones,
     // small rows after large ones, and the same again.
-    Query q(db.conn(), QStringLiteral("select id, s, bin, memo from qz_big where id >= :first order by id"));
+    Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select id, s, bin, memo from qz_big where id >= :first order by id"));
     for (const int first : {5, 2, 1, 1, 3}) {
         SCOPED_TRACE(first);
         q.bindInt(QStringLiteral("first"), first).open();
@@ -175,7 +176,7 @@ TEST_F(RowStorage, LongestTextsFillChunksThatHoldOnlyAFewRows) {
     // Each row may take 32 KB: the first chunk holds one, and every later row
     // must notice that what is left of its chunk is too little.
     const QString text = QStringLiteral("가").repeated(int(Query::MaxTextParamBytes / 2));
-    Query q(db.conn(), QStringLiteral(
+    Query q(db.conn(), qz::db::kStatementKey, QStringLiteral(
         "with recursive r(i) as (select 0 from rdb$database union all select i + 1 from r where i < 99) "
         "select cast(:T as varchar(32765)) as t, i, case when mod(i, 3) = 0 then null else cast(:T as varchar(32765)) end as again from r"));
     q.bind(QStringLiteral("T"), text).open();
@@ -199,7 +200,7 @@ TEST_F(RowStorage, ThePoolKeepsNoMoreThanItsLimit) {
     EXPECT_LE(rowmem::counts().retainedBytes, rowmem::LargeChunk);
     const qint64 returned = rowmem::counts().returnedToSystem;
     {
-        Query q(db.conn(), kGenerated);
+        Query q(db.conn(), qz::db::kStatementKey, kGenerated);
         openGenerated(q, 60000);
         ASSERT_EQ(q.rowCount(), 60000);
         expectGeneratedRow(q, 59999);
@@ -208,7 +209,7 @@ TEST_F(RowStorage, ThePoolKeepsNoMoreThanItsLimit) {
     EXPECT_GT(rowmem::counts().returnedToSystem, returned);
 
     // What was kept serves the next query as well as fresh memory does.
-    Query q(db.conn(), kGenerated);
+    Query q(db.conn(), qz::db::kStatementKey, kGenerated);
     openGenerated(q, 30000);
     ASSERT_EQ(q.rowCount(), 30000);
     for (int r = 0; r < 30000; r += 11) expectGeneratedRow(q, r);

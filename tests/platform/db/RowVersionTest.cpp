@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,13 @@ namespace {
 class RowVersionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.conn().executeRaw(QStringLiteral("create table qz_row (id integer primary key, t varchar(20))"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table qz_row (id integer primary key, t varchar(20))"));
         Query(db.conn(), QStringLiteral("insert into qz_row values (1, 'loaded')")).exec();
         other.setParams(db.params());
         other.connect();
     }
     RowVersion load() {
-        Query q(db.conn(), QStringLiteral("select id, t, ") + RowVersionSelect() + QStringLiteral(" from qz_row where id = 1"));
+        Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select id, t, ") + RowVersionSelect() + QStringLiteral(" from qz_row where id = 1"));
         q.open();
         return RowVersionOfCurrent(q);
     }
@@ -115,7 +116,7 @@ namespace {
 class RowVersionTwoColumnKeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.conn().executeRaw(QStringLiteral("create table qz_pair (a integer not null, b integer not null, t varchar(20), "
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table qz_pair (a integer not null, b integer not null, t varchar(20), "
                                             "primary key (a, b))"));
         other.setParams(db.params());
         other.connect();
@@ -128,7 +129,7 @@ protected:
         t.commit();
     }
     RowVersion load(int b) {
-        Query q(db.conn(), QStringLiteral("select a, b, t, ") + RowVersionSelect() + QStringLiteral(" from qz_pair where a = 1 and b = :B"));
+        Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select a, b, t, ") + RowVersionSelect() + QStringLiteral(" from qz_pair where a = 1 and b = :B"));
         q.bindInt(QStringLiteral("B"), b);
         q.open();
         return RowVersionOfCurrent(q);

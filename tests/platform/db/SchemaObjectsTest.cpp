@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ struct Step {
 
 class SchemaObjects : public ::testing::Test {
 protected:
-    void exec(const QString &sql) { db.conn().executeRaw(sql); }
+    void exec(const QString &sql) { db.conn().executeRaw(qz::db::kStatementKey, sql); }
 
     // Runs the statements in order; each refused one must be refused with the text.
     void expectSteps(std::initializer_list<Step> steps, const QString &refusalText) {
@@ -31,7 +32,7 @@ protected:
             SCOPED_TRACE(s.what);
             std::optional<QString> refused;
             try {
-                db.conn().executeRaw(QString::fromUtf16(s.sql));
+                db.conn().executeRaw(qz::db::kStatementKey, QString::fromUtf16(s.sql));
             } catch (const DbError &e) {
                 refused = e.message();
             }
@@ -74,7 +75,7 @@ TEST_F(SchemaObjects, StrlenCountsBytes) {
         {QString(), 0},
         {std::nullopt, std::nullopt},
     };
-    Query q(db.conn(), QStringLiteral("select STRLEN(:s) as n from rdb$database"));
+    Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select STRLEN(:s) as n from rdb$database"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.s ? c.s->toStdString() : "NULL");
         bindText(q, QStringLiteral("s"), c.s);
@@ -110,7 +111,7 @@ TEST_F(SchemaObjects, SubstrTakesFromPositionThroughPosition) {
         {QStringLiteral("가나다"), 1, 1, QByteArray("\xb0")},
         {QStringLiteral("P가12"), 4, 4, QByteArray("1")},
     };
-    Query q(db.conn(), QStringLiteral("select SUBSTR(:s, :m, :n) as r from rdb$database"));
+    Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select SUBSTR(:s, :m, :n) as r from rdb$database"));
     for (const auto &c : cases) {
         SCOPED_TRACE((c.s ? c.s->toStdString() : "NULL") + " " + (c.from ? std::to_string(*c.from) : "NULL") + " "
                      + (c.through ? std::to_string(*c.through) : "NULL"));
@@ -129,7 +130,7 @@ TEST_F(SchemaObjects, SubstrTakesFromPositionThroughPosition) {
     exec(QStringLiteral("create table qz_codes (scode varchar(20))"));
     for (const char *code : {"P001", "P0A1", "P12", "Q9999", "P099"})
         exec(QStringLiteral("insert into qz_codes values ('%1')").arg(QLatin1String(code)));
-    Query digits(db.conn(), QStringLiteral("select max(scode) from qz_codes where scode between 'P000' and 'P999' "
+    Query digits(db.conn(), qz::db::kStatementKey, QStringLiteral("select max(scode) from qz_codes where scode between 'P000' and 'P999' "
                                            "and SubStr(scode, 2, 2) between '0' and '9' "
                                            "and SubStr(scode, 3, 3) between '0' and '9' "
                                            "and SubStr(scode, 4, 4) between '0' and '9' and strlen(scode)=4"));
@@ -152,11 +153,11 @@ TEST_F(SchemaObjects, MaxMileIsTheHighestMileageOfRepairsAndFillingsAsSevenDigit
     for (const auto &r : rows) {
         const QString table = QString::fromLatin1(r.table);
         const QString column = table == QLatin1String("CARFIX") ? QStringLiteral("MILE") : QStringLiteral("CARMILE");
-        Query ins(db.conn(), QStringLiteral("insert into %1 (CARNO, %2) values (:c, :m)").arg(table, column));
+        Query ins(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into %1 (CARNO, %2) values (:c, :m)").arg(table, column));
         bindText(ins, QStringLiteral("c"), r.carNo ? Text(QString::fromUtf16(r.carNo)) : std::nullopt);
         ins.bindInt(QStringLiteral("m"), r.mile).exec();
     }
-    Query q(db.conn(), QStringLiteral("select CarNo, NowMile from MaxMile order by CarNo"));
+    Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select CarNo, NowMile from MaxMile order by CarNo"));
     q.open();
     QStringList seen;
     for (q.first(); !q.eof(); q.next())
@@ -176,10 +177,10 @@ TEST_F(SchemaObjects, MaxMileIsTheHighestMileageOfRepairsAndFillingsAsSevenDigit
         {u"33다3333", "2024-01-01"},   // a date rule: left to the date query
     };
     for (const auto &a : alarms) {
-        Query ins(db.conn(), QStringLiteral("insert into CARALARM (CARNO, ALARMNAME, RUNVALUE) values (:c, '엔진오일', :r)"));
+        Query ins(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into CARALARM (CARNO, ALARMNAME, RUNVALUE) values (:c, '엔진오일', :r)"));
         ins.bind(QStringLiteral("c"), QString::fromUtf16(a.carNo)).bind(QStringLiteral("r"), QString::fromLatin1(a.runValue)).exec();
     }
-    Query due(db.conn(), QStringLiteral("select A.CarNo from CarAlarm A, MaxMile B where A.CarNo=B.CarNo "
+    Query due(db.conn(), qz::db::kStatementKey, QStringLiteral("select A.CarNo from CarAlarm A, MaxMile B where A.CarNo=B.CarNo "
                                         "and A.RunValue<=B.NowMile and strlen(A.RunValue)<10 and AlarmFree=0"));
     due.open();
     ASSERT_EQ(due.rowCount(), 1);

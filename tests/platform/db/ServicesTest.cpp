@@ -4,6 +4,7 @@
 #include "platform/db/Services.h"
 #include "support/TempDb.h"
 #include "support/TestServer.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ QStringList restoreFrom(const ConnectionParams &p, const QByteArray &bytes, qsiz
 }
 
 void addRows(Connection &conn, int n) {
-    Query ins(conn, QStringLiteral("insert into BUSINESS (CARNO, CUSTNO, TEL) values (:N, :K, :T)"));
+    Query ins(conn, qz::db::kStatementKey, QStringLiteral("insert into BUSINESS (CARNO, CUSTNO, TEL) values (:N, :K, :T)"));
     conn.startTransaction();
     for (int i = 0; i < n; ++i)
         ins.bind(QStringLiteral("N"), QStringLiteral("(주)똠방건설 %1").arg(i))
@@ -52,7 +53,7 @@ void addRows(Connection &conn, int n) {
 }
 
 QString clientsText(Connection &conn) {
-    Query q(conn, QStringLiteral("select CARNO, CUSTNO, TEL from BUSINESS order by CUSTNO"));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select CARNO, CUSTNO, TEL from BUSINESS order by CUSTNO"));
     q.open();
     QStringList rows;
     for (int r = 0; r < q.rowCount(); ++r)
@@ -188,8 +189,8 @@ TEST(Services, AServerBackupThatKeepsTheServiceWaitingComesWhole) {
     live.setParams(p);
     live.connect();
     addRows(live, 2000);
-    live.executeRaw(QStringLiteral("create table QZ_STALL (MS integer)"));
-    live.executeRaw(QStringLiteral(
+    live.executeRaw(qz::db::kStatementKey, QStringLiteral("create table QZ_STALL (MS integer)"));
+    live.executeRaw(qz::db::kStatementKey, QStringLiteral(
         "create trigger QZ_STALL_CONNECT on connect as "
         "declare since timestamp; declare ms integer; "
         "begin "
@@ -197,7 +198,7 @@ TEST(Services, AServerBackupThatKeepsTheServiceWaitingComesWhole) {
         "  since = cast('NOW' as timestamp); "
         "  while (datediff(millisecond from since to cast('NOW' as timestamp)) < coalesce(ms, 0)) do ms = ms; "
         "end"));
-    live.executeRaw(QStringLiteral("insert into QZ_STALL values (2500)"));
+    live.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into QZ_STALL values (2500)"));
     const QString before = clientsText(live);
     live.disconnect();
 

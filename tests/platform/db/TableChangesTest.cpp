@@ -4,6 +4,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/TableChanges.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -21,9 +22,9 @@ using Told = QList<QSet<QString>>;
 class TableChangesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.conn().executeRaw(QStringLiteral("create table \"Mixed\" (id integer)"));
-        db.conn().executeRaw(QStringLiteral("create table QZ_LOG (id integer)"));
-        db.conn().executeRaw(QStringLiteral("create procedure QZ_NOTE as begin insert into QZ_LOG values (1); end"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table \"Mixed\" (id integer)"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table QZ_LOG (id integer)"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create procedure QZ_NOTE as begin insert into QZ_LOG values (1); end"));
         exec(QStringLiteral("insert into Car (CarNo) values ('12가3456')"));
         db.conn().setReportsChanges(true);
         db.conn().setImpliedWrites(Schema::triggerWrites());
@@ -71,14 +72,14 @@ TEST_F(TableChangesTest, AStatementOutsideATransactionTellsTheTableItChangedAsIt
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
-        Query q(db.conn(), QString::fromUtf8(c.sql));
+        Query q(db.conn(), qz::db::kStatementKey, QString::fromUtf8(c.sql));
         if (QString::fromUtf8(c.sql).startsWith(QLatin1String("select"))) q.open();
         else q.exec();
         EXPECT_EQ(told(), c.told);
     }
     // Raw statements (upgrade steps) count as well; a definition changes no rows.
-    db.conn().executeRaw(QStringLiteral("update Car set Boss = 'y'"));
-    db.conn().executeRaw(QStringLiteral("create index QZ_LOG_ID on QZ_LOG (id)"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update Car set Boss = 'y'"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create index QZ_LOG_ID on QZ_LOG (id)"));
     EXPECT_EQ(told(), Told{set({"CAR"})});
 }
 
@@ -152,11 +153,11 @@ TEST_F(TableChangesTest, ADisconnectForgetsWhatTheUnfinishedTransactionWrote) {
 // The commit is made to fail by a database trigger that refuses it when the
 // transaction wrote QZ_LOG's row 13; what the transaction wrote is then rolled back.
 TEST_F(TableChangesTest, ACommitThatFailsTellsNothing) {
-    db.conn().executeRaw(QStringLiteral("create exception QZ_NO_COMMIT 'no commit'"));
-    db.conn().executeRaw(QStringLiteral(
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create exception QZ_NO_COMMIT 'no commit'"));
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral(
         "create trigger QZ_MARK for QZ_LOG after insert as begin "
         "if (new.id = 13) then rdb$set_context('USER_TRANSACTION', 'QZ_FAIL', '1'); end"));
-    db.conn().executeRaw(QStringLiteral(
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral(
         "create trigger QZ_REFUSE_COMMIT on transaction commit as begin "
         "if (rdb$get_context('USER_TRANSACTION', 'QZ_FAIL') = '1') then exception QZ_NO_COMMIT; end"));
     const struct {
@@ -171,7 +172,7 @@ TEST_F(TableChangesTest, ACommitThatFailsTellsNothing) {
              t.commit();
          }},
         {"a statement that commits by itself", [](Connection &c) { Query(c, QStringLiteral("insert into QZ_LOG values (13)")).exec(); }},
-        {"a raw statement that commits by itself", [](Connection &c) { c.executeRaw(QStringLiteral("insert into QZ_LOG values (13)")); }},
+        {"a raw statement that commits by itself", [](Connection &c) { c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into QZ_LOG values (13)")); }},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.how);

@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Fonts.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QBuffer>
 #include <QFontInfo>
@@ -672,7 +673,7 @@ TEST_F(ReportLayout, AFormWithoutRowsPrintsItsDetailOnce) {
 
 TEST_F(ReportLayout, ReportsReadTheRowsOfAQuery) {
     qz::test::TempDb db;
-    qz::db::Query q(db.conn(), QStringLiteral(
+    qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral(
         "select cast('가나건설' as varchar(30)) as EnterName, cast(11000 as numeric(15,2)) as ReqKeum from rdb$database "
         "union all select cast('다라중기' as varchar(30)), cast(22000.50 as numeric(15,2)) from rdb$database "
         "union all select cast('다라중기' as varchar(30)), cast(-500 as numeric(15,2)) from rdb$database"));

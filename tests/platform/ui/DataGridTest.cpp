@@ -5,6 +5,7 @@
 #include "KitDb.h"
 #include "support/Fits.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +61,7 @@ protected:
     int currentId() { return grid.currentKey().toInt(); }
 
     KitDb db;
-    qz::db::Query query{db.conn(), qz::test::allRowsSql()};
+    qz::db::Query query{db.conn(), qz::db::kStatementKey, qz::test::allRowsSql()};
     DataGrid grid;
 };
 
@@ -71,7 +72,7 @@ protected:
 // widest value at each load; the sort mark never hides part of its title.
 TEST(DataGridWidths, ColumnsMakeRoomForTitlesAmountsAndFittedValues) {
     KitDb db;
-    qz::db::Query query{db.conn(), qz::test::allRowsSql()};
+    qz::db::Query query{db.conn(), qz::db::kStatementKey, qz::test::allRowsSql()};
     DataGrid grid;
     grid.setColumns({
         GridColumn::text(QStringLiteral("NAME"), QStringLiteral("부품번호"), 30).fitted(),
@@ -157,7 +158,7 @@ TEST_F(DataGridTest, TitleClickSortsAndShowsTheMarker) {
         requests.emplace_back(column, order);
         grid.reload([&] {
             query.close();
-            query.setSql(QStringLiteral("select * from kit_rows order by amount desc"));
+            query.setSql(qz::db::kStatementKey, QStringLiteral("select * from kit_rows order by amount desc"));
             query.open();
         });
     });

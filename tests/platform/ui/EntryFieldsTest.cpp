@@ -4,6 +4,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "KitDb.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -59,8 +60,8 @@ TEST(EntryFieldsTest, BuildsLimitsLoadsAndHandsOnTheFields) {
     EXPECT_TRUE(w.EdName->text().isEmpty() && w.EdDay->text().isEmpty());
     db.add({.id = 7, .name = QStringLiteral("가나"), .day = QStringLiteral("2024-06-30")});
     db.add({8, QStringLiteral("다라")});
-    db.conn().executeRaw(QStringLiteral("update kit_rows set workday=null where id=8"));
-    qz::db::Query rows(db.conn(), qz::test::allRowsSql());
+    db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("update kit_rows set workday=null where id=8"));
+    qz::db::Query rows(db.conn(), qz::db::kStatementKey, qz::test::allRowsSql());
     rows.open();
     w.fields.load(rows, 0);
     EXPECT_EQ(w.EdName->text(), QStringLiteral("가나"));

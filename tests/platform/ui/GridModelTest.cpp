@@ -2,6 +2,7 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/GridModel.h"
 #include "KitDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -76,7 +77,7 @@ protected:
     }
 
     KitDb db;
-    qz::db::Query query{db.conn(), qz::test::allRowsSql()};
+    qz::db::Query query{db.conn(), qz::db::kStatementKey, qz::test::allRowsSql()};
     GridModel model;
 };
 
@@ -409,7 +410,7 @@ TEST_F(GridModelTest, ReadsNothingFromAQueryClosedBehindItsBack) {
 
     // A reopen that fails leaves the model consistent with what the query holds, and the error passes on.
     EXPECT_THROW(model.refresh([this] {
-        query.setSql(QStringLiteral("select * from no_such_table"));
+        query.setSql(qz::db::kStatementKey, QStringLiteral("select * from no_such_table"));
         query.open();
     }),
                  qz::db::DbError);

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "KitDb.h"
 #include "support/LogCapture.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -34,7 +35,7 @@ bool hasEnglish(const QString &text) { return text.contains(QRegularExpression(Q
 class GuardedTest : public ::testing::Test {
 protected:
     void insert(int id, const QString &name = QStringLiteral("행")) {
-        qz::db::Query q(db.conn(), QStringLiteral("insert into kit_rows (id, name, amount, qty) values (:id, :n, 0, 0)"));
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into kit_rows (id, name, amount, qty) values (:id, :n, 0, 0)"));
         q.bindInt(QStringLiteral("id"), id).bind(QStringLiteral("n"), name);
         q.exec();
     }
@@ -163,7 +164,7 @@ TEST_F(GuardedTest, NoExceptionReachesTheEventLoop) {
     QObject::connect(&button, &QPushButton::clicked, &window, [&] {
         qz::ui::guarded(&window, QStringLiteral("자료를 삭제시 오류가 발생하였습니다."), [&] {
             ++runs;
-            qz::db::Query q(db.conn(), QStringLiteral("delete from no_such_table"));
+            qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("delete from no_such_table"));
             q.exec();
         });
     });
@@ -182,7 +183,7 @@ TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
     insert(1);
     int runs = 0;
     auto count = [&] {
-        qz::db::Query q(db.conn(), QStringLiteral("select count(*) from kit_rows"));
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select count(*) from kit_rows"));
         q.open();
     };
     auto search = [&] {
@@ -202,7 +203,7 @@ TEST_F(GuardedTest, ASearchReconnectsABoundedNumberOfTimes) {
     runs = 0;
     out = qz::ui::searchWithReconnect(&window, db.conn(), [&] {
         ++runs;
-        qz::db::Query q(db.conn(), QStringLiteral("select * from no_such_table"));
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select * from no_such_table"));
         q.open();
     }, kSearchLost);
     EXPECT_FALSE(out.ok);
@@ -250,7 +251,7 @@ TEST_F(GuardedTest, AReconnectThatFailsLogsWhy) {
     qz::db::ConnectionParams unreachable = db.db.params();
     unreachable.database = db.db.dir() + QStringLiteral("/missing.fdb");
     const auto count = [&] {
-        qz::db::Query q(db.conn(), QStringLiteral("select count(*) from kit_rows"));
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select count(*) from kit_rows"));
         q.open();
     };
     const auto closeAndMove = [&] {
@@ -377,7 +378,7 @@ TEST_F(GuardedTest, ASearchThatReconnectsOnAnyErrorTriesOnceMoreThenShowsItsMess
         const unsigned before = db.conn().generation();
         const qz::ui::SearchOutcome out = qz::ui::searchWithReconnect(&window, db.conn(), [&] {
             if (runs++ < c.failingRuns) {
-                qz::db::Query q(db.conn(), QStringLiteral("select * from no_such_table"));
+                qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("select * from no_such_table"));
                 q.open();
             }
         }, kSearchLost, 1, ReconnectOn::AnyError);
@@ -416,7 +417,7 @@ TEST_F(GuardedTest, EngineFailuresAreToldInKoreanAndTheEnginesTextGoesToTheLog) 
         script.clear();
         LogCapture log;
         EXPECT_FALSE(Guarded(&window, c.callerMessage).inTransaction(db.conn()).run([&] {
-            qz::db::Query q(db.conn(), c.sql);
+            qz::db::Query q(db.conn(), qz::db::kStatementKey, c.sql);
             q.exec();
         }));
         ASSERT_EQ(shown().size(), 1);
@@ -438,11 +439,11 @@ TEST_F(GuardedTest, ADeleteThatMeetsAnotherPCsLockSaysAnotherPCIsUsingTheRow) {
     other.setParams(db.db.params());
     other.connect();
     other.startTransaction();
-    qz::db::Query hold(other, QStringLiteral("update kit_rows set name='다른 PC' where id=1"));
+    qz::db::Query hold(other, qz::db::kStatementKey, QStringLiteral("update kit_rows set name='다른 PC' where id=1"));
     hold.exec();
 
     const auto deleteRow1 = [&] {
-        qz::db::Query q(db.conn(), QStringLiteral("delete from kit_rows where id in (2, 1)"));
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("delete from kit_rows where id in (2, 1)"));
         q.exec();
     };
     struct Case {
@@ -465,7 +466,7 @@ TEST_F(GuardedTest, ADeleteThatMeetsAnotherPCsLockSaysAnotherPCIsUsingTheRow) {
     // A save that meets it says so in Korean where the window gives no text of its own.
     script.clear();
     EXPECT_FALSE(Guarded(&window).inTransaction(db.conn()).run([&] {
-        qz::db::Query q(db.conn(), QStringLiteral("update kit_rows set name='이 PC' where id=1"));
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("update kit_rows set name='이 PC' where id=1"));
         q.exec();
     }));
     ASSERT_EQ(shown().size(), 1);

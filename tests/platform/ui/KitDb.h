@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "support/TempDb.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ struct KitRow {
 class KitDb {
 public:
     KitDb() {
-        db.conn().executeRaw(QStringLiteral(
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral(
             "create table kit_rows (id integer not null primary key, name varchar(40), amount numeric(15,2), "
             "qty integer, workday varchar(10), flag smallint)"));
     }
@@ -31,7 +32,7 @@ public:
     qz::db::Connection &conn() { return db.conn(); }
 
     void add(const KitRow &r) {
-        qz::db::Query q(db.conn(), QStringLiteral(
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral(
             "insert into kit_rows (id, name, amount, qty, workday, flag) values (:id, :name, :amount, :qty, :workday, :flag)"));
         q.bindInt(QStringLiteral("id"), r.id).bind(QStringLiteral("name"), r.name);
         if (r.amount) q.bindMoney(QStringLiteral("amount"), *r.amount);
@@ -41,7 +42,7 @@ public:
     }
 
     void remove(int id) {
-        qz::db::Query q(db.conn(), QStringLiteral("delete from kit_rows where id=:id"));
+        qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("delete from kit_rows where id=:id"));
         q.bindInt(QStringLiteral("id"), id);
         q.exec();
     }

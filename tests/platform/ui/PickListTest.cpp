@@ -5,6 +5,7 @@
 #include "platform/ui/PickList.h"
 #include "support/TempDb.h"
 #include "support/Typing.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,7 +42,7 @@ class PickListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < kClients.size(); ++i) {
-            qz::db::Query q(db.conn(), QStringLiteral("insert into Business (CarNo, CustNo, Tel) values (:N, :C, :T)"));
+            qz::db::Query q(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into Business (CarNo, CustNo, Tel) values (:N, :C, :T)"));
             q.bind(QStringLiteral("N"), kClients[i])
                 .bind(QStringLiteral("C"), QStringLiteral("2024-03-05-%1").arg(i + 1, 5, 10, QLatin1Char('0')))
                 .bind(QStringLiteral("T"), QStringLiteral("02-%1").arg(1000 + i));
@@ -123,7 +124,7 @@ TEST_F(PickListTest, FindsWholeCharactersOnlyAndTypedWildcardsAsThemselves) {
 
     // The byte-level false matches are real: plain LIKE finds them.
     for (const QString &typed : {QStringLiteral("악"), QStringLiteral("돕")}) {
-        qz::db::Query raw(db.conn(), QStringLiteral("select CarNo from Business where CarNo like :P"));
+        qz::db::Query raw(db.conn(), qz::db::kStatementKey, QStringLiteral("select CarNo from Business where CarNo like :P"));
         raw.bind(QStringLiteral("P"), QLatin1Char('%') + typed + QLatin1Char('%'));
         raw.open();
         QStringList found;

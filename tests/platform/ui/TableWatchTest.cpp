@@ -7,6 +7,7 @@
 #include "platform/ui/WindowFront.h"
 #include "KitDb.h"
 #include "support/AppFixture.h"
+#include "platform/db/key/StatementKey.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ public:
     void search() {
         grid->reload([this] {
             rows.close();
-            rows.setSql(qz::test::allRowsSql());
+            rows.setSql(qz::db::kStatementKey, qz::test::allRowsSql());
             rows.open();
         });
     }
@@ -96,7 +97,7 @@ protected:
     void SetUp() override {
         db.conn().setReportsChanges(true);
         qz::ui::Guarded::setSharedConnection(&db.conn());
-        db.conn().executeRaw(QStringLiteral("create table other_rows (id integer)"));
+        db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table other_rows (id integer)"));
         db.add({.id = 10, .name = QStringLiteral("가")});
         db.add({.id = 20, .name = QStringLiteral("나")});
     }

@@ -1,3 +1,4 @@
+#include "platform/db/key/StatementKey.h"
 // A window built on another window class, written in a raw literal.
 class TFmClient : public QWidget {
     Q_OBJECT
@@ -9,5 +10,5 @@ class TFmClientEdit : public TFmClient {
     void save();
 };
 void TFmClientEdit::save() {
-    Query q(conn, R"(update Business set Bigo = :B where CustNo = :K)");
+    Query q(conn, qz::db::kStatementKey, R"(update Business set Bigo = :B where CustNo = :K)");
 }

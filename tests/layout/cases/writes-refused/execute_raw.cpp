@@ -1,3 +1,4 @@
+#include "platform/db/key/StatementKey.h"
 // Raw execution.
 class TFmClient : public QWidget {
     Q_OBJECT
@@ -6,5 +7,5 @@ public:
 };
 
 void TFmClient::BtnSaveClick() {
-    conn.executeRaw(text);
+    conn.executeRaw(qz::db::kStatementKey, text);
 }

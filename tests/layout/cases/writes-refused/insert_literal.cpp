@@ -1,3 +1,4 @@
+#include "platform/db/key/StatementKey.h"
 // The plain form: a write statement in a window's handler.
 class TFmClient : public QWidget {
     Q_OBJECT
@@ -6,6 +7,6 @@ public:
 };
 
 void TFmClient::BtnSaveClick() {
-    qz::db::Query q(conn, QStringLiteral("insert into Business (CarNo) values (:N)"));
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("insert into Business (CarNo) values (:N)"));
     q.exec();
 }

@@ -1,3 +1,4 @@
+#include "platform/db/key/StatementKey.h"
 // Lower case, a table given by the format.
 class TFmClient : public QWidget {
     Q_OBJECT
@@ -6,5 +7,5 @@ public:
 };
 
 void TFmClient::BtnSaveClick() {
-    Query q(conn, QStringLiteral("update %1 set Bigo=:B where ID=:ID").arg(table));
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("update %1 set Bigo=:B where ID=:ID").arg(table));
 }

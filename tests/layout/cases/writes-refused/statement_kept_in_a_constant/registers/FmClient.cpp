@@ -1,7 +1,8 @@
+#include "platform/db/key/StatementKey.h"
 class TFmClient : public QWidget {
     void remove();
 };
 void TFmClient::remove() {
-    Query q(conn, kDeleteClient);
+    Query q(conn, qz::db::kStatementKey, kDeleteClient);
     q.exec();
 }

@@ -1,7 +1,8 @@
+#include "platform/db/key/StatementKey.h"
 class TFmClient : public QWidget {
     void save();
 };
 void TFmClient::save() {
-    Query q(conn, ClientUpdateSql());
+    Query q(conn, qz::db::kStatementKey, ClientUpdateSql());
     q.exec();
 }

@@ -1,10 +1,8 @@
-#include "fleet/CostReports.h"
+#include "fleet/data/CostReports.h"
 
 #include "platform/db/Formats.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/PickList.h"
+#include "platform/db/key/StatementKey.h"
 
-#include <QLineEdit>
 
 using qz::db::BoundSql;
 
@@ -27,28 +25,30 @@ QString CostGroupField(CostTable table, bool byVehicle) {
 BoundSql CostReportSql(CostTable table, const CostReportFilter &f) {
     // Identifiers come from this function alone; every value is a parameter.
     const QString day = CostPeriodField(table);
-    BoundSql s;
-    s.sql = QStringLiteral("Select A.* From %1 A Where A.%2>=:FIRSTDAY and A.%2<=:LASTDAY").arg(CostTableName(table), day);
-    s.params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
-    const auto equal = [&s](const char *column, const char *param, const QString &value) {
+    BoundSql s(qz::db::kStatementKey);
+    QString &sql = s.sqlText(qz::db::kStatementKey);
+    qz::db::BoundSql::Params &params = s.values(qz::db::kStatementKey);
+    sql = QStringLiteral("Select A.* From %1 A Where A.%2>=:FIRSTDAY and A.%2<=:LASTDAY").arg(CostTableName(table), day);
+    params = {{QStringLiteral("FIRSTDAY"), f.firstDay.trimmed()}, {QStringLiteral("LASTDAY"), f.lastDay.trimmed()}};
+    const auto equal = [&sql, &params](const char *column, const char *param, const QString &value) {
         if (value.trimmed().isEmpty()) return;
-        s.sql += QStringLiteral(" and A.%1=:%2").arg(QLatin1String(column), QLatin1String(param));
-        s.params.append({QString::fromLatin1(param), value.trimmed()});
+        sql += QStringLiteral(" and A.%1=:%2").arg(QLatin1String(column), QLatin1String(param));
+        params.append({QString::fromLatin1(param), value.trimmed()});
     };
     equal("CarNo", "CARNO", f.carNo);
     switch (table) {
     case CostTable::Repairs:
         equal("FixCompany", "SHOP", f.text2);
         if (!f.text1.trimmed().isEmpty()) {
-            s.sql += QStringLiteral(" and A.Fix like :FIX escape '\\'");
-            s.params.append({QStringLiteral("FIX"), qz::db::likeContaining(f.text1)});
+            sql += QStringLiteral(" and A.Fix like :FIX escape '\\'");
+            params.append({QStringLiteral("FIX"), qz::db::likeContaining(f.text1)});
         }
         break;
     case CostTable::Fuel: equal("OilCompany", "STATION", f.text1); break;
     case CostTable::Expenses: equal("FeeList", "ITEM", f.text1); break;
     }
     equal("userno", "USERNO", f.ownerId);
-    s.sql += f.byVehicle ? QStringLiteral(" Order by A.CarNo, A.%1").arg(day) : QStringLiteral(" Order by A.%1, A.CarNo").arg(day);
+    sql += f.byVehicle ? QStringLiteral(" Order by A.CarNo, A.%1").arg(day) : QStringLiteral(" Order by A.%1, A.CarNo").arg(day);
     return s;
 }
 
@@ -66,7 +66,7 @@ bool CostRows::open(const BoundSql &sql, const QString &wholeFixText) {
     const int fix = wholeFixText.trimmed().isEmpty() ? -1 : m_q.fieldIndex(QStringLiteral("FIX"));
     m_kept.reserve(size_t(m_q.rowCount()));
     for (int r = 0; r < m_q.rowCount(); ++r)
-        if (fix < 0 || qz::ui::PickList::matches(m_q.at(r, fix).asText(), wholeFixText)) m_kept.push_back(r);
+        if (fix < 0 || qz::db::holdsText(m_q.at(r, fix).asText(), wholeFixText)) m_kept.push_back(r);
     if (m_kept.empty()) {
         close();
         return false;

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace qz::db {
+
+// What gives a query its statement (Query, Connection::executeRaw, BoundSql). Only the
+// data layer and the data libraries can name it: this folder is on their include path
+// alone (the row writers' floor carries it to them), so a window, a panel, a report
+// layout or the kit cannot run a statement of its own; it reads its rows from the
+// queries and statements its data library made for it.
+class StatementKey {
+public:
+    constexpr StatementKey() = default;
+};
+
+inline constexpr StatementKey kStatementKey{};
+
+} // namespace qz::db
