@@ -6,11 +6,12 @@ QZ_BUILD=${QZ_BUILD:-$QZ_ROOT/build}
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 
-# python3-xlwt writes the .xls sheets the import tests read.
+# python3-xlwt writes the .xls sheets the import tests read; python3-clang-14 (libclang)
+# reads the compiled program for the check that no window is held by a global.
 QZ_PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libxlsxwriter-dev libquazip1-qt6-dev libsodium-dev fonts-nanum tango-icon-theme libgtest-dev xvfb
-  libxcb1-dev poppler-utils libfreexl-dev python3-xlwt)
+  libxcb1-dev poppler-utils libfreexl-dev python3-xlwt python3-clang-14)
 
 # Whether a Debian package is installed.
 qz_installed() {

@@ -1,17 +1,7 @@
 #!/usr/bin/env python3
-"""Checks two rules of the house over a source tree.
+"""Checks a rule of the house over a source tree. (That no window is held by a
+global is checked from the compiler's view of the program: window_globals.py.)
 
-  globals  No window is held by a pointer with static storage: a namespace-scope
-           variable (extern, static, inline, plain, in an anonymous namespace), a
-           static data member, a function's static local, thread_local or
-           Q_GLOBAL_STATIC, whether its type names the window, an alias of it, or is
-           `auto` given one, or a struct or class that holds one as a member (at any
-           depth, in a container or not). The window opener (app/WindowOpen) keeps the
-           one instance of each window; a pointer elsewhere escapes its reuse rules and
-           lets other windows reach into it. The kit's registries of the widgets that
-           ask for its services (table watches, reconnects) are named below with the
-           function that keeps each: guarded pointers a widget enters itself into, that
-           reach no window's members.
   writes   No file that shows something writes: a window, a shared action that asks
            and shows (anything that touches a widget or a message box) and the window
            kit (platform/ui) hold no write statement (INSERT, UPDATE ... SET, DELETE,
@@ -30,9 +20,9 @@
            are those within the tree, whatever lies above it.
 
 Usage:
-  house_rules.py globals|writes SRC            the tree passes: exit 0, else each finding and exit 1
-  house_rules.py globals|writes --refuses DIR  every file or folder in DIR (each a tree of its own) is refused
-  house_rules.py globals|writes --passes DIR   every file or folder in DIR passes
+  house_rules.py writes SRC            the tree passes: exit 0, else each finding and exit 1
+  house_rules.py writes --refuses DIR  every file or folder in DIR (each a tree of its own) is refused
+  house_rules.py writes --passes DIR   every file or folder in DIR passes
 """
 
 import os
@@ -46,16 +36,6 @@ QT_WIDGETS = {
     "QGroupBox", "QTabWidget", "QStackedWidget", "QSplitter", "QToolBar", "QMenu", "QPlainTextEdit", "QTextEdit",
     "QComboBox", "QCheckBox", "QRadioButton", "QPrintPreviewDialog", "QPrintPreviewWidget", "QProgressDialog",
     "QMessageBox", "QFileDialog", "QStatusBar", "QMenuBar", "QTabBar", "QSpinBox", "QAbstractButton",
-}
-
-# (file, function, variable) of the function statics allowed to hold widgets. The opener
-# itself holds the windows, by design; the kit's table watches keep the watches and the
-# widgets that asked to be told of a reconnect, each a guarded pointer that the widget
-# enters and its end removes.
-ALLOWED_GLOBALS = {
-    ("app/WindowOpen.cpp", "instances", "kept"),
-    ("platform/ui/TableWatch.cpp", "watches", "all"),
-    ("platform/ui/TableWatch.cpp", "reconnectMembers", "all"),
 }
 
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc")
@@ -174,151 +154,6 @@ def brace_kind(head, outer):
     if re.search(r"\)\s*(?:(?:const|noexcept|override|final)\s*)*:(?!:).*[\w>]$", h):
         return "member init"
     return "function"
-
-
-def mentions(text, names):
-    # A type nested in a window's class ("Dialog::Hook") is not the window.
-    text = re.sub(r"\b\w+\s*::\s*(?=\w)", "", text)
-    for w in re.findall(r"[A-Za-z_]\w*", text):
-        if w in names:
-            return w
-    return None
-
-
-SPECIFIERS = r"(?:(?:extern|static|inline|thread_local|constinit|constexpr|mutable|const|volatile)\s+)*"
-VAR_RE = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(" + SPECIFIERS + r")([\w:<>,\s\*&]+?)[\s\*&>]((?:\w+::)*\w+)\s*(\[[^\]]*\])?\s*(=.*|\{.*|\(.*\)\s*)?$", re.S)
-
-
-# Access labels and Qt's macros (Q_OBJECT, Q_CLASSINFO(...), Q_ENUM(...), ...) that end
-# with no ';', so that a statement takes them in before its declaration.
-LEADING_NOISE = re.compile(
-    r"^(?:\s*(?:(?:public|private|protected)(?:\s+(?:slots|Q_SLOTS))?\s*:(?!:)|(?:signals|Q_SIGNALS)\s*:(?!:)|"
-    r"Q_[A-Z_]+\b(?:\s*\((?:[^()]|\([^()]*\))*\))?))*")
-
-
-def declaration_start(stmt):
-    """Where the statement's own text begins, past the labels and macros before it."""
-    end = LEADING_NOISE.match(stmt).end()
-    return len(stmt) - len(stmt[end:].lstrip())
-
-
-def variable_declaration(stmt):
-    """(specifiers, type, name) of a variable declaration, or None (a function, a using, ...)."""
-    s = " ".join(stmt[declaration_start(stmt):].split())
-    if not s or re.match(r"^(using|typedef|friend|return|case|goto|public|private|protected|namespace|#)", s):
-        return None
-    if re.match(r"^(template\s*<.*>\s*)?(class|struct|union|enum|namespace)\b", s):
-        return None
-    m = VAR_RE.match(s)
-    if not m:
-        return None
-    specifiers, type_, name, _, init = m.groups()
-    if init and init.startswith("("):
-        # "T name(args)" is a function unless its arguments are plainly values.
-        if not re.match(r"^\(\s*(nullptr|0|NULL|new\b.*)\s*\)$", init.strip()) or "(" in type_:
-            return None
-    if re.search(r"\boperator\b", name) or type_.strip() in ("", "return", "delete", "new", "else"):
-        return None
-    return specifiers, type_, name, init or ""
-
-
-def window_aliases(text, widgets):
-    """Names that `using X = ...` or `typedef ... X` make for a window (or a pointer to one)."""
-    # A signature that takes a window ("std::function<void(QWidget *)>") holds none.
-    def holds(type_):
-        return mentions(re.sub(r"\([^()]*\)", "", type_), widgets)
-    found = set()
-    for m in re.finditer(r"\busing\s+(\w+)\s*=\s*([^;]*);", text):
-        if holds(m.group(2)):
-            found.add(m.group(1))
-    for m in re.finditer(r"\btypedef\s+([^;(]*?)\b(\w+)\s*;", text):
-        if holds(m.group(1)):
-            found.add(m.group(2))
-    return found
-
-
-ANY_CLASS_RE = re.compile(r"\b(?:class|struct|union)\s+(?:[A-Z_]+_EXPORT\s+)?(\w+)(?:\s+final)?\s*(?::\s*[^{;()]*)?\{")
-
-
-def window_holders(text, widgets):
-    """Classes and structs of the text that hold a window among their data members: a
-    static of one holds the window as surely as a static pointer does."""
-    found = set()
-    for m in ANY_CLASS_RE.finditer(text):
-        if m.group(1) in widgets:
-            continue
-        start = m.end() - 1
-        body = text[start + 1:balanced(text, start, "{", "}") - 1]
-        for stmt, scope, _, opens in scopes(body):
-            if scope != "namespace" or (opens and ("(" in stmt or not re.search(r"[\w>\*&\]]\s*$", stmt))):
-                continue
-            decl = variable_declaration(stmt)
-            if decl and not re.search(r"\bstatic\b", decl[0]) and mentions(decl[1], widgets):
-                found.add(m.group(1))
-                break
-    return found
-
-
-def without_attributes(text):
-    """[[nodiscard]], [[maybe_unused]] and the like blanked (line breaks kept)."""
-    return re.sub(r"\[\[.*?\]\]", lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.S)
-
-
-def enclosing_function(text, pos):
-    """The name of the innermost function whose body holds the position, or ""."""
-    inside = [(span[0], name) for name, _, span in functions(text) if span and span[0] < pos < span[1]]
-    return max(inside)[1] if inside else ""
-
-
-def check_globals(root, files):
-    widgets = widget_classes(files)
-    texts = {}
-    for f in files:
-        raw = open(f, encoding="utf-8", errors="replace").read()
-        # Preprocessor lines are no statements; blanked, so that line numbers hold.
-        texts[f] = without_attributes(re.sub(r"(?m)^[ \t]*#.*$", "", strip_comments(raw, keep_strings=False)))
-    # An alias of a window, and a struct that holds one, stand for it, wherever they
-    # are declared; a holder of a holder too.
-    grown = True
-    while grown:
-        more = set()
-        for t in texts.values():
-            more |= window_aliases(t, widgets) | window_holders(t, widgets)
-        more -= widgets
-        grown = bool(more)
-        widgets |= more
-    findings = []
-    for f in files:
-        rel = relative(root, f)
-        text = texts[f]
-        for m in re.finditer(r"\bQ_GLOBAL_STATIC(?:_WITH_ARGS)?\s*\(([^;]*)\)", text):
-            if mentions(m.group(1), widgets):
-                findings.append(f"{rel}:{text.count(chr(10), 0, m.start()) + 1}: Q_GLOBAL_STATIC of a window")
-        for stmt, scope, pos, opens in scopes(text):
-            if opens and ("(" in stmt or not re.search(r"[\w>\*&\]]\s*$", stmt)):
-                # Only a '{' right after a declaration starts its initializer: "static W *w{nullptr}".
-                continue
-            decl = variable_declaration(stmt)
-            if not decl:
-                continue
-            specifiers, type_, name, init = decl
-            word = mentions(type_, widgets)
-            if not word and re.fullmatch(r"(const\s+)?auto\s*[\*&]*", type_.strip()):
-                # "static auto *w = new TFmCar": the type is the initializer's.
-                word = mentions(init, widgets)
-            if not word:
-                continue
-            static_storage = (scope == "namespace"
-                              or (scope in ("class", "function") and re.search(r"\b(static|thread_local)\b", specifiers)))
-            if not static_storage:
-                continue
-            if (rel, enclosing_function(text, pos), name.split("::")[-1]) in ALLOWED_GLOBALS:
-                continue
-            own = declaration_start(stmt)
-            line = text.count("\n", 0, pos + own) + 1
-            findings.append(f"{rel}:{line}: {' '.join(stmt[own:].split())} "
-                            f"(a window held by a pointer with static storage)")
-    return findings
 
 
 WRITE_SQL = re.compile(
@@ -714,7 +549,7 @@ def check_writes(root, files):
     return findings
 
 
-CHECKS = {"globals": check_globals, "writes": check_writes}
+CHECKS = {"writes": check_writes}
 
 
 def main(argv):
@@ -747,8 +582,7 @@ def main(argv):
     for line in findings:
         print(line)
     if findings:
-        print({"globals": "Windows held by pointers with static storage instead of the opener (above)",
-               "writes": "Writes in window files (above): they belong in a record module of the subsystem"}[argv[1]])
+        print("Writes in window files (above): they belong in a record module of the subsystem")
         return 1
     print(f"{argv[1]}: {len(files)} files, none breaks the rule")
     return 0

@@ -1,6 +1,0 @@
-// One pointer shared by every file that includes the header.
-class TFmCar : public QWidget {
-    Q_OBJECT
-};
-
-inline QPointer<TFmCar> FmCar;

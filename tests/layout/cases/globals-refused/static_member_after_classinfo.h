@@ -1,6 +1,0 @@
-// A static member right after a macro of Qt's.
-class TFmCar : public QWidget {
-    Q_OBJECT
-    Q_CLASSINFO("caption", "차량 등록")
-    static TFmCar *s_instance;
-};

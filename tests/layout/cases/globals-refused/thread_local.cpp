@@ -1,6 +1,0 @@
-// One per thread is still a global.
-class TFmCar : public QWidget {
-    Q_OBJECT
-};
-
-thread_local TFmCar *current = nullptr;

@@ -1,0 +1,15 @@
+// A signature that takes a window holds none, and `auto` given anything but a window is no window.
+#include <QString>
+#include <functional>
+#include <QWidget>
+
+class TFmCar : public QWidget {};
+
+using FileNameHook = std::function<QString(QWidget *parent, const QString &suggested)>;
+static FileNameHook hook;
+
+int title() {
+    static const auto caption = TFmCar::tr("차량");
+    static auto count = 0;
+    return caption.size() + count;
+}

@@ -1,0 +1,5 @@
+class TCarModel;
+class TNeverDefined;
+
+TCarModel *keptModel = nullptr;
+TNeverDefined *opaque = nullptr;

@@ -1,0 +1,3 @@
+#include "Model.h"
+
+TCarModel *makeModel() { return new TCarModel; }

@@ -1,0 +1,11 @@
+// A type declared in a window's class is not the window.
+#include <QWidget>
+#include <functional>
+
+class TFmCar2 : public QWidget {
+public:
+    using Hook = std::function<void()>;
+    enum class Mode { View, Edit };
+};
+static TFmCar2::Hook hook;
+static TFmCar2::Mode mode = TFmCar2::Mode::View;

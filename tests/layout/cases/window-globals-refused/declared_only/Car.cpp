@@ -1,0 +1,3 @@
+#include "Car.h"
+
+TFmCar *makeCar() { return new TFmCar; }

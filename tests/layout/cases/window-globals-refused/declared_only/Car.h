@@ -1,0 +1,6 @@
+// The window, defined where the global is not.
+#pragma once
+#include <QWidget>
+
+class TFmCar : public QWidget {};
+

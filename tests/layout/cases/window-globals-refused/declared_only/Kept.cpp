@@ -1,0 +1,4 @@
+// A global pointer to a window that its file only declares.
+class TFmCar;
+
+TFmCar *keptCar = nullptr;

@@ -1,0 +1,5 @@
+#include "CarWindow.h"
+
+void showCar() {
+    if (FmCar) FmCar->show();
+}

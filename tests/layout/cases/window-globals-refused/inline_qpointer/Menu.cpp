@@ -1,0 +1,1 @@
+#include "CarWindow.h"

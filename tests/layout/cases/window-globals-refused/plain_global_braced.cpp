@@ -1,0 +1,6 @@
+// A plain global, brace-initialised.
+#include <QWidget>
+
+class TFmCar : public QWidget {};
+
+TFmCar *g_car{nullptr};
