@@ -255,11 +255,15 @@ bool InsuranceContractPanel::checkContractDay() {
     return DeGyeYakDay->isValidDate() || refuse(this, DeGyeYakDay, QStringLiteral("계약일을 바르게 입력하세요"));
 }
 
-bool InsuranceContractPanel::checkInputs() {
+bool InsuranceContractPanel::checkDates() {
     if (!checkContractDay()) return false;
     const QString period = QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요");
     if (!DeGiGan1->isValidDate()) return refuse(this, DeGiGan1, period);
     if (!DeGiGan2->isValidDate()) return refuse(this, DeGiGan2, period);
+    return true;
+}
+
+bool InsuranceContractPanel::checkTerms() {
     if (DeGiGan1->date() > DeGiGan2->date())
         return refuse(this, DeGiGan2, QStringLiteral("보험 종료일이 보험 시작일보다 앞설 수 없습니다. 바르게 입력하세요"));
     if (!DeBunNab->isEmpty() && !DeBunNab->isValidDate())
