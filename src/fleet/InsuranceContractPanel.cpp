@@ -108,6 +108,7 @@ InsuranceContractPanel::InsuranceContractPanel(QWidget *parent) : QWidget(parent
     MmYakKwan = new QPlainTextEdit(this);
     MmYakKwan->setObjectName(QStringLiteral("MmYakKwan"));
     CeSum = MoneyInput(this, QStringLiteral("CeSum"), true);
+    CeSum->setLimit(qz::db::kMaxCurrency, QStringLiteral("총 보험료"));   // its refusal names the sum, not the premium typed
     CeSumNabIb = MoneyInput(this, QStringLiteral("CeSumNabIb"));
     CeSumNabIb->setLimit(qz::db::kMaxInteger, QStringLiteral("납입 횟수"));
     CeAddNabIb = MoneyInput(this, QStringLiteral("CeAddNabIb"));

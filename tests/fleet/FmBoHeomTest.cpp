@@ -594,7 +594,7 @@ TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
              w->Contract->RgCoverage[1]->setItemIndex(0);
              type(w->Contract->CeCoverage[1], most);
          },
-         tooLarge, false},
+         QStringLiteral("총 보험료가 너무 큽니다. 9,999,999,999,999 이하로 입력하세요."), false},
         {"a premium change makes the real total pass", [&] {
              typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-02-01"));
              type(w->Ledger->CeChangeMoney, QStringLiteral("1"));
