@@ -64,6 +64,7 @@ qz::ui::DecimalEdit *rateInput(QWidget *parent, const QString &name) {
 InsuranceContractPanel::InsuranceContractPanel(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ContractPanel"));
     EdCarNo = TextInput(this, QStringLiteral("EdCarNo"), 30);
+    insurance::FitWholeText(EdCarNo, VehicleLookup::HintText());   // the hint shown while it is empty
     EdCarName = TextInput(this, QStringLiteral("EdCarName"), 30);
     DeGyeYakDay = DateInput(this, QStringLiteral("DeGyeYakDay"));
     Lb_ConsulCode = new QLabel(QStringLiteral("0"), this);

@@ -55,6 +55,7 @@ CarCheckPanel::CarCheckPanel(Register owner, QWidget *parent)
                            GridColumn::text(QStringLiteral("JANGSO"), QStringLiteral("검사 시행장소"), 160)});
     GridCheck->setKeyField(QStringLiteral("STARTDAY"));
     GridCheck->setSortingByTitle(false);
+    GridCheck->setEveryColumnShown(true);   // three columns beside the fields: no scrolling sideways
     PaintCurrentRowHighlighted(GridCheck);
     GridCheck->setQuery(&QyCarCheck);
 
