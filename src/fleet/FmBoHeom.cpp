@@ -345,7 +345,8 @@ void TFmBoHeom::btnSaveClick() {
                                                      "눌러주세요."));
         return;
     }
-    if (!Contract->checkInputs() || !Ledger->checkInputs()) return;
+    // The dates first, the contract's and then the ledger's, before the checks of how they and the sums go together.
+    if (!Contract->checkDates() || !Ledger->checkInputs() || !Contract->checkTerms()) return;
 
     const QString car = Contract->carNo();
     const QString day = Contract->contractDay();

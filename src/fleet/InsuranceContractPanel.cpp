@@ -64,6 +64,7 @@ qz::ui::DecimalEdit *rateInput(QWidget *parent, const QString &name) {
 InsuranceContractPanel::InsuranceContractPanel(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ContractPanel"));
     EdCarNo = TextInput(this, QStringLiteral("EdCarNo"), 30);
+    insurance::FitWholeText(EdCarNo, VehicleLookup::HintText());   // the hint shown while it is empty
     EdCarName = TextInput(this, QStringLiteral("EdCarName"), 30);
     DeGyeYakDay = DateInput(this, QStringLiteral("DeGyeYakDay"));
     Lb_ConsulCode = new QLabel(QStringLiteral("0"), this);
@@ -108,6 +109,7 @@ InsuranceContractPanel::InsuranceContractPanel(QWidget *parent) : QWidget(parent
     MmYakKwan = new QPlainTextEdit(this);
     MmYakKwan->setObjectName(QStringLiteral("MmYakKwan"));
     CeSum = MoneyInput(this, QStringLiteral("CeSum"), true);
+    CeSum->setLimit(qz::db::kMaxCurrency, QStringLiteral("총 보험료"));   // its refusal names the sum, not the premium typed
     CeSumNabIb = MoneyInput(this, QStringLiteral("CeSumNabIb"));
     CeSumNabIb->setLimit(qz::db::kMaxInteger, QStringLiteral("납입 횟수"));
     CeAddNabIb = MoneyInput(this, QStringLiteral("CeAddNabIb"));
@@ -255,11 +257,15 @@ bool InsuranceContractPanel::checkContractDay() {
     return DeGyeYakDay->isValidDate() || refuse(this, DeGyeYakDay, QStringLiteral("계약일을 바르게 입력하세요"));
 }
 
-bool InsuranceContractPanel::checkInputs() {
+bool InsuranceContractPanel::checkDates() {
     if (!checkContractDay()) return false;
     const QString period = QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요");
     if (!DeGiGan1->isValidDate()) return refuse(this, DeGiGan1, period);
     if (!DeGiGan2->isValidDate()) return refuse(this, DeGiGan2, period);
+    return true;
+}
+
+bool InsuranceContractPanel::checkTerms() {
     if (DeGiGan1->date() > DeGiGan2->date())
         return refuse(this, DeGiGan2, QStringLiteral("보험 종료일이 보험 시작일보다 앞설 수 없습니다. 바르게 입력하세요"));
     if (!DeBunNab->isEmpty() && !DeBunNab->isValidDate())

@@ -70,8 +70,12 @@ public:
     // The vehicle number is typed (the search and the save say it each in its words).
     bool checkVehicle(const QString &missing);
     bool checkContractDay();
-    // What a save writes: the dates, then the premiums' total within its column.
-    bool checkInputs();
+    // What a save writes, in two steps that the ledger's date checks go between: the
+    // contract date and the dates of cover are dates; then the cover does not end
+    // before it starts, the next instalment's date is a date or empty, and the
+    // premiums' total fits its column.
+    bool checkDates();
+    bool checkTerms();
 
     // What a search found: the contract of the query's current row, or none when the
     // query is empty (the parties and the terms empty; the vehicle stays, with its name

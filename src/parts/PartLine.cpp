@@ -11,6 +11,7 @@
 #include "platform/ui/PickList.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 using qz::ui::GridColumn;
 
@@ -32,6 +33,10 @@ PartLine::PartLine(QWidget *window, const PartLineFields &fields, const PartLine
     m_f.price->setLimit(kMaxPartWon, m_texts.priceLabel);
     m_f.quantity->setLimit(kMaxPartQuantity, m_texts.quantityLabel);
     m_f.amount->setLimit(kMaxPartWon, m_texts.amountLabel);
+    // A quantity or a price whose product would pass the amount's column is refused
+    // as it is typed, with the message the amount field gives such a number.
+    m_f.quantity->setTypedBound([this](qint64 quantity) { return amountRefusal(quantity, m_f.price->value()); });
+    m_f.price->setTypedBound([this](qint64 price) { return amountRefusal(m_f.quantity->value(), price); });
 
     m_parts = new qz::ui::PickList(m_f.name, conn, this);
     m_parts->setSql(kSearch.arg(QString()));
@@ -104,9 +109,30 @@ void PartLine::classChosen() {
     if (m_parts->isOpen()) m_parts->search();
 }
 
+QString PartLine::amountRefusal(qint64 quantity, qint64 price) const {
+    if (LineAmount(quantity, price)) return {};
+    return m_f.amount->limitText((quantity < 0) != (price < 0));
+}
+
 void PartLine::propose() {
     if (m_loading) return;
-    if (const auto amount = LineAmount(m_f.quantity->value(), m_f.price->value())) m_f.amount->setValue(*amount);
+    const qint64 quantity = m_f.quantity->value();
+    const qint64 price = m_f.price->value();
+    if (const auto amount = LineAmount(quantity, price)) {
+        m_f.amount->setValue(*amount);
+        return;
+    }
+    // Only a price the program put in (the part picked) gets here: typed figures are
+    // refused first. Said once, as soon as the pick is done with, and back to the quantity.
+    if (m_pastTold) return;
+    m_pastTold = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pastTold = false;
+        const QString text = amountRefusal(m_f.quantity->value(), m_f.price->value());
+        if (!m_window || text.isEmpty()) return;
+        qz::ui::MessageBox::information(m_window, text);
+        m_f.quantity->setFocus();
+    });
 }
 
 void PartLine::load(const QString &partClass, const QString &name, const QString &number, const QString &size,
@@ -149,8 +175,8 @@ std::optional<LineValues> PartLine::values(QString *refusal, QWidget **focus) co
     if (!amount) return std::nullopt;
     // An amount proposed from figures past its column, either way, was never shown:
     // refused as the amount field refuses such a number typed.
-    if (!LineAmount(*quantity, *price)) {
-        *refusal = m_f.amount->limitText((*quantity < 0) != (*price < 0));
+    if (const QString past = amountRefusal(*quantity, *price); !past.isEmpty()) {
+        *refusal = past;
         if (focus) *focus = m_f.quantity;
         return std::nullopt;
     }

@@ -28,8 +28,9 @@ class PickList;
 // issue window enter them: the class box ("전체" and the classes) narrows the part
 // search; Enter in the part name opens the parts whose name holds the typed text;
 // the part picked gives the line its number (and size, price); quantity x price
-// proposes the amount, which may be typed over. Each window lays the fields out
-// and says what differs in its texts.
+// proposes the amount, which may be typed over. A quantity or price whose product
+// the amount's column cannot hold is refused as it is typed (a price picked so is
+// told at once). Each window lays the fields out and says what differs in its texts.
 //
 // A line always names one registered part: typing in the name after a pick lets
 // go of the picked number, and the save then takes the one part of that name.
@@ -95,6 +96,8 @@ signals:
 private:
     void classChosen();
     void propose();
+    // The amount field's message when quantity x price passes its column; empty when it fits.
+    QString amountRefusal(qint64 quantity, qint64 price) const;
 
     PartLineFields m_f;
     PartLineTexts m_texts;
@@ -102,6 +105,7 @@ private:
     qz::ui::PickList *m_parts = nullptr;
     QString m_lastClass;
     bool m_loading = false;
+    bool m_pastTold = false;   // the message of an amount past its column is on its way
 };
 
 // The list's line a delete takes, as the list shows it: the user is asked first, then

@@ -55,6 +55,7 @@ CarCheckPanel::CarCheckPanel(Register owner, QWidget *parent)
                            GridColumn::text(QStringLiteral("JANGSO"), QStringLiteral("검사 시행장소"), 160)});
     GridCheck->setKeyField(QStringLiteral("STARTDAY"));
     GridCheck->setSortingByTitle(false);
+    GridCheck->setEveryColumnShown(true);   // three columns beside the fields: no scrolling sideways
     PaintCurrentRowHighlighted(GridCheck);
     GridCheck->setQuery(&QyCarCheck);
 
@@ -180,8 +181,8 @@ QString CarCheckPanel::conflict(const QString &carNo, const QString &start, cons
     return {};
 }
 
-// The vehicle's latest end day once the coming write is done: its other periods
-// (all but `excludedStart`) and the period written (`addedEnd`, empty for a delete).
+// The vehicle's latest end day once the coming save is done: its other periods
+// (all but `excludedStart`) and the period written (`addedEnd`).
 QString CarCheckPanel::latestEndDayAfter(const QString &carNo, const QString &excludedStart,
                                                  const QString &addedEnd) const {
     qz::db::Query q(DM->AdoConnR, QStringLiteral("select max(EndDay) from CarCheck where CarNo=:CARNO "
@@ -296,14 +297,8 @@ void CarCheckPanel::BtnDelClick() {
     const QString start = GridCheck->currentKey().trimmed();
     const qz::db::RowVersion shown = GridCheck->model()->rowVersion(GridCheck->currentRow());
 
-    // The alarms follow the latest period that is left, as after a save.
-    LinkedAlarmMoves moves;
-    const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
-        moves = FindLinkedAlarmMoves(DM->AdoConnR, carNo, InspectionAlarmLink(), latestEndDayAfter(carNo, start, {}));
-    });
-    if (!decided) return;
-    moves = AskLinkedAlarmMovesAction(this, moves);
-
+    // A delete leaves the inspection alarms alone: they keep the dates they have
+    // until a save moves them.
     QString refusal;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .whenConnectionLost(networkLost())
@@ -314,9 +309,7 @@ void CarCheckPanel::BtnDelClick() {
                                                                       "삭제할 수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다.")
                                                      : QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 삭제할 수 없습니다.");
                                  DM->AdoConnR.rollback();
-                                 return;
                              }
-                             MarkLinkedAlarmMoves(DM->AdoConnR, moves);
                          });
     if (!ran) return;
     if (!refusal.isEmpty()) {

@@ -17,10 +17,11 @@ class DateEdit;
 } // namespace qz::ui
 
 // The group "검사 유효 기간" of the vehicle register: the inspection periods (table
-// CarCheck) of the vehicle that is current in the register's list, their saves and
-// deletes (the vehicle's inspection alarms may follow its latest end day), and the
-// inspection list of every vehicle. A period is known by its vehicle and start day:
-// no two periods of one vehicle share a start day, and older databases have no other key.
+// CarCheck) of the vehicle that is current in the register's list, their saves (the
+// vehicle's inspection alarms may follow its latest end day) and deletes (the alarms
+// keep their dates), and the inspection list of every vehicle. A period is known by its
+// vehicle and start day: no two periods of one vehicle share a start day, and older
+// databases have no other key.
 class CarCheckPanel : public QGroupBox {
     Q_OBJECT
 public:

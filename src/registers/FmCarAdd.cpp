@@ -59,15 +59,16 @@ struct CarColumn {
     const char16_t *title;
     int width;
     Place place;
+    bool fitted = false;   // a number read whole: the list's column takes its longest value
 };
 
 // The register's columns in the order the export writes them.
 const CarColumn kVehicleColumns[] = {
     {u"CARNO", u"차량번호", 90, Place::List},       {u"WORKSPOT", u"근무지", 80, Place::List},
     {u"SANGHO", u"상호", 100, Place::List},         {u"BOSS", u"대표자", 70, Place::List},
-    {u"BIZNO", u"사업자번호", 95, Place::List},     {u"UPTE", u"업태", 80, Place::List},
-    {u"JONGMOK", u"종목", 80, Place::List},         {u"TEL", u"전화번호", 95, Place::List},
-    {u"JUMINNO", u"주민번호", 105, Place::List},    {u"CARNAME", u"차명", 90, Place::List},
+    {u"BIZNO", u"사업자번호", 95, Place::List, true}, {u"UPTE", u"업태", 80, Place::List},
+    {u"JONGMOK", u"종목", 80, Place::List},           {u"TEL", u"전화번호", 95, Place::List, true},
+    {u"JUMINNO", u"주민번호", 105, Place::List, true}, {u"CARNAME", u"차명", 90, Place::List},
     {u"LOAD", u"적재", 60, Place::List},            {u"TON", u"톤수", 60, Place::List},
     {u"CARYEAR", u"연식", 60, Place::List},
     {u"USEJUSO1", u"사업장주소", 300, Place::Address}, {u"USEJUSO2", u"우편주소", 300, Place::Address},
@@ -236,7 +237,10 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     GridCar->setObjectName(QStringLiteral("GridCar"));
     QList<GridColumn> listColumns;
     for (const CarColumn &c : kVehicleColumns)
-        if (c.place == Place::List) listColumns << GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
+        if (c.place == Place::List) {
+            GridColumn column = GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
+            listColumns << (c.fitted ? column.fitted() : column);
+        }
     GridCar->setColumns(listColumns);
     GridCar->setKeyField(QStringLiteral("CARNO"));
     GridCar->setRowNumbersVisible(true);

@@ -130,6 +130,7 @@ void TfmCarMemo::Edit1KeyPress() {
 TfmCarMemo::Outcome TfmCarMemo::save(bool overwrite) {
     const QString text = Memo1->toPlainText();
     bool changed = false;
+    bool keptChanging = false;   // the board went twice under the overwrite
     qint64 key = 0;
     const bool saved =
         qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
@@ -142,18 +143,36 @@ TfmCarMemo::Outcome TfmCarMemo::save(bool overwrite) {
                     changed = true;
                     return;
                 }
-                if (has) {
-                    // Deleted on another PC since it was read just now: asked as any change.
-                    if (!ChangeBoard(DM->AdoConnR, stored->key, text)) {
-                        changed = true;
-                        return;
-                    }
-                    key = stored->key;
-                } else {
+                if (!stored) {
                     key = AddBoard(DM->AdoConnR, text);
+                    return;
+                }
+                if (ChangeBoard(DM->AdoConnR, stored->key, text)) {
+                    key = stored->key;
+                    return;
+                }
+                // Deleted on another PC between the read and the write: asked as any change,
+                if (!overwrite) {
+                    changed = true;
+                    return;
+                }
+                // unless the user already chose this text. It goes over the board another PC
+                // may have made meanwhile, or makes the board anew.
+                const std::optional<BoardText> now = ReadBoard(DM->AdoConnR);
+                if (!now) {
+                    key = AddBoard(DM->AdoConnR, text);
+                } else if (ChangeBoard(DM->AdoConnR, now->key, text)) {
+                    key = now->key;
+                } else {
+                    keptChanging = true;
                 }
             });
     if (!saved) return Outcome::Failed;
+    if (keptChanging) {
+        MessageBox::information(this, QStringLiteral("다른 PC에서 상황판을 계속 지우거나 바꾸고 있어 저장하지 못했습니다.\r\r"
+                                                     "잠시 후 다시 저장하세요."));
+        return Outcome::Failed;
+    }
     if (changed) return Outcome::ChangedMeanwhile;
     m_hadRow = true;
     m_loadedKey = key;

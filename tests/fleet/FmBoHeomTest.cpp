@@ -326,10 +326,32 @@ TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
          QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
         {"half a change date", [&] { typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-03")); },
          QStringLiteral("보험변경일자가 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        // The dates are checked before how they and the sums go together.
+        {"a half change date and a cover that ends before it starts",
+         [&] {
+             typeDate(w->Contract->DeGiGan2, QStringLiteral("2023-12-31"));
+             typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-03"));
+         },
+         QStringLiteral("보험변경일자가 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        {"an amount without its date and no real next instalment",
+         [&] {
+             typeDate(w->Contract->DeBunNab, QStringLiteral("2024-02-30"));
+             pay(QString(), 1000);
+         },
+         QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        {"an amount without its date and a total past its column",
+         [&] {
+             fillContract(9999999999999);
+             w->Contract->RgCoverage[1]->setItemIndex(0);
+             type(w->Contract->CeCoverage[1], QStringLiteral("1"));
+             pay(QString(), 1000);
+         },
+         QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         fillContract(500000);
+        w->Contract->DeBunNab->clearDate();
         click(w->Ledger->BtnClear);
         click(w->Ledger->BtnClear2);
         c.typeIt();
@@ -339,6 +361,7 @@ TEST_F(FmBoHeomTest, DatesAreCheckedBeforeAnythingIsWritten) {
     }
     // Nothing paid needs no date.
     fillContract(500000);
+    w->Contract->DeBunNab->clearDate();
     click(w->Ledger->BtnClear);
     click(w->Ledger->BtnClear2);
     save();
@@ -572,7 +595,7 @@ TEST_F(FmBoHeomTest, SumsPastTheirColumnsAreRefusedWithTheFieldsMessage) {
              w->Contract->RgCoverage[1]->setItemIndex(0);
              type(w->Contract->CeCoverage[1], most);
          },
-         tooLarge, false},
+         QStringLiteral("총 보험료가 너무 큽니다. 9,999,999,999,999 이하로 입력하세요."), false},
         {"a premium change makes the real total pass", [&] {
              typeDate(w->Ledger->DeChangeDate, QStringLiteral("2024-02-01"));
              type(w->Ledger->CeChangeMoney, QStringLiteral("1"));

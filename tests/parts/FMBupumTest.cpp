@@ -267,9 +267,9 @@ TEST_F(FMBupumTest, NegativeQuantitiesAreWrittenAsTypedAndGradeBOnlyLooks) {
     EXPECT_EQ(w->GridJubsu->rowCount(), 1);
 }
 
-// Quantity x price is proposed as the amount; figures whose product passes the
-// amount column either way are refused with the amount field's own message, and
-// the field never shows a product its column cannot hold.
+// Quantity x price is proposed as the amount; a quantity whose product passes the
+// amount column either way is refused as it is typed, with the amount field's own
+// message, and the field never shows a product its column cannot hold.
 TEST_F(FMBupumTest, ALineAmountPastItsColumnEitherWayIsRefusedAsTheAmountFieldRefusesIt) {
     const qint64 repair = makeRepair(kDay, kCar);
     open(repair);
@@ -296,12 +296,14 @@ TEST_F(FMBupumTest, ALineAmountPastItsColumnEitherWayIsRefusedAsTheAmountFieldRe
         pick(w->Line()->partList(), QStringLiteral("패드"));
         type(w->EdMaeipGa, QString::fromLatin1(c.price));
         type(w->EdNum, QString::fromLatin1(c.quantity));
+        QCoreApplication::processEvents();
         EXPECT_LE(std::abs(w->EdKeum->value()), kMaxPartWon) << "an amount its column cannot hold is never proposed";
-        click(w->BtnSave);
         if (!c.refusal.isEmpty()) {
             EXPECT_EQ(shown(), QStringList{c.refusal});
             EXPECT_TRUE(w->EdNum->hasFocus());
+            EXPECT_EQ(w->EdNum->value(), 0) << "the digit refused is not taken";
         } else {
+            click(w->BtnSave);
             EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
             ++written;
             EXPECT_EQ(app.scalar(QStringLiteral("select SKEUM from BupumUse where USEID=(select max(USEID) from BupumUse)")),

@@ -199,14 +199,17 @@ TEST_F(FMJubsuTest, ChecksStopTheSaveBeforeAnythingIsWritten) {
                   type(w->EdMaeipCom, QStringLiteral("없는상사"));
               }),
               QStringList{SupplierMissingMessage()});
+    // A part picked at a price whose product with the quantity typed passes the amount's column.
+    makePart(QStringLiteral("C-1"), QStringLiteral("엔진"), QStringLiteral("대형 엔진"), QString(), 9999999999999);
     EXPECT_EQ(saveWith([&] {
-                  part();
-                  type(w->EdMaeipCom, QStringLiteral("두리상사"));
-                  type(w->EdMaeipDan, QStringLiteral("9999999999999"));
                   type(w->EdNum, QStringLiteral("2"));
+                  pick(w->Line()->partList(), QStringLiteral("대형"));
+                  QCoreApplication::processEvents();
+                  type(w->EdMaeipCom, QStringLiteral("두리상사"));
               }),
               QStringList{QStringLiteral("매입금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.")});
     // A quantity past its column is refused as it is typed, with the same message.
+    click(w->BtnClear);
     MessageBox::Script::clear();
     type(w->EdNum, QStringLiteral("3000000000"));
     QCoreApplication::processEvents();
@@ -244,6 +247,62 @@ TEST_F(FMJubsuTest, ClassesChangedElsewhereLeaveTheLineBeingTyped) {
     EXPECT_EQ(w->CbHighClass->items(), (QStringList{PartLine::AllClasses(), QStringLiteral("냉각"), QStringLiteral("엔진")}));
     EXPECT_EQ(line(), typed);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
+// A quantity or price whose product passes the amount's column is refused as it is
+// typed, with the amount's message, in the field typed into; the line keeps the
+// figures and the amount that fit. A price the part picked brings is told at once.
+TEST_F(FMJubsuTest, FiguresWhoseAmountWouldNotFitAreRefusedWhereTyped) {
+    makePart(QStringLiteral("C-1"), QStringLiteral("엔진"), QStringLiteral("대형 엔진"), QString(), 5000000000000);
+    open();
+    const QString tooLarge = QStringLiteral("매입금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    const struct {
+        const char *what;
+        qz::ui::MoneyEdit *first;
+        QString firstText;
+        qz::ui::MoneyEdit *then;
+        QString thenText;   // its last key is refused
+        qint64 quantity, price, amount;
+    } cases[] = {
+        {"a quantity of 12 at 9,989,999,999,001", w->EdMaeipDan, QStringLiteral("9989999999001"), w->EdNum, QStringLiteral("12"), 1,
+         9989999999001, 9989999999001},
+        {"a price of 5,000,000,000,000 for 2", w->EdNum, QStringLiteral("2"), w->EdMaeipDan, QStringLiteral("5000000000000"), 2,
+         500000000000, 1000000000000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(w->BtnClear);
+        chooseClass(w->CbHighClass, PartLine::AllClasses());
+        pick(w->Line()->partList(), QStringLiteral("필터"));
+        type(c.first, c.firstText);
+        MessageBox::Script::clear();
+        type(c.then, c.thenText);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(), QStringList{tooLarge});
+        EXPECT_TRUE(c.then->hasFocus());
+        EXPECT_EQ(w->EdNum->value(), c.quantity);
+        EXPECT_EQ(w->EdMaeipDan->value(), c.price);
+        EXPECT_EQ(w->EdMaeip->value(), c.amount);
+    }
+
+    // The part picked brings a price the quantity typed cannot take.
+    click(w->BtnClear);
+    chooseClass(w->CbHighClass, PartLine::AllClasses());
+    type(w->EdNum, QStringLiteral("3"));
+    MessageBox::Script::clear();
+    pick(w->Line()->partList(), QStringLiteral("대형"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{tooLarge});
+    EXPECT_TRUE(w->EdNum->hasFocus());
+    EXPECT_EQ(w->EdMaeipDan->value(), 5000000000000);
+    EXPECT_EQ(w->EdMaeip->value(), 0);
+    // A quantity that fits is taken, and its amount proposed.
+    MessageBox::Script::clear();
+    type(w->EdNum, QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(w->EdMaeip->value(), 5000000000000);
+    EXPECT_EQ(app.count(QStringLiteral("BupumOrder")), 0);
 }
 
 TEST_F(FMJubsuTest, AGradeBUserOnlyLooks) {

@@ -212,43 +212,44 @@ TEST_F(CheckPeriodsTest, SaveMovesTheInspectionAlarmsToTheLatestEndDay) {
     EXPECT_EQ(ruleState(QStringLiteral("검사거리")), QStringLiteral(" |250000|0250000|0")) << "a mileage rule is never moved";
 }
 
-TEST_F(CheckPeriodsTest, DeleteMovesTheAlarmsAsASaveDoesAndTheLastPeriodLeavesThem) {
+// A delete asks nothing about the alarms: the rules keep their dates, even when the
+// latest period goes, until a save moves them.
+TEST_F(CheckPeriodsTest, DeleteLeavesTheAlarmRulesTheirDates) {
     period(QStringLiteral("A-1"), QStringLiteral("2023-07-01"), QStringLiteral("2024-06-30"));
     period(QStringLiteral("A-1"), QStringLiteral("2024-07-01"), QStringLiteral("2025-06-30"));
     rule(QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("이전"), QStringLiteral(" "), QStringLiteral("2025-06-30"), 7,
          QStringLiteral("2025-06-23"));
     app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Alarm (ALARMNAME, GUBUN) values ('검사일수', '검사일')"));
     rule(QStringLiteral("검사일수"), QStringLiteral("일수"), QStringLiteral("당일"), QStringLiteral("2025-06-30"), QString(), 0,
-         QStringLiteral("2025-06-30"));
+         QStringLiteral("2025-06-30"), 1);
     open();
+    const QString dated = QStringLiteral(" |2025-06-30|2025-06-23|0");
+    const QString days = QStringLiteral("2025-06-30||2025-06-30|1");
 
     selectRow(w->Periods->GridCheck, QStringLiteral("STARTDAY"), QStringLiteral("2024-07-01"));
     MessageBox::Script::queueNo();
     click(w->Periods->BtnDel);
     EXPECT_EQ(periods().size(), 2);
 
+    // The latest period goes: only the delete is asked.
     MessageBox::Script::clear();
-    MessageBox::Script::queueYes();   // the delete
-    MessageBox::Script::queueYes();   // 검사일수
-    MessageBox::Script::queueYes();   // 정기검사
+    MessageBox::Script::queueYes();
     click(w->Periods->BtnDel);
-    const QStringList asked = MessageBox::Script::shownTexts();
-    ASSERT_EQ(asked.size(), 3);
-    EXPECT_EQ(asked[0], QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"));
-    EXPECT_TRUE(asked[2].endsWith(QStringLiteral("현재 차량 최근 검사일 : 2024-06-30\r\r") + kQuestionEnd));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")});
     EXPECT_EQ(periods(), QStringList{QStringLiteral("2023-07-01~2024-06-30@")});
-    EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral(" |2024-06-30|2024-06-23|0"));
-    EXPECT_EQ(ruleState(QStringLiteral("검사일수")), QStringLiteral("2024-06-30||2024-06-30|0"));
+    EXPECT_EQ(ruleState(QStringLiteral("정기검사")), dated);
+    EXPECT_EQ(ruleState(QStringLiteral("검사일수")), days);
     // The period now current is in the fields.
     EXPECT_EQ(w->Periods->DeStartDay->dateText(), QStringLiteral("2023-07-01"));
 
-    // The last period: no date is left, so the rules keep theirs and the delete goes through.
+    // The last period: no date is left, and the rules still keep theirs.
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();
     click(w->Periods->BtnDel);
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?")});
     EXPECT_TRUE(periods().isEmpty());
-    EXPECT_EQ(ruleState(QStringLiteral("정기검사")), QStringLiteral(" |2024-06-30|2024-06-23|0"));
+    EXPECT_EQ(ruleState(QStringLiteral("정기검사")), dated);
+    EXPECT_EQ(ruleState(QStringLiteral("검사일수")), days);
 
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();

@@ -18,8 +18,8 @@
 namespace qz::test {
 
 // A line edit paints its text inside the style's contents rectangle, less its text
-// margins and 2 pixels a side of its own, and needs a pixel more for the cursor.
-inline bool editShowsWhole(const QLineEdit *edit, const QString &text) {
+// margins and 2 pixels a side of its own.
+inline int editTextRoom(const QLineEdit *edit) {
     QStyleOptionFrame opt;
     opt.initFrom(edit);
     opt.rect = edit->rect();
@@ -27,8 +27,22 @@ inline bool editShowsWhole(const QLineEdit *edit, const QString &text) {
     opt.features = QStyleOptionFrame::None;
     const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
     const QMargins m = edit->textMargins();
-    const int room = contents.width() - m.left() - m.right() - 2 * 2;
-    return std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(text)) + 1 <= room;
+    return contents.width() - m.left() - m.right() - 2 * 2;
+}
+
+// The text needs a pixel more for the cursor.
+inline bool editShowsWhole(const QLineEdit *edit, const QString &text) {
+    return std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(text)) + 1 <= editTextRoom(edit);
+}
+
+// The placeholder (a hint such as "여기에 엔터치세요") is drawn in the same room, less
+// what the edit's action buttons take: each button its width and a quarter of its icon
+// (the button is 6 pixels wider than the icon) besides.
+inline bool placeholderShowsWhole(const QLineEdit *edit) {
+    int room = editTextRoom(edit);
+    for (const QWidget *button : edit->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (button->isVisible() && button->inherits("QToolButton")) room -= button->width() + (button->width() - 6) / 4;
+    return std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(edit->placeholderText())) <= room;
 }
 
 // A title is drawn in the header's font, bold where the header marks the columns of

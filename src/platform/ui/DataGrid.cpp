@@ -556,10 +556,14 @@ void GridView::scrollTo(const QModelIndex &index, ScrollHint hint) {
         QTableView::scrollTo(index, hint);
         return;
     }
-    // A frozen cell is always in view sideways; only the row has to come into view.
-    const int keep = horizontalScrollBar()->value();
+    // A frozen cell is always in view sideways; only the row has to come into view. A
+    // list scrolled to its end stays at its end, should the range grow meanwhile (the
+    // rows' scroll bar coming up takes room from the columns).
+    QScrollBar *across = horizontalScrollBar();
+    const int keep = across->value();
+    const bool atEnd = across->maximum() > across->minimum() && keep == across->maximum();
     QTableView::scrollTo(index, hint);
-    horizontalScrollBar()->setValue(keep);
+    across->setValue(atEnd ? across->maximum() : keep);
 }
 
 // ---- DataGrid ----
@@ -595,6 +599,7 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
     connect(header, &QHeaderView::sectionResized, this, [this] {
         m_footer->update();
         syncScrollBar();
+        keepEveryColumnShown();
     });
     connect(header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
     connect(header, &QHeaderView::geometriesChanged, this, [this] {
@@ -673,6 +678,7 @@ void DataGrid::setColumnHidden(int column, bool hidden) {
     m_view->setColumnHidden(column, hidden);
     m_view->setFrozenColumns(m_view->frozenColumns());
     m_footer->update();
+    keepEveryColumnShown();
 }
 
 bool DataGrid::isColumnHidden(int column) const { return m_view->isColumnHidden(column); }
@@ -681,7 +687,26 @@ void DataGrid::setFooterVisible(bool visible) { m_footer->setVisible(visible); }
 
 bool DataGrid::isFooterVisible() const { return !m_footer->isHidden(); }
 
-void DataGrid::setRowNumbersVisible(bool visible) { m_view->verticalHeader()->setVisible(visible); }
+void DataGrid::setRowNumbersVisible(bool visible) {
+    m_view->verticalHeader()->setVisible(visible);
+    keepEveryColumnShown();
+}
+
+void DataGrid::setEveryColumnShown(bool shown) {
+    m_everyColumnShown = shown;
+    if (shown) keepEveryColumnShown();
+    else setMinimumWidth(0);
+}
+
+void DataGrid::keepEveryColumnShown() {
+    if (!m_everyColumnShown) return;
+    const QHeaderView *header = m_view->horizontalHeader();
+    int width = 2 * frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    if (m_view->verticalHeader()->isVisible()) width += m_view->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c)) width += header->sectionSize(c);
+    setMinimumWidth(width);
+}
 
 void DataGrid::setSortingByTitle(bool enabled) { m_sortByTitle = enabled; }
 
@@ -758,7 +783,13 @@ int DataGrid::findNext(const QString &text, int column, bool forward) {
 }
 
 void DataGrid::syncScrollBar() {
-    const QScrollBar *inner = m_view->horizontalScrollBar();
+    QScrollBar *inner = m_view->horizontalScrollBar();
+    // A list scrolled to its end stays there when its range grows (the rows grow a
+    // scroll bar down the side, a column widens): else its last column would end
+    // behind that scroll bar.
+    const bool atEnd = m_hbar->maximum() > m_hbar->minimum() && m_hbar->value() == m_hbar->maximum()
+                       && inner->value() == m_hbar->maximum();
+    if (atEnd && inner->maximum() > m_hbar->maximum()) inner->setValue(inner->maximum());
     m_hbar->setRange(inner->minimum(), inner->maximum());
     m_hbar->setPageStep(inner->pageStep());
     m_hbar->setSingleStep(inner->singleStep());

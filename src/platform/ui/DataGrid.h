@@ -125,6 +125,10 @@ public:
     bool isFooterVisible() const;
     void setRowNumbersVisible(bool visible);
     void setFrozenColumns(int count);
+    // A list of a few columns beside a window's fields: the grid is never narrower than
+    // its shown columns with room for the scroll bar down its side, so that it never
+    // scrolls sideways (off by default).
+    void setEveryColumnShown(bool shown);
     // Titles can be clicked to sort (on by default); a title whose column is not
     // sortable ignores the click.
     void setSortingByTitle(bool enabled);
@@ -181,6 +185,7 @@ private:
     void fitColumns();
     int valueWidth(int column) const;
     void syncScrollBar();
+    void keepEveryColumnShown();
     void titleClicked(int column);
     void spanGroupHeadings();
 
@@ -196,6 +201,7 @@ private:
     int m_keptRow = -1;
     bool m_fromFirstRow = false;   // the reload in progress lands on the first row
     bool m_spansGroups = false;
+    bool m_everyColumnShown = false;
 };
 
 } // namespace qz::ui

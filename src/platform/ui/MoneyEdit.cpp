@@ -42,8 +42,13 @@ public:
         if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); })) return Acceptable;   // empty, or a sign so far
         // parseWon refuses more digits than any amount has: past the limit all the same.
         const std::optional<qint64> won = qz::db::parseWon(t);
-        if (won && m_edit->takes(*won)) return Acceptable;
-        m_edit->notePastLimit(negative);
+        if (!won || !m_edit->takes(*won)) {
+            m_edit->notePastLimit(negative);
+            return Invalid;
+        }
+        const QString refusal = m_edit->boundRefusal(*won);
+        if (refusal.isEmpty()) return Acceptable;
+        m_edit->noteRefusal(refusal);
         return Invalid;
     }
 
@@ -73,6 +78,15 @@ void MoneyEdit::setNegativeAllowed(bool allowed) {
 bool MoneyEdit::takes(qint64 won) const {
     // What the program put there (an older row's amount) stays while the user leaves it so.
     return !pastLimit(won) || (m_kept && won == *m_kept);
+}
+
+void MoneyEdit::setTypedBound(std::function<QString(qint64 won)> refusal) { m_bound = std::move(refusal); }
+
+QString MoneyEdit::boundRefusal(qint64 won) const {
+    // Only a value that changes what the field holds: the text laid out anew on focus,
+    // or a value the program put there, stays as it is.
+    if (!m_bound || won == m_last || (m_kept && won == *m_kept)) return {};
+    return m_bound(won);
 }
 
 QString MoneyEdit::widestText() const {

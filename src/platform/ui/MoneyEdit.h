@@ -2,6 +2,7 @@
 
 #include "platform/ui/NumberEdit.h"
 
+#include <functional>
 #include <optional>
 
 namespace qz::ui {
@@ -33,6 +34,12 @@ public:
     std::optional<qint64> amount() const;
     void setAmount(std::optional<qint64> won);   // nothing empties a field that may be blank
 
+    // A bound of the field's own besides its limit: the message for a value the user
+    // may not type, empty for one he may (a quantity whose line amount would pass the
+    // amount's column). The key is refused with that message as past the limit; the
+    // value the field shows and one the program set are not held to it.
+    void setTypedBound(std::function<QString(qint64 won)> refusal);
+
 signals:
     // Whenever the amount the text stands for changes (typing, pasting, setValue); in a
     // field that may be blank also when it becomes blank or stops being blank.
@@ -46,6 +53,7 @@ protected:
 private:
     friend class AmountValidator;
     bool takes(qint64 won) const;
+    QString boundRefusal(qint64 won) const;
     bool pastLimit(qint64 won) const { return won > limit() || won < -limit(); }
     void showValue(qint64 won);
     void textChangedByAnyone(const QString &text);
@@ -55,6 +63,7 @@ private:
     std::optional<qint64> m_kept;     // the value the program last set
     qint64 m_last = 0;
     bool m_lastBlank = false;
+    std::function<QString(qint64)> m_bound;
 };
 
 } // namespace qz::ui

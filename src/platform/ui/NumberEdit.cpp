@@ -41,7 +41,7 @@ void NumberEdit::inputRefused() {
         return;
     }
     m_refusalQueued = true;
-    const QString text = limitText(m_pastBelow);
+    const QString text = m_refusal.isEmpty() ? limitText(m_pastBelow) : m_refusal;
     QTimer::singleShot(0, this, [this, text] {
         MessageBox::information(this, text);
         m_refusalQueued = false;

@@ -30,11 +30,19 @@ protected:
     // The widest text the field shows: its limit's, or a wider one the program set.
     virtual QString widestText() const = 0;
 
-    // For the validator: each validation starts afresh and notes a number past the limit.
-    void forgetPastLimit() const { m_pastLimit = false; }
+    // For the validator: each validation starts afresh and notes a number past the limit,
+    // or one refused for a reason of the field's own, with the message that says it.
+    void forgetPastLimit() const {
+        m_pastLimit = false;
+        m_refusal.clear();
+    }
     void notePastLimit(bool below) const {
         m_pastLimit = true;
         m_pastBelow = below;
+    }
+    void noteRefusal(const QString &message) const {
+        m_pastLimit = true;
+        m_refusal = message;
     }
 
     int widthFor(const QString &text) const;
@@ -46,6 +54,7 @@ private:
     QString m_label;
     mutable bool m_pastLimit = false;
     mutable bool m_pastBelow = false;
+    mutable QString m_refusal;
     bool m_refusalQueued = false;
 };
 

@@ -294,6 +294,46 @@ TEST_F(DataGridTest, FrozenColumnsStayWhileTheRestScrolls) {
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 19);
 }
 
+// Scrolled to its end, a list with frozen columns (whose current row keeps the list
+// where it is across a reload) keeps its last column clear of the scroll bar down its
+// side when rows arrive that bring that scroll bar; scrolled elsewhere, it stays there.
+TEST_F(DataGridTest, AListScrolledToItsEndStaysThereWhenItsRowsBringAScrollBar) {
+    QScrollBar *across = nullptr;
+    for (QScrollBar *b : grid.findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly))
+        if (b->orientation() == Qt::Horizontal) across = b;
+    ASSERT_NE(across, nullptr);
+    const QHeaderView *header = grid.view()->horizontalHeader();
+    const auto lastEnd = [&] { return header->sectionViewportPosition(4) + header->sectionSize(4); };
+    grid.setFrozenColumns(2);
+    {
+        for (const bool atEnd : {true, false}) {
+            SCOPED_TRACE(atEnd ? "at the end" : "in the middle");
+            db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from kit_rows"));
+            db.add({1, QStringLiteral("행1"), 1});
+            reopen();
+            grid.resize(260, 240);
+            QApplication::processEvents();
+            ASSERT_FALSE(grid.view()->verticalScrollBar()->isVisible());
+            ASSERT_GT(across->maximum(), 20);
+            const int middle = across->maximum() / 2;
+            across->setValue(atEnd ? across->maximum() : middle);
+            QApplication::processEvents();
+            for (int i = 2; i <= 40; ++i) db.add({i, QStringLiteral("행%1").arg(i), i});
+            reopen();
+            QApplication::processEvents();
+            ASSERT_TRUE(grid.view()->verticalScrollBar()->isVisible());
+            if (atEnd) {
+                EXPECT_EQ(lastEnd(), grid.view()->viewport()->width());
+                EXPECT_EQ(across->value(), across->maximum());
+            } else {
+                EXPECT_EQ(across->value(), middle);
+            }
+            grid.resize(500, 240);
+            across->setValue(0);
+        }
+    }
+}
+
 TEST_F(DataGridTest, FrozenColumnsFollowAScrollMadeRightAfterAReload) {
     grid.setFrozenColumns(2);
     QApplication::processEvents();

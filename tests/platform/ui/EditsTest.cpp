@@ -246,6 +246,8 @@ TEST_F(EditForm, MoneyEditThatMayBeBlankKeepsBlankApartFromZero) {
 TEST_F(EditForm, NumberFieldsRefuseWhatTheirColumnCannotHold) {
     qz::ui::MessageBox::Script script;
     const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    const QString kPast500 = QStringLiteral("합계금액이 너무 큽니다. 500 이하로 입력하세요.");
+    const auto bound500 = [kPast500](qint64 won) { return won > 500 ? kPast500 : QString(); };
     auto *rate = new DecimalEdit(2);
     rate->setLimit(qz::db::kMaxNumeric9, QStringLiteral("요율"));
     form.layout()->addWidget(rate);
@@ -276,9 +278,21 @@ TEST_F(EditForm, NumberFieldsRefuseWhatTheirColumnCannotHold) {
          QStringLiteral("1,650.5"), tooLarge},
         {"a NUMERIC(9,2) rate", rate, [] {}, u"12345678.25", false, QStringLiteral("1,234,567.25"),
          QStringLiteral("요율이 너무 큽니다. 9,999,999 이하로 입력하세요.")},
+        // A bound of the field's own (a quantity whose line amount would not fit): its message.
+        {"a digit past the field's own bound", money, [this, bound500] { money->setTypedBound(bound500); }, u"1234", false,
+         QStringLiteral("123"), kPast500},
+        {"pasted past the field's own bound", money, [this, bound500] { money->setTypedBound(bound500); }, u"501", true,
+         QStringLiteral("0"), kPast500},
+        {"a value the program put past the bound stays without a word", money,
+         [this, bound500] {
+             money->setTypedBound(bound500);
+             money->setValue(900);
+         },
+         u"", false, QStringLiteral("900"), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        money->setTypedBound({});
         money->setNegativeAllowed(false);
         money->setLimit(qz::db::kMaxCurrency, QStringLiteral("금액"));
         before->setFocus();
