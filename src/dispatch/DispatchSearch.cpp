@@ -145,7 +145,9 @@ BoundSql DispatchCondition(const DispatchFilter &f) {
 
 BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order) {
     BoundSql s = DispatchCondition(filter);
-    s.sql = QStringLiteral("Select * From CarMile Where ") + s.sql + DispatchOrderClause(order, filter.period);
+    // Each row with its state as read: a delete of ticked rows takes them only as shown.
+    s.sql = QStringLiteral("Select CarMile.*, %1 From CarMile Where ").arg(qz::db::RowVersionSelect(QStringLiteral("CarMile")))
+            + s.sql + DispatchOrderClause(order, filter.period);
     return s;
 }
 

@@ -359,10 +359,10 @@ void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
     // Grade B only reads; the buttons are off for him already.
     if (DispatchReadOnly()) return;
     Form->HideDatePanels();
-    const QList<qint64> ids = Form->TickedIds();
-    if (ids.isEmpty()) return;
+    const QList<qz::db::ShownRow> ticked = Form->GridCarFix->model()->tickedShownRows();
+    if (ticked.isEmpty()) return;
     // On failure the grid keeps its rows and ticks.
-    m_bulk->Run(action, ids, day, Form->GridCarFix, [&] {
+    m_bulk->Run(action, ticked, day, Form->GridCarFix, [&] {
         ReopenGrid();
         if (action == StatisticsBulk::Action::Delete && Form->GridCarFix->model()->tickedCount() > 0) {
             // Rows left ticked were not deleted (not the user's own): untick them and stay on the first.

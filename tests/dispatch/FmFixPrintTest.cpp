@@ -5,6 +5,7 @@
 #include "dispatch/SeededDispatches.h"
 #include "dispatch/StatisticsForm.h"
 #include "dispatch/StatisticsWindow.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
@@ -19,6 +20,7 @@
 #include "support/AppFixture.h"
 #include "support/Typing.h"
 #include "support/Opened.h"
+#include "support/TempDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -672,6 +674,48 @@ TEST_F(FmFixPrintTest, DeleteAsksThenRemovesTheTickedRows) {
     EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 0);
 }
 
+// Rows ticked for a delete while another PC (a second attachment) works on them: rows
+// it changed after the search stop the whole delete, with how many, and the grid keeps
+// its rows and ticks; a row it deleted is simply gone.
+TEST_F(FmFixPrintTest, ADeleteOfTickedRowsSparesRowsAnotherPcChangedSinceTheSearch) {
+    login(u"HI"_s);
+    seed();
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    const auto otherPc = [&](const QString &sql) { Query(other, sql).exec(); };
+    open();
+    searchMarch();
+    tick({u"m01"_s, u"m02"_s, u"m04"_s});
+    otherPc(u"update CarMile set SmBigo='다른 PC' where JobDetail in ('m02', 'm04')"_s);
+    MessageBox::Script::queueYes();
+    click(w->Form->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              (QStringList{u"지금 선택한 자료를 삭제하면 복구가 불가능합니다.\r\r정말로 삭제하시겠습니까?"_s,
+                           u"선택한 자료 중 2건이 검색 후 다른PC에서 변경되었습니다.\r\r"
+                           "덮어쓰지 않도록 선택한 자료를 하나도 삭제하지 않았습니다.\r다시 검색한 후 삭제하세요."_s}));
+    EXPECT_EQ(app.count(u"CarMile"_s), 5);
+    EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedKeys(),
+              (QStringList{QString::number(ids[u"m01"_s]), QString::number(ids[u"m02"_s]), QString::number(ids[u"m04"_s])}));
+    EXPECT_FALSE(w->Form->PlDisplay->isVisible());
+    EXPECT_TRUE(w->Form->GridCarFix->updatesEnabled());
+    EXPECT_FALSE(DM->AdoConnR.inTransaction());
+
+    // Searched again, the rows are taken as they now are; one the other PC deleted is no error.
+    searchMarch();
+    tick({u"m01"_s, u"m02"_s, u"m04"_s});
+    otherPc(u"delete from CarMile where JobDetail='m01'"_s);
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->Form->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
+    EXPECT_EQ(MessageBox::Script::shownTexts().size(), 2);
+    EXPECT_EQ(app.count(u"CarMile"_s), 2);
+    EXPECT_EQ(shownTags(), "m03");
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 0);
+}
+
 TEST_F(FmFixPrintTest, RowsSelectedWithShiftAndCtrlAreTheRowsTheBulkActionsTake) {
     login(u"HI"_s);
     seed();
@@ -726,19 +770,44 @@ TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
 
     login(GradeC(), u"C1"_s);
     add(u"m05", u"2024-03-11", [](Dispatch &d) { d.user = u"C1"_s; });
+    add(u"m06", u"2024-03-12", [](Dispatch &d) { d.user = u"C1"_s; });
     open();
     for (QPushButton *b : {w->Form->btnSuKeum, w->Form->btnPay, w->Form->BtnDel2}) EXPECT_TRUE(b->isEnabled());
     searchMarch();
-    EXPECT_EQ(shownTags(), "m03 m05");
+    EXPECT_EQ(shownTags(), "m03 m05 m06");
     click(w->Form->btnAllSel);
-    // A row that stopped being his after the search is not his to delete.
-    Query other(app.conn(), u"update CarMile set UserNo='A1' where JobDetail='m03'"_s);
-    other.exec();
+    const auto giveAway = [&](const QString &tag) {
+        Query q(app.conn(), u"update CarMile set UserNo='A1' where JobDetail=:T"_s);
+        q.bind(u"T"_s, tag);
+        q.exec();
+    };
+    MessageBox::Script::clear();
+    // A row that stopped being his after the search is not his to collect...
+    giveAway(u"m03"_s);
+    click(w->Form->btnSuKeum);
+    click(w->Form->btnApp_SuKeum);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"선택한 자료를 수금처리하였습니다."_s});
+    EXPECT_NE(row(u"m03"_s).MisuKeum, 0);
+    EXPECT_EQ(row(u"m05"_s).MisuKeum, 0);
+    EXPECT_EQ(shownTags(), "m05 m06");
+    // ...nor to delete: changed since the list was read, it stops the delete.
+    giveAway(u"m05"_s);
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->Form->BtnDel2);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().value(1).startsWith(u"선택한 자료 중 1건이"_s))
+        << MessageBox::Script::shownTexts().value(1).toStdString();
+    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail in ('m05', 'm06')"_s), 2);
+    // Searched again, his own rows go.
+    searchMarch();
+    EXPECT_EQ(shownTags(), "m06");
+    click(w->Form->btnAllSel);
+    MessageBox::Script::clear();
     MessageBox::Script::queueYes();
     click(w->Form->BtnDel2);
     EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
-    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m05'"_s), 0);
-    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m03'"_s), 1);
+    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail in ('m03', 'm05')"_s), 2);
+    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m06'"_s), 0);
     EXPECT_EQ(shownTags(), "");
 }
 
