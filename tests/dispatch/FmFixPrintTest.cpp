@@ -511,6 +511,73 @@ TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
     EXPECT_EQ(watcher.ids.value(1), QString::number(ids[u"m02"_s]));
 }
 
+// The record editor opened on a row by a double click: when it closes, after a save or
+// without one, the grid is read again and stands on that row, by its ID.
+TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
+    login(u"HI"_s);
+    seed();
+    Query(app.conn(), u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    open();
+    searchMarch();
+    ASSERT_EQ(shownTags(), "m01 m02 m03 m04");
+    const QString m02 = QString::number(ids[u"m02"_s]);
+
+    const struct {
+        const char *what;
+        bool save;
+        const char16_t *remark;   // what the grid shows of the row afterwards
+        const char16_t *day;      // typed into the editor's day, or nothing
+        const char *tags;         // the grid afterwards
+        int row;                  // where the edited row stands in it
+    } cases[] = {
+        {"saved", true, u"고침", nullptr, "m01 m02 m03 m04", 1},
+        // Closing without a save still reads the grid again: another PC's change shows.
+        {"closed", false, u"다른 PC", nullptr, "m01 m02 m03 m04", 1},
+        // Saved on a later day, the row sorts last: the grid follows it there.
+        {"moved", true, u"옮김", u"2024-03-25", "m01 m03 m04 m02", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::Script::clear();
+        QStringList edited;
+        QTimer driver;
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
+            if (!editor || !editor->isVisible() || editor->Panel3->LoadedId() < 0) return;
+            driver.stop();
+            edited.append(QString::number(editor->RowId()));
+            if (c.save) {
+                if (c.day) typeDate(editor->Panel3->DeStartDay, QString::fromUtf16(c.day));
+                editor->Panel3->edSmBigo->setFocus();
+                editor->Panel3->edSmBigo->selectAll();
+                qz::test::typeText(editor->Panel3->edSmBigo, QString::fromUtf16(c.remark));
+                QTest::mouseClick(editor->BtnESave, Qt::LeftButton);
+            } else {
+                Query(other, u"update CarMile set SmBigo='다른 PC' where JobDetail='m02'"_s).exec();
+                QTest::mouseClick(editor->BtnClose, Qt::LeftButton);
+            }
+        });
+        driver.start();
+        const QModelIndex cell = w->Form->GridCarFix->model()->index(1, 8);
+        qz::test::doubleClick(w->Form->GridCarFix->view()->viewport(), w->Form->GridCarFix->view()->visualRect(cell).center());
+        ASSERT_EQ(edited, QStringList{m02});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qz::test::settle();
+
+        EXPECT_TRUE(qz::test::opened<TFmCarRunEdit>().isNull());
+        EXPECT_EQ(MessageBox::Script::shownTexts(), c.save ? QStringList{u"수정하였습니다."_s} : QStringList());
+        EXPECT_EQ(row(u"m02"_s).SmBigo, QString::fromUtf16(c.remark));
+        EXPECT_EQ(shownTags(), c.tags);
+        EXPECT_EQ(w->Form->GridCarFix->currentKey(), m02);
+        EXPECT_EQ(w->Form->GridCarFix->currentRow(), c.row);
+        EXPECT_EQ(w->Form->GridCarFix->model()->field(c.row, u"SMBIGO"_s).asText(), QString::fromUtf16(c.remark));
+    }
+}
+
 TEST_F(FmFixPrintTest, TickAllAndNoneTellWhenThereIsNothing) {
     login(u"HI"_s);
     seed();
