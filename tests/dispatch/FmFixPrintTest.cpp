@@ -824,7 +824,7 @@ TEST_F(FmFixPrintTest, ResultGridFindsRowsAndLetsColumnsMove) {
     EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
 }
 
-TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
+TEST_F(FmFixPrintTest, GradeBReadsOnlyGradeAWorksOnEveryRowAndGradeCOnHisOwn) {
     login(GradeB(), u"B1"_s);
     seed();
     open();
@@ -833,6 +833,27 @@ TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
     for (QPushButton *b : {w->Form->btnSuKeum, w->Form->btnPay, w->Form->BtnDel2, w->Form->btnApp_SuKeum, w->Form->btnApp_pay})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(w->Form->btnAllSel->isEnabled());
+    delete w.data();
+
+    // Grade A works on every row with all three.
+    login(GradeA(), u"A2"_s);
+    open();
+    for (QPushButton *b : {w->Form->btnSuKeum, w->Form->btnPay, w->Form->BtnDel2}) EXPECT_TRUE(b->isEnabled());
+    searchMarch();
+    tick({u"m02"_s, u"m04"_s});
+    click(w->Form->btnSuKeum);
+    click(w->Form->btnApp_SuKeum);
+    click(w->Form->btnPay);
+    click(w->Form->btnApp_pay);
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              (QStringList{u"선택한 자료를 수금처리하였습니다."_s, u"선택한 자료를 지금처리하였습니다."_s}));
+    EXPECT_EQ(row(u"m04"_s).MisuKeum, 0);
+    EXPECT_EQ(payYn(u"m04"_s), PaidMark());
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->Form->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
+    EXPECT_EQ(shownTags(), "m01 m03");
     delete w.data();
 
     login(GradeC(), u"C1"_s);
