@@ -340,12 +340,6 @@ void TFmCarRun::btnASaveClick(bool adding) {
     }
 }
 
-QList<qint64> TFmCarRun::tickedIds() const {
-    QList<qint64> ids;
-    for (const QString &key : GridCarFix->model()->tickedKeys()) ids << key.toLongLong();
-    return ids;
-}
-
 void TFmCarRun::centre(QWidget *panel) {
     panel->move((width() - panel->width()) / 2, (height() - panel->height()) / 2);
     panel->raise();
@@ -357,15 +351,16 @@ void TFmCarRun::BtnDelClick() {
         MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
         return;
     }
-    const QList<qint64> ids = tickedIds();
-    if (ids.isEmpty()) {
+    // Each ticked row as the list showed it: one another PC changed since stops the delete.
+    const QList<qz::db::ShownRow> ticked = GridCarFix->model()->tickedShownRows();
+    if (ticked.isEmpty()) {
         MessageBox::information(this, QStringLiteral("선택된 자료가 없습니다. 삭제할 자료를 체크표시 해주세요."));
         return;
     }
     if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
 
     qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."),
-                              int(ids.size()), {.frozen = GridCarFix});
+                              int(ticked.size()), {.frozen = GridCarFix});
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
                              .onFailure([&] { progress.end(); })
@@ -375,7 +370,7 @@ void TFmCarRun::BtnDelClick() {
                                      openDayList(m_searchedDay);
                                  },
                                  listNotRead(QStringLiteral("자료는 삭제되었으나")))
-                             .run([&] { DeleteCarMileRows(DM->AdoConnR, ids, [&] { progress.step(); }); });
+                             .run([&] { DeleteCarMileRows(DM->AdoConnR, ticked, [&] { progress.step(); }); });
     if (!deleted) return;
     GridCarFix->model()->tickAll(false);
     loadCurrentRow();

@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -47,7 +48,7 @@ TFmFixPrint::TFmFixPrint(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmFixPrint"));
     // The last search read again after any save of dispatch rows; the issuing firms as stored.
-    new qz::ui::TableWatch(this, {u"CARMILE"}, [this] { ReopenGrid(); });
+    m_gridWatch = new qz::ui::TableWatch(this, {u"CARMILE"}, [this] { ReopenGrid(); });
     new qz::ui::TableWatch(this, {u"CARUSER", u"CARUSERLIST"}, [this] { RefreshCompanyList(); });
     setWindowTitle(QStringLiteral("배차통계"));
     setFont(qz::ui::Fonts::gulim(12));
@@ -239,6 +240,7 @@ void TFmFixPrint::btnPreviewClick() {
 
 void TFmFixPrint::ReopenGrid() {
     if (!qyTourSearch.isOpen()) return;
+    ++m_gridReads;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         Form->GridCarFix->reload([this] {
             qyTourSearch.close();
@@ -281,11 +283,22 @@ void TFmFixPrint::SortByStartDay(bool descending) {
 void TFmFixPrint::GridCarFixDblClick() {
     if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty() || !Form->GridCarFix->hasCurrentRow()) return;
     // The editor is modal: none is open while this grid takes a double click.
-    auto *editor = new TFmCarRunEdit(Form->GridCarFix->currentKey().toLongLong(), this);
+    const QString edited = Form->GridCarFix->currentKey();
+    auto *editor = new TFmCarRunEdit(edited.toLongLong(), this);
     qz::app::KeepWindow(editor);
-    // What the editor saved reaches the list through the watch on its table, once: the
-    // grid is read again on the row it stood on, with the receivables under it.
+    const int readsBefore = m_gridReads;
+    const QPointer<TFmFixPrint> self(this);
     editor->exec();
+    if (!self) return;
+    // Closed, saved or not: the grid and the receivables under it are read again, once
+    // (the watch on the dispatch rows may have read them for the editor's save already;
+    // another PC may have changed rows meanwhile), and the grid stands on the edited
+    // row by its ID, wherever the new order puts it.
+    if (m_gridReads == readsBefore) {
+        ReopenGrid();
+        m_gridWatch->markRead();
+    }
+    Form->GridCarFix->locateKey(edited);
 }
 
 void TFmFixPrint::btnAllSelClick() { TickAllRows(true, QStringLiteral("선택할 자료가 없습니다.")); }
@@ -360,10 +373,10 @@ void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
     // Grade B only reads; the buttons are off for him already.
     if (DispatchReadOnly()) return;
     Form->HideDatePanels();
-    const QList<qint64> ids = Form->TickedIds();
-    if (ids.isEmpty()) return;
+    const QList<qz::db::ShownRow> ticked = Form->GridCarFix->model()->tickedShownRows();
+    if (ticked.isEmpty()) return;
     // On failure the grid keeps its rows and ticks.
-    m_bulk->Run(action, ids, day, Form->GridCarFix, [&] {
+    m_bulk->Run(action, ticked, day, Form->GridCarFix, [&] {
         ReopenGrid();
         if (action == StatisticsBulk::Action::Delete && Form->GridCarFix->model()->tickedCount() > 0) {
             // Rows left ticked were not deleted (not the user's own): untick them and stay on the first.

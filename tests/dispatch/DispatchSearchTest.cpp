@@ -231,7 +231,8 @@ TEST_F(DispatchSearch, EveryFilterCombinationFindsItsRows) {
 TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     DispatchFilter f = march();
     EXPECT_EQ(DispatchGridSql(f, {}).sql(),
-              u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  Order by STARTDAY, ID"_s);
+              u"Select CarMile.*, CarMile.RDB$RECORD_VERSION as QZ_ROWVER From CarMile Where "
+              " StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  Order by STARTDAY, ID"_s);
     EXPECT_EQ(DispatchOutputSql(f, DispatchOutput::Other, {}).sql(),
               u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  Order by StartDay, ID"_s);
     f.party = PartyKind::Tonnage;
@@ -241,8 +242,9 @@ TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     f.jobSpot = u"판교"_s;
     f.ownerId = u"C1"_s;
     const BoundSql s = DispatchGridSql(f, {});
-    EXPECT_EQ(s.sql(), u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  and Ton=:PARTY  and "
-                     "CarNo=:CARNO  and WorkMan=:WORKMAN  and JobSpot=:JOBSPOT  and userno=:USERNO Order by STARTDAY, ID"_s);
+    EXPECT_EQ(s.sql(), u"Select CarMile.*, CarMile.RDB$RECORD_VERSION as QZ_ROWVER From CarMile Where "
+                     " StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  and Ton=:PARTY  and CarNo=:CARNO  and "
+                     "WorkMan=:WORKMAN  and JobSpot=:JOBSPOT  and userno=:USERNO Order by STARTDAY, ID"_s);
     EXPECT_EQ(s.param(u"PARTY"_s), u"25톤"_s);
     EXPECT_EQ(s.param(u"USERNO"_s), u"C1"_s);
 
@@ -251,11 +253,13 @@ TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     DispatchFilter byPay = march();
     byPay.period = PeriodOf::PayDay;
     EXPECT_EQ(DispatchGridSql(byPay, {}).sql(),
-              u"Select * From CarMile Where  PayDay>=:FIRSTDAY and PayDay<=:LASTDAY  Order by PAYDAY, ID"_s);
+              u"Select CarMile.*, CarMile.RDB$RECORD_VERSION as QZ_ROWVER From CarMile Where "
+              " PayDay>=:FIRSTDAY and PayDay<=:LASTDAY  Order by PAYDAY, ID"_s);
     DispatchFilter byRequest = march();
     byRequest.period = PeriodOf::RequestDay;
     EXPECT_EQ(DispatchGridSql(byRequest, {}).sql(),
-              u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by STARTDAY, ID"_s);
+              u"Select CarMile.*, CarMile.RDB$RECORD_VERSION as QZ_ROWVER From CarMile Where "
+              " ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by STARTDAY, ID"_s);
     EXPECT_EQ(DispatchOutputSql(byRequest, DispatchOutput::Other, {}).sql(),
               u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by StartDay, ID"_s);
 }

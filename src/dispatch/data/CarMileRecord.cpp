@@ -258,7 +258,15 @@ int MarkCarMilePaid(Connection &conn, const QList<qint64> &ids, const QString &d
                      step, ownerId, "MarkCarMilePaid");
 }
 
-int DeleteCarMileRows(Connection &conn, const QList<qint64> &ids, const std::function<void()> &step,
+int DeleteCarMileRows(Connection &conn, const QList<qz::db::ShownRow> &rows, const std::function<void()> &step,
                       const QString &ownerId) {
+    qz::db::RequireTransaction(conn, "DeleteCarMileRows");
+    // The key as the number it is, whether the list gave it as text or not.
+    QList<qz::db::ShownRow> shown;
+    shown.reserve(rows.size());
+    for (const qz::db::ShownRow &r : rows) shown.append({r.key.toLongLong(), r.version});
+    QList<qint64> ids;
+    for (const QVariant &id : qz::db::ClaimShownRows(conn, QStringLiteral("CarMile"), QStringLiteral("ID"), shown))
+        ids << id.toLongLong();
     return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step, ownerId, "DeleteCarMileRows");
 }

@@ -122,5 +122,11 @@ int MarkCarMileCollected(qz::db::Connection &conn, const QList<qint64> &ids, con
 // Paid: PAYDAY = day, PAYYN = "완료", on rows not marked paid yet (NULL counts as unpaid).
 int MarkCarMilePaid(qz::db::Connection &conn, const QList<qint64> &ids, const QString &day,
                     const std::function<void()> &step = {}, const QString &ownerId = {});
-int DeleteCarMileRows(qz::db::Connection &conn, const QList<qint64> &ids, const std::function<void()> &step = {},
+
+// Deletes the ticked rows of a list, each only as the list showed it (its ID and the
+// version the list's statement read): every row is claimed first
+// (qz::db::ClaimShownRows), so that when any was changed on another PC since the list
+// was read nothing is deleted and the refusal says how many; a row deleted meanwhile
+// is simply gone. `step` and `ownerId` as above; returns the rows deleted.
+int DeleteCarMileRows(qz::db::Connection &conn, const QList<qz::db::ShownRow> &rows, const std::function<void()> &step = {},
                       const QString &ownerId = {});

@@ -56,7 +56,8 @@ bool IsDispatchSortField(const QString &field);
 // " StartDay>=... " and the other conditions, then the user filter, with their parameters.
 qz::db::BoundSql DispatchCondition(const DispatchFilter &filter);
 
-// The grid query: every column of the rows found, in the grid's order.
+// The grid query: every column of the rows found and the version of each as read
+// (qz::db::RowVersionSelect), in the grid's order.
 qz::db::BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order);
 
 // Who rebuilds the output query, which decides its order.

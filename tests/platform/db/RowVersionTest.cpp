@@ -199,3 +199,49 @@ TEST_F(RowVersionTwoColumnKeyTest, TheClaimHoldsItsOwnRowOnly) {
     EXPECT_EQ(text(2), QStringLiteral("next door"));
     EXPECT_EQ(text(1), QStringLiteral("loaded"));
 }
+
+// Rows ticked in a list: all are looked at before the refusal, so that it can say how
+// many changed; the rows still as shown are held, a row gone is left out, and a row
+// without a known version is not compared.
+TEST_F(RowVersionTest, ShownRowsAreClaimedAllOrTheRefusalCountsTheChangedOnes) {
+    Query(db.conn(), QStringLiteral("insert into qz_row values (2, 'two')")).exec();
+    Query(db.conn(), QStringLiteral("insert into qz_row values (3, 'three')")).exec();
+    Query(db.conn(), QStringLiteral("insert into qz_row values (4, 'four')")).exec();
+    const auto versionOf = [&](int id) { return CurrentRowVersion(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
+    const QList<ShownRow> shown{{1, versionOf(1)}, {2, versionOf(2)}, {3, versionOf(3)}, {4, RowVersion{}}};
+    const auto claim = [&] { return ClaimShownRows(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown); };
+
+    otherWrites(QStringLiteral("delete from qz_row where id = 3"));
+    {
+        Transaction t(db.conn());
+        EXPECT_EQ(claim(), (QList<QVariant>{1, 2, 4}));
+        try {
+            Transaction ot(other);
+            otherWrites(QStringLiteral("update qz_row set t = 'late' where id = 2"));
+            ADD_FAILURE() << "the other PC wrote a claimed row";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        }
+    }
+
+    otherWrites(QStringLiteral("update qz_row set t = 'other pc' where id in (1, 2)"));
+    Transaction t(db.conn());
+    try {
+        claim();
+        ADD_FAILURE() << "rows another PC changed were claimed";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isRowChanged());
+        EXPECT_EQ(e.message(), ShownRowsChangedText(2, RowPurpose::Delete));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2건"))) << e.message().toStdString();
+    }
+    // Asked one by one without the refusal: the changed row is said so, and not held.
+    EXPECT_EQ(TryClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, shown[0].version),
+              RowClaim::Changed);
+    {
+        Transaction ot(other);
+        otherWrites(QStringLiteral("update qz_row set t = 'free' where id = 1"));
+        ot.commit();
+    }
+    t.rollback();
+    EXPECT_EQ(text(), QStringLiteral("free"));
+}
