@@ -280,7 +280,7 @@ const std::vector<Write> &writes() {
         {"AddCarMileCopy", [](Connection &c) { AddCarMileCopy(c, dispatchRow(), QStringLiteral("2024-03-06"), QStringLiteral("KIM")); }},
         {"MarkCarMileCollected", [](Connection &c) { MarkCarMileCollected(c, {1}, kDay); }},
         {"MarkCarMilePaid", [](Connection &c) { MarkCarMilePaid(c, {1}, kDay); }},
-        {"DeleteCarMileRows", [](Connection &c) { DeleteCarMileRows(c, {1}); }},
+        {"DeleteCarMileRows", [](Connection &c) { DeleteCarMileRows(c, {qz::db::ShownRow{1, {}}}); }},
 
         // Parts.
         {"ChangeRepairLinkForIssue", [](Connection &c) { ChangeRepairLinkForIssue(c, 1, kDay); }},
