@@ -362,16 +362,7 @@ bool TFmLedger::datesReady() {
 }
 
 void TFmLedger::openList() {
-    GridCarFix->reload([this] {
-        QyCarFix.close();
-        QyCarFix.setSql(QStringLiteral("Select L.*, %3 From %1 L Where CarNo=%2 and (WorkDay>=:D1 and WorkDay<=:D2) "
-                                       "Order By Run_ID,CarNo")
-                            .arg(m_setup.ledger.table, LedgerPartyParam(), qz::db::RowVersionSelect(QStringLiteral("L"))));
-        QyCarFix.bind(QStringLiteral("NAME"), m_searchedName);
-        QyCarFix.bind(QStringLiteral("D1"), m_searchedFrom);
-        QyCarFix.bind(QStringLiteral("D2"), m_searchedTo);
-        QyCarFix.open();
-    });
+    GridCarFix->reload([this] { ReadLedgerList(QyCarFix, m_setup.ledger, m_searchedName, m_searchedFrom, m_searchedTo); });
 }
 
 void TFmLedger::showBalance(const QString &party) {
@@ -381,26 +372,11 @@ void TFmLedger::showBalance(const QString &party) {
 
 void TFmLedger::openSales() {
     if (!m_setup.salesRowChoice) {
-        DBGridEh1->reload([&] {
-            qyMae.close();
-            qyMae.setSql(QStringLiteral("Select * From CarMile where %1=%2 order by StartDay")
-                             .arg(m_setup.salesPartyColumn, LedgerPartyParam()));
-            qyMae.bind(QStringLiteral("NAME"), PartyName());
-            qyMae.open();
-        });
+        DBGridEh1->reload([&] { ReadSalesList(qyMae, m_setup.ledger, PartyName()); });
         return;
     }
     const int rows = kSalesRows[std::clamp(ComboBox1->currentIndex(), 0, 2)];
-    const QString first = rows > 0 ? QStringLiteral("First %1 SKIP 0 ").arg(rows) : QString();
-    DBGridEh1->reload([&] {
-        qyMae.close();
-        qyMae.setSql(QStringLiteral("Select %1StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,"
-                                    "ReqKeum,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,"
-                                    "Bigo,WorkMan,Baljuch,userno,Id From CarMile where %2=%3 Order By StartDay DESC")
-                         .arg(first, m_setup.salesPartyColumn, LedgerPartyParam()));
-        qyMae.bind(QStringLiteral("NAME"), PartyName());
-        qyMae.open();
-    });
+    DBGridEh1->reload([&] { ReadLatestSalesList(qyMae, m_setup.ledger, PartyName(), rows); });
 }
 
 void TFmLedger::BtnSearchClick() {
@@ -527,15 +503,10 @@ void TFmLedger::btnASaveClick(bool adding) {
     }
     bool checked = false;
     if (!qz::ui::guarded(this, DM->AdoConnR, readFailed(), [&] {
-            if (!m_setup.registerSql.isEmpty()) {
-                qz::db::Query q(DM->AdoConnR, m_setup.registerSql);
-                q.bind(QStringLiteral("NAME"), name);
-                q.open();
-                if (q.isEmpty()) {
-                    MessageBox::information(this, m_setup.notRegistered);
-                    EdCarNo->setFocus();
-                    return;
-                }
+            if (!IsLedgerPartyRegistered(DM->AdoConnR, m_setup.ledger, name)) {
+                MessageBox::information(this, m_setup.notRegistered);
+                EdCarNo->setFocus();
+                return;
             }
             checked = PartyChecksPass();
         }) || !checked)
@@ -644,7 +615,7 @@ void TFmLedger::btnSupplyTotClick() {
 qz::ui::PickList *MakeClientPick(QLineEdit *edit, QObject *parent) {
     auto *pick = new qz::ui::PickList(edit, DM->AdoConnR, parent);
     pick->setFailMessage(VehicleLookup::FailMessage());
-    pick->setSql(QStringLiteral("Select CarNo, Tel, CustNo from Business Where CarNo like :TEXT escape '\\' Order by CarNo"));
+    pick->setSql(LedgerClientPickSql());
     pick->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 116),
                       GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 105)});
     return pick;

@@ -28,7 +28,6 @@ struct LedgerWindowSetup {
     QString caption;             // "수금 현황"
     LedgerTable ledger;
     LedgerOwed owed;
-    QString salesPartyColumn;    // the CarMile column naming the party ("EnterName")
 
     QString partyLabel;          // "거래처명"
     // What the party edit holds: the register's name column, in CP949 bytes (a pick
@@ -52,10 +51,9 @@ struct LedgerWindowSetup {
     bool balanceKeysAroundClient = false;
     QList<qz::ui::GridColumn> listColumns;
 
-    // The party must be in its register before an entry is saved: a payment to a
-    // party outside it would count in no balance. The statement binds :NAME; empty:
-    // the window checks the party itself.
-    QString registerSql;
+    // The party must be in its ledger's register before an entry is saved: a payment
+    // to a party outside it would count in no balance. A ledger without a register
+    // checks the party itself (PartyChecksPass).
     QString notRegistered;
 
     // The dispatch rows: the latest 50/100/all by the choice (newest first), or,
@@ -162,6 +160,6 @@ private:
     bool m_shown = false;
 };
 
-// The pick list of registered clients under an edit: "Select CarNo, Tel, CustNo from
-// Business" by the typed part of the name, titled "거래처명" and "전화번호".
+// The pick list of registered clients under an edit, by the typed part of the name,
+// titled "거래처명" and "전화번호" (the row also gives the client's code, CustNo).
 qz::ui::PickList *MakeClientPick(QLineEdit *edit, QObject *parent);
