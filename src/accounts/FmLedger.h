@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -144,6 +145,22 @@ protected:
     QString PartyName() const;
 
 private:
+    // The window's parts, built in this order.
+    QHBoxLayout *makeSearchBar();
+    void makeEntryFields();
+    void makeClientField();       // with clientField only
+    void makeBalanceEdit();
+    void layOutEntryPanel();
+    void makeEntryList();
+    QGroupBox *makeSalesRows();
+    void layOutWindow(QHBoxLayout *bar, QGroupBox *sales);
+    void setEntryTabOrder();
+    void connectButtons();
+    void installKeys();
+    void installBalanceKeys();
+    void watchTables();
+    void showStartValues();
+
     void openList();
     void showBalance(const QString &party);
     void openSales();
