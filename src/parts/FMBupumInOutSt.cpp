@@ -51,7 +51,7 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     qz::ui::limitBytes(JePumEdit, 30);                     // Bupum.SNAME
     JePumCodeEdit->setFixedWidth(160);
     JePumEdit->setFixedWidth(260);
-    Parts = new PartPicker(this, JePumEdit, JePumCodeEdit, QStringLiteral("MAEIPGA, INIJAEGO"));
+    Parts = new PartPicker(this, JePumEdit, JePumCodeEdit, PartChoiceColumns::WithPriceAndStock);
     ceIbGoTotal = SummaryTotalEdit(this, QStringLiteral("ceIbGoTotal"));
     ceChulGoTotal = SummaryTotalEdit(this, QStringLiteral("ceChulGoTotal"));
     ceIniGoTotal = SummaryTotalEdit(this, QStringLiteral("ceIniGoTotal"));

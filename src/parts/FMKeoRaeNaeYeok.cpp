@@ -2,6 +2,7 @@
 
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
+#include "parts/data/SupplierRecords.h"
 #include "shared/SummaryList.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"
@@ -189,11 +190,7 @@ void TFMKeoRaeNaeYeok::showEvent(QShowEvent *event) {
 }
 
 void TFMKeoRaeNaeYeok::openSuppliers() {
-    KeRaeGrid->reload([this] {
-        UpCherQY.close();
-        UpCherQY.setSql(QStringLiteral("Select CUSTNO, CUSTCOM, TEL from BupumCom Order By CUSTCOM, CUSTNO"));
-        UpCherQY.open();
-    });
+    KeRaeGrid->reload([this] { ReadSupplierCodeList(UpCherQY); });
 }
 
 void TFMKeoRaeNaeYeok::showPanel(bool focusList) {

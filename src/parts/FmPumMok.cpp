@@ -41,11 +41,8 @@ using qz::ui::MessageBox;
 
 namespace {
 
-// With each part's state as loaded, for the change's check.
-const QString kList = QStringLiteral("Select B.*, %1 from Bupum B Order by %2");
-
-// The find choices, in the order of "찾기", and the column each searches.
-const char *const kFindColumns[] = {"SNAME", "SCODE", "SSIZE"};
+// The find choices, in the order of "찾기".
+const PartFindBy kFindChoices[] = {PartFindBy::Name, PartFindBy::Number, PartFindBy::Size};
 
 QString deleteGoneText() {
     return QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
@@ -58,7 +55,7 @@ QString TFmPumMok::AllParts() { return QStringLiteral("전체보기"); }
 
 TFmPumMok::TFmPumMok(QWidget *parent)
     : QWidget(parent), SangPumTB(DM->AdoConnR), QyFind(DM->AdoConnR),
-      QySoBunLyu(DM->AdoConnR, QStringLiteral("Select BupumClass From BupumClass Order By BupumClass")) {
+      QySoBunLyu(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmPumMok"));
     setWindowTitle(QStringLiteral("품목 등록"));
@@ -418,9 +415,7 @@ void TFmPumMok::openList(const QString &at) {
         if (!cls.isEmpty() && cls != AllParts())
             filter = [cls](const qz::db::Query &q, int row) { return q.at(row, QStringLiteral("SBUNRYU")).asText() == cls; };
         SangPumGrid->model()->setRowFilter(filter);
-        SangPumTB.close();
-        SangPumTB.setSql(kList.arg(qz::db::RowVersionSelect(QStringLiteral("B")), m_order));
-        SangPumTB.open();
+        ReadPartList(SangPumTB, m_order);
     });
     if (!at.isEmpty()) SangPumGrid->locateKey(at);
     m_filling = wasFilling;
@@ -646,10 +641,7 @@ void TFmPumMok::ShowClassChangePanel() {
         return;
     }
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-            GridWonJaJae->reload([this] {
-                QySoBunLyu.close();
-                QySoBunLyu.open();
-            });
+            GridWonJaJae->reload([this] { ReadPartClassList(QySoBunLyu); });
         }))
         return;
     Pl_Replace->move((width() - Pl_Replace->width()) / 2, (height() - Pl_Replace->height()) / 2);
@@ -699,16 +691,11 @@ void TFmPumMok::Btn_CancelClick() {
 
 void TFmPumMok::SearchEditKeyPress() {
     const QString typed = SearchEdit->text().trimmed();
-    const int choice = std::clamp(RadioGroup1->itemIndex(), 0, 2);
-    const QString column = QString::fromLatin1(kFindColumns[choice]);
+    const PartFindBy by = kFindChoices[std::clamp(RadioGroup1->itemIndex(), 0, 2)];
+    const QString column = PartFindField(by);
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
             GridFind->reload([&] {
-                QyFind.close();
-                QyFind.setSql(QStringLiteral("Select SBUNRYU, SCODE, SNAME, SSIZE From Bupum Where %1 LIKE :TEXT escape '\\' "
-                                             "Order By %1")
-                                  .arg(column));
-                QyFind.bind(QStringLiteral("TEXT"), qz::ui::PickList::likePattern(typed));
-                QyFind.open();
+                ReadPartFindList(QyFind, by, typed);
                 // LIKE compares CP949 bytes: keep the rows that hold the text as characters.
                 GridFind->model()->setRowFilter([typed, column](const qz::db::Query &q, int r) {
                     return qz::ui::PickList::matches(q.at(r, column).asText(), typed);
@@ -746,10 +733,10 @@ void TFmPumMok::GridFindDblClick() {
 
 void TFmPumMok::SangPumGridTitleClick(int column) {
     const QString field = SangPumGrid->model()->column(column).field;
-    QString order;
-    if (field == QLatin1String("SBUNRYU")) order = QStringLiteral("SBUNRYU, SNAME");
-    else if (field == QLatin1String("SCODE")) order = QStringLiteral("SCODE, SNAME");
-    else if (field == QLatin1String("SNAME")) order = QStringLiteral("SNAME, SSIZE");
+    PartListOrder order;
+    if (field == QLatin1String("SBUNRYU")) order = PartListOrder::ByClass;
+    else if (field == QLatin1String("SCODE")) order = PartListOrder::ByNumber;
+    else if (field == QLatin1String("SNAME")) order = PartListOrder::ByName;
     else return;
     m_order = order;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });

@@ -108,7 +108,7 @@ private:
     qz::db::Query SangPumTB;
     qz::db::Query QyFind;
     qz::db::Query QySoBunLyu;
-    QString m_order = QStringLiteral("SBUNRYU, SNAME");
+    PartListOrder m_order = PartListOrder::ByClass;
     QString m_filtered;     // the class the list shows ("전체보기": every part)
     QString m_loadedCode;   // the part the entry fields were loaded from
     qz::db::RowVersion m_loadedVersion;   // and its state as loaded, for the change's check

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parts/data/PartLists.h"
+#include "parts/data/PartRecords.h"
 #include "platform/db/Query.h"
 
 #include <QObject>
@@ -75,8 +76,8 @@ private:
 class PartPicker : public QObject {
     Q_OBJECT
 public:
-    // `extraFields` are read with the parts ("MAEIPGA,INIJAEGO").
-    PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, const QString &extraFields = {});
+    // `columns`: whether the price and opening stock are read with the parts.
+    PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, PartChoiceColumns columns = PartChoiceColumns::Plain);
     ~PartPicker() override;
 
     qz::ui::DataGrid *JePumGrid = nullptr;
@@ -102,6 +103,7 @@ private:
     void show();
 
     QPointer<QWidget> m_window;
+    PartChoiceColumns m_columns;
     QPointer<QLineEdit> m_name;
     QPointer<QLineEdit> m_code;
     bool m_nameMatched = false;
