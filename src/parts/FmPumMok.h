@@ -12,6 +12,8 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -96,6 +98,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QHBoxLayout *buildTopBar();
+    void buildEntryFields();
+    void buildEntryButtons();
+    QGridLayout *layOutEntryPanel();
+    void buildPartList();
+    QHBoxLayout *buildCountLine();
+    void buildFindResults();
+    void buildClassChangePanel();
+    void buildNotice();
+    void connectHandlers();
+    void installKeys();
+    void watchOtherWindows();
+
     void fillClasses();
     void fillSuppliers();
     void openList(const QString &at = QString());
