@@ -90,7 +90,13 @@ std::optional<PartPeriod> PeriodChoice::period(QString *refusal) const {
     return result;
 }
 
-std::optional<PartPeriod> PeriodChoice::checkedPeriod(QWidget *window) const {
+std::optional<PartPeriod> PeriodChoice::checkedSearch(QWidget *window, std::initializer_list<SearchNeed> needs) const {
+    for (const SearchNeed &need : needs) {
+        if (!need.chosen || !need.field->text().trimmed().isEmpty()) continue;
+        qz::ui::MessageBox::information(window, need.message);
+        need.mend->setFocus();
+        return std::nullopt;
+    }
     QString refusal;
     std::optional<PartPeriod> p = period(&refusal);
     if (!p) {
