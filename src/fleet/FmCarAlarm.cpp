@@ -1,5 +1,6 @@
 #include "fleet/FmCarAlarm.h"
 
+#include "fleet/data/AlarmCatalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
@@ -47,23 +48,10 @@ QString searchLost() {
     return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r하단 오른쪽의 \"재검색\"을 눌러 다시 자료를 불러오세요.");
 }
 
-// The vehicles the list offers: the box's in-use filter and, for users who do not see
-// every row, their own vehicles. The all-vehicles save walks the same list.
-void setCarListSql(qz::db::Query &q, bool inUseOnly) {
-    QString sql = QStringLiteral("Select CarNo, CarName From Car Where 1=1");
-    if (inUseOnly) sql += QStringLiteral(" and ") + VehicleLookup::InUseCondition();
-    sql += UserRowFilter() + QStringLiteral(" Order by CarNo");
-    q.setSql(sql);
-    if (inUseOnly) VehicleLookup::BindInUse(q);
-    if (!SeeAllUsers) q.bind(QStringLiteral("USERNO"), CurrentUserId);
-}
-
 } // namespace
 
 TFmCarAlarm::TFmCarAlarm(QWidget *parent)
-    : QWidget(parent), QyCar(DM->AdoConnR),
-      QyCarAlarm(DM->AdoConnR, QStringLiteral("Select C.*, %1 From CarAlarm C Where CarNo=:CARNO Order By AlarmName")
-                                   .arg(qz::db::RowVersionSelect(QStringLiteral("C")))) {
+    : QWidget(parent), QyCar(DM->AdoConnR), QyCarAlarm(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmCarAlarm"));
     setWindowTitle(QStringLiteral("차량별 알람 목록 등록"));
@@ -114,8 +102,7 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     EdAlarmName->setPlaceholderText(VehicleLookup::HintText());
     qz::ui::limitBytes(EdAlarmName, 60);
     GridAlarm = new qz::ui::PickList(EdAlarmName, DM->AdoConnR, this);
-    GridAlarm->setSql(QStringLiteral("Select AlarmName, SRunKm, SMile, SDay, SDate From Alarm Where AlarmName like :TEXT "
-                                     "escape '\\' and AlarmName starting with :PREFIX Order By AlarmName"));
+    GridAlarm->setSql(AlarmNamePickSql());
     GridAlarm->setColumns({GridColumn::text(QStringLiteral("ALARMNAME"), QStringLiteral("알람명칭"), 160)});
     GridAlarm->setShowWhenEmpty(true);
     GridAlarm->setHint(QStringLiteral("알람명칭 닫기 : ESC키"));
@@ -299,11 +286,8 @@ void TFmCarAlarm::loadCars() {
     const QString keep = CurrentCarNo();
     // The list's own moves while it fills are no user's: the rules follow once, below.
     const QScopedValueRollback<bool> loading(m_loadingCars, true);
-    GridCar->reload([this] {
-        QyCar.close();
-        setCarListSql(QyCar, CbMiSaYong->isChecked());
-        QyCar.open();
-    });
+    // The vehicles the box lets through and, for users who do not see every row, their own.
+    GridCar->reload([this] { ReadAlarmVehicleList(QyCar, CbMiSaYong->isChecked(), ListOwner()); });
     if (!keep.isEmpty()) GridCar->locateKey(keep);
     if (!GridCar->hasCurrentRow() && GridCar->rowCount() > 0) GridCar->setCurrentRow(0);
     m_shownCar.clear();
@@ -354,27 +338,17 @@ void TFmCarAlarm::carChanged() {
 }
 
 void TFmCarAlarm::openRules() {
-    GridCarAlarm->reload([this] {
-        QyCarAlarm.close();
-        QyCarAlarm.bind(QStringLiteral("CARNO"), m_shownCar);
-        QyCarAlarm.open();
-    });
+    GridCarAlarm->reload([this] { ReadAlarmRuleList(QyCarAlarm, m_shownCar); });
 }
 
 void TFmCarAlarm::readFacts() {
     const QString car = m_shownCar;
     CeNowMile->setValue(car.isEmpty() ? 0 : ReadCurrentMileage(DM->AdoConnR, car));
     // The dates of the vehicle's latest contract, and its latest inspection.
-    qz::db::Query b(DM->AdoConnR, QStringLiteral("Select first 1 GiGanDate2, BunNabDate From BoHeom Where CarNo=:CARNO "
-                                                 "Order By GyeYakDate Desc, AddNo Desc"));
-    b.bind(QStringLiteral("CARNO"), car);
-    b.open();
-    EdBoHeomDate->setText(b.isEmpty() ? QString() : b.at(0, 0).asText().trimmed());
-    EdBunNabDate->setText(b.isEmpty() || qz::db::isEmptyDateText(b.at(0, 1).asText()) ? QString() : b.at(0, 1).asText().trimmed());
-    qz::db::Query c(DM->AdoConnR, QStringLiteral("Select Max(EndDay) From CarCheck Where CarNo=:CARNO"));
-    c.bind(QStringLiteral("CARNO"), car);
-    c.open();
-    EdGumsaDate->setText(c.at(0, 0).asText().trimmed());
+    const AlarmVehicleDates dates = ReadAlarmVehicleDates(DM->AdoConnR, car);
+    EdBoHeomDate->setText(dates.insuranceExpiry);
+    EdBunNabDate->setText(dates.nextInstalment);
+    EdGumsaDate->setText(dates.inspectionExpiry);
 }
 
 void TFmCarAlarm::CbMiSaYongClick() {
@@ -543,14 +517,15 @@ void TFmCarAlarm::saveAll(const QString &name) {
     const AlarmRuleInput in = input();
     const bool useNow = CbGiJun->isVisible() && CbGiJun->isChecked();
     const bool inUseOnly = CbMiSaYong->isChecked();
+    // The save walks the vehicles the list offers.
+    const QString owner = ListOwner();
     qz::db::RowVersion written;
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
                            .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
                            .afterCommit([this] { openRules(); })
                            .run([&] {
                                qz::db::Query cars(DM->AdoConnR);
-                               setCarListSql(cars, inUseOnly);
-                               cars.open();
+                               ReadAlarmVehicleList(cars, inUseOnly, owner);
                                for (int r = 0; r < cars.rowCount(); ++r) {
                                    const QString car = cars.at(r, 0).asText().trimmed();
                                    AlarmRuleInput rule = in;
