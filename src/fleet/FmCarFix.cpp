@@ -276,7 +276,7 @@ void TFmCarFix::refreshParts() {
         QyBupum.close();
         // A repair without a parts link has no parts: nothing to ask the database.
         if (link.isEmpty()) return;
-        ReadRepairPartsList(QyBupum, link);
+        ReadPartsIssuedToRepair(QyBupum, link);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"
+#include "registers/data/VehicleLists.h"
 
 QString AlarmWayText(AlarmWay way) {
     switch (way) {
@@ -140,11 +141,10 @@ qint64 ReadCurrentMileage(qz::db::Connection &conn, const QString &carNo) {
 void ReadAlarmVehicleList(qz::db::Query &q, bool inUseOnly, const QString &owner) {
     q.close();
     QString sql = QStringLiteral("Select CarNo, CarName From Car Where 1=1");
-    // Vehicles registered before the mark existed, or saved with it blank, are in use.
-    if (inUseOnly) sql += QStringLiteral(" and ((CARSAYONG=:INUSE) OR (CARSAYONG IS NULL) OR (TRIM(CARSAYONG)=''))");
+    if (inUseOnly) sql += QStringLiteral(" and ") + VehicleInUseCondition();
     sql += qz::db::OwnerFilter(owner) + QStringLiteral(" Order by CarNo");
     if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
-    if (inUseOnly) q.bind(QStringLiteral("INUSE"), QStringLiteral("사용"));
+    if (inUseOnly) BindVehicleInUse(q);
     if (!owner.isEmpty()) q.bind(QStringLiteral("USERNO"), owner);
     q.open();
 }

@@ -135,7 +135,7 @@ QStringList ReadIssuedPartsOfRepair(Connection &conn, qint64 fixId) {
     return parts;
 }
 
-void ReadRepairPartsList(Query &q, const QString &link) {
+void ReadPartsIssuedToRepair(Query &q, const QString &link) {
     q.close();
     const QString sql = QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID Order By SNAME");
     if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);

@@ -88,7 +88,7 @@ bool DeleteCostRow(qz::db::Connection &conn, CostTable table, qint64 key, qz::db
 QStringList ReadIssuedPartsOfRepair(qz::db::Connection &conn, qint64 fixId);
 // Opens the parts issued under a repair's parts link (its ID), by name: the link,
 // name, size, unit price, quantity and amount of each.
-void ReadRepairPartsList(qz::db::Query &q, const QString &link);
+void ReadPartsIssuedToRepair(qz::db::Query &q, const QString &link);
 
 // The settlement month of a work day, "YYYY-MM"; empty for a text that is not a date.
 QString SettlementMonth(const QString &workDay);
