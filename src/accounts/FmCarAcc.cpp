@@ -3,7 +3,6 @@
 #include "dispatch/data/ClientCheck.h"
 #include "dispatch/data/ClientNameWidth.h"
 
-#include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
@@ -26,7 +25,6 @@ LedgerWindowSetup TFmCarAcc::Setup() {
     s.caption = QStringLiteral("수금 현황");
     s.ledger = CollectionsLedger();
     s.owed = CollectionsOwed();
-    s.salesPartyColumn = QStringLiteral("EnterName");
     s.partyLabel = QStringLiteral("거래처명");
     s.partyBytes = kClientNameBytes;
     s.periodLabel = QStringLiteral("수금일");
@@ -94,10 +92,7 @@ bool TFmCarAcc::PartyChecksPass() {
 }
 
 void TFmCarAcc::AfterPartySearched() {
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("Select CarNo,CustNo From Business where CarNo=:NAME"));
-    q.bind(QStringLiteral("NAME"), PartyName());
-    q.open();
-    CodeEdit->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("CUSTNO")).asText());
+    CodeEdit->setText(RegisteredClientCode(DM->AdoConnR, PartyName()).value_or(QString()));
 }
 
 QStringList TFmCarAcc::EntryTexts() const { return {CodeEdit->text()}; }

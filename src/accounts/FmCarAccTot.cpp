@@ -113,8 +113,7 @@ TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoCon
 
     // The agencies are the clients of the register: the ledger names them by their name.
     AgencyLookup = new qz::ui::PickList(EdCarNo, DM->AdoConnR, this);
-    AgencyLookup->setSql(QStringLiteral("Select CarNo, Tel, Name, CustNo from Business Where CarNo like :TEXT escape '\\' "
-                                        "Order by CarNo"));
+    AgencyLookup->setSql(AgencyPickSql());
     AgencyLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("여행사명"), 85),
                               GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 104),
                               GridColumn::text(QStringLiteral("Name"), QStringLiteral("대표자명"), 83)});

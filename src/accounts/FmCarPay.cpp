@@ -40,8 +40,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QString feeListSql() { return QStringLiteral("Select FeeList From CarPayList Order By FeeList"); }
-
 GridColumn text(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
 }
@@ -192,12 +190,12 @@ TFmCarPay::TFmCarPay(QWidget *parent) : TEntryListWindow(paySetup(), parent), Qy
 TFmCarPay::~TFmCarPay() = default;
 
 void TFmCarPay::fillFeeList() {
-    FillItemBox(CbFeeList, ADOQuery1, feeListSql());
+    FillItemBox(CbFeeList, ADOQuery1, PaymentItemNamesSql());
     ItemsNotLoaded = false;
 }
 
 bool TFmCarPay::RefillFeeList() {
-    if (!RefillItemBox(CbFeeList, ADOQuery1, feeListSql())) return false;
+    if (!RefillItemBox(CbFeeList, ADOQuery1, PaymentItemNamesSql())) return false;
     ItemsNotLoaded = false;
     return true;
 }

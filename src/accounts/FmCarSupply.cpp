@@ -16,7 +16,6 @@ LedgerWindowSetup TFmCarSupply::Setup() {
     s.caption = QStringLiteral("지급 현황");
     s.ledger = OwnerPaymentsLedger();
     s.owed = OwnerPaymentsOwed();
-    s.salesPartyColumn = QStringLiteral("CarNo");
     s.partyLabel = QStringLiteral("지급차주");
     s.partyBytes = 30;
     s.periodLabel = QStringLiteral("지급일");
@@ -38,7 +37,6 @@ LedgerWindowSetup TFmCarSupply::Setup() {
         GridColumn::text(QStringLiteral("BIGO"), QStringLiteral("비 고"), 190),
         GridColumn::text(QStringLiteral("RUN_ID"), QStringLiteral("일련번호"), 109),
     };
-    s.registerSql = QStringLiteral("Select CarNo from Car where CarNo=:NAME");
     s.notRegistered = QStringLiteral("해당 차량이 등록되지 않았습니다. 등록하여 사용하십시오.");
     s.noParty = QStringLiteral("지급차주를 불러오세요");
     s.searchFirst = QStringLiteral("먼저 검색 버튼을 눌러 지급차주 불러오기를 하세요.");

@@ -16,7 +16,6 @@ LedgerWindowSetup TFmCarYong::Setup() {
     s.caption = QStringLiteral("지급 현황(협력사)");
     s.ledger = PartnerPaymentsLedger();
     s.owed = PartnerPaymentsOwed();
-    s.salesPartyColumn = QStringLiteral("Baljuch");
     s.partyLabel = QStringLiteral("협력사명");
     s.partyBytes = 40;
     s.periodLabel = QString();
@@ -37,7 +36,6 @@ LedgerWindowSetup TFmCarYong::Setup() {
         GridColumn::text(QStringLiteral("BIGO"), QStringLiteral("비 고"), 190),
         GridColumn::text(QStringLiteral("RUN_ID"), QStringLiteral("일련번호"), 109),
     };
-    s.registerSql = QStringLiteral("Select CarNo from Baljucher where CarNo=:NAME");
     s.notRegistered = QStringLiteral("해당 협력사가 등록되지 않았습니다. 등록하여 사용하십시오.");
     s.salesRowChoice = false;
     const auto text = [](const char16_t *f, const char16_t *t, int w) {
@@ -67,7 +65,7 @@ TFmCarYong::TFmCarYong(QWidget *parent) : TFmLedger(Setup(), parent) {
     ceUnPayKeum->setObjectName(QStringLiteral("ceUnPayKeum"));
 
     PartnerLookup = new qz::ui::PickList(EdCarNo, DM->AdoConnR, this);
-    PartnerLookup->setSql(QStringLiteral("Select CarNo, Tel from Baljucher Where CarNo like :TEXT escape '\\' Order by CarNo"));
+    PartnerLookup->setSql(LedgerPartnerPickSql());
     PartnerLookup->setColumns({GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("거래처명"), 116),
                                GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 105)});
     PartnerLookup->setShowWhenEmpty(true);

@@ -89,37 +89,53 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     setWindowTitle(setup.caption);
     setFont(qz::ui::Fonts::gulimChe(12));
 
-    // Search bar
+    QHBoxLayout *bar = makeSearchBar();
+    makeEntryFields();
+    layOutEntryPanel();
+    makeEntryList();
+    QGroupBox *sales = makeSalesRows();
+    layOutWindow(bar, sales);
+
+    setEntryTabOrder();
+    connectButtons();
+    installKeys();
+    watchTables();
+    showStartValues();
+}
+
+QHBoxLayout *TFmLedger::makeSearchBar() {
     EdCarNo = new QLineEdit(this);
     EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
     EdCarNo->setFixedWidth(160);
-    qz::ui::limitBytes(EdCarNo, setup.partyBytes);
+    qz::ui::limitBytes(EdCarNo, m_setup.partyBytes);
     DeGiGan_1 = new qz::ui::DateEdit(this);
     DeGiGan_1->setObjectName(QStringLiteral("DeGiGan_1"));
     DeGiGan_2 = new qz::ui::DateEdit(this);
     DeGiGan_2->setObjectName(QStringLiteral("DeGiGan_2"));
     BtnSearch = NamedButton(this, QStringLiteral("BtnSearch"), QStringLiteral("검 색(&F2)"));
-    btnCarAmount = NamedButton(this, QStringLiteral("btnCarAmount"), setup.totalButton);
-    btnSupplyTot = NamedButton(this, QStringLiteral("btnSupplyTot"), setup.periodButton);
-    btnSupplyTot->setVisible(!setup.periodButton.isEmpty());
+    btnCarAmount = NamedButton(this, QStringLiteral("btnCarAmount"), m_setup.totalButton);
+    btnSupplyTot = NamedButton(this, QStringLiteral("btnSupplyTot"), m_setup.periodButton);
+    btnSupplyTot->setVisible(!m_setup.periodButton.isEmpty());
     // Declared on the form, never shown or enabled: there is no print here.
     BtnPrint = NamedButton(this, QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));
     BtnPrint->setEnabled(false);
     BtnPrint->hide();
     BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
     auto *bar = new QHBoxLayout;
-    bar->addWidget(label(this, setup.partyLabel));
+    bar->addWidget(label(this, m_setup.partyLabel));
     bar->addWidget(EdCarNo);
     bar->addSpacing(12);
-    if (!setup.periodLabel.isEmpty()) bar->addWidget(label(this, setup.periodLabel));
+    if (!m_setup.periodLabel.isEmpty()) bar->addWidget(label(this, m_setup.periodLabel));
     bar->addWidget(DeGiGan_1);
     bar->addWidget(label(this, QStringLiteral("∼")));
     bar->addWidget(DeGiGan_2);
     for (QPushButton *b : {BtnSearch, btnCarAmount, btnSupplyTot, BtnPrint}) bar->addWidget(b);
     bar->addStretch();
     bar->addWidget(BtnClose);
+    return bar;
+}
 
-    // Entry panel
+void TFmLedger::makeEntryFields() {
     EntryPanel = new QGroupBox(this);
     EntryPanel->setObjectName(QStringLiteral("EntryPanel"));
     DeWorkDay = new qz::ui::DateEdit(EntryPanel);
@@ -127,80 +143,89 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     ceAmount = new qz::ui::MoneyEdit(EntryPanel);
     ceAmount->setObjectName(QStringLiteral("ceAmount"));
     ceAmount->setNegativeAllowed(true);
-    if (setup.clientField) {
-        EdEnterName = new QLineEdit(EntryPanel);
-        EdEnterName->setObjectName(QStringLiteral("EdEnterName"));
-        qz::ui::limitBytes(EdEnterName, kClientNameBytes);
-        EnterNameLookup = MakeClientPick(EdEnterName, this);
-        // A pick notes the client and goes on to the remark; no search runs.
-        connect(EnterNameLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
-            EdEnterName->setText(row.text(QStringLiteral("CarNo")));
-            edBiGo->setFocus();
-        });
-    }
+    if (m_setup.clientField) makeClientField();
     edBiGo = new QLineEdit(EntryPanel);
     edBiGo->setObjectName(QStringLiteral("edBiGo"));
     qz::ui::limitBytes(edBiGo, kRemarkBytes);
+    makeBalanceEdit();
+    cbVat = new QCheckBox(QStringLiteral("Vat포함"), EntryPanel);
+    cbVat->setObjectName(QStringLiteral("cbVat"));
+    cbVat->setVisible(m_setup.vatOption);
+    btnASave = NamedButton(EntryPanel, QStringLiteral("btnASave"), QStringLiteral("추가 저장(&S)"));
+    BtnESave = NamedButton(EntryPanel, QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
+    BtnClear = NamedButton(EntryPanel, QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    BtnDel = NamedButton(EntryPanel, QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
+}
+
+void TFmLedger::makeClientField() {
+    EdEnterName = new QLineEdit(EntryPanel);
+    EdEnterName->setObjectName(QStringLiteral("EdEnterName"));
+    qz::ui::limitBytes(EdEnterName, kClientNameBytes);
+    EnterNameLookup = MakeClientPick(EdEnterName, this);
+    // A pick notes the client and goes on to the remark; no search runs.
+    connect(EnterNameLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
+        EdEnterName->setText(row.text(QStringLiteral("CarNo")));
+        edBiGo->setFocus();
+    });
+}
+
+void TFmLedger::makeBalanceEdit() {
     ceBalance = new qz::ui::MoneyEdit(EntryPanel);
     ceBalance->setObjectName(QStringLiteral("ceBalance"));
     ceBalance->setNegativeAllowed(true);
     ceBalance->setReadOnly(true);
     ceBalance->setFont(qz::ui::Fonts::gulimChe(12, true));
-    {
-        QPalette p = ceBalance->palette();
-        p.setColor(QPalette::Text, QColor(128, 0, 0));
-        ceBalance->setPalette(p);
-    }
-    cbVat = new QCheckBox(QStringLiteral("Vat포함"), EntryPanel);
-    cbVat->setObjectName(QStringLiteral("cbVat"));
-    cbVat->setVisible(setup.vatOption);
-    btnASave = NamedButton(EntryPanel, QStringLiteral("btnASave"), QStringLiteral("추가 저장(&S)"));
-    BtnESave = NamedButton(EntryPanel, QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
-    BtnClear = NamedButton(EntryPanel, QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
-    BtnDel = NamedButton(EntryPanel, QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
-    {
-        auto *grid = new QGridLayout(EntryPanel);
-        grid->addWidget(label(EntryPanel, setup.dateLabel), 0, 0);
-        grid->addWidget(DeWorkDay, 0, 1);
-        grid->addWidget(label(EntryPanel, setup.amountLabel), 1, 0);
-        grid->addWidget(ceAmount, 1, 1);
-        int row = 2;
-        if (EdEnterName) {
-            grid->addWidget(label(EntryPanel, QStringLiteral("거래처명")), row, 0);
-            grid->addWidget(EdEnterName, row++, 1, 1, 2);
-        }
-        grid->addWidget(label(EntryPanel, setup.remarkLabel), row, 0);
-        grid->addWidget(edBiGo, row++, 1, 1, 3);
-        grid->addWidget(label(EntryPanel, setup.balanceLabel), row, 0);
-        grid->addWidget(ceBalance, row, 1);
-        auto *vat = new QHBoxLayout;
-        if (setup.vatOption) {
-            vat->addWidget(label(EntryPanel, QStringLiteral("(")));
-            vat->addWidget(cbVat);
-            vat->addWidget(label(EntryPanel, QStringLiteral(")")));
-        }
-        vat->addStretch();
-        grid->addLayout(vat, row++, 2);
-        auto *buttons = new QHBoxLayout;
-        for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) buttons->addWidget(b);
-        buttons->addSpacing(12);
-        buttons->addWidget(label(EntryPanel, QStringLiteral("선택 : 더블클릭, 엔터키")));
-        buttons->addStretch();
-        grid->addLayout(buttons, row, 0, 1, 4);
-        grid->setColumnStretch(3, 1);
-    }
+    QPalette p = ceBalance->palette();
+    p.setColor(QPalette::Text, QColor(128, 0, 0));
+    ceBalance->setPalette(p);
+}
 
-    // The entries of the period
+void TFmLedger::layOutEntryPanel() {
+    auto *grid = new QGridLayout(EntryPanel);
+    grid->addWidget(label(EntryPanel, m_setup.dateLabel), 0, 0);
+    grid->addWidget(DeWorkDay, 0, 1);
+    grid->addWidget(label(EntryPanel, m_setup.amountLabel), 1, 0);
+    grid->addWidget(ceAmount, 1, 1);
+    int row = 2;
+    if (EdEnterName) {
+        grid->addWidget(label(EntryPanel, QStringLiteral("거래처명")), row, 0);
+        grid->addWidget(EdEnterName, row++, 1, 1, 2);
+    }
+    grid->addWidget(label(EntryPanel, m_setup.remarkLabel), row, 0);
+    grid->addWidget(edBiGo, row++, 1, 1, 3);
+    grid->addWidget(label(EntryPanel, m_setup.balanceLabel), row, 0);
+    grid->addWidget(ceBalance, row, 1);
+    auto *vat = new QHBoxLayout;
+    if (m_setup.vatOption) {
+        vat->addWidget(label(EntryPanel, QStringLiteral("(")));
+        vat->addWidget(cbVat);
+        vat->addWidget(label(EntryPanel, QStringLiteral(")")));
+    }
+    vat->addStretch();
+    grid->addLayout(vat, row++, 2);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) buttons->addWidget(b);
+    buttons->addSpacing(12);
+    buttons->addWidget(label(EntryPanel, QStringLiteral("선택 : 더블클릭, 엔터키")));
+    buttons->addStretch();
+    grid->addLayout(buttons, row, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+}
+
+// The entries of the period
+void TFmLedger::makeEntryList() {
     GridCarFix = new qz::ui::DataGrid(this);
     GridCarFix->setObjectName(QStringLiteral("GridCarFix"));
-    GridCarFix->setColumns(setup.listColumns);
+    GridCarFix->setColumns(m_setup.listColumns);
     GridCarFix->setKeyField(QStringLiteral("RUN_ID"));
     GridCarFix->setRowNumbersVisible(true);
     GridCarFix->setFooterVisible(false);
     GridCarFix->setQuery(&QyCarFix);
     GridCarFix->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
 
-    // The party's latest dispatch rows, for looking only
+// The party's latest dispatch rows, for looking only
+QGroupBox *TFmLedger::makeSalesRows() {
     auto *sales = new QGroupBox(QStringLiteral("매출자료"), this);
     sales->setObjectName(QStringLiteral("GroupSales"));
     ComboBox1 = new QComboBox(sales);
@@ -208,32 +233,32 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     ComboBox1->addItems({QStringLiteral("50개"), QStringLiteral("100개"), QStringLiteral("전체")});
     DBGridEh1 = new qz::ui::DataGrid(sales);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setColumns(setup.salesColumns.isEmpty() ? salesColumns() : setup.salesColumns);
+    DBGridEh1->setColumns(m_setup.salesColumns.isEmpty() ? salesColumns() : m_setup.salesColumns);
     DBGridEh1->setKeyField(QStringLiteral("ID"));
     DBGridEh1->setFrozenColumns(7);
     DBGridEh1->setFooterVisible(false);
     DBGridEh1->setQuery(&qyMae);
-    {
-        auto *lay = new QVBoxLayout(sales);
-        if (setup.salesRowChoice) {
-            auto *choice = new QHBoxLayout;
-            choice->addWidget(label(sales, QStringLiteral("보기(최근배차일자순)")));
-            choice->addWidget(ComboBox1);
-            choice->addStretch();
-            lay->addLayout(choice);
-        } else {
-            ComboBox1->hide();
-        }
-        lay->addWidget(DBGridEh1, 1);
+    auto *lay = new QVBoxLayout(sales);
+    if (m_setup.salesRowChoice) {
+        auto *choice = new QHBoxLayout;
+        choice->addWidget(label(sales, QStringLiteral("보기(최근배차일자순)")));
+        choice->addWidget(ComboBox1);
+        choice->addStretch();
+        lay->addLayout(choice);
+    } else {
+        ComboBox1->hide();
     }
+    lay->addWidget(DBGridEh1, 1);
+    return sales;
+}
 
+// The search bar over the entry panel and its list, the dispatch rows below them.
+void TFmLedger::layOutWindow(QHBoxLayout *bar, QGroupBox *sales) {
     auto *upper = new QWidget(this);
-    {
-        auto *lay = new QVBoxLayout(upper);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->addWidget(EntryPanel);
-        lay->addWidget(GridCarFix, 1);
-    }
+    auto *lay = new QVBoxLayout(upper);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(EntryPanel);
+    lay->addWidget(GridCarFix, 1);
     upper->setMinimumHeight(388);
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(upper);
@@ -245,7 +270,9 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     main->setContentsMargins(4, 4, 4, 4);
     main->addLayout(bar);
     main->addWidget(split, 1);
+}
 
+void TFmLedger::setEntryTabOrder() {
     setTabOrder(DeWorkDay, ceAmount);
     if (EdEnterName) {
         setTabOrder(ceAmount, EdEnterName);
@@ -255,7 +282,9 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     }
     setTabOrder(edBiGo, ceBalance);
     setTabOrder(ceBalance, btnASave);
+}
 
+void TFmLedger::connectButtons() {
     connect(BtnSearch, &QPushButton::clicked, this, &TFmLedger::BtnSearchClick);
     connect(btnCarAmount, &QPushButton::clicked, this, &TFmLedger::btnCarAmountClick);
     connect(btnSupplyTot, &QPushButton::clicked, this, &TFmLedger::btnSupplyTotClick);
@@ -268,15 +297,22 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     connect(ComboBox1, &QComboBox::activated, this, &TFmLedger::ComboBox1Change);
     // Only a click by the user acts; the box is set at creation without a search.
     connect(cbVat, &QCheckBox::clicked, this, &TFmLedger::cbVatClick);
+}
 
+void TFmLedger::installKeys() {
     qz::ui::KeyNav::installCloseOnF12(this);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
     for (QWidget *w : {static_cast<QWidget *>(DeGiGan_1), static_cast<QWidget *>(DeGiGan_2),
                        static_cast<QWidget *>(DeWorkDay), static_cast<QWidget *>(ceAmount), static_cast<QWidget *>(edBiGo)})
         qz::ui::KeyNav::install(w);
+    installBalanceKeys();
+}
+
+// The read-only balance passes Up, Down and Enter on to its neighbours.
+void TFmLedger::installBalanceKeys() {
     qz::ui::KeyNavOptions balanceKeys;
-    QWidget *const up = setup.balanceKeysAroundClient && EdEnterName ? static_cast<QWidget *>(EdEnterName) : edBiGo;
-    QWidget *const down = setup.balanceKeysAroundClient ? static_cast<QWidget *>(edBiGo) : btnASave;
+    QWidget *const up = m_setup.balanceKeysAroundClient && EdEnterName ? static_cast<QWidget *>(EdEnterName) : edBiGo;
+    QWidget *const down = m_setup.balanceKeysAroundClient ? static_cast<QWidget *>(edBiGo) : btnASave;
     balanceKeys.onUp = [up] {
         up->setFocus();
         return true;
@@ -287,10 +323,12 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
     };
     balanceKeys.onEnter = balanceKeys.onDown;
     qz::ui::KeyNav::install(ceBalance, balanceKeys);
+}
 
-    // Other windows' writes: dispatch rows change the balance and the sales rows; the
-    // ledger's entries (the import, a period list) the list and the balance. The lists
-    // stand for the party searched, whatever has been typed into the box since.
+// Other windows' writes: dispatch rows change the balance and the sales rows; the
+// ledger's entries (the import, a period list) the list and the balance. The lists
+// stand for the party searched, whatever has been typed into the box since.
+void TFmLedger::watchTables() {
     new qz::ui::TableWatch(this, {u"CARMILE"}, [this] {
         if (!QyCarFix.isOpen()) return;
         qz::ui::runReported(
@@ -311,12 +349,14 @@ TFmLedger::TFmLedger(const LedgerWindowSetup &setup, QWidget *parent)
             },
             readFailed());
     });
+}
 
+void TFmLedger::showStartValues() {
     const QDate today = qz::os::today();
     DeWorkDay->setDate(today);
     DeGiGan_1->setDate(today.addDays(-365));
     DeGiGan_2->setDate(today);
-    cbVat->setChecked(setup.vatOption && vatSetting());
+    cbVat->setChecked(m_setup.vatOption && vatSetting());
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {btnASave, BtnESave, BtnClear, BtnDel}) b->setEnabled(false);
 }
@@ -362,16 +402,7 @@ bool TFmLedger::datesReady() {
 }
 
 void TFmLedger::openList() {
-    GridCarFix->reload([this] {
-        QyCarFix.close();
-        QyCarFix.setSql(QStringLiteral("Select L.*, %3 From %1 L Where CarNo=%2 and (WorkDay>=:D1 and WorkDay<=:D2) "
-                                       "Order By Run_ID,CarNo")
-                            .arg(m_setup.ledger.table, LedgerPartyParam(), qz::db::RowVersionSelect(QStringLiteral("L"))));
-        QyCarFix.bind(QStringLiteral("NAME"), m_searchedName);
-        QyCarFix.bind(QStringLiteral("D1"), m_searchedFrom);
-        QyCarFix.bind(QStringLiteral("D2"), m_searchedTo);
-        QyCarFix.open();
-    });
+    GridCarFix->reload([this] { ReadLedgerList(QyCarFix, m_setup.ledger, m_searchedName, m_searchedFrom, m_searchedTo); });
 }
 
 void TFmLedger::showBalance(const QString &party) {
@@ -381,26 +412,11 @@ void TFmLedger::showBalance(const QString &party) {
 
 void TFmLedger::openSales() {
     if (!m_setup.salesRowChoice) {
-        DBGridEh1->reload([&] {
-            qyMae.close();
-            qyMae.setSql(QStringLiteral("Select * From CarMile where %1=%2 order by StartDay")
-                             .arg(m_setup.salesPartyColumn, LedgerPartyParam()));
-            qyMae.bind(QStringLiteral("NAME"), PartyName());
-            qyMae.open();
-        });
+        DBGridEh1->reload([&] { ReadSalesList(qyMae, m_setup.ledger, PartyName()); });
         return;
     }
     const int rows = kSalesRows[std::clamp(ComboBox1->currentIndex(), 0, 2)];
-    const QString first = rows > 0 ? QStringLiteral("First %1 SKIP 0 ").arg(rows) : QString();
-    DBGridEh1->reload([&] {
-        qyMae.close();
-        qyMae.setSql(QStringLiteral("Select %1StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,"
-                                    "ReqKeum,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,"
-                                    "Bigo,WorkMan,Baljuch,userno,Id From CarMile where %2=%3 Order By StartDay DESC")
-                         .arg(first, m_setup.salesPartyColumn, LedgerPartyParam()));
-        qyMae.bind(QStringLiteral("NAME"), PartyName());
-        qyMae.open();
-    });
+    DBGridEh1->reload([&] { ReadLatestSalesList(qyMae, m_setup.ledger, PartyName(), rows); });
 }
 
 void TFmLedger::BtnSearchClick() {
@@ -527,15 +543,10 @@ void TFmLedger::btnASaveClick(bool adding) {
     }
     bool checked = false;
     if (!qz::ui::guarded(this, DM->AdoConnR, readFailed(), [&] {
-            if (!m_setup.registerSql.isEmpty()) {
-                qz::db::Query q(DM->AdoConnR, m_setup.registerSql);
-                q.bind(QStringLiteral("NAME"), name);
-                q.open();
-                if (q.isEmpty()) {
-                    MessageBox::information(this, m_setup.notRegistered);
-                    EdCarNo->setFocus();
-                    return;
-                }
+            if (!IsLedgerPartyRegistered(DM->AdoConnR, m_setup.ledger, name)) {
+                MessageBox::information(this, m_setup.notRegistered);
+                EdCarNo->setFocus();
+                return;
             }
             checked = PartyChecksPass();
         }) || !checked)
@@ -644,7 +655,7 @@ void TFmLedger::btnSupplyTotClick() {
 qz::ui::PickList *MakeClientPick(QLineEdit *edit, QObject *parent) {
     auto *pick = new qz::ui::PickList(edit, DM->AdoConnR, parent);
     pick->setFailMessage(VehicleLookup::FailMessage());
-    pick->setSql(QStringLiteral("Select CarNo, Tel, CustNo from Business Where CarNo like :TEXT escape '\\' Order by CarNo"));
+    pick->setSql(LedgerClientPickSql());
     pick->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 116),
                       GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 105)});
     return pick;

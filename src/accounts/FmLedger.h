@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,7 +29,6 @@ struct LedgerWindowSetup {
     QString caption;             // "수금 현황"
     LedgerTable ledger;
     LedgerOwed owed;
-    QString salesPartyColumn;    // the CarMile column naming the party ("EnterName")
 
     QString partyLabel;          // "거래처명"
     // What the party edit holds: the register's name column, in CP949 bytes (a pick
@@ -52,10 +52,9 @@ struct LedgerWindowSetup {
     bool balanceKeysAroundClient = false;
     QList<qz::ui::GridColumn> listColumns;
 
-    // The party must be in its register before an entry is saved: a payment to a
-    // party outside it would count in no balance. The statement binds :NAME; empty:
-    // the window checks the party itself.
-    QString registerSql;
+    // The party must be in its ledger's register before an entry is saved: a payment
+    // to a party outside it would count in no balance. A ledger without a register
+    // checks the party itself (PartyChecksPass).
     QString notRegistered;
 
     // The dispatch rows: the latest 50/100/all by the choice (newest first), or,
@@ -146,6 +145,22 @@ protected:
     QString PartyName() const;
 
 private:
+    // The window's parts, built in this order.
+    QHBoxLayout *makeSearchBar();
+    void makeEntryFields();
+    void makeClientField();       // with clientField only
+    void makeBalanceEdit();
+    void layOutEntryPanel();
+    void makeEntryList();
+    QGroupBox *makeSalesRows();
+    void layOutWindow(QHBoxLayout *bar, QGroupBox *sales);
+    void setEntryTabOrder();
+    void connectButtons();
+    void installKeys();
+    void installBalanceKeys();
+    void watchTables();
+    void showStartValues();
+
     void openList();
     void showBalance(const QString &party);
     void openSales();
@@ -162,6 +177,6 @@ private:
     bool m_shown = false;
 };
 
-// The pick list of registered clients under an edit: "Select CarNo, Tel, CustNo from
-// Business" by the typed part of the name, titled "거래처명" and "전화번호".
+// The pick list of registered clients under an edit, by the typed part of the name,
+// titled "거래처명" and "전화번호" (the row also gives the client's code, CustNo).
 qz::ui::PickList *MakeClientPick(QLineEdit *edit, QObject *parent);

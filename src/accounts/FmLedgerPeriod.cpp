@@ -21,27 +21,10 @@ using qz::ui::MessageBox;
 
 namespace {
 
-// The sorting fields and their second keys; always ascending.
-const struct {
-    const char *field;
-    const char *order;
-} kOrders[] = {
-    {"WORKDAY", "WORKDAY, CARNO"},
-    {"CARNO", "CARNO, WORKDAY"},
-    {"ENTERNAME", "ENTERNAME, WORKDAY"},
-    {"RUN_ID", "RUN_ID, CARNO"},
-};
-
 // What a period edit holds as text, a date or not: an unfinished date finds nothing.
 QString typed(const qz::ui::DateEdit *d) { return d->isValidDate() ? d->dateText() : d->text().trimmed(); }
 
 } // namespace
-
-QString TFmLedgerPeriod::OrderOf(const QString &field) {
-    for (const auto &o : kOrders)
-        if (field.compare(QLatin1String(o.field), Qt::CaseInsensitive) == 0) return QString::fromLatin1(o.order);
-    return {};
-}
 
 TFmLedgerPeriod::TFmLedgerPeriod(const LedgerPeriodSetup &setup, QWidget *parent)
     : QDialog(parent), QyCarFix(DM->AdoConnR), m_setup(setup) {
@@ -103,16 +86,8 @@ TFmLedgerPeriod::TFmLedgerPeriod(const LedgerPeriodSetup &setup, QWidget *parent
 
 TFmLedgerPeriod::~TFmLedgerPeriod() { GridCarFix->setQuery(nullptr); }
 
-void TFmLedgerPeriod::openList(const QString &from, const QString &to, const QString &order) {
-    GridCarFix->reload([&] {
-        QyCarFix.close();
-        // The table and the order come from this program's own constants.
-        QyCarFix.setSql(QStringLiteral("Select * From %1 Where (WorkDay>=:D1 and WorkDay<=:D2) Order By %2")
-                            .arg(m_setup.table, order));
-        QyCarFix.bind(QStringLiteral("D1"), from);
-        QyCarFix.bind(QStringLiteral("D2"), to);
-        QyCarFix.open();
-    });
+void TFmLedgerPeriod::openList(const QString &from, const QString &to, const QString &sortField) {
+    GridCarFix->reload([&] { ReadLedgerPeriodList(QyCarFix, m_setup.ledger, from, to, sortField); });
     if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
 }
 
@@ -130,22 +105,22 @@ void TFmLedgerPeriod::BtnSearchClick() {
         return;
     }
     const bool opened = qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-        openList(DeGiGan_1->dateText(), DeGiGan_2->dateText(), QStringLiteral("Run_ID,CarNo"));
+        openList(DeGiGan_1->dateText(), DeGiGan_2->dateText(), QString());
     });
     if (opened && GridCarFix->rowCount() == 0) MessageBox::information(this, QStringLiteral("등록된 자료가 없습니다."));
 }
 
 void TFmLedgerPeriod::GridCarFixTitleClick(int column) {
     if (column < 0 || column >= GridCarFix->model()->columnCount()) return;
-    const QString order = OrderOf(GridCarFix->model()->column(column).field);
-    if (order.isEmpty()) return;
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { openList(typed(DeGiGan_1), typed(DeGiGan_2), order); });
+    const QString field = GridCarFix->model()->column(column).field;
+    if (!LedgerPeriodSortsBy(field)) return;
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { openList(typed(DeGiGan_1), typed(DeGiGan_2), field); });
 }
 
 LedgerPeriodSetup TFmCarAccBizSt::Setup() {
     return {QStringLiteral("FmCarAccBizSt"),
             QStringLiteral("기간별 수금 현황"),
-            QStringLiteral("CarAcc"),
+            CollectionsLedger(),
             QStringLiteral("수금기간"),
             {GridColumn::date(QStringLiteral("WORKDAY"), QStringLiteral("수금일자(▼)")).footerLabel(QStringLiteral("합 계")),
              GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("거래처명(▼)"), 145),
@@ -159,7 +134,7 @@ TFmCarAccBizSt::TFmCarAccBizSt(QWidget *parent) : TFmLedgerPeriod(Setup(), paren
 LedgerPeriodSetup TFmCarSupplyTot::Setup() {
     return {QStringLiteral("FmCarSupplyTot"),
             QStringLiteral("기간별 지급 현황"),
-            QStringLiteral("CarSupply"),
+            OwnerPaymentsLedger(),
             QStringLiteral("지급기간"),
             {GridColumn::date(QStringLiteral("WORKDAY"), QStringLiteral("지급일자(▼)")).footerLabel(QStringLiteral("합 계")),
              GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("지급차주(▼)"), 135),

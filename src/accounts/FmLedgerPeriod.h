@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/data/Ledger.h"
 #include "platform/db/Query.h"
 #include "platform/ui/GridModel.h"
 
@@ -13,11 +14,11 @@ class DataGrid;
 class DateEdit;
 } // namespace qz::ui
 
-// What one period list is made of: its ledger table, its captions and columns.
+// What one period list is made of: its ledger, its captions and columns.
 struct LedgerPeriodSetup {
     QString objectName;        // "FmCarAccBizSt"
     QString caption;           // "기간별 수금 현황"
-    QString table;             // "CarAcc"
+    LedgerTable ledger;        // CollectionsLedger()
     QString periodLabel;       // "수금기간"
     QList<qz::ui::GridColumn> columns;   // the amount column summed in the footer
 };
@@ -34,8 +35,6 @@ public:
     void BtnSearchClick();
     // A click on a title: the fields that order the list, each with a second key.
     void GridCarFixTitleClick(int column);
-    // The order a title click on the field gives; empty: the title does not sort.
-    static QString OrderOf(const QString &field);
 
     qz::ui::DateEdit *DeGiGan_1 = nullptr;
     qz::ui::DateEdit *DeGiGan_2 = nullptr;
@@ -48,7 +47,8 @@ protected:
     TFmLedgerPeriod(const LedgerPeriodSetup &setup, QWidget *parent);
 
 private:
-    void openList(const QString &from, const QString &to, const QString &order);
+    // Ordered by the field of a title (empty: by key).
+    void openList(const QString &from, const QString &to, const QString &sortField);
 
     LedgerPeriodSetup m_setup;
 };

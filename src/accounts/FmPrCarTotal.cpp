@@ -3,6 +3,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "app/DM.h"
+#include "registers/data/CompanyRecords.h"
 
 using namespace qz::report;
 
@@ -124,16 +125,9 @@ TFmPrCarTotal::TFmPrCarTotal(const DeductionStatement &statement, RowSource &row
 
 void TFmPrCarTotal::QuickRep1BeforePrint() {
     // The issuing firm and its representative as stored now.
-    DM->QyUser.close();
-    DM->QyUser.open();
-    QString firm, boss;
-    if (!DM->QyUser.isEmpty()) {
-        firm = DM->QyUser.field(QStringLiteral("SANGHO")).asText().trimmed();
-        boss = DM->QyUser.field(QStringLiteral("DAEPYO")).asText().trimmed();
-    }
-    DM->QyUser.close();
-    QString sign = firm;
-    if (!boss.isEmpty()) sign += QStringLiteral("   대표  ") + boss;
+    const OwnFirmHeading firm = ReadOwnFirmHeading(DM->AdoConnR);
+    QString sign = firm.tradeName;
+    if (!firm.representative.isEmpty()) sign += QStringLiteral("   대표  ") + firm.representative;
     QrLbSign->setText(sign);
     QrLbSign2->setText(sign);
 }

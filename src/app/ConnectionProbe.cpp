@@ -2,9 +2,9 @@
 
 #include "app/DM.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
+#include "registers/data/ConnectionCheck.h"
 
 namespace qz::app {
 
@@ -12,8 +12,6 @@ namespace {
 // A reconnect that raises while the connection says it is open starts the check
 // again; three rounds are enough for a link that is coming back.
 constexpr int kProbeRounds = 3;
-
-QString connectionCheckSql() { return QStringLiteral("select comname from comuser"); }
 } // namespace
 
 QString LostConnectionMessage() {
@@ -35,8 +33,7 @@ bool ProbeConnection(QWidget *parent, const QString &message) {
         bool lost = DM->AdoConnR.isLost() || !DM->AdoConnR.isConnected();
         if (!lost) {
             try {
-                qz::db::Query QyDBCheck(DM->AdoConnR, connectionCheckSql());
-                QyDBCheck.open();
+                ProbeDatabase(DM->AdoConnR);
             } catch (const qz::db::DbError &) {
                 lost = true;   // whatever the cause, a reconnect is the remedy
             }
@@ -61,8 +58,7 @@ bool ProbeConnection(QWidget *parent, const QString &message) {
 bool ConnectionAnswers() {
     if (!DM) return false;
     try {
-        qz::db::Query probe(DM->AdoConnR, connectionCheckSql());
-        probe.open();
+        ProbeDatabase(DM->AdoConnR);
         return true;
     } catch (const std::exception &) {
         return false;   // the caller says what to do
@@ -72,8 +68,7 @@ bool ConnectionAnswers() {
 void KeepConnectionAlive() {
     if (!DM) return;
     try {
-        qz::db::Query ADOQuery1(DM->AdoConnR, connectionCheckSql());
-        ADOQuery1.open();
+        ProbeDatabase(DM->AdoConnR);
     } catch (const qz::db::DbError &) {
         // Only keeps an idle link from timing out. A lost connection is found and
         // reopened by the next window that probes it; nobody here could be told.

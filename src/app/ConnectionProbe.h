@@ -14,7 +14,7 @@ QString LostConnectionTryAgainMessage();
 // the window and opens it anew.
 QString LostConnectionReopenWindowMessage();
 
-// Runs "select comname from comuser" on the data module's connection; when that
+// Asks the database on the data module's connection (ProbeDatabase); when that
 // fails, reopens the connection (a reopen that raises while the connection says it
 // is open starts again from the check, a bounded number of times). False, after
 // `message` was shown, when the connection could not be reopened: the caller then

@@ -5,6 +5,7 @@
 #include "platform/os/FileNames.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/Guarded.h"
+#include "registers/data/CompanyRecords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,18 +35,11 @@ TDM::TDM(QObject *parent) : QObject(parent) {
 
 TDM::~TDM() {
     if (qz::ui::Guarded::sharedConnection() == &AdoConnR) qz::ui::Guarded::setSharedConnection(nullptr);
-    QyUser.close();
     AdoConnR.disconnect();
     if (DM == this) DM = nullptr;
 }
 
-QString TDM::FirmName() {
-    QyUser.close();
-    QyUser.open();
-    const QString name = QyUser.isEmpty() ? QString() : QyUser.field(QStringLiteral("SANGHO")).asText().trimmed();
-    QyUser.close();
-    return name;
-}
+QString TDM::FirmName() { return ReadFirmName(AdoConnR); }
 
 void TDM::SetAppFolder(const QString &folder) { g_appFolder = folder.isEmpty() ? QString() : withSeparator(folder); }
 

@@ -18,8 +18,6 @@ public:
     ~TDM() override;
 
     qz::db::Connection AdoConnR;
-    // Opened for a report's heading and closed again: never left holding a stale record.
-    qz::db::Query QyUser{AdoConnR, QStringLiteral("Select * From CarUser")};
 
     // The program folder with a trailing separator.
     static QString AppFolder();
@@ -40,7 +38,7 @@ public:
     // True when a TCP connection to host:port is accepted within waitMs. Sends nothing.
     static bool ProbeServerPort(const QString &host, const QString &port, int waitMs);
     // The firm's name as report headers and footers print it: SangHo of the own-firm record as
-    // stored now (QyUser is opened for it and closed again); empty when there is none.
+    // stored now (ReadFirmName), read at each call; empty when there is none.
     QString FirmName();
 
     // Fills the database path and host from SOVEL.INI before every connect.

@@ -105,7 +105,6 @@ private:
     void tickAllRows(bool ticked);
     void centre(QWidget *panel);
     bool worksHere() const;
-    QList<qint64> tickedIds() const;
 
     QString m_searchedDay;
     bool m_shown = false;

@@ -1,5 +1,6 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/DispatchRights.h"
+#include "dispatch/data/Statement.h"
 
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/StatisticsForm.h"
@@ -29,6 +30,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -43,11 +45,11 @@ using qz::ui::DataGrid;
 using qz::ui::MessageBox;
 
 TFmFixPrint::TFmFixPrint(QWidget *parent)
-    : QWidget(parent), qyTourSearch(DM->AdoConnR), qyCompany(DM->AdoConnR) {
+    : QWidget(parent), qyTourSearch(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmFixPrint"));
     // The last search read again after any save of dispatch rows; the issuing firms as stored.
-    new qz::ui::TableWatch(this, {u"CARMILE"}, [this] { ReopenGrid(); });
+    m_gridWatch = new qz::ui::TableWatch(this, {u"CARMILE"}, [this] { ReopenGrid(); });
     new qz::ui::TableWatch(this, {u"CARUSER", u"CARUSERLIST"}, [this] { RefreshCompanyList(); });
     setWindowTitle(QStringLiteral("배차통계"));
     setFont(qz::ui::Fonts::gulim(12));
@@ -143,33 +145,14 @@ void TFmFixPrint::SetRgPrintItemIndex(int index) { Form->SetRgPrintItemIndex(ind
 // ---- issuing companies ----
 
 void TFmFixPrint::ReadCompanyList(const QString &keepSaupNo) {
-    const QString columns = QStringLiteral("select SANGHO,SAUPNO,DAEPYO from ");
-    qz::db::Query own(DM->AdoConnR, columns + QStringLiteral("CarUser"));
-    own.open();
-    const QString ownNo = own.isEmpty() ? QString() : own.field(QStringLiteral("SAUPNO")).asText().trimmed();
-
-    QString sql = columns + QStringLiteral("CarUserList order by Sangho,DaePyo");
-    if (!ownNo.isEmpty()) {
-        qz::db::Query listed(DM->AdoConnR, columns + QStringLiteral("CarUserList where SaupNo=:NO"));
-        listed.bind(QStringLiteral("NO"), ownNo);
-        listed.open();
-        // The own firm joins the extra names unless it is among them already.
-        if (listed.isEmpty())
-            sql = columns + QStringLiteral("(Select SANGHO,SAUPNO,DAEPYO From CarUserList UNION ALL "
-                                           "select Sangho,Saupno,Daepyo from CarUser) order by sangho,DaePyo");
-    }
-    qyCompany.close();
-    qyCompany.setSql(sql);
-    qyCompany.open();
-
+    const IssuingCompanies read = ReadIssuingCompanies(DM->AdoConnR);
     std::vector<StatisticsForm::Company> companies;
     int keep = -1, ownRow = -1;
-    for (int r = 0; r < qyCompany.rowCount(); ++r) {
-        const QString no = qyCompany.at(r, QStringLiteral("SAUPNO")).asText();
-        companies.push_back(
-            {qyCompany.at(r, QStringLiteral("SANGHO")).asText(), qyCompany.at(r, QStringLiteral("DAEPYO")).asText(), no});
-        if (keep < 0 && !keepSaupNo.isEmpty() && no.trimmed() == keepSaupNo.trimmed()) keep = r;
-        if (ownRow < 0 && !ownNo.isEmpty() && no.trimmed() == ownNo) ownRow = r;
+    for (const IssuingCompany &c : read.companies) {
+        const int r = int(companies.size());
+        companies.push_back({c.sangHo, c.daePyo, c.saupNo});
+        if (keep < 0 && !keepSaupNo.isEmpty() && c.saupNo.trimmed() == keepSaupNo.trimmed()) keep = r;
+        if (ownRow < 0 && !read.ownSaupNo.isEmpty() && c.saupNo.trimmed() == read.ownSaupNo) ownRow = r;
     }
     int chosen = keep >= 0 ? keep : ownRow;
     if (chosen < 0 && !companies.empty()) chosen = 0;
@@ -239,6 +222,7 @@ void TFmFixPrint::btnPreviewClick() {
 
 void TFmFixPrint::ReopenGrid() {
     if (!qyTourSearch.isOpen()) return;
+    ++m_gridReads;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         Form->GridCarFix->reload([this] {
             qyTourSearch.close();
@@ -281,11 +265,22 @@ void TFmFixPrint::SortByStartDay(bool descending) {
 void TFmFixPrint::GridCarFixDblClick() {
     if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty() || !Form->GridCarFix->hasCurrentRow()) return;
     // The editor is modal: none is open while this grid takes a double click.
-    auto *editor = new TFmCarRunEdit(Form->GridCarFix->currentKey().toLongLong(), this);
+    const QString edited = Form->GridCarFix->currentKey();
+    auto *editor = new TFmCarRunEdit(edited.toLongLong(), this);
     qz::app::KeepWindow(editor);
-    // What the editor saved reaches the list through the watch on its table, once: the
-    // grid is read again on the row it stood on, with the receivables under it.
+    const int readsBefore = m_gridReads;
+    const QPointer<TFmFixPrint> self(this);
     editor->exec();
+    if (!self) return;
+    // Closed, saved or not: the grid and the receivables under it are read again, once
+    // (the watch on the dispatch rows may have read them for the editor's save already;
+    // another PC may have changed rows meanwhile), and the grid stands on the edited
+    // row by its ID, wherever the new order puts it.
+    if (m_gridReads == readsBefore) {
+        ReopenGrid();
+        m_gridWatch->markRead();
+    }
+    Form->GridCarFix->locateKey(edited);
 }
 
 void TFmFixPrint::btnAllSelClick() { TickAllRows(true, QStringLiteral("선택할 자료가 없습니다.")); }
@@ -360,10 +355,10 @@ void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
     // Grade B only reads; the buttons are off for him already.
     if (DispatchReadOnly()) return;
     Form->HideDatePanels();
-    const QList<qint64> ids = Form->TickedIds();
-    if (ids.isEmpty()) return;
+    const QList<qz::db::ShownRow> ticked = Form->GridCarFix->model()->tickedShownRows();
+    if (ticked.isEmpty()) return;
     // On failure the grid keeps its rows and ticks.
-    m_bulk->Run(action, ids, day, Form->GridCarFix, [&] {
+    m_bulk->Run(action, ticked, day, Form->GridCarFix, [&] {
         ReopenGrid();
         if (action == StatisticsBulk::Action::Delete && Form->GridCarFix->model()->tickedCount() > 0) {
             // Rows left ticked were not deleted (not the user's own): untick them and stay on the first.

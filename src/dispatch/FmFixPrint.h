@@ -19,6 +19,7 @@ class StatisticsStatements;
 
 namespace qz::ui {
 class DateEdit;
+class TableWatch;
 }
 
 // The dispatch statistics window ("배차통계"): searches the dispatch rows of any
@@ -55,10 +56,11 @@ public:
 
     // ---- datasets ----
     qz::db::Query qyTourSearch;   // the grid's rows
-    qz::db::Query qyCompany;      // the issuing companies
 
     // ---- handlers ----
     void btnPreviewClick();
+    // Opens the record editor on the grid's row; when it closes, saved or not, the grid
+    // is read again and stands on that row's ID.
     void GridCarFixDblClick();
     void GridCarFixTitleClick(int column);
     void SortByStartDay(bool descending);    // the title's pop-up menu
@@ -131,4 +133,6 @@ private:
     std::unique_ptr<StatisticsBulk> m_bulk;
 
     bool m_shownOnce = false;
+    qz::ui::TableWatch *m_gridWatch = nullptr;   // the dispatch rows the grid shows
+    int m_gridReads = 0;                         // times the grid was read again (ReopenGrid)
 };

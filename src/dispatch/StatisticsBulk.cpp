@@ -2,6 +2,7 @@
 #include "dispatch/DispatchRights.h"
 
 #include "dispatch/data/CarMileRecord.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
@@ -9,7 +10,7 @@
 
 using qz::ui::MessageBox;
 
-bool StatisticsBulk::Run(Action action, const QList<qint64> &ticked, const QString &day, QWidget *frozen,
+bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, const QString &day, QWidget *frozen,
                          const std::function<void()> &committed) {
     QString working, failed, done;
     switch (action) {
@@ -34,18 +35,32 @@ bool StatisticsBulk::Run(Action action, const QList<qint64> &ticked, const QStri
     // A C-grade user changes only his own rows, whatever was ticked.
     const QString owner = DispatchRowOwner();
     const auto step = [&] { progress.step(); };
+    QList<qint64> ids;
+    for (const qz::db::ShownRow &row : ticked) ids << row.key.toLongLong();
+    // A delete refused because ticked rows were changed on another PC says so itself,
+    // with how many; the general words of a failure would only blur it.
+    bool changedMeanwhile = false;
     const bool written =
         qz::ui::Guarded(m_host.window, failed)
             .inTransaction(DM->AdoConnR)
             .onFailure([&] {
                 progress.end();
-                MessageBox::information(m_host.window, QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"));
+                if (!changedMeanwhile)
+                    MessageBox::information(m_host.window,
+                                            QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"));
             })
             .run([&] {
                 switch (action) {
-                case Action::Collect: MarkCarMileCollected(DM->AdoConnR, ticked, day, step, owner); break;
-                case Action::Pay: MarkCarMilePaid(DM->AdoConnR, ticked, day, step, owner); break;
-                case Action::Delete: DeleteCarMileRows(DM->AdoConnR, ticked, step, owner); break;
+                case Action::Collect: MarkCarMileCollected(DM->AdoConnR, ids, day, step, owner); break;
+                case Action::Pay: MarkCarMilePaid(DM->AdoConnR, ids, day, step, owner); break;
+                case Action::Delete:
+                    try {
+                        DeleteCarMileRows(DM->AdoConnR, ticked, step, owner);
+                    } catch (const qz::db::DbError &e) {
+                        changedMeanwhile = e.isRowChanged();
+                        throw;
+                    }
+                    break;
                 }
             });
     if (!written) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatch/StatisticsOutput.h"
+#include "platform/db/RowVersion.h"
 
 #include <QList>
 
@@ -13,9 +14,11 @@ public:
 
     // Marks the rows collected or paid on `day` ("YYYY-MM-DD"), or deletes them: all of
     // them in one transaction or none, and of a user who sees only his own rows only his
-    // own. The window's panel shows the progress, `frozen` is not painted meanwhile, and
+    // own. A delete takes each row only as the grid showed it: when another PC changed
+    // any of them since the search, none is deleted and the user is told how many. The
+    // window's panel shows the progress, `frozen` is not painted meanwhile, and
     // `committed` runs while the panel still shows (the window reads its rows again); then
     // the user is told. False when nothing was written (the failure has been told).
-    bool Run(Action action, const QList<qint64> &ticked, const QString &day, QWidget *frozen,
+    bool Run(Action action, const QList<qz::db::ShownRow> &ticked, const QString &day, QWidget *frozen,
              const std::function<void()> &committed);
 };

@@ -46,8 +46,7 @@ int TFmAlArmAdd::ItemOfLinkKind(const QString &gubun) {
 
 TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
     : QDialog(parent),
-      QyAlarm(DM->AdoConnR, QStringLiteral("Select A.*, %1 From alarm A Order By AlarmName")
-                                .arg(qz::db::RowVersionSelect(QStringLiteral("A")))) {
+      QyAlarm(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmAlArmAdd"));
     setWindowTitle(QStringLiteral("알람 목록 등록"));
@@ -150,17 +149,14 @@ TFmAlArmAdd::TFmAlArmAdd(QWidget *parent)
         for (QPushButton *b : {btnASave, BtnESave, BtnDel}) b->setEnabled(false);
 
     try {
-        GridArarm->reload([this] { QyAlarm.open(); });
+        GridArarm->reload([this] { ReadAlarmCatalogueList(QyAlarm); });
     } catch (const std::exception &e) {
         // Only a read, so nothing is lost: the list stays closed and the buttons ask for
         // a search first.
         qz::db::logEngineText(e, "alarm catalogue");
     }
     new qz::ui::TableWatch(this, {u"ALARM"}, [this] {
-        if (QyAlarm.isOpen()) GridArarm->reload([this] {
-            QyAlarm.close();
-            QyAlarm.open();
-        });
+        if (QyAlarm.isOpen()) GridArarm->reload([this] { ReadAlarmCatalogueList(QyAlarm); });
     });
 }
 
@@ -172,10 +168,7 @@ void TFmAlArmAdd::showEvent(QShowEvent *event) {
 }
 
 void TFmAlArmAdd::reopen(const QString &name) {
-    GridArarm->reload([this] {
-        QyAlarm.close();
-        QyAlarm.open();
-    });
+    GridArarm->reload([this] { ReadAlarmCatalogueList(QyAlarm); });
     const int row = GridArarm->model()->rowOfKey(name);
     if (row >= 0) GridArarm->setCurrentRow(row);
 }

@@ -195,36 +195,20 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
     if (CurrentUserGrade != GradeB()) btnSave->setEnabled(true);
     bool movedToLatest = false;
     QString carName;
-    const auto openContract = [&](const QString &day) {
-        QyBoHeom.close();
-        QyBoHeom.setSql(QStringLiteral("Select B.*, %1 From BoHeom B Where CarNo=:CARNO")
-                            .arg(qz::db::RowVersionSelect(QStringLiteral("B")))
-                        + UserRowFilter() + QStringLiteral(" and GyeYakDate=:DAY"));
-        QyBoHeom.bind(QStringLiteral("CARNO"), car).bind(QStringLiteral("DAY"), day);
-        if (!SeeAllUsers) QyBoHeom.bind(QStringLiteral("USERNO"), CurrentUserId);
-        QyBoHeom.open();
-    };
+    const auto openContract = [&](const QString &day) { ReadContract(QyBoHeom, car, day, ListOwner()); };
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR,
         [&] {
             movedToLatest = false;
             openContract(date);
             if (QyBoHeom.isEmpty()) {
-                qz::db::Query latest(DM->AdoConnR, QStringLiteral("Select Max(GyeYakDate) From BoHeom Where CarNo=:CARNO")
-                                                        + UserRowFilter());
-                latest.bind(QStringLiteral("CARNO"), car);
-                if (!SeeAllUsers) latest.bind(QStringLiteral("USERNO"), CurrentUserId);
-                latest.open();
-                const QString day = latest.at(0, 0).asText().trimmed();
+                const QString day = ReadLatestContractDate(DM->AdoConnR, car, ListOwner());
                 if (!day.isEmpty()) {
                     movedToLatest = true;
                     openContract(day);
                 }
             }
-            qz::db::Query name(DM->AdoConnR, QStringLiteral("Select CarName From Car Where CarNo=:CARNO"));
-            name.bind(QStringLiteral("CARNO"), car);
-            name.open();
-            carName = name.isEmpty() ? QString() : name.at(0, 0).asText().trimmed();
+            carName = RegisteredVehicleName(DM->AdoConnR, car).value_or(QString()).trimmed();
             // The contract's state as loaded, for the saves and deletes of it and its ledger.
             Ledger->open(QyBoHeom.isEmpty() ? 0 : QyBoHeom.field(QStringLiteral("ADDNO")).asInt(),
                          qz::db::RowVersionOfCurrent(QyBoHeom));
@@ -260,16 +244,7 @@ void TFmBoHeom::BtnOldDataClick() {
                                     QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 재접속 하신후 다시 "
                                                    "시도하세요."),
                                     [&] {
-                                        GridDay->reload([&] {
-                                            QyOldData.close();
-                                            QString sql = QStringLiteral("Select CarNo, GyeYakDate From BoHeom Where 1=1");
-                                            if (!car.isEmpty()) sql += QStringLiteral(" and CarNo=:CARNO");
-                                            QyOldData.setSql(sql + UserRowFilter()
-                                                             + QStringLiteral(" Order By GyeYakDate Desc, CarNo"));
-                                            if (!car.isEmpty()) QyOldData.bind(QStringLiteral("CARNO"), car);
-                                            if (!SeeAllUsers) QyOldData.bind(QStringLiteral("USERNO"), CurrentUserId);
-                                            QyOldData.open();
-                                        });
+                                        GridDay->reload([&] { ReadContractDateList(QyOldData, car, ListOwner()); });
                                     });
     if (!ok) {
         LbOldData->hide();

@@ -2,6 +2,7 @@
 
 #include "export/ExcelExport.h"
 #include "fleet/InsuranceReports.h"
+#include "fleet/data/InsuranceContracts.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -34,11 +35,6 @@ const Col kColumns[] = {{u"CARNO", u"차량번호"},       {u"GYEYAKDATE", u"계
                         {u"GIGANDATE2", u"보험종료일"}, {u"GYEYAKJA", u"보험계약자"},  {u"TOTALCOIN", u"총보험료"},
                         {u"BUNNABDATE", u"보험분납일"}, {u"INSUCOMPANY", u"보험회사"}, {u"INSUUSER", u"보험사담당자"},
                         {u"INSUTEL", u"보험사연락처"}};
-
-// An instalment date never typed reads as nothing, not as the empty field's mask.
-const char *const kSelect = "Select A.CarNo, A.GyeYakDate, A.GiGanDate1, A.GiGanDate2, A.GyeYakJa, A.ToTalCoin, "
-                            "iif(A.BunNabDate starting with '-', '', A.BunNabDate) as BunNabDate, A.InSuCompany, A.InSuUser, "
-                            "A.InSuTel From BoHeom A";
 
 } // namespace
 
@@ -96,15 +92,7 @@ void TFmBoHeomSt::showEvent(QShowEvent *event) {
 }
 
 void TFmBoHeomSt::openList() {
-    Grid_Consul->reload([this] {
-        QyBoHeomSt.close();
-        QString sql = QString::fromUtf8(kSelect);
-        if (!CbOldData->isChecked())
-            sql += QStringLiteral(", (Select CarNo as MCarNo, Max(GiGanDate2) as MaxDay From BoHeom Group By CarNo) B "
-                                  "Where A.CarNo=B.MCarNo and A.GiGanDate2=B.MaxDay");
-        QyBoHeomSt.setSql(sql + QStringLiteral(" Order By A.CarNo, A.GiGanDate2"));
-        QyBoHeomSt.open();
-    });
+    Grid_Consul->reload([this] { ReadInsuranceStatusList(QyBoHeomSt, CbOldData->isChecked()); });
 }
 
 void TFmBoHeomSt::PrintBtnClick() {

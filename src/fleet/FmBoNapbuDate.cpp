@@ -26,8 +26,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <map>
-
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
@@ -105,30 +103,7 @@ void TFmBoNapbuDate::btnPreviewClick() {
 
 bool TFmBoNapbuDate::readPayments(const QString &from, const QString &to) {
     const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        // Payments of nothing (left by older saves) are no payments.
-        qz::db::Query rows(DM->AdoConnR,
-                           QStringLiteral("Select A.AddNo, A.CarNo, B.YoungSuDate, B.NabBuMoney, A.GiGanDate2, A.InSuCompany, "
-                                          "A.InSuTel From BoHeom A, NabBuKeum B Where A.AddNo=B.AddNo and B.GuBun=:KIND "
-                                          "and B.NabBuMoney<>0 and B.YoungSuDate>=:DAY1 and B.YoungSuDate<=:DAY2")
-                               + UserRowFilter(QStringLiteral("A.UserNo"))
-                               + QStringLiteral(" Order By A.CarNo, B.YoungSuDate"));
-        rows.bind(QStringLiteral("KIND"), PaymentKind()).bind(QStringLiteral("DAY1"), from).bind(QStringLiteral("DAY2"), to);
-        if (!SeeAllUsers) rows.bind(QStringLiteral("USERNO"), CurrentUserId);
-        rows.open();
-        // Each contract's payments once, in date order.
-        std::map<qint64, QStringList> payments;
-        qz::db::Query dates(DM->AdoConnR, QStringLiteral("Select YoungSuDate From NabBuKeum Where AddNo=:ADDNO and GuBun=:KIND "
-                                                         "and NabBuMoney<>0 Order By YoungSuDate"));
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const qint64 addNo = rows.at(r, 0).asInt();
-            if (payments.count(addNo)) continue;
-            dates.close();
-            dates.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), PaymentKind());
-            dates.open();
-            QStringList list;
-            for (int d = 0; d < dates.rowCount(); ++d) list << dates.at(d, 0).asText().trimmed();
-            payments[addNo] = list;
-        }
+        const PeriodPayments found = ReadPeriodPayments(DM->AdoConnR, from, to, ListOwner());
         DgSafe->reload([&] {
             QyNapbu.openLocal({{QStringLiteral("ADDNO"), qz::db::LocalType::Integer},
                                {QStringLiteral("CARNO")},
@@ -138,12 +113,10 @@ bool TFmBoNapbuDate::readPayments(const QString &from, const QString &to) {
                                {QStringLiteral("GIGANDATE2")},
                                {QStringLiteral("INSUCOMPANY")},
                                {QStringLiteral("INSUTEL")}});
-            for (int r = 0; r < rows.rowCount(); ++r) {
-                const qint64 addNo = rows.at(r, 0).asInt();
-                const QString day = rows.at(r, 2).asText().trimmed();
-                const int ordinal = PaymentOrdinals(payments[addNo], {day}).first();
-                QyNapbu.appendLocal({addNo, rows.at(r, 1).asText(), day, rows.at(r, 3).asMoney(), QString::number(ordinal),
-                                     rows.at(r, 4).asText(), rows.at(r, 5).asText(), rows.at(r, 6).asText()});
+            for (const PeriodPayment &p : found.rows) {
+                const int ordinal = PaymentOrdinals(found.datesOf.at(p.addNo), {p.date}).first();
+                QyNapbu.appendLocal({p.addNo, p.carNo, p.date, p.paid, QString::number(ordinal), p.expiry, p.insurer,
+                                     p.insurerTel});
             }
             QyNapbu.first();
         });

@@ -1,5 +1,6 @@
 #include "fleet/FmCarAlarm.h"
 
+#include "fleet/data/AlarmCatalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"
@@ -47,28 +48,43 @@ QString searchLost() {
     return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r하단 오른쪽의 \"재검색\"을 눌러 다시 자료를 불러오세요.");
 }
 
-// The vehicles the list offers: the box's in-use filter and, for users who do not see
-// every row, their own vehicles. The all-vehicles save walks the same list.
-void setCarListSql(qz::db::Query &q, bool inUseOnly) {
-    QString sql = QStringLiteral("Select CarNo, CarName From Car Where 1=1");
-    if (inUseOnly) sql += QStringLiteral(" and ") + VehicleLookup::InUseCondition();
-    sql += UserRowFilter() + QStringLiteral(" Order by CarNo");
-    q.setSql(sql);
-    if (inUseOnly) VehicleLookup::BindInUse(q);
-    if (!SeeAllUsers) q.bind(QStringLiteral("USERNO"), CurrentUserId);
-}
-
 } // namespace
 
 TFmCarAlarm::TFmCarAlarm(QWidget *parent)
-    : QWidget(parent), QyCar(DM->AdoConnR),
-      QyCarAlarm(DM->AdoConnR, QStringLiteral("Select C.*, %1 From CarAlarm C Where CarNo=:CARNO Order By AlarmName")
-                                   .arg(qz::db::RowVersionSelect(QStringLiteral("C")))) {
+    : QWidget(parent), QyCar(DM->AdoConnR), QyCarAlarm(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmCarAlarm"));
     setWindowTitle(QStringLiteral("차량별 알람 목록 등록"));
     setFont(qz::ui::Fonts::gulim(12));
 
+    buildVehicleList();
+    buildRuleList();
+    buildVehicleFacts();
+    buildRuleWays();
+    buildAlarmNamePick();
+    buildRuleValues();
+    buildButtons();
+    layOutWindow();
+    setUpKeys();
+    connectInputs();
+    connectButtons();
+    limitToGrade();
+
+    try {
+        loadCars();
+    } catch (const std::exception &e) {
+        // Only a read, so nothing is lost: the search button reads the vehicles again.
+        qz::db::logEngineText(e, "alarm vehicles");
+    }
+    RgAlarm->setItemIndex(0);
+    RgAlarmClick();
+    // The vehicles, the rules and the facts beside them as stored, after any save that
+    // moves them (a contract's dates move its rules, an inspection period its alarm);
+    // the list stays on its vehicle and the inputs keep what is typed.
+    new qz::ui::TableWatch(this, {u"CAR", u"CARALARM", u"BOHEOM", u"CARCHECK", u"CARFIX", u"CAROIL"}, [this] { loadCars(); });
+}
+
+void TFmCarAlarm::buildVehicleList() {
     CbMiSaYong = VehicleLookup::MakeInUseBox(this);
     GridCar = new qz::ui::DataGrid(this);
     GridCar->setObjectName(QStringLiteral("GridCar"));
@@ -77,7 +93,9 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     GridCar->setKeyField(QStringLiteral("CARNO"));
     GridCar->setQuery(&QyCar);
     PaintCurrentRowHighlighted(GridCar);
+}
 
+void TFmCarAlarm::buildRuleList() {
     GridCarAlarm = new qz::ui::DataGrid(this);
     GridCarAlarm->setObjectName(QStringLiteral("GridCarAlarm"));
     GridCarAlarm->setColumns({GridColumn::text(QStringLiteral("ALARMNAME"), QStringLiteral("알람명칭"), 140),
@@ -88,7 +106,9 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     GridCarAlarm->setKeyField(QStringLiteral("ALARMNAME"));
     GridCarAlarm->setQuery(&QyCarAlarm);
     PaintCurrentRowHighlighted(GridCarAlarm);
+}
 
+void TFmCarAlarm::buildVehicleFacts() {
     const auto readOnlyEdit = [this](const QString &name) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
@@ -101,21 +121,24 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     EdBoHeomDate = readOnlyEdit(QStringLiteral("EdBoHeomDate"));
     EdBunNabDate = readOnlyEdit(QStringLiteral("EdBunNabDate"));
     EdGumsaDate = readOnlyEdit(QStringLiteral("EdGumsaDate"));
+}
 
+void TFmCarAlarm::buildRuleWays() {
     QStringList ways;
     for (const char16_t *w : kWayCaptions) ways << QString::fromUtf16(w);
     RgAlarm = new qz::ui::RadioGroup(QStringLiteral("알람 방식"), ways, 4, this);
     RgAlarm->setObjectName(QStringLiteral("RgAlarm"));
     RgGiJun = new qz::ui::RadioGroup(QString(), {QString(), QString()}, 1, this);
     RgGiJun->setObjectName(QStringLiteral("RgGiJun"));
+}
 
+void TFmCarAlarm::buildAlarmNamePick() {
     EdAlarmName = new QLineEdit(this);
     EdAlarmName->setObjectName(QStringLiteral("EdAlarmName"));
     EdAlarmName->setPlaceholderText(VehicleLookup::HintText());
     qz::ui::limitBytes(EdAlarmName, 60);
     GridAlarm = new qz::ui::PickList(EdAlarmName, DM->AdoConnR, this);
-    GridAlarm->setSql(QStringLiteral("Select AlarmName, SRunKm, SMile, SDay, SDate From Alarm Where AlarmName like :TEXT "
-                                     "escape '\\' and AlarmName starting with :PREFIX Order By AlarmName"));
+    GridAlarm->setSql(AlarmNamePickSql());
     GridAlarm->setColumns({GridColumn::text(QStringLiteral("ALARMNAME"), QStringLiteral("알람명칭"), 160)});
     GridAlarm->setShowWhenEmpty(true);
     GridAlarm->setHint(QStringLiteral("알람명칭 닫기 : ESC키"));
@@ -125,7 +148,9 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
         q.bind(QStringLiteral("PREFIX"), EdAlarmName->text().trimmed());
         return true;
     });
+}
 
+void TFmCarAlarm::buildRuleValues() {
     CbGiJun = new QCheckBox(QStringLiteral("차량별 현재 마일리지 적용"), this);
     CbGiJun->setObjectName(QStringLiteral("CbGiJun"));
     CeGiJunMile = new qz::ui::MoneyEdit(this);
@@ -150,17 +175,39 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     CbAlarm->setObjectName(QStringLiteral("CbAlarm"));
     CbAllSave = new QCheckBox(QStringLiteral("저장시 전체 차량에 대해 동일한 사항 적용"), this);
     CbAllSave->setObjectName(QStringLiteral("CbAllSave"));
+}
 
+void TFmCarAlarm::buildButtons() {
     btnSave = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("저  장(&S)"));
     BtnClear = NamedButton(this, QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
     BtnDel = NamedButton(this, QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
     BtnClose = NamedButton(this, QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
     BtnSearch = NamedButton(this, QStringLiteral("BtnSearch"), QStringLiteral("재검색"));
+}
 
-    // Layout: vehicles, rules, then the facts and inputs.
+// Vehicles, rules, then the facts and inputs; the buttons below.
+void TFmCarAlarm::layOutWindow() {
     auto *cars = new QVBoxLayout;
     cars->addWidget(CbMiSaYong);
     cars->addWidget(GridCar, 1);
+    QGridLayout *facts = layOutVehicleFacts();
+    QGridLayout *inputs = layOutRuleInputs();
+    QHBoxLayout *buttons = layOutButtons();
+    auto *right = new QVBoxLayout;
+    right->addLayout(facts);
+    right->addLayout(inputs);
+    right->addStretch();
+    auto *row = new QHBoxLayout;
+    row->addLayout(cars, 1);
+    row->addWidget(GridCarAlarm, 2);
+    row->addLayout(right, 2);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(row, 1);
+    lay->addLayout(buttons);
+    resize(1200, 700);
+}
+
+QGridLayout *TFmCarAlarm::layOutVehicleFacts() {
     auto *facts = new QGridLayout;
     const struct {
         const char16_t *label;
@@ -174,6 +221,10 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
         facts->addWidget(new QLabel(QString::fromUtf16(f.label), this), r, 0);
         facts->addWidget(f.field, r++, 1);
     }
+    return facts;
+}
+
+QGridLayout *TFmCarAlarm::layOutRuleInputs() {
     auto *inputs = new QGridLayout;
     inputs->addWidget(RgAlarm, 0, 0, 1, 4);
     inputs->addWidget(RgGiJun, 1, 0, 1, 4);
@@ -191,23 +242,19 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     inputs->addWidget(LbDay, 6, 2);
     inputs->addWidget(CbAlarm, 7, 1, 1, 2);
     inputs->addWidget(CbAllSave, 8, 0, 1, 4);
+    return inputs;
+}
+
+QHBoxLayout *TFmCarAlarm::layOutButtons() {
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnSave, BtnClear, BtnDel, BtnClose}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(BtnSearch);
-    auto *right = new QVBoxLayout;
-    right->addLayout(facts);
-    right->addLayout(inputs);
-    right->addStretch();
-    auto *row = new QHBoxLayout;
-    row->addLayout(cars, 1);
-    row->addWidget(GridCarAlarm, 2);
-    row->addLayout(right, 2);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(row, 1);
-    lay->addLayout(buttons);
-    resize(1200, 700);
+    return buttons;
+}
 
+// Enter moves through the inputs to the save button; Tab takes the same order.
+void TFmCarAlarm::setUpKeys() {
     const QList<QWidget *> order{EdAlarmName, CeGiJunMile, DeGiJunDate, CeAlArm, DeAlarm, CeDay};
     for (QWidget *w : order) {
         if (w == EdAlarmName) continue;   // the pick list owns its keys
@@ -227,7 +274,9 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
     }
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     qz::ui::KeyNav::installCloseOnF12(this);
+}
 
+void TFmCarAlarm::connectInputs() {
     connect(RgAlarm, &qz::ui::RadioGroup::itemChanged, this, &TFmCarAlarm::RgAlarmClick);
     connect(RgGiJun, &qz::ui::RadioGroup::itemChanged, this, &TFmCarAlarm::RgGiJunClick);
     connect(CbMiSaYong, &QCheckBox::clicked, this, &TFmCarAlarm::CbMiSaYongClick);
@@ -256,29 +305,22 @@ TFmCarAlarm::TFmCarAlarm(QWidget *parent)
         if (DeAlarm->isVisible()) DeAlarm->setFocus();
         else CeAlArm->setFocus();
     });
+}
+
+void TFmCarAlarm::connectButtons() {
     connect(btnSave, &QPushButton::clicked, this, &TFmCarAlarm::btnSaveClick);
     connect(BtnClear, &QPushButton::clicked, this, &TFmCarAlarm::BtnClearClick);
     connect(BtnDel, &QPushButton::clicked, this, &TFmCarAlarm::BtnDelClick);
     connect(BtnSearch, &QPushButton::clicked, this, &TFmCarAlarm::BtnSearchClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
+}
 
+// Grade C reads only; grade B cannot delete.
+void TFmCarAlarm::limitToGrade() {
     if (CurrentUserGrade == GradeC())
         for (QPushButton *b : {btnSave, BtnClear, BtnDel}) b->setEnabled(false);
     else if (CurrentUserGrade == GradeB())
         BtnDel->setEnabled(false);
-
-    try {
-        loadCars();
-    } catch (const std::exception &e) {
-        // Only a read, so nothing is lost: the search button reads the vehicles again.
-        qz::db::logEngineText(e, "alarm vehicles");
-    }
-    RgAlarm->setItemIndex(0);
-    RgAlarmClick();
-    // The vehicles, the rules and the facts beside them as stored, after any save that
-    // moves them (a contract's dates move its rules, an inspection period its alarm);
-    // the list stays on its vehicle and the inputs keep what is typed.
-    new qz::ui::TableWatch(this, {u"CAR", u"CARALARM", u"BOHEOM", u"CARCHECK", u"CARFIX", u"CAROIL"}, [this] { loadCars(); });
 }
 
 TFmCarAlarm::~TFmCarAlarm() {
@@ -299,11 +341,8 @@ void TFmCarAlarm::loadCars() {
     const QString keep = CurrentCarNo();
     // The list's own moves while it fills are no user's: the rules follow once, below.
     const QScopedValueRollback<bool> loading(m_loadingCars, true);
-    GridCar->reload([this] {
-        QyCar.close();
-        setCarListSql(QyCar, CbMiSaYong->isChecked());
-        QyCar.open();
-    });
+    // The vehicles the box lets through and, for users who do not see every row, their own.
+    GridCar->reload([this] { ReadAlarmVehicleList(QyCar, CbMiSaYong->isChecked(), ListOwner()); });
     if (!keep.isEmpty()) GridCar->locateKey(keep);
     if (!GridCar->hasCurrentRow() && GridCar->rowCount() > 0) GridCar->setCurrentRow(0);
     m_shownCar.clear();
@@ -354,27 +393,17 @@ void TFmCarAlarm::carChanged() {
 }
 
 void TFmCarAlarm::openRules() {
-    GridCarAlarm->reload([this] {
-        QyCarAlarm.close();
-        QyCarAlarm.bind(QStringLiteral("CARNO"), m_shownCar);
-        QyCarAlarm.open();
-    });
+    GridCarAlarm->reload([this] { ReadAlarmRuleList(QyCarAlarm, m_shownCar); });
 }
 
 void TFmCarAlarm::readFacts() {
     const QString car = m_shownCar;
     CeNowMile->setValue(car.isEmpty() ? 0 : ReadCurrentMileage(DM->AdoConnR, car));
     // The dates of the vehicle's latest contract, and its latest inspection.
-    qz::db::Query b(DM->AdoConnR, QStringLiteral("Select first 1 GiGanDate2, BunNabDate From BoHeom Where CarNo=:CARNO "
-                                                 "Order By GyeYakDate Desc, AddNo Desc"));
-    b.bind(QStringLiteral("CARNO"), car);
-    b.open();
-    EdBoHeomDate->setText(b.isEmpty() ? QString() : b.at(0, 0).asText().trimmed());
-    EdBunNabDate->setText(b.isEmpty() || qz::db::isEmptyDateText(b.at(0, 1).asText()) ? QString() : b.at(0, 1).asText().trimmed());
-    qz::db::Query c(DM->AdoConnR, QStringLiteral("Select Max(EndDay) From CarCheck Where CarNo=:CARNO"));
-    c.bind(QStringLiteral("CARNO"), car);
-    c.open();
-    EdGumsaDate->setText(c.at(0, 0).asText().trimmed());
+    const AlarmVehicleDates dates = ReadAlarmVehicleDates(DM->AdoConnR, car);
+    EdBoHeomDate->setText(dates.insuranceExpiry);
+    EdBunNabDate->setText(dates.nextInstalment);
+    EdGumsaDate->setText(dates.inspectionExpiry);
 }
 
 void TFmCarAlarm::CbMiSaYongClick() {
@@ -543,14 +572,15 @@ void TFmCarAlarm::saveAll(const QString &name) {
     const AlarmRuleInput in = input();
     const bool useNow = CbGiJun->isVisible() && CbGiJun->isChecked();
     const bool inUseOnly = CbMiSaYong->isChecked();
+    // The save walks the vehicles the list offers.
+    const QString owner = ListOwner();
     qz::db::RowVersion written;
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
                            .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
                            .afterCommit([this] { openRules(); })
                            .run([&] {
                                qz::db::Query cars(DM->AdoConnR);
-                               setCarListSql(cars, inUseOnly);
-                               cars.open();
+                               ReadAlarmVehicleList(cars, inUseOnly, owner);
                                for (int r = 0; r < cars.rowCount(); ++r) {
                                    const QString car = cars.at(r, 0).asText().trimmed();
                                    AlarmRuleInput rule = in;

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,6 +74,23 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The window's parts, built in this order.
+    void buildVehicleList();
+    void buildRuleList();
+    void buildVehicleFacts();
+    void buildRuleWays();
+    void buildAlarmNamePick();
+    void buildRuleValues();
+    void buildButtons();
+    void layOutWindow();
+    QGridLayout *layOutVehicleFacts();
+    QGridLayout *layOutRuleInputs();
+    QHBoxLayout *layOutButtons();
+    void setUpKeys();
+    void connectInputs();
+    void connectButtons();
+    void limitToGrade();
+
     void loadCars();
     void carMoved();
     void carChanged();

@@ -1,5 +1,6 @@
 #include "fleet/FmCarFee.h"
 
+#include "fleet/data/CostCodeLists.h"
 #include "registers/ItemBox.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
@@ -22,8 +23,6 @@ using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
 namespace {
-
-QString feeListSql() { return QStringLiteral("Select FeeList From CarFeeList Order By FeeList"); }
 
 GridColumn feeText(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
@@ -82,10 +81,10 @@ TFmCarFee::TFmCarFee(QWidget *parent) : TCostDayWindow(expenseWindowSetup(), par
     }
 }
 
-void TFmCarFee::fillFeeList() { FillItemBox(CbFeeList, ADOQuery1, feeListSql()); }
+void TFmCarFee::fillFeeList() { FillItemBox(CbFeeList, ADOQuery1, ExpenseItemNamesSql()); }
 
 bool TFmCarFee::RefillFeeList() {
-    if (!RefillItemBox(CbFeeList, ADOQuery1, feeListSql())) return false;
+    if (!RefillItemBox(CbFeeList, ADOQuery1, ExpenseItemNamesSql())) return false;
     ItemsNotLoaded = false;
     return true;
 }

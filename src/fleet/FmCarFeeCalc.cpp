@@ -2,6 +2,7 @@
 
 #include "fleet/CostReportForms.h"
 #include "fleet/CostSheets.h"
+#include "fleet/data/CostCodeLists.h"
 #include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -62,29 +63,28 @@ QLabel *blueNote(const QString &text, QWidget *parent) {
     return l;
 }
 
-// The filter-1 caption, its pick list's table and column, the refusal of an empty text,
-// and the bytes of the column the text is compared with.
+// The filter-1 caption, its pick list's statement and column, the refusal of an empty
+// text, and the bytes of the column the text is compared with.
 struct FilterOne {
-    QString caption, sql, field, title, refusal;
+    QString caption;
+    BoundSql pick;
+    QString field, title, refusal;
     int bytes;
 };
 
 FilterOne filterOneOf(int kind) {
     switch (CostTableOfKind(kind)) {
     case CostTable::Fuel:
-        return {QStringLiteral("주유소명"),
-                QStringLiteral("select DOCUMENT from CarOilCom where DOCUMENT like :TEXT escape '\\' Order by DOCUMENT"),
+        return {QStringLiteral("주유소명"), FillingStationPickSql(),
                 QStringLiteral("DOCUMENT"), QStringLiteral("주유소명"),
                 QStringLiteral("주유소명을 입력하세요!\r\r주유소명으로 검색하지 않을려면 체크를 해제시켜 주세요."), 30};
     case CostTable::Expenses:
-        return {QStringLiteral("기타경비"),
-                QStringLiteral("select FeeList from CarFeeList where FeeList like :TEXT escape '\\' Order by FeeList"),
+        return {QStringLiteral("기타경비"), ExpenseItemPickSql(),
                 QStringLiteral("FEELIST"), QStringLiteral("경비항목"),
                 QStringLiteral("기타경비를 입력하세요!\r\r기타경비로 검색하지 않을려면 체크를 해제시켜 주세요."), 20};
     case CostTable::Repairs: break;
     }
-    return {QStringLiteral("수리내용"),
-            QStringLiteral("select DOCUMENT from CarRepair where DOCUMENT like :TEXT escape '\\' Order by DOCUMENT"),
+    return {QStringLiteral("수리내용"), RepairContentPickSql(),
             QStringLiteral("DOCUMENT"), QStringLiteral("수리내용"),
             QStringLiteral("수리내용을 입력하세요!\r\r수리내용으로 검색하지 않을려면 체크를 해제시켜 주세요."), 154};
 }
@@ -240,16 +240,16 @@ TFmCarFeeCalc::TFmCarFeeCalc(QWidget *parent)
     });
     // Every entry of the code lists, whoever made it.
     GridRunUser = new PickList(EdCarUser, DM->AdoConnR, this);
-    GridRunUser->setSql(filterOneOf(0).sql);
+    GridRunUser->setSql(filterOneOf(0).pick);
     GridRunUser->setColumns({GridColumn::text(QStringLiteral("DOCUMENT"), QStringLiteral("수리내용"), 130)});
     GridRunUser->setBeforeSearch([this](qz::db::Query &q) {
         const FilterOne f = filterOneOf(std::max(0, RgPrint->itemIndex()));
         GridRunUser->setColumns({GridColumn::text(f.field, f.title, 130)});
-        q.setSql(f.sql);
+        f.pick.applyTo(q);
         return true;
     });
     GridFixCom = new PickList(EdCarFixCom, DM->AdoConnR, this);
-    GridFixCom->setSql(QStringLiteral("select DOCUMENT from CarFixCom where DOCUMENT like :TEXT escape '\\' Order by DOCUMENT"));
+    GridFixCom->setSql(RepairShopPickSql());
     GridFixCom->setColumns({GridColumn::text(QStringLiteral("DOCUMENT"), QStringLiteral("수리업체"), 130)});
     connect(GridRunUser, &PickList::picked, this, [this](const qz::ui::RowValues &row) {
         EdCarUser->setText(row.text(filterOneOf(std::max(0, RgPrint->itemIndex())).field));

@@ -1,5 +1,6 @@
 #include "fleet/FmCarFix.h"
 
+#include "fleet/data/CostCodeLists.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/db/DbError.h"
@@ -121,7 +122,7 @@ TFmCarFix::TFmCarFix(QWidget *parent)
     fields()->addWidget(memo, 0, 5, 3, 1, Qt::AlignTop);
 
     ShopList = new qz::ui::PickList(EdSuRi, DM->AdoConnR, this);
-    ShopList->setSql(QStringLiteral("select DOCUMENT from CarFixCom where DOCUMENT like :TEXT escape '\\' Order by DOCUMENT"));
+    ShopList->setSql(RepairShopPickSql());
     ShopList->setColumns({GridColumn::text(QStringLiteral("DOCUMENT"), QStringLiteral("수리업체"), 200)});
     ShopList->setFailMessage(VehicleLookup::FailMessage());
     connect(ShopList, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
@@ -275,10 +276,7 @@ void TFmCarFix::refreshParts() {
         QyBupum.close();
         // A repair without a parts link has no parts: nothing to ask the database.
         if (link.isEmpty()) return;
-        const QString sql = QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID Order By SNAME");
-        if (QyBupum.sql() != sql) QyBupum.setSql(sql);
-        QyBupum.bind(QStringLiteral("ID"), link);
-        QyBupum.open();
+        ReadPartsIssuedToRepair(QyBupum, link);
     });
 }
 
@@ -327,9 +325,7 @@ void TFmCarFix::Sb_AsGoJangClick() {
     try {
         GridSuri->reload([this] {
             GridSuri->model()->setRowFilter({});
-            QyAsGoJang.close();
-            QyAsGoJang.setSql(QStringLiteral("select * from CarRepair"));
-            QyAsGoJang.open();
+            ReadRepairContentList(QyAsGoJang);
         });
     } catch (const std::exception &e) {
         qz::db::logEngineText(e, "repair contents");
@@ -356,11 +352,7 @@ void TFmCarFix::UpCherEditKeyPress() {
     const QString typed = UpCherEdit->text().trimmed();
     try {
         GridSuri->reload([&] {
-            QyAsGoJang.close();
-            QyAsGoJang.setSql(QStringLiteral("select DOCUMENT from CarRepair where DOCUMENT like :TEXT escape '\\' "
-                                             "Order by DOCUMENT"));
-            QyAsGoJang.bind(QStringLiteral("TEXT"), qz::ui::PickList::likePattern(typed));
-            QyAsGoJang.open();
+            ReadRepairContentNameList(QyAsGoJang, typed);
             // LIKE compares CP949 bytes: keep the contents that hold the text as characters.
             GridSuri->model()->setRowFilter([typed](const qz::db::Query &q, int r) {
                 return qz::ui::PickList::matches(q.at(r, 0).asText(), typed);
@@ -373,9 +365,7 @@ void TFmCarFix::UpCherEditKeyPress() {
         }
         GridSuri->reload([this] {
             GridSuri->model()->setRowFilter({});
-            QyAsGoJang.close();
-            QyAsGoJang.setSql(QStringLiteral("select DOCUMENT from CarRepair Order by DOCUMENT"));
-            QyAsGoJang.open();
+            ReadRepairContentNameList(QyAsGoJang);
         });
     } catch (const std::exception &e) {
         // Told as the contents button tells it; the memo keeps what was typed.

@@ -1,6 +1,7 @@
 #include "fleet/FmCarOil.h"
 
 #include "fleet/data/FuelAmounts.h"
+#include "fleet/data/CostCodeLists.h"
 #include "registers/VehicleLookup.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
@@ -85,7 +86,7 @@ TFmCarOil::TFmCarOil(QWidget *parent) : TCostDayWindow(fuelWindowSetup(), parent
     addField(1, 2, QStringLiteral("마일리지"), CeMile);
 
     StationList = new qz::ui::PickList(EdCarOilCom, DM->AdoConnR, this);
-    StationList->setSql(QStringLiteral("select DOCUMENT from CarOilCom where DOCUMENT like :TEXT escape '\\' Order by DOCUMENT"));
+    StationList->setSql(FillingStationPickSql());
     StationList->setColumns({GridColumn::text(QStringLiteral("DOCUMENT"), QStringLiteral("주유소명"), 200)});
     StationList->setFailMessage(VehicleLookup::FailMessage());
     connect(StationList, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {

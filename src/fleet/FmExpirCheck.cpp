@@ -1,6 +1,7 @@
 #include "fleet/FmExpirCheck.h"
 
 #include "fleet/FmPrExpirCheck.h"
+#include "fleet/data/ExpiryLists.h"
 #include "platform/db/Formats.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
@@ -40,29 +41,6 @@ const Titles kTitles[] = {
     {u"보험시작일", u"보험만기일", u"보험회사"},
     {u"보험분납일", u"보험만기일", u"보험회사"},
 };
-
-
-// Per vehicle the latest date of the kind inside the period, then every row of that
-// vehicle carrying that date; both only of the user's own rows when he does not see
-// all (another user's row of the same vehicle and date is not his to list). The
-// columns come from a fixed table by item.
-QString listSql(int item) {
-    struct Source {
-        const char *table, *date, *start, *end, *name, *tel, *order;
-    };
-    static const Source sources[] = {
-        {"CarCheck", "EndDay", "StartDay", "EndDay", "JangSo", "JangSo", "EndDay"},
-        {"BoHeom", "GiGanDate2", "GiGanDate1", "GiGanDate2", "InSuCompany", "InSuTel", "GiGanDate2"},
-        {"BoHeom", "BunNabDate", "BunNabDate", "GiGanDate2", "InSuCompany", "InSuTel", "BunNabDate"},
-    };
-    const Source &s = sources[item];
-    const auto l = [](const char *t) { return QString::fromLatin1(t); };
-    return QStringLiteral("Select A.CarNo, A.%1 as StartDay, A.%2 as EndDay, A.%3 as Name, A.%4 as Tel From %5 A, "
-                          "(Select CarNo as MCarNo, Max(%6) as MaxDay from %5 where %6>=:DAY1 and %6<=:DAY2%7 "
-                          "Group By CarNo) B where A.CarNo=B.MCarNo and A.%6=B.MaxDay%9 order by A.%8, A.CarNo")
-        .arg(l(s.start), l(s.end), l(s.name), l(s.tel), l(s.table), l(s.date), UserRowFilter(), l(s.order),
-             UserRowFilter(QStringLiteral("A.UserNo")));
-}
 
 } // namespace
 
@@ -151,11 +129,7 @@ void TFmExpirCheck::btnPreviewClick() {
     const QString from = EdDay1->dateText(), to = EdDay2->dateText();
     const bool ok = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
         DgSafe->reload([&] {
-            qryCust.close();
-            qryCust.setSql(listSql(item));
-            qryCust.bind(QStringLiteral("DAY1"), from).bind(QStringLiteral("DAY2"), to);
-            if (!SeeAllUsers) qryCust.bind(QStringLiteral("USERNO"), CurrentUserId);
-            qryCust.open();
+            ReadExpiryList(qryCust, ExpiryKind(item), from, to, ListOwner());
         });
     });
     if (ok && qryCust.isEmpty()) MessageBox::information(this, QStringLiteral("찾는 자료가 없습니다."));

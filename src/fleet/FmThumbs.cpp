@@ -5,7 +5,6 @@
 #include "fleet/data/PhotoFiles.h"
 #include "fleet/data/PhotoRecords.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
 #include "platform/os/FileNames.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/ByteLimit.h"
@@ -499,12 +498,7 @@ void TFmThumbs::Btn_PrnImageClick() {
     }
     Lbox_Image->setCurrentRow(0);
     std::map<int, QString> captions;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-            qz::db::Query q(DM->AdoConnR, QStringLiteral("select FILENAME, FILEMEMO from SAJIN where CARNO = :CARNO"));
-            q.bind(QStringLiteral("CARNO"), m_carNo);
-            q.open();
-            for (int r = 0; r < q.rowCount(); ++r) captions[int(q.at(r, 0).asInt())] = q.at(r, 1).asText();
-        }))
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { captions = ReadPhotoCaptions(DM->AdoConnR, m_carNo); }))
         return;
     QList<SajinSheetEntry> entries;
     for (int i = 0; i < Lbox_Image->count(); ++i) {

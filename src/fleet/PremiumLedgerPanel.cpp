@@ -27,7 +27,7 @@ using qz::ui::MessageBox;
 
 PremiumLedgerPanel::PremiumLedgerPanel(QWidget *parent)
     : QWidget(parent),
-      QyNabBu(DM->AdoConnR, QStringLiteral("Select * from NabBuKeum Where AddNo=:ADDNO Order By YoungSuDate, GuBun Desc")) {
+      QyNabBu(DM->AdoConnR) {
     setObjectName(QStringLiteral("LedgerPanel"));
     GridNabBu = new qz::ui::DataGrid(this);
     GridNabBu->setObjectName(QStringLiteral("GridNabBu"));
@@ -104,11 +104,7 @@ PremiumLedgerPanel::PremiumLedgerPanel(QWidget *parent)
 }
 
 void PremiumLedgerPanel::open(qint64 addNo, qz::db::RowVersion version) {
-    GridNabBu->reload([this, addNo] {
-        QyNabBu.close();
-        QyNabBu.bindInt(QStringLiteral("ADDNO"), addNo);
-        QyNabBu.open();
-    });
+    GridNabBu->reload([this, addNo] { ReadLedgerList(QyNabBu, addNo); });
     m_addNo = addNo;
     m_version = version;
 }

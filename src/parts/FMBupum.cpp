@@ -189,10 +189,7 @@ void TFMBupum::openList() {
         QyMaeip.close();
         // A repair without parts has no list.
         if (m_link.isEmpty()) return;
-        QyMaeip.setSql(QStringLiteral("Select U.*, %1 From BupumUse U Where ID=:ID Order By SNAME")
-                           .arg(qz::db::RowVersionSelect(QStringLiteral("U"))));
-        QyMaeip.bind(QStringLiteral("ID"), m_link);
-        QyMaeip.open();
+        ReadRepairPartsList(QyMaeip, m_link);
     });
 }
 

@@ -13,7 +13,6 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/TableWatch.h"
@@ -34,7 +33,6 @@
 #include <QVBoxLayout>
 
 using qz::ui::GridColumn;
-using qz::ui::MessageBox;
 
 TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,7 +49,7 @@ TFMBupumInOutSt::TFMBupumInOutSt(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     qz::ui::limitBytes(JePumEdit, 30);                     // Bupum.SNAME
     JePumCodeEdit->setFixedWidth(160);
     JePumEdit->setFixedWidth(260);
-    Parts = new PartPicker(this, JePumEdit, JePumCodeEdit, QStringLiteral("MAEIPGA, INIJAEGO"));
+    Parts = new PartPicker(this, JePumEdit, JePumCodeEdit, PartChoiceColumns::WithPriceAndStock);
     ceIbGoTotal = SummaryTotalEdit(this, QStringLiteral("ceIbGoTotal"));
     ceChulGoTotal = SummaryTotalEdit(this, QStringLiteral("ceChulGoTotal"));
     ceIniGoTotal = SummaryTotalEdit(this, QStringLiteral("ceIniGoTotal"));
@@ -152,15 +150,10 @@ void TFMBupumInOutSt::showStockFields() {
 }
 
 void TFMBupumInOutSt::SearchBtnClick() {
-    const QString code = JePumCodeEdit->text().trimmed();
-    if (code.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("부품명이 누락 되었습니다."));
-        JePumEdit->setFocus();
-        return;
-    }
-    const std::optional<PartPeriod> period = Period->checkedPeriod(this);
+    const std::optional<PartPeriod> period =
+        Period->checkedSearch(this, {{true, JePumCodeEdit, QStringLiteral("부품명이 누락 되었습니다."), JePumEdit}});
     if (!period) return;
-    readMovements(*period, code);
+    readMovements(*period, JePumCodeEdit->text().trimmed());
 }
 
 bool TFMBupumInOutSt::readMovements(const PartPeriod &period, const QString &code) {

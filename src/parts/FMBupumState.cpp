@@ -12,7 +12,6 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowFront.h"
@@ -29,7 +28,6 @@
 #include <QVBoxLayout>
 
 using qz::ui::GridColumn;
-using qz::ui::MessageBox;
 
 TFMBupumState::TFMBupumState(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -140,17 +138,9 @@ void TFMBupumState::CheckBox1Click() {
 
 void TFMBupumState::SearchBtnClick() {
     const bool onePart = PartBox->onePart(), oneCar = CheckBox1->isChecked();
-    if (onePart && JePumCodeEdit->text().trimmed().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("제품명이 누락 되었습니다."));
-        JePumEdit->setFocus();
-        return;
-    }
-    if (oneCar && EdCarNo->text().trimmed().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("차량번호가 누락 되었습니다."));
-        EdCarNo->setFocus();
-        return;
-    }
-    const std::optional<PartPeriod> period = Period->checkedPeriod(this);
+    const std::optional<PartPeriod> period =
+        Period->checkedSearch(this, {{onePart, JePumCodeEdit, QStringLiteral("제품명이 누락 되었습니다."), JePumEdit},
+                                     {oneCar, EdCarNo, QStringLiteral("차량번호가 누락 되었습니다."), EdCarNo}});
     if (!period) return;
     IssueListFilter filter{*period, PartBox->chosenCode(),
                            oneCar ? EdCarNo->text().trimmed() : QString(), SeeAllUsers ? QString() : CurrentUserId};

@@ -2,6 +2,7 @@
 
 #include "parts/PartLine.h"
 #include "parts/data/PartLines.h"
+#include "parts/data/SupplierRecords.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
@@ -142,8 +143,7 @@ TFMJubsu::TFMJubsu(QWidget *parent) : QWidget(parent), QyMaeip(DM->AdoConnR) {
     });
 
     SupplierList = new qz::ui::PickList(EdMaeipCom, DM->AdoConnR, this);
-    SupplierList->setSql(QStringLiteral("Select CUSTNO, CUSTCOM, TEL from BupumCom where CUSTCOM like :TEXT escape '\\' "
-                                        "Order By CUSTCOM"));
+    SupplierList->setSql(SupplierPickSql());
     SupplierList->setColumns({GridColumn::text(QStringLiteral("CUSTNO"), QStringLiteral("고객번호"), 130),
                               GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("거래처명"), 160),
                               GridColumn::text(QStringLiteral("TEL"), QStringLiteral("전화번호"), 110)});
@@ -214,13 +214,7 @@ void TFMJubsu::fillClasses() {
 }
 
 void TFMJubsu::openList(const QString &day) {
-    GridJubsu->reload([&] {
-        QyMaeip.close();
-        QyMaeip.setSql(QStringLiteral("Select O.*, %1 From BupumOrder O Where WorkDay=:DAY Order By OrderID")
-                           .arg(qz::db::RowVersionSelect(QStringLiteral("O"))));
-        QyMaeip.bind(QStringLiteral("DAY"), day);
-        QyMaeip.open();
-    });
+    GridJubsu->reload([&] { ReadPurchaseDayList(QyMaeip, day); });
     m_listDay = day;
 }
 

@@ -2,6 +2,7 @@
 
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
+#include "parts/data/SupplierRecords.h"
 #include "shared/SummaryList.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WindowFront.h"
@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 using qz::ui::GridColumn;
-using qz::ui::MessageBox;
 
 TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR), UpCherQY(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -189,11 +188,7 @@ void TFMKeoRaeNaeYeok::showEvent(QShowEvent *event) {
 }
 
 void TFMKeoRaeNaeYeok::openSuppliers() {
-    KeRaeGrid->reload([this] {
-        UpCherQY.close();
-        UpCherQY.setSql(QStringLiteral("Select CUSTNO, CUSTCOM, TEL from BupumCom Order By CUSTCOM, CUSTNO"));
-        UpCherQY.open();
-    });
+    KeRaeGrid->reload([this] { ReadSupplierCodeList(UpCherQY); });
 }
 
 void TFMKeoRaeNaeYeok::showPanel(bool focusList) {
@@ -252,17 +247,9 @@ bool TFMKeoRaeNaeYeok::eventFilter(QObject *watched, QEvent *event) {
 
 void TFMKeoRaeNaeYeok::SearchBtnClick() {
     const bool oneSupplier = UpCherRB->itemIndex() == 1, onePart = PartBox->onePart();
-    if (oneSupplier && KoGaekNoEdit->text().trimmed().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("거래처명이 누락이 되었습니다."));
-        KeoRaeEdit->setFocus();
-        return;
-    }
-    if (onePart && JePumCodeEdit->text().trimmed().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("부품명이 누락 되었습니다."));
-        JePumEdit->setFocus();
-        return;
-    }
-    const std::optional<PartPeriod> period = Period->checkedPeriod(this);
+    const std::optional<PartPeriod> period =
+        Period->checkedSearch(this, {{oneSupplier, KoGaekNoEdit, QStringLiteral("거래처명이 누락이 되었습니다."), KeoRaeEdit},
+                                     {onePart, JePumCodeEdit, QStringLiteral("부품명이 누락 되었습니다."), JePumEdit}});
     if (!period) return;
     PurchaseListFilter filter{*period, oneSupplier ? KoGaekNoEdit->text().trimmed() : QString(),
                               PartBox->chosenCode()};

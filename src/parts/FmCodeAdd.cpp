@@ -22,7 +22,7 @@
 using qz::ui::MessageBox;
 
 TFmCodeAdd::TFmCodeAdd(QWidget *parent)
-    : QDialog(parent), QyBupumClass(DM->AdoConnR, QStringLiteral("Select BupumClass From BupumClass Order By Bupumclass")) {
+    : QDialog(parent), QyBupumClass(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmCodeAdd"));
     setWindowTitle(QStringLiteral("부품 분류 등록"));
@@ -93,10 +93,7 @@ void TFmCodeAdd::showEvent(QShowEvent *event) {
 }
 
 void TFmCodeAdd::reloadList(const QString &at) {
-    DBGrid1->reload([this] {
-        QyBupumClass.close();
-        QyBupumClass.open();
-    });
+    DBGrid1->reload([this] { ReadPartClassList(QyBupumClass); });
     if (!at.isEmpty()) DBGrid1->locateKey(at);
 }
 

@@ -41,11 +41,8 @@ using qz::ui::MessageBox;
 
 namespace {
 
-// With each part's state as loaded, for the change's check.
-const QString kList = QStringLiteral("Select B.*, %1 from Bupum B Order by %2");
-
-// The find choices, in the order of "찾기", and the column each searches.
-const char *const kFindColumns[] = {"SNAME", "SCODE", "SSIZE"};
+// The find choices, in the order of "찾기".
+const PartFindBy kFindChoices[] = {PartFindBy::Name, PartFindBy::Number, PartFindBy::Size};
 
 QString deleteGoneText() {
     return QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
@@ -57,21 +54,43 @@ QString deleteGoneText() {
 QString TFmPumMok::AllParts() { return QStringLiteral("전체보기"); }
 
 TFmPumMok::TFmPumMok(QWidget *parent)
-    : QWidget(parent), SangPumTB(DM->AdoConnR), QyFind(DM->AdoConnR),
-      QySoBunLyu(DM->AdoConnR, QStringLiteral("Select BupumClass From BupumClass Order By BupumClass")) {
+    : QWidget(parent), SangPumTB(DM->AdoConnR), QyFind(DM->AdoConnR), QySoBunLyu(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmPumMok"));
     setWindowTitle(QStringLiteral("품목 등록"));
     setFont(qz::ui::Fonts::gulim(12));
-    const auto button = [this](const QString &name, const QString &caption) { return NamedButton(this, name, caption); };
 
-    // Top bar
+    QHBoxLayout *top = buildTopBar();
+    buildEntryFields();
+    buildEntryButtons();
+    QGridLayout *entry = layOutEntryPanel();
+    buildPartList();
+    QHBoxLayout *bottom = buildCountLine();
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addLayout(entry);
+    lay->addWidget(SangPumGrid, 1);
+    lay->addLayout(bottom);
+    buildFindResults();
+    buildClassChangePanel();
+    buildNotice();
+
+    connectHandlers();
+    installKeys();
+    watchOtherWindows();
+    if (CurrentUserGrade == GradeB())
+        for (QPushButton *b : {Btn_Insert, Btn_Edit, Btn_Del, BtnClear, Btn_SoBunLyu}) b->setEnabled(false);
+    setClassBoxEnabled(false);
+}
+
+// The class filter of the list, the class register and the find.
+QHBoxLayout *TFmPumMok::buildTopBar() {
     NaNumBox = new qz::ui::ItemCombo(this);
     NaNumBox->setObjectName(QStringLiteral("NaNumBox"));
     NaNumBox->setMaxVisibleItems(30);
     NaNumBox->view()->setMinimumWidth(280);
     NaNumBox->setMinimumWidth(160);
-    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("부품분류명 등록"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("부품분류명 등록"));
     BitBtn1->setToolTip(QStringLiteral("상품분류항목 메뉴를 호출합니다."));
     RadioGroup1 = new qz::ui::RadioGroup(QStringLiteral("찾기"), {QStringLiteral("부품명"), QStringLiteral("부품번호"),
                                                                   QStringLiteral("규격")}, 3, this);
@@ -92,8 +111,11 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     note->setStyleSheet(QStringLiteral("color: red"));
     top->addWidget(note);
     top->addStretch();
+    return top;
+}
 
-    // Entry panel
+// The fields of the part entered.
+void TFmPumMok::buildEntryFields() {
     BunLuBox = new qz::ui::ItemCombo(this);
     BunLuBox->setObjectName(QStringLiteral("BunLuBox"));
     BunLuBox->lineEdit()->setValidator(new qz::ui::ByteLimitValidator(30, BunLuBox));
@@ -135,17 +157,23 @@ TFmPumMok::TFmPumMok(QWidget *parent)
         c->setFilterMode(Qt::MatchContains);
         CbBuyer->setCompleter(c);
     }
-    SpeedButton3 = button(QStringLiteral("SpeedButton3"), QStringLiteral("..."));
+    SpeedButton3 = NamedButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("..."));
     SpeedButton3->setToolTip(QStringLiteral("우편번호 불러오기"));
     SpeedButton3->setFocusPolicy(Qt::NoFocus);
     SpeedButton3->setFixedWidth(26);
-    Btn_Insert = button(QStringLiteral("Btn_Insert"), QStringLiteral("추가저장(&S)"));
-    Btn_Edit = button(QStringLiteral("Btn_Edit"), QStringLiteral("수정저장(&A)"));
-    BtnClear = button(QStringLiteral("BtnClear"), QStringLiteral("화면초기화(&E)"));
-    Btn_Del = button(QStringLiteral("Btn_Del"), QStringLiteral("삭 제(&D)"));
-    Btn_SoBunLyu = button(QStringLiteral("Btn_SoBunLyu"), QStringLiteral("분류명 변경"));
-    Btn_Close = button(QStringLiteral("Btn_Close"), QStringLiteral("종료(F12)"));
+}
 
+void TFmPumMok::buildEntryButtons() {
+    Btn_Insert = NamedButton(this, QStringLiteral("Btn_Insert"), QStringLiteral("추가저장(&S)"));
+    Btn_Edit = NamedButton(this, QStringLiteral("Btn_Edit"), QStringLiteral("수정저장(&A)"));
+    BtnClear = NamedButton(this, QStringLiteral("BtnClear"), QStringLiteral("화면초기화(&E)"));
+    Btn_Del = NamedButton(this, QStringLiteral("Btn_Del"), QStringLiteral("삭 제(&D)"));
+    Btn_SoBunLyu = NamedButton(this, QStringLiteral("Btn_SoBunLyu"), QStringLiteral("분류명 변경"));
+    Btn_Close = NamedButton(this, QStringLiteral("Btn_Close"), QStringLiteral("종료(F12)"));
+}
+
+// The fields in two columns with their labels, the buttons at the right.
+QGridLayout *TFmPumMok::layOutEntryPanel() {
     auto *entry = new QGridLayout;
     const auto field = [&](int row, int col, const QString &label, QWidget *w) {
         entry->addWidget(new QLabel(label, this), row, col * 2);
@@ -182,8 +210,10 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     entry->addLayout(buttons, 0, 4, 4, 1);
     entry->setColumnStretch(1, 1);
     entry->setColumnStretch(3, 1);
+    return entry;
+}
 
-    // The list
+void TFmPumMok::buildPartList() {
     SangPumGrid = new qz::ui::DataGrid(this);
     SangPumGrid->setObjectName(QStringLiteral("SangPumGrid"));
     SangPumGrid->setColumns({GridColumn::text(QStringLiteral("SBUNRYU"), QStringLiteral("부품분류명(▼)"), 90),
@@ -200,7 +230,9 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     SangPumGrid->setQuery(&SangPumTB);
     SangPumGrid->model()->setSortHandler([this](int column, Qt::SortOrder) { SangPumGridTitleClick(column); });
     SangPumGrid->view()->viewport()->installEventFilter(this);
+}
 
+QHBoxLayout *TFmPumMok::buildCountLine() {
     RecHapEdit = new QLineEdit(this);
     RecHapEdit->setObjectName(QStringLiteral("RecHapEdit"));
     RecHapEdit->setReadOnly(true);
@@ -212,14 +244,11 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     bottom->addWidget(RecHapEdit);
     bottom->addWidget(new QLabel(QStringLiteral("  ※중복된 부품번호 자료입력 취소 : Esc키,  부품분류명 변경 : 오른쪽마우스버튼"), this));
     bottom->addStretch();
+    return bottom;
+}
 
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addLayout(entry);
-    lay->addWidget(SangPumGrid, 1);
-    lay->addLayout(bottom);
-
-    // Find results, over the window while used.
+// Find results, over the window while used.
+void TFmPumMok::buildFindResults() {
     GridFind = new qz::ui::DataGrid(this);
     GridFind->setObjectName(QStringLiteral("GridFind"));
     GridFind->setColumns({GridColumn::text(QStringLiteral("SBUNRYU"), QStringLiteral("부품분류"), 90),
@@ -230,8 +259,9 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     GridFind->setQuery(&QyFind);
     GridFind->setGeometry(105, 34, 460, 240);
     GridFind->hide();
+}
 
-    // The class change panel.
+void TFmPumMok::buildClassChangePanel() {
     Pl_Replace = new QFrame(this);
     Pl_Replace->setObjectName(QStringLiteral("Pl_Replace"));
     Pl_Replace->setFrameShape(QFrame::Panel);
@@ -257,7 +287,10 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     }
     Pl_Replace->resize(260, 320);
     Pl_Replace->hide();
+}
 
+// "부품등록시 화면초기화 버튼을 클릭하세요.", shown a while when the window opens.
+void TFmPumMok::buildNotice() {
     PlDisplay = new QLabel(QStringLiteral("부품등록시 화면초기화 버튼을 클릭하세요."), this);
     PlDisplay->setObjectName(QStringLiteral("PlDisplay"));
     PlDisplay->setStyleSheet(QStringLiteral("color: red; background: white; border: 2px solid gray; padding: 12px"));
@@ -268,8 +301,9 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     m_notice->setSingleShot(true);
     m_notice->setInterval(2000);
     connect(m_notice, &QTimer::timeout, PlDisplay, &QWidget::hide);
+}
 
-    // Handlers
+void TFmPumMok::connectHandlers() {
     // Both class boxes take typing with the input method: a class counts once the
     // text is its own.
     connect(NaNumBox, &QComboBox::currentTextChanged, this, [this] {
@@ -304,8 +338,9 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     connect(SpeedButton3, &QPushButton::clicked, this, &TFmPumMok::SpeedButton3Click);
     connect(Cb_PumAutoNo, &QCheckBox::clicked, this, &TFmPumMok::Cb_PumAutoNoClick);
     connect(GridFind, &qz::ui::DataGrid::rowChosen, this, &TFmPumMok::GridFindDblClick);
+}
 
-    // Keys
+void TFmPumMok::installKeys() {
     qz::ui::KeyNavOptions findKeys;
     findKeys.onEnter = [this] {
         SearchEditKeyPress();
@@ -332,8 +367,10 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     connect(f3, &QShortcut::activated, this, [this] {
         if (Btn_Insert->isEnabled()) Btn_EditClick(Btn_Insert);
     });
+}
 
-    // Other windows' changes
+// Other windows' changes.
+void TFmPumMok::watchOtherWindows() {
     new qz::ui::TableWatch(this, {u"BUPUMCLASS"}, [this] {
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
     });
@@ -343,10 +380,6 @@ TFmPumMok::TFmPumMok(QWidget *parent)
     new qz::ui::TableWatch(this, {u"BUPUM"}, [this] {
         if (SangPumTB.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
     });
-
-    if (CurrentUserGrade == GradeB())
-        for (QPushButton *b : {Btn_Insert, Btn_Edit, Btn_Del, BtnClear, Btn_SoBunLyu}) b->setEnabled(false);
-    setClassBoxEnabled(false);
 }
 
 TFmPumMok::~TFmPumMok() = default;
@@ -418,9 +451,7 @@ void TFmPumMok::openList(const QString &at) {
         if (!cls.isEmpty() && cls != AllParts())
             filter = [cls](const qz::db::Query &q, int row) { return q.at(row, QStringLiteral("SBUNRYU")).asText() == cls; };
         SangPumGrid->model()->setRowFilter(filter);
-        SangPumTB.close();
-        SangPumTB.setSql(kList.arg(qz::db::RowVersionSelect(QStringLiteral("B")), m_order));
-        SangPumTB.open();
+        ReadPartList(SangPumTB, m_order);
     });
     if (!at.isEmpty()) SangPumGrid->locateKey(at);
     m_filling = wasFilling;
@@ -646,10 +677,7 @@ void TFmPumMok::ShowClassChangePanel() {
         return;
     }
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-            GridWonJaJae->reload([this] {
-                QySoBunLyu.close();
-                QySoBunLyu.open();
-            });
+            GridWonJaJae->reload([this] { ReadPartClassList(QySoBunLyu); });
         }))
         return;
     Pl_Replace->move((width() - Pl_Replace->width()) / 2, (height() - Pl_Replace->height()) / 2);
@@ -699,16 +727,11 @@ void TFmPumMok::Btn_CancelClick() {
 
 void TFmPumMok::SearchEditKeyPress() {
     const QString typed = SearchEdit->text().trimmed();
-    const int choice = std::clamp(RadioGroup1->itemIndex(), 0, 2);
-    const QString column = QString::fromLatin1(kFindColumns[choice]);
+    const PartFindBy by = kFindChoices[std::clamp(RadioGroup1->itemIndex(), 0, 2)];
+    const QString column = PartFindField(by);
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
             GridFind->reload([&] {
-                QyFind.close();
-                QyFind.setSql(QStringLiteral("Select SBUNRYU, SCODE, SNAME, SSIZE From Bupum Where %1 LIKE :TEXT escape '\\' "
-                                             "Order By %1")
-                                  .arg(column));
-                QyFind.bind(QStringLiteral("TEXT"), qz::ui::PickList::likePattern(typed));
-                QyFind.open();
+                ReadPartFindList(QyFind, by, typed);
                 // LIKE compares CP949 bytes: keep the rows that hold the text as characters.
                 GridFind->model()->setRowFilter([typed, column](const qz::db::Query &q, int r) {
                     return qz::ui::PickList::matches(q.at(r, column).asText(), typed);
@@ -746,10 +769,10 @@ void TFmPumMok::GridFindDblClick() {
 
 void TFmPumMok::SangPumGridTitleClick(int column) {
     const QString field = SangPumGrid->model()->column(column).field;
-    QString order;
-    if (field == QLatin1String("SBUNRYU")) order = QStringLiteral("SBUNRYU, SNAME");
-    else if (field == QLatin1String("SCODE")) order = QStringLiteral("SCODE, SNAME");
-    else if (field == QLatin1String("SNAME")) order = QStringLiteral("SNAME, SSIZE");
+    PartListOrder order;
+    if (field == QLatin1String("SBUNRYU")) order = PartListOrder::ByClass;
+    else if (field == QLatin1String("SCODE")) order = PartListOrder::ByNumber;
+    else if (field == QLatin1String("SNAME")) order = PartListOrder::ByName;
     else return;
     m_order = order;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });

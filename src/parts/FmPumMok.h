@@ -12,6 +12,8 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -96,6 +98,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QHBoxLayout *buildTopBar();
+    void buildEntryFields();
+    void buildEntryButtons();
+    QGridLayout *layOutEntryPanel();
+    void buildPartList();
+    QHBoxLayout *buildCountLine();
+    void buildFindResults();
+    void buildClassChangePanel();
+    void buildNotice();
+    void connectHandlers();
+    void installKeys();
+    void watchOtherWindows();
+
     void fillClasses();
     void fillSuppliers();
     void openList(const QString &at = QString());
@@ -108,7 +123,7 @@ private:
     qz::db::Query SangPumTB;
     qz::db::Query QyFind;
     qz::db::Query QySoBunLyu;
-    QString m_order = QStringLiteral("SBUNRYU, SNAME");
+    PartListOrder m_order = PartListOrder::ByClass;
     QString m_filtered;     // the class the list shows ("전체보기": every part)
     QString m_loadedCode;   // the part the entry fields were loaded from
     qz::db::RowVersion m_loadedVersion;   // and its state as loaded, for the change's check

@@ -3,7 +3,6 @@
 #include "entry/RegisterEntry.h"
 #include "entry/RegisterRowActions.h"
 #include "parts/data/SupplierRecords.h"
-#include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"
@@ -40,8 +39,7 @@ const qz::ui::EntryField<TFmUpChe> kFields[] = {
 } // namespace
 
 TFmUpChe::TFmUpChe(QWidget *parent)
-    : QWidget(parent), QyUKoGaek(DM->AdoConnR, QStringLiteral("select B.*, %1 from BupumCom B Order by CUSTCOM")
-                                                           .arg(qz::db::RowVersionSelect(QStringLiteral("B")))) {
+    : QWidget(parent), QyUKoGaek(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmUpChe"));
     setWindowTitle(QStringLiteral("부품매입처 등록"));
@@ -142,10 +140,7 @@ void TFmUpChe::showEvent(QShowEvent *event) {
 }
 
 void TFmUpChe::reloadList() {
-    GridUpChe->reload([this] {
-        QyUKoGaek.close();
-        QyUKoGaek.open();
-    });
+    GridUpChe->reload([this] { ReadSupplierList(QyUKoGaek); });
 }
 
 void TFmUpChe::GridUpCheDblClick() {

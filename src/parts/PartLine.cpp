@@ -15,14 +15,6 @@
 
 using qz::ui::GridColumn;
 
-namespace {
-
-// Prices are whole won; the list shows and hands them over as such.
-const QString kSearch = QStringLiteral("select SCODE, SNAME, SSIZE, cast(round(MAEIPGA, 0) as bigint) as MAEIPGA, SBUNRYU, "
-                                       "GUIPCHER from Bupum where SNAME like :TEXT escape '\\' %1 order by SNAME");
-
-} // namespace
-
 QString PartLine::AllClasses() { return QStringLiteral("전체"); }
 
 PartLine::PartLine(QWidget *window, const PartLineFields &fields, const PartLineTexts &texts, qz::db::Connection &conn)
@@ -39,7 +31,7 @@ PartLine::PartLine(QWidget *window, const PartLineFields &fields, const PartLine
     m_f.price->setTypedBound([this](qint64 price) { return amountRefusal(m_f.quantity->value(), price); });
 
     m_parts = new qz::ui::PickList(m_f.name, conn, this);
-    m_parts->setSql(kSearch.arg(QString()));
+    m_parts->setSql(PartPickSql());
     m_parts->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 90).fitted(),
                          GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 160),
                          GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 90),
@@ -54,8 +46,7 @@ PartLine::PartLine(QWidget *window, const PartLineFields &fields, const PartLine
             return false;
         }
         const bool oneClass = !cls.isEmpty() && cls != AllClasses();
-        q.setSql(kSearch.arg(oneClass ? QStringLiteral("and SBUNRYU=:CLS") : QString()));
-        if (oneClass) q.bind(QStringLiteral("CLS"), cls);
+        PartPickSql(oneClass ? cls : QString()).applyTo(q);
         return true;
     });
     connect(m_parts, &qz::ui::PickList::nothingFound, this, [this](const QString &typed) {

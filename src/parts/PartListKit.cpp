@@ -90,7 +90,13 @@ std::optional<PartPeriod> PeriodChoice::period(QString *refusal) const {
     return result;
 }
 
-std::optional<PartPeriod> PeriodChoice::checkedPeriod(QWidget *window) const {
+std::optional<PartPeriod> PeriodChoice::checkedSearch(QWidget *window, std::initializer_list<SearchNeed> needs) const {
+    for (const SearchNeed &need : needs) {
+        if (!need.chosen || !need.field->text().trimmed().isEmpty()) continue;
+        qz::ui::MessageBox::information(window, need.message);
+        need.mend->setFocus();
+        return std::nullopt;
+    }
     QString refusal;
     std::optional<PartPeriod> p = period(&refusal);
     if (!p) {
@@ -100,10 +106,8 @@ std::optional<PartPeriod> PeriodChoice::checkedPeriod(QWidget *window) const {
     return p;
 }
 
-PartPicker::PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, const QString &extraFields)
-    : QObject(window), SangpumQY(DM->AdoConnR), m_window(window), m_name(name), m_code(code) {
-    SangpumQY.setSql(QStringLiteral("select SCODE, SNAME, SSIZE") + (extraFields.isEmpty() ? QString() : QStringLiteral(", ") + extraFields)
-                     + QStringLiteral(" from Bupum order by SNAME, SCODE"));
+PartPicker::PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, PartChoiceColumns columns)
+    : QObject(window), SangpumQY(DM->AdoConnR), m_window(window), m_columns(columns), m_name(name), m_code(code) {
     JePumGrid = new qz::ui::DataGrid(window);
     JePumGrid->setObjectName(QStringLiteral("JePumGrid"));
     JePumGrid->setColumns({GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
@@ -152,10 +156,7 @@ PartPicker::~PartPicker() {
 
 void PartPicker::open() {
     m_copying = true;
-    JePumGrid->reload([this] {
-        SangpumQY.close();
-        SangpumQY.open();
-    });
+    JePumGrid->reload([this] { ReadPartChoiceList(SangpumQY, m_columns); });
     const QString code = m_code->text().trimmed();
     if (!code.isEmpty()) JePumGrid->locateKey(code);
     m_copying = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parts/data/PartLists.h"
+#include "parts/data/PartRecords.h"
 #include "platform/db/Query.h"
 
 #include <QObject>
@@ -8,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
 class QGroupBox;
 class QHBoxLayout;
@@ -31,6 +34,15 @@ class RadioGroup;
 // The pieces the purchase list, the issue list and the movements of one part share
 // beside the summary list (shared/SummaryList.h).
 
+// A field a search cannot go without while its choice is made (one part: the part
+// number): left empty, it refuses the search with `message` and the focus goes to `mend`.
+struct SearchNeed {
+    bool chosen = false;
+    QLineEdit *field = nullptr;
+    QString message;
+    QWidget *mend = nullptr;
+};
+
 // "금일날짜" with the presets "오늘", "금월", "전체 " and "기간" and the range dates
 // ("부터" between them), enabled only while "기간" is chosen.
 class PeriodChoice : public QObject {
@@ -52,8 +64,10 @@ public:
     // The period chosen, or nothing with the message in `refusal` (a date that is no
     // date, a range that starts after its end).
     std::optional<PartPeriod> period(QString *refusal) const;
-    // The same for a search: a refusal is shown over `window` and the focus goes to the date to mend.
-    std::optional<PartPeriod> checkedPeriod(QWidget *window) const;
+    // The checks of a search: each need in its order, then the period. The first
+    // refusal is shown over `window` and the focus goes to what is to mend (the
+    // date, for the period).
+    std::optional<PartPeriod> checkedSearch(QWidget *window, std::initializer_list<SearchNeed> needs) const;
     // Today, the range from the first of the month to today, "오늘" chosen.
     void reset();
 
@@ -75,8 +89,8 @@ private:
 class PartPicker : public QObject {
     Q_OBJECT
 public:
-    // `extraFields` are read with the parts ("MAEIPGA,INIJAEGO").
-    PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, const QString &extraFields = {});
+    // `columns`: whether the price and opening stock are read with the parts.
+    PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, PartChoiceColumns columns = PartChoiceColumns::Plain);
     ~PartPicker() override;
 
     qz::ui::DataGrid *JePumGrid = nullptr;
@@ -102,6 +116,7 @@ private:
     void show();
 
     QPointer<QWidget> m_window;
+    PartChoiceColumns m_columns;
     QPointer<QLineEdit> m_name;
     QPointer<QLineEdit> m_code;
     bool m_nameMatched = false;

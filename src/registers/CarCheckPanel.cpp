@@ -1,7 +1,6 @@
 #include "registers/CarCheckPanel.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Formats.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/ByteLimit.h"
@@ -43,8 +42,7 @@ struct Refused {
 
 CarCheckPanel::CarCheckPanel(Register owner, QWidget *parent)
     : QGroupBox(QStringLiteral("검사 유효 기간"), parent),
-      QyCarCheck(DM->AdoConnR, QStringLiteral("Select K.*, %1 From CarCheck K Where CARNO=:CARNO \nOrder by EndDay DESC")
-                                   .arg(qz::db::RowVersionSelect(QStringLiteral("K")))),
+      QyCarCheck(DM->AdoConnR),
       QyGumsaSt(DM->AdoConnR),
       m_register(std::move(owner)) {
     setObjectName(QStringLiteral("GbCheck"));
@@ -121,8 +119,7 @@ void CarCheckPanel::refresh() {
     GridCheck->reload([this, carNo] {
         QyCarCheck.close();
         if (carNo.isEmpty()) return;
-        QyCarCheck.bind(QStringLiteral("CARNO"), carNo);
-        QyCarCheck.open();
+        ReadInspectionPeriodList(QyCarCheck, carNo);
     });
 }
 
@@ -167,17 +164,11 @@ void CarCheckPanel::reopenList(const QString &startDay) {
 // for a change does not count against itself.
 QString CarCheckPanel::conflict(const QString &carNo, const QString &start, const QString &end,
                                         const QString &loadedStart) const {
-    const auto taken = [&](const QString &column, const QString &day) {
-        qz::db::Query q(DM->AdoConnR, QStringLiteral("select count(*) from CarCheck where CarNo=:CARNO and %1=:DAY "
-                                                     "and (StartDay is null or StartDay<>:LOADED)")
-                                          .arg(column));
-        q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("DAY"), day);
-        q.bind(QStringLiteral("LOADED"), loadedStart);
-        q.open();
-        return q.field(0).asInt() > 0;
-    };
-    if (taken(QStringLiteral("StartDay"), start)) return QStringLiteral("동일한 검사시작일이 존재합니다.");
-    if (taken(QStringLiteral("EndDay"), end)) return QStringLiteral("동일한 검사종료일이 존재합니다.");
+    switch (FindInspectionClash(DM->AdoConnR, carNo, start, end, loadedStart)) {
+    case InspectionClash::SameStart: return QStringLiteral("동일한 검사시작일이 존재합니다.");
+    case InspectionClash::SameEnd: return QStringLiteral("동일한 검사종료일이 존재합니다.");
+    case InspectionClash::None: break;
+    }
     return {};
 }
 
@@ -185,12 +176,7 @@ QString CarCheckPanel::conflict(const QString &carNo, const QString &start, cons
 // (all but `excludedStart`) and the period written (`addedEnd`).
 QString CarCheckPanel::latestEndDayAfter(const QString &carNo, const QString &excludedStart,
                                                  const QString &addedEnd) const {
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("select max(EndDay) from CarCheck where CarNo=:CARNO "
-                                                 "and (StartDay is null or StartDay<>:EXCLUDED)"));
-    q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("EXCLUDED"), excludedStart);
-    q.open();
-    QString latest = q.field(0).asText().trimmed();
-    if (qz::db::isEmptyDateText(latest)) latest.clear();
+    QString latest = ReadLatestInspectionEnd(DM->AdoConnR, carNo, excludedStart);
     if (addedEnd > latest) latest = addedEnd;
     return latest;
 }
@@ -328,11 +314,7 @@ void CarCheckPanel::BtnDelClick() {
 void CarCheckPanel::btnGumsaStClick() {
     if (!m_register.connectionOk()) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-        QyGumsaSt.close();
-        QyGumsaSt.setSql(QStringLiteral("Select CarNo, StartDay, EndDay, JangSo as Name, JangSo as Tel From CarCheck A, "
-                                        "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarCheck GROUP BY CarNO) as B "
-                                        "where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo"));
-        QyGumsaSt.open();
+        ReadLatestInspectionList(QyGumsaSt);
         if (QyGumsaSt.isEmpty()) {
             QyGumsaSt.close();
             MessageBox::information(this, QStringLiteral("출력할 자료가 없습니다."));

@@ -29,7 +29,7 @@ using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
 TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
-    : QDialog(parent), QyBaseDocu(DM->AdoConnR, form.listSql), m_form(form) {
+    : QDialog(parent), QyBaseDocu(DM->AdoConnR), m_form(form) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(form.objectName);
     setWindowTitle(form.caption);
@@ -95,7 +95,7 @@ TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
     Lb_DocuCode->clear();
 
     try {
-        Grid_BaseDocu->reload([this] { QyBaseDocu.open(); });
+        Grid_BaseDocu->reload([this] { ReadCodeList(QyBaseDocu, m_form.list); });
     } catch (const std::exception &e) {
         // Most lists open empty; the work time list says what went wrong. Only a read:
         // an empty list offers no row to change or delete, and the next search reads it.
@@ -104,10 +104,7 @@ TFmCodeList::TFmCodeList(const CodeListForm &form, QWidget *parent)
         if (form.reportsOpenError) qz::ui::runReported(this, [error] { std::rethrow_exception(error); });
     }
     new qz::ui::TableWatch(this, {table.table}, [this] {
-        if (QyBaseDocu.isOpen()) Grid_BaseDocu->reload([this] {
-            QyBaseDocu.close();
-            QyBaseDocu.open();
-        });
+        if (QyBaseDocu.isOpen()) Grid_BaseDocu->reload([this] { ReadCodeList(QyBaseDocu, m_form.list); });
     });
 }
 
@@ -122,10 +119,7 @@ void TFmCodeList::showEvent(QShowEvent *event) {
 
 void TFmCodeList::reloadList(const QString &key) {
     qz::ui::runReported(this, [&] {
-        Grid_BaseDocu->reload([this] {
-            QyBaseDocu.close();
-            QyBaseDocu.open();
-        });
+        Grid_BaseDocu->reload([this] { ReadCodeList(QyBaseDocu, m_form.list); });
         if (!key.isEmpty()) Grid_BaseDocu->locateKey(key);
     });
 }

@@ -20,8 +20,7 @@ struct CodeListForm {
     QString objectName;     // "FmCarGubun"
     QString caption;        // "작업시간 등록"
     QString word;           // "작업시간": the page, the label and the column title
-    CodeList list = CodeList::WorkTimes;
-    QString listSql;
+    CodeList list = CodeList::WorkTimes;   // also what the grid shows (ReadCodeList)
     QString emptyMessage;   // "작업시간 항목을 입력하세요."
     int nameBytes = 30;     // the name column's width
     bool writable = true;   // the user's grade lets him add, change and delete

@@ -49,8 +49,7 @@ const qz::ui::EntryField<TFmFirmRegister> kFirmFields[] = {
 
 TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent)
     : QWidget(parent), m_texts(texts),
-      QyUKoGaek(DM->AdoConnR, QStringLiteral("select F.*, %1 from %2 F Order by  CarNo")
-                                  .arg(qz::db::RowVersionSelect(QStringLiteral("F")), FirmTable(texts.kind))) {
+      QyUKoGaek(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(texts.objectName);
     setWindowTitle(texts.caption);
@@ -170,10 +169,7 @@ void TFmFirmRegister::showEvent(QShowEvent *event) {
 }
 
 void TFmFirmRegister::reloadList() {
-    GridUpChe->reload([this] {
-        QyUKoGaek.close();
-        QyUKoGaek.open();
-    });
+    GridUpChe->reload([this] { ReadFirmList(QyUKoGaek, m_texts.kind); });
 }
 
 FirmValues TFmFirmRegister::values() const {

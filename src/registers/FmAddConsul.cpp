@@ -190,7 +190,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     resize(1200, 760);
 
     NameLookup = new qz::ui::PickList(Ed_SeName, DM->AdoConnR, this);
-    NameLookup->setSql(QStringLiteral("Select * From CONSULTANT Where NAME like :TEXT escape '\\' Order by Name"));
+    NameLookup->setSql(OperatorPickSql());
     NameLookup->setColumns({GridColumn::text(QStringLiteral("NAME"), QStringLiteral("성명"), 80),
                             GridColumn::text(QStringLiteral("JIKWI"), QStringLiteral("직위"), 70),
                             GridColumn::text(QStringLiteral("DEPART"), QStringLiteral("부서"), 90),
@@ -296,15 +296,7 @@ void TFmAddConsul::loadDetails() {
 }
 
 void TFmAddConsul::openList() {
-    QString sql = QStringLiteral("SELECT C.*, %1 FROM CONSULTANT C ").arg(qz::db::RowVersionSelect(QStringLiteral("C")));
-    if (!SeeAllUsers) sql += QStringLiteral(" where userno=:USERNO");
-    sql += QStringLiteral(" Order by Name");
-    Grid_Consul->reload([&] {
-        QyConSultant.close();
-        QyConSultant.setSql(sql);
-        if (!SeeAllUsers) QyConSultant.bind(QStringLiteral("USERNO"), CurrentUserId);
-        QyConSultant.open();
-    });
+    Grid_Consul->reload([this] { ReadOperatorList(QyConSultant, ListOwner()); });
 }
 
 void TFmAddConsul::BtnSearchClick() {
@@ -370,11 +362,9 @@ QString TFmAddConsul::maskedText(const QLineEdit *edit) const {
 }
 
 bool TFmAddConsul::nameTaken(const QString &name, QString &stored) {
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("Select Name From ConSultant Where Name=:NAME"));
-    q.bind(QStringLiteral("NAME"), name);
-    q.open();
-    if (q.isEmpty()) return false;
-    stored = q.field(QStringLiteral("NAME")).asText();
+    const std::optional<QString> found = FindOperatorNamed(DM->AdoConnR, name);
+    if (!found) return false;
+    stored = *found;
     return true;
 }
 

@@ -144,8 +144,7 @@ QTableWidget *makeStrip(QWidget *parent, const QString &name, Place place) {
 
 TFmCarAdd::TFmCarAdd(QWidget *parent)
     : QWidget(parent),
-      QyCar(DM->AdoConnR,
-            QStringLiteral("Select C.*, %1 From Car C  Order By CarNo").arg(qz::db::RowVersionSelect(QStringLiteral("C")))) {
+      QyCar(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmCarAdd"));
     setWindowTitle(QStringLiteral("차량등록"));
@@ -355,10 +354,7 @@ int TFmCarAdd::inUseItem() const { return RgCarSaYongItems->checkedId(); }
 void TFmCarAdd::openList() {
     {
         const QScopedValueRollback<bool> reopening(m_reopening, true);
-        GridCar->reload([this] {
-            QyCar.close();
-            QyCar.open();
-        });
+        GridCar->reload([this] { ReadVehicleList(QyCar); });
         Periods->refresh();
     }
     showStrips();

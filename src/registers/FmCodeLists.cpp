@@ -1,7 +1,6 @@
 #include "registers/FmCodeLists.h"
 
 #include "app/LoginState.h"
-#include "platform/db/RowVersion.h"
 
 namespace {
 
@@ -11,7 +10,6 @@ CodeListForm workTimes() {
     f.caption = QStringLiteral("작업시간 등록");
     f.word = QStringLiteral("작업시간");
     f.list = CodeList::WorkTimes;
-    f.listSql = QStringLiteral("Select Gubun, %1 From CarGubun").arg(qz::db::RowVersionSelect());
     f.emptyMessage = QStringLiteral("작업시간 항목을 입력하세요.");
     f.nameBytes = 30;
     f.writable = CurrentUserGrade != GradeB();
@@ -26,7 +24,6 @@ CodeListForm repairContents() {
     f.caption = QStringLiteral("수리 내용 등록");
     f.word = QStringLiteral("수리내용");
     f.list = CodeList::RepairContents;
-    f.listSql = QStringLiteral("Select R.*, %1 From CarRepair R Order By Document").arg(qz::db::RowVersionSelect(QStringLiteral("R")));
     f.emptyMessage = QStringLiteral("수리내용을 입력하세요.");
     f.nameBytes = 154;
     f.writable = CurrentUserGrade != GradeB();
@@ -41,7 +38,6 @@ CodeListForm expenseItems() {
     f.caption = QStringLiteral("경비 항목 등록");
     f.word = QStringLiteral("경비항목");
     f.list = CodeList::ExpenseItems;
-    f.listSql = QStringLiteral("Select F.*, %1 From CarFeeList F Order By FeeList").arg(qz::db::RowVersionSelect(QStringLiteral("F")));
     f.emptyMessage = QStringLiteral("경비 항목을 입력하세요.");
     f.nameBytes = 20;
     f.writable = CurrentUserGrade != GradeB();
@@ -54,7 +50,6 @@ CodeListForm paymentItems() {
     f.caption = QStringLiteral("지급 항목 등록");
     f.word = QStringLiteral("지급항목");
     f.list = CodeList::PaymentItems;
-    f.listSql = QStringLiteral("Select P.*, %1 From CarPayList P Order By FeeList").arg(qz::db::RowVersionSelect(QStringLiteral("P")));
     f.emptyMessage = QStringLiteral("지급 항목을 입력하세요.");
     f.nameBytes = 20;
     f.writable = SeeAllUsers;

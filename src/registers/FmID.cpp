@@ -40,23 +40,24 @@ namespace {
 
 const QString kDuplicateId() { return QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요."); }
 
-// Tables whose rows name their creator in USERNO, in the order they are checked,
-// with the name of the place the user knows them by.
-struct ReferenceTable {
-    const char *table;
-    const char16_t *place;
-};
-constexpr ReferenceTable kReferenceTables[] = {
-    {"Car", u"차량등록"}, {"CarMile", u"배차현황"}, {"CarFix", u"정비현황"},
-    {"CarOil", u"연료현황"}, {"CarFee", u"공제현황"}, {"BoHeom", u"차량보험현황"},
-};
+// The place the user knows the rows of a table by.
+QString placeOfUserRows(UserAccounts::UserRowsTable table) {
+    using T = UserAccounts::UserRowsTable;
+    switch (table) {
+    case T::Vehicles: return QStringLiteral("차량등록");
+    case T::Dispatches: return QStringLiteral("배차현황");
+    case T::Repairs: return QStringLiteral("정비현황");
+    case T::Fuel: return QStringLiteral("연료현황");
+    case T::Expenses: return QStringLiteral("공제현황");
+    case T::Insurance: return QStringLiteral("차량보험현황");
+    }
+    return {};
+}
 
 } // namespace
 
 TFmID::TFmID(QWidget *parent)
-    : QDialog(parent), QyUserId(DM->AdoConnR, QStringLiteral("SELECT U.*, %1 FROM USERID U Order by Id")
-                                   .arg(qz::db::RowVersionSelect(QStringLiteral("U")))),
-      QyTemp(DM->AdoConnR) {
+    : QDialog(parent), QyUserId(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmID"));
     setWindowTitle(QStringLiteral("관리자 등록"));
@@ -178,7 +179,7 @@ TFmID::TFmID(QWidget *parent)
         qz::ui::KeyNav::install(w);
 
     // On an error the window still opens, with an empty list.
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Grid_UserId->reload([this] { QyUserId.open(); }); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Grid_UserId->reload([this] { UserAccounts::ReadUserList(QyUserId); }); });
     Ed_Id->setFocus();
 }
 
@@ -213,10 +214,7 @@ void TFmID::Btn_InsertClick() {
 }
 
 void TFmID::reloadList(const QString &locateId) {
-    Grid_UserId->reload([this] {
-        QyUserId.close();
-        QyUserId.open();
-    });
+    Grid_UserId->reload([this] { UserAccounts::ReadUserList(QyUserId); });
     Grid_UserId->locateKey(locateId);
 }
 
@@ -246,34 +244,18 @@ bool TFmID::connectionOk() {
                                                          "관리자등록 창을 종료하신후에 다시 불러오세요."));
 }
 
-bool TFmID::lastTopAdministrator() {
-    QyTemp.close();
-    QyTemp.setSql(QStringLiteral("Select ID from UserID where HIMASTER='ADMIN'"));
-    QyTemp.open();
-    const bool last = QyTemp.rowCount() <= 1;
-    QyTemp.close();
-    return last;
-}
+bool TFmID::lastTopAdministrator() { return UserAccounts::IsLastTopAdministrator(DM->AdoConnR); }
 
 bool TFmID::referenced(const QString &id, bool deleting) {
-    for (const ReferenceTable &t : kReferenceTables) {
-        QyTemp.close();
-        QyTemp.setSql(QStringLiteral("Select first 1 CarNo from ") + QString::fromLatin1(t.table)
-                      + QStringLiteral(" where UserNo=:ID"));
-        QyTemp.bind(QStringLiteral("ID"), id);
-        QyTemp.open();
-        const bool found = !QyTemp.isEmpty();
-        QyTemp.close();
-        if (!found) continue;
-        const QString place = QString::fromUtf16(t.place);
-        MessageBox::information(
-            this, deleting ? QStringLiteral("삭제하려고 하는 ID와 연결된 데이타들이 ") + place
-                                 + QStringLiteral("에 존재하여 삭제 할 수 없습니다.\rID와 연결된 데이타들을 삭제 한 후에 ID를 삭제하십시오.")
-                           : QStringLiteral("수정하려고 하는 ID와 연결된 데이타들이 ") + place
-                                 + QStringLiteral("에 존재하여 수정 할 수 없습니다.\rID와 연결된 데이타들을 삭제 한 후에 ID를 수정하십시오."));
-        return true;
-    }
-    return false;
+    const std::optional<UserAccounts::UserRowsTable> found = UserAccounts::FindUserRows(DM->AdoConnR, id);
+    if (!found) return false;
+    const QString place = placeOfUserRows(*found);
+    MessageBox::information(
+        this, deleting ? QStringLiteral("삭제하려고 하는 ID와 연결된 데이타들이 ") + place
+                             + QStringLiteral("에 존재하여 삭제 할 수 없습니다.\rID와 연결된 데이타들을 삭제 한 후에 ID를 삭제하십시오.")
+                       : QStringLiteral("수정하려고 하는 ID와 연결된 데이타들이 ") + place
+                             + QStringLiteral("에 존재하여 수정 할 수 없습니다.\rID와 연결된 데이타들을 삭제 한 후에 ID를 수정하십시오."));
+    return true;
 }
 
 void TFmID::Btn_SaveClick(QAbstractButton *sender) {
@@ -320,13 +302,9 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
         // The row loaded into the fields, as it is in the database now.
         QString loadedHimaster;
         if (!m_loadedId.isEmpty()) {
-            QyTemp.close();
-            QyTemp.setSql(QStringLiteral("Select ID, HIMASTER from USERID where ID=:ID"));
-            QyTemp.bind(QStringLiteral("ID"), m_loadedId);
-            QyTemp.open();
-            gone = QyTemp.isEmpty();
-            if (!gone) loadedHimaster = QyTemp.field(QStringLiteral("HIMASTER")).asText();
-            QyTemp.close();
+            const std::optional<QString> mark = UserAccounts::ReadUserMasterMark(DM->AdoConnR, m_loadedId);
+            gone = !mark;
+            if (mark) loadedHimaster = *mark;
         }
         if (m_loadedId.isEmpty() || gone) {
             gone = true;
@@ -429,10 +407,7 @@ void TFmID::Btn_DelClick() {
     }
     // The grid stays where the deleted row was.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-        Grid_UserId->reload([this] {
-            QyUserId.close();
-            QyUserId.open();
-        });
+        Grid_UserId->reload([this] { UserAccounts::ReadUserList(QyUserId); });
     });
 }
 

@@ -71,7 +71,6 @@ private:
     void clearEdits();
 
     qz::db::Query QyUserId;
-    qz::db::Query QyTemp;
     QString m_loadedId;
     qz::db::RowVersion m_loadedVersion;   // the state of the row in the fields, for the save's check
 };

@@ -34,11 +34,6 @@ QString priceShown(const qz::db::Field &f) {
     return tenths ? qz::ui::DecimalEdit::format(*tenths, 1) : f.asText();
 }
 
-// A group's list: every column, with the state of each row for a change or delete.
-QString listSql(const QString &table, const QString &order) {
-    return QStringLiteral("Select T.*, %1 From %2 T Order By %3").arg(qz::db::RowVersionSelect(QStringLiteral("T")), table, order);
-}
-
 } // namespace
 
 // One group of the window: its table, grid, edits and buttons.
@@ -58,9 +53,7 @@ struct TFmOil::Group {
 };
 
 TFmOil::TFmOil(QWidget *parent)
-    : QDialog(parent), QyFixCom(DM->AdoConnR, listSql(QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"))),
-      QyOilCom(DM->AdoConnR, listSql(QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"))),
-      QyOil(DM->AdoConnR, listSql(QStringLiteral("Oil"), QStringLiteral("Oil"))) {
+    : QDialog(parent), QyFixCom(DM->AdoConnR), QyOilCom(DM->AdoConnR), QyOil(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmOil"));
     setWindowTitle(QStringLiteral("수리업체/주유소/연료단가 등록"));
@@ -80,7 +73,7 @@ TFmOil::TFmOil(QWidget *parent)
     qz::ui::runReported(this, [this] {
         for (int g : {FuelGroup, OilComGroup, FixGroup}) {
             Group &group = *m_groups[size_t(g)];
-            group.grid->reload([&group] { group.query->open(); });
+            group.grid->reload([&group] { ReadCodeList(*group.query, group.list); });
         }
     });
 }
@@ -243,11 +236,8 @@ void TFmOil::buildGroups() {
             connect(del, &QPushButton::clicked, this, &TFmOil::BtnDel_OilClick);
             connect(clearButton, &QPushButton::clicked, this, &TFmOil::BtnClear_OilClick);
         }
-        new qz::ui::TableWatch(this, {g->table.table}, [grid = g->grid, query = g->query] {
-            if (query->isOpen()) grid->reload([query] {
-                query->close();
-                query->open();
-            });
+        new qz::ui::TableWatch(this, {g->table.table}, [grid = g->grid, query = g->query, list = g->list] {
+            if (query->isOpen()) grid->reload([query, list] { ReadCodeList(*query, list); });
         });
         m_groups.push_back(std::move(g));
     }
@@ -294,10 +284,7 @@ void TFmOil::clear(Group &g) {
 
 void TFmOil::reload(Group &g, const QString &key) {
     qz::ui::runReported(this, [&] {
-        g.grid->reload([&g] {
-            g.query->close();
-            g.query->open();
-        });
+        g.grid->reload([&g] { ReadCodeList(*g.query, g.list); });
         if (!key.isEmpty()) g.grid->locateKey(key);
     });
 }

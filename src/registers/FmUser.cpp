@@ -24,13 +24,9 @@
 
 using qz::ui::MessageBox;
 
-namespace {
-
-} // namespace
-
 TFmUser::TFmUser(QWidget *parent)
     : QDialog(parent), Fields(this, true),
-      QyCarUser(DM->AdoConnR, QStringLiteral("select U.*, %1 from CarUser U").arg(qz::db::RowVersionSelect(QStringLiteral("U")))) {
+      QyCarUser(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmUser"));
     setWindowTitle(QStringLiteral("사용자 기초 자료"));
@@ -81,8 +77,7 @@ TFmUser::TFmUser(QWidget *parent)
 TFmUser::~TFmUser() = default;
 
 void TFmUser::loadRecord() {
-    QyCarUser.close();
-    QyCarUser.open();
+    ReadOwnFirm(QyCarUser);
     if (QyCarUser.isEmpty()) return;
     Fields.load(QyCarUser, 0);
     m_loadedVersion = qz::db::RowVersionAt(QyCarUser, 0);

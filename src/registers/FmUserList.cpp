@@ -24,8 +24,7 @@ using qz::ui::MessageBox;
 
 TFmUserList::TFmUserList(QWidget *parent)
     : QDialog(parent), Fields(this, false),
-      QyUserList(DM->AdoConnR, QStringLiteral("SELECT L.*, %1 FROM CarUserList L Order by SangHo")
-                                   .arg(qz::db::RowVersionSelect(QStringLiteral("L")))) {
+      QyUserList(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmUserList"));
     setWindowTitle(QStringLiteral("상호(회사명) 추가등록"));
@@ -93,17 +92,14 @@ TFmUserList::TFmUserList(QWidget *parent)
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnASave, BtnESave, BtnClear, BtnDel, BtnPicture}) b->setEnabled(false);
 
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { gridUserList->reload([this] { QyUserList.open(); }); });
+    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { gridUserList->reload([this] { ReadIssuingFirmList(QyUserList); }); });
     Fields.EdSangHo->setFocus();
 }
 
 TFmUserList::~TFmUserList() = default;
 
 void TFmUserList::reloadList(const QString &locateKey) {
-    gridUserList->reload([this] {
-        QyUserList.close();
-        QyUserList.open();
-    });
+    gridUserList->reload([this] { ReadIssuingFirmList(QyUserList); });
     if (!locateKey.isEmpty()) gridUserList->locateKey(locateKey);
 }
 

@@ -1,7 +1,6 @@
 #include "registers/OperatorDetails.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"
 
 #include <QHeaderView>
@@ -10,7 +9,6 @@
 #include <QStyledItemDelegate>
 
 using qz::db::Connection;
-using qz::db::Query;
 
 namespace {
 
@@ -52,18 +50,11 @@ DetailRowsModel::DetailRowsModel(const DetailList &list, QObject *parent) : QAbs
 void DetailRowsModel::load(Connection &conn, qint64 consulNo) {
     std::vector<Row> rows;
     if (consulNo > 0) {
-        Query q(conn, QStringLiteral("select D.*, %1 from %2 D where CONSULNO=:CONSULNO order by SEQ_ID")
-                          .arg(qz::db::RowVersionSelect(QStringLiteral("D")), m_list.tableName()));
-        q.bindInt(QStringLiteral("CONSULNO"), consulNo);
-        q.open();
-        std::vector<int> fields;
-        for (int c = 0; c < m_list.columnCount; ++c) fields.push_back(q.fieldIndex(m_list.column(c)));
-        const int key = q.fieldIndex(QStringLiteral("SEQ_ID"));
-        for (int r = 0; r < q.rowCount(); ++r) {
+        for (StoredDetail &stored : ReadDetailRows(conn, m_list, consulNo)) {
             Row row;
-            row.key = key < 0 ? 0 : q.at(r, key).asInt();
-            row.version = qz::db::RowVersionAt(q, r);
-            for (const int f : fields) row.values << (f < 0 ? QString() : q.at(r, f).asText());
+            row.key = stored.key;
+            row.version = stored.version;
+            row.values = std::move(stored.values);
             rows.push_back(row);
         }
     }

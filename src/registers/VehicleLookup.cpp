@@ -6,6 +6,7 @@
 #include "platform/ui/PickList.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "registers/data/VehicleLists.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -41,16 +42,16 @@ QList<GridColumn> columnsOf(VehicleLookup::Kind kind) {
             text(u"TON", u"톤  수", 83)};
 }
 
-QString selectList(VehicleLookup::Kind kind) {
+VehiclePickFields pickFields(VehicleLookup::Kind kind) {
     switch (kind) {
-    case VehicleLookup::Kind::PartMovements: return QStringLiteral("CarNo, CarJong, CarUse, CarName");
+    case VehicleLookup::Kind::PartMovements: return VehiclePickFields::KindAndUse;
     case VehicleLookup::Kind::Deduction:
-    case VehicleLookup::Kind::Payments: return QStringLiteral("CarNo, CarName, WorkSpot, Boss, BizNo, Tel");
-    case VehicleLookup::Kind::OwnerLedger: return QStringLiteral("CarNo, CarName, Boss, WorkSpot, Tel");
+    case VehicleLookup::Kind::Payments: return VehiclePickFields::OwnerAndBizNo;
+    case VehicleLookup::Kind::OwnerLedger: return VehiclePickFields::Owner;
     case VehicleLookup::Kind::CostEntry:
     case VehicleLookup::Kind::CostReport: break;
     }
-    return QStringLiteral("CarNo, CarName, Load, Ton");
+    return VehiclePickFields::LoadAndTon;
 }
 
 bool hasInUseFilter(VehicleLookup::Kind kind) {
@@ -60,13 +61,9 @@ bool hasInUseFilter(VehicleLookup::Kind kind) {
 
 } // namespace
 
-QString VehicleLookup::InUseCondition(const QString &alias) {
-    const QString c = alias.isEmpty() ? QStringLiteral("CARSAYONG") : alias + QStringLiteral(".CARSAYONG");
-    // Vehicles registered before the mark existed, or saved with it blank, are in use.
-    return QStringLiteral("((%1=:INUSE) OR (%1 IS NULL) OR (TRIM(%1)=''))").arg(c);
-}
+QString VehicleLookup::InUseCondition(const QString &alias) { return VehicleInUseCondition(alias); }
 
-void VehicleLookup::BindInUse(qz::db::Query &q) { q.bind(QStringLiteral("INUSE"), QStringLiteral("사용")); }
+void VehicleLookup::BindInUse(qz::db::Query &q) { BindVehicleInUse(q); }
 
 QCheckBox *VehicleLookup::MakeInUseBox(QWidget *parent) {
     auto *box = new QCheckBox(QStringLiteral("미사용 차량 표시 안함"), parent);
@@ -117,14 +114,13 @@ bool VehicleLookup::ownerFilter() const {
     return false;
 }
 
-QString VehicleLookup::statement(bool byName) const {
-    const QString column = byName ? QStringLiteral("CarName") : QStringLiteral("CarNo");
-    QString sql = QStringLiteral("select ") + selectList(m_kind) + QStringLiteral(" from Car where ") + column
-                  + QStringLiteral(" like :TEXT escape '\\'");
-    if (ownerFilter()) sql += UserRowFilter();
-    if (hasInUseFilter(m_kind) && m_inUseOnly && m_inUseOnly->isChecked())
-        sql += QStringLiteral(" and ") + InUseCondition();
-    return sql + QStringLiteral(" order by ") + column;
+qz::db::BoundSql VehicleLookup::statement(bool byName) const {
+    VehiclePick pick;
+    pick.fields = pickFields(m_kind);
+    pick.byName = byName;
+    if (ownerFilter()) pick.owner = ListOwner();
+    pick.inUseOnly = hasInUseFilter(m_kind) && m_inUseOnly && m_inUseOnly->isChecked();
+    return VehiclePickSql(pick);
 }
 
 void VehicleLookup::setUp(qz::ui::PickList *list, bool byName) {
@@ -135,11 +131,11 @@ void VehicleLookup::setUp(qz::ui::PickList *list, bool byName) {
     list->setFailMessage(FailMessage());
     list->setBeforeSearch([this, byName](qz::db::Query &q) {
         removeHint();
-        // The box and the login decide the statement at each search.
-        const QString sql = statement(byName);
-        if (q.sql() != sql) q.setSql(sql);
-        if (sql.contains(QStringLiteral(":USERNO"))) q.bind(QStringLiteral("USERNO"), CurrentUserId);
-        if (sql.contains(QStringLiteral(":INUSE"))) BindInUse(q);
+        // The box and the login decide the statement at each search; an unchanged
+        // one stays prepared.
+        const qz::db::BoundSql s = statement(byName);
+        if (q.sql() != s.sql()) s.applyTo(q);
+        else s.bindTo(q);
         return true;
     });
     connect(list, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
@@ -177,9 +173,5 @@ bool VehicleLookup::eventFilter(QObject *, QEvent *event) {
 }
 
 std::optional<QString> RegisteredVehicleName(qz::db::Connection &conn, const QString &carNo) {
-    qz::db::Query q(conn, QStringLiteral("select CarName from Car where CarNo=:CARNO"));
-    q.bind(QStringLiteral("CARNO"), carNo.trimmed());
-    q.open();
-    if (q.isEmpty()) return std::nullopt;
-    return q.at(0, 0).asText();
+    return ReadVehicleName(conn, carNo);
 }

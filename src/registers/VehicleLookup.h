@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Query.h"
 #include "platform/ui/GridModel.h"
 
@@ -71,10 +72,12 @@ public:
     // that the windows opened afterwards start the same way.
     static QCheckBox *MakeInUseBox(QWidget *parent);
 
-    // The condition that keeps the vehicles in use, on Car's column CARSAYONG (with a
-    // table alias when given); it binds :INUSE, which BindInUse fills.
-    static QString InUseCondition(const QString &alias = QString());
-    static void BindInUse(qz::db::Query &q);
+    // Kept for the windows that still build statements of their own: the condition and
+    // its value belong to the data libraries (VehicleInUseCondition, BindVehicleInUse of
+    // registers/data/VehicleLists.h).
+    [[deprecated("VehicleInUseCondition of registers/data/VehicleLists.h")]] static QString InUseCondition(
+        const QString &alias = QString());
+    [[deprecated("BindVehicleInUse of registers/data/VehicleLists.h")]] static void BindInUse(qz::db::Query &q);
 
 signals:
     // A vehicle was picked: the edits hold its number and name. The window moves
@@ -85,7 +88,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString statement(bool byName) const;
+    qz::db::BoundSql statement(bool byName) const;
     bool ownerFilter() const;
     void setUp(qz::ui::PickList *list, bool byName);
 
@@ -99,5 +102,5 @@ private:
 };
 
 // The vehicle's name in the register, or nothing when the number is not registered.
-// The number is compared as typed, blanks around it removed.
+// The number is compared as typed, blanks around it removed (ReadVehicleName).
 std::optional<QString> RegisteredVehicleName(qz::db::Connection &conn, const QString &carNo);

@@ -138,7 +138,7 @@ TEST_F(FmCarPayTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefu
     qz::db::Connection other;
     other.setParams(qz::test::embeddedParams(app.databaseFile()));
     other.connect();
-    qz::db::Query(other, QStringLiteral("update CarPay set Fee=5000 where FixID=%1").arg(key)).exec();
+    qz::db::Query(other, qz::db::kStatementKey, QStringLiteral("update CarPay set Fee=5000 where FixID=%1").arg(key)).exec();
 
     type(w->EdMemo, QStringLiteral("셋째"));
     click(w->BtnESave);

@@ -242,7 +242,7 @@ TEST_F(CarMileDb, AChangeOrDeleteOverAnotherPcsChangeSinceTheRowWasLoadedIsRefus
     qz::db::Connection other;
     other.setParams(db.params());
     other.connect();
-    Query(other, QStringLiteral("update CarMile set JobDetail='다른 PC' where ID=%1").arg(id)).exec();
+    Query(other, qz::db::kStatementKey, QStringLiteral("update CarMile set JobDetail='다른 PC' where ID=%1").arg(id)).exec();
 
     CarMileRow mine = load(id);
     mine.JobDetail = QStringLiteral("이 PC");
@@ -290,8 +290,90 @@ TEST_F(CarMileDb, BulkMarksSetTheCollectedAndPaidState) {
     EXPECT_EQ(rb.PayDay, QStringLiteral("2026-12-21"));
     EXPECT_EQ(rb.PayYn, PaidMark());
     EXPECT_EQ(ru.MisuKeum, 495000);
-    EXPECT_EQ(qz::test::committed(db.conn(), [&] { return DeleteCarMileRows(db.conn(), {a, b, 999999}); }), 2);
+    const QList<qz::db::ShownRow> shown{{a, version(a)}, {b, version(b)}, {999999, qz::db::RowVersion{1}}};
+    EXPECT_EQ(qz::test::committed(db.conn(), [&] { return DeleteCarMileRows(db.conn(), shown); }), 2);
     EXPECT_EQ(db.count(QStringLiteral("CarMile")), 1);
+}
+
+// Rows ticked in a list and deleted while another PC (a second attachment) works on
+// them: a row it changed since the list was read stops the whole delete, a row it
+// deleted is simply gone, and the claim is made in the delete's own transaction.
+TEST_F(CarMileDb, ADeleteOfTickedRowsSparesRowsAnotherPcChangedSinceTheListWasRead) {
+    qz::db::Connection other;
+    other.setParams(db.params());
+    other.connect();
+    const auto otherPc = [&](const QString &sql) { Query(other, qz::db::kStatementKey, sql).exec(); };
+
+    const struct {
+        const char *what;
+        std::function<void(qint64 a, qint64 b)> meanwhile;   // the other PC's work after the list was read
+        int deleted;                                         // of the three ticked rows
+        QString refusal;                                     // empty: the delete goes through
+        int left;                                            // rows left of the three
+    } cases[] = {
+        {"nothing happened", [](qint64, qint64) {}, 3, QString(), 0},
+        {"one changed",
+         [&](qint64 a, qint64) { otherPc(QStringLiteral("update CarMile set JobDetail='다른 PC' where ID=%1").arg(a)); }, 0,
+         qz::db::ShownRowsChangedText(1, qz::db::RowPurpose::Delete), 3},
+        {"two changed",
+         [&](qint64 a, qint64 b) { otherPc(QStringLiteral("update CarMile set SuKeum=1 where ID in (%1, %2)").arg(a).arg(b)); },
+         0, qz::db::ShownRowsChangedText(2, qz::db::RowPurpose::Delete), 3},
+        {"one deleted", [&](qint64 a, qint64) { otherPc(QStringLiteral("delete from CarMile where ID=%1").arg(a)); }, 2,
+         QString(), 0},
+        {"one deleted and one changed",
+         [&](qint64 a, qint64 b) {
+             otherPc(QStringLiteral("delete from CarMile where ID=%1").arg(a));
+             otherPc(QStringLiteral("update CarMile set Bigo='다른 PC' where ID=%1").arg(b));
+         },
+         0, qz::db::ShownRowsChangedText(1, qz::db::RowPurpose::Delete), 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("delete from CarMile")).exec();
+        const qint64 a = add(sample()), b = add(sample()), untouched = add(sample());
+        const qint64 notTicked = add(sample());
+        // The list as this PC read it.
+        const QList<qz::db::ShownRow> ticked{{a, version(a)}, {b, version(b)}, {untouched, version(untouched)}};
+        c.meanwhile(a, b);
+        int steps = 0;
+        try {
+            const int deleted =
+                qz::test::committed(db.conn(), [&] { return DeleteCarMileRows(db.conn(), ticked, [&] { ++steps; }); });
+            EXPECT_TRUE(c.refusal.isEmpty()) << "deleted over the other PC's change";
+            EXPECT_EQ(deleted, c.deleted);
+            EXPECT_EQ(steps, c.deleted);
+        } catch (const qz::db::DbError &e) {
+            EXPECT_TRUE(e.isRowChanged());
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_FALSE(db.conn().inTransaction());
+        EXPECT_EQ(db.count(QStringLiteral("CarMile"), QStringLiteral("ID<>%1").arg(notTicked)), c.left);
+        EXPECT_EQ(db.count(QStringLiteral("CarMile"), QStringLiteral("ID=%1").arg(notTicked)), 1);
+    }
+
+    // A user who sees only his own rows deletes only those, whatever was ticked.
+    CarMileRow theirs = sample();
+    theirs.UserNo = QStringLiteral("LEE");
+    const qint64 mine = add(sample()), notMine = add(theirs);
+    const QList<qz::db::ShownRow> both{{mine, version(mine)}, {notMine, version(notMine)}};
+    EXPECT_EQ(qz::test::committed(db.conn(), [&] { return DeleteCarMileRows(db.conn(), both, {}, QStringLiteral("KIM")); }), 1);
+    EXPECT_EQ(db.count(QStringLiteral("CarMile"), QStringLiteral("ID in (%1, %2)").arg(mine).arg(notMine)), 1);
+    EXPECT_EQ(db.count(QStringLiteral("CarMile"), QStringLiteral("ID=%1").arg(notMine)), 1);
+
+    // The versions are compared inside the delete's transaction: a change the other PC
+    // commits after that transaction began, but before the delete, still stops it.
+    const qint64 late = add(sample());
+    const QList<qz::db::ShownRow> shown{{late, version(late)}};
+    qz::db::Transaction t(db.conn());
+    otherPc(QStringLiteral("update CarMile set JobDetail='늦은 변경' where ID=%1").arg(late));
+    try {
+        DeleteCarMileRows(db.conn(), shown);
+        ADD_FAILURE() << "deleted over a change made after the transaction began";
+    } catch (const qz::db::DbError &e) {
+        EXPECT_TRUE(e.isRowChanged()) << e.message().toStdString();
+    }
+    t.rollback();
+    EXPECT_EQ(db.count(QStringLiteral("CarMile"), QStringLiteral("ID=%1").arg(late)), 1);
 }
 
 // A bulk action over ticked rows, a copy or a save never commits row by row on its own:
@@ -311,7 +393,7 @@ TEST_F(CarMileDb, EveryWriterRefusesToRunWithoutTheCallersTransaction) {
         {"delete", [&] { DeleteCarMile(db.conn(), id, loaded); }},
         {"collected", [&] { MarkCarMileCollected(db.conn(), ids, QStringLiteral("2026-12-20")); }},
         {"paid", [&] { MarkCarMilePaid(db.conn(), ids, QStringLiteral("2026-12-20")); }},
-        {"bulk delete", [&] { DeleteCarMileRows(db.conn(), ids); }},
+        {"bulk delete", [&] { DeleteCarMileRows(db.conn(), {{id, loaded}, {id + 1000, loaded}}); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -94,7 +94,7 @@ protected:
                                     u"update CarMile set ReqDay='2024-03-30' where JobDetail='after'",
                                     u"update CarMile set ReqDay='2024-03-31' where JobDetail='r03'",
                                     u"update CarMile set ReqDay='2024-04-01' where JobDetail='r08'"})
-            Query(db->conn(), QString::fromUtf16(sql)).exec();
+            Query(db->conn(), qz::db::kStatementKey, QString::fromUtf16(sql)).exec();
     }
     static void TearDownTestSuite() {
         delete db;
@@ -231,7 +231,8 @@ TEST_F(DispatchSearch, EveryFilterCombinationFindsItsRows) {
 TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     DispatchFilter f = march();
     EXPECT_EQ(DispatchGridSql(f, {}).sql(),
-              u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  Order by STARTDAY, ID"_s);
+              u"Select CarMile.*, CarMile.RDB$RECORD_VERSION as QZ_ROWVER From CarMile Where "
+              " StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  Order by STARTDAY, ID"_s);
     EXPECT_EQ(DispatchOutputSql(f, DispatchOutput::Other, {}).sql(),
               u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  Order by StartDay, ID"_s);
     f.party = PartyKind::Tonnage;
@@ -241,8 +242,9 @@ TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     f.jobSpot = u"판교"_s;
     f.ownerId = u"C1"_s;
     const BoundSql s = DispatchGridSql(f, {});
-    EXPECT_EQ(s.sql(), u"Select * From CarMile Where  StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  and Ton=:PARTY  and "
-                     "CarNo=:CARNO  and WorkMan=:WORKMAN  and JobSpot=:JOBSPOT  and userno=:USERNO Order by STARTDAY, ID"_s);
+    EXPECT_EQ(s.sql(), u"Select CarMile.*, CarMile.RDB$RECORD_VERSION as QZ_ROWVER From CarMile Where "
+                     " StartDay>=:FIRSTDAY and StartDay<=:LASTDAY  and Ton=:PARTY  and CarNo=:CARNO  and "
+                     "WorkMan=:WORKMAN  and JobSpot=:JOBSPOT  and userno=:USERNO Order by STARTDAY, ID"_s);
     EXPECT_EQ(s.param(u"PARTY"_s), u"25톤"_s);
     EXPECT_EQ(s.param(u"USERNO"_s), u"C1"_s);
 
@@ -251,11 +253,13 @@ TEST_F(DispatchSearch, StatementsKeepTheirShapes) {
     DispatchFilter byPay = march();
     byPay.period = PeriodOf::PayDay;
     EXPECT_EQ(DispatchGridSql(byPay, {}).sql(),
-              u"Select * From CarMile Where  PayDay>=:FIRSTDAY and PayDay<=:LASTDAY  Order by PAYDAY, ID"_s);
+              u"Select CarMile.*, CarMile.RDB$RECORD_VERSION as QZ_ROWVER From CarMile Where "
+              " PayDay>=:FIRSTDAY and PayDay<=:LASTDAY  Order by PAYDAY, ID"_s);
     DispatchFilter byRequest = march();
     byRequest.period = PeriodOf::RequestDay;
     EXPECT_EQ(DispatchGridSql(byRequest, {}).sql(),
-              u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by STARTDAY, ID"_s);
+              u"Select CarMile.*, CarMile.RDB$RECORD_VERSION as QZ_ROWVER From CarMile Where "
+              " ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by STARTDAY, ID"_s);
     EXPECT_EQ(DispatchOutputSql(byRequest, DispatchOutput::Other, {}).sql(),
               u"Select * From CarMile Where  ReqDay>=:FIRSTDAY and ReqDay<=:LASTDAY  Order by StartDay, ID"_s);
 }
@@ -450,7 +454,8 @@ TEST_F(DispatchSearch, PickListsMatchTypedTextLiterally) {
         ins.bind(u"N"_s, name).bind(u"C"_s, u"2024-01-01-"_s + QString::number(qHash(name) % 90000 + 10000));
         ins.exec();
     }
-    Query clients(db->conn(), qz::db::kStatementKey, ClientPickSql());
+    Query clients(db->conn());
+    ClientPickSql().applyTo(clients);
     clients.bind(u"TEXT"_s, qz::ui::PickList::likePattern(u"100%"_s));
     clients.open();
     ASSERT_EQ(clients.rowCount(), 1);

@@ -412,6 +412,48 @@ TEST_F(FmCarRunTest, DeletingTickedRowsInOneGo) {
     EXPECT_EQ(w->GridCarFix->footerText(8), QStringLiteral("6,000"));
 }
 
+// Rows ticked for a delete while another PC (a second attachment) works on the same day:
+// a row it changed after the search stops the whole delete, with how many were changed,
+// and the list keeps its rows and ticks; a row it deleted is simply gone.
+TEST_F(FmCarRunTest, ADeleteOfTickedRowsSparesARowAnotherPcChangedSinceTheSearch) {
+    QList<qint64> ids;
+    for (int i = 0; i < 4; ++i) ids << makeDispatch(kDay, QStringLiteral("대한건설"), 1000 * (i + 1));
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    const auto otherPc = [&](const QString &sql) { qz::db::Query(other, qz::db::kStatementKey, sql).exec(); };
+    open();
+
+    for (int i : {0, 1, 2}) tick(w->GridCarFix, ids[i]);
+    otherPc(QStringLiteral("update CarMile set ReqKeum=9999 where ID=%1").arg(ids[1]));
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), (QStringList{kDeleteQuestion, QStringLiteral("선택한 자료 중 1건이 검색 후 다른PC에서 변경되었습니다.\r\r"
+                                                                    "덮어쓰지 않도록 선택한 자료를 하나도 삭제하지 않았습니다.\r"
+                                                                    "다시 검색한 후 삭제하세요.")}));
+    EXPECT_EQ(idsOn(kDay), ids);
+    EXPECT_EQ(dbRow(ids[1])->ReqKeum, 9999);
+    EXPECT_EQ(gridIds(w->GridCarFix), ids);
+    EXPECT_EQ(tickedIds(w->GridCarFix), (QList<qint64>{ids[0], ids[1], ids[2]}));
+    EXPECT_FALSE(w->PlDisplay_2->isVisible());
+    EXPECT_TRUE(w->GridCarFix->updatesEnabled());
+    EXPECT_FALSE(DM->AdoConnR.inTransaction());
+
+    // Searched again, the list shows the other PC's row, and the delete takes it as shown;
+    // a row the other PC deleted meanwhile is no error.
+    click(w->BtnSearch);
+    w->GridCarFix->model()->tickAll(false);
+    for (int i : {0, 1, 2}) tick(w->GridCarFix, ids[i]);
+    otherPc(QStringLiteral("delete from CarMile where ID=%1").arg(ids[0]));
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), (QStringList{kDeleteQuestion, kDeleted}));
+    EXPECT_EQ(idsOn(kDay), QList<qint64>{ids[3]});
+    EXPECT_EQ(gridIds(w->GridCarFix), QList<qint64>{ids[3]});
+    EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
+}
+
 TEST_F(FmCarRunTest, ATerminationSignalDuringADeleteRollsItBackAndNeverSaysDeleted) {
     const int rows = 20;
     for (int i = 0; i < rows; ++i) makeDispatch(kDay, QStringLiteral("대한건설"), 1000);

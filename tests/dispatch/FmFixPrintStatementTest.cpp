@@ -431,12 +431,14 @@ TEST_F(FmFixPrintStatementTest, AnEditorsSaveReadsTheStatisticsOnce) {
     EXPECT_NE(owed, owedBefore);
     EXPECT_EQ(owed, qz::db::formatWon(ClientTotalReceivable(conn(), u"대한건설"_s)));
 
-    // Closed without a save: nothing changed, nothing is read.
+    // Closed without a save: the grid is read again all the same (another PC may have
+    // changed rows meanwhile), once, and stands on the row.
     reads.clear();
     whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) { editor->close(); });
     w->GridCarFixDblClick();
     qz::test::settle();
-    EXPECT_EQ(reads.count(), 0);
+    EXPECT_EQ(reads.count(), 1);
+    EXPECT_EQ(w->Form->GridCarFix->currentKey(), QString::number(ids[u"s2"_s]));
 }
 
 } // namespace

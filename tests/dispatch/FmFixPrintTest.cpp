@@ -5,6 +5,7 @@
 #include "dispatch/SeededDispatches.h"
 #include "dispatch/StatisticsForm.h"
 #include "dispatch/StatisticsWindow.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
@@ -20,6 +21,7 @@
 #include "support/Typing.h"
 #include "support/Opened.h"
 #include "platform/db/key/StatementKey.h"
+#include "support/TempDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -510,6 +512,73 @@ TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
     EXPECT_EQ(watcher.ids.value(1), QString::number(ids[u"m02"_s]));
 }
 
+// The record editor opened on a row by a double click: when it closes, after a save or
+// without one, the grid is read again and stands on that row, by its ID.
+TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
+    login(u"HI"_s);
+    seed();
+    Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    open();
+    searchMarch();
+    ASSERT_EQ(shownTags(), "m01 m02 m03 m04");
+    const QString m02 = QString::number(ids[u"m02"_s]);
+
+    const struct {
+        const char *what;
+        bool save;
+        const char16_t *remark;   // what the grid shows of the row afterwards
+        const char16_t *day;      // typed into the editor's day, or nothing
+        const char *tags;         // the grid afterwards
+        int row;                  // where the edited row stands in it
+    } cases[] = {
+        {"saved", true, u"고침", nullptr, "m01 m02 m03 m04", 1},
+        // Closing without a save still reads the grid again: another PC's change shows.
+        {"closed", false, u"다른 PC", nullptr, "m01 m02 m03 m04", 1},
+        // Saved on a later day, the row sorts last: the grid follows it there.
+        {"moved", true, u"옮김", u"2024-03-25", "m01 m03 m04 m02", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::Script::clear();
+        QStringList edited;
+        QTimer driver;
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
+            if (!editor || !editor->isVisible() || editor->Panel3->LoadedId() < 0) return;
+            driver.stop();
+            edited.append(QString::number(editor->RowId()));
+            if (c.save) {
+                if (c.day) typeDate(editor->Panel3->DeStartDay, QString::fromUtf16(c.day));
+                editor->Panel3->edSmBigo->setFocus();
+                editor->Panel3->edSmBigo->selectAll();
+                qz::test::typeText(editor->Panel3->edSmBigo, QString::fromUtf16(c.remark));
+                QTest::mouseClick(editor->BtnESave, Qt::LeftButton);
+            } else {
+                Query(other, qz::db::kStatementKey, u"update CarMile set SmBigo='다른 PC' where JobDetail='m02'"_s).exec();
+                QTest::mouseClick(editor->BtnClose, Qt::LeftButton);
+            }
+        });
+        driver.start();
+        const QModelIndex cell = w->Form->GridCarFix->model()->index(1, 8);
+        qz::test::doubleClick(w->Form->GridCarFix->view()->viewport(), w->Form->GridCarFix->view()->visualRect(cell).center());
+        ASSERT_EQ(edited, QStringList{m02});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qz::test::settle();
+
+        EXPECT_TRUE(qz::test::opened<TFmCarRunEdit>().isNull());
+        EXPECT_EQ(MessageBox::Script::shownTexts(), c.save ? QStringList{u"수정하였습니다."_s} : QStringList());
+        EXPECT_EQ(row(u"m02"_s).SmBigo, QString::fromUtf16(c.remark));
+        EXPECT_EQ(shownTags(), c.tags);
+        EXPECT_EQ(w->Form->GridCarFix->currentKey(), m02);
+        EXPECT_EQ(w->Form->GridCarFix->currentRow(), c.row);
+        EXPECT_EQ(w->Form->GridCarFix->model()->field(c.row, u"SMBIGO"_s).asText(), QString::fromUtf16(c.remark));
+    }
+}
+
 TEST_F(FmFixPrintTest, TickAllAndNoneTellWhenThereIsNothing) {
     login(u"HI"_s);
     seed();
@@ -673,6 +742,48 @@ TEST_F(FmFixPrintTest, DeleteAsksThenRemovesTheTickedRows) {
     EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 0);
 }
 
+// Rows ticked for a delete while another PC (a second attachment) works on them: rows
+// it changed after the search stop the whole delete, with how many, and the grid keeps
+// its rows and ticks; a row it deleted is simply gone.
+TEST_F(FmFixPrintTest, ADeleteOfTickedRowsSparesRowsAnotherPcChangedSinceTheSearch) {
+    login(u"HI"_s);
+    seed();
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    const auto otherPc = [&](const QString &sql) { Query(other, qz::db::kStatementKey, sql).exec(); };
+    open();
+    searchMarch();
+    tick({u"m01"_s, u"m02"_s, u"m04"_s});
+    otherPc(u"update CarMile set SmBigo='다른 PC' where JobDetail in ('m02', 'm04')"_s);
+    MessageBox::Script::queueYes();
+    click(w->Form->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              (QStringList{u"지금 선택한 자료를 삭제하면 복구가 불가능합니다.\r\r정말로 삭제하시겠습니까?"_s,
+                           u"선택한 자료 중 2건이 검색 후 다른PC에서 변경되었습니다.\r\r"
+                           "덮어쓰지 않도록 선택한 자료를 하나도 삭제하지 않았습니다.\r다시 검색한 후 삭제하세요."_s}));
+    EXPECT_EQ(app.count(u"CarMile"_s), 5);
+    EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedKeys(),
+              (QStringList{QString::number(ids[u"m01"_s]), QString::number(ids[u"m02"_s]), QString::number(ids[u"m04"_s])}));
+    EXPECT_FALSE(w->Form->PlDisplay->isVisible());
+    EXPECT_TRUE(w->Form->GridCarFix->updatesEnabled());
+    EXPECT_FALSE(DM->AdoConnR.inTransaction());
+
+    // Searched again, the rows are taken as they now are; one the other PC deleted is no error.
+    searchMarch();
+    tick({u"m01"_s, u"m02"_s, u"m04"_s});
+    otherPc(u"delete from CarMile where JobDetail='m01'"_s);
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->Form->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
+    EXPECT_EQ(MessageBox::Script::shownTexts().size(), 2);
+    EXPECT_EQ(app.count(u"CarMile"_s), 2);
+    EXPECT_EQ(shownTags(), "m03");
+    EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 0);
+}
+
 TEST_F(FmFixPrintTest, RowsSelectedWithShiftAndCtrlAreTheRowsTheBulkActionsTake) {
     login(u"HI"_s);
     seed();
@@ -714,7 +825,7 @@ TEST_F(FmFixPrintTest, ResultGridFindsRowsAndLetsColumnsMove) {
     EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
 }
 
-TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
+TEST_F(FmFixPrintTest, GradeBReadsOnlyGradeAWorksOnEveryRowAndGradeCOnHisOwn) {
     login(GradeB(), u"B1"_s);
     seed();
     open();
@@ -725,21 +836,67 @@ TEST_F(FmFixPrintTest, GradeBReadsOnlyAndGradeCWorksOnHisOwnRows) {
     EXPECT_TRUE(w->Form->btnAllSel->isEnabled());
     delete w.data();
 
-    login(GradeC(), u"C1"_s);
-    add(u"m05", u"2024-03-11", [](Dispatch &d) { d.user = u"C1"_s; });
+    // Grade A works on every row with all three.
+    login(GradeA(), u"A2"_s);
     open();
     for (QPushButton *b : {w->Form->btnSuKeum, w->Form->btnPay, w->Form->BtnDel2}) EXPECT_TRUE(b->isEnabled());
     searchMarch();
-    EXPECT_EQ(shownTags(), "m03 m05");
-    click(w->Form->btnAllSel);
-    // A row that stopped being his after the search is not his to delete.
-    Query other(app.conn(), qz::db::kStatementKey, u"update CarMile set UserNo='A1' where JobDetail='m03'"_s);
-    other.exec();
+    tick({u"m02"_s, u"m04"_s});
+    click(w->Form->btnSuKeum);
+    click(w->Form->btnApp_SuKeum);
+    click(w->Form->btnPay);
+    click(w->Form->btnApp_pay);
+    EXPECT_EQ(MessageBox::Script::shownTexts(),
+              (QStringList{u"선택한 자료를 수금처리하였습니다."_s, u"선택한 자료를 지금처리하였습니다."_s}));
+    EXPECT_EQ(row(u"m04"_s).MisuKeum, 0);
+    EXPECT_EQ(payYn(u"m04"_s), PaidMark());
+    MessageBox::Script::clear();
     MessageBox::Script::queueYes();
     click(w->Form->BtnDel2);
     EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
-    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m05'"_s), 0);
-    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m03'"_s), 1);
+    EXPECT_EQ(shownTags(), "m01 m03");
+    delete w.data();
+
+    login(GradeC(), u"C1"_s);
+    add(u"m05", u"2024-03-11", [](Dispatch &d) { d.user = u"C1"_s; });
+    add(u"m06", u"2024-03-12", [](Dispatch &d) { d.user = u"C1"_s; });
+    open();
+    for (QPushButton *b : {w->Form->btnSuKeum, w->Form->btnPay, w->Form->BtnDel2}) EXPECT_TRUE(b->isEnabled());
+    searchMarch();
+    EXPECT_EQ(shownTags(), "m03 m05 m06");
+    click(w->Form->btnAllSel);
+    const auto giveAway = [&](const QString &tag) {
+        Query q(app.conn(), qz::db::kStatementKey, u"update CarMile set UserNo='A1' where JobDetail=:T"_s);
+        q.bind(u"T"_s, tag);
+        q.exec();
+    };
+    MessageBox::Script::clear();
+    // A row that stopped being his after the search is not his to collect...
+    giveAway(u"m03"_s);
+    click(w->Form->btnSuKeum);
+    click(w->Form->btnApp_SuKeum);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"선택한 자료를 수금처리하였습니다."_s});
+    EXPECT_NE(row(u"m03"_s).MisuKeum, 0);
+    EXPECT_EQ(row(u"m05"_s).MisuKeum, 0);
+    EXPECT_EQ(shownTags(), "m05 m06");
+    // ...nor to delete: changed since the list was read, it stops the delete.
+    giveAway(u"m05"_s);
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->Form->BtnDel2);
+    EXPECT_TRUE(MessageBox::Script::shownTexts().value(1).startsWith(u"선택한 자료 중 1건이"_s))
+        << MessageBox::Script::shownTexts().value(1).toStdString();
+    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail in ('m05', 'm06')"_s), 2);
+    // Searched again, his own rows go.
+    searchMarch();
+    EXPECT_EQ(shownTags(), "m06");
+    click(w->Form->btnAllSel);
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->Form->BtnDel2);
+    EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
+    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail in ('m03', 'm05')"_s), 2);
+    EXPECT_EQ(app.count(u"CarMile"_s, u"JobDetail='m06'"_s), 0);
     EXPECT_EQ(shownTags(), "");
 }
 

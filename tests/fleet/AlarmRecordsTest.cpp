@@ -158,4 +158,55 @@ TEST_F(AlarmRecordsTest, ARuleLoadedForEditingIsWrittenOnlyAsItWasLoaded) {
     EXPECT_EQ(scalarOf("select AlarmFree from CarAlarm where CarNo='경기12가3456' and AlarmName='검사'"), QStringLiteral("0"));
 }
 
+TEST_F(AlarmRecordsTest, TheRulesWindowOffersTheVehiclesInUseAndTheOwnersOwn) {
+    // kCar and kCar2: no mark, KIM's.
+    makeCar(QStringLiteral("강원56다7890"), QStringLiteral("굴삭기"), QStringLiteral("사용"), QStringLiteral("LEE"));
+    makeCar(QStringLiteral("부산78라1234"), QStringLiteral("지게차"), QStringLiteral(" "));
+    makeCar(QStringLiteral("인천90마5678"), QStringLiteral("펌프카"), QStringLiteral("미사용"));
+    const QString gw = QStringLiteral("강원56다7890"), gg = kCar, bs = QStringLiteral("부산78라1234"), su = kCar2,
+                  ic = QStringLiteral("인천90마5678");
+    const struct {
+        bool inUseOnly;
+        QString owner;
+        QStringList cars;
+    } cases[] = {
+        {false, QString(), {gw, gg, bs, su, ic}},
+        {true, QString(), {gw, gg, bs, su}},
+        {true, QStringLiteral("LEE"), {gw}},
+        {true, QStringLiteral("KIM"), {gg, bs, su}},
+        {false, QStringLiteral("KIM"), {gg, bs, su, ic}},
+        {true, QString(), {gw, gg, bs, su}},
+    };
+    // One query for every read, as the window keeps it.
+    qz::db::Query q(conn());
+    for (const auto &c : cases) {
+        ReadAlarmVehicleList(q, c.inUseOnly, c.owner);
+        QStringList cars;
+        for (int r = 0; r < q.rowCount(); ++r) cars << q.at(r, 0).asText().trimmed();
+        EXPECT_EQ(cars, c.cars) << "in use only " << c.inUseOnly << ", owner " << c.owner.toStdString();
+    }
+}
+
+TEST_F(AlarmRecordsTest, AVehiclesDatesAreThoseOfItsLatestContractAndInspection) {
+    const auto contract = [&](int addNo, const char *day, const char *expiry, const char *instalment) {
+        exec(QStringLiteral("insert into BoHeom (AddNo, CarNo, GyeYakDate, GiGanDate2, BunNabDate) values (%1, :P1, :P2, :P3, :P4)")
+                 .arg(addNo),
+             {kCar, QString::fromUtf8(day), QString::fromUtf8(expiry), QString::fromUtf8(instalment)});
+    };
+    const auto dates = [&](const QString &car) {
+        const AlarmVehicleDates d = ReadAlarmVehicleDates(conn(), car);
+        return d.insuranceExpiry + u'|' + d.nextInstalment + u'|' + d.inspectionExpiry;
+    };
+    EXPECT_EQ(dates(kCar), QStringLiteral("||")) << "no contract, no inspection";
+    // The later contract has the smaller key; its instalment was never typed.
+    contract(2, "2025-03-01", "2026-03-01", "2025-09-01");
+    contract(1, "2026-03-01", "2027-03-01", "-  -");
+    exec(QStringLiteral("insert into CarCheck (SeqNo, CarNo, StartDay, EndDay) values (1, :P1, '2026-01-01', '2026-06-30')"), {kCar});
+    exec(QStringLiteral("insert into CarCheck (SeqNo, CarNo, StartDay, EndDay) values (2, :P1, '2025-01-01', '2025-12-31')"), {kCar});
+    EXPECT_EQ(dates(kCar), QStringLiteral("2027-03-01||2026-06-30"));
+    exec(QStringLiteral("update BoHeom set BunNabDate='2026-09-01 ' where AddNo=1"));
+    EXPECT_EQ(dates(kCar), QStringLiteral("2027-03-01|2026-09-01|2026-06-30"));
+    EXPECT_EQ(dates(kCar2), QStringLiteral("||")) << "another vehicle's";
+}
+
 } // namespace

@@ -293,7 +293,7 @@ TEST_F(FmCarFixTest, PartsIssuedToTheLoadedRepairOnThisPcAreNotAnotherPcsChange)
     qz::db::Connection other;
     other.setParams(conn().params());
     other.connect();
-    qz::db::Query(other, QStringLiteral("update CarFix set FIXMONEY=7777 where FIXID=%1").arg(id)).exec();
+    qz::db::Query(other, qz::db::kStatementKey, QStringLiteral("update CarFix set FIXMONEY=7777 where FIXID=%1").arg(id)).exec();
     issueParts();
     MessageBox::Script::clear();
     type(w->EdBiGo, QStringLiteral("다시"));

@@ -11,6 +11,7 @@
 #include "fleet/PremiumLedgerPanel.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Connection.h"
+#include "platform/db/key/StatementKey.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ItemCombo.h"
@@ -44,7 +45,7 @@ protected:
     // The other PC's save: its statements in one transaction, committed.
     void otherPcSaves(const QStringList &statements) {
         qz::db::Transaction t(other);
-        for (const QString &sql : statements) qz::db::Query(other, sql).exec();
+        for (const QString &sql : statements) qz::db::Query(other, qz::db::kStatementKey, sql).exec();
         t.commit();
     }
     template <class W>

@@ -5,6 +5,7 @@
 #include "parts/PartNumberSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableChanges.h"
+#include "platform/db/key/StatementKey.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MoneyEdit.h"
@@ -352,7 +353,7 @@ TEST_F(FmPumMokTest, ClassesChangedElsewhereReachTheRegisterBehindWithoutBringin
     const Case cases[] = {
         {"another PC added a class and the connection came back", false,
          [&](QWidget *worked) {
-             otherPc.executeRaw(QStringLiteral("insert into BupumClass (BupumClass) values ('타이어')"));
+             otherPc.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into BupumClass (BupumClass) values ('타이어')"));
              DM->AdoConnR.disconnect();
              ASSERT_TRUE(qz::ui::searchWithReconnect(worked, DM->AdoConnR, [] {}, QString()).reconnected);
          },

@@ -5,6 +5,7 @@
 #include "parts/FmPumMok.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
+#include "platform/db/key/StatementKey.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
@@ -132,7 +133,8 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
         EXPECT_EQ(stored(c, c.typedColumn), 3);
 
         // The other PC changes another figure of the row and commits.
-        qz::db::Query(other, QStringLiteral("update %1 set %2=77 where %3=%4").arg(c.table, c.theirColumn, c.keyColumn, c.key))
+        qz::db::Query(other, qz::db::kStatementKey,
+                      QStringLiteral("update %1 set %2=77 where %3=%4").arg(c.table, c.theirColumn, c.keyColumn, c.key))
             .exec();
 
         saveAs(w, QStringLiteral("4"));

@@ -4,6 +4,7 @@
 #include "parts/FmUpChe.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/TableChanges.h"
+#include "platform/db/key/StatementKey.h"
 #include "platform/os/Today.h"
 #include "support/TempDb.h"
 #include "app/LoginState.h"
@@ -274,7 +275,7 @@ TEST_F(SuppliersTest, ASaveOrDeleteOverASupplierAnotherPcChangedSinceItWasLoaded
     qz::db::Connection other;
     other.setParams(qz::test::embeddedParams(app.databaseFile()));
     other.connect();
-    qz::db::Query(other, QStringLiteral("update BupumCom set ADDR='부산'")).exec();
+    qz::db::Query(other, qz::db::kStatementKey, QStringLiteral("update BupumCom set ADDR='부산'")).exec();
     MessageBox::Script::clear();
     script.queueYes();
     click(w->DelBtn);

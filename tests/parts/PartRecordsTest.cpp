@@ -109,6 +109,58 @@ TEST_F(PartRecordsTest, ALineTakesThePartPickedOrTheOnePartOfTheName) {
     EXPECT_EQ(refusal, PartCodeNotRegistered());
 }
 
+// The register's list in each order its titles give, and its find in each field.
+TEST_F(PartRecordsTest, TheRegisterListsInTheOrderChosenAndFindsInTheFieldChosen) {
+    makeClass(QStringLiteral("제동"));
+    makePart(QStringLiteral("B-2"), QStringLiteral("제동"), QStringLiteral("가스켓"), QStringLiteral("A-9"));
+    makePart(QStringLiteral("C-3"), QStringLiteral("엔진"), QStringLiteral("벨트"), QStringLiteral("Z-1"));
+    makePart(QStringLiteral("D-4"), QStringLiteral("제동"), QStringLiteral("벨트"), QStringLiteral("A-0"));
+    const auto codes = [](const qz::db::Query &q) {
+        QStringList out;
+        for (int r = 0; r < q.rowCount(); ++r) out << q.at(r, QStringLiteral("SCODE")).asText().trimmed();
+        return out;
+    };
+    const auto list = [](std::initializer_list<const char *> codes) {
+        QStringList out;
+        for (const char *c : codes) out << QString::fromUtf8(c);
+        return out;
+    };
+
+    struct OrderCase {
+        PartListOrder order;
+        QStringList codes;
+    };
+    const OrderCase orders[] = {
+        {PartListOrder::ByClass, list({"C-3", "A-1", "B-2", "D-4"})},    // class, then name
+        {PartListOrder::ByNumber, list({"A-1", "B-2", "C-3", "D-4"})},
+        {PartListOrder::ByName, list({"B-2", "D-4", "C-3", "A-1"})},     // name, then size
+    };
+    qz::db::Query parts(conn());
+    for (const OrderCase &c : orders) {
+        ReadPartList(parts, c.order);
+        EXPECT_EQ(codes(parts), c.codes) << int(c.order);
+        EXPECT_TRUE(qz::db::RowVersionAt(parts, 0).isKnown()) << "each row carries its state for a change";
+    }
+
+    struct FindCase {
+        PartFindBy by;
+        const char *typed;
+        QStringList codes;
+    };
+    const FindCase finds[] = {
+        {PartFindBy::Name, "필터", list({"A-1"})},
+        {PartFindBy::Name, "9", {}},                                     // a size, not a name
+        {PartFindBy::Number, "B-", list({"B-2"})},
+        {PartFindBy::Size, "-", list({"D-4", "B-2", "A-1", "C-3"})},      // by size
+        {PartFindBy::Size, "%", {}},                                     // typed as itself
+    };
+    qz::db::Query found(conn());
+    for (const FindCase &c : finds) {
+        ReadPartFindList(found, c.by, QString::fromUtf8(c.typed));
+        EXPECT_EQ(codes(found), c.codes) << c.typed;
+    }
+}
+
 TEST_F(PartRecordsTest, StockCountsIssuesOnTheirRepairsDay) {
     makeClass(QStringLiteral("제동"));
     makePart(QStringLiteral("B-1"), QStringLiteral("제동"), QStringLiteral("브레이크 패드"), {}, 0, {}, 10, 4);

@@ -280,7 +280,7 @@ const std::vector<Write> &writes() {
         {"AddCarMileCopy", [](Connection &c) { AddCarMileCopy(c, dispatchRow(), QStringLiteral("2024-03-06"), QStringLiteral("KIM")); }},
         {"MarkCarMileCollected", [](Connection &c) { MarkCarMileCollected(c, {1}, kDay); }},
         {"MarkCarMilePaid", [](Connection &c) { MarkCarMilePaid(c, {1}, kDay); }},
-        {"DeleteCarMileRows", [](Connection &c) { DeleteCarMileRows(c, {1}); }},
+        {"DeleteCarMileRows", [](Connection &c) { DeleteCarMileRows(c, {qz::db::ShownRow{1, {}}}); }},
 
         // Parts.
         {"ChangeRepairLinkForIssue", [](Connection &c) { ChangeRepairLinkForIssue(c, 1, kDay); }},
@@ -351,7 +351,7 @@ TEST(WritesNeedATransaction, EachRefusesOutsideOneAndWritesNothing) {
     QStringList before;
     const auto fresh = [&] {
         db = std::make_unique<qz::test::TempDb>();
-        qz::db::Query(db->conn(), QStringLiteral("insert into Car (CARNO) values ('%1')").arg(kCar)).exec();
+        qz::db::Query(db->conn(), qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO) values ('%1')").arg(kCar)).exec();
         before = everything(db->conn());
     };
     fresh();

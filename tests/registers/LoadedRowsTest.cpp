@@ -274,7 +274,7 @@ TEST_P(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
     if (reg().clearsAfterSave) load();
 
     // The other PC changes the row and commits; this PC still shows it as it loaded it.
-    qz::db::Query(other, reg().otherSql).exec();
+    qz::db::Query(other, qz::db::kStatementKey, reg().otherSql).exec();
     const QString theirs = stored();
     if (reg().remove) {
         const QString before = rowCount();

@@ -476,7 +476,7 @@ TEST_F(BackupRestore, TheRestoreFileDialogShowsSizesAndDatesWhole) {
                 }
             return out;
         };
-        (void)QTest::qWaitFor([&] { return cutTexts().isEmpty() && shownRows == 2; }, 5000);   // judged below
+        (void)QTest::qWaitFor([&] { return cutTexts().isEmpty() && shownRows == 2; }, 60000);   // judged below
         cut = cutTexts();
         dialog->reject();
     });

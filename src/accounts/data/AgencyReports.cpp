@@ -34,6 +34,12 @@ QString detailSql(const AgencyReportRequest &r) {
 
 } // namespace
 
+qz::db::BoundSql AgencyPickSql() {
+    return qz::db::BoundSql(qz::db::kStatementKey,
+                            QStringLiteral("Select CarNo, Tel, Name, CustNo from Business Where CarNo like :TEXT escape '\\' "
+                                           "Order by CarNo"));
+}
+
 QString AgencySettlementMonthSql() {
     return QStringLiteral("coalesce(nullif(trim(BalMonth), ''), substring(WorkDay from 1 for 7))");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -24,6 +25,10 @@ struct AgencyReportRequest {
     QString toMonth;     // "YYYY-MM"
     QString agency;      // trimmed; empty for every agency
 };
+
+// The pick list of the agencies, the clients of the register (CarNo, Tel, Name, CustNo),
+// by the typed part of the name (:TEXT): the ledger names them by their name.
+qz::db::BoundSql AgencyPickSql();
 
 // The month a ledger row counts in, as SQL over CarAcc's columns.
 QString AgencySettlementMonthSql();

@@ -43,6 +43,10 @@ void ReadCarPayList(Query &q, const CarPaySearch &search) {
     q.open();
 }
 
+qz::db::BoundSql PaymentItemNamesSql() {
+    return qz::db::BoundSql(qz::db::kStatementKey, QStringLiteral("Select FeeList From CarPayList Order By FeeList"));
+}
+
 qint64 AddCarPay(Connection &conn, const CarPayRecord &r) {
     Query q(conn, qz::db::kStatementKey, QStringLiteral(
         "Insert Into CarPay (WorkDay,CarNo,CarName,FeeList,BalMonth,Fee,NapBuYN,FeeContent,FeeMemo,userno) "

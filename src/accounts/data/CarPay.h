@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/RowVersion.h"
 
 namespace qz::db {
@@ -36,6 +37,9 @@ struct CarPaySearch {
     QString owner;        // only this user's rows; empty: every user's
 };
 void ReadCarPayList(qz::db::Query &q, const CarPaySearch &search);
+
+// The names of the payment items (CarPayList) for the entry's item box, in name order.
+qz::db::BoundSql PaymentItemNamesSql();
 
 // Texts are stored trimmed; NAPBUYN is always "-". The key comes from the database.
 qint64 AddCarPay(qz::db::Connection &conn, const CarPayRecord &r);

@@ -5,9 +5,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "records/DateSerialKey.h"
 #include "records/RowWrites.h"
 #include "platform/db/key/StatementKey.h"
+
+#include <stdexcept>
 
 using qz::db::Connection;
 using qz::db::Query;
@@ -48,19 +51,111 @@ QDate entryDay(const LedgerEntry &e) {
 } // namespace
 
 LedgerTable CollectionsLedger() {
-    return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}, kClientNameBytes};
+    return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}, kClientNameBytes,
+            QStringLiteral("EnterName"), QString()};
 }
 
 // Vehicle numbers and partner names as the payment tables hold them.
 LedgerTable OwnerPaymentsLedger() {
-    return {QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30};
+    return {QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30,
+            QStringLiteral("CarNo"), QStringLiteral("Car")};
 }
 
 LedgerTable PartnerPaymentsLedger() {
-    return {QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30};
+    return {QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30,
+            QStringLiteral("Baljuch"), QStringLiteral("Baljucher")};
 }
 
 QString LedgerPartyParam() { return QStringLiteral("cast(:NAME as varchar(%1))").arg(kClientNameBytes); }
+
+void ReadLedgerList(Query &q, const LedgerTable &ledger, const QString &party, const QString &from, const QString &to) {
+    q.close();
+    const QString sql = QStringLiteral("Select L.*, %3 From %1 L Where CarNo=%2 and (WorkDay>=:D1 and WorkDay<=:D2) "
+                                       "Order By Run_ID,CarNo")
+                            .arg(ledger.table, LedgerPartyParam(), qz::db::RowVersionSelect(QStringLiteral("L")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("NAME"), party);
+    q.bind(QStringLiteral("D1"), from);
+    q.bind(QStringLiteral("D2"), to);
+    q.open();
+}
+
+void ReadLatestSalesList(Query &q, const LedgerTable &ledger, const QString &party, int count) {
+    q.close();
+    const QString first = count > 0 ? QStringLiteral("First %1 SKIP 0 ").arg(count) : QString();
+    const QString sql = QStringLiteral("Select %1StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,"
+                                       "ReqKeum,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,"
+                                       "Bigo,WorkMan,Baljuch,userno,Id From CarMile where %2=%3 Order By StartDay DESC")
+                            .arg(first, ledger.salesPartyColumn, LedgerPartyParam());
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("NAME"), party);
+    q.open();
+}
+
+void ReadSalesList(Query &q, const LedgerTable &ledger, const QString &party) {
+    q.close();
+    const QString sql = QStringLiteral("Select * From CarMile where %1=%2 order by StartDay")
+                            .arg(ledger.salesPartyColumn, LedgerPartyParam());
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("NAME"), party);
+    q.open();
+}
+
+bool IsLedgerPartyRegistered(Connection &conn, const LedgerTable &ledger, const QString &party) {
+    if (ledger.partyRegister.isEmpty()) return true;
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select CarNo from %1 where CarNo=:NAME").arg(ledger.partyRegister));
+    q.bind(QStringLiteral("NAME"), party);
+    q.open();
+    return !q.isEmpty();
+}
+
+namespace {
+
+// The fields a period list orders by, each with its second key; always ascending.
+const struct {
+    const char *field;
+    const char *order;
+} kLedgerPeriodOrders[] = {
+    {"WORKDAY", "WORKDAY, CARNO"},
+    {"CARNO", "CARNO, WORKDAY"},
+    {"ENTERNAME", "ENTERNAME, WORKDAY"},
+    {"RUN_ID", "RUN_ID, CARNO"},
+};
+
+QString ledgerPeriodOrder(const QString &field) {
+    for (const auto &o : kLedgerPeriodOrders)
+        if (field.compare(QLatin1String(o.field), Qt::CaseInsensitive) == 0) return QString::fromLatin1(o.order);
+    return {};
+}
+
+} // namespace
+
+bool LedgerPeriodSortsBy(const QString &field) { return !ledgerPeriodOrder(field).isEmpty(); }
+
+void ReadLedgerPeriodList(Query &q, const LedgerTable &ledger, const QString &from, const QString &to,
+                          const QString &sortField) {
+    const QString order = sortField.isEmpty() ? QStringLiteral("Run_ID,CarNo") : ledgerPeriodOrder(sortField);
+    if (order.isEmpty()) throw std::invalid_argument("ReadLedgerPeriodList: a field the list does not sort by");
+    q.close();
+    // The table and the order come from this library's own constants.
+    const QString sql =
+        QStringLiteral("Select * From %1 Where (WorkDay>=:D1 and WorkDay<=:D2) Order By %2").arg(ledger.table, order);
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("D1"), from);
+    q.bind(QStringLiteral("D2"), to);
+    q.open();
+}
+
+qz::db::BoundSql LedgerClientPickSql() {
+    return qz::db::BoundSql(qz::db::kStatementKey,
+                            QStringLiteral("Select CarNo, Tel, CustNo from Business Where CarNo like :TEXT escape '\\' "
+                                           "Order by CarNo"));
+}
+
+qz::db::BoundSql LedgerPartnerPickSql() {
+    return qz::db::BoundSql(qz::db::kStatementKey,
+                            QStringLiteral("Select CarNo, Tel from Baljucher Where CarNo like :TEXT escape '\\' Order by CarNo"));
+}
 
 LedgerOwed OwnerPaymentsOwed() {
     return {QStringLiteral("Select Sum(PayKeum) as PKeum, Sum(%1) as VatKeum From CarMile where CarNo=%2")

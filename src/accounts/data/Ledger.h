@@ -4,13 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/RowVersion.h"
 
 #include <optional>
 
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // The ledgers of lump sums: collections from clients (CarAcc), payments to vehicle
 // owners (CarSupply) and to partner firms (CARYONG). A row is keyed RUN_ID, the
@@ -25,6 +27,11 @@ struct LedgerTable {
     // ("CustNo" of the collections, "EnterName" of the payments).
     QStringList textColumns;
     int partyBytes = 0;     // what CARNO holds, in CP949 bytes
+    // The dispatch rows' column that names the party ("EnterName", "CarNo", "Baljuch").
+    QString salesPartyColumn;
+    // The register that must hold the party before an entry is saved ("Car"); empty:
+    // none here (the collections check the client together with its code).
+    QString partyRegister;
 };
 
 // The collections ledger.
@@ -39,6 +46,31 @@ LedgerTable PartnerPaymentsLedger();
 // (a partner's name of 40 bytes against the partner payments' 30) matches nothing
 // there instead of failing the statement.
 QString LedgerPartyParam();
+
+// The ledger's entries for the party over a period of entry dates, by key; each row
+// carries its version (qz::db::RowVersionAt) for a change or delete of it.
+void ReadLedgerList(qz::db::Query &q, const LedgerTable &ledger, const QString &party, const QString &from,
+                    const QString &to);
+
+// The party's dispatch rows beside its ledger: the latest `count` (0: all), newest first.
+void ReadLatestSalesList(qz::db::Query &q, const LedgerTable &ledger, const QString &party, int count);
+// Every dispatch row of the party with all its columns, oldest first.
+void ReadSalesList(qz::db::Query &q, const LedgerTable &ledger, const QString &party);
+
+// Whether the ledger's register holds the party (true when the ledger names none).
+bool IsLedgerPartyRegistered(qz::db::Connection &conn, const LedgerTable &ledger, const QString &party);
+
+// The entries of every party over a period of entry dates. `sortField` is the field a
+// list title orders by (LedgerPeriodSortsBy), each with a second key and ascending;
+// empty: by key.
+void ReadLedgerPeriodList(qz::db::Query &q, const LedgerTable &ledger, const QString &from, const QString &to,
+                          const QString &sortField = QString());
+bool LedgerPeriodSortsBy(const QString &field);
+
+// Pick lists of the parties by the typed part of the name (:TEXT): the registered
+// clients (CarNo, Tel, CustNo) and the partner firms (CarNo, Tel).
+qz::db::BoundSql LedgerClientPickSql();
+qz::db::BoundSql LedgerPartnerPickSql();
 
 struct LedgerEntry {
     QString workDay;       // "YYYY-MM-DD"

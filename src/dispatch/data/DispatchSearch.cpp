@@ -141,7 +141,9 @@ BoundSql DispatchCondition(const DispatchFilter &f) {
 BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order) {
     BoundSql s = DispatchCondition(filter);
     QString &sql = s.sqlText(qz::db::kStatementKey);
-    sql = QStringLiteral("Select * From CarMile Where ") + sql + DispatchOrderClause(order, filter.period);
+    // Each row with its state as read: a delete of ticked rows takes them only as shown.
+    sql = QStringLiteral("Select CarMile.*, %1 From CarMile Where ").arg(qz::db::RowVersionSelect(QStringLiteral("CarMile")))
+          + sql + DispatchOrderClause(order, filter.period);
     return s;
 }
 
@@ -221,8 +223,9 @@ BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QSt
     return s;
 }
 
-QString ClientPickSql() {
-    return QStringLiteral("Select CarNo,CustNo,Tel From Business Where CarNo Like :TEXT escape '\\' Order by CarNo");
+BoundSql ClientPickSql() {
+    return BoundSql(qz::db::kStatementKey,
+                    QStringLiteral("Select CarNo,CustNo,Tel From Business Where CarNo Like :TEXT escape '\\' Order by CarNo"));
 }
 
 qint64 ClientTotalReceivable(qz::db::Connection &conn, const QString &client) {

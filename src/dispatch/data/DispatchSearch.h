@@ -56,7 +56,8 @@ bool IsDispatchSortField(const QString &field);
 // " StartDay>=... " and the other conditions, then the user filter, with their parameters.
 qz::db::BoundSql DispatchCondition(const DispatchFilter &filter);
 
-// The grid query: every column of the rows found, in the grid's order.
+// The grid query: every column of the rows found and the version of each as read
+// (qz::db::RowVersionSelect), in the grid's order.
 qz::db::BoundSql DispatchGridSql(const DispatchFilter &filter, const DispatchOrder &order);
 
 // Who rebuilds the output query, which decides its order.
@@ -86,7 +87,7 @@ qz::db::BoundSql ExpenseOutputSql(const ExpenseFilter &filter, int printKind);
 // :TEXT with "like :TEXT escape '\'"; the period is bound here, the pattern by the list.
 enum class DispatchPick { CarNo, WorkMan, Baljuch, Ton, JobSpot };
 qz::db::BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QString &lastDay);
-QString ClientPickSql();
+qz::db::BoundSql ClientPickSql();
 
 // Billed amount and VAT less what was collected, over every dispatch of the client
 // (all dates, all users). 0 when the client has none.

@@ -64,3 +64,17 @@ bool DeleteAlarmEntry(Connection &conn, const QString &name, qz::db::RowVersion 
     q.bind(QStringLiteral("NAME"), name);
     return q.exec() > 0;
 }
+
+void ReadAlarmCatalogueList(Query &q) {
+    q.close();
+    const QString sql =
+        QStringLiteral("Select A.*, %1 From alarm A Order By AlarmName").arg(qz::db::RowVersionSelect(QStringLiteral("A")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
+
+qz::db::BoundSql AlarmNamePickSql() {
+    return qz::db::BoundSql(qz::db::kStatementKey,
+                            QStringLiteral("Select AlarmName, SRunKm, SMile, SDay, SDate From Alarm Where AlarmName like :TEXT "
+                                           "escape '\\' and AlarmName starting with :PREFIX Order By AlarmName"));
+}

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/RowVersion.h"
 
 #include <QString>
 
 namespace qz::db {
 class Connection;
+class Query;
 }
 
 // The alarm catalogue (table Alarm): the standard distance, mileage, days or date of
@@ -34,3 +36,12 @@ bool ChangeAlarmEntry(qz::db::Connection &conn, const QString &loadedName, qz::d
 bool IsAlarmEntryInUse(qz::db::Connection &conn, const QString &name);
 // False when no entry had the name; refused as a change is when it changed since it was loaded.
 bool DeleteAlarmEntry(qz::db::Connection &conn, const QString &name, qz::db::RowVersion loaded);
+
+// Opens the catalogue's list: every entry by name, each with its version
+// (qz::db::RowVersionAt) for a change or delete of it.
+void ReadAlarmCatalogueList(qz::db::Query &q);
+
+// The pick list of entry names: those holding the typed text (":TEXT", an escaped LIKE)
+// that begin with it as well (":PREFIX", bound at each search), by name, with their
+// standard distance, mileage, days and date.
+qz::db::BoundSql AlarmNamePickSql();

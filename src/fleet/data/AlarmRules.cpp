@@ -1,9 +1,11 @@
 #include "fleet/data/AlarmRules.h"
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"
+#include "registers/data/VehicleLists.h"
 
 QString AlarmWayText(AlarmWay way) {
     switch (way) {
@@ -134,4 +136,41 @@ qint64 ReadCurrentMileage(qz::db::Connection &conn, const QString &carNo) {
     q.bind(QStringLiteral("CARNO"), carNo);
     q.open();
     return q.isEmpty() ? 0 : q.at(0, 0).asText().trimmed().toLongLong();
+}
+
+void ReadAlarmVehicleList(qz::db::Query &q, bool inUseOnly, const QString &owner) {
+    q.close();
+    QString sql = QStringLiteral("Select CarNo, CarName From Car Where 1=1");
+    if (inUseOnly) sql += QStringLiteral(" and ") + VehicleInUseCondition();
+    sql += qz::db::OwnerFilter(owner) + QStringLiteral(" Order by CarNo");
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    if (inUseOnly) BindVehicleInUse(q);
+    if (!owner.isEmpty()) q.bind(QStringLiteral("USERNO"), owner);
+    q.open();
+}
+
+void ReadAlarmRuleList(qz::db::Query &q, const QString &carNo) {
+    q.close();
+    const QString sql = QStringLiteral("Select C.*, %1 From CarAlarm C Where CarNo=:CARNO Order By AlarmName")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("C")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("CARNO"), carNo);
+    q.open();
+}
+
+AlarmVehicleDates ReadAlarmVehicleDates(qz::db::Connection &conn, const QString &carNo) {
+    AlarmVehicleDates dates;
+    qz::db::Query b(conn, qz::db::kStatementKey, QStringLiteral("Select first 1 GiGanDate2, BunNabDate From BoHeom Where CarNo=:CARNO "
+                                                                "Order By GyeYakDate Desc, AddNo Desc"));
+    b.bind(QStringLiteral("CARNO"), carNo);
+    b.open();
+    if (!b.isEmpty()) {
+        dates.insuranceExpiry = b.at(0, 0).asText().trimmed();
+        if (!qz::db::isEmptyDateText(b.at(0, 1).asText())) dates.nextInstalment = b.at(0, 1).asText().trimmed();
+    }
+    qz::db::Query c(conn, qz::db::kStatementKey, QStringLiteral("Select Max(EndDay) From CarCheck Where CarNo=:CARNO"));
+    c.bind(QStringLiteral("CARNO"), carNo);
+    c.open();
+    dates.inspectionExpiry = c.at(0, 0).asText().trimmed();
+    return dates;
 }

@@ -8,6 +8,7 @@
 
 namespace qz::db {
 class Connection;
+class Query;
 }
 
 // An alarm rule of one vehicle (table CarAlarm) as it is stored, and how its due
@@ -71,3 +72,21 @@ bool MarkDueAlarmReleased(qz::db::Connection &conn, const QString &carNo, const 
 
 // The vehicle's current mileage (MaxMile), 0 when it has none.
 qint64 ReadCurrentMileage(qz::db::Connection &conn, const QString &carNo);
+
+// Opens the vehicles the rules window offers (and its all-vehicles save walks): number
+// and name, by number; with `inUseOnly` only those the register marks in use (marked
+// "사용", blank or unmarked), and only those `owner` registered unless it is empty.
+void ReadAlarmVehicleList(qz::db::Query &q, bool inUseOnly, const QString &owner);
+
+// Opens the rules of one vehicle by name, each with its version (qz::db::RowVersionAt).
+void ReadAlarmRuleList(qz::db::Query &q, const QString &carNo);
+
+// The dates shown beside a vehicle's rules: the end of cover and the next instalment of
+// its latest contract (by contract date, then key) and its latest inspection expiry,
+// each trimmed; empty where there is none (an instalment left blank reads as none).
+struct AlarmVehicleDates {
+    QString insuranceExpiry;
+    QString nextInstalment;
+    QString inspectionExpiry;
+};
+AlarmVehicleDates ReadAlarmVehicleDates(qz::db::Connection &conn, const QString &carNo);

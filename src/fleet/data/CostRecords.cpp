@@ -135,6 +135,14 @@ QStringList ReadIssuedPartsOfRepair(Connection &conn, qint64 fixId) {
     return parts;
 }
 
+void ReadPartsIssuedToRepair(Query &q, const QString &link) {
+    q.close();
+    const QString sql = QStringLiteral("select ID,SNAME,SSIZE,SDANGA,SNUM,SKEUM from BupumUse where ID=:ID Order By SNAME");
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("ID"), link);
+    q.open();
+}
+
 QString SettlementMonth(const QString &workDay) {
     const QDate d = qz::db::parseDateText(workDay.trimmed());
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : QString();

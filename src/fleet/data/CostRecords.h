@@ -86,6 +86,9 @@ bool DeleteCostRow(qz::db::Connection &conn, CostTable table, qint64 key, qz::db
 // The parts issued to a repair (BupumUse rows with the repair's parts link), one
 // line each: "name size x quantity". Empty when it has none or no link.
 QStringList ReadIssuedPartsOfRepair(qz::db::Connection &conn, qint64 fixId);
+// Opens the parts issued under a repair's parts link (its ID), by name: the link,
+// name, size, unit price, quantity and amount of each.
+void ReadPartsIssuedToRepair(qz::db::Query &q, const QString &link);
 
 // The settlement month of a work day, "YYYY-MM"; empty for a text that is not a date.
 QString SettlementMonth(const QString &workDay);

@@ -1,5 +1,6 @@
 #include "fleet/data/InsuranceContracts.h"
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
@@ -211,4 +212,47 @@ std::optional<ContractOwner> FindContractOn(Connection &conn, const QString &car
     q.open();
     if (q.isEmpty()) return std::nullopt;
     return ContractOwner{q.at(0, 0).asInt(), q.at(0, 1).asText().trimmed()};
+}
+
+void ReadContract(Query &q, const QString &carNo, const QString &contractDate, const QString &owner) {
+    q.close();
+    const QString sql = QStringLiteral("Select B.*, %1 From BoHeom B Where CarNo=:CARNO").arg(qz::db::RowVersionSelect(QStringLiteral("B")))
+                        + qz::db::OwnerFilter(owner) + QStringLiteral(" and GyeYakDate=:DAY");
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("DAY"), contractDate);
+    if (!owner.isEmpty()) q.bind(QStringLiteral("USERNO"), owner);
+    q.open();
+}
+
+QString ReadLatestContractDate(Connection &conn, const QString &carNo, const QString &owner) {
+    Query q(conn, qz::db::kStatementKey,
+            QStringLiteral("Select Max(GyeYakDate) From BoHeom Where CarNo=:CARNO") + qz::db::OwnerFilter(owner));
+    q.bind(QStringLiteral("CARNO"), carNo);
+    if (!owner.isEmpty()) q.bind(QStringLiteral("USERNO"), owner);
+    q.open();
+    return q.at(0, 0).asText().trimmed();
+}
+
+void ReadContractDateList(Query &q, const QString &carNo, const QString &owner) {
+    q.close();
+    QString sql = QStringLiteral("Select CarNo, GyeYakDate From BoHeom Where 1=1");
+    if (!carNo.isEmpty()) sql += QStringLiteral(" and CarNo=:CARNO");
+    sql += qz::db::OwnerFilter(owner) + QStringLiteral(" Order By GyeYakDate Desc, CarNo");
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    if (!carNo.isEmpty()) q.bind(QStringLiteral("CARNO"), carNo);
+    if (!owner.isEmpty()) q.bind(QStringLiteral("USERNO"), owner);
+    q.open();
+}
+
+void ReadInsuranceStatusList(Query &q, bool withEarlier) {
+    q.close();
+    QString sql = QStringLiteral("Select A.CarNo, A.GyeYakDate, A.GiGanDate1, A.GiGanDate2, A.GyeYakJa, A.ToTalCoin, "
+                                 "iif(A.BunNabDate starting with '-', '', A.BunNabDate) as BunNabDate, A.InSuCompany, A.InSuUser, "
+                                 "A.InSuTel From BoHeom A");
+    if (!withEarlier)
+        sql += QStringLiteral(", (Select CarNo as MCarNo, Max(GiGanDate2) as MaxDay From BoHeom Group By CarNo) B "
+                              "Where A.CarNo=B.MCarNo and A.GiGanDate2=B.MaxDay");
+    sql += QStringLiteral(" Order By A.CarNo, A.GiGanDate2");
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
 }

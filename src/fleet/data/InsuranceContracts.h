@@ -10,6 +10,7 @@
 
 namespace qz::db {
 class Connection;
+class Query;
 }
 
 // Insurance contracts (table BoHeom): one per vehicle and contract date, with up to
@@ -132,3 +133,18 @@ struct ContractOwner {
     QString userNo;
 };
 std::optional<ContractOwner> FindContractOn(qz::db::Connection &conn, const QString &carNo, const QString &contractDate);
+
+// Opens the contract of a vehicle and contract date (only one `owner` made, unless it
+// is empty): every column, with its version (qz::db::RowVersionAt).
+void ReadContract(qz::db::Query &q, const QString &carNo, const QString &contractDate, const QString &owner);
+// The vehicle's latest contract date (among `owner`'s contracts unless it is empty),
+// trimmed; empty when it has none.
+QString ReadLatestContractDate(qz::db::Connection &conn, const QString &carNo, const QString &owner);
+// Opens the vehicle and contract date of the contracts, latest first: one vehicle's, or
+// every vehicle's when `carNo` is empty; `owner`'s only unless it is empty.
+void ReadContractDateList(qz::db::Query &q, const QString &carNo, const QString &owner);
+
+// Opens the insurance status list by vehicle: the contract with the latest end of cover
+// of each vehicle, or with `withEarlier` every contract, by end of cover. An instalment
+// date never typed reads as nothing, not as the empty field's mask.
+void ReadInsuranceStatusList(qz::db::Query &q, bool withEarlier);

@@ -1,5 +1,6 @@
 #include "fleet/data/InsuranceLedger.h"
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
@@ -171,4 +172,42 @@ LedgerSummary MarkLedgerBalances(qz::db::Connection &conn, qint64 addNo) {
     head.bindMoney(QStringLiteral("REAL"), w.summary.realTotal).bindInt(QStringLiteral("ADDNO"), addNo);
     head.exec();
     return w.summary;
+}
+
+void ReadLedgerList(qz::db::Query &q, qint64 addNo) {
+    q.close();
+    const QString sql = QStringLiteral("Select * from NabBuKeum Where AddNo=:ADDNO Order By YoungSuDate, GuBun Desc");
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bindInt(QStringLiteral("ADDNO"), addNo);
+    q.open();
+}
+
+PeriodPayments ReadPeriodPayments(qz::db::Connection &conn, const QString &from, const QString &to, const QString &owner) {
+    qz::db::Query rows(conn, qz::db::kStatementKey,
+                       QStringLiteral("Select A.AddNo, A.CarNo, B.YoungSuDate, B.NabBuMoney, A.GiGanDate2, A.InSuCompany, "
+                                      "A.InSuTel From BoHeom A, NabBuKeum B Where A.AddNo=B.AddNo and B.GuBun=:KIND "
+                                      "and B.NabBuMoney<>0 and B.YoungSuDate>=:DAY1 and B.YoungSuDate<=:DAY2")
+                           + qz::db::OwnerFilter(owner, QStringLiteral("A.UserNo"))
+                           + QStringLiteral(" Order By A.CarNo, B.YoungSuDate"));
+    rows.bind(QStringLiteral("KIND"), PaymentKind()).bind(QStringLiteral("DAY1"), from).bind(QStringLiteral("DAY2"), to);
+    if (!owner.isEmpty()) rows.bind(QStringLiteral("USERNO"), owner);
+    rows.open();
+    PeriodPayments out;
+    out.rows.reserve(size_t(rows.rowCount()));
+    qz::db::Query dates(conn, qz::db::kStatementKey, QStringLiteral("Select YoungSuDate From NabBuKeum Where AddNo=:ADDNO and GuBun=:KIND "
+                                                                    "and NabBuMoney<>0 Order By YoungSuDate"));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const qint64 addNo = rows.at(r, 0).asInt();
+        out.rows.push_back({addNo, rows.at(r, 1).asText(), rows.at(r, 2).asText().trimmed(), rows.at(r, 3).asMoney(),
+                            rows.at(r, 4).asText(), rows.at(r, 5).asText(), rows.at(r, 6).asText()});
+        // Each contract's payments once.
+        if (out.datesOf.count(addNo)) continue;
+        dates.close();
+        dates.bindInt(QStringLiteral("ADDNO"), addNo).bind(QStringLiteral("KIND"), PaymentKind());
+        dates.open();
+        QStringList list;
+        for (int d = 0; d < dates.rowCount(); ++d) list << dates.at(d, 0).asText().trimmed();
+        out.datesOf[addNo] = list;
+    }
+    return out;
 }

@@ -4,11 +4,15 @@
 
 #include <QString>
 
+#include <QStringList>
+
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace qz::db {
 class Connection;
+class Query;
 }
 
 // The premium ledger of each insurance contract (table NabBuKeum): payments ("납부")
@@ -66,3 +70,26 @@ int LedgerPastLimit(qint64 premium, const std::vector<LedgerLine> &lines);
 // contract's payment count, changes and real total are written. A sum past its
 // column's range is not written: throws DbError, the caller's transaction rolls back.
 LedgerSummary MarkLedgerBalances(qz::db::Connection &conn, qint64 addNo);
+
+// Opens a contract's ledger as the insurance window lists it: every column, by date
+// and kind.
+void ReadLedgerList(qz::db::Query &q, qint64 addNo);
+
+// A payment made within a period, with its contract's vehicle, end of cover and insurer
+// as stored.
+struct PeriodPayment {
+    qint64 addNo = 0;
+    QString carNo;
+    QString date;           // YoungSuDate, trimmed
+    qint64 paid = 0;
+    QString expiry;         // GiGanDate2
+    QString insurer, insurerTel;
+};
+// The payments of a period (only of contracts `owner` made, unless it is empty) by
+// vehicle and date, and every payment date of each of their contracts, in date order.
+// Payments of nothing (left by older saves) are no payments.
+struct PeriodPayments {
+    std::vector<PeriodPayment> rows;
+    std::map<qint64, QStringList> datesOf;   // by contract key
+};
+PeriodPayments ReadPeriodPayments(qz::db::Connection &conn, const QString &from, const QString &to, const QString &owner);

@@ -40,6 +40,15 @@ QString ReadPhotoCaption(Connection &conn, const QString &carNo, int number) {
     return q.isEmpty() ? QString() : q.field(0).asText();
 }
 
+std::map<int, QString> ReadPhotoCaptions(Connection &conn, const QString &carNo) {
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select FILENAME, FILEMEMO from SAJIN where CARNO = :CARNO"));
+    q.bind(QStringLiteral("CARNO"), carNo);
+    q.open();
+    std::map<int, QString> captions;
+    for (int r = 0; r < q.rowCount(); ++r) captions[int(q.at(r, 0).asInt())] = q.at(r, 1).asText();
+    return captions;
+}
+
 int ReadNextPhotoNumber(Connection &conn, const QString &carNo) {
     Query q(conn, qz::db::kStatementKey, QStringLiteral("select max(FILENAME) from SAJIN where CARNO = :CARNO"));
     q.bind(QStringLiteral("CARNO"), carNo);

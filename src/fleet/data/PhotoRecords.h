@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace qz::db {
@@ -27,6 +28,8 @@ std::optional<VehiclePhotos> ReadVehiclePhotos(qz::db::Connection &conn, const Q
 
 // The caption of one photo; empty when it has none.
 QString ReadPhotoCaption(qz::db::Connection &conn, const QString &carNo, int number);
+// The captions of the vehicle's photos by number, as stored.
+std::map<int, QString> ReadPhotoCaptions(qz::db::Connection &conn, const QString &carNo);
 // The number after the vehicle's largest captioned photo (1 for none).
 int ReadNextPhotoNumber(qz::db::Connection &conn, const QString &carNo);
 

@@ -160,3 +160,21 @@ std::optional<QString> FindSupplierName(Connection &conn, const QString &code) {
 }
 
 QString SupplierMissingMessage() { return supplierMissing(); }
+
+void ReadPurchaseDayList(Query &q, const QString &day) {
+    q.close();
+    const QString sql = QStringLiteral("Select O.*, %1 From BupumOrder O Where WorkDay=:DAY Order By OrderID")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("O")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("DAY"), day);
+    q.open();
+}
+
+void ReadRepairPartsList(Query &q, const QString &link) {
+    q.close();
+    const QString sql = QStringLiteral("Select U.*, %1 From BupumUse U Where ID=:ID Order By SNAME")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("U")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("ID"), link);
+    q.open();
+}

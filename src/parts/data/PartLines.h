@@ -9,7 +9,8 @@
 
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // Purchase lines (BupumOrder) and parts issued to repairs (BupumUse). A line
 // copies the number, name, class and size of one registered part. Every function
@@ -67,6 +68,14 @@ IssueSaved AddIssue(qz::db::Connection &conn, qint64 fixId, IssueLine &line, qin
 IssueSaved ChangeIssue(qz::db::Connection &conn, qint64 useId, qz::db::RowVersion loaded, qint64 fixId, IssueLine &line);
 // False when the part is gone.
 bool DeleteIssue(qz::db::Connection &conn, qint64 useId, qz::db::RowVersion loaded);
+
+// ---- the entry windows' lists ----
+// The purchase lines of one day ("YYYY-MM-DD") with all their columns and their state
+// as read (qz::db::RowVersionAt), in the order they were entered.
+void ReadPurchaseDayList(qz::db::Query &q, const QString &day);
+// The parts issued under one repair's link (ID) with all their columns and their state
+// as read, by name.
+void ReadRepairPartsList(qz::db::Query &q, const QString &link);
 
 // The supplier of that name when exactly one has it; `refusal` says otherwise.
 std::optional<QString> FindSupplierCode(qz::db::Connection &conn, const QString &name, QString *refusal);

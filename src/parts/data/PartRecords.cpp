@@ -1,7 +1,9 @@
 #include "parts/data/PartRecords.h"
 
 #include "parts/data/PartNumbers.h"
+#include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "records/RowWrites.h"
@@ -62,6 +64,11 @@ QStringList namesOf(Connection &conn, const QString &sql) {
     return names;
 }
 
+// A list read again with the statement it holds keeps it prepared.
+void setListSql(Query &q, const QString &sql) {
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+}
+
 } // namespace
 
 std::optional<PartRow> ReadPart(Connection &conn, const QString &code) {
@@ -120,6 +127,52 @@ bool ChangeClassOfPart(Connection &conn, const QString &code, const QString &par
     return q.exec() > 0;
 }
 
+void ReadPartList(Query &q, PartListOrder order) {
+    QString by;
+    switch (order) {
+    case PartListOrder::ByClass: by = QStringLiteral("SBUNRYU, SNAME"); break;
+    case PartListOrder::ByNumber: by = QStringLiteral("SCODE, SNAME"); break;
+    case PartListOrder::ByName: by = QStringLiteral("SNAME, SSIZE"); break;
+    }
+    q.close();
+    setListSql(q, QStringLiteral("Select B.*, %1 from Bupum B Order by %2").arg(qz::db::RowVersionSelect(QStringLiteral("B")), by));
+    q.open();
+}
+
+QString PartFindField(PartFindBy by) {
+    switch (by) {
+    case PartFindBy::Number: return QStringLiteral("SCODE");
+    case PartFindBy::Size: return QStringLiteral("SSIZE");
+    case PartFindBy::Name: break;
+    }
+    return QStringLiteral("SNAME");
+}
+
+void ReadPartFindList(Query &q, PartFindBy by, const QString &typed) {
+    q.close();
+    setListSql(q, QStringLiteral("Select SBUNRYU, SCODE, SNAME, SSIZE From Bupum Where %1 LIKE :TEXT escape '\\' Order By %1")
+                      .arg(PartFindField(by)));
+    q.bind(QStringLiteral("TEXT"), qz::db::likeContaining(typed));
+    q.open();
+}
+
+qz::db::BoundSql PartPickSql(const QString &partClass) {
+    // Prices are whole won; the list shows and hands them over as such.
+    const QString sql = QStringLiteral("select SCODE, SNAME, SSIZE, cast(round(MAEIPGA, 0) as bigint) as MAEIPGA, SBUNRYU, "
+                                       "GUIPCHER from Bupum where SNAME like :TEXT escape '\\' %1 order by SNAME");
+    if (partClass.isEmpty()) return qz::db::BoundSql(qz::db::kStatementKey, sql.arg(QString()));
+    return qz::db::BoundSql(qz::db::kStatementKey, sql.arg(QStringLiteral("and SBUNRYU=:CLS")),
+                            {{QStringLiteral("CLS"), partClass}});
+}
+
+void ReadPartChoiceList(Query &q, PartChoiceColumns columns) {
+    q.close();
+    setListSql(q, QStringLiteral("select SCODE, SNAME, SSIZE")
+                      + (columns == PartChoiceColumns::WithPriceAndStock ? QStringLiteral(", MAEIPGA, INIJAEGO") : QString())
+                      + QStringLiteral(" from Bupum order by SNAME, SCODE"));
+    q.open();
+}
+
 PartMovements ReadPartMovements(Connection &conn, const QString &code) {
     PartMovements m;
     m.purchases = countOf(conn, QStringLiteral("select count(*) from BupumOrder where SCODE=:V"), code.trimmed());
@@ -136,6 +189,12 @@ QString PartInUseMessage(const PartMovements &m) {
 
 QStringList ReadPartClassNames(Connection &conn) {
     return namesOf(conn, QStringLiteral("select BupumClass from BupumClass order by BupumClass"));
+}
+
+void ReadPartClassList(Query &q) {
+    q.close();
+    setListSql(q, QStringLiteral("Select BupumClass From BupumClass Order By BupumClass"));
+    q.open();
 }
 
 void AddPartClass(Connection &conn, const QString &name) {

@@ -3,13 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/RowVersion.h"
 
 #include <optional>
 
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // The part register (Bupum) and its two small code lists, the part classes
 // (BupumClass) and the suppliers (BupumCom). Parts carry their class and usual
@@ -41,6 +43,30 @@ bool DeletePart(qz::db::Connection &conn, const QString &code, qz::db::RowVersio
 // False when the part is gone.
 bool ChangeClassOfPart(qz::db::Connection &conn, const QString &code, const QString &partClass);
 
+// ---- the register's lists ----
+// The order the register's list is read in: by class, by number or by name.
+enum class PartListOrder { ByClass, ByNumber, ByName };
+// Every part with all its columns and its state as read (qz::db::RowVersionAt), for a
+// change or delete of the row the list shows.
+void ReadPartList(qz::db::Query &q, PartListOrder order);
+
+// What the register's find looks in: the name, the number or the size.
+enum class PartFindBy { Name, Number, Size };
+QString PartFindField(PartFindBy by);   // "SNAME", "SCODE", "SSIZE"
+// SBUNRYU, SCODE, SNAME, SSIZE of the parts whose field holds the typed text, by that
+// field. LIKE compares bytes: the caller keeps the rows that hold it as characters.
+void ReadPartFindList(qz::db::Query &q, PartFindBy by, const QString &typed);
+
+// The parts a name is picked from in the purchase and issue lines: SCODE, SNAME, SSIZE,
+// MAEIPGA (whole won), SBUNRYU, GUIPCHER of the names like the pattern (:TEXT), by name;
+// of one class when `partClass` is not empty.
+qz::db::BoundSql PartPickSql(const QString &partClass = QString());
+
+// The parts the lists pick one part from (SCODE, SNAME, SSIZE; with the price and the
+// opening stock when asked), by name and number.
+enum class PartChoiceColumns { Plain, WithPriceAndStock };
+void ReadPartChoiceList(qz::db::Query &q, PartChoiceColumns columns);
+
 // Purchase and issue rows that carry the part's number: such a part stays.
 struct PartMovements {
     int purchases = 0;
@@ -52,6 +78,8 @@ QString PartInUseMessage(const PartMovements &m);
 
 // ---- classes ----
 QStringList ReadPartClassNames(qz::db::Connection &conn);   // by name
+// The classes as a list (BUPUMCLASS), by name.
+void ReadPartClassList(qz::db::Query &q);
 void AddPartClass(qz::db::Connection &conn, const QString &name);
 // Renames the class and the parts that carry it; false when `from` is gone.
 bool ChangePartClass(qz::db::Connection &conn, const QString &from, const QString &to);

@@ -1,7 +1,9 @@
 #include "parts/data/SupplierRecords.h"
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "records/KeyedRows.h"
 #include "platform/db/key/StatementKey.h"
 
@@ -45,4 +47,24 @@ bool ChangeSupplier(qz::db::Connection &conn, const QString &code, qz::db::RowVe
 bool DeleteSupplier(qz::db::Connection &conn, const QString &code, qz::db::RowVersion shown) {
     qz::db::RequireTransaction(conn, "DeleteSupplier");
     return DeleteKeyedRow(conn, suppliers(), code, shown);
+}
+
+void ReadSupplierList(qz::db::Query &q) {
+    q.close();
+    const QString sql = QStringLiteral("select B.*, %1 from BupumCom B Order by CUSTCOM").arg(qz::db::RowVersionSelect(QStringLiteral("B")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
+
+void ReadSupplierCodeList(qz::db::Query &q) {
+    q.close();
+    const QString sql = QStringLiteral("Select CUSTNO, CUSTCOM, TEL from BupumCom Order By CUSTCOM, CUSTNO");
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
+
+qz::db::BoundSql SupplierPickSql() {
+    return qz::db::BoundSql(qz::db::kStatementKey,
+                            QStringLiteral("Select CUSTNO, CUSTCOM, TEL from BupumCom where CUSTCOM like :TEXT escape '\\' "
+                                           "Order By CUSTCOM"));
 }

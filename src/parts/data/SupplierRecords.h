@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/RowVersion.h"
 
 #include <QString>
@@ -8,7 +9,8 @@
 
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // The part suppliers (table BupumCom): a supplier's code is the day it was added and a
 // serial of that day ("YYYY-MM-DD-NNNNN") and never changes; names and phone numbers
@@ -41,3 +43,14 @@ bool ChangeSupplier(qz::db::Connection &conn, const QString &code, qz::db::RowVe
 // Deletes the supplier of `code` as the list showed it (`shown`); false when it was
 // gone, refused as above when it changed since.
 bool DeleteSupplier(qz::db::Connection &conn, const QString &code, qz::db::RowVersion shown);
+
+// ---- lists ----
+// Every supplier with all its columns and its state as read (qz::db::RowVersionAt),
+// by name: the register's list.
+void ReadSupplierList(qz::db::Query &q);
+// CUSTNO, CUSTCOM, TEL of every supplier by name and code: the list a search takes
+// one supplier's code from.
+void ReadSupplierCodeList(qz::db::Query &q);
+// CUSTNO, CUSTCOM, TEL of the suppliers whose name is like the pattern (:TEXT), by
+// name: the pick list of a purchase line.
+qz::db::BoundSql SupplierPickSql();

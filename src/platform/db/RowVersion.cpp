@@ -5,6 +5,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"
 
+#include <QStringList>
+
 namespace qz::db {
 
 QString RowVersionField() { return QStringLiteral("QZ_ROWVER"); }
@@ -44,6 +46,65 @@ QString RowChangedText(RowPurpose purpose) {
         .arg(what);
 }
 
+QString ShownRowsChangedText(int changed, RowPurpose purpose) {
+    const bool deleting = purpose == RowPurpose::Delete;
+    return QStringLiteral("선택한 자료 중 %1건이 검색 후 다른PC에서 변경되었습니다.\r\r"
+                          "덮어쓰지 않도록 선택한 자료를 하나도 %2 않았습니다.\r"
+                          "다시 검색한 후 %3하세요.")
+        .arg(changed)
+        .arg(deleting ? QStringLiteral("삭제하지") : QStringLiteral("저장하지"),
+             deleting ? QStringLiteral("삭제") : QStringLiteral("저장"));
+}
+
+namespace {
+
+QString rowChangedContext() { return QStringLiteral("ROW_CHANGED"); }
+
+// The statements of a claim, prepared once for every row of a table keyed by the
+// same columns.
+class Claimer {
+public:
+    Claimer(Connection &conn, const QString &table, const QStringList &keyColumns)
+        : m_held(conn), m_there(conn), m_keys(int(keyColumns.size())) {
+        RequireTransaction(conn, "ClaimLoadedRow");
+        QString where;
+        for (int i = 0; i < m_keys; ++i) where += QStringLiteral("%1 = :KEY%2_ and ").arg(keyColumns[i]).arg(i);
+        // The comparison and the lock are one statement: a row that another PC changes
+        // after it matched waits for this transaction (or fails it as a lock conflict).
+        m_held.setSql(kStatementKey, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
+        m_there.setSql(kStatementKey, QStringLiteral("select 1 from %1 where %2 1 = 1").arg(table, where));
+    }
+
+    RowClaim claim(const QVariantList &key, RowVersion loaded) {
+        if (!loaded.isKnown()) return RowClaim::Unchecked;
+        for (Query *q : {&m_held, &m_there})
+            for (int i = 0; i < m_keys; ++i) q->bindVariant(QStringLiteral("KEY%1_").arg(i), key.value(i));
+        m_held.bindInt(QStringLiteral("VERSION_"), loaded.number);
+        if (found(m_held)) return RowClaim::Claimed;
+        return found(m_there) ? RowClaim::Changed : RowClaim::Gone;
+    }
+
+private:
+    static bool found(Query &q) {
+        q.close();
+        q.open();
+        const bool any = !q.isEmpty();
+        q.close();
+        return any;
+    }
+
+    Query m_held;
+    Query m_there;
+    int m_keys;
+};
+
+} // namespace
+
+RowClaim TryClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
+                           RowVersion loaded) {
+    return Claimer(conn, table, {keyColumn}).claim({key}, loaded);
+}
+
 RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
                         RowVersion loaded, RowPurpose purpose) {
     return ClaimLoadedRow(conn, table, RowKey{{keyColumn, key}}, loaded, purpose);
@@ -51,26 +112,33 @@ RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &k
 
 RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &key, RowVersion loaded,
                         RowPurpose purpose) {
-    RequireTransaction(conn, "ClaimLoadedRow");
-    if (!loaded.isKnown()) return RowClaim::Unchecked;
-    QString where;
-    for (int i = 0; i < key.size(); ++i)
-        where += QStringLiteral("%1 = :KEY%2_ and ").arg(key[i].first).arg(i);
-    const auto bindKey = [&key](Query &q) {
-        for (int i = 0; i < key.size(); ++i) q.bindVariant(QStringLiteral("KEY%1_").arg(i), key[i].second);
-    };
-    // The comparison and the lock are one statement: a row that another PC changes
-    // after it matched waits for this transaction (or fails it as a lock conflict).
-    Query held(conn, qz::db::kStatementKey, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
-    bindKey(held);
-    held.bindInt(QStringLiteral("VERSION_"), loaded.number);
-    held.open();
-    if (!held.isEmpty()) return RowClaim::Claimed;
-    Query there(conn, qz::db::kStatementKey, QStringLiteral("select 1 from %1 where %2 1 = 1").arg(table, where));
-    bindKey(there);
-    there.open();
-    if (there.isEmpty()) return RowClaim::Gone;
-    throw DbError(RowChangedText(purpose), 0, 0, QStringLiteral("ROW_CHANGED"));
+    QStringList columns;
+    QVariantList values;
+    for (const auto &[column, value] : key) {
+        columns << column;
+        values << value;
+    }
+    const RowClaim claim = Claimer(conn, table, columns).claim(values, loaded);
+    if (claim == RowClaim::Changed) throw DbError(RowChangedText(purpose), 0, 0, rowChangedContext());
+    return claim;
+}
+
+QList<QVariant> ClaimShownRows(Connection &conn, const QString &table, const QString &keyColumn,
+                               const QList<ShownRow> &shown, RowPurpose purpose) {
+    Claimer claimer(conn, table, {keyColumn});
+    QList<QVariant> there;
+    int changed = 0;
+    // Every row is looked at, so that the user hears how many changed, not only the first.
+    for (const ShownRow &row : shown) {
+        switch (claimer.claim({row.key}, row.version)) {
+        case RowClaim::Claimed:
+        case RowClaim::Unchecked: there << row.key; break;
+        case RowClaim::Changed: ++changed; break;
+        case RowClaim::Gone: break;
+        }
+    }
+    if (changed > 0) throw DbError(ShownRowsChangedText(changed, purpose), 0, 0, rowChangedContext());
+    return there;
 }
 
 } // namespace qz::db

@@ -44,6 +44,7 @@ enum class RowClaim {
     Claimed,   // the row is as it was loaded and now held by this transaction until it ends
     Gone,      // no row has the key any more: the caller says so as it always did
     Unchecked, // the caller did not know the loaded version (nothing to compare)
+    Changed,   // changed since it was loaded: only TryClaimLoadedRow says so, ClaimLoadedRow throws
 };
 
 // Inside the caller's transaction: holds the row of `key` for it (SELECT ... WITH
@@ -62,7 +63,28 @@ using RowKey = QList<QPair<QString, QVariant>>;
 RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &key, RowVersion loaded,
                         RowPurpose purpose = RowPurpose::Change);
 
-// The Korean texts of that refusal.
+// ClaimLoadedRow without the refusal: a row changed since it was loaded is Changed
+// and nothing is held, so that a caller claiming many rows can count them first.
+RowClaim TryClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
+                           RowVersion loaded);
+
+// A row as a list showed it: its key and the version the list's statement read.
+struct ShownRow {
+    QVariant key;
+    RowVersion version;
+};
+
+// The rows a user ticked in a list, claimed all before any of them is written (a
+// delete of ticked rows): each as ClaimLoadedRow claims it, in the caller's
+// transaction. When any of them was changed on another PC since the list was read,
+// nothing may be written: throws a DbError whose isRowChanged() is true and whose
+// message (ShownRowsChangedText) says how many. A row gone meanwhile is no refusal:
+// it is left out. Returns the keys of the rows still there, in the order given.
+QList<QVariant> ClaimShownRows(Connection &conn, const QString &table, const QString &keyColumn,
+                               const QList<ShownRow> &shown, RowPurpose purpose = RowPurpose::Delete);
+
+// The Korean texts of that refusal: of one loaded row, and of `changed` rows of a list.
 QString RowChangedText(RowPurpose purpose);
+QString ShownRowsChangedText(int changed, RowPurpose purpose);
 
 } // namespace qz::db

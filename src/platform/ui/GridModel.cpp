@@ -650,6 +650,12 @@ QList<int> GridModel::tickedRows() const {
     return rows;
 }
 
+QList<qz::db::ShownRow> GridModel::tickedShownRows() const {
+    QList<qz::db::ShownRow> shown;
+    for (const int row : tickedRows()) shown.append({key(row), rowVersion(row)});
+    return shown;
+}
+
 QStringList GridModel::tickedKeys() const {
     QStringList keys;
     if (m_ticked.isEmpty() || !m_query || !m_query->isOpen()) return keys;

@@ -214,6 +214,9 @@ public:
     int tickedCount() const { return int(m_ticked.size()); }
     QStringList tickedKeys() const;           // in the order the rows are shown
     QList<int> tickedRows() const;            // likewise; what a window walks to act on the ticked rows
+    // Likewise, each with the version its statement read: what a delete of the ticked
+    // rows claims, so that it never deletes a row another PC changed since (keys as text).
+    QList<qz::db::ShownRow> tickedShownRows() const;
 
     // ---- sorting ----
     // Stable; money and numbers by value, text and dates by their text; NULL first.

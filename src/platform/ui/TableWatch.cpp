@@ -150,6 +150,11 @@ void TableWatch::ownWriteShown(QWidget *widget) {
         if (formOf(w->m_window) == window) w->m_coveredCommit = std::max(w->m_coveredCommit, last);
 }
 
+void TableWatch::markRead() {
+    m_coveredCommit = std::max(m_coveredCommit, qz::db::TableChanges::instance().lastCommit());
+    m_stale = false;
+}
+
 void TableWatch::changed(const QSet<QString> &tables, quint64 commit) {
     if (!qz::db::TableChanges::touches(tables, m_tables)) return;
     // Its first search is still to come and reads what is there by then.

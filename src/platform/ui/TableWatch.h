@@ -58,6 +58,9 @@ public:
     const QSet<QString> &tables() const { return m_tables; }
     // A change is waiting for the window to be shown (or the refresh to be free to run).
     bool isStale() const { return m_stale || m_scheduled; }
+    // The window has just read what this watch shows by itself (a reload it makes
+    // anyway): the changes told so far need no refresh of their own.
+    void markRead();
 
     // An action of the window of `widget` committed and shows its work itself: the
     // window's watches need not refresh for the commits told so far. Guarded calls it

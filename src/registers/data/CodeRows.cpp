@@ -23,7 +23,31 @@ ColumnValues otherValues(CodeList list, const CodeValues &v) {
     }
 }
 
+QString codeListSql(CodeList list) {
+    const auto every = [](const char16_t *alias, const QString &table, const QString &order) {
+        const QString a = QString::fromUtf16(alias);
+        return QStringLiteral("Select %1.*, %2 From %3 %1 Order By %4").arg(a, qz::db::RowVersionSelect(a), table, order);
+    };
+    switch (list) {
+    case CodeList::WorkTimes: return QStringLiteral("Select Gubun, %1 From CarGubun").arg(qz::db::RowVersionSelect());
+    case CodeList::RepairContents: return every(u"R", QStringLiteral("CarRepair"), QStringLiteral("Document"));
+    case CodeList::ExpenseItems: return every(u"F", QStringLiteral("CarFeeList"), QStringLiteral("FeeList"));
+    case CodeList::PaymentItems: return every(u"P", QStringLiteral("CarPayList"), QStringLiteral("FeeList"));
+    case CodeList::RepairShops: return every(u"T", QStringLiteral("CarFixCom"), QStringLiteral("DOCUMENT"));
+    case CodeList::FillingStations: return every(u"T", QStringLiteral("CarOilCom"), QStringLiteral("DOCUMENT"));
+    case CodeList::FuelPrices: return every(u"T", QStringLiteral("Oil"), QStringLiteral("Oil"));
+    }
+    return {};
+}
+
 } // namespace
+
+void ReadCodeList(qz::db::Query &q, CodeList list) {
+    q.close();
+    const QString sql = codeListSql(list);
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
 
 CodeTable CodeTableOf(CodeList list) {
     switch (list) {

@@ -8,7 +8,8 @@
 
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // The small code lists (work time classes, repair contents, expense and payment items,
 // repair shops, filling stations, fuel prices). Other tables store a chosen name as
@@ -25,6 +26,10 @@ struct CodeTable {
     QString keyColumn;    // the row's key: "AUTOINC" (assigned by the database) or the name column
 };
 CodeTable CodeTableOf(CodeList list);
+
+// The list's rows as its window shows them, each with its version
+// (qz::db::RowVersionAt): the work times as stored, the others by name.
+void ReadCodeList(qz::db::Query &q, CodeList list);
 
 // A row: its name (trimmed by the caller) and what the list holds besides: the phone
 // and address of a repair shop or filling station, the unit price of a fuel as plain

@@ -27,6 +27,30 @@ KeyedTable issuingFirms() { return {QStringLiteral("CarUserList"), QStringLitera
 
 } // namespace
 
+void ReadOwnFirm(qz::db::Query &q) {
+    q.close();
+    const QString sql = QStringLiteral("select U.*, %1 from CarUser U").arg(qz::db::RowVersionSelect(QStringLiteral("U")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
+
+OwnFirmHeading ReadOwnFirmHeading(Connection &conn) {
+    qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("Select * From CarUser"));
+    q.open();
+    if (q.isEmpty()) return {};
+    return {q.field(QStringLiteral("SANGHO")).asText().trimmed(), q.field(QStringLiteral("DAEPYO")).asText().trimmed()};
+}
+
+QString ReadFirmName(Connection &conn) { return ReadOwnFirmHeading(conn).tradeName; }
+
+void ReadIssuingFirmList(qz::db::Query &q) {
+    q.close();
+    const QString sql = QStringLiteral("SELECT L.*, %1 FROM CarUserList L Order by SangHo")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("L")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
+
 void SetOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "SetOwnFirm");
     // The one row has no key column: the constant 1 stands for it.

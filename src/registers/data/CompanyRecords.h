@@ -9,7 +9,8 @@
 
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // The own firm (table CarUser, one row) and the further company names it issues
 // statements under (CarUserList, keyed "YYYY-MM-DD-NNNNN"): the same columns, with
@@ -31,10 +32,27 @@ struct CompanyRecord {
     QByteArray seal;          // STAMP: the picture's bytes; none is NULL
 };
 
+// The own firm's row (every column) with its version (qz::db::RowVersionAt); no row
+// when the firm was never saved.
+void ReadOwnFirm(qz::db::Query &q);
+
+// What report headings and signatures print of the own firm as stored now: its trade
+// name and representative, trimmed; both empty when there is no row.
+struct OwnFirmHeading {
+    QString tradeName;        // SANGHO
+    QString representative;   // DAEPYO
+};
+OwnFirmHeading ReadOwnFirmHeading(qz::db::Connection &conn);
+// The trade name alone.
+QString ReadFirmName(qz::db::Connection &conn);
+
 // Writes the own firm over its one row, loaded in the state `loaded`, or adds the row
 // to a table without one. A row another PC changed since it was loaded is left as it
 // is (qz::db::ClaimLoadedRow throws its refusal).
 void SetOwnFirm(qz::db::Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded);
+
+// Every further company name with each row's version, by name.
+void ReadIssuingFirmList(qz::db::Query &q);
 
 // The registration number as stored of a further company name other than the row of
 // `exceptKey` that has the number (in any letter case), if one has.

@@ -31,6 +31,14 @@ QString FirmTable(FirmKind kind) {
     return kind == FirmKind::Client ? QStringLiteral("Business") : QStringLiteral("Baljucher");
 }
 
+void ReadFirmList(qz::db::Query &q, FirmKind kind) {
+    q.close();
+    const QString sql = QStringLiteral("select F.*, %1 from %2 F Order by  CarNo")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("F")), FirmTable(kind));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
+
 std::optional<QString> FindFirmNamed(qz::db::Connection &conn, FirmKind kind, const QString &name) {
     qz::db::Query same(conn, qz::db::kStatementKey, QStringLiteral("Select CarNo From %1 Where CarNo=:CARNO").arg(FirmTable(kind)));
     same.bind(QStringLiteral("CARNO"), name);

@@ -8,7 +8,8 @@
 
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // The clients (table Business) and the partner firms (Baljucher): the same columns,
 // a firm's name in CARNO (unique; other tables quote the name, not the key) and a key
@@ -34,6 +35,9 @@ struct FirmValues {
     QString manager;          // MANAGER
     QString remark;           // COMMENT
 };
+
+// Every firm of the kind with each row's version (qz::db::RowVersionAt), by name.
+void ReadFirmList(qz::db::Query &q, FirmKind kind);
 
 // The name as stored of the firm of that name, if one is registered (trailing
 // blanks do not count).

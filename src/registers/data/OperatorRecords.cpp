@@ -67,6 +67,29 @@ const QStringList &OperatorTextColumns() {
     return columns;
 }
 
+void ReadOperatorList(Query &q, const QString &owner) {
+    q.close();
+    QString sql = QStringLiteral("SELECT C.*, %1 FROM CONSULTANT C ").arg(qz::db::RowVersionSelect(QStringLiteral("C")));
+    if (!owner.isEmpty()) sql += QStringLiteral(" where userno=:USERNO");
+    sql += QStringLiteral(" Order by Name");
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    if (!owner.isEmpty()) q.bind(QStringLiteral("USERNO"), owner);
+    q.open();
+}
+
+qz::db::BoundSql OperatorPickSql() {
+    return qz::db::BoundSql(qz::db::kStatementKey,
+                            QStringLiteral("Select * From CONSULTANT Where NAME like :TEXT escape '\\' Order by Name"));
+}
+
+std::optional<QString> FindOperatorNamed(Connection &conn, const QString &name) {
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select Name From ConSultant Where Name=:NAME"));
+    q.bind(QStringLiteral("NAME"), name);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(QStringLiteral("NAME")).asText();
+}
+
 QString ReadNextOperatorCode(Connection &conn) {
     Query q(conn, qz::db::kStatementKey, QStringLiteral("select Max(Scode) as MaxCode from ConSulTant"));
     q.open();
@@ -109,6 +132,27 @@ bool DeleteOperator(Connection &conn, qint64 consulNo, qz::db::RowVersion shown)
     qz::db::RequireTransaction(conn, "DeleteOperator");
     return DeleteLoadedTableRow(conn, QStringLiteral("CONSULTANT"), QStringLiteral("CONSULNO"), QVariant(qlonglong(consulNo)), shown)
            > 0;
+}
+
+std::vector<StoredDetail> ReadDetailRows(Connection &conn, const DetailList &list, qint64 consulNo) {
+    Query q(conn, qz::db::kStatementKey,
+            QStringLiteral("select D.*, %1 from %2 D where CONSULNO=:CONSULNO order by SEQ_ID")
+                .arg(qz::db::RowVersionSelect(QStringLiteral("D")), list.tableName()));
+    q.bindInt(QStringLiteral("CONSULNO"), consulNo);
+    q.open();
+    std::vector<int> fields;
+    for (int c = 0; c < list.columnCount; ++c) fields.push_back(q.fieldIndex(list.column(c)));
+    const int key = q.fieldIndex(QStringLiteral("SEQ_ID"));
+    std::vector<StoredDetail> rows;
+    rows.reserve(size_t(q.rowCount()));
+    for (int r = 0; r < q.rowCount(); ++r) {
+        StoredDetail row;
+        row.key = key < 0 ? 0 : q.at(r, key).asInt();
+        row.version = qz::db::RowVersionAt(q, r);
+        for (const int f : fields) row.values << (f < 0 ? QString() : q.at(r, f).asText());
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 qint64 AddDetailRow(Connection &conn, const DetailList &list, const OperatorDetail &detail) {

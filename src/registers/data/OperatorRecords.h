@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/RowVersion.h"
 
 #include <QList>
@@ -7,9 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // The operators (table CONSULTANT) and the details each carries. Every write works
 // inside the caller's transaction and throws the database's error (a name another
@@ -23,6 +28,14 @@ struct OperatorRecord {
     // Texts are stored trimmed.
     QList<QPair<QString, QString>> texts;
 };
+
+// The operators with each row's version (qz::db::RowVersionAt), by name: only those
+// `owner` made, or every one when `owner` is empty.
+void ReadOperatorList(qz::db::Query &q, const QString &owner);
+// The pick list of operators by name (every column; the pattern in :TEXT), by name.
+qz::db::BoundSql OperatorPickSql();
+// The name as stored of the operator of exactly that name, if there is one.
+std::optional<QString> FindOperatorNamed(qz::db::Connection &conn, const QString &name);
 
 // The next free employee code: "001" for the first, then one above the largest
 // ("008" after "007"); empty when "999" is taken.
@@ -75,6 +88,16 @@ struct OperatorDetail {
     QString name;
     QStringList values;
 };
+// A detail row as stored: its key, its version and the list's columns in order (a
+// column the table lacks reads empty).
+struct StoredDetail {
+    qint64 key = 0;
+    qz::db::RowVersion version;
+    QStringList values;
+};
+// The operator's rows of the list, in the order they were added.
+std::vector<StoredDetail> ReadDetailRows(qz::db::Connection &conn, const DetailList &list, qint64 consulNo);
+
 // Returns the key (SEQ_ID) the table gave the row.
 qint64 AddDetailRow(qz::db::Connection &conn, const DetailList &list, const OperatorDetail &detail);
 // Writes the row of the key, loaded in the state `loaded`. False when no row had the

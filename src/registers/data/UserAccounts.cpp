@@ -35,6 +35,46 @@ void bindUser(Query &q, const UserRow &row) {
 
 } // namespace
 
+void ReadUserList(Query &q) {
+    q.close();
+    const QString sql = QStringLiteral("SELECT U.*, %1 FROM USERID U Order by Id").arg(qz::db::RowVersionSelect(QStringLiteral("U")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
+
+std::optional<QString> ReadUserMasterMark(qz::db::Connection &conn, const QString &id) {
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select ID, HIMASTER from USERID where ID=:ID"));
+    q.bind(QStringLiteral("ID"), id);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(QStringLiteral("HIMASTER")).asText();
+}
+
+bool IsLastTopAdministrator(qz::db::Connection &conn) {
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select ID from UserID where HIMASTER='ADMIN'"));
+    q.open();
+    return q.rowCount() <= 1;
+}
+
+std::optional<UserRowsTable> FindUserRows(qz::db::Connection &conn, const QString &id) {
+    static constexpr struct {
+        UserRowsTable table;
+        const char16_t *name;
+    } tables[] = {{UserRowsTable::Vehicles, u"Car"},  {UserRowsTable::Dispatches, u"CarMile"},
+                  {UserRowsTable::Repairs, u"CarFix"}, {UserRowsTable::Fuel, u"CarOil"},
+                  {UserRowsTable::Expenses, u"CarFee"}, {UserRowsTable::Insurance, u"BoHeom"}};
+    Query q(conn);
+    for (const auto &t : tables) {
+        q.close();
+        q.setSql(qz::db::kStatementKey,
+                 QStringLiteral("Select first 1 CarNo from ") + QString::fromUtf16(t.name) + QStringLiteral(" where UserNo=:ID"));
+        q.bind(QStringLiteral("ID"), id);
+        q.open();
+        if (!q.isEmpty()) return t.table;
+    }
+    return std::nullopt;
+}
+
 void AddUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash) {
     Query q(conn, qz::db::kStatementKey, QStringLiteral("INSERT INTO USERID (ID, PASS, USERNAME, DEPARTMENT, GUBUN, HIMASTER) "
                                  "VALUES (:ID, :PASS, :USERNAME, :DEPARTMENT, :GUBUN, :HIMASTER)"));

@@ -6,6 +6,10 @@
 #include <QString>
 #include <optional>
 
+namespace qz::db {
+class Query;
+}
+
 // Rows of USERID, written the same way by the user-ID window and by the tool
 // that makes a new database.
 namespace UserAccounts {
@@ -30,6 +34,21 @@ struct UserRow {
     QString grade;        // GUBUN for users who are not top administrators
     bool top = false;     // a top administrator: GUBUN "최고관리자", HIMASTER "ADMIN"
 };
+
+// Every row of USERID with its version (qz::db::RowVersionAt), by ID.
+void ReadUserList(qz::db::Query &q);
+
+// HIMASTER of the ID's row as stored; nothing when no row has the ID.
+std::optional<QString> ReadUserMasterMark(qz::db::Connection &conn, const QString &id);
+
+// No other top administrator than (at most) one: his row may not lose the grade.
+bool IsLastTopAdministrator(qz::db::Connection &conn);
+
+// The tables whose rows name the user who made them (USERNO), in the order they are
+// checked before an ID is renamed or deleted.
+enum class UserRowsTable { Vehicles, Dispatches, Repairs, Fuel, Expenses, Insurance };
+// The first of them that holds a row made by the ID; nothing when none does.
+std::optional<UserRowsTable> FindUserRows(qz::db::Connection &conn, const QString &id);
 
 // Adds a USERID row.
 void AddUser(qz::db::Connection &conn, const UserRow &row, const QString &passwordHash);

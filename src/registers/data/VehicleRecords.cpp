@@ -1,6 +1,7 @@
 #include "registers/data/VehicleRecords.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "records/RowWrites.h"
 #include "platform/db/key/StatementKey.h"
@@ -45,6 +46,13 @@ const QStringList &VehicleTextColumns() {
     return columns;
 }
 
+void ReadVehicleList(Query &q) {
+    q.close();
+    const QString sql = QStringLiteral("Select C.*, %1 From Car C  Order By CarNo").arg(qz::db::RowVersionSelect(QStringLiteral("C")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.open();
+}
+
 void AddVehicle(Connection &conn, const VehicleRecord &vehicle, const QString &userNo) {
     ColumnValues values = vehicleValues(vehicle);
     values.append({QStringLiteral("USERNO"), QVariant(userNo)});
@@ -61,6 +69,50 @@ bool ChangeVehicle(Connection &conn, const QString &loadedCarNo, qz::db::RowVers
 bool DeleteVehicle(Connection &conn, const QString &carNo, qz::db::RowVersion shown) {
     qz::db::RequireTransaction(conn, "DeleteVehicle");
     return DeleteLoadedTableRow(conn, QStringLiteral("Car"), QStringLiteral("CARNO"), QVariant(carNo), shown) > 0;
+}
+
+void ReadInspectionPeriodList(Query &q, const QString &carNo) {
+    q.close();
+    const QString sql = QStringLiteral("Select K.*, %1 From CarCheck K Where CARNO=:CARNO \nOrder by EndDay DESC")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("K")));
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("CARNO"), carNo);
+    q.open();
+}
+
+void ReadLatestInspectionList(Query &q) {
+    q.close();
+    q.setSql(qz::db::kStatementKey,
+             QStringLiteral("Select CarNo, StartDay, EndDay, JangSo as Name, JangSo as Tel From CarCheck A, "
+                            "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarCheck GROUP BY CarNO) as B "
+                            "where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo"));
+    q.open();
+}
+
+InspectionClash FindInspectionClash(Connection &conn, const QString &carNo, const QString &start, const QString &end,
+                                    const QString &loadedStart) {
+    const auto taken = [&](const QString &column, const QString &day) {
+        Query q(conn, qz::db::kStatementKey,
+                QStringLiteral("select count(*) from CarCheck where CarNo=:CARNO and %1=:DAY "
+                               "and (StartDay is null or StartDay<>:LOADED)")
+                    .arg(column));
+        q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("DAY"), day);
+        q.bind(QStringLiteral("LOADED"), loadedStart);
+        q.open();
+        return q.field(0).asInt() > 0;
+    };
+    if (taken(QStringLiteral("StartDay"), start)) return InspectionClash::SameStart;
+    if (taken(QStringLiteral("EndDay"), end)) return InspectionClash::SameEnd;
+    return InspectionClash::None;
+}
+
+QString ReadLatestInspectionEnd(Connection &conn, const QString &carNo, const QString &excludedStart) {
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("select max(EndDay) from CarCheck where CarNo=:CARNO "
+                                                        "and (StartDay is null or StartDay<>:EXCLUDED)"));
+    q.bind(QStringLiteral("CARNO"), carNo).bind(QStringLiteral("EXCLUDED"), excludedStart);
+    q.open();
+    const QString latest = q.field(0).asText().trimmed();
+    return qz::db::isEmptyDateText(latest) ? QString() : latest;
 }
 
 void AddInspectionPeriod(Connection &conn, const InspectionPeriod &p, const QString &userNo) {

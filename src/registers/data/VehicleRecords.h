@@ -9,7 +9,8 @@
 
 namespace qz::db {
 class Connection;
-}
+class Query;
+} // namespace qz::db
 
 // The vehicle register (table Car) and the inspection periods of each vehicle
 // (CarCheck). Every write works inside the caller's transaction and throws the
@@ -25,6 +26,9 @@ struct VehicleRecord {
     qint64 manageFee = 0;   // MANAGEBI
     bool inUse = true;      // CARSAYONG: "사용" or "미사용"
 };
+
+// Every vehicle of the register with each row's version (qz::db::RowVersionAt), by number.
+void ReadVehicleList(qz::db::Query &q);
 
 // A number the register has already is refused by the database.
 void AddVehicle(qz::db::Connection &conn, const VehicleRecord &vehicle, const QString &userNo);
@@ -45,6 +49,23 @@ struct InspectionPeriod {
     QString end;
     QString place;   // JANGSO
 };
+
+// The vehicle's periods with each row's version, the latest end day first.
+void ReadInspectionPeriodList(qz::db::Query &q, const QString &carNo);
+// The latest period of every vehicle (those ending on its latest end day), by end day,
+// then number: CARNO, STARTDAY, ENDDAY and the place as NAME and as TEL, the fields of
+// the inspection list.
+void ReadLatestInspectionList(qz::db::Query &q);
+
+// Another period of the vehicle that starts (or else ends) on the same day as the one
+// to be written; the period that starts on `loadedStart` (the one a change writes over,
+// empty for an add) does not count.
+enum class InspectionClash { None, SameStart, SameEnd };
+InspectionClash FindInspectionClash(qz::db::Connection &conn, const QString &carNo, const QString &start,
+                                    const QString &end, const QString &loadedStart);
+// The vehicle's latest end day (trimmed) among its periods but the one that starts on
+// `excludedStart`; empty when there is none.
+QString ReadLatestInspectionEnd(qz::db::Connection &conn, const QString &carNo, const QString &excludedStart);
 
 void AddInspectionPeriod(qz::db::Connection &conn, const InspectionPeriod &period, const QString &userNo);
 // Writes the vehicle's period that starts on `loadedStart`, loaded in the state `loaded`.

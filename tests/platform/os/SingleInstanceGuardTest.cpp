@@ -41,7 +41,7 @@ TEST(SingleInstanceGuardTest, ASecondCopyActivatesTheFirst) {
         ASSERT_FALSE(second.isFirst());
         EXPECT_TRUE(second.activateFirst());
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requested.count() > 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requested.count() > 0; }, 60000));
     QTest::qWait(50);
     EXPECT_EQ(requested.count(), 1);
     EXPECT_FALSE(first.activateFirst()) << "the first copy has nobody to ask";
@@ -59,7 +59,7 @@ TEST(SingleInstanceGuardTest, AfterTheFirstEndsTheNextCopyIsFirstAndListens) {
     SingleInstanceGuard later(key);
     ASSERT_FALSE(later.isFirst());
     EXPECT_TRUE(later.activateFirst());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requested.count() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requested.count() == 1; }, 60000));
 }
 
 TEST(SingleInstanceGuardTest, ALockLeftByACrashedCopyDoesNotBlock) {

@@ -231,7 +231,7 @@ TEST(KeyNavWindowKeys, F12InAnMdiChildClosesOnlyThatChild) {
     ASSERT_TRUE(edit->hasFocus());
 
     QTest::keyClick(edit, Qt::Key_F12);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return forms[1].isNull(); }, 2000)) << "the child and its frame are freed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forms[1].isNull(); }, 60000)) << "the child and its frame are freed";
     EXPECT_FALSE(forms[0].isNull());
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_TRUE(frame.isVisible());

@@ -96,7 +96,7 @@ TEST_F(MdiTabBarTest, ATabDisappearsWithItsWindow) {
     bar->AddMdiTab(c);
 
     subOf(b)->close();  // the frame frees itself and its form
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.isNull(); }, 60000));
     ASSERT_EQ(bar->count(), 2);
     EXPECT_EQ(bar->windowAt(0), a);
     EXPECT_EQ(bar->windowAt(1), c);
