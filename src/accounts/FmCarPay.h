@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/data/CarPay.h"
-#include "shared/EntryListWindow.h"
+#include "listwindows/EntryListWindow.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fleet/data/CostRecords.h"
-#include "shared/EntryListWindow.h"
+#include "listwindows/EntryListWindow.h"
 
 class QLineEdit;
 

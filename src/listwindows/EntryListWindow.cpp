@@ -1,4 +1,4 @@
-#include "shared/EntryListWindow.h"
+#include "listwindows/EntryListWindow.h"
 
 #include "entry/EntryTexts.h"
 #include "platform/os/Today.h"
