@@ -21,7 +21,7 @@
 #include "registers/data/VehicleRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/ConnectionProbe.h"
 #include "app/LoginState.h"
 #include "app/PhotoFolder.h"

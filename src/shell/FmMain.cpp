@@ -5,7 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "shell/MainEntries.h"

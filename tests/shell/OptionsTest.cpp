@@ -1,6 +1,6 @@
 #include "platform/os/Profile.h"
 #include "platform/ui/MessageBox.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "shell/FMOption.h"
 #include "shell/FmMain.h"
 #include "support/AppFixture.h"

@@ -1,4 +1,4 @@
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 
 #include "app/DM.h"
 #include "platform/os/Profile.h"
