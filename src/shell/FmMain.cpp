@@ -121,8 +121,8 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     RegisterWorkWindows(*m_windows);
     FormCreate();
     // From now on the options switch vehicle management.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged, this,
-            [this](bool on) { ApplyVehicleManagement(on); });
+    connect(&qz::app::vehicleManagementNotifier(), &qz::app::VehicleManagementNotifier::vehicleManagementChanged,
+            this, [this](bool on) { ApplyVehicleManagement(on); });
 }
 
 TFmMain::~TFmMain() {
