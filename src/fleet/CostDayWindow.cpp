@@ -1,6 +1,6 @@
 #include "fleet/CostDayWindow.h"
 
-#include "entry/EntryTexts.h"
+#include "rowedit/EntryTexts.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"

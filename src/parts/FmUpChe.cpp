@@ -1,7 +1,7 @@
 #include "parts/FmUpChe.h"
 
-#include "entry/RegisterEntry.h"
-#include "entry/RegisterRowActions.h"
+#include "rowedit/RegisterEntry.h"
+#include "rowedit/RegisterRowActions.h"
 #include "parts/data/SupplierRecords.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"

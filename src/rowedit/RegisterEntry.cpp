@@ -1,4 +1,4 @@
-#include "entry/RegisterEntry.h"
+#include "rowedit/RegisterEntry.h"
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EntryFields.h"
