@@ -4,7 +4,7 @@
 #include "registers/VehicleLookup.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"

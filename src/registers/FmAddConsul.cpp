@@ -32,7 +32,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const qz::ui::EntryField<TFmAddConsul> kOperatorEntries[] = {
+const qz::ui::ColumnField<TFmAddConsul> kOperatorEntries[] = {
     {&TFmAddConsul::Ed_Name, u"Ed_Name", u"NAME", u"성    명", 20},
     {&TFmAddConsul::Ed_JikWi, u"Ed_JikWi", u"JIKWI", u"직    위", 20},
     {&TFmAddConsul::Ed_Part, u"Ed_Part", u"DEPART", u"부    서", 30},
@@ -121,7 +121,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
 
     // The fields in three columns of four, in the order Enter walks them; the code below them.
     auto *entry = new QGridLayout;
-    m_entries = qz::ui::EntryFields::of(this, kOperatorEntries);
+    m_entries = qz::ui::ColumnFields::of(this, kOperatorEntries);
     m_entries.build(this, [&](int i, const QString &label, QLineEdit *edit) {
         const int row = i % 4, pair = i / 4;
         entry->addWidget(new QLabel(label, this), row, pair * 2);

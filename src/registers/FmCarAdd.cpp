@@ -8,7 +8,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -80,7 +80,7 @@ const CarColumn kVehicleColumns[] = {
 };
 
 // The text entry controls with their columns, labels and the column's width in bytes.
-const qz::ui::EntryField<TFmCarAdd> kVehicleEntries[] = {
+const qz::ui::ColumnField<TFmCarAdd> kVehicleEntries[] = {
     {&TFmCarAdd::EdCarNo, u"EdCarNo", u"CARNO", u"차량번호", 30},
     {&TFmCarAdd::EdWorkSpot, u"EdWorkSpot", u"WORKSPOT", u"근무지", 30},
     {&TFmCarAdd::edSangHo, u"edSangHo", u"SANGHO", u"상   호", 30},
@@ -204,7 +204,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
         order << w;
         ++cell;
     };
-    m_entries = qz::ui::EntryFields::of(this, kVehicleEntries);
+    m_entries = qz::ui::ColumnFields::of(this, kVehicleEntries);
     m_entries.build(this, [&](int, const QString &label, QLineEdit *edit) {
         if (edit == EdUseJuso1) {
             CeManageBi = new qz::ui::MoneyEdit(this);
