@@ -108,7 +108,7 @@ private:
     bool connectionOk();
     void reloadAndLocate(const QString &carNo);
 
-    qz::ui::ColumnFields m_entries;
+    qz::ui::ColumnFields m_fields;
     QString m_loadedCarNo;
     qz::db::RowVersion m_loadedCarVersion;   // the vehicle's state as the fields show it
     bool m_vehicleManagement = false;
