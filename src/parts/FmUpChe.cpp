@@ -1,6 +1,6 @@
 #include "parts/FmUpChe.h"
 
-#include "rowedit/RegisterEntry.h"
+#include "rowedit/RegisterRows.h"
 #include "rowedit/RegisterRowActions.h"
 #include "parts/data/SupplierRecords.h"
 #include "platform/ui/ByteLimit.h"

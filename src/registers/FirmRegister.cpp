@@ -10,7 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
-#include "rowedit/RegisterEntry.h"
+#include "rowedit/RegisterRows.h"
 #include "rowedit/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"

@@ -1,4 +1,4 @@
-#include "rowedit/RegisterEntry.h"
+#include "rowedit/RegisterRows.h"
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ColumnFields.h"

@@ -7,11 +7,11 @@
 class QLineEdit;
 
 namespace qz::ui {
-class DataGrid;
 class ColumnFields;
+class DataGrid;
 } // namespace qz::ui
 
-// The entry fields of the register windows keyed "YYYY-MM-DD-NNNNN" and their list.
+// The fields of the register windows keyed "YYYY-MM-DD-NNNNN" and their list.
 
 // The register's row at `row` into its entry: the key (keyColumn) into keyEdit, every
 // field from its column. Returns the row's state as the list read it (what the save
