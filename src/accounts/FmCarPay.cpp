@@ -1,7 +1,7 @@
 #include "accounts/FmCarPay.h"
 
 #include "accounts/MonthCombos.h"
-#include "rowedit/EntryTexts.h"
+#include "rowedit/RowEditTexts.h"
 #include "registers/ItemBox.h"
 #include "registers/VehicleLookup.h"
 #include "platform/db/DbError.h"

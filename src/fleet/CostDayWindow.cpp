@@ -1,6 +1,6 @@
 #include "fleet/CostDayWindow.h"
 
-#include "rowedit/EntryTexts.h"
+#include "rowedit/RowEditTexts.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"

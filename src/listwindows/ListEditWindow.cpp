@@ -1,6 +1,6 @@
 #include "listwindows/ListEditWindow.h"
 
-#include "rowedit/EntryTexts.h"
+#include "rowedit/RowEditTexts.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
