@@ -28,8 +28,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QString deductionLostMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
-
 struct FixedField {
     const char16_t *field;
     const char16_t *title;
@@ -104,7 +102,7 @@ void TFMCarGongJae::Timer1Timer() {
 }
 
 void TFMCarGongJae::btnSearchClick() {
-    if (!qz::app::ProbeConnection(this, deductionLostMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (cbYear_1->currentIndex() < 0 || cbMonth_1->currentIndex() < 0) {
         MessageBox::information(this, QStringLiteral("해당 년월을 선택하세요."));
         cbYear_1->setFocus();
@@ -181,15 +179,15 @@ bool TFMCarGongJae::tableReady() {
 }
 
 void TFMCarGongJae::btnPreviewClick() {
-    if (qz::app::ProbeConnection(this, deductionLostMessage())) tableReady();
+    if (qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) tableReady();
 }
 
 void TFMCarGongJae::btnPrintClick() {
-    if (qz::app::ProbeConnection(this, deductionLostMessage())) tableReady();
+    if (qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) tableReady();
 }
 
 void TFMCarGongJae::BtnExcelClick() {
-    if (!qz::app::ProbeConnection(this, deductionLostMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (!tableReady()) return;
     const int current = GridMonth->currentRow();
     const QString name =

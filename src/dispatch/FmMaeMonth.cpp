@@ -30,8 +30,6 @@ using performance::YearRow;
 
 namespace {
 
-const QString kSearchLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
-
 // The table as the spreadsheet export writes it: every column under its name, the
 // figures as numbers (an empty month as 0).
 class YearExcelRows : public ExcelRows {
@@ -168,7 +166,7 @@ void TFMMaeMonth::showEvent(QShowEvent *event) {
 }
 
 void TFMMaeMonth::btnSearchClick() {
-    if (!qz::app::ProbeConnection(this, kSearchLost())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (cbMon->currentIndex() < 0) {
         MessageBox::information(this, QStringLiteral("월평균을 산출하는데 포함시킬 월의 갯수를 입력하세요."));
         cbMon->setFocus();
@@ -225,7 +223,7 @@ void TFMMaeMonth::btnPreviewClick() { showReport(false); }
 void TFMMaeMonth::btnPrintClick() { showReport(true); }
 
 void TFMMaeMonth::BtnExcelClick() {
-    if (!qz::app::ProbeConnection(this, kSearchLost())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (!tableReady()) return;
     const QString name = m_searchedYear + QStringLiteral("년도") + QStringLiteral(" 개인별 실적 현황");
     ExcelExport how;

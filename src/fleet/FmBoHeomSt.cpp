@@ -96,7 +96,7 @@ void TFmBoHeomSt::openList() {
 }
 
 void TFmBoHeomSt::PrintBtnClick() {
-    if (!qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."))) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); })) return;
     if (QyBoHeomSt.isEmpty()) {
         MessageBox::information(this, QStringLiteral("출력할 자료가 없습니다."));
