@@ -26,8 +26,8 @@ QString LostConnectionSearchAgainMessage() {
     return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요.");
 }
 
-QString LostConnectionPressSearchMessage() {
-    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
+QString LostConnectionPressSearchMessage(const QString &button) {
+    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"%1\"을 눌러 다시 자료를 불러오세요.").arg(button);
 }
 
 QString LostConnectionReopenWindowMessage() {

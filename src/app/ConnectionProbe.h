@@ -14,8 +14,8 @@ QString LostConnectionTryAgainMessage();
 // the user searches again.
 QString LostConnectionSearchAgainMessage();
 // The message of a list whose search could not bring the connection back: the user
-// presses "검색" to read it again.
-QString LostConnectionPressSearchMessage();
+// presses the window's search button (`button`: its caption) to read it again.
+QString LostConnectionPressSearchMessage(const QString &button = QStringLiteral("검색"));
 // The message of windows whose list cannot be read again in place: the user closes
 // the window and opens it anew.
 QString LostConnectionReopenWindowMessage();
