@@ -44,12 +44,6 @@ GridColumn text(const char16_t *field, const char16_t *title, int width) {
     return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
 }
 
-QComboBox *payCombo(QWidget *parent, const QString &name) {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
-}
-
 TEntryListWindow::Setup paySetup() {
     TEntryListWindow::Setup s;
     s.objectName = QStringLiteral("FmCarPay");
@@ -94,8 +88,8 @@ TFmCarPay::TFmCarPay(QWidget *parent) : TEntryListWindow(paySetup(), parent), Qy
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet1, QStringLiteral("월별"));
     PageControl1->addTab(TabSheet2, QStringLiteral("일자별"));
-    cbYear = payCombo(TabSheet1, QStringLiteral("cbYear"));
-    cbMonth = payCombo(TabSheet1, QStringLiteral("cbMonth"));
+    cbYear = NamedCombo(TabSheet1, QStringLiteral("cbYear"));
+    cbMonth = NamedCombo(TabSheet1, QStringLiteral("cbMonth"));
     {
         auto *lay = new QHBoxLayout(TabSheet1);
         lay->addWidget(cbYear);
@@ -129,8 +123,8 @@ TFmCarPay::TFmCarPay(QWidget *parent) : TEntryListWindow(paySetup(), parent), Qy
     searchBar()->addWidget(BtnClose);
 
     // Entry panel
-    cbBalyear1 = payCombo(this, QStringLiteral("cbBalyear1"));
-    cbBalmonth1 = payCombo(this, QStringLiteral("cbBalmonth1"));
+    cbBalyear1 = NamedCombo(this, QStringLiteral("cbBalyear1"));
+    cbBalmonth1 = NamedCombo(this, QStringLiteral("cbBalmonth1"));
     const ItemBoxRow item = MakeItemBox(this, QStringLiteral("지급 항목 등록"));
     CbFeeList = item.box;
     Sb_AsGoJang = item.button;
