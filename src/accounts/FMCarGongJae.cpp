@@ -45,10 +45,8 @@ TFMCarGongJae::TFMCarGongJae(QWidget *parent) : QDialog(parent), RDMaeChul(DM->A
     setFont(qz::ui::Fonts::gulim(12));
     resize(1266, 771);
 
-    cbYear_1 = new QComboBox(this);
-    cbYear_1->setObjectName(QStringLiteral("cbYear_1"));
-    cbMonth_1 = new QComboBox(this);
-    cbMonth_1->setObjectName(QStringLiteral("cbMonth_1"));
+    cbYear_1 = NamedCombo(this, QStringLiteral("cbYear_1"));
+    cbMonth_1 = NamedCombo(this, QStringLiteral("cbMonth_1"));
     btnSearch = NamedButton(this, QStringLiteral("btnSearch"), QStringLiteral("검 색(F2)"));
     BtnExcel = NamedButton(this, QStringLiteral("BtnExcel"), QStringLiteral("엑셀 변환"));
     btnClose = NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("종 료(F12)"));

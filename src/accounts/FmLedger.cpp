@@ -228,8 +228,7 @@ void TFmLedger::makeEntryList() {
 QGroupBox *TFmLedger::makeSalesRows() {
     auto *sales = new QGroupBox(QStringLiteral("매출자료"), this);
     sales->setObjectName(QStringLiteral("GroupSales"));
-    ComboBox1 = new QComboBox(sales);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = NamedCombo(sales, QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("50개"), QStringLiteral("100개"), QStringLiteral("전체")});
     DBGridEh1 = new qz::ui::DataGrid(sales);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));

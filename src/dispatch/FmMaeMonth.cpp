@@ -105,12 +105,10 @@ TFMMaeMonth::TFMMaeMonth(QWidget *parent) : QDialog(parent) {
     setFont(qz::ui::Fonts::gulim(12));
     resize(1268, 771);
 
-    cbYear_1 = new QComboBox(this);
-    cbYear_1->setObjectName(QStringLiteral("cbYear_1"));
+    cbYear_1 = NamedCombo(this, QStringLiteral("cbYear_1"));
     for (int y = 2013; y <= 2045; ++y) cbYear_1->addItem(QString::number(y));
     cbYear_1->setCurrentIndex(-1);
-    cbMon = new QComboBox(this);
-    cbMon->setObjectName(QStringLiteral("cbMon"));
+    cbMon = NamedCombo(this, QStringLiteral("cbMon"));
     for (int m = 1; m <= 12; ++m) cbMon->addItem(QString::number(m));
     cbMon->setCurrentIndex(-1);
     btnSearch = NamedButton(this, QStringLiteral("btnSearch"), QStringLiteral("검 색(F2)"));
