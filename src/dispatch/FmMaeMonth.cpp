@@ -169,11 +169,7 @@ void TFMMaeMonth::BtnExcelClick() {
     if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (!tableReady()) return;
     const QString name = m_searchedYear + QStringLiteral("년도") + QStringLiteral(" 개인별 실적 현황");
-    ExcelExport how;
-    how.sheetName = name;
-    how.title = name;
-    how.titleColumn = 5;
-    how.cutTitles = false;
+    const ExcelExport how = sheetNamed(name);
     const QModelIndex kept = GridMonth->currentIndex();
     ExportToExcel(this, YearExcelRows(RDMaeChul), how);
     GridMonth->setCurrentIndex(kept);

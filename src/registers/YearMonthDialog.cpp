@@ -1,5 +1,6 @@
 #include "registers/YearMonthDialog.h"
 
+#include "export/ExcelExport.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
@@ -64,6 +65,15 @@ void TYearMonthDialog::showEvent(QShowEvent *event) {
     m_shownOnce = true;
     firstShown();
     qz::ui::showTimedNote(PlDisplay, Timer1);
+}
+
+ExcelExport TYearMonthDialog::sheetNamed(const QString &name) {
+    ExcelExport how;
+    how.sheetName = name;
+    how.title = name;
+    how.titleColumn = 5;
+    how.cutTitles = false;
+    return how;
 }
 
 bool TYearMonthDialog::tableReady(bool read, bool hasRows) {

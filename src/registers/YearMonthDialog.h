@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+struct ExcelExport;
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -55,6 +57,9 @@ protected:
     // Before an output: "먼저 자료를 불러오세요" while no search has read the table,
     // "자료를 먼저 검색하세요" while it has no rows.
     bool tableReady(bool read, bool hasRows);
+    // The report's sheet: `name` as the sheet's name and as the title over column 5,
+    // the column titles whole.
+    static ExcelExport sheetNamed(const QString &name);
     // The first show, before the note shows.
     virtual void firstShown() {}
 
