@@ -89,9 +89,9 @@ void TFMBupumState::CheckBox1Click() {
 }
 
 void TFMBupumState::SearchBtnClick() {
-    const bool onePart = PartBox->onePart(), oneCar = CheckBox1->isChecked();
+    const bool oneCar = CheckBox1->isChecked();
     const std::optional<PartPeriod> period =
-        Period->checkedSearch(this, {{onePart, JePumCodeEdit, QStringLiteral("제품명이 누락 되었습니다."), JePumEdit},
+        Period->checkedSearch(this, {PartBox->need(QStringLiteral("제품명이 누락 되었습니다.")),
                                      {oneCar, EdCarNo, QStringLiteral("차량번호가 누락 되었습니다."), EdCarNo}});
     if (!period) return;
     IssueListFilter filter{*period, PartBox->chosenCode(),
