@@ -48,23 +48,19 @@ QPushButton *button(QWidget *parent, const char16_t *name, const char16_t *capti
 } // namespace
 
 QList<GridColumn> TFmCarRun::DayListColumns() {
-    auto text = [](const char16_t *f, const char16_t *t, int w) {
-        return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
-    };
-    auto money = [](const char16_t *f, const char16_t *t) {
-        return GridColumn::money(QString::fromUtf16(f), QString::fromUtf16(t)).sum();
-    };
+    auto money = [](const char16_t *f, const char16_t *t) { return GridColumn::money(f, t).sum(); };
     return {
         GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자"), 100).footerLabel(QStringLiteral("합계")),
-        text(u"ENTERNAME", u"거래처명", 130), text(u"TON", u"톤수", 70), text(u"JOBTIME", u"작업시간", 60),
-        text(u"JOBSPOT", u"작업장소", 120), text(u"JOBDETAIL", u"작업내용", 130), text(u"CARNO", u"차량번호", 90),
-        text(u"WORKMAN", u"기사", 60), money(u"REQKEUM", u"청구금액"),
+        GridColumn::text(u"ENTERNAME", u"거래처명", 130), GridColumn::text(u"TON", u"톤수", 70),
+        GridColumn::text(u"JOBTIME", u"작업시간", 60), GridColumn::text(u"JOBSPOT", u"작업장소", 120),
+        GridColumn::text(u"JOBDETAIL", u"작업내용", 130), GridColumn::text(u"CARNO", u"차량번호", 90),
+        GridColumn::text(u"WORKMAN", u"기사", 60), money(u"REQKEUM", u"청구금액"),
         GridColumn::tick(QStringLiteral("CVAT"), QStringLiteral("부가세")), money(u"VATKEUM", u"세액"),
         money(u"SUKEUM", u"수금액"), money(u"MISUKEUM", u"미수금"), money(u"PAYKEUM", u"지급금액"),
-        text(u"PAYYN", u"지급완료", 55).align(Qt::AlignCenter), money(u"REQFEE", u"수수료"),
+        GridColumn::text(u"PAYYN", u"지급완료", 55).align(Qt::AlignCenter), money(u"REQFEE", u"수수료"),
         GridColumn::date(QStringLiteral("MYUNGDAY"), QStringLiteral("명세서")),
-        GridColumn::date(QStringLiteral("TAXDAY"), QStringLiteral("계산서")), text(u"BALJUCH", u"협력사명", 90),
-        text(u"SMBIGO", u"비고", 90), text(u"BIGO", u"메모", 150),
+        GridColumn::date(QStringLiteral("TAXDAY"), QStringLiteral("계산서")), GridColumn::text(u"BALJUCH", u"협력사명", 90),
+        GridColumn::text(u"SMBIGO", u"비고", 90), GridColumn::text(u"BIGO", u"메모", 150),
         GridColumn::date(QStringLiteral("SUDAY"), QStringLiteral("수금일자")),
         GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일자")),
     };

@@ -59,9 +59,8 @@ TFmBoHeomSt::TFmBoHeomSt(QWidget *parent) : QWidget(parent), QyBoHeomSt(DM->AdoC
     Grid_Consul->setObjectName(QStringLiteral("Grid_Consul"));
     QList<GridColumn> columns;
     for (const Col &c : kColumns)
-        columns << (QString::fromUtf16(c.field) == QLatin1String("TOTALCOIN")
-                        ? GridColumn::money(QString::fromUtf16(c.field), QString::fromUtf16(c.title))
-                        : GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title)));
+        columns << (QString::fromUtf16(c.field) == QLatin1String("TOTALCOIN") ? GridColumn::money(c.field, c.title)
+                                                                               : GridColumn::text(c.field, c.title));
     Grid_Consul->setColumns(columns);
     Grid_Consul->setQuery(&QyBoHeomSt);
     Grid_Consul->hide();

@@ -148,7 +148,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     Grid_Consul = new qz::ui::DataGrid(this);
     Grid_Consul->setObjectName(QStringLiteral("Grid_Consul"));
     QList<GridColumn> columns;
-    for (const ListColumn &c : kListColumns) columns << GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
+    for (const ListColumn &c : kListColumns) columns << GridColumn::text(c.field, c.title, c.width);
     Grid_Consul->setColumns(columns);
     Grid_Consul->setKeyField(QStringLiteral("CONSULNO"));
     Grid_Consul->setQuery(&QyConSultant);

@@ -237,7 +237,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     QList<GridColumn> listColumns;
     for (const CarColumn &c : kVehicleColumns)
         if (c.place == Place::List) {
-            GridColumn column = GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
+            GridColumn column = GridColumn::text(c.field, c.title, c.width);
             listColumns << (c.fitted ? column.fitted() : column);
         }
     GridCar->setColumns(listColumns);
