@@ -12,12 +12,10 @@ struct AgencyColumn {
     const char16_t *title;
     const char16_t *field;
     double width;   // mm; 277 between the margins of a landscape page
-    Qt::Alignment align = Qt::AlignCenter;
+    Qt::Alignment align = kCentre;
     bool money = false;
 };
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr double kInset = 1;
 constexpr double kRow = 6;
 const QString kWon = QStringLiteral("#,0");

@@ -5,21 +5,14 @@
 #include "export/ExcelExport.h"
 #include "export/GridExcel.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
-#include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
-#include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -27,8 +20,6 @@ using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
 namespace {
-
-QString deductionLostMessage() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
 
 struct FixedField {
     const char16_t *field;
@@ -40,22 +31,12 @@ const FixedField kFixed[] = {{u"SOSOK", u"소속", 80},   {u"CARNO", u"차량번
 
 } // namespace
 
-TFMCarGongJae::TFMCarGongJae(QWidget *parent) : QDialog(parent), RDMaeChul(DM->AdoConnR) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("FMCarGongJae"));
-    setWindowTitle(QStringLiteral("차량별 세부 공제 내역서"));
-    setFont(qz::ui::Fonts::gulim(12));
-    resize(1266, 771);
-
-    cbYear_1 = new QComboBox(this);
-    cbYear_1->setObjectName(QStringLiteral("cbYear_1"));
-    cbMonth_1 = new QComboBox(this);
-    cbMonth_1->setObjectName(QStringLiteral("cbMonth_1"));
-    btnSearch = NamedButton(this, QStringLiteral("btnSearch"), QStringLiteral("검 색(F2)"));
-    BtnExcel = NamedButton(this, QStringLiteral("BtnExcel"), QStringLiteral("엑셀 변환"));
-    btnClose = NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("종 료(F12)"));
-    btnPreview = NamedButton(this, QStringLiteral("btnPreview"), QStringLiteral("미리 보기(&V)"));
-    btnPrint = NamedButton(this, QStringLiteral("btnPrint"), QStringLiteral("인 쇄(&P)"));
+TFMCarGongJae::TFMCarGongJae(QWidget *parent)
+    : TYearMonthDialog({QStringLiteral("FMCarGongJae"), QStringLiteral("차량별 세부 공제 내역서"), 1266, QStringLiteral("해당 년월"),
+                        QStringLiteral("cbMonth_1"), QString()},
+                       parent),
+      RDMaeChul(DM->AdoConnR) {
+    cbMonth_1 = secondBox();
     btnPreview->hide();
     btnPrint->hide();
 
@@ -63,48 +44,15 @@ TFMCarGongJae::TFMCarGongJae(QWidget *parent) : QDialog(parent), RDMaeChul(DM->A
     GridMonth->setObjectName(QStringLiteral("GridMonth"));
     GridMonth->setSortingByTitle(false);
     GridMonth->setQuery(&RDMaeChul);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("해당 년월"), this));
-    top->addWidget(cbYear_1);
-    top->addWidget(cbMonth_1);
-    top->addStretch();
-    for (QPushButton *b : {btnSearch, btnPreview, btnPrint, BtnExcel, btnClose}) top->addWidget(b);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addWidget(GridMonth, 1);
-
-    PlProcess = new qz::ui::ProgressPanel(this, QStringLiteral("PlProcess"));
-    PlDisplay = qz::ui::makeTimedNote(this, QStringLiteral("검색버튼을 누르면 자료가 불러옵니다."), &Timer1);
-
-    connect(Timer1, &QTimer::timeout, this, &TFMCarGongJae::Timer1Timer);
-    connect(btnSearch, &QPushButton::clicked, this, &TFMCarGongJae::btnSearchClick);
-    connect(BtnExcel, &QPushButton::clicked, this, &TFMCarGongJae::BtnExcelClick);
-    connect(btnPreview, &QPushButton::clicked, this, &TFMCarGongJae::btnPreviewClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TFMCarGongJae::btnPrintClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
-    qz::ui::KeyNav::installSearchOnF2(this, [this] { btnSearchClick(); });
-    qz::ui::KeyNav::installCloseOnF12(this);
+    setTable(GridMonth);
 
     FillYearMonth(cbYear_1, cbMonth_1, 2013);
 }
 
 TFMCarGongJae::~TFMCarGongJae() = default;
 
-void TFMCarGongJae::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (m_shownOnce) return;
-    m_shownOnce = true;
-    qz::ui::showTimedNote(PlDisplay, Timer1);
-}
-
-void TFMCarGongJae::Timer1Timer() {
-    Timer1->stop();
-    PlDisplay->hide();
-}
-
 void TFMCarGongJae::btnSearchClick() {
-    if (!qz::app::ProbeConnection(this, deductionLostMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (cbYear_1->currentIndex() < 0 || cbMonth_1->currentIndex() < 0) {
         MessageBox::information(this, QStringLiteral("해당 년월을 선택하세요."));
         cbYear_1->setFocus();
@@ -167,38 +115,23 @@ void TFMCarGongJae::fill(const DeductionTable &table) {
     if (GridMonth->rowCount() > 0) GridMonth->setCurrentRow(0);
 }
 
-bool TFMCarGongJae::tableReady() {
-    if (!RDMaeChul.isOpen()) {
-        MessageBox::information(this, QStringLiteral("먼저 자료를 불러오세요"));
-        return false;
-    }
-    if (RDMaeChul.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요"));
-        btnSearch->setFocus();
-        return false;
-    }
-    return true;
-}
+bool TFMCarGongJae::tableReady() { return TYearMonthDialog::tableReady(RDMaeChul.isOpen(), !RDMaeChul.isEmpty()); }
 
 void TFMCarGongJae::btnPreviewClick() {
-    if (qz::app::ProbeConnection(this, deductionLostMessage())) tableReady();
+    if (qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) tableReady();
 }
 
 void TFMCarGongJae::btnPrintClick() {
-    if (qz::app::ProbeConnection(this, deductionLostMessage())) tableReady();
+    if (qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) tableReady();
 }
 
 void TFMCarGongJae::BtnExcelClick() {
-    if (!qz::app::ProbeConnection(this, deductionLostMessage())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (!tableReady()) return;
     const int current = GridMonth->currentRow();
     const QString name =
         QStringLiteral("차량별 세부 공제 내역서(") + ShortYearMonth(m_searchedYear, m_searchedMonth) + u')';
-    ExcelExport how;
-    how.sheetName = name;
-    how.title = name;
-    how.titleColumn = 5;
-    how.cutTitles = false;
+    ExcelExport how = sheetNamed(name);
     // Right under the last vehicle: "합 계" under 톤수, then every column's sum.
     how.totalRow = {QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("합 계")};
     const qz::ui::GridModel *m = GridMonth->model();

@@ -2,19 +2,15 @@
 
 #include "accounts/data/Deductions.h"
 #include "platform/db/Query.h"
+#include "registers/YearMonthDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QComboBox;
-class QLabel;
-class QPushButton;
-class QTimer;
 
 namespace qz::ui {
 class DataGrid;
-class ProgressPanel;
-} // namespace qz::ui
+}
 
 // "차량별 세부 공제 내역서": for one calendar month, the vehicles with other expenses
 // against the expense items, each cell the vehicle's sum under the item, a total
@@ -25,39 +21,27 @@ class ProgressPanel;
 // The table's fields are named by position (the fixed ones by their role, the items
 // ITEM1, ITEM2 ...), and only the titles carry the item names, so that an item
 // called like a fixed column (합계, 톤수) is a column of its own.
-class TFMCarGongJae : public QDialog {
+class TFMCarGongJae : public TYearMonthDialog {
     Q_OBJECT
 public:
     explicit TFMCarGongJae(QWidget *parent = nullptr);
     ~TFMCarGongJae() override;
 
-    QComboBox *cbYear_1 = nullptr;
+    // cbYear_1 and cbMonth_1: "해당 년월". btnPreview and btnPrint are never shown.
     QComboBox *cbMonth_1 = nullptr;
-    QPushButton *btnSearch = nullptr;
-    QPushButton *BtnExcel = nullptr;
-    QPushButton *btnClose = nullptr;
-    QPushButton *btnPreview = nullptr;   // never shown
-    QPushButton *btnPrint = nullptr;     // never shown
     qz::ui::DataGrid *GridMonth = nullptr;
-    qz::ui::ProgressPanel *PlProcess = nullptr;
-    QLabel *PlDisplay = nullptr;         // "검색버튼을 누르면 자료가 불러옵니다."
-    QTimer *Timer1 = nullptr;
 
     // The cross table: SOSOK, CARNO, CARJU, BOSS, TON, ITEM1 .. ITEMn, HAP.
     qz::db::Query RDMaeChul;
 
-    void btnSearchClick();
-    void BtnExcelClick();
-    void btnPreviewClick();
-    void btnPrintClick();
-    void Timer1Timer();
+    void btnSearchClick() override;
+    void BtnExcelClick() override;
+    void btnPreviewClick() override;
+    void btnPrintClick() override;
 
     // The item names of the table's columns, in column order.
     const QStringList &Items() const { return m_items; }
     static QString ItemField(int item) { return QStringLiteral("ITEM%1").arg(item + 1); }
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void fill(const DeductionTable &table);
@@ -65,5 +49,4 @@ private:
 
     QStringList m_items;
     QString m_searchedYear, m_searchedMonth;
-    bool m_shownOnce = false;
 };

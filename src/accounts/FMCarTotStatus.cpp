@@ -53,10 +53,8 @@ TFMCarTotStatus::TFMCarTotStatus(QWidget *parent) : QWidget(parent), RdJaeKo(DM-
     setWindowTitle(QStringLiteral("차량 발송용 공제내역서"));
     setFont(qz::ui::Fonts::gulim(12));
 
-    cbYear = new QComboBox(this);
-    cbYear->setObjectName(QStringLiteral("cbYear"));
-    cbMonth = new QComboBox(this);
-    cbMonth->setObjectName(QStringLiteral("cbMonth"));
+    cbYear = NamedCombo(this, QStringLiteral("cbYear"));
+    cbMonth = NamedCombo(this, QStringLiteral("cbMonth"));
     EdCarNo = new QLineEdit(this);
     EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
     qz::ui::limitBytes(EdCarNo, 30);

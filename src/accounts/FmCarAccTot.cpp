@@ -35,12 +35,6 @@ namespace {
 enum DateItem { Today, ThisMonth, LastMonthItem, ThisYear };
 enum CarItem { AllTours, OneTour };
 
-QComboBox *comboBox(QWidget *parent, const QString &name) {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoConnR) {
@@ -53,10 +47,10 @@ TFmCarAccTot::TFmCarAccTot(QWidget *parent) : QDialog(parent), QyTemp(DM->AdoCon
     RgDate = new qz::ui::RadioGroup(QStringLiteral("기간"), {QStringLiteral("오늘"), QStringLiteral("금월"), QStringLiteral("전월"),
                                                            QStringLiteral("금년")}, 4, this);
     RgDate->setObjectName(QStringLiteral("RgDate"));
-    cbYear_1 = comboBox(this, QStringLiteral("cbYear_1"));
-    cbMonth_1 = comboBox(this, QStringLiteral("cbMonth_1"));
-    cbYear_2 = comboBox(this, QStringLiteral("cbYear_2"));
-    cbMonth_2 = comboBox(this, QStringLiteral("cbMonth_2"));
+    cbYear_1 = NamedCombo(this, QStringLiteral("cbYear_1"));
+    cbMonth_1 = NamedCombo(this, QStringLiteral("cbMonth_1"));
+    cbYear_2 = NamedCombo(this, QStringLiteral("cbYear_2"));
+    cbMonth_2 = NamedCombo(this, QStringLiteral("cbMonth_2"));
     FillYearMonth(cbYear_1, cbMonth_1, 2014);
     FillYearMonth(cbYear_2, cbMonth_2, 2014);
     RgCar = new qz::ui::RadioGroup(QStringLiteral("여행사"), {QStringLiteral("전체 투어"), QStringLiteral("개별 투어")}, 2, this);

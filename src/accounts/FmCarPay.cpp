@@ -40,25 +40,16 @@ using qz::ui::MessageBox;
 
 namespace {
 
-GridColumn text(const char16_t *field, const char16_t *title, int width) {
-    return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
-}
-
-QComboBox *payCombo(QWidget *parent, const QString &name) {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
-}
-
 TListEditWindow::Setup paySetup() {
     TListEditWindow::Setup s;
     s.objectName = QStringLiteral("FmCarPay");
     s.caption = QStringLiteral("지급 내역");
     s.listName = QStringLiteral("GridCarFix");
-    s.columns = {text(u"WORKDAY", u"일 자", 80),    text(u"BALMONTH", u"지급년월", 67),
-                 text(u"CARNO", u"차량번호", 95),   text(u"CARNAME", u"차 명", 116),
-                 text(u"FEELIST", u"지급항목", 115), GridColumn::money(QStringLiteral("FEE"), QStringLiteral("지급금액"), 80),
-                 text(u"FEECONTENT", u"세부사항", 130), text(u"FEEMEMO", u"비 고", 130)};
+    s.columns = {GridColumn::text(u"WORKDAY", u"일 자", 80), GridColumn::text(u"BALMONTH", u"지급년월", 67),
+                 GridColumn::text(u"CARNO", u"차량번호", 95), GridColumn::text(u"CARNAME", u"차 명", 116),
+                 GridColumn::text(u"FEELIST", u"지급항목", 115),
+                 GridColumn::money(QStringLiteral("FEE"), QStringLiteral("지급금액"), 80),
+                 GridColumn::text(u"FEECONTENT", u"세부사항", 130), GridColumn::text(u"FEEMEMO", u"비 고", 130)};
     s.keyField = QStringLiteral("FIXID");
     s.hintLine = QStringLiteral("*. 선택 : 더블클릭, 엔터키.  이전 이동: 상향 방향키.  다음이동: 하향방향키, 엔터키");
     s.lookup = VehicleLookup::Kind::Payments;
@@ -94,8 +85,8 @@ TFmCarPay::TFmCarPay(QWidget *parent) : TListEditWindow(paySetup(), parent), QyC
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet1, QStringLiteral("월별"));
     PageControl1->addTab(TabSheet2, QStringLiteral("일자별"));
-    cbYear = payCombo(TabSheet1, QStringLiteral("cbYear"));
-    cbMonth = payCombo(TabSheet1, QStringLiteral("cbMonth"));
+    cbYear = NamedCombo(TabSheet1, QStringLiteral("cbYear"));
+    cbMonth = NamedCombo(TabSheet1, QStringLiteral("cbMonth"));
     {
         auto *lay = new QHBoxLayout(TabSheet1);
         lay->addWidget(cbYear);
@@ -129,8 +120,8 @@ TFmCarPay::TFmCarPay(QWidget *parent) : TListEditWindow(paySetup(), parent), QyC
     searchBar()->addWidget(BtnClose);
 
     // Entry panel
-    cbBalyear1 = payCombo(this, QStringLiteral("cbBalyear1"));
-    cbBalmonth1 = payCombo(this, QStringLiteral("cbBalmonth1"));
+    cbBalyear1 = NamedCombo(this, QStringLiteral("cbBalyear1"));
+    cbBalmonth1 = NamedCombo(this, QStringLiteral("cbBalmonth1"));
     const ItemBoxRow item = MakeItemBox(this, QStringLiteral("지급 항목 등록"));
     CbFeeList = item.box;
     Sb_AsGoJang = item.button;

@@ -38,17 +38,13 @@ LedgerWindowSetup TFmCarYong::Setup() {
     };
     s.notRegistered = QStringLiteral("해당 협력사가 등록되지 않았습니다. 등록하여 사용하십시오.");
     s.salesRowChoice = false;
-    const auto text = [](const char16_t *f, const char16_t *t, int w) {
-        return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
-    };
-    const auto money = [](const char16_t *f, const char16_t *t) {
-        return GridColumn::money(QString::fromUtf16(f), QString::fromUtf16(t));
-    };
-    s.salesColumns = {GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")), text(u"ENTERNAME", u"거래처명", 120),
-                      text(u"TON", u"톤수", 60), text(u"JOBTIME", u"작업시간", 60), text(u"JOBSPOT", u"작업장소", 110),
-                      text(u"JOBDETAIL", u"작업내용", 120), text(u"CARNO", u"차량번호", 90), money(u"CASHKEUM", u"현금매출"),
-                      money(u"REQKEUM", u"외상청구금액"), money(u"PAYKEUM", u"지불금액"), money(u"REQFEE", u"외상매출수수료"),
-                      money(u"CASHFEE", u"현금매출수수료"), text(u"BIGO", u"비고", 150)};
+    s.salesColumns = {GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")),
+                      GridColumn::text(u"ENTERNAME", u"거래처명", 120), GridColumn::text(u"TON", u"톤수", 60),
+                      GridColumn::text(u"JOBTIME", u"작업시간", 60), GridColumn::text(u"JOBSPOT", u"작업장소", 110),
+                      GridColumn::text(u"JOBDETAIL", u"작업내용", 120), GridColumn::text(u"CARNO", u"차량번호", 90),
+                      GridColumn::money(u"CASHKEUM", u"현금매출"), GridColumn::money(u"REQKEUM", u"외상청구금액"),
+                      GridColumn::money(u"PAYKEUM", u"지불금액"), GridColumn::money(u"REQFEE", u"외상매출수수료"),
+                      GridColumn::money(u"CASHFEE", u"현금매출수수료"), GridColumn::text(u"BIGO", u"비고", 150)};
     s.noParty = QStringLiteral("협력사를 불러오세요");
     s.searchFirst = QStringLiteral("먼저 검색 버튼을 눌러 지급차주 불러오기를 하세요.");
     s.partyRequired = QStringLiteral("협력사명을 반드시 입력하세요.");

@@ -63,18 +63,15 @@ QString rowBusy() {
 const int kSalesRows[] = {50, 100, 0};
 
 QList<GridColumn> salesColumns() {
-    const auto text = [](const char16_t *f, const char16_t *t, int w = 80) {
-        return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
-    };
-    const auto money = [](const char16_t *f, const char16_t *t) {
-        return GridColumn::money(QString::fromUtf16(f), QString::fromUtf16(t));
-    };
-    return {GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")), text(u"ENTERNAME", u"거래처명", 120),
-            text(u"TON", u"톤수", 60), text(u"JOBTIME", u"작업시간", 60), text(u"JOBSPOT", u"작업장소", 110),
-            text(u"JOBDETAIL", u"작업내용", 120), text(u"CARNO", u"차량번호", 90), text(u"WORKMAN", u"기사", 60),
-            money(u"REQKEUM", u"청구금액"), money(u"VATKEUM", u"세액"), money(u"SUKEUM", u"수금액"),
-            money(u"MISUKEUM", u"미수금"), money(u"PAYKEUM", u"차주지급"), money(u"UNPAYKEUM", u"미지급금"),
-            money(u"REQFEE", u"수수료"), text(u"BALJUCH", u"협력사명", 90), text(u"BIGO", u"비고", 150),
+    return {GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")),
+            GridColumn::text(u"ENTERNAME", u"거래처명", 120), GridColumn::text(u"TON", u"톤수", 60),
+            GridColumn::text(u"JOBTIME", u"작업시간", 60), GridColumn::text(u"JOBSPOT", u"작업장소", 110),
+            GridColumn::text(u"JOBDETAIL", u"작업내용", 120), GridColumn::text(u"CARNO", u"차량번호", 90),
+            GridColumn::text(u"WORKMAN", u"기사", 60), GridColumn::money(u"REQKEUM", u"청구금액"),
+            GridColumn::money(u"VATKEUM", u"세액"), GridColumn::money(u"SUKEUM", u"수금액"),
+            GridColumn::money(u"MISUKEUM", u"미수금"), GridColumn::money(u"PAYKEUM", u"차주지급"),
+            GridColumn::money(u"UNPAYKEUM", u"미지급금"), GridColumn::money(u"REQFEE", u"수수료"),
+            GridColumn::text(u"BALJUCH", u"협력사명", 90), GridColumn::text(u"BIGO", u"비고", 150),
             GridColumn::date(QStringLiteral("SUDAY"), QStringLiteral("수금일자")),
             GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일자"))};
 }
@@ -228,8 +225,7 @@ void TFmLedger::makeEntryList() {
 QGroupBox *TFmLedger::makeSalesRows() {
     auto *sales = new QGroupBox(QStringLiteral("매출자료"), this);
     sales->setObjectName(QStringLiteral("GroupSales"));
-    ComboBox1 = new QComboBox(sales);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = NamedCombo(sales, QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("50개"), QStringLiteral("100개"), QStringLiteral("전체")});
     DBGridEh1 = new qz::ui::DataGrid(sales);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));

@@ -37,12 +37,6 @@
 using qz::ui::GridColumn;
 using qz::ui::MessageBox;
 
-namespace {
-
-QString searchLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
-
-} // namespace
-
 TFmOutstanding::TFmOutstanding(const OutstandingWindowSetup &setup, QWidget *parent)
     : QDialog(parent), RdJaeKo(DM->AdoConnR), m_setup(setup) {
     setObjectName(setup.objectName);
@@ -221,7 +215,7 @@ void TFmOutstanding::cbVatClick() {
 void TFmOutstanding::SearchBtnClick() { runSearch(true); }
 
 bool TFmOutstanding::runSearch(bool probe) {
-    if (probe && !qz::app::ProbeConnection(this, searchLost())) return false;
+    if (probe && !qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return false;
     if (m_setup.period) {
         for (qz::ui::DateEdit *d : {DeGiGan_1, DeGiGan_2}) {
             if (!d->isValidDate()) {
@@ -293,7 +287,7 @@ void TFmOutstanding::BtnPrintClick() {
 }
 
 void TFmOutstanding::BtnExcelClick() {
-    if (!outputReady(searchLost())) return;
+    if (!outputReady(qz::app::LostConnectionSearchAgainMessage())) return;
     List->output([&] {
         ExportOutstanding(this, *GridJaeKo, m_setup.sheet, {CeRunHap->value(), CeSuKeumHap->value(), CeChaHap->value()});
     });

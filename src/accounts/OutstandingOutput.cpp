@@ -16,8 +16,6 @@ const QList<double> kRules{0, 48.6, 85.6, 124.2, 160};
 constexpr double kHeaderHeight = 35.2;
 constexpr double kRowHeight = 6.1;
 constexpr double kFootHeight = 13.2;
-const Pen kHeavy{0.5};
-const Pen kThin{0.2};
 
 QRectF nameRect(double height) { return QRectF(1.9, 0, 46.6 - 1.9, height); }
 QRectF amountRect(int column, double height) {

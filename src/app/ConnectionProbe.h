@@ -10,6 +10,12 @@ namespace qz::app {
 QString LostConnectionMessage();
 // The same for an output or a total the user starts again ("다시 시도하세요").
 QString LostConnectionTryAgainMessage();
+// The message of a search or a list's output that could not bring the connection back:
+// the user searches again.
+QString LostConnectionSearchAgainMessage();
+// The message of a list whose search could not bring the connection back: the user
+// presses the window's search button (`button`: its caption) to read it again.
+QString LostConnectionPressSearchMessage(const QString &button = QStringLiteral("검색"));
 // The message of windows whose list cannot be read again in place: the user closes
 // the window and opens it anew.
 QString LostConnectionReopenWindowMessage();

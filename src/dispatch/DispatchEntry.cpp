@@ -18,6 +18,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
+#include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/ConnectionProbe.h"
 #include "app/WindowOpen.h"
@@ -235,8 +236,7 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
 
     EdEnterName = line(u"EdEnterName", 40);
     edTon = line(u"edTon", 30);
-    cbJobTime = new QComboBox(this);
-    cbJobTime->setObjectName(QStringLiteral("cbJobTime"));
+    cbJobTime = NamedCombo(this, QStringLiteral("cbJobTime"));
     cbJobTime->setEditable(true);
     cbJobTime->setInsertPolicy(QComboBox::NoInsert);
     cbJobTime->setMaxVisibleItems(20);
@@ -260,8 +260,7 @@ void TDispatchEntry::buildFields(QGridLayout *grid) {
     ceMisuKeum->setReadOnly(true);
     ceMisuKeum->setFocusPolicy(Qt::ClickFocus);   // computed: Enter passes it by
     cePayKeum = money(u"cePayKeum");
-    cbPayKeumYN = new QComboBox(this);
-    cbPayKeumYN->setObjectName(QStringLiteral("cbPayKeumYN"));
+    cbPayKeumYN = NamedCombo(this, QStringLiteral("cbPayKeumYN"));
     cbPayKeumYN->addItems({PaidMark(), QString()});
     cbPayKeumYN->setCurrentIndex(-1);
     ceReqFee = money(u"ceReqFee");

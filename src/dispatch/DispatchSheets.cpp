@@ -13,14 +13,11 @@ struct SheetColumn {
     const char16_t *title;
     const char16_t *field;
     double width;                 // mm
-    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment align = kLeft;
     const char16_t *mask = nullptr;
     int cutBytes = -1;            // CP949 bytes; -1 never cut
 };
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr double kInset = 0.8;
 
 

@@ -9,10 +9,6 @@ using namespace qz::report;
 
 namespace {
 
-const Qt::Alignment alignLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const Qt::Alignment alignRight = Qt::AlignRight | Qt::AlignVCenter;
-const Qt::Alignment alignCentre = Qt::AlignCenter;
-
 // Data items (the letters of the form's labels), in the order they are made.
 const char *const kDataLetters = "ABCDEFGHKLMN";
 
@@ -39,7 +35,7 @@ struct Copy {
     Pen heavy() const { return Pen{0.45, ink}; }
     QRectF at(double x, double y, double w, double h) const { return QRectF(x, top + y, w, h); }
 
-    Text &text(double x, double y, double w, double h, const QString &t, const QFont &f, Qt::Alignment a = alignCentre) {
+    Text &text(double x, double y, double w, double h, const QString &t, const QFont &f, Qt::Alignment a = kCentre) {
         return band.addText(at(x, y, w, h), t).setFont(f).setColor(ink).setAlignment(a);
     }
     // A data item: black, never cut (it prints smaller instead).
@@ -73,6 +69,7 @@ TFAO1P04::TFAO1P04() {
     buildCopy(band, 1);
 }
 
+// Texts at the left say qz::report::kLeft: the form's own kLeft is its left margin.
 void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     Copy c{band, copyIndex * kCopyOffset, CopyColor(copyIndex), copyIndex};
     const double W = kWidth;
@@ -89,9 +86,9 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     c.v(136, 0, 14);
     c.text(118, 0, 18, 7, QStringLiteral("책 번 호"), gulimFont(7.5));
     c.text(118, 7, 18, 7, QStringLiteral("일련번호"), gulimFont(7.5));
-    c.data(QStringLiteral("A1"), 136, 0, 18, 7, digits(), alignRight);
+    c.data(QStringLiteral("A1"), 136, 0, 18, 7, digits(), kRight);
     c.text(154, 0, 7, 7, QStringLiteral("권"), gulimFont(7.5));
-    c.data(QStringLiteral("A2"), 161, 0, 18, 7, digits(), alignRight);
+    c.data(QStringLiteral("A2"), 161, 0, 18, 7, digits(), kRight);
     c.text(179, 0, 7, 7, QStringLiteral("호"), gulimFont(7.5));
     for (double x : {154.0, 161.0, 179.0}) c.v(x, 0, 7);
     const double serial = (W - 136) / 8;
@@ -99,7 +96,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     int b = 1;
     for (int i = 0; i < 8; ++i) {
         if (i == 2) c.text(136 + i * serial, 7, serial, 7, QStringLiteral("ㅡ"), gulimFont(7));
-        else c.data(QStringLiteral("B%1").arg(b++), 136 + i * serial, 7, serial, 7, digits(), alignCentre);
+        else c.data(QStringLiteral("B%1").arg(b++), 136 + i * serial, 7, serial, 7, digits(), kCentre);
     }
     c.h(14, 0, W, true);
 
@@ -123,7 +120,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         c.text(x0 + 53, 41, 12, 9, QStringLiteral("종  목"), gulimFont(7));
         c.text(x0 + 82, 23, 9, 9, QStringLiteral("(인)"), gulimFont(7.5));
         if (supplier) {
-            c.data(QStringLiteral("C1"), x0 + 21, 14, 72, 9, digits(12), alignCentre);
+            c.data(QStringLiteral("C1"), x0 + 21, 14, 72, 9, digits(12), kCentre);
         } else {
             // Ten digit boxes, a hyphen after the third and the fifth (a hyphen in the PDF's text
             // too, not a Hangul letter drawn as a dash).
@@ -132,22 +129,22 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
                 const double x = x0 + 21 + i * 6;
                 if (i > 0) c.v(x, 14, 23);
                 if (i == 3 || i == 6) c.text(x, 14, 6, 9, QStringLiteral("-"), digits(11));
-                else c.data(QStringLiteral("C%1").arg(digit++), x, 14, 6, 9, digits(11), alignCentre);
+                else c.data(QStringLiteral("C%1").arg(digit++), x, 14, 6, 9, digits(11), kCentre);
             }
             // The boxes stand too far apart to read as one word: the number once more over
             // them, unseen, so that the PDF's text holds it whole and a search finds it.
-            c.data(QStringLiteral("C12"), x0 + 21, 14, 72, 9, digits(11), alignCentre).setColor(Qt::transparent);
+            c.data(QStringLiteral("C12"), x0 + 21, 14, 72, 9, digits(11), kCentre).setColor(Qt::transparent);
         }
         const QString company = supplier ? QStringLiteral("D1") : QStringLiteral("D4");
         const QString president = supplier ? QStringLiteral("D3") : QStringLiteral("D6");
         const QString address = supplier ? QStringLiteral("E1") : QStringLiteral("E2");
         const QString upte = supplier ? QStringLiteral("F1") : QStringLiteral("F3");
         const QString jongmok = supplier ? QStringLiteral("F2") : QStringLiteral("F4");
-        c.data(company, x0 + 21, 23, 32, 9, gulimFont(9), alignLeft);
-        c.data(president, x0 + 65, 23, 17, 9, gulimFont(9), alignCentre);
-        c.data(address, x0 + 21, 32, 72, 9, gulimFont(9), alignLeft);
-        c.data(upte, x0 + 21, 41, 32, 9, gulimFont(9), alignLeft);
-        c.data(jongmok, x0 + 65, 41, 28, 9, gulimFont(9), alignLeft);
+        c.data(company, x0 + 21, 23, 32, 9, gulimFont(9), qz::report::kLeft);
+        c.data(president, x0 + 65, 23, 17, 9, gulimFont(9), kCentre);
+        c.data(address, x0 + 21, 32, 72, 9, gulimFont(9), qz::report::kLeft);
+        c.data(upte, x0 + 21, 41, 32, 9, gulimFont(9), qz::report::kLeft);
+        c.data(jongmok, x0 + 65, 41, 28, 9, gulimFont(9), qz::report::kLeft);
         if (supplier) {
             // The seal lies over "(인)" as a stamp does: its ink over the printing, never hiding it.
             band.addPicture(c.at(80, 21.5, 12, 12), Picture::Mode::Shrink)
@@ -173,7 +170,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
     for (const auto &d : dateCells) {
         if (d.x > 0) c.v(d.x, 55.5, 68);
         c.text(d.x, 55.5, d.w, 4.5, QString::fromUtf16(d.caption), gulimFont(6));
-        c.data(QString::fromUtf16(d.name), d.x, 60, d.w, 8, digits(), alignCentre);
+        c.data(QString::fromUtf16(d.name), d.x, 60, d.w, 8, digits(), kCentre);
     }
     const QString supplyPlaces = QStringLiteral("백십억천백십만천백십일");
     const QString taxPlaces = QStringLiteral("십억천백십만천백십일");
@@ -181,16 +178,16 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         const double x = kSupplyLeft + i * kBoxWidth;
         c.v(x, i == 0 ? 50 : 55.5, 68);
         c.text(x, 55.5, kBoxWidth, 4.5, supplyPlaces.mid(i, 1), gulimFont(6));
-        c.data(QStringLiteral("G%1").arg(5 + i), x, 60, kBoxWidth, 8, digits(), alignCentre);
+        c.data(QStringLiteral("G%1").arg(5 + i), x, 60, kBoxWidth, 8, digits(), kCentre);
     }
     for (int i = 0; i < 10; ++i) {
         const double x = kTaxLeft + i * kBoxWidth;
         c.v(x, i == 0 ? 50 : 55.5, 68);
         c.text(x, 55.5, kBoxWidth, 4.5, taxPlaces.mid(i, 1), gulimFont(6));
-        c.data(QStringLiteral("G%1").arg(16 + i), x, 60, kBoxWidth, 8, digits(), alignCentre);
+        c.data(QStringLiteral("G%1").arg(16 + i), x, 60, kBoxWidth, 8, digits(), kCentre);
     }
     c.v(kRemarkLeft, 50, 68);
-    c.data(QStringLiteral("G26"), kRemarkLeft, 55.5, W - kRemarkLeft, 12.5, gulimFont(9), alignLeft);
+    c.data(QStringLiteral("G26"), kRemarkLeft, 55.5, W - kRemarkLeft, 12.5, gulimFont(9), qz::report::kLeft);
     c.h(68, 0, W, true);
 
     // ---- item lines ----
@@ -204,7 +201,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         const double y = 74 + row * 8;
         c.h(y, 0, W);
         for (int col = 0; col < 9; ++col) {
-            const Qt::Alignment a = col == 2 ? alignLeft : (col < 2 || col == 3) ? alignCentre : alignRight;
+            const Qt::Alignment a = col == 2 ? qz::report::kLeft : (col < 2 || col == 3) ? kCentre : kRight;
             const QFont f = col == 2 || col == 3 ? gulimFont(9) : digits(9);
             c.data(QStringLiteral("%1%2").arg(QString::fromUtf16(kLineRows[row])).arg(col + 1), kLineEdges[col], y,
                    kLineEdges[col + 1] - kLineEdges[col], 8, f, a);
@@ -218,7 +215,7 @@ void TFAO1P04::buildCopy(Band &band, int copyIndex) {
         const double x = kPaymentEdges[col], w = kPaymentEdges[col + 1] - x;
         if (col > 0) c.v(x, 106, 120);
         c.text(x, 106, w, 6, QString::fromUtf16(payTitles[col]), gulimFont(7.5));
-        c.data(QStringLiteral("N%1").arg(col + 1), x, 112, w, 8, payment(), alignRight);
+        c.data(QStringLiteral("N%1").arg(col + 1), x, 112, w, 8, payment(), kRight);
     }
     c.v(148, 106, 120);
     c.h(112, 0, 148);

@@ -21,14 +21,6 @@ namespace {
 // The engine's "Table unknown" (isc_dsql_relation_err).
 constexpr long kTableUnknown = 335544580L;
 
-GridColumn logText(const char16_t *field, const char16_t *title, int width = 80) {
-    return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
-}
-
-GridColumn logMoney(const char16_t *field, const char16_t *title) {
-    return GridColumn::money(QString::fromUtf16(field), QString::fromUtf16(title));
-}
-
 } // namespace
 
 TfmCarLog::TfmCarLog(QWidget *parent) : QWidget(parent), QyCarMile(DM->AdoConnR) {
@@ -43,17 +35,21 @@ TfmCarLog::TfmCarLog(QWidget *parent) : QWidget(parent), QyCarMile(DM->AdoConnR)
     GridLog->setObjectName(QStringLiteral("GridLog"));
     // The table's columns in its order, the client code left out.
     GridLog->setColumns({
-        logText(u"LOGDATE", u"기록일시", 130), logText(u"LOGST", u"구분", 40), GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")),
-        logText(u"ENTERNAME", u"거래처명", 120), logText(u"PUMMOK", u"적재품"), logText(u"TON", u"톤수", 50),
-        logText(u"STARTAREA", u"상차지"), logText(u"ENDAREA", u"하차지"), logText(u"CARNO", u"차량번호", 90),
-        logText(u"NAME", u"이름"), logText(u"HP", u"휴대폰", 100), logMoney(u"OLD_REQKEUM", u"전청구금액"),
-        logMoney(u"REQKEUM", u"청구금액"), logMoney(u"OLD_PAYKEUM", u"전지불금액"), logMoney(u"PAYKEUM", u"지불금액"),
-        logMoney(u"FEE", u"수수료"), logText(u"YONGCHA", u"용차지"), logText(u"BIGO", u"비고", 120), logText(u"GUBUN", u"구분", 50),
-        logText(u"WORKMAN", u"담당"), GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일")),
-        GridColumn::date(QStringLiteral("REQDAY"), QStringLiteral("청구일")), logText(u"PAYYN", u"지급완료", 60),
-        logText(u"SUKEUMYN", u"수금완료", 60), logText(u"CLOSEYN", u"마감여부", 60),
-        GridColumn::integer(QStringLiteral("INSUCHK"), QStringLiteral("인수증확인")), logText(u"BANK", u"은행명"),
-        logText(u"ACCNO", u"계좌번호", 110), logText(u"ACCNAME", u"예금주명"), logText(u"USERNO", u"담당자ID"),
+        GridColumn::text(u"LOGDATE", u"기록일시", 130), GridColumn::text(u"LOGST", u"구분", 40),
+        GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자")),
+        GridColumn::text(u"ENTERNAME", u"거래처명", 120), GridColumn::text(u"PUMMOK", u"적재품"),
+        GridColumn::text(u"TON", u"톤수", 50), GridColumn::text(u"STARTAREA", u"상차지"),
+        GridColumn::text(u"ENDAREA", u"하차지"), GridColumn::text(u"CARNO", u"차량번호", 90), GridColumn::text(u"NAME", u"이름"),
+        GridColumn::text(u"HP", u"휴대폰", 100), GridColumn::money(u"OLD_REQKEUM", u"전청구금액"),
+        GridColumn::money(u"REQKEUM", u"청구금액"), GridColumn::money(u"OLD_PAYKEUM", u"전지불금액"),
+        GridColumn::money(u"PAYKEUM", u"지불금액"), GridColumn::money(u"FEE", u"수수료"), GridColumn::text(u"YONGCHA", u"용차지"),
+        GridColumn::text(u"BIGO", u"비고", 120), GridColumn::text(u"GUBUN", u"구분", 50),
+        GridColumn::text(u"WORKMAN", u"담당"), GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일")),
+        GridColumn::date(QStringLiteral("REQDAY"), QStringLiteral("청구일")), GridColumn::text(u"PAYYN", u"지급완료", 60),
+        GridColumn::text(u"SUKEUMYN", u"수금완료", 60), GridColumn::text(u"CLOSEYN", u"마감여부", 60),
+        GridColumn::integer(QStringLiteral("INSUCHK"), QStringLiteral("인수증확인")), GridColumn::text(u"BANK", u"은행명"),
+        GridColumn::text(u"ACCNO", u"계좌번호", 110), GridColumn::text(u"ACCNAME", u"예금주명"),
+        GridColumn::text(u"USERNO", u"담당자ID"),
     });
     GridLog->setQuery(&QyCarMile);
 

@@ -4,6 +4,7 @@
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/DispatchRights.h"
 #include "dispatch/FmPrCarRunBiz.h"
+#include "rowedit/RowEditTexts.h"
 #include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/db/DbError.h"
@@ -40,14 +41,6 @@ namespace {
 
 const QString kOpenFirst() { return QStringLiteral(" '검색'을 눌러 자료를 불러오세요."); }
 
-QString listNotRead(const QString &done) {
-    return done + QStringLiteral(" 목록을 다시 불러오지 못했습니다.\r\"검색\"을 눌러 다시 자료를 불러오세요.");
-}
-
-QString searchLost() {
-    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
-}
-
 QPushButton *button(QWidget *parent, const char16_t *name, const char16_t *caption) {
     return NamedButton(parent, QString::fromUtf16(name), QString::fromUtf16(caption));
 }
@@ -55,23 +48,19 @@ QPushButton *button(QWidget *parent, const char16_t *name, const char16_t *capti
 } // namespace
 
 QList<GridColumn> TFmCarRun::DayListColumns() {
-    auto text = [](const char16_t *f, const char16_t *t, int w) {
-        return GridColumn::text(QString::fromUtf16(f), QString::fromUtf16(t), w);
-    };
-    auto money = [](const char16_t *f, const char16_t *t) {
-        return GridColumn::money(QString::fromUtf16(f), QString::fromUtf16(t)).sum();
-    };
+    auto money = [](const char16_t *f, const char16_t *t) { return GridColumn::money(f, t).sum(); };
     return {
         GridColumn::date(QStringLiteral("STARTDAY"), QStringLiteral("배차일자"), 100).footerLabel(QStringLiteral("합계")),
-        text(u"ENTERNAME", u"거래처명", 130), text(u"TON", u"톤수", 70), text(u"JOBTIME", u"작업시간", 60),
-        text(u"JOBSPOT", u"작업장소", 120), text(u"JOBDETAIL", u"작업내용", 130), text(u"CARNO", u"차량번호", 90),
-        text(u"WORKMAN", u"기사", 60), money(u"REQKEUM", u"청구금액"),
+        GridColumn::text(u"ENTERNAME", u"거래처명", 130), GridColumn::text(u"TON", u"톤수", 70),
+        GridColumn::text(u"JOBTIME", u"작업시간", 60), GridColumn::text(u"JOBSPOT", u"작업장소", 120),
+        GridColumn::text(u"JOBDETAIL", u"작업내용", 130), GridColumn::text(u"CARNO", u"차량번호", 90),
+        GridColumn::text(u"WORKMAN", u"기사", 60), money(u"REQKEUM", u"청구금액"),
         GridColumn::tick(QStringLiteral("CVAT"), QStringLiteral("부가세")), money(u"VATKEUM", u"세액"),
         money(u"SUKEUM", u"수금액"), money(u"MISUKEUM", u"미수금"), money(u"PAYKEUM", u"지급금액"),
-        text(u"PAYYN", u"지급완료", 55).align(Qt::AlignCenter), money(u"REQFEE", u"수수료"),
+        GridColumn::text(u"PAYYN", u"지급완료", 55).align(Qt::AlignCenter), money(u"REQFEE", u"수수료"),
         GridColumn::date(QStringLiteral("MYUNGDAY"), QStringLiteral("명세서")),
-        GridColumn::date(QStringLiteral("TAXDAY"), QStringLiteral("계산서")), text(u"BALJUCH", u"협력사명", 90),
-        text(u"SMBIGO", u"비고", 90), text(u"BIGO", u"메모", 150),
+        GridColumn::date(QStringLiteral("TAXDAY"), QStringLiteral("계산서")), GridColumn::text(u"BALJUCH", u"협력사명", 90),
+        GridColumn::text(u"SMBIGO", u"비고", 90), GridColumn::text(u"BIGO", u"메모", 150),
         GridColumn::date(QStringLiteral("SUDAY"), QStringLiteral("수금일자")),
         GridColumn::date(QStringLiteral("PAYDAY"), QStringLiteral("지급일자")),
     };
@@ -187,7 +176,7 @@ TFmCarRun::TFmCarRun(QWidget *parent)
     // A connection lost since the last window used it (a server restarted) is opened
     // again before the opening reads anything. When it cannot be, the window opens
     // empty after the one message, and "검색" tries again.
-    m_unreachable = !qz::app::ProbeConnection(this, searchLost());
+    m_unreachable = !qz::app::ProbeConnection(this, qz::app::LostConnectionPressSearchMessage());
     if (!m_unreachable) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     // B reads only: no add, change, clear or delete; copying to another day stays open.
     Panel3->ApplyGrade();
@@ -233,7 +222,7 @@ void TFmCarRun::BtnSearchClick() {
     const QString day = DeStartDay->dateText();
     // Any error of the search: the connection is closed and opened again and the search runs once more.
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); },
-                                                                    searchLost(), 1, qz::ui::ReconnectOn::AnyError);
+                                                                    qz::app::LostConnectionPressSearchMessage(), 1, qz::ui::ReconnectOn::AnyError);
     if (!found.ok) return;
     listRead();
     if (worksHere()) Panel3->EdEnterName->setFocus();
@@ -253,7 +242,7 @@ void TFmCarRun::ReloadDayList() {
     QString day = m_searchedDay;
     if (day.isEmpty() && DeStartDay->isValidDate()) day = DeStartDay->dateText();
     if (day.isEmpty()) return;
-    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, searchLost(), 1,
+    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, qz::app::LostConnectionPressSearchMessage(), 1,
                                     qz::ui::ReconnectOn::AnyError)
             .ok)
         listRead();
@@ -304,7 +293,7 @@ void TFmCarRun::btnASaveClick(bool adding) {
         openDayList(day);
         GridCarFix->locateKey(QString::number(key));
     };
-    steps.afterCommitFailMessage = listNotRead(QStringLiteral("자료는 저장되었으나"));
+    steps.afterCommitFailMessage = ListNotReadText(QStringLiteral("자료는 저장되었으나"));
     steps.whenRollbackFails = [this] { BtnSearchClick(); };
 
     switch (Panel3->SaveEntry(steps)) {
@@ -353,7 +342,7 @@ void TFmCarRun::BtnDelClick() {
                                      progress.end();
                                      openDayList(m_searchedDay);
                                  },
-                                 listNotRead(QStringLiteral("자료는 삭제되었으나")))
+                                 ListNotReadText(QStringLiteral("자료는 삭제되었으나")))
                              .run([&] { DeleteCarMileRows(DM->AdoConnR, ticked, [&] { progress.step(); }); });
     if (!deleted) return;
     GridCarFix->model()->tickAll(false);
@@ -433,7 +422,7 @@ void TFmCarRun::BtnJaeGyeYakClick() {
                     progress.end();
                     openDayList(m_searchedDay);
                 },
-                listNotRead(QStringLiteral("자료는 복사되었으나")))
+                ListNotReadText(QStringLiteral("자료는 복사되었으나")))
             .run([&] {
                 for (const CarMileRow &r : rows) {
                     AddCarMileCopy(DM->AdoConnR, r, day, CurrentUserId);

@@ -8,6 +8,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -71,7 +72,7 @@ void TFmCarRunEdit::BtnSearchClick() {
     // The row with its state as read: the save writes only over that state.
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR, [&] { ReadCarMileRowList(QyCarMile, id, DispatchRowOwner()); },
-        QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 1,
+        qz::app::LostConnectionPressSearchMessage(), 1,
         qz::ui::ReconnectOn::AnyError);
     if (!found.ok) return;
     // A row deleted meanwhile leaves the fields empty; a save then finds it gone.

@@ -7,30 +7,21 @@
 #include "platform/report/Values.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
-#include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
-#include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 
 using qz::ui::MessageBox;
 using performance::YearRow;
 
 namespace {
-
-const QString kSearchLost() { return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."); }
 
 // The table as the spreadsheet export writes it: every column under its name, the
 // figures as numbers (an empty month as 0).
@@ -100,26 +91,15 @@ QVariant YearTableModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-TFMMaeMonth::TFMMaeMonth(QWidget *parent) : QDialog(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("FMMaeMonth"));
-    setWindowTitle(QStringLiteral("개인별 실적 현황"));
-    setFont(qz::ui::Fonts::gulim(12));
-    resize(1268, 771);
-
-    cbYear_1 = new QComboBox(this);
-    cbYear_1->setObjectName(QStringLiteral("cbYear_1"));
+TFMMaeMonth::TFMMaeMonth(QWidget *parent)
+    : TYearMonthDialog({QStringLiteral("FMMaeMonth"), QStringLiteral("개인별 실적 현황"), 1268, QStringLiteral("해당 연도"),
+                        QStringLiteral("cbMon"), QStringLiteral("월수")},
+                       parent) {
     for (int y = 2013; y <= 2045; ++y) cbYear_1->addItem(QString::number(y));
     cbYear_1->setCurrentIndex(-1);
-    cbMon = new QComboBox(this);
-    cbMon->setObjectName(QStringLiteral("cbMon"));
+    cbMon = secondBox();
     for (int m = 1; m <= 12; ++m) cbMon->addItem(QString::number(m));
     cbMon->setCurrentIndex(-1);
-    btnSearch = NamedButton(this, QStringLiteral("btnSearch"), QStringLiteral("검 색(F2)"));
-    btnPreview = NamedButton(this, QStringLiteral("btnPreview"), QStringLiteral("미리 보기(&V)"));
-    btnPrint = NamedButton(this, QStringLiteral("btnPrint"), QStringLiteral("인 쇄(&P)"));
-    BtnExcel = NamedButton(this, QStringLiteral("BtnExcel"), QStringLiteral("엑셀 변환"));
-    btnClose = NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("종 료(F12)"));
 
     GridMonth = new qz::ui::GridView(this);
     GridMonth->setObjectName(QStringLiteral("GridMonth"));
@@ -132,43 +112,15 @@ TFMMaeMonth::TFMMaeMonth(QWidget *parent) : QDialog(parent) {
     GridMonth->setColumnWidth(1, 60);
     for (int c = 2; c < YearTableModel::kColumns; ++c) GridMonth->setColumnWidth(c, 90);
     GridMonth->setFrozenColumns(2);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("해당 연도"), this));
-    top->addWidget(cbYear_1);
-    top->addWidget(new QLabel(QStringLiteral("월수"), this));
-    top->addWidget(cbMon);
-    top->addStretch();
-    for (QPushButton *b : {btnSearch, btnPreview, btnPrint, BtnExcel, btnClose}) top->addWidget(b);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addWidget(GridMonth, 1);
-
-    PlProcess = new qz::ui::ProgressPanel(this, QStringLiteral("PlProcess"));
-    PlDisplay = qz::ui::makeTimedNote(this, QStringLiteral("검색버튼을 누르면 자료가 불러옵니다."), &Timer1);
-    connect(Timer1, &QTimer::timeout, PlDisplay, &QWidget::hide);
-
-    connect(btnSearch, &QPushButton::clicked, this, &TFMMaeMonth::btnSearchClick);
-    connect(btnPreview, &QPushButton::clicked, this, &TFMMaeMonth::btnPreviewClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TFMMaeMonth::btnPrintClick);
-    connect(BtnExcel, &QPushButton::clicked, this, &TFMMaeMonth::BtnExcelClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
-    qz::ui::KeyNav::installSearchOnF2(this, [this] { btnSearchClick(); });
-    qz::ui::KeyNav::installCloseOnF12(this);
+    setTable(GridMonth);
 }
 
 TFMMaeMonth::~TFMMaeMonth() = default;
 
-void TFMMaeMonth::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (m_shownOnce) return;
-    m_shownOnce = true;
-    cbYear_1->setCurrentIndex(cbYear_1->findText(QString::number(qz::os::today().year())));
-    qz::ui::showTimedNote(PlDisplay, Timer1);
-}
+void TFMMaeMonth::firstShown() { cbYear_1->setCurrentIndex(cbYear_1->findText(QString::number(qz::os::today().year()))); }
 
 void TFMMaeMonth::btnSearchClick() {
-    if (!qz::app::ProbeConnection(this, kSearchLost())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (cbMon->currentIndex() < 0) {
         MessageBox::information(this, QStringLiteral("월평균을 산출하는데 포함시킬 월의 갯수를 입력하세요."));
         cbMon->setFocus();
@@ -193,18 +145,7 @@ void TFMMaeMonth::btnSearchClick() {
     m_searchedYear = year;
 }
 
-bool TFMMaeMonth::tableReady() {
-    if (!RDMaeChul.isOpen()) {
-        MessageBox::information(this, QStringLiteral("먼저 자료를 불러오세요"));
-        return false;
-    }
-    if (RDMaeChul.rowCount() == 0) {
-        MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요"));
-        btnSearch->setFocus();
-        return false;
-    }
-    return true;
-}
+bool TFMMaeMonth::tableReady() { return TYearMonthDialog::tableReady(RDMaeChul.isOpen(), RDMaeChul.rowCount() > 0); }
 
 void TFMMaeMonth::showReport(bool print) {
     if (!qz::app::ProbeConnection(this, qz::app::LostConnectionTryAgainMessage())) return;
@@ -225,14 +166,10 @@ void TFMMaeMonth::btnPreviewClick() { showReport(false); }
 void TFMMaeMonth::btnPrintClick() { showReport(true); }
 
 void TFMMaeMonth::BtnExcelClick() {
-    if (!qz::app::ProbeConnection(this, kSearchLost())) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (!tableReady()) return;
     const QString name = m_searchedYear + QStringLiteral("년도") + QStringLiteral(" 개인별 실적 현황");
-    ExcelExport how;
-    how.sheetName = name;
-    how.title = name;
-    how.titleColumn = 5;
-    how.cutTitles = false;
+    const ExcelExport how = sheetNamed(name);
     const QModelIndex kept = GridMonth->currentIndex();
     ExportToExcel(this, YearExcelRows(RDMaeChul), how);
     GridMonth->setCurrentIndex(kept);

@@ -1,20 +1,16 @@
 #pragma once
 
 #include "dispatch/data/Performance.h"
+#include "registers/YearMonthDialog.h"
 
 #include <QAbstractTableModel>
-#include <QDialog>
 #include <QPointer>
 
 class QComboBox;
-class QLabel;
-class QPushButton;
-class QTimer;
 
 namespace qz::ui {
 class GridView;
-class ProgressPanel;
-} // namespace qz::ui
+}
 
 // The yearly table "RDMaeChul" as the grid shows it: 성명, 구분, 1월 .. 12월, 월평균,
 // 합계, figures as "#,0.##" and empty where no dispatch set a month.
@@ -48,38 +44,29 @@ private:
 // margin, margin rate, dispatches and dispatches per working day of one year, with
 // the totals over every operator; shown, previewed, printed and exported. It reads
 // only.
-class TFMMaeMonth : public QDialog {
+class TFMMaeMonth : public TYearMonthDialog {
     Q_OBJECT
 public:
     explicit TFMMaeMonth(QWidget *parent = nullptr);
     ~TFMMaeMonth() override;
 
-    QComboBox *cbYear_1 = nullptr;   // "해당 연도"
+    // cbYear_1: "해당 연도", chosen on the first show as this year.
     QComboBox *cbMon = nullptr;      // "월수": how many months the average divides by
-    QPushButton *btnSearch = nullptr;
-    QPushButton *btnPreview = nullptr;
-    QPushButton *btnPrint = nullptr;
-    QPushButton *BtnExcel = nullptr;
-    QPushButton *btnClose = nullptr;
     qz::ui::GridView *GridMonth = nullptr;
-    qz::ui::ProgressPanel *PlProcess = nullptr;
-    QLabel *PlDisplay = nullptr;   // "검색버튼을 누르면 자료가 불러옵니다."
-    QTimer *Timer1 = nullptr;
 
     YearTableModel RDMaeChul;
 
-    void btnSearchClick();
-    void btnPreviewClick();
-    void btnPrintClick();
-    void BtnExcelClick();
+    void btnSearchClick() override;
+    void btnPreviewClick() override;
+    void btnPrintClick() override;
+    void BtnExcelClick() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override;
 
 private:
     bool tableReady();
     void showReport(bool print);
 
     QString m_searchedYear;
-    bool m_shownOnce = false;
 };

@@ -104,15 +104,10 @@ constexpr double kSummaryHeight = 50;
 constexpr double kDetailFooterHeight = 24;
 constexpr double kDetailInset = 2;
 
-const Pen kRule{0.2};
 const Pen kHeavyRule{0.4};
 
 QString pageFormat() { return QStringLiteral("- %1 -"); }
 QFont gulimChe(double points) { return reportFont(QStringLiteral("굴림체"), points); }
-
-const Qt::Alignment kDetailLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const Qt::Alignment kDetailRight = Qt::AlignRight | Qt::AlignVCenter;
-const Qt::Alignment kDetailCentre = Qt::AlignCenter;
 
 } // namespace
 
@@ -136,7 +131,7 @@ void TFmPrKiMyeongSe::build() {
     m_left = (m_report.page().bodyWidth() - px(m_edges.last())) / 2;
 
     buildTitle(m_report.titleBand().setHeight(px(kDetailTitleHeight)));
-    m_report.columnHeader().setHeight(px(1)).addHLine(0, m_left, m_left + px(m_edges.last()), kRule);
+    m_report.columnHeader().setHeight(px(1)).addHLine(0, m_left, m_left + px(m_edges.last()), kThin);
     buildDetail(m_report.detail().setHeight(px(kDetailRowHeight)));
     buildSummary(m_report.summary().setHeight(px(kSummaryHeight)));
     m_report.pageFooter()
@@ -144,7 +139,7 @@ void TFmPrKiMyeongSe::build() {
         .addPageNumber(at(0, 3, m_edges.last(), 18), pageFormat())
         .setName(QStringLiteral("PageNo"))
         .setFont(gulimFont(9))
-        .setAlignment(kDetailCentre);
+        .setAlignment(kCentre);
 
     // The last page has no footer: its page number stands in the totals, which may use the room
     // the footer keeps free elsewhere. So a statement of up to 23 rows keeps its totals on its
@@ -166,13 +161,13 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
     band.addText(at(0, 6, width, 40), QStringLiteral("거  래  명  세  서"))
         .setName(QStringLiteral("TitleLabel"))
         .setFont(gulimFont(22, true))
-        .setAlignment(kDetailCentre);
+        .setAlignment(kCentre);
 
     // Left half: date, recipient, the sentence and the grand total.
     const double left = half - 12;
     band.addText(at(0, 62, left, 22)).setName(QStringLiteral("DateQrLB")).setFont(gulimFont(12));
     m_recipient = &band.addText(at(0, 98, left, 24)).setName(QStringLiteral("QrLbComPany")).setFont(gulimFont(12));
-    band.addHLine(px(124), x(0), x(left), kRule);
+    band.addHLine(px(124), x(0), x(left), kThin);
     band.addText(at(0, 150, left, 22), QStringLiteral("아래와 같이 계산합니다.")).setFont(gulimFont(12));
     band.addText(at(0, 200, 92, 24), QStringLiteral("합계금액 : ")).setFont(gulimFont(12));
     band.addText(at(92, 200, left - 92, 24)).setName(QStringLiteral("QrLbToTal")).setFont(gulimFont(11, true));
@@ -189,18 +184,18 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
     const double third = (bottom - top) / 3;
     const QString vertical[] = {QStringLiteral("공"), QStringLiteral("급"), QStringLiteral("자")};
     for (int i = 0; i < 3; ++i)
-        band.addText(at(r, top + i * third, caption, third), vertical[i]).setFont(gulimFont(10)).setAlignment(kDetailCentre);
-    band.addVLine(x(r + caption), px(top), px(bottom), kRule);
-    band.addVLine(x(value), px(top), px(bottom), kRule);
-    for (double y : {rows[1], rows[2], rows[3]}) band.addHLine(px(y), x(r + caption), x(width), kRule);
-    band.addHLine(px(bottom), x(r), x(width), kRule);
+        band.addText(at(r, top + i * third, caption, third), vertical[i]).setFont(gulimFont(10)).setAlignment(kCentre);
+    band.addVLine(x(r + caption), px(top), px(bottom), kThin);
+    band.addVLine(x(value), px(top), px(bottom), kThin);
+    for (double y : {rows[1], rows[2], rows[3]}) band.addHLine(px(y), x(r + caption), x(width), kThin);
+    band.addHLine(px(bottom), x(r), x(width), kThin);
     for (double y : {rows[1], rows[3]}) {
-        band.addVLine(x(value + name), px(y), px(y + 34), kRule);
-        band.addVLine(x(value + name + small), px(y), px(y + 34), kRule);
+        band.addVLine(x(value + name), px(y), px(y + 34), kThin);
+        band.addVLine(x(value + name + small), px(y), px(y + 34), kThin);
     }
 
     auto caption10 = [&](double cx, double y, double w, double h, const QString &text) {
-        band.addText(at(cx, y, w, h), text).setFont(gulimFont(10)).setAlignment(kDetailCentre);
+        band.addText(at(cx, y, w, h), text).setFont(gulimFont(10)).setAlignment(kCentre);
     };
     auto supplier = [&](double vx, double y, double w, double h, const char16_t *labelName, Qt::Alignment align) -> Text & {
         return band.addText(at(vx + kDetailInset, y, w - 2 * kDetailInset, h))
@@ -210,19 +205,19 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
     };
     const double rest = width - value;
     caption10(r + caption, rows[0], label, 34, QStringLiteral("등록번호"));
-    supplier(value, rows[0], rest, 34, u"QrLbNo", kDetailCentre).setFont(gulimFont(10));
+    supplier(value, rows[0], rest, 34, u"QrLbNo", kCentre).setFont(gulimFont(10));
     caption10(r + caption, rows[1], label, 34, QStringLiteral("상       호"));
-    supplier(value, rows[1], name, 34, u"QrLBSangHo", kDetailCentre);
+    supplier(value, rows[1], name, 34, u"QrLBSangHo", kCentre);
     caption10(value + name, rows[1], small, 34, QStringLiteral("성명"));
-    supplier(value + name + small, rows[1], rest - name - small - seal, 34, u"QrLbName", kDetailLeft);
+    supplier(value + name + small, rows[1], rest - name - small - seal, 34, u"QrLbName", kLeft);
     caption10(width - seal, rows[1], seal, 34, QStringLiteral("(인)"));
     caption10(r + caption, rows[2], label, 68, QStringLiteral("사 업 장\n소 재 지"));
-    supplier(value, rows[2], rest, 68, u"QrLBJuSo", kDetailCentre).setWordWrap(true);
+    supplier(value, rows[2], rest, 68, u"QrLBJuSo", kCentre).setWordWrap(true);
     caption10(r + caption, rows[3], label, 34, QStringLiteral("업       태"));
-    supplier(value, rows[3], name, 34, u"QrLBUpTae", kDetailCentre);
+    supplier(value, rows[3], name, 34, u"QrLBUpTae", kCentre);
     caption10(value + name, rows[3], small, 34, QStringLiteral("종목"));
-    supplier(value + name + small, rows[3], rest - name - small, 34, u"QrLBJongMok", kDetailLeft);
-    supplier(r, bottom, width - r, bankBottom - bottom, u"QrLbBank", kDetailCentre);
+    supplier(value + name + small, rows[3], rest - name - small, 34, u"QrLBJongMok", kLeft);
+    supplier(r, bottom, width - r, bankBottom - bottom, u"QrLbBank", kCentre);
     // The seal is stamped over "(인)": centred on it, inside the block's right border, scaled
     // down from its own size when larger. Drawn as ink, so that the mark, the rules and the end
     // of the address under it stay readable, as under a real stamp.
@@ -232,8 +227,8 @@ void TFmPrKiMyeongSe::buildTitle(Band &band) {
         .setName(QStringLiteral("QRIJikIn"));
 
     // Column titles at the foot of the band.
-    band.addHLine(px(kColumnTitleTop), x(0), x(width), kRule);
-    for (int i = 0; i < m_edges.size(); ++i) band.addVLine(x(m_edges[i]), px(kColumnTitleTop), px(kDetailTitleHeight), kRule);
+    band.addHLine(px(kColumnTitleTop), x(0), x(width), kThin);
+    for (int i = 0; i < m_edges.size(); ++i) band.addVLine(x(m_edges[i]), px(kColumnTitleTop), px(kDetailTitleHeight), kThin);
     for (int i = 0; i < int(m_shape.columns.size()); ++i)
         caption10(m_edges[i], kColumnTitleTop, m_shape.columns[size_t(i)].width, kDetailRowHeight,
                   QString::fromUtf16(m_shape.columns[size_t(i)].title));
@@ -245,13 +240,13 @@ void TFmPrKiMyeongSe::buildDetail(Band &band) {
         const QRectF cell = at(m_edges[i] + kDetailInset, 0, c.width - 2 * kDetailInset, kDetailRowHeight);
         switch (c.kind) {
         case C::Date:
-            m_date = &band.addText(cell).setName(QStringLiteral("QrlbDate")).setFont(gulimChe(10)).setAlignment(kDetailCentre);
+            m_date = &band.addText(cell).setName(QStringLiteral("QrlbDate")).setFont(gulimChe(10)).setAlignment(kCentre);
             break;
         case C::Supply:
-            m_money = &band.addText(cell).setName(QStringLiteral("QrLbMoney")).setFont(gulimFont(9)).setAlignment(kDetailRight).setShrinkToFit(true);
+            m_money = &band.addText(cell).setName(QStringLiteral("QrLbMoney")).setFont(gulimFont(9)).setAlignment(kRight).setShrinkToFit(true);
             break;
         case C::Vat:
-            m_seAek = &band.addText(cell).setName(QStringLiteral("QrLBSeAek")).setFont(gulimFont(9)).setAlignment(kDetailRight).setShrinkToFit(true);
+            m_seAek = &band.addText(cell).setName(QStringLiteral("QrLBSeAek")).setFont(gulimFont(9)).setAlignment(kRight).setShrinkToFit(true);
             break;
         case C::Text: {
             const QString field = QString::fromUtf16(c.field);
@@ -262,7 +257,7 @@ void TFmPrKiMyeongSe::buildDetail(Band &band) {
             Text &text = band.addField(cell, field)
                              .setName(field)
                              .setFont(font)
-                             .setAlignment(centred ? kDetailCentre : kDetailLeft)
+                             .setAlignment(centred ? kCentre : kLeft)
                              .setCutBytes(c.cutBytes)
                              .setShrinkToFit(c.cutBytes < 0);
             if (field == u"SmBigo") m_remark = &text;
@@ -270,8 +265,8 @@ void TFmPrKiMyeongSe::buildDetail(Band &band) {
         }
         }
     }
-    for (double edge : m_edges) band.addVLine(m_left + px(edge), 0, px(kDetailRowHeight), kRule);
-    band.addHLine(px(kDetailRowHeight), m_left, m_left + px(m_edges.last()), kRule);
+    for (double edge : m_edges) band.addVLine(m_left + px(edge), 0, px(kDetailRowHeight), kThin);
+    band.addHLine(px(kDetailRowHeight), m_left, m_left + px(m_edges.last()), kThin);
     band.beforePrint([this](BandContext &ctx) { QRBand2BeforePrint(ctx); });
 }
 
@@ -285,20 +280,20 @@ void TFmPrKiMyeongSe::buildSummary(Band &band) {
     band.addText(at(0, 0, m_edges[supply], kDetailRowHeight), QStringLiteral("합           계"))
         .setName(QStringLiteral("HapLabel"))
         .setFont(gulimFont(10))
-        .setAlignment(kDetailCentre);
+        .setAlignment(kCentre);
     auto total = [&](int col, const QString &name) -> Text * {
         return &band.addText(at(m_edges[col] + kDetailInset, 0, m_edges[col + 1] - m_edges[col] - 2 * kDetailInset, kDetailRowHeight))
                     .setName(name)
                     .setFont(gulimFont(9))
-                    .setAlignment(kDetailRight)
+                    .setAlignment(kRight)
                     .setShrinkToFit(true);
     };
     m_hapMoney = total(supply, QStringLiteral("QrLBHapMoney"));
     m_hapSeAek = total(vat, QStringLiteral("QrLBHapSeAek"));
     for (double edge : {0.0, m_edges[supply], m_edges[supply + 1], m_edges[vat + 1], width})
-        band.addVLine(m_left + px(edge), 0, px(kDetailRowHeight), kRule);
-    band.addHLine(px(kDetailRowHeight), m_left, m_left + px(width), kRule);
-    band.addPageNumber(at(0, 30, width, 18), pageFormat()).setName(QStringLiteral("PageNo")).setFont(gulimFont(9)).setAlignment(kDetailCentre);
+        band.addVLine(m_left + px(edge), 0, px(kDetailRowHeight), kThin);
+    band.addHLine(px(kDetailRowHeight), m_left, m_left + px(width), kThin);
+    band.addPageNumber(at(0, 30, width, 18), pageFormat()).setName(QStringLiteral("PageNo")).setFont(gulimFont(9)).setAlignment(kCentre);
     band.beforePrint([this](BandContext &ctx) { QRBand7BeforePrint(ctx); });
 }
 

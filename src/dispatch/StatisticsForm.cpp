@@ -165,8 +165,7 @@ void StatisticsForm::BuildInputs() {
     CheckBox1 = new QCheckBox(QStringLiteral("기사"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     EdCarUser = makeEdit(this, "EdCarUser", 90);
-    cbBiz = new QComboBox(this);
-    cbBiz->setObjectName(QStringLiteral("cbBiz"));
+    cbBiz = NamedCombo(this, QStringLiteral("cbBiz"));
     cbBiz->addItems({QStringLiteral("거래처"), QStringLiteral("협력사"), QStringLiteral("톤수")});
     EdBusiness = makeEdit(this, "EdBusiness", 160);
     EdJobSpot = makeEdit(this, "EdJobSpot", 150);
@@ -196,8 +195,7 @@ void StatisticsForm::BuildInputs() {
     rgType->setItemIndex(0);
     CbVat = new QCheckBox(QStringLiteral("Vat 별도"), this);
     CbVat->setObjectName(QStringLiteral("CbVat"));
-    dbCompany = new QComboBox(this);
-    dbCompany->setObjectName(QStringLiteral("dbCompany"));
+    dbCompany = NamedCombo(this, QStringLiteral("dbCompany"));
     dbCompany->setMinimumWidth(170);
     m_companies = new QStandardItemModel(0, 3, this);
     m_companies->setHorizontalHeaderLabels({QStringLiteral("상호"), QStringLiteral("대표"), QStringLiteral("SAUPNO")});

@@ -1,6 +1,5 @@
 #include "fleet/CostDayWindow.h"
 
-#include "rowedit/RowEditTexts.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/WindowKit.h"
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
@@ -92,7 +92,7 @@ void TCostDayWindow::openDayList(const QString &day, bool atFirstRow) {
 void TCostDayWindow::reloadList() {
     if (m_loadedDay.isEmpty() || !listQuery().isOpen()) return;
     const QString day = m_loadedDay;
-    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, SearchAgainText()).ok) afterListRead();
+    if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, qz::app::LostConnectionPressSearchMessage()).ok) afterListRead();
 }
 
 bool TCostDayWindow::prepareSearch() {

@@ -31,12 +31,9 @@ struct CostReportForm::Setup {
 
 namespace {
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr double kMmPerPx = 25.4 / 96;
 constexpr double kInset = 0.8;
-constexpr double kHeavy = 0.5, kThin = 0.15;
+const Pen kFineRule{0.15};
 constexpr double kTotalRow = 6.5;
 
 
@@ -61,7 +58,7 @@ QRectF cell(const QList<double> &xs, int first, int last, double top, double hei
 void addColumnRules(Band &band, const QList<double> &xs, double top, double height, int openFirst = -1, int openLast = -1) {
     for (int i = 0; i < xs.size(); ++i) {
         if (i > openFirst && i <= openLast) continue;
-        band.addVLine(xs[i], top, top + height, Pen{i == 0 || i == xs.size() - 1 ? kHeavy : kThin});
+        band.addVLine(xs[i], top, top + height, i == 0 || i == xs.size() - 1 ? kHeavy : kFineRule);
     }
 }
 
@@ -168,8 +165,8 @@ CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(set
     QrLbGiGan = &header.addText(QRectF(0, 13, width / 2, 6)).setName(QStringLiteral("QrLbGiGan")).setFont(gulimFont(10));
     QrLbCar = &header.addText(QRectF(width / 2, 13, width / 2, 6)).setName(QStringLiteral("QrLbCar")).setFont(gulimFont(10)).setAlignment(kRight);
     constexpr double titlesTop = 21, titlesHeight = 8;
-    header.addHLine(titlesTop, 0, width, Pen{kHeavy});
-    header.addHLine(titlesTop + titlesHeight, 0, width, Pen{kHeavy});
+    header.addHLine(titlesTop, 0, width, kHeavy);
+    header.addHLine(titlesTop + titlesHeight, 0, width, kHeavy);
     addColumnRules(header, xs, titlesTop, titlesHeight);
     for (int i = 0; i < int(setup.columns.size()); ++i) {
         const Column &c = setup.columns[size_t(i)];
@@ -206,7 +203,7 @@ CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(set
         if (field == u"ChulGoDay") t.onPrint([](QString &text) { if (qz::db::isEmptyDateText(text)) text.clear(); });
     }
     addColumnRules(detail, xs, 0, rowHeight);
-    detail.addHLine(rowHeight, 0, width, Pen{kThin});
+    detail.addHLine(rowHeight, 0, width, kFineRule);
 
     // Subtotal and total lines.
     const auto totals = [&](Band &band, const QString &caption, const QString &prefix) {
@@ -219,7 +216,7 @@ CostReportForm::CostReportForm(RowSource &rows, const Setup &setup) : m_part(set
             band.addSum(cell(xs, at, at, 0, kTotalRow), field, QString::fromUtf16(mask))
                 .setName(prefix + field).setFont(gulimFont(9, true)).setAlignment(kRight).setShrinkToFit(true);
         }
-        band.addHLine(kTotalRow, 0, width, Pen{kHeavy});
+        band.addHLine(kTotalRow, 0, width, kHeavy);
     };
     m_groupField = setup.dayField;
     QRGroup1 = &QuickRep1.addGroup([this](const RowSource &r) { return r.value(r.fieldIndex(m_groupField)); });

@@ -213,7 +213,7 @@ bool TFmBoHeom::search(const QString &car, const QString &date, bool tellLatest)
             Ledger->open(QyBoHeom.isEmpty() ? 0 : QyBoHeom.field(QStringLiteral("ADDNO")).asInt(),
                          qz::db::RowVersionOfCurrent(QyBoHeom));
         },
-        QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 2,
+        qz::app::LostConnectionPressSearchMessage(), 2,
         qz::ui::ReconnectOn::AnyError);
     if (!found.ok) return false;
     if (movedToLatest && tellLatest)

@@ -59,9 +59,8 @@ TFmBoHeomSt::TFmBoHeomSt(QWidget *parent) : QWidget(parent), QyBoHeomSt(DM->AdoC
     Grid_Consul->setObjectName(QStringLiteral("Grid_Consul"));
     QList<GridColumn> columns;
     for (const Col &c : kColumns)
-        columns << (QString::fromUtf16(c.field) == QLatin1String("TOTALCOIN")
-                        ? GridColumn::money(QString::fromUtf16(c.field), QString::fromUtf16(c.title))
-                        : GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title)));
+        columns << (QString::fromUtf16(c.field) == QLatin1String("TOTALCOIN") ? GridColumn::money(c.field, c.title)
+                                                                               : GridColumn::text(c.field, c.title));
     Grid_Consul->setColumns(columns);
     Grid_Consul->setQuery(&QyBoHeomSt);
     Grid_Consul->hide();
@@ -96,7 +95,7 @@ void TFmBoHeomSt::openList() {
 }
 
 void TFmBoHeomSt::PrintBtnClick() {
-    if (!qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."))) return;
+    if (!qz::app::ProbeConnection(this, qz::app::LostConnectionSearchAgainMessage())) return;
     if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); })) return;
     if (QyBoHeomSt.isEmpty()) {
         MessageBox::information(this, QStringLiteral("출력할 자료가 없습니다."));

@@ -49,8 +49,7 @@ TFmBoNapbuDate::TFmBoNapbuDate(QWidget *parent) : QWidget(parent), QyNapbu(DM->A
     setWindowTitle(QStringLiteral("보험 납부일자 조회"));
     setFont(qz::ui::Fonts::gulim(12));
 
-    CbItem = new QComboBox(this);
-    CbItem->setObjectName(QStringLiteral("CbItem"));
+    CbItem = NamedCombo(this, QStringLiteral("CbItem"));
     CbItem->addItem(QStringLiteral("보험납부일자 조회"));
     EdDay1 = new qz::ui::DateEdit(this);
     EdDay1->setObjectName(QStringLiteral("EdDay1"));

@@ -24,10 +24,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-GridColumn feeText(const char16_t *field, const char16_t *title, int width) {
-    return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
-}
-
 TCostDayWindow::Setup expenseWindowSetup() {
     TCostDayWindow::Setup s;
     s.table = CostTable::Expenses;
@@ -35,9 +31,10 @@ TCostDayWindow::Setup expenseWindowSetup() {
     s.caption = QStringLiteral("기타 경비");
     s.dayLabel = QStringLiteral("사용 일자");
     s.listName = QStringLiteral("GridCarFix");
-    s.columns = {feeText(u"CARNO", u"차량번호", 110),   feeText(u"CARNAME", u"차   명", 116),
-                 feeText(u"FEELIST", u"경비항목", 99),  GridColumn::money(QStringLiteral("FEE"), QStringLiteral("경비금액"), 97),
-                 feeText(u"FEECONTENT", u"세부사항", 167), feeText(u"FEEMEMO", u"비 고", 150)};
+    s.columns = {GridColumn::text(u"CARNO", u"차량번호", 110), GridColumn::text(u"CARNAME", u"차   명", 116),
+                 GridColumn::text(u"FEELIST", u"경비항목", 99),
+                 GridColumn::money(QStringLiteral("FEE"), QStringLiteral("경비금액"), 97),
+                 GridColumn::text(u"FEECONTENT", u"세부사항", 167), GridColumn::text(u"FEEMEMO", u"비 고", 150)};
     s.badDayOnSave = QStringLiteral("사용일자를 바르게 입력하세요");
     s.dayMoved = QStringLiteral("사용일자 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.");
     s.notChosen = QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 수정을 해주세요.");

@@ -36,13 +36,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-GridColumn fixText(const char16_t *field, const char16_t *title, int width) {
-    return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
-}
-GridColumn money(const char16_t *field, const char16_t *title, int width) {
-    return GridColumn::money(QString::fromUtf16(field), QString::fromUtf16(title), width);
-}
-
 TCostDayWindow::Setup repairWindowSetup() {
     TCostDayWindow::Setup s;
     s.table = CostTable::Repairs;
@@ -50,9 +43,11 @@ TCostDayWindow::Setup repairWindowSetup() {
     s.caption = QStringLiteral("정비 현황");
     s.dayLabel = QStringLiteral("차량 입고일");
     s.listName = QStringLiteral("GridCarFix");
-    s.columns = {fixText(u"CARNO", u"차량번호", 90),   fixText(u"CARNAME", u"차   명", 100), fixText(u"IBGODAY", u"입고일", 75),
-                 fixText(u"CHULGODAY", u"출고일", 71), money(u"MILE", u"마일리지", 70),  fixText(u"FIXCOMPANY", u"수리업체", 90),
-                 money(u"FIXMONEY", u"수리비", 70), fixText(u"FIX", u"수리내용", 390),   fixText(u"BIGO", u"비 고", 140)};
+    s.columns = {GridColumn::text(u"CARNO", u"차량번호", 90),   GridColumn::text(u"CARNAME", u"차   명", 100),
+                 GridColumn::text(u"IBGODAY", u"입고일", 75),   GridColumn::text(u"CHULGODAY", u"출고일", 71),
+                 GridColumn::money(u"MILE", u"마일리지", 70),   GridColumn::text(u"FIXCOMPANY", u"수리업체", 90),
+                 GridColumn::money(u"FIXMONEY", u"수리비", 70), GridColumn::text(u"FIX", u"수리내용", 390),
+                 GridColumn::text(u"BIGO", u"비 고", 140)};
     s.badDayOnSave = QStringLiteral("날짜를 바르게 입력하세요");
     s.dayMoved = QStringLiteral("차량입고일 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.");
     s.notChosen = QStringLiteral("수정할 자료를 목록에서 더블클릭하여 선택한후에 수정을 해주세요.");
@@ -167,9 +162,10 @@ TFmCarFix::TFmCarFix(QWidget *parent)
     Btn_SoBunLyu->setAutoDefault(false);
     DBGridEh1 = new qz::ui::DataGrid(PlBupum);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setColumns({fixText(u"SNAME", u"부품명", 102), fixText(u"SSIZE", u"부품규격", 75), money(u"SDANGA", u"단가", 75),
+    DBGridEh1->setColumns({GridColumn::text(u"SNAME", u"부품명", 102), GridColumn::text(u"SSIZE", u"부품규격", 75),
+                           GridColumn::money(u"SDANGA", u"단가", 75),
                            GridColumn::integer(QStringLiteral("SNUM"), QStringLiteral("수량"), 45),
-                           money(u"SKEUM", u"금액", 82)});
+                           GridColumn::money(u"SKEUM", u"금액", 82)});
     DBGridEh1->setFooterVisible(false);
     DBGridEh1->setQuery(&QyBupum);
     DBGridEh1->setFixedHeight(150);

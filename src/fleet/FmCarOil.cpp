@@ -21,13 +21,9 @@ using qz::ui::MessageBox;
 
 namespace {
 
-GridColumn oilText(const char16_t *field, const char16_t *title, int width) {
-    return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
-}
-
 // "#,0.#": one decimal where there is one.
 GridColumn litreTenths(const char16_t *field, const char16_t *title, int width) {
-    return GridColumn::money(QString::fromUtf16(field), QString::fromUtf16(title), width).shownAs([](const qz::db::Field &f) {
+    return GridColumn::money(field, title, width).shownAs([](const qz::db::Field &f) {
         return qz::ui::DecimalEdit::format(qz::ui::DecimalEdit::parse(f.asText(), 1).value_or(0), 1);
     });
 }
@@ -39,13 +35,13 @@ TCostDayWindow::Setup fuelWindowSetup() {
     s.caption = QStringLiteral("연료 현황");
     s.dayLabel = QStringLiteral("연료 보충일자");
     s.listName = QStringLiteral("GridCarOil");
-    s.columns = {oilText(u"CARNO", u"차량번호", 131),
-                 oilText(u"CARNAME", u"차 명", 138),
-                 oilText(u"CAROIL", u"연료명", 97),
+    s.columns = {GridColumn::text(u"CARNO", u"차량번호", 131),
+                 GridColumn::text(u"CARNAME", u"차 명", 138),
+                 GridColumn::text(u"CAROIL", u"연료명", 97),
                  litreTenths(u"OILDANGA", u"연료단가", 90),
                  GridColumn::money(QStringLiteral("OILMONEY"), QStringLiteral("주유금액"), 105),
                  litreTenths(u"OILLITER", u"주유량", 95),
-                 oilText(u"OILCOMPANY", u"주유소명", 110),
+                 GridColumn::text(u"OILCOMPANY", u"주유소명", 110),
                  litreTenths(u"CARMILE", u"마일리지", 100)};
     s.badDayOnSave = QStringLiteral("날짜를 바르게 입력하세요");
     s.dayMoved = QStringLiteral("연료보충일자 변경시에는 저장과 동시에 변경된 일자의 자료를 불러옵니다.");

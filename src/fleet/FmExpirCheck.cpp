@@ -56,8 +56,7 @@ TFmExpirCheck::TFmExpirCheck(const QString &mode, QWidget *parent) : QWidget(par
     setWindowTitle(QStringLiteral("검사 및 보험 만기 현황"));
     setFont(qz::ui::Fonts::gulim(12));
 
-    cBoxFilter = new QComboBox(this);
-    cBoxFilter->setObjectName(QStringLiteral("cBoxFilter"));
+    cBoxFilter = NamedCombo(this, QStringLiteral("cBoxFilter"));
     for (const char16_t *i : kItems) cBoxFilter->addItem(QString::fromUtf16(i));
     EdDay1 = new qz::ui::DateEdit(this);
     EdDay1->setObjectName(QStringLiteral("EdDay1"));

@@ -27,16 +27,16 @@ TFmPrExpirCheck::TFmPrExpirCheck(qz::db::Query &rows, int item) {
     setup.margins = QMarginsF(20, 20, 20, 10);
     setup.rowsPerPage = RowsPerPage;
     setup.summary = true;
-    const Qt::Alignment centre = Qt::AlignCenter;
+    using qz::report::kCentre;
     Items = BuildListReport(
         QuickRep1, setup,
-        {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 35, centre, {}, QStringLiteral("Namelbl"), QStringLiteral("QRLabel6")},
-         {QString::fromUtf16(l.start), QStringLiteral("STARTDAY"), 28, centre, {}, QStringLiteral("NUM1"), QStringLiteral("QRLabel13")},
-         {QString::fromUtf16(l.end), QStringLiteral("ENDDAY"), 28, centre, {}, QStringLiteral("NUM2"), QStringLiteral("QRLabel2")},
-         {QString::fromUtf16(l.name), QStringLiteral("NAME"), 45, centre, {}, QStringLiteral("NUM3"), QStringLiteral("QRLabel7")},
+        {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 35, kCentre, {}, QStringLiteral("Namelbl"), QStringLiteral("QRLabel6")},
+         {QString::fromUtf16(l.start), QStringLiteral("STARTDAY"), 28, kCentre, {}, QStringLiteral("NUM1"), QStringLiteral("QRLabel13")},
+         {QString::fromUtf16(l.end), QStringLiteral("ENDDAY"), 28, kCentre, {}, QStringLiteral("NUM2"), QStringLiteral("QRLabel2")},
+         {QString::fromUtf16(l.name), QStringLiteral("NAME"), 45, kCentre, {}, QStringLiteral("NUM3"), QStringLiteral("QRLabel7")},
          // The inspection list has no telephone: the column is left for remarks.
          {inspection ? QStringLiteral(" 비   고") : QStringLiteral("전화번호"), inspection ? QString() : QStringLiteral("TEL"), 34,
-          centre, {}, QStringLiteral("NUM4"), QStringLiteral("QRLabel8")}});
+          kCentre, {}, QStringLiteral("NUM4"), QStringLiteral("QRLabel8")}});
     QuickRep1.setRows(std::make_unique<qz::report::QueryRows>(rows));
     QuickRep1.onStart([this](qz::report::Report &) {
         const QString firm = StartRuledList();

@@ -13,6 +13,7 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
+#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 
@@ -185,7 +186,7 @@ void TListEditWindow::BtnSearchClick() {
 
 bool TListEditWindow::readListAsTyped() {
     if (!prepareSearch()) return false;
-    return qz::ui::searchWithReconnect(this, DM->AdoConnR, [this] { searchList(); }, SearchAgainText(),
+    return qz::ui::searchWithReconnect(this, DM->AdoConnR, [this] { searchList(); }, qz::app::LostConnectionPressSearchMessage(),
                                        m_setup.searchReconnects, m_setup.reconnectOn)
         .ok;
 }

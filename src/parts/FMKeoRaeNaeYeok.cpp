@@ -9,12 +9,10 @@
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
 #include "platform/ui/TableWatch.h"
 #include "app/DM.h"
@@ -31,13 +29,8 @@
 
 using qz::ui::GridColumn;
 
-TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(DM->AdoConnR), UpCherQY(DM->AdoConnR) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("FMKeoRaeNaeYeok"));
-    setWindowTitle(QStringLiteral("부품 매입 현황"));
-    setFont(qz::ui::Fonts::gulim(12));
-
-    Period = new PeriodChoice(this);
+TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent)
+    : TPartListWindow(parent, QStringLiteral("FMKeoRaeNaeYeok"), QStringLiteral("부품 매입 현황")), UpCherQY(DM->AdoConnR) {
     UpCherRB = new qz::ui::RadioGroup(QString(), {QStringLiteral("전체 거래처"), QStringLiteral("한개 거래처 ")}, 2, this);
     UpCherRB->setObjectName(QStringLiteral("UpCherRB"));
     UpCherRB->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -60,38 +53,17 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
         g->addWidget(new QLabel(QStringLiteral("고객번호"), UpCherGB));
         g->addWidget(KoGaekNoEdit);
     }
-    PartBox = new PartChoice(this, QStringLiteral("전체 부품"), QStringLiteral("한개 부품"));
-    JePumRB = PartBox->JePumRB;
-    JePumGB = PartBox->JePumGB;
-    JePumCodeEdit = PartBox->JePumCodeEdit;
-    JePumEdit = PartBox->JePumEdit;
-    Parts = PartBox->Parts;
-    MaeIb1Edit = SummaryTotalEdit(this, QStringLiteral("MaeIb1Edit"));
-    MaeIb2Edit = SummaryTotalEdit(this, QStringLiteral("MaeIb2Edit"));
-    SearchBtn = NamedButton(this, QStringLiteral("SearchBtn"), QStringLiteral("검 색(F2)"));
-    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("인 쇄(&P)"));
-    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("종료(F12)"));
-
-    List = new SummaryList(this, this, QStringLiteral("MaeIbGrid"),
-                           {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 90),
-                            GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
-                            GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
-                            GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("매입처명"), 160),
-                            GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
-                            GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
-                            GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
-                            GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
-                           MaeIbQY);
-    MaeIbGrid = List->grid();
-    Searched = std::make_unique<SearchedList>(List, MaeIb1Edit, MaeIb2Edit);
-    Searched->watch({u"BUPUMORDER"}, [this] {
-        Period->reset();
-        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-            Parts->open();
-            openSuppliers();
-        });
-        SearchBtnClick();
-    });
+    addPartChoice(QStringLiteral("전체 부품"), QStringLiteral("한개 부품"));
+    MaeIb2Edit = addList(QStringLiteral("MaeIb2Edit"),
+                         {GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("매입일자"), 90),
+                          GridColumn::text(QStringLiteral("SCODE"), QStringLiteral("부품번호"), 100).fitted(),
+                          GridColumn::text(QStringLiteral("SNAME"), QStringLiteral("부품명"), 180),
+                          GridColumn::text(QStringLiteral("CUSTCOM"), QStringLiteral("매입처명"), 160),
+                          GridColumn::text(QStringLiteral("SSIZE"), QStringLiteral("규격"), 100),
+                          GridColumn::money(QStringLiteral("SDANGA"), QStringLiteral("단가"), 90),
+                          GridColumn::money(QStringLiteral("SNUM"), QStringLiteral("수량"), 70),
+                          GridColumn::money(QStringLiteral("SKEUM"), QStringLiteral("금액"), 110)},
+                         {u"BUPUMORDER"});
 
     // The supplier panel, over the window until a supplier is taken or it is closed.
     UpCherPL = new QFrame(this);
@@ -124,26 +96,18 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     UpCherPL->setGeometry(7, 92, 440, 320);
     UpCherPL->hide();
 
-    auto *lay = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    top->addLayout(Period->layout());
-    top->addStretch();
-    for (QPushButton *b : {SearchBtn, BitBtn1, BitBtn2}) top->addWidget(b);
-    lay->addLayout(top);
     auto *choices = new QHBoxLayout;
     choices->addWidget(UpCherRB);
     choices->addWidget(UpCherGB);
     choices->addWidget(JePumRB);
     choices->addWidget(JePumGB);
     choices->addStretch();
-    lay->addLayout(choices);
     auto *totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("매입 수량/금액:"), this));
     totals->addWidget(MaeIb1Edit);
     totals->addWidget(MaeIb2Edit);
     totals->addStretch();
-    lay->addLayout(totals);
-    lay->addWidget(MaeIbGrid, 1);
+    layOut(choices, totals);
 
     UpCherRB->setItemIndex(0);
     UpCherGB->hide();
@@ -159,9 +123,6 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
     connect(SpeedButton1, &QPushButton::clicked, this, &TFMKeoRaeNaeYeok::SpeedButton1Click);
     connect(KeRaeGrid, &qz::ui::DataGrid::rowChosen, this, &TFMKeoRaeNaeYeok::takeSupplier);
     connect(BitBtn4, &QPushButton::clicked, UpCherPL, &QWidget::hide);
-    connect(SearchBtn, &QPushButton::clicked, this, &TFMKeoRaeNaeYeok::SearchBtnClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFMKeoRaeNaeYeok::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     new qz::ui::TableWatch(this, {u"BUPUMCOM"}, [this] {
         if (UpCherQY.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openSuppliers(); });
     });
@@ -171,20 +132,13 @@ TFMKeoRaeNaeYeok::TFMKeoRaeNaeYeok(QWidget *parent) : QWidget(parent), MaeIbQY(D
         UpCherPL->hide();
         return true;
     });
-    qz::ui::KeyNav::installSearchOnF2(this, [this] { SearchBtnClick(); });
-    qz::ui::KeyNav::installCloseOnF12(this);
 }
 
-TFMKeoRaeNaeYeok::~TFMKeoRaeNaeYeok() {
-    MaeIbGrid->setQuery(nullptr);
-    KeRaeGrid->setQuery(nullptr);
-}
+TFMKeoRaeNaeYeok::~TFMKeoRaeNaeYeok() { KeRaeGrid->setQuery(nullptr); }
 
-void TFMKeoRaeNaeYeok::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (m_shownOnce) return;
-    m_shownOnce = true;
-    MaximiseInWorkspace(this);
+void TFMKeoRaeNaeYeok::openPickLists() {
+    TPartListWindow::openPickLists();
+    openSuppliers();
 }
 
 void TFMKeoRaeNaeYeok::openSuppliers() {
@@ -246,10 +200,10 @@ bool TFMKeoRaeNaeYeok::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFMKeoRaeNaeYeok::SearchBtnClick() {
-    const bool oneSupplier = UpCherRB->itemIndex() == 1, onePart = PartBox->onePart();
+    const bool oneSupplier = UpCherRB->itemIndex() == 1;
     const std::optional<PartPeriod> period =
         Period->checkedSearch(this, {{oneSupplier, KoGaekNoEdit, QStringLiteral("거래처명이 누락이 되었습니다."), KeoRaeEdit},
-                                     {onePart, JePumCodeEdit, QStringLiteral("부품명이 누락 되었습니다."), JePumEdit}});
+                                     PartBox->need(QStringLiteral("부품명이 누락 되었습니다."))});
     if (!period) return;
     PurchaseListFilter filter{*period, oneSupplier ? KoGaekNoEdit->text().trimmed() : QString(),
                               PartBox->chosenCode()};

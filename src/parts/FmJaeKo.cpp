@@ -52,8 +52,7 @@ TFmJaeKo::TFmJaeKo(QWidget *parent) : QWidget(parent), RdJaeKo(DM->AdoConnR) {
 
     DateEdit = new qz::ui::DateEdit(this);
     DateEdit->setObjectName(QStringLiteral("DateEdit"));
-    CbHighClass = new QComboBox(this);
-    CbHighClass->setObjectName(QStringLiteral("CbHighClass"));
+    CbHighClass = NamedCombo(this, QStringLiteral("CbHighClass"));
     CbHighClass->setMinimumWidth(160);
     const auto radio = [this](const QString &name, const QString &caption) {
         auto *b = new QRadioButton(caption, this);

@@ -143,8 +143,7 @@ void TFmPumMok::buildEntryFields() {
     JaekoEdit2->setLimit(kMaxPartQuantity, QStringLiteral("적정재고량"));
     MaeIbEdit = number(QStringLiteral("MaeIbEdit"));
     MaeIbEdit->setLimit(kMaxPartWon, QStringLiteral("부품단가"));
-    CbBuyer = new QComboBox(this);
-    CbBuyer->setObjectName(QStringLiteral("CbBuyer"));
+    CbBuyer = NamedCombo(this, QStringLiteral("CbBuyer"));
     CbBuyer->setEditable(true);
     CbBuyer->setInsertPolicy(QComboBox::NoInsert);
     CbBuyer->setMaxVisibleItems(25);

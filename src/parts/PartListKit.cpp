@@ -262,6 +262,8 @@ bool PartChoice::onePart() const { return JePumRB->itemIndex() == 1; }
 
 QString PartChoice::chosenCode() const { return onePart() ? JePumCodeEdit->text().trimmed() : QString(); }
 
+SearchNeed PartChoice::need(const QString &message) const { return {onePart(), JePumCodeEdit, message, JePumEdit}; }
+
 SearchedList::SearchedList(SummaryList *list, qz::ui::MoneyEdit *quantity, qz::ui::MoneyEdit *amount)
     : m_list(list), m_quantity(quantity), m_amount(amount) {}
 

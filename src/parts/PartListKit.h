@@ -140,6 +140,9 @@ public:
     bool onePart() const;
     // The part number a search filters on: empty for every part.
     QString chosenCode() const;
+    // What a search needs of the choice: while one part is chosen, its number; left
+    // empty, it refuses with `message` and the focus goes to the part name.
+    SearchNeed need(const QString &message) const;
 };
 
 // A list a search fills, with the totals and the labels it prints with. A search that

@@ -148,7 +148,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     Grid_Consul = new qz::ui::DataGrid(this);
     Grid_Consul->setObjectName(QStringLiteral("Grid_Consul"));
     QList<GridColumn> columns;
-    for (const ListColumn &c : kListColumns) columns << GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
+    for (const ListColumn &c : kListColumns) columns << GridColumn::text(c.field, c.title, c.width);
     Grid_Consul->setColumns(columns);
     Grid_Consul->setKeyField(QStringLiteral("CONSULNO"));
     Grid_Consul->setQuery(&QyConSultant);
@@ -303,7 +303,7 @@ void TFmAddConsul::BtnSearchClick() {
     setTaken(0, {}, {});
     qz::ui::searchWithReconnect(
         this, DM->AdoConnR, [this] { openList(); },
-        QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요."), 2,
+        qz::app::LostConnectionPressSearchMessage(QStringLiteral("재검색")), 2,
         qz::ui::ReconnectOn::AnyError);
 }
 

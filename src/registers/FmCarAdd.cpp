@@ -237,7 +237,7 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
     QList<GridColumn> listColumns;
     for (const CarColumn &c : kVehicleColumns)
         if (c.place == Place::List) {
-            GridColumn column = GridColumn::text(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
+            GridColumn column = GridColumn::text(c.field, c.title, c.width);
             listColumns << (c.fitted ? column.fitted() : column);
         }
     GridCar->setColumns(listColumns);
@@ -442,7 +442,7 @@ void TFmCarAdd::BtnSearchClick() {
     BtnPicture->hide();
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
         this, DM->AdoConnR, [this] { openList(); },
-        QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"재검색\"을 눌러 다시 자료를 불러오세요."));
+        qz::app::LostConnectionPressSearchMessage(QStringLiteral("재검색")));
     if (!found.ok) return;
     PCJeWon->setCurrentIndex(0);
     clearEntries();

@@ -10,6 +10,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowKit.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -83,8 +84,7 @@ TFmID::TFmID(QWidget *parent)
     Ed_UserName = new QLineEdit(this);
     Ed_UserName->setObjectName(QStringLiteral("Ed_UserName"));
     qz::ui::limitBytes(Ed_UserName, 30);
-    CBox_DePartMent = new QComboBox(this);
-    CBox_DePartMent->setObjectName(QStringLiteral("CBox_DePartMent"));
+    CBox_DePartMent = NamedCombo(this, QStringLiteral("CBox_DePartMent"));
     CBox_DePartMent->setEditable(true);
     CBox_DePartMent->setInsertPolicy(QComboBox::NoInsert);
     qz::ui::limitBytes(CBox_DePartMent->lineEdit(), 30);

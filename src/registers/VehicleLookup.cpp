@@ -19,27 +19,25 @@ namespace {
 
 QString kelmIni() { return TDM::SettingsFile(QStringLiteral("KELM.INI")); }
 
-GridColumn text(const char16_t *field, const char16_t *title, int width) {
-    return GridColumn::text(QString::fromUtf16(field), QString::fromUtf16(title), width);
-}
-
 QList<GridColumn> columnsOf(VehicleLookup::Kind kind) {
     switch (kind) {
     case VehicleLookup::Kind::PartMovements:
-        return {text(u"CARNO", u"차량번호", 85), text(u"CARNAME", u"차  명", 97), text(u"CARJONG", u"차  종", 83),
-                text(u"CARUSE", u"차 용 도", 83)};
+        return {GridColumn::text(u"CARNO", u"차량번호", 85), GridColumn::text(u"CARNAME", u"차  명", 97),
+                GridColumn::text(u"CARJONG", u"차  종", 83), GridColumn::text(u"CARUSE", u"차 용 도", 83)};
     case VehicleLookup::Kind::Deduction:
-        return {text(u"CARNO", u"차량번호", 85), text(u"CARNAME", u"차  명", 110), text(u"BOSS", u"대표자", 65),
-                text(u"WORKSPOT", u"근무지", 88), text(u"TEL", u"전화번호", 90)};
+        return {GridColumn::text(u"CARNO", u"차량번호", 85), GridColumn::text(u"CARNAME", u"차  명", 110),
+                GridColumn::text(u"BOSS", u"대표자", 65), GridColumn::text(u"WORKSPOT", u"근무지", 88),
+                GridColumn::text(u"TEL", u"전화번호", 90)};
     case VehicleLookup::Kind::Payments:
     case VehicleLookup::Kind::OwnerLedger:
-        return {text(u"CARNO", u"차량번호", 80), text(u"CARNAME", u"차  명", 105), text(u"BOSS", u"대표자", 60),
-                text(u"WORKSPOT", u"근무지", 88), text(u"TEL", u"전화번호", 90)};
+        return {GridColumn::text(u"CARNO", u"차량번호", 80), GridColumn::text(u"CARNAME", u"차  명", 105),
+                GridColumn::text(u"BOSS", u"대표자", 60), GridColumn::text(u"WORKSPOT", u"근무지", 88),
+                GridColumn::text(u"TEL", u"전화번호", 90)};
     case VehicleLookup::Kind::CostEntry:
     case VehicleLookup::Kind::CostReport: break;
     }
-    return {text(u"CARNO", u"차량번호", 85), text(u"CARNAME", u"차  명", 97), text(u"LOAD", u"적  재", 83),
-            text(u"TON", u"톤  수", 83)};
+    return {GridColumn::text(u"CARNO", u"차량번호", 85), GridColumn::text(u"CARNAME", u"차  명", 97),
+            GridColumn::text(u"LOAD", u"적  재", 83), GridColumn::text(u"TON", u"톤  수", 83)};
 }
 
 VehiclePickFields pickFields(VehicleLookup::Kind kind) {

@@ -1,9 +1,5 @@
 #include "rowedit/RowEditTexts.h"
 
-QString SearchAgainText() {
-    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");
-}
-
 QString VehicleSaveFailedText() {
     return QStringLiteral("등록이 안된 차량번호를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\r"
                           "만약 등록이 안된 차량인 경우 먼저 차량 등록 메뉴에서 차량을 등록하세요.");

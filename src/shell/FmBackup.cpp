@@ -77,8 +77,7 @@ TFmBackup::TFmBackup(const qz::app::WindowArgs &args, QWidget *parent) : QDialog
     setModal(true);
     setFont(qz::ui::Fonts::gulim(12));
 
-    DriveBox = new QComboBox(this);
-    DriveBox->setObjectName(QStringLiteral("DriveBox"));
+    DriveBox = NamedCombo(this, QStringLiteral("DriveBox"));
     // A ZIP archive chosen with a file dialog stands in for the diskette drive.
     DriveBox->addItems({QStringLiteral("압축(ZIP) 화일"), QStringLiteral("하드 디스크")});
     MessageLB = new QLabel(this);

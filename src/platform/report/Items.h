@@ -21,6 +21,16 @@ struct Pen {
     Qt::PenStyle style = Qt::SolidLine;
 };
 
+// The two rules of most forms; a form that draws others names its own widths.
+inline const Pen kThin{0.2};
+inline const Pen kHeavy{0.5};
+
+// Where a form's texts stand in their boxes: at the left or the right edge, on the
+// line's middle, or centred both ways.
+inline constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+inline constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+
 class Band;
 class BandContext;
 

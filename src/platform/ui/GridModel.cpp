@@ -48,6 +48,12 @@ GridColumn GridColumn::text(const QString &field, const QString &title, int widt
 GridColumn GridColumn::money(const QString &field, const QString &title, int width) {
     return makeColumn(field, title, ColumnType::Money, width);
 }
+GridColumn GridColumn::text(const char16_t *field, const char16_t *title, int width) {
+    return text(QString::fromUtf16(field), QString::fromUtf16(title), width);
+}
+GridColumn GridColumn::money(const char16_t *field, const char16_t *title, int width) {
+    return money(QString::fromUtf16(field), QString::fromUtf16(title), width);
+}
 GridColumn GridColumn::integer(const QString &field, const QString &title, int width) {
     return makeColumn(field, title, ColumnType::Integer, width);
 }

@@ -54,6 +54,9 @@ struct GridColumn {
     static GridColumn integer(const QString &field, const QString &title, int width = 70);
     static GridColumn date(const QString &field, const QString &title, int width = 82);
     static GridColumn tick(const QString &field, const QString &title, int width = 40);
+    // The same for names held as UTF-16 literals (u"CARNO"), as column tables hold them.
+    static GridColumn text(const char16_t *field, const char16_t *title, int width = 80);
+    static GridColumn money(const char16_t *field, const char16_t *title, int width = 90);
 
     GridColumn &sum() { footer = FooterKind::Sum; return *this; }
     GridColumn &count() { footer = FooterKind::Count; return *this; }

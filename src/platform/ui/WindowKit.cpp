@@ -3,6 +3,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WindowFront.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -40,6 +41,12 @@ QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &ca
     b->setAutoDefault(false);
     b->installEventFilter(new EnterPressesButton(b));
     return b;
+}
+
+QComboBox *NamedCombo(QWidget *parent, const QString &name) {
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
 }
 
 void MaximiseInWorkspace(QWidget *window) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -16,6 +17,9 @@ class DataGrid;
 // A push button with its object name; it never acts as a dialog's default button,
 // so that Enter in a field only moves on, and Enter on the button itself presses it.
 QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption);
+
+// An empty drop-down with its object name.
+QComboBox *NamedCombo(QWidget *parent, const QString &name);
 
 // A register opens maximised in the main window's workspace (nothing happens to a
 // window of its own).
