@@ -58,6 +58,12 @@ QStringList RegisteredWindows();
 // False when no opener is registered for the class (no main window).
 bool OpenWindow(const QString &className, const WindowArgs &args = {});
 
+// A window that opens a dialog of its own names itself in the arguments: the dialog
+// is then made over it (its parent), as a window that made the dialog itself would.
+WindowArgs Over(QWidget *opener, WindowArgs args = {});
+// The window a dialog is opened over; null when its opener named none.
+QWidget *OpenerOf(const WindowArgs &args);
+
 // The one instance of each window class, known by its class name ("TFmCarRun"):
 // whoever creates a window (the shell's table, the start-up, a window opening a
 // dialog of its own folder) hands it to the opener, which keeps it until it is

@@ -19,9 +19,11 @@
 #include "dispatch/FmCarBaeChaSt.h"
 #include "dispatch/FmCarLog.h"
 #include "dispatch/FmCarRun.h"
+#include "dispatch/FmCarRunEdit.h"
 #include "dispatch/FmExcelDb.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/FmMaeMonth.h"
+#include "dispatch/MainForm.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmBoHeom.h"
 #include "fleet/FmBoHeomSt.h"
@@ -32,6 +34,7 @@
 #include "fleet/FmCarFix.h"
 #include "fleet/FmCarOil.h"
 #include "fleet/FmExpirCheck.h"
+#include "fleet/FmImage.h"
 #include "fleet/FmThumbs.h"
 #include "parts/FMBupum.h"
 #include "parts/FMBupumInOutSt.h"
@@ -39,6 +42,7 @@
 #include "parts/FMKeoRaeNaeYeok.h"
 #include "parts/FmJaeKo.h"
 #include "parts/FMJubsu.h"
+#include "parts/FmCodeAdd.h"
 #include "parts/FmPumMok.h"
 #include "parts/FmUpChe.h"
 #include "registers/FmAddConsul.h"
@@ -50,6 +54,7 @@
 #include "registers/FmID.h"
 #include "registers/FmOil.h"
 #include "registers/FmUser.h"
+#include "registers/FmUserList.h"
 #include "shell/FMOption.h"
 #include "shell/FmBackup.h"
 #include "shell/FmPack.h"
@@ -93,6 +98,13 @@ void RegisterA(WindowPlacer *placer, const KindAOptions &opts = {}, const std::f
 template <class T>
 void RegisterB(WindowPlacer *placer, const KindBOptions &how) {
     qz::app::RegisterWindow(classNameOf<T>(), [placer, how](const WindowArgs &) { placer->OpenKindB<T>(how); });
+}
+
+// A dialog a window opens over itself has that window as its parent, as though the
+// window had made it; opened from anywhere else, the frame.
+QWidget *parentOf(const WindowArgs &args, QWidget *frame) {
+    QWidget *opener = qz::app::OpenerOf(args);
+    return opener ? opener : frame;
 }
 
 } // namespace
@@ -196,6 +208,39 @@ void RegisterWorkWindows(WindowPlacer &windows) {
     });
     RegisterB<TfmCarBaeChaSt>(placer, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     RegisterB<TFMMaeMonth>(placer, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    // The further company names of the own-firm window; a name chosen there goes back to it.
+    qz::app::RegisterWindow(QStringLiteral("TFmUserList"), [placer](const WindowArgs &args) {
+        placer->OpenKindB<TFmUserList>(
+            KindBOptions{}, [&args](QWidget *frame) { return new TFmUserList(parentOf(args, frame)); },
+            [firm = qobject_cast<TFmUser *>(qz::app::OpenerOf(args))](TFmUserList *list) {
+                if (firm) QObject::connect(list, &TFmUserList::companyChosen, firm, &TFmUser::TakeChosenCompany);
+            });
+    });
+    // The part classes, over the part register.
+    qz::app::RegisterWindow(QStringLiteral("TFmCodeAdd"), [placer](const WindowArgs &args) {
+        placer->OpenKindB<TFmCodeAdd>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
+                                      [&args](QWidget *frame) { return new TFmCodeAdd(parentOf(args, frame)); });
+    });
+    // The editor of the dispatch row ("rowId") the statistics window stands on.
+    qz::app::RegisterWindow(QStringLiteral("TFmCarRunEdit"), [placer](const WindowArgs &args) {
+        const qint64 rowId = args.value(QStringLiteral("rowId")).toLongLong();
+        placer->OpenKindB<TFmCarRunEdit>(KindBOptions{}, [&args, rowId](QWidget *frame) {
+            return new TFmCarRunEdit(rowId, parentOf(args, frame));
+        });
+    });
+    // One picture ("path") of the photo manager at its own size.
+    qz::app::RegisterWindow(QStringLiteral("TFmImage"), [placer](const WindowArgs &args) {
+        const QString path = args.value(QStringLiteral("path")).toString();
+        placer->OpenKindB<TFmImage>(KindBOptions{},
+                                    [&args, path](QWidget *frame) { return new TFmImage(path, parentOf(args, frame)); });
+    });
+    // The tax invoice of the statistics window's search ("opening").
+    qz::app::RegisterWindow(QStringLiteral("TMainForm"), [placer](const WindowArgs &args) {
+        const auto opening = args.value(QStringLiteral("opening")).value<TaxInvoiceOpening>();
+        placer->OpenKindB<TMainForm>(KindBOptions{}, [&args, &opening](QWidget *frame) {
+            return new TMainForm(opening, parentOf(args, frame));
+        });
+    });
     // The photo manager of the vehicle the register has current, with the register's caption.
     qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [placer](const WindowArgs &args) {
         placer->OpenKindB<TFmThumbs>(KindBOptions{}, [args](QWidget *parent) {
