@@ -171,15 +171,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Every window the opener keeps, as the user would close them all.
     void closeAllWorkWindows() {
-        for (const char *cls : {"TFmID", "TFmUser", "TFmBusiness", "TFmBaljucher", "TFmCarAdd", "TFmCarRun",
-                                "TFmOil", "TFmBaseSet", "TFmCarFeeList", "TFmCarGubun", "TFmCarAcc", "TFmCarFix",
-                                "TFmCarOil", "TFmCarFee", "TFmPumMok", "TFmUpChe", "TFMJubsu", "TFmJaeKo",
-                                "TFMKeoRaeNaeYeok", "TFMBupumState", "TFMBupumInOutSt", "TFmAddConsul", "TfmCarMemo",
-                                "TfmCarBaeChaSt", "TFMMaeMonth", "TFmAlArmAdd", "TFmCarAlarm", "TFmBoHeom",
-                                "TFmBoHeomSt", "TFmBoNapbuDate", "TFmExpirCheck", "TFmCarSupply", "TFmCarYong",
-                                "TFmTotal", "TFmCarPay", "TFMCarTotStatus", "TFMCarGongJae"})
-            delete qz::app::OpenedWindow(QString::fromLatin1(cls));
+        for (const QString &cls : qz::app::RegisteredWindows()) delete qz::app::OpenedWindow(cls);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -346,103 +340,94 @@ TEST_F(MainMenuTest, MenuAndSpeedBarAreAsListedWithAndWithoutVehicleManagement) 
 
 enum class Opens { Child, Window, Modal };
 
-struct OpenCase {
-    const char *entry;
+// How a window opens from its menu entry or speed button, where that is not as a
+// window of the workspace with a tab of its own caption. Which window an entry opens
+// is the entries' own table's (TFmMain::WindowOfEntry).
+struct HowItOpens {
     const char *className;
     Opens opens;
     bool tab;
     const char16_t *tabCaption = nullptr;   // null: the window's caption
 };
 
-// What every entry opens, as the top administrator with vehicle management on.
-const OpenCase kOpens[] = {
-    {"NBase", "TFMOption", Opens::Modal, false},
-    {"N2", "TFmUser", Opens::Modal, false},
-    {"N17", "TFmAddConsul", Opens::Child, true},
-    {"N38", "TFmBusiness", Opens::Child, true},
-    {"N15", "TFmID", Opens::Modal, false},
-    {"N5", "TFmCarAdd", Opens::Child, true},
-    {"N10", "TFmAlArmAdd", Opens::Modal, false},
-    {"N11", "TFmCarAlarm", Opens::Child, true, u"차량별 알람 목록"},
-    {"N3", "TFmOil", Opens::Modal, false},
-    {"N16", "TFmBaseSet", Opens::Window, true},
-    {"N37", "TFmCarFeeList", Opens::Modal, false},
-    {"N6", "TFmCarRun", Opens::Child, true},
-    {"N8", "TFmCarOil", Opens::Child, true},
-    {"N9", "TFmCarFix", Opens::Child, true},
-    {"N29", "TFmCarFee", Opens::Child, true},
-    {"N43", "TFmCarPay", Opens::Child, true},
-    {"N32", "TFmTotal", Opens::Window, true},
-    {"N36", "TFMCarTotStatus", Opens::Child, true},
-    {"N42", "TFMCarGongJae", Opens::Modal, false},
-    {"N44", "TFMCarTotStatus", Opens::Child, true},
-    {"t1", "TFmCarAcc", Opens::Child, true},
-    {"N46", "TFmCarSupply", Opens::Child, true},
-    {"N13", "TFmBoHeom", Opens::Child, true},
-    {"N33", "TFmBoHeomSt", Opens::Window, true},
-    {"N20", "TFmPumMok", Opens::Child, true},
-    {"N21", "TFmUpChe", Opens::Child, true},
-    {"N22", "TFMJubsu", Opens::Child, true},
-    {"N25", "TFmCarFix", Opens::Child, true},
-    {"N23", "TFmJaeKo", Opens::Child, true},
-    {"N24", "TFMKeoRaeNaeYeok", Opens::Child, true},
-    {"N26", "TFMBupumState", Opens::Child, true},
-    {"N35", "TFMBupumInOutSt", Opens::Child, true},
-    {"N28", "TFmExpirCheck", Opens::Child, true},
-    {"N30", "TFmExpirCheck", Opens::Child, true},
-    {"N31", "TFmExpirCheck", Opens::Child, true},
-    {"N34", "TFmBoNapbuDate", Opens::Child, true},
-    {"N47", "TfmExcelDb", Opens::Modal, false},
-    {"N40", "TfmCarBaeChaSt", Opens::Modal, false},
-    {"N41", "TFMMaeMonth", Opens::Modal, false},
-    {"NBackup", "TFmBackup", Opens::Modal, false},
-    {"NCheck", "TFmPack", Opens::Modal, false},
-    {"N45", "TfmCarMemo", Opens::Window, false},
-    {"sbBusiness", "TFmBusiness", Opens::Child, true},
-    {"RxSbCarAdd", "TFmCarAdd", Opens::Child, true},
-    {"sbBaljucher", "TFmBaljucher", Opens::Child, true},
-    {"SbCarRun", "TFmCarRun", Opens::Child, true},
-    {"RxSpeedButton6", "TFmTotalBiz", Opens::Modal, false},
-    {"RxSpeedButton5", "TFmTotalBizSupp", Opens::Modal, false},
-    {"RxSpeedButton7", "TfmExcelDb", Opens::Modal, false},
-    {"SbFix", "TFmCarFix", Opens::Child, true},
-    {"SbCarOil", "TFmCarOil", Opens::Child, true},
-    {"sbCarFee", "TFmCarFee", Opens::Child, true},
-    {"SpBoHeom", "TFmBoHeom", Opens::Child, true},
-    {"sbCarFind", "TFmCarFeeCalc", Opens::Modal, false},
-    {"RxSpeedButton3", "TFmCarYong", Opens::Child, true},
-    {"RxSpeedButton4", "TFmCarPay", Opens::Child, true},
-    {"RxSpeedButton2", "TfmCarMemo", Opens::Window, false},
-    {"SbOil", "TFmAddConsul", Opens::Child, true},
+const HowItOpens kOpensOtherwise[] = {
+    {"TFMOption", Opens::Modal, false},
+    {"TFmUser", Opens::Modal, false},
+    {"TFmID", Opens::Modal, false},
+    {"TFmAlArmAdd", Opens::Modal, false},
+    {"TFmCarAlarm", Opens::Child, true, u"차량별 알람 목록"},
+    {"TFmOil", Opens::Modal, false},
+    {"TFmBaseSet", Opens::Window, true},
+    {"TFmCarFeeList", Opens::Modal, false},
+    {"TFmTotal", Opens::Window, true},
+    {"TFMCarGongJae", Opens::Modal, false},
+    {"TFmBoHeomSt", Opens::Window, true},
+    {"TfmExcelDb", Opens::Modal, false},
+    {"TfmCarBaeChaSt", Opens::Modal, false},
+    {"TFMMaeMonth", Opens::Modal, false},
+    {"TFmBackup", Opens::Modal, false},
+    {"TFmPack", Opens::Modal, false},
+    {"TfmCarMemo", Opens::Window, false},
+    {"TFmTotalBiz", Opens::Modal, false},
+    {"TFmTotalBizSupp", Opens::Modal, false},
+    {"TFmCarFeeCalc", Opens::Modal, false},
 };
 
+HowItOpens howItOpens(const QString &className) {
+    for (const HowItOpens &h : kOpensOtherwise)
+        if (className == QLatin1String(h.className)) return h;
+    return {nullptr, Opens::Child, true};
+}
+
+// Every entry of the main window as the user finds it: the menus' items in their
+// order, then the speed bar's buttons but the exit.
+QStringList entriesOf(const TFmMain *main) {
+    QStringList names;
+    for (QAction *a : main->findChildren<QAction *>()) {
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty()) continue;
+        if (!qobject_cast<QMenu *>(a->parent()) && a->parent() != main->menuBar()) continue;
+        names.append(a->objectName());
+    }
+    for (QToolButton *b : main->SpeedBar1->findChildren<QToolButton *>())
+        if (b != main->RxSpClose) names.append(b->objectName());
+    return names;
+}
+
+// What every entry opens, as the top administrator with vehicle management on.
 TEST_F(MainMenuTest, EveryEntryOpensItsWindowTheWayListed) {
     login(QStringLiteral("HI"));
     makeMain(true);
-    for (const OpenCase &c : kOpens) {
-        SCOPED_TRACE(c.entry);
-        const QString cls = QString::fromLatin1(c.className);
+    const QStringList entries = entriesOf(main);
+    ASSERT_GT(entries.size(), 50);
+    for (const QString &entry : entries) {
+        SCOPED_TRACE(entry.toStdString());
+        const QString cls = TFmMain::WindowOfEntry(entry);
+        ASSERT_FALSE(cls.isEmpty());
+        const HowItOpens how = howItOpens(cls);
+        // A window that opens otherwise than the most do says so in its row.
+        const std::string noRow = cls.toStdString() + " lacks its row in kOpensOtherwise";
         MessageBox::Script::clear();
-        if (c.opens == Opens::Modal) {
-            ModalWatcher watcher(main);
-            choose(QString::fromLatin1(c.entry));
+        ModalWatcher watcher(main);
+        choose(entry);
+        if (how.opens == Opens::Modal) {
             ASSERT_EQ(watcher.classes(), QStringList{cls});
-            EXPECT_EQ(watcher.seen.first().tab, c.tab);
+            EXPECT_EQ(watcher.seen.first().tab, how.tab);
             // The dialog freed itself and its tab went with it.
             EXPECT_EQ(workWindow(cls), nullptr);
             EXPECT_EQ(main->MDITab->count(), 0);
         } else {
-            choose(QString::fromLatin1(c.entry));
+            ASSERT_TRUE(watcher.seen.isEmpty()) << cls.toStdString() << " opened modally: " << noRow;
             QWidget *w = workWindow(cls);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), cls);
             EXPECT_TRUE(w->isVisible());
-            EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, c.opens == Opens::Child);
-            EXPECT_EQ(w->isWindow(), c.opens == Opens::Window);
+            EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, how.opens == Opens::Child) << (how.className ? "" : noRow);
+            EXPECT_EQ(w->isWindow(), how.opens == Opens::Window) << (how.className ? "" : noRow);
             const int tab = main->MDITab->tabIndexOf(w);
-            EXPECT_EQ(tab >= 0, c.tab);
-            if (c.tab && tab >= 0) {
-                EXPECT_EQ(main->MDITab->tabText(tab), c.tabCaption ? QString::fromUtf16(c.tabCaption) : w->windowTitle());
+            EXPECT_EQ(tab >= 0, how.tab) << (how.className ? "" : noRow);
+            if (how.tab && tab >= 0) {
+                EXPECT_EQ(main->MDITab->tabText(tab), how.tabCaption ? QString::fromUtf16(how.tabCaption) : w->windowTitle())
+                    << (how.className ? "" : noRow);
             }
         }
         EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
@@ -737,14 +722,7 @@ TEST_F(MainMenuTest, ModalVariants) {
 TEST_F(MainMenuTest, EveryEntryNamesAWindowTheOpenerKnows) {
     login(QStringLiteral("HI"));
     makeMain(true);
-    QStringList names;
-    for (QAction *a : main->findChildren<QAction *>()) {
-        if (a->isSeparator() || a->menu() || a->objectName().isEmpty()) continue;
-        if (!qobject_cast<QMenu *>(a->parent()) && a->parent() != main->menuBar()) continue;
-        names.append(a->objectName());
-    }
-    for (QToolButton *b : main->SpeedBar1->findChildren<QToolButton *>())
-        if (b != main->RxSpClose) names.append(b->objectName());
+    const QStringList names = entriesOf(main);
     ASSERT_GT(names.size(), 50);
     for (const QString &name : names) {
         const QString cls = TFmMain::WindowOfEntry(name);
