@@ -1,7 +1,8 @@
 #include "dispatch/DispatchEntry.h"
 
 #include "dispatch/data/ClientCheck.h"
-#include "registers/VehicleLookup.h"
+#include "dispatch/data/EntryLists.h"
+#include "dispatch/DispatchRights.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/ByteLimit.h"
@@ -93,22 +94,19 @@ QWidget *withButton(QWidget *parent, QWidget *field, QToolButton *button) {
     return box;
 }
 
-// The vehicle and partner lists exist twice (on the shown edits and on hidden
-// second edits): one statement each.
-QString vehicleSql(bool inUseOnly) {
-    return QStringLiteral("select CarNo, CarName, Boss, WorkSpot, Tel,CarJu From Car Where CarNo like :TEXT escape '\\'")
-           + (inUseOnly ? QStringLiteral(" and ") + VehicleLookup::InUseCondition() : QString())
-           + QStringLiteral(" Order by CarNo");
+// A pick list's statement for this search: set anew only when it changed, else bound again.
+void useStatement(qz::db::Query &q, const qz::db::BoundSql &s) {
+    if (q.sql() != s.sql()) s.applyTo(q);
+    else s.bindTo(q);
 }
 
+// The vehicle and partner lists exist twice (on the shown edits and on hidden
+// second edits).
 void setUpVehicleList(qz::ui::PickList *list, QCheckBox *inUseOnly) {
-    list->setSql(vehicleSql(false));
+    list->setSql(EntryVehiclePickSql(false));
     list->setBeforeSearch([inUseOnly](qz::db::Query &q) {
         // Vehicles marked as not in use stay out while the box is ticked.
-        const bool only = inUseOnly->isChecked();
-        const QString sql = vehicleSql(only);
-        if (q.sql() != sql) q.setSql(sql);
-        if (only) VehicleLookup::BindInUse(q);
+        useStatement(q, EntryVehiclePickSql(inUseOnly->isChecked()));
         return true;
     });
     list->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("차량번호"), 110),
@@ -121,8 +119,7 @@ void setUpVehicleList(qz::ui::PickList *list, QCheckBox *inUseOnly) {
 }
 
 void setUpPartnerList(qz::ui::PickList *list) {
-    list->setSql(QStringLiteral("select CarNo,SaupJaNo,CustNo,Tel from Baljucher where CarNo like :TEXT "
-                                "escape '\\' Order by CarNo"));
+    list->setSql(EntryPartnerPickSql());
     list->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("협력사명"), 180),
                       GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 110)});
 }
@@ -405,8 +402,7 @@ void TDispatchEntry::buildPanels() {
 
 void TDispatchEntry::buildLookups() {
     ClientLookup = new qz::ui::PickList(EdEnterName, DM->AdoConnR, this);
-    ClientLookup->setSql(QStringLiteral("select CarNo,SaupJaNo,CustNo,Tel from Business where CarNo like :TEXT "
-                                        "escape '\\' Order by CarNo"));
+    ClientLookup->setSql(EntryClientPickSql());
     ClientLookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 180),
                               GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 110)});
     connect(ClientLookup, &qz::ui::PickList::picked, this, [this](const qz::ui::RowValues &row) {
@@ -449,10 +445,9 @@ void TDispatchEntry::buildLookups() {
     // The second edits are never shown; their lists are kept for a window that may
     // show them. A pick fills the second edit and the row's own field.
     OperatorLookup = new qz::ui::PickList(edWorkMan_1, DM->AdoConnR, this);
-    OperatorLookup->setSql(QStringLiteral("select Name,SCode from CONSULTANT where Name like :TEXT escape '\\'")
-                           + (SeesOnlyOwnRows() ? UserRowFilter() : QString()) + QStringLiteral(" Order by Name"));
+    OperatorLookup->setSql(EntryOperatorPickSql(DispatchRowOwner()));
     OperatorLookup->setBeforeSearch([](qz::db::Query &q) {
-        if (SeesOnlyOwnRows()) q.bind(QStringLiteral("USERNO"), CurrentUserId);
+        useStatement(q, EntryOperatorPickSql(DispatchRowOwner()));
         return true;
     });
     OperatorLookup->setColumns({GridColumn::text(QStringLiteral("Name"), QStringLiteral("기사"), 90),
@@ -631,12 +626,9 @@ CarMileRow TDispatchEntry::EntryRow() const {
 
 void TDispatchEntry::FillJobTimes() {
     Loading loading(m_loading);
-    QyTemp.close();
-    QyTemp.setSql(QStringLiteral("Select Gubun From CarGubun"));
-    QyTemp.open();
+    const QStringList times = ReadJobTimes(DM->AdoConnR);
     cbJobTime->clear();
-    for (int r = 0; r < QyTemp.rowCount(); ++r) cbJobTime->addItem(QyTemp.at(r, 0).asText());
-    QyTemp.close();
+    cbJobTime->addItems(times);
     // The daily window starts with an empty box, the editor on the first class.
     cbJobTime->setCurrentIndex(m_host == EntryHost::RecordEditor && cbJobTime->count() > 0 ? 0 : -1);
 }

@@ -66,10 +66,7 @@ void TfmCarBaeChaSt::btnPreviewClick() {
         return;
     }
     const bool read = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        QyMaeChulList.close();
-        QyMaeChulList.setSql(performance::DailyResultSql());
-        QyMaeChulList.bind(QStringLiteral("DAY"), day);
-        QyMaeChulList.open();
+        performance::ReadDailyResultList(QyMaeChulList, day);
     });
     if (!read) return;
     if (QyMaeChulList.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "dispatch/FmCarLog.h"
 
+#include "dispatch/data/CarMileLog.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"
@@ -83,9 +84,7 @@ void TfmCarLog::BtnSearchClick() {
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         try {
             GridLog->reload([this] {
-                QyCarMile.close();
-                QyCarMile.setSql(QStringLiteral("Select * From CarMileLog Order By LogDate DESC"));
-                QyCarMile.open();
+                ReadCarMileLogList(QyCarMile);
             });
         } catch (const qz::db::DbError &e) {
             // A database that never had the log shows it empty; anything else is said.

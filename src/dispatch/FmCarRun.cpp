@@ -2,6 +2,7 @@
 
 #include "dispatch/data/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
+#include "dispatch/DispatchRights.h"
 #include "dispatch/FmPrCarRunBiz.h"
 #include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
@@ -49,13 +50,6 @@ QString searchLost() {
 
 QPushButton *button(QWidget *parent, const char16_t *name, const char16_t *caption) {
     return NamedButton(parent, QString::fromUtf16(name), QString::fromUtf16(caption));
-}
-
-bool dayHasDispatches(const QString &day) {
-    qz::db::Query q(DM->AdoConnR, QStringLiteral("Select first 1 ID From CarMile where StartDay=:DAY"));
-    q.bind(QStringLiteral("DAY"), day);
-    q.open();
-    return !q.isEmpty();
 }
 
 } // namespace
@@ -217,19 +211,9 @@ bool TFmCarRun::worksHere() const {
 }
 
 void TFmCarRun::openDayList(const QString &day) {
-    // Each row with its state as read, which the entry fields keep for the save.
-    const QString sql = QStringLiteral("Select C.*, %1 From CarMile C Where StartDay=:DAY")
-                            .arg(qz::db::RowVersionSelect(QStringLiteral("C")))
-                        + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
-                        + QStringLiteral(" Order By ID");
     const bool newDay = day != m_searchedDay || !QyCarMile.isOpen();
-    GridCarFix->reload([&] {
-        QyCarMile.close();
-        QyCarMile.setSql(sql);
-        QyCarMile.bind(QStringLiteral("DAY"), day);
-        if (TDispatchEntry::SeesOnlyOwnRows()) QyCarMile.bind(QStringLiteral("USERNO"), CurrentUserId);
-        QyCarMile.open();
-    });
+    // Each row with its state as read, which the entry fields keep for the save.
+    GridCarFix->reload([&] { ReadCarMileDayList(QyCarMile, day, DispatchRowOwner()); });
     // Another day starts at its first row; the same day stays where it was.
     if (newDay && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
     m_searchedDay = day;
@@ -425,7 +409,7 @@ void TFmCarRun::BtnJaeGyeYakClick() {
     const QString day = DeJaeGyeYak->dateText();
 
     bool occupied = false;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { occupied = dayHasDispatches(day); })) return;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { occupied = IsDayDispatched(DM->AdoConnR, day); })) return;
     if (occupied
         && !MessageBox::question(this, QStringLiteral("선택한 배차일자에 자료가 존재합니다. 추가하시겠습니까?"),
                                  QStringLiteral("질문"), true))
@@ -477,15 +461,8 @@ void TFmCarRun::btnSaveClick() {
     }
     const QString day = DeStartDay->dateText();
     // The day's rows by client; a user who sees only his own rows gets only those here too.
-    const bool own = TDispatchEntry::SeesOnlyOwnRows();
-    const bool read = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        QyTemp.close();
-        QyTemp.setSql(QStringLiteral("Select * From CarMile Where StartDay=:DAY") + (own ? UserRowFilter() : QString())
-                      + QStringLiteral(" Order By EnterName, ID"));
-        QyTemp.bind(QStringLiteral("DAY"), day);
-        if (own) QyTemp.bind(QStringLiteral("USERNO"), CurrentUserId);
-        QyTemp.open();
-    });
+    const bool read = qz::ui::guarded(this, DM->AdoConnR, QString(),
+                                      [&] { ReadCarMileDaySheetList(QyTemp, day, DispatchRowOwner()); });
     if (!read) return;
     if (QyTemp.isEmpty()) {
         QyTemp.close();

@@ -2,6 +2,7 @@
 
 #include "dispatch/data/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
+#include "dispatch/DispatchRights.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
@@ -19,7 +20,7 @@ using qz::ui::MessageBox;
 
 TFmCarRunEdit::TFmCarRunEdit(qint64 rowId, QWidget *parent)
     : QDialog(parent), Panel3(new TDispatchEntry(EntryHost::RecordEditor, this)), QyCarMile(DM->AdoConnR),
-      QyTemp(Panel3->QyTemp), m_rowId(rowId) {
+      m_rowId(rowId) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmCarRunEdit"));
     setWindowTitle(QStringLiteral("배차 현황"));
@@ -68,19 +69,8 @@ void TFmCarRunEdit::BtnSearchClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
     const qint64 id = m_rowId;
     // The row with its state as read: the save writes only over that state.
-    const QString sql = QStringLiteral("Select C.*, %1 From CarMile C Where ID=:ID")
-                            .arg(qz::db::RowVersionSelect(QStringLiteral("C")))
-                        + (TDispatchEntry::SeesOnlyOwnRows() ? UserRowFilter() : QString())
-                        + QStringLiteral(" Order By CarNo");
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(
-        this, DM->AdoConnR,
-        [&] {
-            QyCarMile.close();
-            if (QyCarMile.sql() != sql) QyCarMile.setSql(sql);
-            QyCarMile.bindInt(QStringLiteral("ID"), id);
-            if (TDispatchEntry::SeesOnlyOwnRows()) QyCarMile.bind(QStringLiteral("USERNO"), CurrentUserId);
-            QyCarMile.open();
-        },
+        this, DM->AdoConnR, [&] { ReadCarMileRowList(QyCarMile, id, DispatchRowOwner()); },
         QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요."), 1,
         qz::ui::ReconnectOn::AnyError);
     if (!found.ok) return;
@@ -95,19 +85,9 @@ void TFmCarRunEdit::BtnESaveClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
     const qint64 id = m_rowId;
     // The row as it is now, whoever loaded or changed it since.
-    bool found = false;
-    QString owner;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-            QyTemp.close();
-            QyTemp.setSql(QStringLiteral("Select * From CarMile Where ID=:ID"));
-            QyTemp.bindInt(QStringLiteral("ID"), id);
-            QyTemp.open();
-            found = !QyTemp.isEmpty();
-            if (found) owner = QyTemp.field(QStringLiteral("USERNO")).asText().trimmed();
-            QyTemp.close();
-        }))
-        return;
-    if (!found) {
+    std::optional<QString> stored;
+    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { stored = ReadCarMileOwner(DM->AdoConnR, id); })) return;
+    if (!stored) {
         MessageBox::information(this, TDispatchEntry::RowGoneMessage());
         return;
     }
@@ -117,7 +97,7 @@ void TFmCarRunEdit::BtnESaveClick() {
     steps.id = id;
     steps.listOpen = QyCarMile.isOpen();
     // Checked against the row in the database: the editor may be given any ID.
-    steps.checkRow = [this, owner] {
+    steps.checkRow = [this, owner = *stored] {
         if (TDispatchEntry::SeesOnlyOwnRows() && owner != CurrentUserId) {
             MessageBox::information(this, TDispatchEntry::OwnRowsMessage());
             return false;

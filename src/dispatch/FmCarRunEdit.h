@@ -38,7 +38,6 @@ public:
     QPushButton *BtnClose = nullptr;
 
     qz::db::Query QyCarMile;   // the loaded row
-    qz::db::Query &QyTemp;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,6 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/DispatchRights.h"
+#include "dispatch/data/Statement.h"
 
 #include "dispatch/StatisticsForm.h"
 #include "dispatch/StatisticsInvoice.h"
@@ -43,7 +44,7 @@ using qz::ui::DataGrid;
 using qz::ui::MessageBox;
 
 TFmFixPrint::TFmFixPrint(QWidget *parent)
-    : QWidget(parent), qyTourSearch(DM->AdoConnR), qyCompany(DM->AdoConnR) {
+    : QWidget(parent), qyTourSearch(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FmFixPrint"));
     // The last search read again after any save of dispatch rows; the issuing firms as stored.
@@ -143,33 +144,14 @@ void TFmFixPrint::SetRgPrintItemIndex(int index) { Form->SetRgPrintItemIndex(ind
 // ---- issuing companies ----
 
 void TFmFixPrint::ReadCompanyList(const QString &keepSaupNo) {
-    const QString columns = QStringLiteral("select SANGHO,SAUPNO,DAEPYO from ");
-    qz::db::Query own(DM->AdoConnR, columns + QStringLiteral("CarUser"));
-    own.open();
-    const QString ownNo = own.isEmpty() ? QString() : own.field(QStringLiteral("SAUPNO")).asText().trimmed();
-
-    QString sql = columns + QStringLiteral("CarUserList order by Sangho,DaePyo");
-    if (!ownNo.isEmpty()) {
-        qz::db::Query listed(DM->AdoConnR, columns + QStringLiteral("CarUserList where SaupNo=:NO"));
-        listed.bind(QStringLiteral("NO"), ownNo);
-        listed.open();
-        // The own firm joins the extra names unless it is among them already.
-        if (listed.isEmpty())
-            sql = columns + QStringLiteral("(Select SANGHO,SAUPNO,DAEPYO From CarUserList UNION ALL "
-                                           "select Sangho,Saupno,Daepyo from CarUser) order by sangho,DaePyo");
-    }
-    qyCompany.close();
-    qyCompany.setSql(sql);
-    qyCompany.open();
-
+    const IssuingCompanies read = ReadIssuingCompanies(DM->AdoConnR);
     std::vector<StatisticsForm::Company> companies;
     int keep = -1, ownRow = -1;
-    for (int r = 0; r < qyCompany.rowCount(); ++r) {
-        const QString no = qyCompany.at(r, QStringLiteral("SAUPNO")).asText();
-        companies.push_back(
-            {qyCompany.at(r, QStringLiteral("SANGHO")).asText(), qyCompany.at(r, QStringLiteral("DAEPYO")).asText(), no});
-        if (keep < 0 && !keepSaupNo.isEmpty() && no.trimmed() == keepSaupNo.trimmed()) keep = r;
-        if (ownRow < 0 && !ownNo.isEmpty() && no.trimmed() == ownNo) ownRow = r;
+    for (const IssuingCompany &c : read.companies) {
+        const int r = int(companies.size());
+        companies.push_back({c.sangHo, c.daePyo, c.saupNo});
+        if (keep < 0 && !keepSaupNo.isEmpty() && c.saupNo.trimmed() == keepSaupNo.trimmed()) keep = r;
+        if (ownRow < 0 && !read.ownSaupNo.isEmpty() && c.saupNo.trimmed() == read.ownSaupNo) ownRow = r;
     }
     int chosen = keep >= 0 ? keep : ownRow;
     if (chosen < 0 && !companies.empty()) chosen = 0;

@@ -56,7 +56,6 @@ public:
 
     // ---- datasets ----
     qz::db::Query qyTourSearch;   // the grid's rows
-    qz::db::Query qyCompany;      // the issuing companies
 
     // ---- handlers ----
     void btnPreviewClick();

@@ -11,7 +11,7 @@ class Query;
 // "일일 실적 현황": for each member of the dispatch team, the day's billed amounts by
 // category with the day's total and the all-time total, and under them the all-time
 // figures by category; sums of the day and of all time at the end. A4 portrait.
-// Reads the rows of performance::DailyResultSql().
+// Reads the rows of performance::ReadDailyResultList.
 class TFmPrDayBaecha {
 public:
     explicit TFmPrDayBaecha(qz::db::Query &result);

@@ -218,7 +218,7 @@ QString monthDayOf(const QString &dateText) { return dateText.mid(5, 5); }
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
-    : QDialog(parent), Query(DM->AdoConnR), ZQuery1(DM->AdoConnR), ZQuery2(DM->AdoConnR) {
+    : QDialog(parent), ZQuery1(DM->AdoConnR), ZQuery2(DM->AdoConnR) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("세금계산서 발행"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -226,10 +226,8 @@ TMainForm::TMainForm(QWidget *parent)
     setModal(true);
     setFont(qz::ui::Fonts::gulim(12));
 
-    ZQuery1.setSql(QStringLiteral("select distinct(t1_number),\nt1_company,\nt1_president,\nt1_address,\nt1_upte,\n"
-                                  "t1_jongmok\nfrom taxmain"));
-    ZQuery2.setSql(QStringLiteral("select distinct(t_number), t_company, t_president, t_address, t_upte, t_jongmok "
-                                  "from taxmain"));
+    InvoicePartyNamesSql(InvoiceSide::Supplier).applyTo(ZQuery1);
+    InvoicePartyNamesSql(InvoiceSide::Recipient).applyTo(ZQuery2);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 2, 4, 4);
@@ -748,16 +746,7 @@ void TMainForm::LookUpParty(bool supplier) {
     const QString typed = number->currentText();
     InvoiceParty found;
     const bool read = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        Query.close();
-        Query.setSql(supplier ? QStringLiteral("select * from taxmain where t1_number = :a1")
-                              : QStringLiteral("select * from taxmain where t_number = :a1"));
-        Query.bind(QStringLiteral("a1"), typed);
-        Query.open();
-        if (!Query.isEmpty()) {
-            const TaxInvoice stored = TaxInvoiceAt(Query, 0);
-            found = supplier ? stored.supplier : stored.recipient;
-        }
-        Query.close();
+        found = FindStoredInvoiceParty(DM->AdoConnR, supplier ? InvoiceSide::Supplier : InvoiceSide::Recipient, typed);
     });
     if (!read) return;
     SetParty(supplier, found);

@@ -113,7 +113,6 @@ public:
     qz::ui::DataGrid *DBGridEh2 = nullptr;
 
     // ---- datasets ----
-    qz::db::Query Query;    // the look-ups by registration number
     qz::db::Query ZQuery1;  // the stored suppliers of the drop-down list
     qz::db::Query ZQuery2;  // the stored recipients of the drop-down list
 

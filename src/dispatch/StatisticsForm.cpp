@@ -473,7 +473,7 @@ void StatisticsForm::BuildPickLists() {
         const PartyKind kind = SelectedParty();
         if (kind == PartyKind::Client) {
             GridBusiness->setColumns({GridColumn::text(QStringLiteral("CARNO"), QStringLiteral("거래처명"), 160)});
-            q.setSql(ClientPickSql());
+            ClientPickSql().applyTo(q);
             return true;
         }
         const bool partner = kind == PartyKind::Partner;

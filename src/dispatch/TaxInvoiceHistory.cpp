@@ -33,7 +33,6 @@ GridColumn wonColumn(const QString &field, const QString &title) {
 
 TaxInvoiceHistoryPage::TaxInvoiceHistoryPage(QWidget *parent) : QWidget(parent), m_rows(DM->AdoConnR) {
     setObjectName(QStringLiteral("TabSheet2"));
-    m_rows.setSql(TaxInvoiceHistorySelect() + QStringLiteral(" order by t_date"));
     auto *v = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     t_cust = new QComboBox(this);
@@ -81,6 +80,11 @@ TaxInvoiceHistoryPage::TaxInvoiceHistoryPage(QWidget *parent) : QWidget(parent),
 
 void TaxInvoiceHistoryPage::Reload() {
     DBGridEh1->reload([this] {
+        // The last search again; before any, every invoice.
+        if (!m_searched) {
+            ReadTaxInvoiceList(m_rows);
+            return;
+        }
         m_rows.close();
         m_rows.open();
     });
@@ -114,7 +118,10 @@ void TaxInvoiceHistoryPage::Search() {
             return qz::ui::PickList::matches(q.at(row, QStringLiteral("T_COMPANY")).asText(), customer);
         });
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
-        DBGridEh1->reload([&] { ReadTaxInvoiceHistory(m_rows, search); });
+        DBGridEh1->reload([&] {
+            m_searched = true;
+            ReadTaxInvoiceHistory(m_rows, search);
+        });
     });
 }
 

@@ -48,7 +48,8 @@ public:
 
     // "새로고침": the invoices of the recipient and period typed (a blank date leaves that end open).
     void Search();
-    // The whole list again, as after a save; database errors pass on to the caller.
+    // The list read again, as after a save: the last search, before any every invoice by date;
+    // database errors pass on to the caller.
     void Reload();
     // Moves `step` invoices before or after the current one, over the headings; the current
     // row stays where it is at either end.
@@ -68,6 +69,7 @@ signals:
 
 private:
     qz::db::Query m_rows;
+    bool m_searched = false;   // the rows are those of a search, not every invoice
 };
 
 // The tax invoice window's product list ("제품 및 상품목록"): names, standards and unit

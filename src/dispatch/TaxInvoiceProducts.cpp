@@ -21,7 +21,6 @@ using qz::ui::MessageBox;
 
 TaxInvoiceProductPage::TaxInvoiceProductPage(QWidget *parent) : QWidget(parent), m_rows(DM->AdoConnR) {
     setObjectName(QStringLiteral("TabSheet3"));
-    m_rows.setSql(QStringLiteral("select * from product"));
     auto *v = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     ToolButton11 = TaxInvoiceToolButton(this, "ToolButton11", QStringLiteral("새로고침(&R)"));
@@ -73,10 +72,7 @@ TaxInvoiceProductPage::TaxInvoiceProductPage(QWidget *parent) : QWidget(parent),
 }
 
 void TaxInvoiceProductPage::Reload() {
-    DBGridEh2->reload([this] {
-        m_rows.close();
-        m_rows.open();
-    });
+    DBGridEh2->reload([this] { ReadProductList(m_rows); });
 }
 
 void TaxInvoiceProductPage::Refresh() {

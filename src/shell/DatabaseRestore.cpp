@@ -1,13 +1,12 @@
 #include "shell/DatabaseRestore.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
-#include "platform/db/Schema.h"
 #include "platform/os/SaveFile.h"
 #include "platform/os/Today.h"
 #include "platform/ui/Progress.h"
 #include "shell/BackupPlan.h"
 #include "shell/DatabaseBackup.h"
+#include "upgrade/DatabaseChecks.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,7 +24,6 @@
 using qz::db::Connection;
 using qz::db::ConnectionParams;
 using qz::db::DbError;
-using qz::db::Query;
 
 namespace {
 
@@ -65,13 +63,6 @@ bool DatabaseIsOnThisPc(const QString &serverName) {
     return s.isEmpty() || s.compare(QLatin1String("LOCALHOST"), Qt::CaseInsensitive) == 0;
 }
 
-int OtherAttachments(Connection &conn) {
-    Query q(conn, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID<>CURRENT_CONNECTION "
-                                 "and coalesce(MON$SYSTEM_FLAG,0)=0"));
-    q.open();
-    return int(q.field(0).asInt());
-}
-
 void RefuseWhileOthersAttached(Connection &live) {
     if (!live.isConnected()) {
         try {
@@ -80,14 +71,7 @@ void RefuseWhileOthersAttached(Connection &live) {
             return;
         }
     }
-    if (OtherAttachments(live) > 0) throw RestoreRefused(kInUse);
-}
-
-const QStringList &RequiredTables() {
-    static const QStringList tables = {QStringLiteral("COMUSER"), QStringLiteral("USERID"),   QStringLiteral("CARUSER"),
-                                       QStringLiteral("BUSINESS"), QStringLiteral("BALJUCHER"), QStringLiteral("CAR"),
-                                       QStringLiteral("CARMILE")};
-    return tables;
+    if (ReadOtherAttachments(live) > 0) throw RestoreRefused(kInUse);
 }
 
 void CheckDatabaseFile(const ConnectionParams &params) {
@@ -100,17 +84,11 @@ void CheckDatabaseFile(const ConnectionParams &params) {
         throw RestoreRefused(QStringLiteral("복구할 자료가 손상되었거나 이 프로그램의 자료가 아니라서 열 수 없습니다."), e.message());
     }
     try {
-        Query shut(conn, QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE"));
-        shut.open();
-        if (shut.field(0).asInt() != 0)
+        if (IsDatabaseShutDown(conn))
             throw RestoreRefused(QStringLiteral("복구할 자료가 사용 중지(shutdown) 상태라서 쓸 수 없습니다."));
-        Query inactive(conn, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_INACTIVE=1"));
-        inactive.open();
-        if (inactive.field(0).asInt() > 0)
+        if (IsAnyIndexInactive(conn))
             throw RestoreRefused(QStringLiteral("복구한 자료의 색인(index) 중에 다시 만들지 못한 것이 있어서 쓸 수 없습니다."));
-        QStringList missing;
-        for (const QString &table : RequiredTables())
-            if (!qz::db::Schema::tableExists(conn, table)) missing << table;
+        const QStringList missing = ReadMissingRequiredTables(conn);
         if (!missing.isEmpty())
             throw RestoreRefused(QStringLiteral("이 프로그램의 자료가 아닙니다. 없는 테이블: ") + missing.join(QStringLiteral(", ")));
     } catch (const DbError &e) {

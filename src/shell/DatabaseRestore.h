@@ -35,18 +35,11 @@ private:
 // PC ("LOCALHOST"). A client PC must not restore what another PC serves.
 bool DatabaseIsOnThisPc(const QString &serverName);
 
-// Attachments to the connection's database other than this one (the engine's own
-// workers left out).
-int OtherAttachments(qz::db::Connection &conn);
-
 // Refuses (RestoreRefused) while another PC or program has the database open. A
 // connection that was lost is opened again to look; where it cannot be opened (a
 // damaged database is a reason to restore), the swap's shutdown still refuses while
 // anyone holds the file.
 void RefuseWhileOthersAttached(qz::db::Connection &live);
-
-// The tables the program cannot start without.
-const QStringList &RequiredTables();
 
 // Opens the database file through the engine (as `params` says) and checks that
 // it is online, has no inactive index and holds the program's tables. Throws

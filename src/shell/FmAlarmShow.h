@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fleet/data/DueAlarms.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QPointer>
@@ -10,17 +12,6 @@
 class QCheckBox;
 class QPushButton;
 class QTableWidget;
-
-// One due maintenance alarm as the start-up lists it.
-struct DueAlarm {
-    QString carNo;
-    QString alarmName;
-    QString way;          // AlarmWay
-    QString giJunValue;
-    QString realValue;
-    QString nowValue;     // today for a date alarm, the vehicle's mileage for a mileage alarm
-    QString runValue;     // the due value the rule held when listed
-};
 
 // "알람 경보": the maintenance alarms due at start-up. The user ticks the alarms to
 // release (they stop coming back) or suppresses the window for the rest of the day.

@@ -242,7 +242,7 @@ TEST_F(CarMileDb, AChangeOrDeleteOverAnotherPcsChangeSinceTheRowWasLoadedIsRefus
     qz::db::Connection other;
     other.setParams(db.params());
     other.connect();
-    Query(other, QStringLiteral("update CarMile set JobDetail='다른 PC' where ID=%1").arg(id)).exec();
+    Query(other, qz::db::kStatementKey, QStringLiteral("update CarMile set JobDetail='다른 PC' where ID=%1").arg(id)).exec();
 
     CarMileRow mine = load(id);
     mine.JobDetail = QStringLiteral("이 PC");
@@ -302,7 +302,7 @@ TEST_F(CarMileDb, ADeleteOfTickedRowsSparesRowsAnotherPcChangedSinceTheListWasRe
     qz::db::Connection other;
     other.setParams(db.params());
     other.connect();
-    const auto otherPc = [&](const QString &sql) { Query(other, sql).exec(); };
+    const auto otherPc = [&](const QString &sql) { Query(other, qz::db::kStatementKey, sql).exec(); };
 
     const struct {
         const char *what;
@@ -329,7 +329,7 @@ TEST_F(CarMileDb, ADeleteOfTickedRowsSparesRowsAnotherPcChangedSinceTheListWasRe
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Query(db.conn(), QStringLiteral("delete from CarMile")).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("delete from CarMile")).exec();
         const qint64 a = add(sample()), b = add(sample()), untouched = add(sample());
         const qint64 notTicked = add(sample());
         // The list as this PC read it.

@@ -94,7 +94,7 @@ protected:
                                     u"update CarMile set ReqDay='2024-03-30' where JobDetail='after'",
                                     u"update CarMile set ReqDay='2024-03-31' where JobDetail='r03'",
                                     u"update CarMile set ReqDay='2024-04-01' where JobDetail='r08'"})
-            Query(db->conn(), QString::fromUtf16(sql)).exec();
+            Query(db->conn(), qz::db::kStatementKey, QString::fromUtf16(sql)).exec();
     }
     static void TearDownTestSuite() {
         delete db;
@@ -454,7 +454,8 @@ TEST_F(DispatchSearch, PickListsMatchTypedTextLiterally) {
         ins.bind(u"N"_s, name).bind(u"C"_s, u"2024-01-01-"_s + QString::number(qHash(name) % 90000 + 10000));
         ins.exec();
     }
-    Query clients(db->conn(), qz::db::kStatementKey, ClientPickSql());
+    Query clients(db->conn());
+    ClientPickSql().applyTo(clients);
     clients.bind(u"TEXT"_s, qz::ui::PickList::likePattern(u"100%"_s));
     clients.open();
     ASSERT_EQ(clients.rowCount(), 1);

@@ -421,7 +421,7 @@ TEST_F(FmCarRunTest, ADeleteOfTickedRowsSparesARowAnotherPcChangedSinceTheSearch
     qz::db::Connection other;
     other.setParams(qz::test::embeddedParams(app.databaseFile()));
     other.connect();
-    const auto otherPc = [&](const QString &sql) { qz::db::Query(other, sql).exec(); };
+    const auto otherPc = [&](const QString &sql) { qz::db::Query(other, qz::db::kStatementKey, sql).exec(); };
     open();
 
     for (int i : {0, 1, 2}) tick(w->GridCarFix, ids[i]);

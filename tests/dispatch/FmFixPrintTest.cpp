@@ -520,7 +520,7 @@ TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
     const qz::test::WorkWindows windows;
     login(u"HI"_s);
     seed();
-    Query(app.conn(), u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
+    Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
     qz::db::Connection other;
     other.setParams(qz::test::embeddedParams(app.databaseFile()));
     other.connect();
@@ -561,7 +561,7 @@ TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
                 qz::test::typeText(editor->Panel3->edSmBigo, QString::fromUtf16(c.remark));
                 QTest::mouseClick(editor->BtnESave, Qt::LeftButton);
             } else {
-                Query(other, u"update CarMile set SmBigo='다른 PC' where JobDetail='m02'"_s).exec();
+                Query(other, qz::db::kStatementKey, u"update CarMile set SmBigo='다른 PC' where JobDetail='m02'"_s).exec();
                 QTest::mouseClick(editor->BtnClose, Qt::LeftButton);
             }
         });
@@ -754,7 +754,7 @@ TEST_F(FmFixPrintTest, ADeleteOfTickedRowsSparesRowsAnotherPcChangedSinceTheSear
     qz::db::Connection other;
     other.setParams(qz::test::embeddedParams(app.databaseFile()));
     other.connect();
-    const auto otherPc = [&](const QString &sql) { Query(other, sql).exec(); };
+    const auto otherPc = [&](const QString &sql) { Query(other, qz::db::kStatementKey, sql).exec(); };
     open();
     searchMarch();
     tick({u"m01"_s, u"m02"_s, u"m04"_s});

@@ -46,7 +46,7 @@ protected:
     }
 
     // The other PC's change, committed at once.
-    void otherPcWrites(const QString &sql) { qz::db::Query(other, sql).exec(); }
+    void otherPcWrites(const QString &sql) { qz::db::Query(other, qz::db::kStatementKey, sql).exec(); }
 
     QString text(const QString &sql) { return app.scalar(sql).trimmed(); }
 

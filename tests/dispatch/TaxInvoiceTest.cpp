@@ -338,7 +338,7 @@ TEST_F(StoredInvoices, AnInvoiceAnotherPcChangedSinceItWasLoadedIsNeitherStoredN
     Connection other;
     other.setParams(db.params());
     other.connect();
-    Query(other, u"update taxmain set t_remark = '다른 PC' where t_key = '%1'"_s.arg(inv.key)).exec();
+    Query(other, qz::db::kStatementKey, u"update taxmain set t_remark = '다른 PC' where t_key = '%1'"_s.arg(inv.key)).exec();
 
     inv.remark = u"이 PC"_s;
     for (const qz::db::RowPurpose purpose : {qz::db::RowPurpose::Change, qz::db::RowPurpose::Delete}) {

@@ -220,12 +220,12 @@ TEST_F(AlarmTest, ADistanceRuleSavedHereIsShownAtStartUpOnceItsMileageIsReached)
               QStringList{kAlarmWindowsCar + QStringLiteral("|운행|당일|12000|5000|0|0017000|0|KIM")});
     EXPECT_EQ(w->GridCarAlarm->rowCount(), 1);
 
-    const auto due = [&] { return CollectDueAlarms(conn(), QDate(2026, 3, 10), true, QStringLiteral("KIM")).size(); };
+    const auto due = [&] { return ReadDueAlarms(conn(), QDate(2026, 3, 10), QString()).size(); };
     makeMileage(kAlarmWindowsCar, 16999);
     EXPECT_EQ(due(), 0u);
     makeMileage(kAlarmWindowsCar, 17000);
     ASSERT_EQ(due(), 1u);
-    EXPECT_EQ(CollectDueAlarms(conn(), QDate(2026, 3, 10), true, QStringLiteral("KIM")).front().alarmName,
+    EXPECT_EQ(ReadDueAlarms(conn(), QDate(2026, 3, 10), QString()).front().alarmName,
               QStringLiteral("엔진오일"));
 
     // Saving the name again changes the rule; no second row. The base is the vehicle's

@@ -110,7 +110,7 @@ TEST(KeyedRows, AChangeOrDeleteGoesOnlyOverTheRowAsItWasLoaded) {
     other.setParams(db.params());
     other.connect();
     const qz::db::RowVersion loaded = state();
-    qz::db::Query(other, QStringLiteral("update Business set TEL='02-1' where CUSTNO='2024-03-05-00001'")).exec();
+    qz::db::Query(other, qz::db::kStatementKey, QStringLiteral("update Business set TEL='02-1' where CUSTNO='2024-03-05-00001'")).exec();
     for (const qz::db::RowPurpose purpose : {qz::db::RowPurpose::Change, qz::db::RowPurpose::Delete}) {
         qz::db::Transaction t(c);
         try {

@@ -351,7 +351,7 @@ TEST(WritesNeedATransaction, EachRefusesOutsideOneAndWritesNothing) {
     QStringList before;
     const auto fresh = [&] {
         db = std::make_unique<qz::test::TempDb>();
-        qz::db::Query(db->conn(), QStringLiteral("insert into Car (CARNO) values ('%1')").arg(kCar)).exec();
+        qz::db::Query(db->conn(), qz::db::kStatementKey, QStringLiteral("insert into Car (CARNO) values ('%1')").arg(kCar)).exec();
         before = everything(db->conn());
     };
     fresh();

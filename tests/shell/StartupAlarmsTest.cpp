@@ -55,10 +55,10 @@ protected:
         q.bind(QStringLiteral("C"), carNo).bindInt(QStringLiteral("M"), km).exec();
     }
 
-    // "car/name/now" of each due alarm.
-    QStringList collect(const QDate &today, bool seeAll = true, const QString &user = QStringLiteral("KIM")) {
+    // "car/name/now" of each due alarm of `owner` (empty: every user's).
+    QStringList collect(const QDate &today, const QString &owner = QString()) {
         QStringList out;
-        for (const DueAlarm &a : CollectDueAlarms(app.conn(), today, seeAll, user))
+        for (const DueAlarm &a : ReadDueAlarms(app.conn(), today, owner))
             out << a.carNo + u'/' + a.alarmName + u'/' + a.nowValue;
         return out;
     }
@@ -70,7 +70,7 @@ protected:
     }
 
     TFmAlarmShow *window(const QDate &today) {
-        auto *w = new TFmAlarmShow(CollectDueAlarms(app.conn(), today, SeeAllUsers, CurrentUserId), today);
+        auto *w = new TFmAlarmShow(ReadDueAlarms(app.conn(), today, ListOwner()), today);
         own = w;
         w->show();
         QApplication::setActiveWindow(w);
@@ -125,8 +125,8 @@ TEST_F(StartupAlarmsTest, DueDatesAndMileagesAroundTheirDueValues) {
     // A user who sees only his own rows.
     QStringList own = expected;
     own.removeFirst();
-    EXPECT_EQ(collect(today, false), own);
-    EXPECT_EQ(collect(QDate(2025, 3, 9), false).size(), 3) << "the day before, only 어제 of the dates";
+    EXPECT_EQ(collect(today, QStringLiteral("KIM")), own);
+    EXPECT_EQ(collect(QDate(2025, 3, 9), QStringLiteral("KIM")).size(), 3) << "the day before, only 어제 of the dates";
 
     // An older database keeps the current mileage as a number.
     app.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("drop view MAXMILE"));

@@ -1,5 +1,6 @@
 #include "dispatch/data/CarMileRecord.h"
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
@@ -269,4 +270,57 @@ int DeleteCarMileRows(Connection &conn, const QList<qz::db::ShownRow> &rows, con
     for (const QVariant &id : qz::db::ClaimShownRows(conn, QStringLiteral("CarMile"), QStringLiteral("ID"), shown))
         ids << id.toLongLong();
     return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step, ownerId, "DeleteCarMileRows");
+}
+
+namespace {
+
+// Gives the query its statement and binds the owner. `again`: prepared anew at every
+// read, so that "*" takes the columns the table has now.
+void setCarMileList(Query &q, const QString &sql, const QString &owner, bool again) {
+    q.close();
+    if (again || q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    if (!owner.isEmpty()) q.bind(QStringLiteral("USERNO"), owner);
+}
+
+} // namespace
+
+void ReadCarMileDayList(Query &q, const QString &day, const QString &owner) {
+    const QString sql = QStringLiteral("Select C.*, %1 From CarMile C Where StartDay=:DAY")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("C")))
+                        + qz::db::OwnerFilter(owner) + QStringLiteral(" Order By ID");
+    setCarMileList(q, sql, owner, true);
+    q.bind(QStringLiteral("DAY"), day);
+    q.open();
+}
+
+void ReadCarMileDaySheetList(Query &q, const QString &day, const QString &owner) {
+    const QString sql = QStringLiteral("Select * From CarMile Where StartDay=:DAY") + qz::db::OwnerFilter(owner)
+                        + QStringLiteral(" Order By EnterName, ID");
+    setCarMileList(q, sql, owner, true);
+    q.bind(QStringLiteral("DAY"), day);
+    q.open();
+}
+
+void ReadCarMileRowList(Query &q, qint64 id, const QString &owner) {
+    const QString sql = QStringLiteral("Select C.*, %1 From CarMile C Where ID=:ID")
+                            .arg(qz::db::RowVersionSelect(QStringLiteral("C")))
+                        + qz::db::OwnerFilter(owner) + QStringLiteral(" Order By CarNo");
+    setCarMileList(q, sql, owner, false);
+    q.bindInt(QStringLiteral("ID"), id);
+    q.open();
+}
+
+std::optional<QString> ReadCarMileOwner(Connection &conn, qint64 id) {
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select * From CarMile Where ID=:ID"));
+    q.bindInt(QStringLiteral("ID"), id);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(QStringLiteral("USERNO")).asText().trimmed();
+}
+
+bool IsDayDispatched(Connection &conn, const QString &day) {
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select first 1 ID From CarMile where StartDay=:DAY"));
+    q.bind(QStringLiteral("DAY"), day);
+    q.open();
+    return !q.isEmpty();
 }

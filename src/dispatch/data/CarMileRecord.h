@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qz::db {
 class Connection;
@@ -130,3 +131,21 @@ int MarkCarMilePaid(qz::db::Connection &conn, const QList<qint64> &ids, const QS
 // is simply gone. `step` and `ownerId` as above; returns the rows deleted.
 int DeleteCarMileRows(qz::db::Connection &conn, const QList<qz::db::ShownRow> &rows, const std::function<void()> &step = {},
                       const QString &ownerId = {});
+
+// ---- reads of the dispatch windows ----
+// `owner`, when not empty, keeps them to the rows that user created.
+
+// One day's rows for the daily window, each with its state as read (qz::db::RowVersionAt),
+// which the entry fields keep for a save; by ID. Every column the table has at the time
+// of the read (the statement is prepared anew each time).
+void ReadCarMileDayList(qz::db::Query &q, const QString &day, const QString &owner);
+// The same day's rows for the day sheet: every column, by client, then ID; prepared anew
+// as well.
+void ReadCarMileDaySheetList(qz::db::Query &q, const QString &day, const QString &owner);
+// The one row the record editor shows, with its state as read; empty when it is gone
+// (or not the owner's). The statement stays prepared while it is the same.
+void ReadCarMileRowList(qz::db::Query &q, qint64 id, const QString &owner);
+// Who created the row as it is stored now (USERNO, blanks removed); nothing when it is gone.
+std::optional<QString> ReadCarMileOwner(qz::db::Connection &conn, qint64 id);
+// Whether any dispatch is stored for the day.
+bool IsDayDispatched(qz::db::Connection &conn, const QString &day);

@@ -223,8 +223,9 @@ BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QSt
     return s;
 }
 
-QString ClientPickSql() {
-    return QStringLiteral("Select CarNo,CustNo,Tel From Business Where CarNo Like :TEXT escape '\\' Order by CarNo");
+BoundSql ClientPickSql() {
+    return BoundSql(qz::db::kStatementKey,
+                    QStringLiteral("Select CarNo,CustNo,Tel From Business Where CarNo Like :TEXT escape '\\' Order by CarNo"));
 }
 
 qint64 ClientTotalReceivable(qz::db::Connection &conn, const QString &client) {

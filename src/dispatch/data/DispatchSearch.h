@@ -87,7 +87,7 @@ qz::db::BoundSql ExpenseOutputSql(const ExpenseFilter &filter, int printKind);
 // :TEXT with "like :TEXT escape '\'"; the period is bound here, the pattern by the list.
 enum class DispatchPick { CarNo, WorkMan, Baljuch, Ton, JobSpot };
 qz::db::BoundSql DispatchPickSql(DispatchPick column, const QString &firstDay, const QString &lastDay);
-QString ClientPickSql();
+qz::db::BoundSql ClientPickSql();
 
 // Billed amount and VAT less what was collected, over every dispatch of the client
 // (all dates, all users). 0 when the client has none.

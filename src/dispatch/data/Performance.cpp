@@ -187,7 +187,9 @@ std::vector<YearRow> BuildYearTable(const std::vector<MonthFigures> &figures, in
     return table;
 }
 
-QString DailyResultSql() {
+namespace {
+
+QString dailyResultSql() {
     // Each name once, however often the register holds it; the day's figures and the
     // figures of all days come from the same rows of the same statement.
     QString sums;
@@ -205,6 +207,16 @@ QString DailyResultSql() {
     return QStringLiteral("select A.Name as AName") + sums
            + QStringLiteral(" from (select distinct Name from Consultant where Depart='배차팀') as A "
                             "Left Join CarMile as B On (A.Name=B.WorkMan) group by A.Name order by A.Name");
+}
+
+} // namespace
+
+void ReadDailyResultList(qz::db::Query &q, const QString &day) {
+    const QString sql = dailyResultSql();
+    q.close();
+    if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
+    q.bind(QStringLiteral("DAY"), day);
+    q.open();
 }
 
 bool HasDispatchTeam(qz::db::Connection &conn) {

@@ -77,11 +77,11 @@ inline double ToDouble(qint64 fixed) { return double(fixed) / double(kScale); }
 
 // ---- the dispatch team's daily result ----
 
-// One statement over the team (the distinct names of department "배차팀") with each
-// member's sums of the day and of all time side by side: AName, KyeYak, KuNe, Cha,
-// Hyun, AToTal (the day; AToTal is NULL without a dispatch that day), CumKyeYak,
-// CumKuNe, CumCha, CumHyun, CumToTal (all days). Bind :DAY.
-QString DailyResultSql();
+// The team (the distinct names of department "배차팀") by name, with each member's sums
+// of the day and of all time side by side: AName, KyeYak, KuNe, Cha, Hyun, AToTal (the
+// day; AToTal is NULL without a dispatch that day), CumKyeYak, CumKuNe, CumCha, CumHyun,
+// CumToTal (all days).
+void ReadDailyResultList(qz::db::Query &q, const QString &day);
 // Whether the operator register has a member of the dispatch team.
 bool HasDispatchTeam(qz::db::Connection &conn);
 

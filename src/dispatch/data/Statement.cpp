@@ -99,6 +99,31 @@ std::optional<StatementIssuer> FindStatementIssuer(Connection &conn, const QStri
     return std::nullopt;
 }
 
+IssuingCompanies ReadIssuingCompanies(Connection &conn) {
+    IssuingCompanies out;
+    const QString columns = QStringLiteral("select SANGHO,SAUPNO,DAEPYO from ");
+    Query own(conn, qz::db::kStatementKey, columns + QStringLiteral("CarUser"));
+    own.open();
+    out.ownSaupNo = own.isEmpty() ? QString() : own.field(QStringLiteral("SAUPNO")).asText().trimmed();
+
+    QString sql = columns + QStringLiteral("CarUserList order by Sangho,DaePyo");
+    if (!out.ownSaupNo.isEmpty()) {
+        Query listed(conn, qz::db::kStatementKey, columns + QStringLiteral("CarUserList where SaupNo=:NO"));
+        listed.bind(QStringLiteral("NO"), out.ownSaupNo);
+        listed.open();
+        // The own firm joins the further names unless it is among them already.
+        if (listed.isEmpty())
+            sql = columns + QStringLiteral("(Select SANGHO,SAUPNO,DAEPYO From CarUserList UNION ALL "
+                                           "select Sangho,Saupno,Daepyo from CarUser) order by sangho,DaePyo");
+    }
+    Query q(conn, qz::db::kStatementKey, sql);
+    q.open();
+    for (int r = 0; r < q.rowCount(); ++r)
+        out.companies.append({q.at(r, QStringLiteral("SANGHO")).asText(), q.at(r, QStringLiteral("DAEPYO")).asText(),
+                              q.at(r, QStringLiteral("SAUPNO")).asText()});
+    return out;
+}
+
 QString StatementDateText(const QDate &date) {
     return date.toString(QStringLiteral("yyyy년 MM월 dd일"));
 }

@@ -82,6 +82,18 @@ struct StatementIssuer {
 // nothing when neither has it (or the number is empty). Database errors pass through.
 std::optional<StatementIssuer> FindStatementIssuer(qz::db::Connection &conn, const QString &saupNo);
 
+// The issuing firms a statement may be made out under: the further company names
+// (CarUserList) and the own firm (CarUser) unless a further name carries its number
+// already, by trade name and representative. Numbers as stored.
+struct IssuingCompany {
+    QString sangHo, daePyo, saupNo;
+};
+struct IssuingCompanies {
+    QString ownSaupNo;   // the own firm's number, blanks removed; empty without one
+    QList<IssuingCompany> companies;
+};
+IssuingCompanies ReadIssuingCompanies(qz::db::Connection &conn);
+
 // "2024년 03월 05일".
 QString StatementDateText(const QDate &date);
 

@@ -402,8 +402,41 @@ bool DeleteTaxInvoice(Connection &conn, const QString &key, qz::db::RowVersion l
     return deleteRow(conn, QStringLiteral("delete from taxmain where t_key = :t_key"), QStringLiteral("t_key"), key);
 }
 
-QString TaxInvoiceHistorySelect() {
+namespace {
+
+// The history list's select without its conditions and order.
+QString taxInvoiceHistorySelect() {
     return QStringLiteral("select t.*, %1 from taxmain t").arg(qz::db::RowVersionSelect(QStringLiteral("t")));
+}
+
+} // namespace
+
+void ReadTaxInvoiceList(Query &query) {
+    const QString sql = taxInvoiceHistorySelect() + QStringLiteral(" order by t_date");
+    query.close();
+    if (query.sql() != sql) query.setSql(qz::db::kStatementKey, sql);
+    query.open();
+}
+
+qz::db::BoundSql InvoicePartyNamesSql(InvoiceSide side) {
+    return qz::db::BoundSql(qz::db::kStatementKey,
+                            side == InvoiceSide::Supplier
+                                ? QStringLiteral("select distinct(t1_number),\nt1_company,\nt1_president,\nt1_address,\nt1_upte,\n"
+                                                 "t1_jongmok\nfrom taxmain")
+                                : QStringLiteral("select distinct(t_number), t_company, t_president, t_address, t_upte, t_jongmok "
+                                                 "from taxmain"));
+}
+
+InvoiceParty FindStoredInvoiceParty(Connection &conn, InvoiceSide side, const QString &number) {
+    const bool supplier = side == InvoiceSide::Supplier;
+    Query q(conn, qz::db::kStatementKey,
+            supplier ? QStringLiteral("select * from taxmain where t1_number = :a1")
+                     : QStringLiteral("select * from taxmain where t_number = :a1"));
+    q.bind(QStringLiteral("a1"), number);
+    q.open();
+    if (q.isEmpty()) return {};
+    const TaxInvoice stored = TaxInvoiceAt(q, 0);
+    return supplier ? stored.supplier : stored.recipient;
 }
 
 void ReadTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
@@ -414,7 +447,7 @@ void ReadTaxInvoiceHistory(Query &query, const TaxInvoiceSearch &search) {
     if (!customer.isEmpty()) where << QStringLiteral("(t_company like :a1 escape '\\')");
     if (!search.firstDay.isEmpty()) where << QStringLiteral("(t_date >= :a2)");
     if (!search.lastDay.isEmpty()) where << QStringLiteral("(t_date <= :a3)");
-    const QString select = TaxInvoiceHistorySelect();
+    const QString select = taxInvoiceHistorySelect();
     query.setSql(qz::db::kStatementKey, where.isEmpty() ? select + QStringLiteral(" order by t_date, t_company")
                                  : select + QStringLiteral(" where %1 order by t_date ")
                                                 .arg(where.join(QStringLiteral(" and "))));
@@ -442,6 +475,13 @@ void SetProduct(Connection &conn, const Product &product) {
 
 bool DeleteProduct(Connection &conn, const QString &name) {
     return deleteRow(conn, QStringLiteral("delete from product where p_name = :p_name"), QStringLiteral("p_name"), name);
+}
+
+void ReadProductList(Query &query) {
+    const QString sql = QStringLiteral("select * from product");
+    query.close();
+    if (query.sql() != sql) query.setSql(qz::db::kStatementKey, sql);
+    query.open();
 }
 
 QByteArray FindTaxInvoiceSeal(Connection &conn, const QString &registrationNumber) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundSql.h"
 #include "platform/db/RowVersion.h"
 
 #include <QByteArray>
@@ -170,8 +171,17 @@ struct TaxInvoiceSearch {
     QString lastDay;     // "YYYY-MM-DD"; empty for no upper bound
 };
 void ReadTaxInvoiceHistory(qz::db::Query &query, const TaxInvoiceSearch &search);
-// The select of that list without its conditions and order: "select t.*, <version> from taxmain t".
-QString TaxInvoiceHistorySelect();
+// The list before any search: every stored invoice by date, with its state as read.
+void ReadTaxInvoiceList(qz::db::Query &query);
+
+// The stored parties of one side for the window's drop-down lists: the distinct
+// registration numbers with the party's blocks (number, company, president, address,
+// upte, jongmok). The window keeps the statement and reopens it.
+enum class InvoiceSide { Supplier, Recipient };
+qz::db::BoundSql InvoicePartyNamesSql(InvoiceSide side);
+// The party of that side of the first stored invoice with this registration number (as
+// given); an empty block when none has it.
+InvoiceParty FindStoredInvoiceParty(qz::db::Connection &conn, InvoiceSide side, const QString &number);
 
 // The product list: a name saved again updates its row.
 struct Product {
@@ -181,6 +191,8 @@ struct Product {
 std::optional<InvoiceProblem> CheckProduct(const QString &name, const QString &standard, bool priceGiven);
 void SetProduct(qz::db::Connection &conn, const Product &product);
 bool DeleteProduct(qz::db::Connection &conn, const QString &name);
+// Every product, as stored.
+void ReadProductList(qz::db::Query &query);
 
 // The seal of the issuing firm with this registration number (the own firm's record, else
 // a further company name), compared by its digits; empty when none has it or it has no seal.

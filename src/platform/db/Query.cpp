@@ -453,9 +453,8 @@ size_t packedSize(unsigned type, unsigned length) {
 
 } // namespace
 
-void Query::prepare(void *traPtr) {
-    auto *tra = static_cast<ITransaction *>(traPtr);
-    if (d->stmt && d->generation == m_conn.generation()) return;
+void Query::prepare(ITransaction *tra) {
+    if (isPrepared()) return;
     releaseStatement();
     fb::Status st;
     // Held locally until everything is read, so that a failure half-way leaves
@@ -464,9 +463,28 @@ void Query::prepare(void *traPtr) {
                                                             3, IStatement::PREPARE_PREFETCH_METADATA));
     const unsigned stmtType = stmt->getType(&st);
     fb::Owned<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
-
-    std::vector<Column> cols;
     size_t maxRow = 0;
+    std::vector<Column> cols = describeColumns(outMeta.get(), maxRow);
+    d->outBuf.assign(outMeta->getMessageLength(&st) + CopySlack, 0);
+    m_cols = std::move(cols);
+    m_maxRowBytes = maxRow;
+    m_hasBlobs = std::any_of(m_cols.begin(), m_cols.end(), [](const Column &c) { return c.pack == Pack::Blob; });
+    m_cachedCells.assign(m_cols.size(), nullptr);
+    m_cachedRow = -1;
+    d->stmtType = stmtType;
+    d->outMeta = outMeta.release();
+    d->stmt = stmt.release();
+    d->generation = m_conn.generation();
+}
+
+bool Query::isPrepared() const { return d->stmt && d->generation == m_conn.generation(); }
+
+// The result's columns as the statement describes them, and how each is packed;
+// `maxRow` gets a packed row's size at most, BLOB contents aside.
+std::vector<Query::Column> Query::describeColumns(IMessageMetadata *outMeta, size_t &maxRow) const {
+    fb::Status st;
+    std::vector<Column> cols;
+    maxRow = 0;
     const unsigned count = outMeta->getCount(&st);
     for (unsigned i = 0; i < count; ++i) {
         Column c;
@@ -502,27 +520,19 @@ void Query::prepare(void *traPtr) {
         maxRow += 1 + packedSize(c.type, c.length);
         cols.push_back(std::move(c));
     }
-    d->outBuf.assign(outMeta->getMessageLength(&st) + CopySlack, 0);
-    m_cols = std::move(cols);
-    m_maxRowBytes = maxRow;
-    m_hasBlobs = std::any_of(m_cols.begin(), m_cols.end(), [](const Column &c) { return c.pack == Pack::Blob; });
-    m_cachedCells.assign(m_cols.size(), nullptr);
-    m_cachedRow = -1;
-    d->stmtType = stmtType;
-    d->outMeta = outMeta.release();
-    d->stmt = stmt.release();
-    d->generation = m_conn.generation();
+    return cols;
 }
 
-namespace {
-
-// Builds the input message from the bound values. Each marker's type is the value's
+// The input message built from the bound values. Each marker's type is the value's
 // own, so the server does the conversion and reports a too-long value as its error.
-struct InputMessage {
+struct Query::InputMessage {
     IMessageMetadata *meta = nullptr;
     std::vector<unsigned char> buf;
+    std::vector<ISC_QUAD> blobIds;   // of the BLOB values, written before the message
     ~InputMessage() { if (meta) meta->release(); }
 };
+
+namespace {
 
 ISC_QUAD writeBlob(IAttachment *att, ITransaction *tra, const QByteArray &bytes) {
     fb::Status st;
@@ -557,8 +567,6 @@ QByteArray readBlob(IAttachment *att, ITransaction *tra, ISC_QUAD id) {
     return bytes;
 }
 
-
-
 } // namespace
 
 qint64 Query::exec() {
@@ -566,13 +574,49 @@ qint64 Query::exec() {
     return m_affected;
 }
 
+// Runs the statement in its steps: the values of its markers, the transaction (the
+// caller's, or one of its own that commits at the end), the statement prepared, the
+// input message, then the rows fetched (a select) or the statement executed, and
+// the tables it changed told to the connection.
 void Query::open() {
     resetRows();
     m_phases = FetchPhases();
+    requireConnection();
+    const std::vector<const Param *> values = markerValues();
+    ITransaction *tra = m_conn.transaction();
+    const bool ownTransaction = tra == nullptr;
+    try {
+        if (ownTransaction) startOwnTransaction(tra);
+        else prepare(tra);
+        InputMessage in;
+        packParams(values, tra, in);
+        const bool isSelect = d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
+        if (isSelect) fetchRows(in, tra);
+        else executeStatement(in, tra);
+        if (ownTransaction) commitOwnTransaction(tra);
+        if (!isSelect) tellChanges(ownTransaction);
+    } catch (const FbException &e) {
+        close();
+        if (ownTransaction) fb::abandon(tra);
+        fb::rethrow(e, m_sql.left(200));
+    } catch (...) {
+        close();
+        if (ownTransaction) fb::abandon(tra);
+        throw;
+    }
+    m_rows.trim();   // chunks this result did not reach serve other queries
+    m_open = true;
+    m_row = 0;
+}
+
+void Query::requireConnection() const {
     if (!m_conn.isConnected())
         throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, 0, m_sql.left(200));
+}
 
-    // Every marker needs a value; a missing one is a program error worth a clear text.
+// The value of each marker, in the markers' order. Every marker needs a value; a
+// missing one is a program error worth a clear text.
+std::vector<const Query::Param *> Query::markerValues() const {
     std::vector<const Param *> values;
     values.reserve(m_positional.size());
     for (const QString &n : m_positional) {
@@ -583,152 +627,161 @@ void Query::open() {
             throw DbError(QStringLiteral("매개변수 :%1 의 값이 없습니다.").arg(n), 0, 0, m_sql.left(200));
         values.push_back(found);
     }
+    return values;
+}
 
-    ITransaction *tra = m_conn.transaction();
-    const bool autoTx = tra == nullptr;
-    try {
-        if (autoTx) {
-            // A statement that only reads runs read-only. The server's word on the kind
-            // comes with the prepare; a read-only transaction prepares anything, and is
-            // swapped when the statement turns out to write.
-            const bool prepared = d->stmt && d->generation == m_conn.generation();
-            const auto onlyReads = [this] { return d->textOnlyReads && d->stmtType == isc_info_sql_stmt_select; };
-            tra = m_conn.startAutoTransaction(prepared ? onlyReads() : d->textOnlyReads);
-            prepare(tra);
-            if (!prepared && d->textOnlyReads && !onlyReads()) {
-                fb::Status st;
-                tra->commit(&st);
-                tra = nullptr;
-                tra = m_conn.startAutoTransaction(false);
-            }
-        } else {
-            prepare(tra);
-        }
-
-        InputMessage in;
-        if (!values.empty()) {
-            fb::Status st;
-            fb::Owned<IMetadataBuilder> b(fb::master()->getMetadataBuilder(&st, unsigned(values.size())));
-            std::vector<ISC_QUAD> blobIds(values.size());
-            for (size_t i = 0; i < values.size(); ++i) {
-                const Param &p = *values[i];
-                const unsigned idx = unsigned(i);
-                switch (p.kind) {
-                case PKind::Null:
-                case PKind::Unset:
-                    b->setType(&st, idx, SQL_VARYING + 1);
-                    b->setLength(&st, idx, 1);
-                    b->setCharSet(&st, idx, 0 /* NONE */);
-                    break;
-                case PKind::Text:
-                    b->setType(&st, idx, SQL_VARYING + 1);
-                    b->setLength(&st, idx, unsigned(std::max<qsizetype>(1, p.bytes.size())));
-                    b->setCharSet(&st, idx, 0 /* NONE */);
-                    break;
-                case PKind::Int:
-                    b->setType(&st, idx, SQL_INT64 + 1);
-                    b->setScale(&st, idx, 0);
-                    break;
-                case PKind::Double:
-                    b->setType(&st, idx, SQL_DOUBLE + 1);
-                    break;
-                case PKind::Blob:
-                    b->setType(&st, idx, SQL_BLOB + 1);
-                    b->setSubType(&st, idx, p.blobText ? 1 : 0);
-                    blobIds[i] = writeBlob(m_conn.attachment(), tra, p.bytes);
-                    break;
-                }
-            }
-            in.meta = b->getMetadata(&st);
-            in.buf.assign(in.meta->getMessageLength(&st), 0);
-            unsigned char *base = in.buf.data();
-            for (size_t i = 0; i < values.size(); ++i) {
-                const Param &p = *values[i];
-                const unsigned idx = unsigned(i);
-                unsigned char *data = base + in.meta->getOffset(&st, idx);
-                auto *nullInd = reinterpret_cast<short *>(base + in.meta->getNullOffset(&st, idx));
-                *nullInd = 0;
-                switch (p.kind) {
-                case PKind::Null:
-                case PKind::Unset: *nullInd = -1; break;
-                case PKind::Text: {
-                    const quint16 len = quint16(p.bytes.size());
-                    std::memcpy(data, &len, 2);
-                    std::memcpy(data + 2, p.bytes.constData(), len);
-                    break;
-                }
-                case PKind::Int: std::memcpy(data, &p.i, 8); break;
-                case PKind::Double: std::memcpy(data, &p.f, 8); break;
-                case PKind::Blob: std::memcpy(data, &blobIds[i], sizeof(ISC_QUAD)); break;
-                }
-            }
-        }
-
+// Without the caller's transaction the statement runs in one of its own, and a
+// statement that only reads runs read-only. The server's word on the kind comes with
+// the prepare; a read-only transaction prepares anything, and is swapped when the
+// statement turns out to write. `tra` holds the transaction as soon as there is one,
+// for the caller to abandon on failure.
+void Query::startOwnTransaction(ITransaction *&tra) {
+    const bool prepared = isPrepared();
+    const auto onlyReads = [this] { return d->textOnlyReads && d->stmtType == isc_info_sql_stmt_select; };
+    tra = m_conn.startAutoTransaction(prepared ? onlyReads() : d->textOnlyReads);
+    prepare(tra);
+    if (!prepared && d->textOnlyReads && !onlyReads()) {
         fb::Status st;
-        const bool isSelect = d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
-        if (isSelect) {
-            const auto start = std::chrono::steady_clock::now();
-            m_rows.resetCounts();
-            qint64 packSampled = 0;
-            IResultSet *rs = d->stmt->openCursor(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr, d->outMeta, 0);
-            try {
-                unsigned char *buf = d->outBuf.data();
-                for (unsigned n = 0; rs->fetchNext(&st, buf) == IStatus::RESULT_OK; ++n) {
-                    if (m_hasBlobs) readBlobs(buf, tra);
-                    if (n % PackSample != 0) {
-                        packRow(buf);
-                        continue;
-                    }
-                    const qint64 acquired = m_rows.counts().acquireNs;
-                    const auto t = std::chrono::steady_clock::now();
-                    packRow(buf);
-                    packSampled += nsSince(t) - (m_rows.counts().acquireNs - acquired);
-                }
-                rs->close(&st);
-            } catch (...) {
-                rs->release();
-                throw;
-            }
-            m_affected = 0;
-            const RowChunks::Counts &took = m_rows.counts();
-            m_phases.totalNs = nsSince(start);
-            m_phases.allocNs = took.acquireNs;
-            m_phases.packNs = std::min(packSampled * PackSample, m_phases.totalNs - took.acquireNs);
-            m_phases.fetchNs = m_phases.totalNs - m_phases.packNs - m_phases.allocNs;
-            m_phases.chunksFromSystem = took.fromSystem;
-            m_phases.chunksReused = took.reused;
-        } else {
-            const bool returns = !m_cols.empty();
-            d->stmt->execute(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr,
-                             returns ? d->outMeta : nullptr, returns ? d->outBuf.data() : nullptr);
-            m_affected = qint64(d->stmt->getAffectedRecords(&st));
-            // An UPDATE or DELETE ... RETURNING that matched nothing still hands back one row of NULLs.
-            const bool matchedNothing = m_affected == 0 && d->updatesOrDeletes;
-            if (returns && !matchedNothing) {
-                if (m_hasBlobs) readBlobs(d->outBuf.data(), tra);
-                packRow(d->outBuf.data());
-            }
+        tra->commit(&st);
+        tra = nullptr;
+        tra = m_conn.startAutoTransaction(false);
+    }
+}
+
+void Query::packParams(const std::vector<const Param *> &values, ITransaction *tra, InputMessage &in) {
+    if (values.empty()) return;
+    describeParams(values, tra, in);
+    fillParams(values, in);
+}
+
+// The input message's layout: each marker typed as its value. BLOB values are written
+// first, in the statement's transaction; their ids go into the message.
+void Query::describeParams(const std::vector<const Param *> &values, ITransaction *tra, InputMessage &in) {
+    fb::Status st;
+    in.blobIds.assign(values.size(), ISC_QUAD{});
+    fb::Owned<IMetadataBuilder> b(fb::master()->getMetadataBuilder(&st, unsigned(values.size())));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Param &p = *values[i];
+        const unsigned idx = unsigned(i);
+        switch (p.kind) {
+        case PKind::Null:
+        case PKind::Unset:
+            b->setType(&st, idx, SQL_VARYING + 1);
+            b->setLength(&st, idx, 1);
+            b->setCharSet(&st, idx, 0 /* NONE */);
+            break;
+        case PKind::Text:
+            b->setType(&st, idx, SQL_VARYING + 1);
+            b->setLength(&st, idx, unsigned(std::max<qsizetype>(1, p.bytes.size())));
+            b->setCharSet(&st, idx, 0 /* NONE */);
+            break;
+        case PKind::Int:
+            b->setType(&st, idx, SQL_INT64 + 1);
+            b->setScale(&st, idx, 0);
+            break;
+        case PKind::Double:
+            b->setType(&st, idx, SQL_DOUBLE + 1);
+            break;
+        case PKind::Blob:
+            b->setType(&st, idx, SQL_BLOB + 1);
+            b->setSubType(&st, idx, p.blobText ? 1 : 0);
+            in.blobIds[i] = writeBlob(m_conn.attachment(), tra, p.bytes);
+            break;
         }
-        // A statement that changed no row changed no table; a procedure is taken at its word.
-        const bool wrote = d->target.kind == scan::WriteTarget::Kind::Table ? m_affected > 0
-                                                                             : d->target.kind != scan::WriteTarget::Kind::None;
-        if (autoTx) {
-            tra->commit(&st);
-            tra = nullptr;
+    }
+    in.meta = b->getMetadata(&st);
+}
+
+// The values copied into the message at the places its layout gives.
+void Query::fillParams(const std::vector<const Param *> &values, InputMessage &in) const {
+    fb::Status st;
+    in.buf.assign(in.meta->getMessageLength(&st), 0);
+    unsigned char *base = in.buf.data();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Param &p = *values[i];
+        const unsigned idx = unsigned(i);
+        unsigned char *data = base + in.meta->getOffset(&st, idx);
+        auto *nullInd = reinterpret_cast<short *>(base + in.meta->getNullOffset(&st, idx));
+        *nullInd = 0;
+        switch (p.kind) {
+        case PKind::Null:
+        case PKind::Unset: *nullInd = -1; break;
+        case PKind::Text: {
+            const quint16 len = quint16(p.bytes.size());
+            std::memcpy(data, &len, 2);
+            std::memcpy(data + 2, p.bytes.constData(), len);
+            break;
         }
-        if (wrote && !isSelect) m_conn.noteWrite(d->target, autoTx);
-    } catch (const FbException &e) {
-        close();
-        if (autoTx) fb::abandon(tra);
-        fb::rethrow(e, m_sql.left(200));
+        case PKind::Int: std::memcpy(data, &p.i, 8); break;
+        case PKind::Double: std::memcpy(data, &p.f, 8); break;
+        case PKind::Blob: std::memcpy(data, &in.blobIds[i], sizeof(ISC_QUAD)); break;
+        }
+    }
+}
+
+// A select's rows, every one fetched and packed into storage, with where the time
+// went (FetchPhases).
+void Query::fetchRows(InputMessage &in, ITransaction *tra) {
+    fb::Status st;
+    const auto start = std::chrono::steady_clock::now();
+    m_rows.resetCounts();
+    qint64 packSampled = 0;
+    IResultSet *rs = d->stmt->openCursor(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr, d->outMeta, 0);
+    try {
+        unsigned char *buf = d->outBuf.data();
+        for (unsigned n = 0; rs->fetchNext(&st, buf) == IStatus::RESULT_OK; ++n) {
+            if (m_hasBlobs) readBlobs(buf, tra);
+            if (n % PackSample != 0) {
+                packRow(buf);
+                continue;
+            }
+            const qint64 acquired = m_rows.counts().acquireNs;
+            const auto t = std::chrono::steady_clock::now();
+            packRow(buf);
+            packSampled += nsSince(t) - (m_rows.counts().acquireNs - acquired);
+        }
+        rs->close(&st);
     } catch (...) {
-        close();
-        if (autoTx) fb::abandon(tra);
+        rs->release();
         throw;
     }
-    m_rows.trim();   // chunks this result did not reach serve other queries
-    m_open = true;
-    m_row = 0;
+    m_affected = 0;
+    const RowChunks::Counts &took = m_rows.counts();
+    m_phases.totalNs = nsSince(start);
+    m_phases.allocNs = took.acquireNs;
+    m_phases.packNs = std::min(packSampled * PackSample, m_phases.totalNs - took.acquireNs);
+    m_phases.fetchNs = m_phases.totalNs - m_phases.packNs - m_phases.allocNs;
+    m_phases.chunksFromSystem = took.fromSystem;
+    m_phases.chunksReused = took.reused;
+}
+
+// Any other statement: run once, with the row its RETURNING clause gives.
+void Query::executeStatement(InputMessage &in, ITransaction *tra) {
+    fb::Status st;
+    const bool returns = !m_cols.empty();
+    d->stmt->execute(&st, tra, in.meta, in.meta ? in.buf.data() : nullptr, returns ? d->outMeta : nullptr,
+                     returns ? d->outBuf.data() : nullptr);
+    m_affected = qint64(d->stmt->getAffectedRecords(&st));
+    // An UPDATE or DELETE ... RETURNING that matched nothing still hands back one row of NULLs.
+    const bool matchedNothing = m_affected == 0 && d->updatesOrDeletes;
+    if (returns && !matchedNothing) {
+        if (m_hasBlobs) readBlobs(d->outBuf.data(), tra);
+        packRow(d->outBuf.data());
+    }
+}
+
+void Query::commitOwnTransaction(ITransaction *&tra) {
+    fb::Status st;
+    tra->commit(&st);
+    tra = nullptr;
+}
+
+// The connection hears of the tables a statement wrote. One that changed no row
+// changed no table; a procedure is taken at its word.
+void Query::tellChanges(bool committedAlready) {
+    const bool wrote = d->target.kind == scan::WriteTarget::Kind::Table ? m_affected > 0
+                                                                         : d->target.kind != scan::WriteTarget::Kind::None;
+    if (wrote) m_conn.noteWrite(d->target, committedAlready);
 }
 
 namespace {
@@ -744,7 +797,7 @@ char *putWide(char *w, T v) {
 
 // Read before the row is packed, so that the row's whole size is known and it
 // goes into one chunk.
-void Query::readBlobs(const unsigned char *buf, void *traPtr) {
+void Query::readBlobs(const unsigned char *buf, ITransaction *tra) {
     d->blobs.clear();
     d->blobBytes = 0;
     for (const Column &c : m_cols) {
@@ -753,7 +806,7 @@ void Query::readBlobs(const unsigned char *buf, void *traPtr) {
             d->blobs.emplace_back();
             continue;
         }
-        d->blobs.push_back(readBlob(m_conn.attachment(), static_cast<ITransaction *>(traPtr),
+        d->blobs.push_back(readBlob(m_conn.attachment(), tra,
                                     readAt<ISC_QUAD>(reinterpret_cast<const char *>(buf + c.offset))));
         d->blobBytes += size_t(d->blobs.back().size());
     }

@@ -9,6 +9,11 @@
 #include <memory>
 #include <vector>
 
+namespace Firebird {
+class IMessageMetadata;
+class ITransaction;
+} // namespace Firebird
+
 namespace qz::db {
 
 class Connection;
@@ -175,11 +180,26 @@ private:
         bool blobText = false;
     };
     struct Impl;
+    struct InputMessage;
 
     void setStatement(const QString &sql);
-    void prepare(void *tra);
+    // The steps of open(), in their order.
+    void requireConnection() const;
+    std::vector<const Param *> markerValues() const;
+    void startOwnTransaction(Firebird::ITransaction *&tra);
+    void prepare(Firebird::ITransaction *tra);
+    bool isPrepared() const;
+    std::vector<Column> describeColumns(Firebird::IMessageMetadata *outMeta, size_t &maxRow) const;
+    void packParams(const std::vector<const Param *> &values, Firebird::ITransaction *tra, InputMessage &in);
+    void describeParams(const std::vector<const Param *> &values, Firebird::ITransaction *tra, InputMessage &in);
+    void fillParams(const std::vector<const Param *> &values, InputMessage &in) const;
+    void fetchRows(InputMessage &in, Firebird::ITransaction *tra);
+    void executeStatement(InputMessage &in, Firebird::ITransaction *tra);
+    void commitOwnTransaction(Firebird::ITransaction *&tra);
+    void tellChanges(bool committedAlready);
+
     void resetRows();
-    void readBlobs(const unsigned char *buf, void *tra);
+    void readBlobs(const unsigned char *buf, Firebird::ITransaction *tra);
     void packRow(const unsigned char *buf);
     const char *cell(int row, int col) const;
     Param &param(const QString &name);

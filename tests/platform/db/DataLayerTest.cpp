@@ -650,7 +650,7 @@ TEST_F(DataLayer, WatchersAreToldOnceWhenTheQueryGoesAway) {
         void queryDestroyed(qz::db::Query *q) noexcept override { told.push_back(quintptr(q)); }
     };
     Watcher twice, removed, other;
-    auto q = std::make_unique<Query>(db.conn(), QStringLiteral("select s from qz_probe"));
+    auto q = std::make_unique<Query>(db.conn(), qz::db::kStatementKey, QStringLiteral("select s from qz_probe"));
     const quintptr address = quintptr(q.get());
     q->addWatcher(&twice);
     q->addWatcher(&twice);

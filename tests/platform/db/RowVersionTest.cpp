@@ -19,7 +19,7 @@ class RowVersionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("create table qz_row (id integer primary key, t varchar(20))"));
-        Query(db.conn(), QStringLiteral("insert into qz_row values (1, 'loaded')")).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (1, 'loaded')")).exec();
         other.setParams(db.params());
         other.connect();
     }
@@ -28,12 +28,12 @@ protected:
         q.open();
         return RowVersionOfCurrent(q);
     }
-    void otherWrites(const QString &sql) { Query(other, sql).exec(); }
+    void otherWrites(const QString &sql) { Query(other, qz::db::kStatementKey, sql).exec(); }
     // This PC's save of the loaded row: the claim, then the write, in one transaction.
     RowClaim save(RowVersion loaded, const QString &text) {
         Transaction t(db.conn());
         const RowClaim claim = ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded);
-        Query(db.conn(), QStringLiteral("update qz_row set t = '%1' where id = 1").arg(text)).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("update qz_row set t = '%1' where id = 1").arg(text)).exec();
         t.commit();
         return claim;
     }
@@ -71,7 +71,7 @@ TEST_F(RowVersionTest, TheVersionAfterASaveLetsTheSameWindowSaveAgain) {
     {
         Transaction t(db.conn());
         ASSERT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Claimed);
-        Query(db.conn(), QStringLiteral("update qz_row set t = 'first' where id = 1")).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("update qz_row set t = 'first' where id = 1")).exec();
         after = WrittenVersion(db.conn());
         t.commit();
     }
@@ -123,9 +123,9 @@ protected:
     }
     void writeBoth() {
         Transaction t(db.conn());
-        Query(db.conn(), QStringLiteral("delete from qz_pair")).exec();
-        Query(db.conn(), QStringLiteral("insert into qz_pair values (1, 1, 'loaded')")).exec();
-        Query(db.conn(), QStringLiteral("insert into qz_pair values (1, 2, 'beside')")).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("delete from qz_pair")).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_pair values (1, 1, 'loaded')")).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_pair values (1, 2, 'beside')")).exec();
         t.commit();
     }
     RowVersion load(int b) {
@@ -161,7 +161,7 @@ TEST_F(RowVersionTwoColumnKeyTest, EveryColumnOfTheKeyIsCompared) {
         const RowVersion loaded = load(1);
         ASSERT_TRUE(loaded.isKnown());
         ASSERT_EQ(load(2), loaded) << "both rows carry one version";
-        if (c.otherWrites) Query(other, QString::fromLatin1(c.otherWrites)).exec();
+        if (c.otherWrites) Query(other, qz::db::kStatementKey, QString::fromLatin1(c.otherWrites)).exec();
         Transaction t(db.conn());
         std::string outcome;
         try {
@@ -183,14 +183,14 @@ TEST_F(RowVersionTwoColumnKeyTest, TheClaimHoldsItsOwnRowOnly) {
         ASSERT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_pair"), key(1), loaded), RowClaim::Claimed);
         try {
             Transaction ot(other);
-            Query(other, QStringLiteral("update qz_pair set t = 'next door' where a = 1 and b = 2")).exec();
+            Query(other, qz::db::kStatementKey, QStringLiteral("update qz_pair set t = 'next door' where a = 1 and b = 2")).exec();
             ot.commit();
         } catch (const DbError &e) {
             ADD_FAILURE() << "the row beside the claimed one was held: " << e.message().toStdString();
         }
         try {
             Transaction ot(other);
-            Query(other, QStringLiteral("update qz_pair set t = 'late' where a = 1 and b = 1")).exec();
+            Query(other, qz::db::kStatementKey, QStringLiteral("update qz_pair set t = 'late' where a = 1 and b = 1")).exec();
             ADD_FAILURE() << "the other PC wrote a held row";
         } catch (const DbError &e) {
             EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();

@@ -167,7 +167,7 @@ TEST(Services, ServerBackupWhileTheFileIsHeldAndRestore) {
 
     // Shut down only while no one else is attached; then back online.
     EXPECT_THROW(services::shutDown(p), DbError);
-    EXPECT_NO_THROW(Query(live, QStringLiteral("select 1 from rdb$database")).open());
+    EXPECT_NO_THROW(Query(live, qz::db::kStatementKey, QStringLiteral("select 1 from rdb$database")).open());
     live.disconnect();
     services::shutDown(p);
     EXPECT_THROW(live.connect(), DbError);

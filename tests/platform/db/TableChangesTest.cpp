@@ -30,7 +30,7 @@ protected:
         db.conn().setImpliedWrites(Schema::triggerWrites());
         spy = std::make_unique<QSignalSpy>(&TableChanges::instance(), &TableChanges::tablesChanged);
     }
-    void exec(const QString &sql) { Query(db.conn(), sql).exec(); }
+    void exec(const QString &sql) { Query(db.conn(), qz::db::kStatementKey, sql).exec(); }
     Told told() {
         Told out;
         for (const QList<QVariant> &signal : std::as_const(*spy)) out << signal.at(0).value<QSet<QString>>();
@@ -122,7 +122,7 @@ TEST_F(TableChangesTest, ATransactionTellsOnceAtItsCommitAndARollbackTellsNothin
 
     // A transaction that only read tells nothing.
     db.conn().startTransaction();
-    Query(db.conn(), QStringLiteral("select * from Car")).open();
+    Query(db.conn(), qz::db::kStatementKey, QStringLiteral("select * from Car")).open();
     db.conn().commit();
     EXPECT_EQ(told(), Told{});
 }
@@ -132,9 +132,9 @@ TEST_F(TableChangesTest, AConnectionThatDoesNotReportTellsNothing) {
     Connection other;
     other.setParams(db.params());
     other.connect();
-    Query(other, QStringLiteral("insert into Car (CarNo) values ('other')")).exec();
+    Query(other, qz::db::kStatementKey, QStringLiteral("insert into Car (CarNo) values ('other')")).exec();
     other.startTransaction();
-    Query(other, QStringLiteral("delete from Car where CarNo = 'other'")).exec();
+    Query(other, qz::db::kStatementKey, QStringLiteral("delete from Car where CarNo = 'other'")).exec();
     other.commit();
     EXPECT_EQ(told(), Told{});
 }
@@ -167,11 +167,11 @@ TEST_F(TableChangesTest, ACommitThatFailsTellsNothing) {
         {"a transaction's commit",
          [](Connection &c) {
              Transaction t(c);
-             Query(c, QStringLiteral("insert into Car (CarNo) values ('failed')")).exec();
-             Query(c, QStringLiteral("insert into QZ_LOG values (13)")).exec();
+             Query(c, qz::db::kStatementKey, QStringLiteral("insert into Car (CarNo) values ('failed')")).exec();
+             Query(c, qz::db::kStatementKey, QStringLiteral("insert into QZ_LOG values (13)")).exec();
              t.commit();
          }},
-        {"a statement that commits by itself", [](Connection &c) { Query(c, QStringLiteral("insert into QZ_LOG values (13)")).exec(); }},
+        {"a statement that commits by itself", [](Connection &c) { Query(c, qz::db::kStatementKey, QStringLiteral("insert into QZ_LOG values (13)")).exec(); }},
         {"a raw statement that commits by itself", [](Connection &c) { c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into QZ_LOG values (13)")); }},
     };
     for (const auto &k : cases) {
@@ -182,9 +182,9 @@ TEST_F(TableChangesTest, ACommitThatFailsTellsNothing) {
         EXPECT_EQ(db.count(QStringLiteral("QZ_LOG")), 0);
         EXPECT_EQ(db.count(QStringLiteral("Car"), QStringLiteral("CarNo = 'failed'")), 0);
         // The next commit tells its own tables only.
-        Query(db.conn(), QStringLiteral("insert into QZ_LOG values (1)")).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into QZ_LOG values (1)")).exec();
         EXPECT_EQ(told(), Told{set({"QZ_LOG"})});
-        Query(db.conn(), QStringLiteral("delete from QZ_LOG")).exec();
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("delete from QZ_LOG")).exec();
         told();
     }
 }

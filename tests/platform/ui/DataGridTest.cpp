@@ -536,7 +536,7 @@ TEST_F(DataGridTest, ShiftAndCtrlClicksTickRowsBesideTheBoxes) {
 }
 
 TEST_F(DataGridTest, LetsGoOfAQueryDestroyedFirst) {
-    auto own = std::make_unique<qz::db::Query>(db.conn(), qz::test::allRowsSql());
+    auto own = std::make_unique<qz::db::Query>(db.conn(), qz::db::kStatementKey, qz::test::allRowsSql());
     for (int i = 1; i <= 3; ++i) db.add({i, QStringLiteral("행%1").arg(i), i});
     grid.setQuery(own.get());
     grid.reload([&] { own->open(); });

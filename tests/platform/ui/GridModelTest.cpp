@@ -112,7 +112,7 @@ TEST_F(GridModelTest, PassesTheModelTesterThroughLoadsSortsTicksAndReloads) {
         model.clear();
         reopen();
         // The query going away resets the model as well.
-        auto gone = std::make_unique<qz::db::Query>(db.conn(), qz::test::allRowsSql());
+        auto gone = std::make_unique<qz::db::Query>(db.conn(), qz::db::kStatementKey, qz::test::allRowsSql());
         gone->open();
         model.setQuery(gone.get());
         gone.reset();
@@ -529,7 +529,7 @@ TEST_F(GridModelTest, EveryRowTickedIsWalkedBackInOrder) {
 
 TEST_F(GridModelTest, LetsGoOfAQueryThatGoesAwayFirst) {
     model.setTickColumn(1);
-    auto shortLived = std::make_unique<qz::db::Query>(db.conn(), qz::test::allRowsSql());
+    auto shortLived = std::make_unique<qz::db::Query>(db.conn(), qz::db::kStatementKey, qz::test::allRowsSql());
     addRows({{1, QStringLiteral("가"), 10}, {2, QStringLiteral("나"), 20}});
     model.setQuery(shortLived.get());
     model.refresh([&] { shortLived->open(); });

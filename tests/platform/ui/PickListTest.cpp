@@ -1,3 +1,4 @@
+#include "platform/db/BoundSql.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/KeyNav.h"
@@ -37,6 +38,8 @@ const QStringList kClients = {
 const QString kClientSql = QStringLiteral(
     "select CarNo, CustNo, Tel from Business where CarNo like :TEXT escape '\\' order by CarNo");
 
+qz::db::BoundSql statement(const QString &sql) { return qz::db::BoundSql(qz::db::kStatementKey, sql); }
+
 // A form with three edits; the middle one carries the client pick list.
 class PickListTest : public ::testing::Test {
 protected:
@@ -54,7 +57,7 @@ protected:
         edName->setObjectName(QStringLiteral("EdEnterName"));
         form.resize(400, 420);
         lookup = new PickList(edName, db.conn());
-        lookup->setSql(kClientSql);
+        lookup->setSql(statement(kClientSql));
         lookup->setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"), 160),
                             GridColumn::text(QStringLiteral("Tel"), QStringLiteral("전화번호"), 100)});
         form.show();
@@ -217,7 +220,7 @@ TEST_F(PickListTest, EscClosesEveryOpenListOfTheWindow) {
     form.layout()->addWidget(edPartner);
     QApplication::processEvents();   // a widget added to a shown form shows on the next turn
     PickList partners(edPartner, db.conn());
-    partners.setSql(kClientSql);
+    partners.setSql(statement(kClientSql));
     partners.setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("협력사명"), 160)});
 
     typeAndEnter(QStringLiteral("건설"));
@@ -247,7 +250,7 @@ TEST(PickListDialog, EscWithNoListOpenStillClosesADialog) {
     QDialog dialog;
     auto *edit = new QLineEdit(&dialog);
     PickList list(edit, db.conn());
-    list.setSql(kClientSql);
+    list.setSql(statement(kClientSql));
     list.setColumns({GridColumn::text(QStringLiteral("CarNo"), QStringLiteral("거래처명"))});
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -259,13 +262,13 @@ TEST(PickListDialog, EscWithNoListOpenStillClosesADialog) {
 }
 
 TEST_F(PickListTest, StatementMustEscapeThePatternAndFailuresBecomeMessages) {
-    EXPECT_THROW(lookup->setSql(QStringLiteral("select CarNo from Business where CarNo like :TEXT")), std::invalid_argument);
-    EXPECT_NO_THROW(lookup->setSql(QStringLiteral("select CarNo from Business where CarNo LIKE :NAME ESCAPE '\\'"),
+    EXPECT_THROW(lookup->setSql(statement(QStringLiteral("select CarNo from Business where CarNo like :TEXT"))), std::invalid_argument);
+    EXPECT_NO_THROW(lookup->setSql(statement(QStringLiteral("select CarNo from Business where CarNo LIKE :NAME ESCAPE '\\'")),
                                    QStringLiteral("NAME")));
 
     // More parameters come from the window just before each search; false cancels it.
     bool allow = true;
-    lookup->setSql(QStringLiteral("select CarNo, Tel from Business where CarNo like :TEXT escape '\\' and Tel<>:SKIP"));
+    lookup->setSql(statement(QStringLiteral("select CarNo, Tel from Business where CarNo like :TEXT escape '\\' and Tel<>:SKIP")));
     lookup->setBeforeSearch([&](qz::db::Query &q) {
         q.bind(QStringLiteral("SKIP"), QStringLiteral("02-1000"));
         return allow;
@@ -280,7 +283,7 @@ TEST_F(PickListTest, StatementMustEscapeThePatternAndFailuresBecomeMessages) {
 
     // A search that fails shows the list's message (or the error's text); nothing escapes.
     lookup->setBeforeSearch({});
-    lookup->setSql(QStringLiteral("select CarNo, NoSuchColumn from Business where CarNo like :TEXT escape '\\'"));
+    lookup->setSql(statement(QStringLiteral("select CarNo, NoSuchColumn from Business where CarNo like :TEXT escape '\\'")));
     lookup->setFailMessage(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
     typeAndEnter(QStringLiteral("건설"));
     EXPECT_FALSE(lookup->isOpen());

@@ -150,7 +150,7 @@ TEST_F(TableWatchTest, ManyCommitsRefreshOnceAndOtherTablesOrARollbackNotAtAll) 
              t.commit();
          },
          1},
-        {"another table", [&] { qz::db::Query(db.conn(), QStringLiteral("insert into other_rows values (1)")).exec(); }, 0},
+        {"another table", [&] { qz::db::Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into other_rows values (1)")).exec(); }, 0},
         {"a rollback",
          [&] {
              qz::db::Transaction t(db.conn());
@@ -158,7 +158,7 @@ TEST_F(TableWatchTest, ManyCommitsRefreshOnceAndOtherTablesOrARollbackNotAtAll) 
              t.rollback();
          },
          0},
-        {"an update of no row", [&] { qz::db::Query(db.conn(), QStringLiteral("update kit_rows set name='q' where id=-1")).exec(); }, 0},
+        {"an update of no row", [&] { qz::db::Query(db.conn(), qz::db::kStatementKey, QStringLiteral("update kit_rows set name='q' where id=-1")).exec(); }, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
