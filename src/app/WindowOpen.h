@@ -19,16 +19,16 @@ enum class WindowPlace {
     Modal,    // a dialog shown modally
 };
 
-// Kind A: child windows and ordinary windows.
-struct KindAOptions {
+// Work windows: children of the workspace and windows of their own.
+struct WorkWindowOptions {
     bool tab = true;              // register the window with the tab bar
     bool tabBeforeShow = false;   // the parts and deduction lists get their tab before they show
     QString tabCaption;           // empty: the window's own caption
 };
 
-// Kind B: modal dialogs. They get no tab: the work area cannot show them, and while
+// Dialogs: shown modally. They get no tab: the work area cannot show them, and while
 // one is up the tab bar would point at it with the area showing the window behind.
-struct KindBOptions {
+struct DialogOptions {
     enum class Reuse {
         NewEachTime,       // created on every use, an open instance not consulted
         WhenClosed,        // created only while no instance is open

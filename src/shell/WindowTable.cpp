@@ -59,25 +59,25 @@
 #include "shell/FmBackup.h"
 #include "shell/FmPack.h"
 
-using Reuse = KindBOptions::Reuse;
+using Reuse = DialogOptions::Reuse;
 using qz::app::WindowArgs;
 
 namespace {
 
-KindAOptions tabBeforeShow() {
-    KindAOptions o;
+WorkWindowOptions tabBeforeShow() {
+    WorkWindowOptions o;
     o.tabBeforeShow = true;
     return o;
 }
 
-KindAOptions withoutTab() {
-    KindAOptions o;
+WorkWindowOptions withoutTab() {
+    WorkWindowOptions o;
     o.tab = false;
     return o;
 }
 
-KindAOptions tabCaption(const QString &caption) {
-    KindAOptions o;
+WorkWindowOptions tabCaption(const QString &caption) {
+    WorkWindowOptions o;
     o.tabCaption = caption;
     return o;
 }
@@ -89,15 +89,16 @@ QString classNameOf() {
 }
 
 template <class T>
-void RegisterA(WindowPlacer *placer, const KindAOptions &opts = {}, const std::function<void(T *)> &justCreated = {}) {
+void RegisterWorkWindow(WindowPlacer *placer, const WorkWindowOptions &opts = {},
+                        const std::function<void(T *)> &justCreated = {}) {
     qz::app::RegisterWindow(classNameOf<T>(), [placer, opts, justCreated](const WindowArgs &) {
-        placer->OpenKindA<T>(WindowPlace::Child, [](QWidget *parent) { return new T(parent); }, justCreated, opts);
+        placer->OpenWorkWindow<T>(WindowPlace::Child, [](QWidget *parent) { return new T(parent); }, justCreated, opts);
     });
 }
 
 template <class T>
-void RegisterB(WindowPlacer *placer, const KindBOptions &how) {
-    qz::app::RegisterWindow(classNameOf<T>(), [placer, how](const WindowArgs &) { placer->OpenKindB<T>(how); });
+void RegisterDialog(WindowPlacer *placer, const DialogOptions &how) {
+    qz::app::RegisterWindow(classNameOf<T>(), [placer, how](const WindowArgs &) { placer->OpenDialog<T>(how); });
 }
 
 // A dialog a window opens over itself has that window as its parent, as though the
@@ -111,139 +112,139 @@ QWidget *parentOf(const WindowArgs &args, QWidget *frame) {
 
 void RegisterWorkWindows(WindowPlacer &windows) {
     WindowPlacer *placer = &windows;
-    RegisterB<TFmUser>(placer, KindBOptions{});
-    RegisterB<TFmID>(placer, KindBOptions{});
-    RegisterA<TFmBusiness>(placer);
-    RegisterA<TFmBaljucher>(placer);
-    RegisterA<TFmCarAdd>(placer);
+    RegisterDialog<TFmUser>(placer, DialogOptions{});
+    RegisterDialog<TFmID>(placer, DialogOptions{});
+    RegisterWorkWindow<TFmBusiness>(placer);
+    RegisterWorkWindow<TFmBaljucher>(placer);
+    RegisterWorkWindow<TFmCarAdd>(placer);
     // The code lists: the repair contents as a window of their own, the others modal.
     qz::app::RegisterWindow(QStringLiteral("TFmBaseSet"), [placer](const WindowArgs &) {
-        placer->OpenKindA<TFmBaseSet>(WindowPlace::Window);
+        placer->OpenWorkWindow<TFmBaseSet>(WindowPlace::Window);
     });
-    RegisterB<TFmOil>(placer, KindBOptions{});
-    const KindBOptions once{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
-    RegisterB<TFmCarGubun>(placer, once);
-    RegisterB<TFmCarFeeList>(placer, once);
-    RegisterB<TFmCarPayList>(placer, once);
-    RegisterA<TFmCarRun>(placer);
+    RegisterDialog<TFmOil>(placer, DialogOptions{});
+    const DialogOptions once{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
+    RegisterDialog<TFmCarGubun>(placer, once);
+    RegisterDialog<TFmCarFeeList>(placer, once);
+    RegisterDialog<TFmCarPayList>(placer, once);
+    RegisterWorkWindow<TFmCarRun>(placer);
     // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
-    RegisterA<TFmFixPrint>(placer, {}, [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
-    RegisterA<TFmCarAcc>(placer);
-    RegisterB<TFmCarAccTot>(placer, KindBOptions{});
-    RegisterB<TFmTotalBiz>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterB<TFmTotalBizSupp>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterA<TFmCarSupply>(placer);
-    RegisterA<TFmCarYong>(placer);
-    RegisterB<TFmCarAccBizSt>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterB<TFmCarSupplyTot>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterWorkWindow<TFmFixPrint>(placer, {}, [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
+    RegisterWorkWindow<TFmCarAcc>(placer);
+    RegisterDialog<TFmCarAccTot>(placer, DialogOptions{});
+    RegisterDialog<TFmTotalBiz>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterDialog<TFmTotalBizSupp>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterWorkWindow<TFmCarSupply>(placer);
+    RegisterWorkWindow<TFmCarYong>(placer);
+    RegisterDialog<TFmCarAccBizSt>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterDialog<TFmCarSupplyTot>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     // The summaries against the ledgers: a ledger opens one modally and hands over its
     // "Vat포함" ("vat") when it creates it; the main menu opens the receivables as a
     // window of its own with a tab, without tax.
-    const KindBOptions fromLedger{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
+    const DialogOptions fromLedger{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
     qz::app::RegisterWindow(QStringLiteral("TFmTotal"), [placer, fromLedger](const WindowArgs &args) {
         if (!args.contains(QStringLiteral("vat"))) {
-            placer->OpenKindA<TFmTotal>(WindowPlace::Window);
+            placer->OpenWorkWindow<TFmTotal>(WindowPlace::Window);
             return;
         }
         const bool vat = args.value(QStringLiteral("vat")).toBool();
-        placer->OpenKindB<TFmTotal>(fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
-                            [vat](TFmTotal *w) { w->HandOverVat(vat); });
+        placer->OpenDialog<TFmTotal>(fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
+                                     [vat](TFmTotal *w) { w->HandOverVat(vat); });
     });
     qz::app::RegisterWindow(QStringLiteral("TFmTotalSupply"), [placer, fromLedger](const WindowArgs &args) {
         const bool vat = args.value(QStringLiteral("vat")).toBool();
-        placer->OpenKindB<TFmTotalSupply>(fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
-                                  [vat](TFmTotalSupply *w) { w->HandOverVat(vat); });
+        placer->OpenDialog<TFmTotalSupply>(fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
+                                           [vat](TFmTotalSupply *w) { w->HandOverVat(vat); });
     });
-    RegisterB<TFmTotalYong>(placer, fromLedger);
-    RegisterA<TFmCarPay>(placer);
-    RegisterA<TFMCarTotStatus>(placer, tabBeforeShow());
-    RegisterB<TFMCarGongJae>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterA<TFmCarFix>(placer);
-    RegisterA<TFmCarOil>(placer);
-    RegisterA<TFmCarFee>(placer);
-    RegisterB<TFmAlArmAdd>(placer, KindBOptions{});
-    RegisterA<TFmCarAlarm>(placer, tabCaption(QStringLiteral("차량별 알람 목록")));
-    RegisterA<TFmBoHeom>(placer);
+    RegisterDialog<TFmTotalYong>(placer, fromLedger);
+    RegisterWorkWindow<TFmCarPay>(placer);
+    RegisterWorkWindow<TFMCarTotStatus>(placer, tabBeforeShow());
+    RegisterDialog<TFMCarGongJae>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterWorkWindow<TFmCarFix>(placer);
+    RegisterWorkWindow<TFmCarOil>(placer);
+    RegisterWorkWindow<TFmCarFee>(placer);
+    RegisterDialog<TFmAlArmAdd>(placer, DialogOptions{});
+    RegisterWorkWindow<TFmCarAlarm>(placer, tabCaption(QStringLiteral("차량별 알람 목록")));
+    RegisterWorkWindow<TFmBoHeom>(placer);
     qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [placer](const WindowArgs &) {
-        placer->OpenKindA<TFmBoHeomSt>(WindowPlace::Window);
+        placer->OpenWorkWindow<TFmBoHeomSt>(WindowPlace::Window);
     });
-    RegisterA<TFmBoNapbuDate>(placer);
+    RegisterWorkWindow<TFmBoNapbuDate>(placer);
     // The expiry list starts with the list its opener names; an open one keeps its own.
     qz::app::RegisterWindow(QStringLiteral("TFmExpirCheck"), [placer](const WindowArgs &args) {
         const QString mode = args.value(QStringLiteral("mode")).toString();
-        placer->OpenKindA<TFmExpirCheck>(WindowPlace::Child,
-                                 [mode](QWidget *parent) { return new TFmExpirCheck(mode, parent); });
+        placer->OpenWorkWindow<TFmExpirCheck>(WindowPlace::Child,
+                                              [mode](QWidget *parent) { return new TFmExpirCheck(mode, parent); });
     });
     // The cost report selector is new on every opening and starts at the kind its opener asks for.
     qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [placer](const WindowArgs &args) {
         const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
-        placer->OpenKindB<TFmCarFeeCalc>({}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
-                                 [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
+        placer->OpenDialog<TFmCarFeeCalc>({}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
+                                          [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
     });
     // The expense report over the rows the dispatch statistics window selected.
     qz::app::RegisterWindow(QStringLiteral("TFmPrCarFee"), [placer](const WindowArgs &args) { PrintExpenseRows(placer->frame(), args); });
-    RegisterB<TFMOption>(placer, KindBOptions{});
-    RegisterB<TfmExcelDb>(placer, KindBOptions{.reuse = Reuse::NothingWhileOpen});
-    RegisterB<TFmPack>(placer, KindBOptions{});
+    RegisterDialog<TFMOption>(placer, DialogOptions{});
+    RegisterDialog<TfmExcelDb>(placer, DialogOptions{.reuse = Reuse::NothingWhileOpen});
+    RegisterDialog<TFmPack>(placer, DialogOptions{});
     // The menu's note goes with the backup window ("status"): from there it only restores.
     qz::app::RegisterWindow(QStringLiteral("TFmBackup"), [placer](const WindowArgs &args) {
-        placer->OpenKindB<TFmBackup>(KindBOptions{}, [args](QWidget *parent) { return new TFmBackup(args, parent); });
+        placer->OpenDialog<TFmBackup>(DialogOptions{}, [args](QWidget *parent) { return new TFmBackup(args, parent); });
     });
-    RegisterA<TFmPumMok>(placer);
-    RegisterA<TFmUpChe>(placer);
-    RegisterA<TFMJubsu>(placer);
-    RegisterA<TFmJaeKo>(placer, tabBeforeShow());
-    RegisterA<TFMKeoRaeNaeYeok>(placer, tabBeforeShow());
-    RegisterA<TFMBupumState>(placer, tabBeforeShow());
-    RegisterA<TFMBupumInOutSt>(placer, tabBeforeShow());
+    RegisterWorkWindow<TFmPumMok>(placer);
+    RegisterWorkWindow<TFmUpChe>(placer);
+    RegisterWorkWindow<TFMJubsu>(placer);
+    RegisterWorkWindow<TFmJaeKo>(placer, tabBeforeShow());
+    RegisterWorkWindow<TFMKeoRaeNaeYeok>(placer, tabBeforeShow());
+    RegisterWorkWindow<TFMBupumState>(placer, tabBeforeShow());
+    RegisterWorkWindow<TFMBupumInOutSt>(placer, tabBeforeShow());
     // The parts issue serves the repair its opener names.
     qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [placer](const WindowArgs &args) {
-        placer->OpenKindB<TFMBupum>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
-                            [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
+        placer->OpenDialog<TFMBupum>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
+                                     [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
     });
-    RegisterA<TFmAddConsul>(placer);
-    RegisterA<TfmCarLog>(placer);
+    RegisterWorkWindow<TFmAddConsul>(placer);
+    RegisterWorkWindow<TfmCarLog>(placer);
     qz::app::RegisterWindow(QStringLiteral("TfmCarMemo"), [placer](const WindowArgs &) {
-        placer->OpenKindA<TfmCarMemo>(WindowPlace::Window, withoutTab());
+        placer->OpenWorkWindow<TfmCarMemo>(WindowPlace::Window, withoutTab());
     });
-    RegisterB<TfmCarBaeChaSt>(placer, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterB<TFMMaeMonth>(placer, KindBOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterDialog<TfmCarBaeChaSt>(placer, DialogOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
+    RegisterDialog<TFMMaeMonth>(placer, DialogOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
     // The further company names of the own-firm window; a name chosen there goes back to it.
     qz::app::RegisterWindow(QStringLiteral("TFmUserList"), [placer](const WindowArgs &args) {
-        placer->OpenKindB<TFmUserList>(
-            KindBOptions{}, [&args](QWidget *frame) { return new TFmUserList(parentOf(args, frame)); },
+        placer->OpenDialog<TFmUserList>(
+                                        DialogOptions{}, [&args](QWidget *frame) { return new TFmUserList(parentOf(args, frame)); },
             [firm = qobject_cast<TFmUser *>(qz::app::OpenerOf(args))](TFmUserList *list) {
                 if (firm) QObject::connect(list, &TFmUserList::companyChosen, firm, &TFmUser::TakeChosenCompany);
             });
     });
     // The part classes, over the part register.
     qz::app::RegisterWindow(QStringLiteral("TFmCodeAdd"), [placer](const WindowArgs &args) {
-        placer->OpenKindB<TFmCodeAdd>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
-                                      [&args](QWidget *frame) { return new TFmCodeAdd(parentOf(args, frame)); });
+        placer->OpenDialog<TFmCodeAdd>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
+                                       [&args](QWidget *frame) { return new TFmCodeAdd(parentOf(args, frame)); });
     });
     // The editor of the dispatch row ("rowId") the statistics window stands on.
     qz::app::RegisterWindow(QStringLiteral("TFmCarRunEdit"), [placer](const WindowArgs &args) {
         const qint64 rowId = args.value(QStringLiteral("rowId")).toLongLong();
-        placer->OpenKindB<TFmCarRunEdit>(KindBOptions{}, [&args, rowId](QWidget *frame) {
+        placer->OpenDialog<TFmCarRunEdit>(DialogOptions{}, [&args, rowId](QWidget *frame) {
             return new TFmCarRunEdit(rowId, parentOf(args, frame));
         });
     });
     // One picture ("path") of the photo manager at its own size.
     qz::app::RegisterWindow(QStringLiteral("TFmImage"), [placer](const WindowArgs &args) {
         const QString path = args.value(QStringLiteral("path")).toString();
-        placer->OpenKindB<TFmImage>(KindBOptions{},
-                                    [&args, path](QWidget *frame) { return new TFmImage(path, parentOf(args, frame)); });
+        placer->OpenDialog<TFmImage>(DialogOptions{},
+                                     [&args, path](QWidget *frame) { return new TFmImage(path, parentOf(args, frame)); });
     });
     // The tax invoice of the statistics window's search ("opening").
     qz::app::RegisterWindow(QStringLiteral("TMainForm"), [placer](const WindowArgs &args) {
         const auto opening = args.value(QStringLiteral("opening")).value<TaxInvoiceOpening>();
-        placer->OpenKindB<TMainForm>(KindBOptions{}, [&args, &opening](QWidget *frame) {
+        placer->OpenDialog<TMainForm>(DialogOptions{}, [&args, &opening](QWidget *frame) {
             return new TMainForm(opening, parentOf(args, frame));
         });
     });
     // The photo manager of the vehicle the register has current, with the register's caption.
     qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [placer](const WindowArgs &args) {
-        placer->OpenKindB<TFmThumbs>(KindBOptions{}, [args](QWidget *parent) {
+        placer->OpenDialog<TFmThumbs>(DialogOptions{}, [args](QWidget *parent) {
             auto *w = new TFmThumbs(args.value(QStringLiteral("carNo")).toString(), parent);
             if (args.contains(QStringLiteral("caption"))) w->setWindowTitle(args.value(QStringLiteral("caption")).toString());
             return w;
