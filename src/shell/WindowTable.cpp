@@ -1,6 +1,6 @@
-// How each work window is created and placed when it is opened: the main window
-// registers these with the window opener, so a menu entry, a speed button or
-// another window opens a window by its class name alone.
+// The window table: one row per work window, saying how it is created and placed when
+// it is opened. The main window registers the rows with the window opener, so a menu
+// entry, a speed button or another window opens a window by its class name alone.
 
 #include "shell/WindowTable.h"
 
@@ -64,6 +64,78 @@ using qz::app::WindowArgs;
 
 namespace {
 
+// How a row makes its window: from the arguments its opener hands over, under the
+// parent the placer gives it.
+template <class T>
+using MakeOf = std::function<T *(const WindowArgs &args, QWidget *parent)>;
+// What a row does to a window it has just made, before it shows.
+template <class T>
+using SetUpOf = std::function<void(T *window, const WindowArgs &args)>;
+
+struct Row {
+    TableWindow listed;
+    std::function<QWidget *(const WindowArgs &args, QWidget *parent)> make;   // null: it makes no window
+    std::function<void(WindowPlacer &placer, const WindowArgs &args)> open;
+};
+
+// Windows are kept under their class names, the names the opener knows them by.
+template <class T>
+QString classNameOf() {
+    return QString::fromLatin1(T::staticMetaObject.className());
+}
+
+template <class T>
+T *plain(const WindowArgs &, QWidget *parent) {
+    return new T(parent);
+}
+
+// A dialog a window opens over itself has that window as its parent, as though the
+// window had made it; opened from anywhere else, the frame.
+QWidget *parentOf(const WindowArgs &args, QWidget *frame) {
+    QWidget *opener = qz::app::OpenerOf(args);
+    return opener ? opener : frame;
+}
+
+template <class T>
+Row workWindow(WindowPlace place, const WorkWindowOptions &opts, const MakeOf<T> &make, const SetUpOf<T> &justCreated) {
+    const WindowShows shows = place == WindowPlace::Child ? WindowShows::InWorkspace : WindowShows::OwnWindow;
+    return {{classNameOf<T>(), shows, opts.tab, opts.tabCaption}, make,
+            [place, opts, make, justCreated](WindowPlacer &placer, const WindowArgs &args) {
+                placer.OpenWorkWindow<T>(
+                    place, [&](QWidget *parent) { return make(args, parent); },
+                    [&](T *w) {
+                        if (justCreated) justCreated(w, args);
+                    },
+                    opts);
+            }};
+}
+
+// A child of the workspace, with its tab.
+template <class T>
+Row inWorkspace(const WorkWindowOptions &opts = {}, const MakeOf<T> &make = plain<T>, const SetUpOf<T> &justCreated = {}) {
+    return workWindow<T>(WindowPlace::Child, opts, make, justCreated);
+}
+
+// A window of its own beside the frame.
+template <class T>
+Row ownWindow(const WorkWindowOptions &opts = {}) {
+    return workWindow<T>(WindowPlace::Window, opts, plain<T>, {});
+}
+
+// A modal dialog, with how an open one is reused.
+template <class T>
+Row dialog(const DialogOptions &how = {}, const MakeOf<T> &make = plain<T>, const SetUpOf<T> &justCreated = {}) {
+    static_assert(std::is_base_of_v<QDialog, T>, "a dialog is a QDialog");
+    return {{classNameOf<T>(), WindowShows::Dialog, false, {}}, make,
+            [how, make, justCreated](WindowPlacer &placer, const WindowArgs &args) {
+                placer.OpenDialog<T>(
+                    how, [&](QWidget *frame) { return make(args, parentOf(args, frame)); },
+                    [&](T *w) {
+                        if (justCreated) justCreated(w, args);
+                    });
+            }};
+}
+
 WorkWindowOptions tabBeforeShow() {
     WorkWindowOptions o;
     o.tabBeforeShow = true;
@@ -82,172 +154,151 @@ WorkWindowOptions tabCaption(const QString &caption) {
     return o;
 }
 
-// Windows are registered under their class names, the names the opener keeps them by.
-template <class T>
-QString classNameOf() {
-    return QString::fromLatin1(T::staticMetaObject.className());
-}
+const DialogOptions kOnce{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
 
+// The summaries against the ledgers: a ledger opens one modally and hands over its
+// "Vat포함" ("vat") when it creates it. The main menu opens the receivables as a
+// window of its own with a tab, without tax (`alsoOwnWindow`).
 template <class T>
-void RegisterWorkWindow(WindowPlacer *placer, const WorkWindowOptions &opts = {},
-                        const std::function<void(T *)> &justCreated = {}) {
-    qz::app::RegisterWindow(classNameOf<T>(), [placer, opts, justCreated](const WindowArgs &) {
-        placer->OpenWorkWindow<T>(WindowPlace::Child, [](QWidget *parent) { return new T(parent); }, justCreated, opts);
+Row ledgerSummary(bool alsoOwnWindow) {
+    const Row fromLedger = dialog<T>(kOnce, plain<T>, [](T *w, const WindowArgs &args) {
+        w->HandOverVat(args.value(QStringLiteral("vat")).toBool());
     });
+    if (!alsoOwnWindow) return fromLedger;
+    Row row = ownWindow<T>();
+    row.open = [fromMenu = row.open, fromLedger = fromLedger.open](WindowPlacer &placer, const WindowArgs &args) {
+        (args.contains(QStringLiteral("vat")) ? fromLedger : fromMenu)(placer, args);
+    };
+    return row;
 }
 
-template <class T>
-void RegisterDialog(WindowPlacer *placer, const DialogOptions &how) {
-    qz::app::RegisterWindow(classNameOf<T>(), [placer, how](const WindowArgs &) { placer->OpenDialog<T>(how); });
-}
+// The table.
+QList<Row> windowRows() {
+    return {
+        // The registers
+        dialog<TFmUser>(),
+        // The further company names of the own-firm window; a name chosen there goes back to it.
+        dialog<TFmUserList>({}, plain<TFmUserList>,
+                            [](TFmUserList *list, const WindowArgs &args) {
+                                if (auto *firm = qobject_cast<TFmUser *>(qz::app::OpenerOf(args)))
+                                    QObject::connect(list, &TFmUserList::companyChosen, firm, &TFmUser::TakeChosenCompany);
+                            }),
+        dialog<TFmID>(),
+        inWorkspace<TFmBusiness>(),
+        inWorkspace<TFmBaljucher>(),
+        inWorkspace<TFmCarAdd>(),
+        inWorkspace<TFmAddConsul>(),
+        ownWindow<TfmCarMemo>(withoutTab()),
+        dialog<TFmOil>(),
+        // The code lists: the repair contents as a window of their own, the others modal.
+        ownWindow<TFmBaseSet>(),
+        dialog<TFmCarGubun>(kOnce),
+        dialog<TFmCarFeeList>(kOnce),
+        dialog<TFmCarPayList>(kOnce),
 
-// A dialog a window opens over itself has that window as its parent, as though the
-// window had made it; opened from anywhere else, the frame.
-QWidget *parentOf(const WindowArgs &args, QWidget *frame) {
-    QWidget *opener = qz::app::OpenerOf(args);
-    return opener ? opener : frame;
+        // Dispatch
+        inWorkspace<TFmCarRun>(),
+        // The editor of the dispatch row ("rowId") the statistics window stands on.
+        dialog<TFmCarRunEdit>({}, [](const WindowArgs &args, QWidget *parent) {
+            return new TFmCarRunEdit(args.value(QStringLiteral("rowId")).toLongLong(), parent);
+        }),
+        // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
+        inWorkspace<TFmFixPrint>({}, plain<TFmFixPrint>, [](TFmFixPrint *w, const WindowArgs &) { w->SetRgPrintItemIndex(0); }),
+        // The tax invoice of the statistics window's search ("opening").
+        dialog<TMainForm>({}, [](const WindowArgs &args, QWidget *parent) {
+            const QVariant opening = args.value(QStringLiteral("opening"));
+            return opening.isValid() ? new TMainForm(opening.value<TaxInvoiceOpening>(), parent) : new TMainForm(parent);
+        }),
+        inWorkspace<TfmCarLog>(),
+        dialog<TfmExcelDb>({.reuse = Reuse::NothingWhileOpen}),
+        dialog<TfmCarBaeChaSt>(kOnce),
+        dialog<TFMMaeMonth>(kOnce),
+
+        // Ledgers and balances
+        inWorkspace<TFmCarAcc>(),
+        dialog<TFmCarAccTot>(),
+        dialog<TFmTotalBiz>(kOnce),
+        dialog<TFmTotalBizSupp>(kOnce),
+        inWorkspace<TFmCarSupply>(),
+        inWorkspace<TFmCarYong>(),
+        dialog<TFmCarAccBizSt>(kOnce),
+        dialog<TFmCarSupplyTot>(kOnce),
+        ledgerSummary<TFmTotal>(true),
+        ledgerSummary<TFmTotalSupply>(false),
+        dialog<TFmTotalYong>(kOnce),
+        inWorkspace<TFmCarPay>(),
+        inWorkspace<TFMCarTotStatus>(tabBeforeShow()),
+        dialog<TFMCarGongJae>(kOnce),
+
+        // The fleet
+        inWorkspace<TFmCarFix>(),
+        inWorkspace<TFmCarOil>(),
+        inWorkspace<TFmCarFee>(),
+        // The cost report selector is new on every opening and starts at the kind its opener asks for.
+        dialog<TFmCarFeeCalc>({}, plain<TFmCarFeeCalc>,
+                              [](TFmCarFeeCalc *w, const WindowArgs &args) {
+                                  w->SetRgPrintItemIndex(args.value(QStringLiteral("printKind"), 0).toInt());
+                              }),
+        // The expense report over the rows the dispatch statistics window selected.
+        Row{{QStringLiteral("TFmPrCarFee"), WindowShows::Nothing, false, {}}, nullptr,
+            [](WindowPlacer &placer, const WindowArgs &args) { PrintExpenseRows(placer.frame(), args); }},
+        dialog<TFmAlArmAdd>(),
+        inWorkspace<TFmCarAlarm>(tabCaption(QStringLiteral("차량별 알람 목록"))),
+        inWorkspace<TFmBoHeom>(),
+        ownWindow<TFmBoHeomSt>(),
+        inWorkspace<TFmBoNapbuDate>(),
+        // The expiry list starts with the list its opener names ("mode"); an open one keeps its own.
+        inWorkspace<TFmExpirCheck>({}, [](const WindowArgs &args, QWidget *parent) {
+            return new TFmExpirCheck(args.value(QStringLiteral("mode")).toString(), parent);
+        }),
+        // The photo manager of the vehicle ("carNo") the register has current, with the register's caption.
+        dialog<TFmThumbs>({}, [](const WindowArgs &args, QWidget *parent) {
+            auto *w = new TFmThumbs(args.value(QStringLiteral("carNo")).toString(), parent);
+            if (args.contains(QStringLiteral("caption"))) w->setWindowTitle(args.value(QStringLiteral("caption")).toString());
+            return w;
+        }),
+        // One picture ("path") of the photo manager at its own size.
+        dialog<TFmImage>({}, [](const WindowArgs &args, QWidget *parent) {
+            return new TFmImage(args.value(QStringLiteral("path")).toString(), parent);
+        }),
+
+        // Parts
+        inWorkspace<TFmPumMok>(),
+        dialog<TFmCodeAdd>(kOnce),
+        inWorkspace<TFmUpChe>(),
+        inWorkspace<TFMJubsu>(),
+        // The parts issue serves the repair its opener names.
+        dialog<TFMBupum>(kOnce, [](const WindowArgs &args, QWidget *parent) { return new TFMBupum(IssueTargetOf(args), parent); }),
+        inWorkspace<TFmJaeKo>(tabBeforeShow()),
+        inWorkspace<TFMKeoRaeNaeYeok>(tabBeforeShow()),
+        inWorkspace<TFMBupumState>(tabBeforeShow()),
+        inWorkspace<TFMBupumInOutSt>(tabBeforeShow()),
+
+        // The program's own
+        dialog<TFMOption>(),
+        // The menu's note goes with the backup window ("status"): from there it only restores.
+        dialog<TFmBackup>({}, [](const WindowArgs &args, QWidget *parent) { return new TFmBackup(args, parent); }),
+        dialog<TFmPack>(),
+    };
 }
 
 } // namespace
 
+QList<TableWindow> TableWindows() {
+    QList<TableWindow> windows;
+    for (const Row &row : windowRows()) windows.append(row.listed);
+    return windows;
+}
+
 void RegisterWorkWindows(WindowPlacer &windows) {
-    WindowPlacer *placer = &windows;
-    RegisterDialog<TFmUser>(placer, DialogOptions{});
-    RegisterDialog<TFmID>(placer, DialogOptions{});
-    RegisterWorkWindow<TFmBusiness>(placer);
-    RegisterWorkWindow<TFmBaljucher>(placer);
-    RegisterWorkWindow<TFmCarAdd>(placer);
-    // The code lists: the repair contents as a window of their own, the others modal.
-    qz::app::RegisterWindow(QStringLiteral("TFmBaseSet"), [placer](const WindowArgs &) {
-        placer->OpenWorkWindow<TFmBaseSet>(WindowPlace::Window);
-    });
-    RegisterDialog<TFmOil>(placer, DialogOptions{});
-    const DialogOptions once{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
-    RegisterDialog<TFmCarGubun>(placer, once);
-    RegisterDialog<TFmCarFeeList>(placer, once);
-    RegisterDialog<TFmCarPayList>(placer, once);
-    RegisterWorkWindow<TFmCarRun>(placer);
-    // Only a new statistics window starts at the first print kind; an open one keeps the user's choice.
-    RegisterWorkWindow<TFmFixPrint>(placer, {}, [](TFmFixPrint *w) { w->SetRgPrintItemIndex(0); });
-    RegisterWorkWindow<TFmCarAcc>(placer);
-    RegisterDialog<TFmCarAccTot>(placer, DialogOptions{});
-    RegisterDialog<TFmTotalBiz>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterDialog<TFmTotalBizSupp>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterWorkWindow<TFmCarSupply>(placer);
-    RegisterWorkWindow<TFmCarYong>(placer);
-    RegisterDialog<TFmCarAccBizSt>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterDialog<TFmCarSupplyTot>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    // The summaries against the ledgers: a ledger opens one modally and hands over its
-    // "Vat포함" ("vat") when it creates it; the main menu opens the receivables as a
-    // window of its own with a tab, without tax.
-    const DialogOptions fromLedger{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
-    qz::app::RegisterWindow(QStringLiteral("TFmTotal"), [placer, fromLedger](const WindowArgs &args) {
-        if (!args.contains(QStringLiteral("vat"))) {
-            placer->OpenWorkWindow<TFmTotal>(WindowPlace::Window);
-            return;
-        }
-        const bool vat = args.value(QStringLiteral("vat")).toBool();
-        placer->OpenDialog<TFmTotal>(fromLedger, [](QWidget *parent) { return new TFmTotal(parent); },
-                                     [vat](TFmTotal *w) { w->HandOverVat(vat); });
-    });
-    qz::app::RegisterWindow(QStringLiteral("TFmTotalSupply"), [placer, fromLedger](const WindowArgs &args) {
-        const bool vat = args.value(QStringLiteral("vat")).toBool();
-        placer->OpenDialog<TFmTotalSupply>(fromLedger, [](QWidget *parent) { return new TFmTotalSupply(parent); },
-                                           [vat](TFmTotalSupply *w) { w->HandOverVat(vat); });
-    });
-    RegisterDialog<TFmTotalYong>(placer, fromLedger);
-    RegisterWorkWindow<TFmCarPay>(placer);
-    RegisterWorkWindow<TFMCarTotStatus>(placer, tabBeforeShow());
-    RegisterDialog<TFMCarGongJae>(placer, {.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterWorkWindow<TFmCarFix>(placer);
-    RegisterWorkWindow<TFmCarOil>(placer);
-    RegisterWorkWindow<TFmCarFee>(placer);
-    RegisterDialog<TFmAlArmAdd>(placer, DialogOptions{});
-    RegisterWorkWindow<TFmCarAlarm>(placer, tabCaption(QStringLiteral("차량별 알람 목록")));
-    RegisterWorkWindow<TFmBoHeom>(placer);
-    qz::app::RegisterWindow(QStringLiteral("TFmBoHeomSt"), [placer](const WindowArgs &) {
-        placer->OpenWorkWindow<TFmBoHeomSt>(WindowPlace::Window);
-    });
-    RegisterWorkWindow<TFmBoNapbuDate>(placer);
-    // The expiry list starts with the list its opener names; an open one keeps its own.
-    qz::app::RegisterWindow(QStringLiteral("TFmExpirCheck"), [placer](const WindowArgs &args) {
-        const QString mode = args.value(QStringLiteral("mode")).toString();
-        placer->OpenWorkWindow<TFmExpirCheck>(WindowPlace::Child,
-                                              [mode](QWidget *parent) { return new TFmExpirCheck(mode, parent); });
-    });
-    // The cost report selector is new on every opening and starts at the kind its opener asks for.
-    qz::app::RegisterWindow(QStringLiteral("TFmCarFeeCalc"), [placer](const WindowArgs &args) {
-        const int kind = args.value(QStringLiteral("printKind"), 0).toInt();
-        placer->OpenDialog<TFmCarFeeCalc>({}, [](QWidget *parent) { return new TFmCarFeeCalc(parent); },
-                                          [kind](TFmCarFeeCalc *w) { w->SetRgPrintItemIndex(kind); });
-    });
-    // The expense report over the rows the dispatch statistics window selected.
-    qz::app::RegisterWindow(QStringLiteral("TFmPrCarFee"), [placer](const WindowArgs &args) { PrintExpenseRows(placer->frame(), args); });
-    RegisterDialog<TFMOption>(placer, DialogOptions{});
-    RegisterDialog<TfmExcelDb>(placer, DialogOptions{.reuse = Reuse::NothingWhileOpen});
-    RegisterDialog<TFmPack>(placer, DialogOptions{});
-    // The menu's note goes with the backup window ("status"): from there it only restores.
-    qz::app::RegisterWindow(QStringLiteral("TFmBackup"), [placer](const WindowArgs &args) {
-        placer->OpenDialog<TFmBackup>(DialogOptions{}, [args](QWidget *parent) { return new TFmBackup(args, parent); });
-    });
-    RegisterWorkWindow<TFmPumMok>(placer);
-    RegisterWorkWindow<TFmUpChe>(placer);
-    RegisterWorkWindow<TFMJubsu>(placer);
-    RegisterWorkWindow<TFmJaeKo>(placer, tabBeforeShow());
-    RegisterWorkWindow<TFMKeoRaeNaeYeok>(placer, tabBeforeShow());
-    RegisterWorkWindow<TFMBupumState>(placer, tabBeforeShow());
-    RegisterWorkWindow<TFMBupumInOutSt>(placer, tabBeforeShow());
-    // The parts issue serves the repair its opener names.
-    qz::app::RegisterWindow(QStringLiteral("TFMBupum"), [placer](const WindowArgs &args) {
-        placer->OpenDialog<TFMBupum>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
-                                     [target = IssueTargetOf(args)](QWidget *parent) { return new TFMBupum(target, parent); });
-    });
-    RegisterWorkWindow<TFmAddConsul>(placer);
-    RegisterWorkWindow<TfmCarLog>(placer);
-    qz::app::RegisterWindow(QStringLiteral("TfmCarMemo"), [placer](const WindowArgs &) {
-        placer->OpenWorkWindow<TfmCarMemo>(WindowPlace::Window, withoutTab());
-    });
-    RegisterDialog<TfmCarBaeChaSt>(placer, DialogOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    RegisterDialog<TFMMaeMonth>(placer, DialogOptions{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true});
-    // The further company names of the own-firm window; a name chosen there goes back to it.
-    qz::app::RegisterWindow(QStringLiteral("TFmUserList"), [placer](const WindowArgs &args) {
-        placer->OpenDialog<TFmUserList>(
-                                        DialogOptions{}, [&args](QWidget *frame) { return new TFmUserList(parentOf(args, frame)); },
-            [firm = qobject_cast<TFmUser *>(qz::app::OpenerOf(args))](TFmUserList *list) {
-                if (firm) QObject::connect(list, &TFmUserList::companyChosen, firm, &TFmUser::TakeChosenCompany);
-            });
-    });
-    // The part classes, over the part register.
-    qz::app::RegisterWindow(QStringLiteral("TFmCodeAdd"), [placer](const WindowArgs &args) {
-        placer->OpenDialog<TFmCodeAdd>({.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true},
-                                       [&args](QWidget *frame) { return new TFmCodeAdd(parentOf(args, frame)); });
-    });
-    // The editor of the dispatch row ("rowId") the statistics window stands on.
-    qz::app::RegisterWindow(QStringLiteral("TFmCarRunEdit"), [placer](const WindowArgs &args) {
-        const qint64 rowId = args.value(QStringLiteral("rowId")).toLongLong();
-        placer->OpenDialog<TFmCarRunEdit>(DialogOptions{}, [&args, rowId](QWidget *frame) {
-            return new TFmCarRunEdit(rowId, parentOf(args, frame));
+    for (const Row &row : windowRows())
+        qz::app::RegisterWindow(row.listed.className, [placer = &windows, open = row.open](const WindowArgs &args) {
+            open(*placer, args);
         });
-    });
-    // One picture ("path") of the photo manager at its own size.
-    qz::app::RegisterWindow(QStringLiteral("TFmImage"), [placer](const WindowArgs &args) {
-        const QString path = args.value(QStringLiteral("path")).toString();
-        placer->OpenDialog<TFmImage>(DialogOptions{},
-                                     [&args, path](QWidget *frame) { return new TFmImage(path, parentOf(args, frame)); });
-    });
-    // The tax invoice of the statistics window's search ("opening").
-    qz::app::RegisterWindow(QStringLiteral("TMainForm"), [placer](const WindowArgs &args) {
-        const auto opening = args.value(QStringLiteral("opening")).value<TaxInvoiceOpening>();
-        placer->OpenDialog<TMainForm>(DialogOptions{}, [&args, &opening](QWidget *frame) {
-            return new TMainForm(opening, parentOf(args, frame));
-        });
-    });
-    // The photo manager of the vehicle the register has current, with the register's caption.
-    qz::app::RegisterWindow(QStringLiteral("TFmThumbs"), [placer](const WindowArgs &args) {
-        placer->OpenDialog<TFmThumbs>(DialogOptions{}, [args](QWidget *parent) {
-            auto *w = new TFmThumbs(args.value(QStringLiteral("carNo")).toString(), parent);
-            if (args.contains(QStringLiteral("caption"))) w->setWindowTitle(args.value(QStringLiteral("caption")).toString());
-            return w;
-        });
-    });
+}
+
+QWidget *MakeTableWindow(const QString &className, const WindowArgs &args, QWidget *parent) {
+    for (const Row &row : windowRows())
+        if (row.listed.className == className) return row.make ? row.make(args, parent) : nullptr;
+    return nullptr;
 }

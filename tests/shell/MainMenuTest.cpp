@@ -24,6 +24,7 @@
 #include "parts/FMJubsu.h"
 #include "parts/FMKeoRaeNaeYeok.h"
 #include "parts/FmJaeKo.h"
+#include "parts/FmCodeAdd.h"
 #include "parts/FmPumMok.h"
 #include "parts/FmUpChe.h"
 #include "dispatch/FmCarBaeChaSt.h"
@@ -50,9 +51,11 @@
 #include "shell/FmBackup.h"
 #include "shell/FmPack.h"
 #include "shell/FmMain.h"
+#include "shell/WindowTable.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 #include "support/AppFixture.h"
+#include "support/MainEntry.h"
 #include "support/Opened.h"
 
 #include <QAction>
@@ -70,6 +73,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using qz::ui::MessageBox;
 
@@ -160,20 +165,13 @@ protected:
 
     // An entry as the user reaches it: a menu item, or a speed button.
     void choose(const QString &name) {
-        if (auto *a = main->findChild<QAction *>(name)) {
-            a->trigger();
-        } else if (auto *b = main->findChild<QToolButton *>(name)) {
-            if (b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
-            else b->click();   // never shown; its handler works all the same
-        } else {
-            ADD_FAILURE() << "no entry " << name.toStdString();
-        }
+        qz::test::chooseEntry(main, name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Every window the opener keeps, as the user would close them all.
+    // Every window of the window table, as the user would close them all.
     void closeAllWorkWindows() {
-        for (const QString &cls : qz::app::RegisteredWindows()) delete qz::app::OpenedWindow(cls);
+        for (const TableWindow &w : TableWindows()) delete qz::app::OpenedWindow(w.className);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -338,47 +336,6 @@ TEST_F(MainMenuTest, MenuAndSpeedBarAreAsListedWithAndWithoutVehicleManagement) 
     }
 }
 
-enum class Opens { Child, Window, Modal };
-
-// How a window opens from its menu entry or speed button, where that is not as a
-// window of the workspace with a tab of its own caption. Which window an entry opens
-// is the entries' own table's (TFmMain::WindowOfEntry).
-struct HowItOpens {
-    const char *className;
-    Opens opens;
-    bool tab;
-    const char16_t *tabCaption = nullptr;   // null: the window's caption
-};
-
-const HowItOpens kOpensOtherwise[] = {
-    {"TFMOption", Opens::Modal, false},
-    {"TFmUser", Opens::Modal, false},
-    {"TFmID", Opens::Modal, false},
-    {"TFmAlArmAdd", Opens::Modal, false},
-    {"TFmCarAlarm", Opens::Child, true, u"차량별 알람 목록"},
-    {"TFmOil", Opens::Modal, false},
-    {"TFmBaseSet", Opens::Window, true},
-    {"TFmCarFeeList", Opens::Modal, false},
-    {"TFmTotal", Opens::Window, true},
-    {"TFMCarGongJae", Opens::Modal, false},
-    {"TFmBoHeomSt", Opens::Window, true},
-    {"TfmExcelDb", Opens::Modal, false},
-    {"TfmCarBaeChaSt", Opens::Modal, false},
-    {"TFMMaeMonth", Opens::Modal, false},
-    {"TFmBackup", Opens::Modal, false},
-    {"TFmPack", Opens::Modal, false},
-    {"TfmCarMemo", Opens::Window, false},
-    {"TFmTotalBiz", Opens::Modal, false},
-    {"TFmTotalBizSupp", Opens::Modal, false},
-    {"TFmCarFeeCalc", Opens::Modal, false},
-};
-
-HowItOpens howItOpens(const QString &className) {
-    for (const HowItOpens &h : kOpensOtherwise)
-        if (className == QLatin1String(h.className)) return h;
-    return {nullptr, Opens::Child, true};
-}
-
 // Every entry of the main window as the user finds it: the menus' items in their
 // order, then the speed bar's buttons but the exit.
 QStringList entriesOf(const TFmMain *main) {
@@ -393,41 +350,48 @@ QStringList entriesOf(const TFmMain *main) {
     return names;
 }
 
-// What every entry opens, as the top administrator with vehicle management on.
-TEST_F(MainMenuTest, EveryEntryOpensItsWindowTheWayListed) {
+// The window table's row of a class.
+std::optional<TableWindow> tableRow(const QString &className) {
+    for (const TableWindow &w : TableWindows())
+        if (w.className == className) return w;
+    return std::nullopt;
+}
+
+// Every entry opens its window as the window table says, as the top administrator with
+// vehicle management on: in the workspace, as a window of its own or as a dialog, with
+// its tab or none.
+TEST_F(MainMenuTest, EveryEntryOpensItsWindowAsTheTableSays) {
     login(QStringLiteral("HI"));
     makeMain(true);
     const QStringList entries = entriesOf(main);
     ASSERT_GT(entries.size(), 50);
     for (const QString &entry : entries) {
         SCOPED_TRACE(entry.toStdString());
-        const QString cls = TFmMain::WindowOfEntry(entry);
-        ASSERT_FALSE(cls.isEmpty());
-        const HowItOpens how = howItOpens(cls);
-        // A window that opens otherwise than the most do says so in its row.
-        const std::string noRow = cls.toStdString() + " lacks its row in kOpensOtherwise";
+        const QString cls = main->WindowOfEntry(entry);
+        const std::optional<TableWindow> row = tableRow(cls);
+        ASSERT_TRUE(row) << "no row of the window table for " << cls.toStdString();
         MessageBox::Script::clear();
         ModalWatcher watcher(main);
         choose(entry);
-        if (how.opens == Opens::Modal) {
+        if (row->shows == WindowShows::Dialog) {
             ASSERT_EQ(watcher.classes(), QStringList{cls});
-            EXPECT_EQ(watcher.seen.first().tab, how.tab);
+            EXPECT_FALSE(watcher.seen.first().tab);
             // The dialog freed itself and its tab went with it.
             EXPECT_EQ(workWindow(cls), nullptr);
             EXPECT_EQ(main->MDITab->count(), 0);
         } else {
-            ASSERT_TRUE(watcher.seen.isEmpty()) << cls.toStdString() << " opened modally: " << noRow;
+            ASSERT_NE(row->shows, WindowShows::Nothing);
+            ASSERT_TRUE(watcher.seen.isEmpty()) << cls.toStdString() << " opened modally";
             QWidget *w = workWindow(cls);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), cls);
             EXPECT_TRUE(w->isVisible());
-            EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, how.opens == Opens::Child) << (how.className ? "" : noRow);
-            EXPECT_EQ(w->isWindow(), how.opens == Opens::Window) << (how.className ? "" : noRow);
+            EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, row->shows == WindowShows::InWorkspace);
+            EXPECT_EQ(w->isWindow(), row->shows == WindowShows::OwnWindow);
             const int tab = main->MDITab->tabIndexOf(w);
-            EXPECT_EQ(tab >= 0, how.tab) << (how.className ? "" : noRow);
-            if (how.tab && tab >= 0) {
-                EXPECT_EQ(main->MDITab->tabText(tab), how.tabCaption ? QString::fromUtf16(how.tabCaption) : w->windowTitle())
-                    << (how.className ? "" : noRow);
+            EXPECT_EQ(tab >= 0, row->tab);
+            if (row->tab && tab >= 0) {
+                EXPECT_EQ(main->MDITab->tabText(tab), row->tabCaption.isEmpty() ? w->windowTitle() : row->tabCaption);
             }
         }
         EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
@@ -457,6 +421,45 @@ TEST_F(MainMenuTest, AModalWindowGetsNoTabAndTheBarKeepsShowingTheWorkAreasWindo
         EXPECT_EQ(main->MDITab->count(), 1);
         EXPECT_EQ(main->MDITab->currentIndex(), runTab);
         EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), run.data());
+    }
+    closeAllWorkWindows();
+}
+
+
+// A dialog goes over the window that asked for it, as though that window had made it:
+// it is that window's child (centred on it, gone with it); asked for from anywhere
+// else, it goes over the main window.
+TEST_F(MainMenuTest, ADialogGoesOverTheWindowThatAskedForIt) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    choose(QStringLiteral("N20"));
+    const QPointer<TFmPumMok> parts = qz::test::opened<TFmPumMok>();
+    ASSERT_FALSE(parts.isNull());
+    const struct {
+        const char *what;
+        qz::app::WindowArgs args;
+        QWidget *over;
+    } cases[] = {
+        {"asked for by the part register", qz::app::Over(parts), parts},
+        {"asked for by no window", {}, main},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget *parent = nullptr;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<TFmCodeAdd *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            closer.stop();
+            parent = dialog->parentWidget();
+            dialog->close();
+        });
+        closer.start();
+        ASSERT_TRUE(qz::app::OpenWindow(QStringLiteral("TFmCodeAdd"), c.args));
+        EXPECT_EQ(parent, c.over);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(qz::test::opened<TFmCodeAdd>().isNull());
     }
     closeAllWorkWindows();
 }
@@ -725,7 +728,7 @@ TEST_F(MainMenuTest, EveryEntryNamesAWindowTheOpenerKnows) {
     const QStringList names = entriesOf(main);
     ASSERT_GT(names.size(), 50);
     for (const QString &name : names) {
-        const QString cls = TFmMain::WindowOfEntry(name);
+        const QString cls = main->WindowOfEntry(name);
         EXPECT_FALSE(cls.isEmpty()) << name.toStdString();
         EXPECT_TRUE(qz::app::WindowRegistered(cls)) << name.toStdString() << " " << cls.toStdString();
     }

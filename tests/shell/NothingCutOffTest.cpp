@@ -17,6 +17,7 @@
 #include "app/WindowOpen.h"
 #include "shell/FmAlarmShow.h"
 #include "shell/FmMain.h"
+#include "shell/WindowTable.h"
 #include "support/AppFixture.h"
 #include "support/Fits.h"
 #include "platform/db/key/StatementKey.h"
@@ -197,11 +198,12 @@ protected:
                                       .arg(today));
     }
 
-    // Opens each window the opener knows in turn, as its menu entry or its button does,
-    // and tells what is cut off in it.
+    // Opens each window of the window table in turn, as its menu entry or its button
+    // does, and tells what is cut off in it.
     QStringList cutOffInEveryWindow() {
         QStringList found;
-        for (const QString &cls : qz::app::RegisteredWindows()) {
+        for (const TableWindow &row : TableWindows()) {
+            const QString &cls = row.className;
             // A modal window is looked at while it is up, then closed as the user would.
             QTimer modal;
             modal.setInterval(10);

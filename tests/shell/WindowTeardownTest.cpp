@@ -10,6 +10,7 @@
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
+#include "shell/WindowTable.h"
 #include "support/AppFixture.h"
 
 #include <QAbstractSpinBox>
@@ -21,7 +22,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -34,15 +34,6 @@ namespace {
 qz::app::WindowArgs openingArgs(const QString &className) {
     if (className == QLatin1String("TFmThumbs")) return {{QStringLiteral("carNo"), QStringLiteral("서울12가3456")}};
     return {};
-}
-
-// Names the opener knows that open no window of their own (a report's preview of
-// what another window selected).
-const char *const kOpensNoWindow[] = {"TFmPrCarFee"};
-
-bool opensNoWindow(const QString &className) {
-    return std::any_of(std::begin(kOpensNoWindow), std::end(kOpensNoWindow),
-                       [&](const char *n) { return className == QLatin1String(n); });
 }
 
 // The windows the start-up makes before the main window is there, outside the opener;
@@ -130,31 +121,27 @@ protected:
     QPointer<TFmMain> main;
 };
 
+// The rows of the window table that show as `shows`.
+QList<TableWindow> tableWindows(WindowShows shows) {
+    QList<TableWindow> windows;
+    for (const TableWindow &w : TableWindows())
+        if (w.shows == shows) windows.append(w);
+    return windows;
+}
+
 } // namespace
 
-// Every window the opener knows that opens into the workspace or as a window of its own.
+// Every window of the table that opens into the workspace or as a window of its own.
 TEST_F(WindowTeardown, OpenedWindowsGoWithAnyFieldJustTyped) {
-    showMain();
-    const QStringList names = qz::app::RegisteredWindows();
-    ASSERT_GT(names.size(), 40);
-    for (const QString &className : names) {
+    const QList<TableWindow> windows = tableWindows(WindowShows::InWorkspace) + tableWindows(WindowShows::OwnWindow);
+    ASSERT_GT(windows.size(), 20);
+    for (const TableWindow &row : windows) {
+        const QString &className = row.className;
         for (int field = 0;; ++field) {
             showMain();
-            // A dialog is the next test's: closed again at once.
-            bool modal = false;
-            ModalCatcher catcher([&](QWidget *dialog) {
-                modal = true;
-                dialog->close();
-            });
             ASSERT_TRUE(qz::app::OpenWindow(className, openingArgs(className))) << className.toStdString();
-            catcher.stop();
             QCoreApplication::processEvents();
-            if (modal) break;
             QWidget *window = qz::app::OpenedWindow(className);
-            if (opensNoWindow(className)) {
-                EXPECT_EQ(window, nullptr) << className.toStdString();
-                break;
-            }
             ASSERT_NE(window, nullptr) << className.toStdString() << " opened nothing";
             const QList<QWidget *> fields = inputFields(window);
             if (field < fields.size()) typeInto(fields[field]);
@@ -167,17 +154,19 @@ TEST_F(WindowTeardown, OpenedWindowsGoWithAnyFieldJustTyped) {
     }
 }
 
-// Every window the opener shows as a modal dialog, deleted while it is up; and the
+// Every window of the table that is a modal dialog, deleted while it is up; and the
 // start-up's windows.
 TEST_F(WindowTeardown, DialogsGoWithAnyFieldJustTyped) {
     showMain();
-    int dialogs = 0;
-    for (const QString &className : qz::app::RegisteredWindows()) {
+    const QList<TableWindow> dialogs = tableWindows(WindowShows::Dialog);
+    ASSERT_GT(dialogs.size(), 20);
+    for (const TableWindow &row : dialogs) {
+        const QString &className = row.className;
         for (int field = 0;; ++field) {
             int fieldCount = 0;
-            bool modal = false;
+            bool up = false;
             ModalCatcher catcher([&](QWidget *dialog) {
-                modal = true;
+                up = true;
                 const QList<QWidget *> fields = inputFields(dialog);
                 fieldCount = int(fields.size());
                 if (field < fields.size()) typeInto(fields[field]);
@@ -185,17 +174,10 @@ TEST_F(WindowTeardown, DialogsGoWithAnyFieldJustTyped) {
             });
             ASSERT_TRUE(qz::app::OpenWindow(className, openingArgs(className))) << className.toStdString();
             catcher.stop();
-            if (!modal) {
-                // The previous test's: closed again.
-                delete qz::app::OpenedWindow(className);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                break;
-            }
-            if (field == 0) ++dialogs;
+            ASSERT_TRUE(up) << className.toStdString() << " came up as no dialog";
             if (field + 1 >= fieldCount) break;
         }
     }
-    EXPECT_GT(dialogs, 20);
     for (const auto &[className, make] : kStartupWindows) {
         for (int field = 0;; ++field) {
             QWidget *dialog = make(main);
