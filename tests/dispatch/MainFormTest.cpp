@@ -963,7 +963,7 @@ TEST_F(MainFormTest, AfterTheServersLossTheNextSaveAndPrintGoThroughWithWhatWasT
 
 TEST_F(MainFormTest, ProductListSavesUpdatesAndDeletes) {
     openForm();
-    form->N5Click();
+    form->N5->trigger();   // "제품 및 상품목록", a menu entry never shown
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
     click(form->ToolButton12);
     EXPECT_TRUE(form->p_name->hasFocus());
