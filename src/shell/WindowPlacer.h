@@ -46,10 +46,6 @@ public:
         ShowWorkWindow(w, opts);
         return w;
     }
-    template <class T>
-    T *OpenWorkWindow(WindowPlace place, const WorkWindowOptions &opts = {}) {
-        return OpenWorkWindow<T>(place, [](QWidget *parent) { return new T(parent); }, {}, opts);
-    }
 
     // A dialog: created as `how` says, restored when minimised (when asked),
     // otherwise shown modally. Returns when the dialog is closed; it has freed
@@ -67,10 +63,6 @@ public:
             if (justCreated) justCreated(w);
         }
         RunDialog(w, how);
-    }
-    template <class T>
-    void OpenDialog(const DialogOptions &how) {
-        OpenDialog<T>(how, [](QWidget *parent) { return new T(parent); });
     }
 
     // The frame the windows open over (parent of dialogs and messages).

@@ -125,7 +125,6 @@ Row ownWindow(const WorkWindowOptions &opts = {}) {
 // A modal dialog, with how an open one is reused.
 template <class T>
 Row dialog(const DialogOptions &how = {}, const MakeOf<T> &make = plain<T>, const SetUpOf<T> &justCreated = {}) {
-    static_assert(std::is_base_of_v<QDialog, T>, "a dialog is a QDialog");
     return {{classNameOf<T>(), WindowShows::Dialog, false, {}}, make,
             [how, make, justCreated](WindowPlacer &placer, const WindowArgs &args) {
                 placer.OpenDialog<T>(
@@ -154,6 +153,7 @@ WorkWindowOptions tabCaption(const QString &caption) {
     return o;
 }
 
+// A dialog made only while none is open: an open one is shown again, restored when minimised.
 const DialogOptions kOnce{.reuse = Reuse::WhenClosed, .restoreWhenMinimised = true};
 
 // The summaries against the ledgers: a ledger opens one modally and hands over its
