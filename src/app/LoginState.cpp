@@ -1,6 +1,5 @@
 #include "app/LoginState.h"
 
-#include "platform/db/BoundSql.h"
 
 bool LoginOk = false;
 QString CurrentUserId;
@@ -15,8 +14,6 @@ void SetLoginState(const QString &id, const QString &grade, const QString &name)
     SeeAllUsers = grade == QLatin1String("HI") || grade == GradeA() || grade == GradeB();
     CurrentUserName = name;
 }
-
-QString UserRowFilter(const QString &column) { return qz::db::OwnerFilter(ListOwner(), column); }
 
 QString ListOwner() { return SeeAllUsers ? QString() : CurrentUserId; }
 

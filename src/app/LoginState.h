@@ -24,13 +24,6 @@ inline bool CurrentUserIsTop() { return CurrentUserGrade == QLatin1String("HI");
 // stored grade; top administrators and grades A and B see every user's rows.
 void SetLoginState(const QString &id, const QString &grade, const QString &name);
 
-// The row filter of lists for users who may not see every user's rows: a clause
-// with the bound parameter :USERNO, or an empty text. Bind CurrentUserId to it. Kept
-// for the windows that still build statements of their own; a data call takes the
-// owner as a plain value (ListOwner()) instead.
-[[deprecated("a data call takes ListOwner() as its owner")]] QString UserRowFilter(
-    const QString &column = QStringLiteral("userno"));
-
 // The user whose rows alone the lists show (the data calls' `owner`); empty when he
 // sees every user's rows.
 QString ListOwner();

@@ -43,21 +43,6 @@ bool RefillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const qz::db::Bound
     return refill(box, [&] { FillItemBox(box, q, names); });
 }
 
-// The form that takes a window's own text stays only until the last window hands a
-// statement of its data library; it is told as deprecated where it is called.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-void FillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql) {
-    q.close();
-    q.setSql(sql);
-    fillFrom(box, q);
-}
-
-bool RefillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const QString &sql) {
-    return refill(box, [&] { FillItemBox(box, q, sql); });
-}
-#pragma GCC diagnostic pop
-
 ItemBoxRow MakeItemBox(QWidget *parent, const QString &listCaption) {
     ItemBoxRow r;
     r.box = new qz::ui::ItemCombo(parent);

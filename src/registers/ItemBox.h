@@ -20,14 +20,10 @@ class QWidget;
 // Fills the box through `q` and chooses the first name (none for an empty list).
 // Throws when the names cannot be read; the box then keeps what it had.
 void FillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const qz::db::BoundSql &names);
-[[deprecated("a statement is given by the data library (BoundSql)")]] void FillItemBox(qz::ui::ItemCombo *box,
-                                                                                     qz::db::Query &q, const QString &sql);
 
 // The code list changed: its names again, the one chosen before still chosen while
 // it is there (else none). False when they could not be read (the box is unchanged).
 bool RefillItemBox(qz::ui::ItemCombo *box, qz::db::Query &q, const qz::db::BoundSql &names);
-[[deprecated("a statement is given by the data library (BoundSql)")]] bool RefillItemBox(qz::ui::ItemCombo *box,
-                                                                                       qz::db::Query &q, const QString &sql);
 
 // The box "CbFeeList" with the small button "Sb_AsGoJang" beside it that opens the
 // code list (`listCaption` is its tip), in one row for the window's field grid.

@@ -61,10 +61,6 @@ bool hasInUseFilter(VehicleLookup::Kind kind) {
 
 } // namespace
 
-QString VehicleLookup::InUseCondition(const QString &alias) { return VehicleInUseCondition(alias); }
-
-void VehicleLookup::BindInUse(qz::db::Query &q) { BindVehicleInUse(q); }
-
 QCheckBox *VehicleLookup::MakeInUseBox(QWidget *parent) {
     auto *box = new QCheckBox(QStringLiteral("미사용 차량 표시 안함"), parent);
     box->setObjectName(QStringLiteral("CbMiSaYong"));

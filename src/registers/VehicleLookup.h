@@ -72,13 +72,6 @@ public:
     // that the windows opened afterwards start the same way.
     static QCheckBox *MakeInUseBox(QWidget *parent);
 
-    // Kept for the windows that still build statements of their own: the condition and
-    // its value belong to the data libraries (VehicleInUseCondition, BindVehicleInUse of
-    // registers/data/VehicleLists.h).
-    [[deprecated("VehicleInUseCondition of registers/data/VehicleLists.h")]] static QString InUseCondition(
-        const QString &alias = QString());
-    [[deprecated("BindVehicleInUse of registers/data/VehicleLists.h")]] static void BindInUse(qz::db::Query &q);
-
 signals:
     // A vehicle was picked: the edits hold its number and name. The window moves
     // the focus on to its next field.

@@ -103,7 +103,7 @@ protected:
 
     // The statistics window's output query over March 2024.
     Query &outputQuery() {
-        output = std::make_unique<Query>(db.conn(), QStringLiteral("Select * From CarMile Where StartDay>=:D1 and "
+        output = std::make_unique<Query>(db.conn(), qz::db::kStatementKey, QStringLiteral("Select * From CarMile Where StartDay>=:D1 and "
                                                                    "StartDay<=:D2 Order by StartDay, ID"));
         output->bind(QStringLiteral("D1"), QStringLiteral("2024-03-01")).bind(QStringLiteral("D2"), QStringLiteral("2024-03-31"));
         output->open();

@@ -167,7 +167,7 @@ void ApplyDispatchMoneyRules(CarMileRow &row) {
 }
 
 CarMileAdder::CarMileAdder(Connection &conn, bool emptyDatesNull)
-    : m_conn(conn), m_q(std::make_unique<Query>(conn, QStringLiteral(
+    : m_conn(conn), m_q(std::make_unique<Query>(conn, qz::db::kStatementKey, QStringLiteral(
           "Insert Into CarMile (StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,ReqKeum,"
           "PAYVAT,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,MyungDay,TaxDay,"
           "SmBigo,Bigo,WorkMan,Baljuch,PayYN,userno) values(:StartDay,:CarNo,:EnterName,:CustCode,:Ton,:JobTime,"

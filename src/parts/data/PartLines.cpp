@@ -44,7 +44,7 @@ void bindIssue(Query &q, const IssueLine &l) {
 
 // False when no row of `table` has the key any more; throws the refusal when it
 // changed since it was loaded.
-bool claim(Connection &conn, const QString &table, const QString &keyColumn, qint64 key, qz::db::RowVersion loaded,
+bool claimIfThere(Connection &conn, const QString &table, const QString &keyColumn, qint64 key, qz::db::RowVersion loaded,
            qz::db::RowPurpose purpose = qz::db::RowPurpose::Change) {
     return qz::db::ClaimLoadedRow(conn, table, keyColumn, key, loaded, purpose) != qz::db::RowClaim::Gone;
 }
@@ -84,7 +84,7 @@ qint64 AddPurchase(Connection &conn, const PurchaseLine &line) {
 
 bool ChangePurchase(Connection &conn, qint64 orderId, qz::db::RowVersion loaded, const PurchaseLine &line) {
     qz::db::RequireTransaction(conn, "ChangePurchase");
-    if (!claim(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), orderId, loaded)) return false;
+    if (!claimIfThere(conn, QStringLiteral("BupumOrder"), QStringLiteral("ORDERID"), orderId, loaded)) return false;
     Query q(conn, qz::db::kStatementKey, QStringLiteral("update BupumOrder set WORKDAY=:WORKDAY, CUSTNO=:CUSTNO, CUSTCOM=:CUSTCOM, SBUNRYU=:SBUNRYU, "
                                  "SCODE=:SCODE, SNAME=:SNAME, SSIZE=:SSIZE, SDANGA=:SDANGA, SNUM=:SNUM, SKEUM=:SKEUM "
                                  "where ORDERID=:K"));

@@ -187,8 +187,6 @@ ITransaction *Connection::startAutoTransaction(bool readOnly) {
 
 void Connection::executeRaw(const StatementKey &, const QString &sql) { runRaw(sql); }
 
-void Connection::executeRaw(const QString &sql) { runRaw(sql); }
-
 void Connection::runRaw(const QString &sql) {
     requireConnected();
     const QByteArray text = Cp949::encode(sql);

@@ -89,7 +89,6 @@ public:
     // Runs one statement without parameters (DDL, maintenance); the data libraries' key
     // (Query) is asked for here too.
     void executeRaw(const StatementKey &key, const QString &sql);
-    [[deprecated("a statement is given by the data library (StatementKey)")]] void executeRaw(const QString &sql);
 
     // Tells qz::db::TableChanges which tables each commit wrote, and every connect after
     // the first (a reopen). The data module's connection does; one that stands for

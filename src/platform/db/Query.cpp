@@ -285,8 +285,6 @@ Query::Query(Connection &conn) : m_conn(conn), d(std::make_unique<Impl>()) { m_c
 
 Query::Query(Connection &conn, const StatementKey &, const QString &sql) : Query(conn) { setStatement(sql); }
 
-Query::Query(Connection &conn, const QString &sql) : Query(conn) { setStatement(sql); }
-
 Query::~Query() {
     // Whatever shows the rows lets go while they are still there.
     const std::vector<QueryWatcher *> watchers = std::move(d->watchers);
@@ -322,8 +320,6 @@ void Query::releaseStatement() noexcept {
 }
 
 void Query::setSql(const StatementKey &, const QString &sql) { setStatement(sql); }
-
-void Query::setSql(const QString &sql) { setStatement(sql); }
 
 void Query::setStatement(const QString &sql) {
     close();

@@ -75,13 +75,11 @@ class Query {
 public:
     explicit Query(Connection &conn);
     Query(Connection &conn, const StatementKey &key, const QString &sql);
-    [[deprecated("a statement is given by the data library (StatementKey)")]] Query(Connection &conn, const QString &sql);
     ~Query();
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
 
     void setSql(const StatementKey &key, const QString &sql);
-    [[deprecated("a statement is given by the data library (StatementKey)")]] void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }
 
     // Parameters by name, case-insensitive; kept until setSql() or clearParams().

@@ -105,17 +105,6 @@ void PickList::setSql(const qz::db::BoundSql &statement, const QString &patternP
     statement.applyTo(*m_query);
 }
 
-// The older form, kept until no window gives its own text: it goes with the query's.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-void PickList::setSql(const QString &sql, const QString &patternParam) {
-    requireEscapedLike(sql, patternParam);
-    close();
-    m_param = patternParam;
-    m_query->setSql(sql);
-}
-#pragma GCC diagnostic pop
-
 void PickList::setColumns(const QList<GridColumn> &columns) { m_grid->setColumns(columns); }
 
 void PickList::setMatchField(const QString &field) { m_matchField = field; }

@@ -46,8 +46,6 @@ public:
     // named otherwise) in "like :TEXT escape '\'", and any values it binds. Throws
     // std::invalid_argument when that is missing.
     void setSql(const qz::db::BoundSql &statement, const QString &patternParam = QStringLiteral("TEXT"));
-    [[deprecated("a statement is given by the data library (BoundSql)")]] void setSql(
-        const QString &sql, const QString &patternParam = QStringLiteral("TEXT"));
     void setColumns(const QList<GridColumn> &columns);
     // The field the pattern is compared with; the first column's when none is set.
     void setMatchField(const QString &field);

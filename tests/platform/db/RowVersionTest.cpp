@@ -204,9 +204,9 @@ TEST_F(RowVersionTwoColumnKeyTest, TheClaimHoldsItsOwnRowOnly) {
 // many changed; the rows still as shown are held, a row gone is left out, and a row
 // without a known version is not compared.
 TEST_F(RowVersionTest, ShownRowsAreClaimedAllOrTheRefusalCountsTheChangedOnes) {
-    Query(db.conn(), QStringLiteral("insert into qz_row values (2, 'two')")).exec();
-    Query(db.conn(), QStringLiteral("insert into qz_row values (3, 'three')")).exec();
-    Query(db.conn(), QStringLiteral("insert into qz_row values (4, 'four')")).exec();
+    Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (2, 'two')")).exec();
+    Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (3, 'three')")).exec();
+    Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (4, 'four')")).exec();
     const auto versionOf = [&](int id) { return CurrentRowVersion(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
     const QList<ShownRow> shown{{1, versionOf(1)}, {2, versionOf(2)}, {3, versionOf(3)}, {4, RowVersion{}}};
     const auto claim = [&] { return ClaimShownRows(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown); };

@@ -1,0 +1,2 @@
+// A data library holds the statements.
+void ReadDayList(Query &q) { q.setSql(qz::db::kStatementKey, QStringLiteral("Select * From CarMile Where StartDay=:DAY")); }

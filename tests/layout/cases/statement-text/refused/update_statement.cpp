@@ -1,0 +1,2 @@
+// An update of a window.
+auto sql = u"update CarMile set PayYN='완료'";

@@ -1,4 +1,0 @@
-#pragma once
-namespace Keys {
-constexpr int kDelete = 0x2E;
-}

@@ -1,4 +1,0 @@
-// The window kit builds the statement of a window's fields.
-QString EntryFields::insertSql(const QString &table) const {
-    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns().join(u','), params().join(u','));
-}

@@ -1,1 +1,0 @@
-const QString Statements::kRemove = QStringLiteral("delete from Car where CarNo=:N");

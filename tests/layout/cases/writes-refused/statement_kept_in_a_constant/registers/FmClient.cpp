@@ -1,8 +1,0 @@
-#include "platform/db/key/StatementKey.h"
-class TFmClient : public QWidget {
-    void remove();
-};
-void TFmClient::remove() {
-    Query q(conn, qz::db::kStatementKey, kDeleteClient);
-    q.exec();
-}

@@ -1,6 +1,0 @@
-class TFmClient : public QWidget {
-    void save();
-};
-void TFmClient::save() {
-    Persist(DM->AdoConnR, QStringLiteral("Business"), values, key);
-}
