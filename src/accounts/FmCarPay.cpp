@@ -1,7 +1,7 @@
 #include "accounts/FmCarPay.h"
 
 #include "accounts/MonthCombos.h"
-#include "entry/EntryTexts.h"
+#include "rowedit/RowEditTexts.h"
 #include "registers/ItemBox.h"
 #include "registers/VehicleLookup.h"
 #include "platform/db/DbError.h"
@@ -50,8 +50,8 @@ QComboBox *payCombo(QWidget *parent, const QString &name) {
     return c;
 }
 
-TEntryListWindow::Setup paySetup() {
-    TEntryListWindow::Setup s;
+TListEditWindow::Setup paySetup() {
+    TListEditWindow::Setup s;
     s.objectName = QStringLiteral("FmCarPay");
     s.caption = QStringLiteral("지급 내역");
     s.listName = QStringLiteral("GridCarFix");
@@ -81,7 +81,7 @@ QString TFmCarPay::NotLoadedMessage() {
     return QStringLiteral("수정할 자료를 하단의 목록에서 더블클릭하여 선택한후에 수정을 해주세요.");
 }
 
-TFmCarPay::TFmCarPay(QWidget *parent) : TEntryListWindow(paySetup(), parent), QyCarFix(listQuery()), ADOQuery1(DM->AdoConnR) {
+TFmCarPay::TFmCarPay(QWidget *parent) : TListEditWindow(paySetup(), parent), QyCarFix(listQuery()), ADOQuery1(DM->AdoConnR) {
     GridCarFix = list();
     PaintCurrentRowHighlighted(GridCarFix);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/data/CarPay.h"
-#include "shared/EntryListWindow.h"
+#include "listwindows/ListEditWindow.h"
 
 #include <QPointer>
 
@@ -21,7 +21,7 @@ class ItemCombo;
 // is still the list's current one; a change or delete of a row that another PC
 // deleted meanwhile writes nothing, says so and reads the list again, and one of a
 // row another PC changed since it was loaded writes nothing and keeps what was typed.
-class TFmCarPay : public TEntryListWindow {
+class TFmCarPay : public TListEditWindow {
     Q_OBJECT
 public:
     explicit TFmCarPay(QWidget *parent = nullptr);

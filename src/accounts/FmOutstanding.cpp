@@ -1,6 +1,6 @@
 #include "accounts/FmOutstanding.h"
 
-#include "shared/SummaryList.h"
+#include "listwindows/SummaryList.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Today.h"
 #include "platform/report/RowSource.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"

@@ -1,10 +1,10 @@
 #include "fleet/CostDayWindow.h"
 
-#include "entry/EntryTexts.h"
+#include "rowedit/RowEditTexts.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
@@ -23,8 +23,8 @@ using qz::ui::MessageBox;
 
 namespace {
 
-TEntryListWindow::Setup entrySetup(const TCostDayWindow::Setup &s) {
-    TEntryListWindow::Setup e;
+TListEditWindow::Setup entrySetup(const TCostDayWindow::Setup &s) {
+    TListEditWindow::Setup e;
     e.objectName = s.objectName;
     e.caption = s.caption;
     e.listName = s.listName;
@@ -48,7 +48,7 @@ QString TCostDayWindow::NotRegisteredMessage() {
 }
 
 TCostDayWindow::TCostDayWindow(const Setup &setup, QWidget *parent)
-    : TEntryListWindow(entrySetup(setup), parent), m_setup(setup) {
+    : TListEditWindow(entrySetup(setup), parent), m_setup(setup) {
     BtnDay = NamedButton(this, QStringLiteral("BtnDay"), setup.dayLabel);
     BtnDay->setFocusPolicy(Qt::NoFocus);
     for (QWidget *w : std::initializer_list<QWidget *>{BtnDay, DeWorkDay, BtnSearch, BtnPrint, CbMiSaYong})

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fleet/data/CostRecords.h"
-#include "shared/EntryListWindow.h"
+#include "listwindows/ListEditWindow.h"
 
 class QLineEdit;
 
@@ -21,7 +21,7 @@ class MoneyEdit;
 //
 // The vehicle of a saved row must be registered: its name is taken from the vehicle
 // register.
-class TCostDayWindow : public TEntryListWindow {
+class TCostDayWindow : public TListEditWindow {
     Q_OBJECT
 public:
     // How a window differs from the repair window it was modelled on.

@@ -7,7 +7,7 @@
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MemoEdit.h"

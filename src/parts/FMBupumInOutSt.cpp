@@ -3,7 +3,7 @@
 #include "parts/PartListKit.h"
 #include "parts/data/PartNumbers.h"
 #include "parts/PartReports.h"
-#include "shared/SummaryList.h"
+#include "listwindows/SummaryList.h"
 #include "platform/os/Today.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"

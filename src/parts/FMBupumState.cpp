@@ -2,7 +2,7 @@
 
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
-#include "shared/SummaryList.h"
+#include "listwindows/SummaryList.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"

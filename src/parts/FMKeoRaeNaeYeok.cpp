@@ -3,7 +3,7 @@
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
 #include "parts/data/SupplierRecords.h"
-#include "shared/SummaryList.h"
+#include "listwindows/SummaryList.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/preview/Preview.h"

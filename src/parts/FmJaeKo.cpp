@@ -2,7 +2,7 @@
 
 #include "parts/data/PartRecords.h"
 #include "parts/PartReports.h"
-#include "shared/SummaryList.h"
+#include "listwindows/SummaryList.h"
 #include "export/ExcelExport.h"
 #include "export/GridExcel.h"
 #include "platform/os/Today.h"

@@ -1,7 +1,7 @@
 #include "parts/FmUpChe.h"
 
-#include "entry/RegisterEntry.h"
-#include "entry/RegisterRowActions.h"
+#include "rowedit/RegisterRows.h"
+#include "rowedit/RegisterRowActions.h"
 #include "parts/data/SupplierRecords.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
@@ -28,7 +28,7 @@ using qz::ui::MessageBox;
 namespace {
 
 // In the order Enter walks them; the remark goes on to the add button.
-const qz::ui::EntryField<TFmUpChe> kFields[] = {
+const qz::ui::ColumnField<TFmUpChe> kFields[] = {
     {&TFmUpChe::KeraeEdit, u"KeraeEdit", u"CUSTCOM", u"매입처명", 30},
     {&TFmUpChe::EdOfficeTel, u"EdOfficeTel", u"TEL", u"전화번호", 20},
     {&TFmUpChe::EdOfficeFax, u"EdOfficeFax", u"FAX", u"팩스번호", 20},
@@ -46,7 +46,7 @@ TFmUpChe::TFmUpChe(QWidget *parent)
     setFont(qz::ui::Fonts::gulim(12));
 
     auto *entry = new QGridLayout;
-    m_fields = qz::ui::EntryFields::of(this, kFields);
+    m_fields = qz::ui::ColumnFields::of(this, kFields);
     m_fields.build(this, [&](int i, const QString &label, QLineEdit *edit) {
         entry->addWidget(new QLabel(label, this), i, 0);
         entry->addWidget(edit, i, 1);

@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -54,7 +54,7 @@ private:
     // Asks before adding a supplier whose name or phone is registered; false: not to add.
     bool confirmAnother(const QString &name, const QString &tel);
 
-    qz::ui::EntryFields m_fields;
+    qz::ui::ColumnFields m_fields;
     qz::db::Query QyUKoGaek;
     qz::db::RowVersion m_loadedVersion;   // the state of the row in the fields, for the save's check
     bool m_shownOnce = false;

@@ -32,7 +32,7 @@ class RadioGroup;
 } // namespace qz::ui
 
 // The pieces the purchase list, the issue list and the movements of one part share
-// beside the summary list (shared/SummaryList.h).
+// beside the summary list (listwindows/SummaryList.h).
 
 // A field a search cannot go without while its choice is made (one part: the part
 // number): left empty, it refuses the search with `message` and the focus goes to `mend`.

@@ -15,7 +15,7 @@ using qz::ui::MessageBox;
 namespace {
 
 // In the order Enter walks them; grid rows follow it. The column is also the parameter's name.
-const qz::ui::EntryField<CompanyFields> kCompanyFields[] = {
+const qz::ui::ColumnField<CompanyFields> kCompanyFields[] = {
     {&CompanyFields::EdSangHo, u"EdSangHo", u"SangHo", u"상     호", 30},
     {&CompanyFields::EdNum, u"EdNum", u"SaUpNo", u"사업자등록번호", 15},
     {&CompanyFields::EdName, u"EdName", u"DaePyo", u"대     표", 20},
@@ -38,7 +38,7 @@ const char16_t *const kWideLabels[] = {u"상       호", u"사업자등록번호
 
 CompanyFields::CompanyFields(QWidget *parent, bool wideLabels) {
     m_layout = new QGridLayout;
-    m_fields = qz::ui::EntryFields::of(this, kCompanyFields);
+    m_fields = qz::ui::ColumnFields::of(this, kCompanyFields);
     m_fields.build(parent, [&](int row, const QString &label, QLineEdit *edit) {
         m_layout->addWidget(new QLabel(wideLabels ? QString::fromUtf16(kWideLabels[row]) : label, parent), row, 0);
         m_layout->addWidget(edit, row, 1);

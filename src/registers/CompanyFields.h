@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "registers/data/CompanyRecords.h"
 
 #include <QList>
@@ -56,5 +56,5 @@ public:
 
 private:
     QGridLayout *m_layout = nullptr;
-    qz::ui::EntryFields m_fields;
+    qz::ui::ColumnFields m_fields;
 };

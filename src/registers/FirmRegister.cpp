@@ -3,15 +3,15 @@
 #include "export/ExcelExport.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
-#include "entry/RegisterEntry.h"
-#include "entry/RegisterRowActions.h"
+#include "rowedit/RegisterRows.h"
+#include "rowedit/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -30,7 +30,7 @@ namespace {
 
 // The columns that the entry fields show, in table order after CUSTNO.
 // In the order Enter walks them; the remarks come last.
-const qz::ui::EntryField<TFmFirmRegister> kFirmFields[] = {
+const qz::ui::ColumnField<TFmFirmRegister> kFirmFields[] = {
     {&TFmFirmRegister::KeraeEdit, u"KeraeEdit", u"CARNO", u"%1명", 30},
     {&TFmFirmRegister::EdOfficeTel, u"EdOfficeTel", u"TEL", u"전화번호", 20},
     {&TFmFirmRegister::EdOfficeFax, u"EdOfficeFax", u"FAX", u"팩스번호", 20},
@@ -74,7 +74,7 @@ TFmFirmRegister::TFmFirmRegister(const FirmRegisterTexts &texts, QWidget *parent
 
     // Entry panel: two columns of fields.
     auto *entry = new QGridLayout;
-    m_fields = qz::ui::EntryFields::of(this, kFirmFields);
+    m_fields = qz::ui::ColumnFields::of(this, kFirmFields);
     m_fields.build(this, [&](int i, const QString &label, QLineEdit *edit) {
         const int row = i % 6, pair = i / 6;
         entry->addWidget(new QLabel(msg(label), this), row, pair * 2);

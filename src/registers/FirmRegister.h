@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "registers/data/FirmRecords.h"
 
 #include <QPointer>
@@ -78,7 +78,7 @@ private:
     FirmValues values() const;
 
     FirmRegisterTexts m_texts;
-    qz::ui::EntryFields m_fields;
+    qz::ui::ColumnFields m_fields;
     qz::db::Query QyUKoGaek;
     qz::db::RowVersion m_loadedVersion;   // the state of the row in the fields, for the save's check
     bool m_shownOnce = false;

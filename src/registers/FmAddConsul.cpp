@@ -32,7 +32,7 @@ using qz::ui::MessageBox;
 
 namespace {
 
-const qz::ui::EntryField<TFmAddConsul> kOperatorEntries[] = {
+const qz::ui::ColumnField<TFmAddConsul> kOperatorFields[] = {
     {&TFmAddConsul::Ed_Name, u"Ed_Name", u"NAME", u"성    명", 20},
     {&TFmAddConsul::Ed_JikWi, u"Ed_JikWi", u"JIKWI", u"직    위", 20},
     {&TFmAddConsul::Ed_Part, u"Ed_Part", u"DEPART", u"부    서", 30},
@@ -121,8 +121,8 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
 
     // The fields in three columns of four, in the order Enter walks them; the code below them.
     auto *entry = new QGridLayout;
-    m_entries = qz::ui::EntryFields::of(this, kOperatorEntries);
-    m_entries.build(this, [&](int i, const QString &label, QLineEdit *edit) {
+    m_fields = qz::ui::ColumnFields::of(this, kOperatorFields);
+    m_fields.build(this, [&](int i, const QString &label, QLineEdit *edit) {
         const int row = i % 4, pair = i / 4;
         entry->addWidget(new QLabel(label, this), row, pair * 2);
         entry->addWidget(edit, row, pair * 2 + 1);
@@ -220,7 +220,7 @@ TFmAddConsul::TFmAddConsul(QWidget *parent)
     connect(Grid_Consul, &qz::ui::DataGrid::rowChosen, this, &TFmAddConsul::Grid_ConsulDblClick);
 
     // Enter and Down to the next field, Up to the one before; closing is by the button only.
-    const QList<QLineEdit *> order = m_entries.edits();
+    const QList<QLineEdit *> order = m_fields.edits();
     for (int i = 0; i < order.size(); ++i) {
         qz::ui::KeyNavOptions keys;
         keys.upMovesBack = i > 0;
@@ -314,7 +314,7 @@ void TFmAddConsul::Grid_ConsulDblClick() {
 }
 
 void TFmAddConsul::takeOperator(int row) {
-    m_entries.load([&](const QString &column) { return Grid_Consul->model()->field(row, column); });
+    m_fields.load([&](const QString &column) { return Grid_Consul->model()->field(row, column); });
     edSawonCode->setText(Grid_Consul->model()->field(row, QStringLiteral("SCODE")).asText());
     setTaken(Grid_Consul->model()->field(row, QStringLiteral("CONSULNO")).asInt(),
              Grid_Consul->model()->field(row, QStringLiteral("NAME")).asText().trimmed(), Grid_Consul->model()->rowVersion(row));
@@ -349,7 +349,7 @@ void TFmAddConsul::namePicked(const QString &consulNo) {
 }
 
 void TFmAddConsul::Btn_ClearClick() {
-    m_entries.clear();
+    m_fields.clear();
     edSawonCode->clear();
     setTaken(0, {}, {});
     Ed_Name->setFocus();
@@ -369,7 +369,7 @@ bool TFmAddConsul::nameTaken(const QString &name, QString &stored) {
 }
 
 OperatorRecord TFmAddConsul::operatorRecord(const QString &name) const {
-    OperatorRecord r{m_entries.texts()};
+    OperatorRecord r{m_fields.texts()};
     for (auto &t : r.texts) {
         if (t.first == QLatin1String("NAME")) t.second = name;
         else if (t.first == QLatin1String("JUMINNO")) t.second = maskedText(Me_JuMinNo);

@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "registers/data/OperatorRecords.h"
 
 #include <QPointer>
@@ -96,7 +96,7 @@ private:
     OperatorRecord operatorRecord(const QString &name) const;
     QString maskedText(const QLineEdit *edit) const;
 
-    qz::ui::EntryFields m_entries;
+    qz::ui::ColumnFields m_fields;
     QString m_takenName;   // NAME of the operator taken in, as stored
     qz::db::RowVersion m_takenVersion;   // his row's state as taken in, for the save's check
     bool m_shownOnce = false;

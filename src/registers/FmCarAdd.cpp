@@ -8,7 +8,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
@@ -21,7 +21,7 @@
 #include "registers/data/VehicleRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/ConnectionProbe.h"
 #include "app/LoginState.h"
 #include "app/PhotoFolder.h"
@@ -80,7 +80,7 @@ const CarColumn kVehicleColumns[] = {
 };
 
 // The text entry controls with their columns, labels and the column's width in bytes.
-const qz::ui::EntryField<TFmCarAdd> kVehicleEntries[] = {
+const qz::ui::ColumnField<TFmCarAdd> kVehicleFields[] = {
     {&TFmCarAdd::EdCarNo, u"EdCarNo", u"CARNO", u"차량번호", 30},
     {&TFmCarAdd::EdWorkSpot, u"EdWorkSpot", u"WORKSPOT", u"근무지", 30},
     {&TFmCarAdd::edSangHo, u"edSangHo", u"SANGHO", u"상   호", 30},
@@ -204,8 +204,8 @@ TFmCarAdd::TFmCarAdd(QWidget *parent)
         order << w;
         ++cell;
     };
-    m_entries = qz::ui::EntryFields::of(this, kVehicleEntries);
-    m_entries.build(this, [&](int, const QString &label, QLineEdit *edit) {
+    m_fields = qz::ui::ColumnFields::of(this, kVehicleFields);
+    m_fields.build(this, [&](int, const QString &label, QLineEdit *edit) {
         if (edit == EdUseJuso1) {
             CeManageBi = new qz::ui::MoneyEdit(this);
             CeManageBi->setObjectName(QStringLiteral("CeManageBi"));
@@ -426,7 +426,7 @@ void TFmCarAdd::LoadPhotos() {
 }
 
 void TFmCarAdd::clearEntries() {
-    m_entries.clear();
+    m_fields.clear();
     CeManageBi->setValue(0);
     RgCarSaYongItems->button(InUseYes)->setChecked(true);
     m_loadedCarNo.clear();
@@ -463,7 +463,7 @@ void TFmCarAdd::GridCarDblClick() {
     const int row = GridCar->currentRow();
     if (row < 0) return;
     const auto value = [&](const char16_t *field) { return GridCar->model()->field(row, QString::fromUtf16(field)); };
-    m_entries.load([&](const QString &column) { return GridCar->model()->field(row, column); });
+    m_fields.load([&](const QString &column) { return GridCar->model()->field(row, column); });
     CeManageBi->setValue(value(u"MANAGEBI").asMoney());
     RgCarSaYongItems->button(inUseText(value(u"CARSAYONG").asText()) == kInUse() ? InUseYes : InUseNo)->setChecked(true);
     m_loadedCarNo = value(u"CARNO").asText().trimmed();
@@ -502,7 +502,7 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
             return;
     }
 
-    const VehicleRecord vehicle{m_entries.texts(), CeManageBi->value(), inUseItem() != InUseNo};
+    const VehicleRecord vehicle{m_fields.texts(), CeManageBi->value(), inUseItem() != InUseNo};
     bool missing = false;
     qz::db::RowVersion written;
     const bool ran =

@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "app/WindowOpen.h"
 
 #include <QPointer>
@@ -108,7 +108,7 @@ private:
     bool connectionOk();
     void reloadAndLocate(const QString &carNo);
 
-    qz::ui::EntryFields m_entries;
+    qz::ui::ColumnFields m_fields;
     QString m_loadedCarNo;
     qz::db::RowVersion m_loadedCarVersion;   // the vehicle's state as the fields show it
     bool m_vehicleManagement = false;

@@ -7,7 +7,7 @@
 #include "registers/data/CompanyRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/data/CompanyRecords.h"
-#include "entry/RegisterRowActions.h"
+#include "rowedit/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
 #include "app/DM.h"

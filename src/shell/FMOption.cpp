@@ -5,7 +5,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowKit.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/DM.h"
 
 #include <QCheckBox>

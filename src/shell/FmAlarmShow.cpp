@@ -9,7 +9,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "shell/MainEntries.h"
@@ -121,8 +121,8 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     RegisterWorkWindows(*m_windows);
     FormCreate();
     // From now on the options switch vehicle management.
-    connect(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged, this,
-            [this](bool on) { ApplyVehicleManagement(on); });
+    connect(&qz::app::vehicleManagementNotifier(), &qz::app::VehicleManagementNotifier::vehicleManagementChanged,
+            this, [this](bool on) { ApplyVehicleManagement(on); });
 }
 
 TFmMain::~TFmMain() {

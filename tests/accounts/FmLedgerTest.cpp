@@ -14,7 +14,7 @@
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
 #include "registers/VehicleLookup.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "support/TempDb.h"
 #include "platform/db/key/StatementKey.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "registers/FmCarAdd.h"
 #include "registers/CarCheckPanel.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/AppFixture.h"

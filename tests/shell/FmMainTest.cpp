@@ -16,7 +16,7 @@
 #include "shell/FmMain.h"
 #include "shell/Startup.h"
 #include "accounts/FmCarSupply.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "app/ConnectionProbe.h"
 #include "support/Committed.h"
 #include "support/AppFixture.h"

@@ -1,6 +1,6 @@
 #include "platform/os/Profile.h"
 #include "platform/ui/MessageBox.h"
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 #include "shell/FMOption.h"
 #include "shell/FmMain.h"
 #include "support/AppFixture.h"
@@ -91,7 +91,8 @@ TEST_F(Options, VehicleManagementSwitchesTheMainWindowAtOnce) {
     main->resize(1400, 700);
     main->show();
     ASSERT_TRUE(main->VehicleManagementOn());
-    QSignalSpy heard(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged);
+    QSignalSpy heard(&qz::app::vehicleManagementNotifier(),
+                     &qz::app::VehicleManagementNotifier::vehicleManagementChanged);
     TFMOption *w = open();
     ASSERT_TRUE(w->CbCar->isChecked());
     QTest::mouseClick(w->CbCar, Qt::LeftButton);
@@ -119,8 +120,9 @@ TEST_F(Options, TheMainWindowShowsTheSwitchItHearsWithoutTellingItAgain) {
     main = new TFmMain;
     main->show();
     ASSERT_TRUE(qz::app::VehicleManagementOn());
-    QSignalSpy heard(&qz::app::changes(), &qz::app::ChangeNotifier::vehicleManagementChanged);
-    emit qz::app::changes().vehicleManagementChanged(false);
+    QSignalSpy heard(&qz::app::vehicleManagementNotifier(),
+                     &qz::app::VehicleManagementNotifier::vehicleManagementChanged);
+    emit qz::app::vehicleManagementNotifier().vehicleManagementChanged(false);
     EXPECT_FALSE(main->VehicleManagementOn());
     EXPECT_EQ(heard.count(), 1);
     EXPECT_TRUE(qz::app::VehicleManagementOn()) << "the setting stays as whoever sets it left it";

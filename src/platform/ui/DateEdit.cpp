@@ -2,7 +2,7 @@
 
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>

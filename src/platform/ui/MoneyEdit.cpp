@@ -1,7 +1,7 @@
 #include "platform/ui/MoneyEdit.h"
 
 #include "platform/db/Formats.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 
 #include <QValidator>
 

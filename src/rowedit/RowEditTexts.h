@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The messages of the vehicle entry windows (the cost windows, the payment items)
+// The messages of the vehicle row windows (the cost windows, the payment items)
 // that read a list, write one row and read the list again.
 
 // A search that could not bring the connection back.

@@ -1,4 +1,4 @@
-#include "entry/EntryTexts.h"
+#include "rowedit/RowEditTexts.h"
 
 QString SearchAgainText() {
     return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"검색\"을 눌러 다시 자료를 불러오세요.");

@@ -1,4 +1,4 @@
-#include "app/Changes.h"
+#include "app/VehicleManagement.h"
 
 #include "app/DM.h"
 #include "platform/os/Profile.h"
@@ -7,10 +7,10 @@
 
 namespace qz::app {
 
-ChangeNotifier &ChangeNotifier::instance() {
+VehicleManagementNotifier &VehicleManagementNotifier::instance() {
     // Lives as long as the process; windows that connect to it are disconnected by Qt
     // when they are destroyed.
-    static ChangeNotifier *notifier = new ChangeNotifier;
+    static VehicleManagementNotifier *notifier = new VehicleManagementNotifier;
     return *notifier;
 }
 
@@ -28,7 +28,7 @@ bool VehicleManagementOn() {
 void SetVehicleManagementOn(bool on) {
     const bool changed = !g_vehicleManagement || *g_vehicleManagement != on;
     g_vehicleManagement = on;
-    if (changed) emit changes().vehicleManagementChanged(on);
+    if (changed) emit vehicleManagementNotifier().vehicleManagementChanged(on);
 }
 
 void ForgetVehicleManagement() { g_vehicleManagement.reset(); }

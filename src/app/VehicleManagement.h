@@ -7,10 +7,10 @@ namespace qz::app {
 // What the windows hear besides the tables a commit changed and the connection's
 // reopens (those come from the data layer, qz::db::TableChanges, and a window declares
 // what it shows with qz::ui::TableWatch). No window calls another to refresh it.
-class ChangeNotifier : public QObject {
+class VehicleManagementNotifier : public QObject {
     Q_OBJECT
 public:
-    static ChangeNotifier &instance();
+    static VehicleManagementNotifier &instance();
 
 signals:
     // Vehicle management was switched on or off (SetVehicleManagementOn): the main
@@ -18,10 +18,10 @@ signals:
     void vehicleManagementChanged(bool on);
 
 private:
-    ChangeNotifier() = default;
+    VehicleManagementNotifier() = default;
 };
 
-inline ChangeNotifier &changes() { return ChangeNotifier::instance(); }
+inline VehicleManagementNotifier &vehicleManagementNotifier() { return VehicleManagementNotifier::instance(); }
 
 // Whether vehicle management is switched on (KELM.INI [VESK] CARMANAGE=YES), as last
 // set; read from the settings until the main window set it at its start.

@@ -1,6 +1,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/MoneyEdit.h"
 #include "KitDb.h"
 #include "support/Typing.h"
@@ -21,21 +21,21 @@ namespace {
 struct Window : QWidget {
     QLineEdit *EdName = nullptr;
     QLineEdit *EdDay = nullptr;
-    qz::ui::EntryFields fields;
+    qz::ui::ColumnFields fields;
 };
 
-const qz::ui::EntryField<Window> kFields[] = {
+const qz::ui::ColumnField<Window> kFields[] = {
     {&Window::EdName, u"EdName", u"NAME", u"상  호", 6},
     {&Window::EdDay, u"EdDay", u"WORKDAY", u"일  자", 10},
 };
 
 } // namespace
 
-TEST(EntryFieldsTest, BuildsLimitsLoadsAndHandsOnTheFields) {
+TEST(ColumnFieldsTest, BuildsLimitsLoadsAndHandsOnTheFields) {
     KitDb db;
     Window w;
     QStringList labels;
-    w.fields = qz::ui::EntryFields::of(&w, kFields);
+    w.fields = qz::ui::ColumnFields::of(&w, kFields);
     w.fields.build(&w, [&](int i, const QString &label, QLineEdit *edit) {
         labels << QString::number(i) + label + edit->objectName();
     });
@@ -71,7 +71,7 @@ TEST(EntryFieldsTest, BuildsLimitsLoadsAndHandsOnTheFields) {
     EXPECT_TRUE(w.EdDay->text().isEmpty());
 }
 
-TEST(EntryFieldsTest, ShowingTheSameValueAgainLeavesTheTextAlone) {
+TEST(ColumnFieldsTest, ShowingTheSameValueAgainLeavesTheTextAlone) {
     // A list reloaded on the same row loads the same values: the fields look as after
     // setText (not modified, nothing selected, the caret at the end), but a text that is
     // already there is not set again, which the kept undo history shows.

@@ -1,4 +1,4 @@
-#include "shared/SummaryList.h"
+#include "listwindows/SummaryList.h"
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guarded.h"

@@ -41,7 +41,7 @@ class MoneyEdit;
 //
 // Each window says how its list is searched, how a row is loaded, checked, written and
 // deleted, where the list stands afterwards, and which grades only read.
-class TEntryListWindow : public QWidget {
+class TListEditWindow : public QWidget {
     Q_OBJECT
 public:
     struct Setup {
@@ -70,7 +70,7 @@ public:
         QStringList writtenElsewhere;
     };
 
-    ~TEntryListWindow() override;
+    ~TListEditWindow() override;
 
     // Search bar (the window lays it out)
     qz::ui::DateEdit *DeWorkDay = nullptr;   // the day of the rows written (the window places it)
@@ -99,7 +99,7 @@ public:
     static QString RowGoneMessage();
 
 protected:
-    TEntryListWindow(const Setup &setup, QWidget *parent);
+    TListEditWindow(const Setup &setup, QWidget *parent);
 
     // Called by the window's constructor once its fields are in the grid, in the order
     // Enter walks them after the vehicle edits: the rest of the layout, the keys and the

@@ -1,12 +1,12 @@
-#include "entry/RegisterEntry.h"
+#include "rowedit/RegisterRows.h"
 
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 
 #include <QLineEdit>
 
 qz::db::RowVersion LoadRegisterRow(const qz::ui::DataGrid &grid, int row, const QString &keyColumn, QLineEdit *keyEdit,
-                                   const qz::ui::EntryFields &fields) {
+                                   const qz::ui::ColumnFields &fields) {
     if (row < 0 || row >= grid.rowCount()) return {};
     const qz::ui::GridModel *m = grid.model();
     keyEdit->setText(m->field(row, keyColumn).asText().trimmed());

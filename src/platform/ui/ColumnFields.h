@@ -26,7 +26,7 @@ void showText(QLineEdit *edit, const QString &text);
 // its object name, the table column it shows (the record module writes it), its
 // label and the column's width in CP949 bytes.
 template <class Window>
-struct EntryField {
+struct ColumnField {
     QLineEdit *Window::*edit;
     const char16_t *objectName;
     const char16_t *column;
@@ -38,11 +38,11 @@ struct EntryField {
 // made with their names and byte limits, emptied, filled from a row, and their texts
 // handed on. The window keeps its table of fields and lays them out:
 //
-//   const qz::ui::EntryField<TFmFirmRegister> kFields[] = {
+//   const qz::ui::ColumnField<TFmFirmRegister> kFields[] = {
 //       {&TFmFirmRegister::KeraeEdit, u"KeraeEdit", u"CARNO", u"%1명", 30},
 //       {&TFmFirmRegister::EdOfficeTel, u"EdOfficeTel", u"TEL", u"전화번호", 20}, ...};
 //
-//   m_fields = qz::ui::EntryFields::of(this, kFields);
+//   m_fields = qz::ui::ColumnFields::of(this, kFields);
 //   m_fields.build(this, [&](int i, const QString &label, QLineEdit *edit) { ...add both to a layout... });
 //   m_fields.clear();
 //   m_fields.load([&](const QString &column) { return GridUpChe->model()->field(row, column); });
@@ -50,14 +50,14 @@ struct EntryField {
 // The kit builds no statement: a save hands the values to the record module of the
 // window's subsystem, which writes them.
 // Fields are kept in the table's order, which is the order Enter walks them.
-class EntryFields {
+class ColumnFields {
 public:
-    EntryFields() = default;
+    ColumnFields() = default;
 
     template <class Window, std::size_t N>
-    static EntryFields of(Window *window, const EntryField<Window> (&table)[N]) {
-        EntryFields f;
-        for (const EntryField<Window> &e : table) {
+    static ColumnFields of(Window *window, const ColumnField<Window> (&table)[N]) {
+        ColumnFields f;
+        for (const ColumnField<Window> &e : table) {
             QLineEdit *Window::*member = e.edit;
             f.m_fields.push_back({QString::fromUtf16(e.objectName), QString::fromUtf16(e.column),
                                   QString::fromUtf16(e.label), e.bytes,

@@ -1,11 +1,11 @@
-#include "shared/EntryListWindow.h"
+#include "listwindows/ListEditWindow.h"
 
-#include "entry/EntryTexts.h"
+#include "rowedit/RowEditTexts.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
@@ -27,9 +27,9 @@
 
 using qz::ui::MessageBox;
 
-QString TEntryListWindow::RowGoneMessage() { return RowGoneText(); }
+QString TListEditWindow::RowGoneMessage() { return RowGoneText(); }
 
-TEntryListWindow::TEntryListWindow(const Setup &setup, QWidget *parent)
+TListEditWindow::TListEditWindow(const Setup &setup, QWidget *parent)
     : QWidget(parent), m_setup(setup), m_query(DM->AdoConnR) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(setup.objectName);
@@ -96,13 +96,13 @@ TEntryListWindow::TEntryListWindow(const Setup &setup, QWidget *parent)
     m_main->addWidget(hint);
     m_main->addWidget(m_list, 1);
 
-    connect(BtnSearch, &QPushButton::clicked, this, &TEntryListWindow::BtnSearchClick);
+    connect(BtnSearch, &QPushButton::clicked, this, &TListEditWindow::BtnSearchClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { qz::ui::closeWindowOf(this); });
     connect(btnASave, &QPushButton::clicked, this, [this] { btnASaveClick(btnASave); });
     connect(BtnESave, &QPushButton::clicked, this, [this] { btnASaveClick(BtnESave); });
-    connect(BtnClear, &QPushButton::clicked, this, &TEntryListWindow::BtnClearClick);
-    connect(BtnDel, &QPushButton::clicked, this, &TEntryListWindow::BtnDelClick);
-    connect(m_list, &qz::ui::DataGrid::rowChosen, this, &TEntryListWindow::loadCurrentRow);
+    connect(BtnClear, &QPushButton::clicked, this, &TListEditWindow::BtnClearClick);
+    connect(BtnDel, &QPushButton::clicked, this, &TListEditWindow::BtnDelClick);
+    connect(m_list, &qz::ui::DataGrid::rowChosen, this, &TListEditWindow::loadCurrentRow);
     connect(m_list, &qz::ui::DataGrid::currentRowChanged, this, [this] { currentRowMoved(); });
     qz::ui::KeyNav::installCloseOnF12(this);
     qz::ui::KeyNav::installSearchOnF2(this, [this] { BtnSearchClick(); });
@@ -111,12 +111,12 @@ TEntryListWindow::TEntryListWindow(const Setup &setup, QWidget *parent)
     DeWorkDay->setDate(qz::os::today());
 }
 
-TEntryListWindow::~TEntryListWindow() {
+TListEditWindow::~TListEditWindow() {
     // The list must not read the query while both go away.
     m_list->setQuery(nullptr);
 }
 
-void TEntryListWindow::finishSetup(const QList<QWidget *> &fieldsInOrder, QWidget *below) {
+void TListEditWindow::finishSetup(const QList<QWidget *> &fieldsInOrder, QWidget *below) {
     if (below) m_main->addWidget(below);
     QList<QWidget *> order{EdCarNo, EdCarName};
     order += fieldsInOrder;
@@ -137,25 +137,25 @@ void TEntryListWindow::finishSetup(const QList<QWidget *> &fieldsInOrder, QWidge
         BtnDel->setEnabled(false);
 }
 
-void TEntryListWindow::addField(int row, int column, const QString &label, QWidget *field, int span) {
+void TListEditWindow::addField(int row, int column, const QString &label, QWidget *field, int span) {
     m_fields->addWidget(new QLabel(label, this), row, column * 2);
     m_fields->addWidget(field, row, column * 2 + 1, 1, span);
 }
 
-qz::ui::MoneyEdit *TEntryListWindow::moneyEdit(const QString &name) {
+qz::ui::MoneyEdit *TListEditWindow::moneyEdit(const QString &name) {
     auto *e = new qz::ui::MoneyEdit(this);
     e->setObjectName(name);
     return e;
 }
 
-QLineEdit *TEntryListWindow::lineEdit(const QString &name, int bytes) {
+QLineEdit *TListEditWindow::lineEdit(const QString &name, int bytes) {
     auto *e = new QLineEdit(this);
     e->setObjectName(name);
     qz::ui::limitBytes(e, bytes);
     return e;
 }
 
-void TEntryListWindow::showEvent(QShowEvent *event) {
+void TListEditWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_shown) return;
     m_shown = true;
@@ -163,14 +163,14 @@ void TEntryListWindow::showEvent(QShowEvent *event) {
     if (EdCarNo->text().isEmpty()) Lookup->showHint();
 }
 
-bool TEntryListWindow::worksHere() const { return m_opening || qz::ui::isWorkedIn(const_cast<TEntryListWindow *>(this)); }
+bool TListEditWindow::worksHere() const { return m_opening || qz::ui::isWorkedIn(const_cast<TListEditWindow *>(this)); }
 
-qint64 TEntryListWindow::currentKey() const {
+qint64 TListEditWindow::currentKey() const {
     const int row = m_list->currentRow();
     return row < 0 ? -1 : m_list->model()->field(row, m_setup.keyField).asInt();
 }
 
-void TEntryListWindow::BtnSearchClick() {
+void TListEditWindow::BtnSearchClick() {
     Lookup->removeHint();
     if (!DeWorkDay->isValidDate()) {
         MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
@@ -183,14 +183,14 @@ void TEntryListWindow::BtnSearchClick() {
     if (worksHere()) EdCarNo->setFocus();
 }
 
-bool TEntryListWindow::readListAsTyped() {
+bool TListEditWindow::readListAsTyped() {
     if (!prepareSearch()) return false;
     return qz::ui::searchWithReconnect(this, DM->AdoConnR, [this] { searchList(); }, SearchAgainText(),
                                        m_setup.searchReconnects, m_setup.reconnectOn)
         .ok;
 }
 
-void TEntryListWindow::loadCurrentRow() {
+void TListEditWindow::loadCurrentRow() {
     if (!m_query.isOpen()) return;
     const int row = m_list->currentRow();
     if (row < 0 || m_list->rowCount() == 0) {
@@ -209,7 +209,7 @@ void TEntryListWindow::loadCurrentRow() {
     loadEntry(row);
 }
 
-void TEntryListWindow::BtnClearClick() {
+void TListEditWindow::BtnClearClick() {
     EdCarNo->clear();
     EdCarName->clear();
     forgetLoadedRow();
@@ -217,7 +217,7 @@ void TEntryListWindow::BtnClearClick() {
     EdCarNo->setFocus();
 }
 
-bool TEntryListWindow::btnASaveClick(QAbstractButton *sender) {
+bool TListEditWindow::btnASaveClick(QAbstractButton *sender) {
     const bool adding = sender != BtnESave;
     auto refuse = [this](const QString &message, QWidget *focus) {
         MessageBox::information(this, message);
@@ -273,7 +273,7 @@ bool TEntryListWindow::btnASaveClick(QAbstractButton *sender) {
     return written;
 }
 
-bool TEntryListWindow::sameWrittenColumns(const qz::ui::RowValues &a, const qz::ui::RowValues &b) const {
+bool TListEditWindow::sameWrittenColumns(const qz::ui::RowValues &a, const qz::ui::RowValues &b) const {
     if (a.isEmpty() || b.isEmpty()) return false;
     for (int f = 0; f < m_query.fieldCount(); ++f) {
         const QString name = m_query.fieldName(f);
@@ -285,7 +285,7 @@ bool TEntryListWindow::sameWrittenColumns(const qz::ui::RowValues &a, const qz::
     return true;
 }
 
-void TEntryListWindow::followUnchangedLoadedRow() {
+void TListEditWindow::followUnchangedLoadedRow() {
     if (!m_loaded.version.isKnown() || !m_query.isOpen()) return;
     const int row = m_list->model()->rowOfKey(QString::number(m_loaded.key));
     if (row < 0) return;
@@ -297,7 +297,7 @@ void TEntryListWindow::followUnchangedLoadedRow() {
     m_loaded.values = values;
 }
 
-void TEntryListWindow::BtnDelClick() {
+void TListEditWindow::BtnDelClick() {
     if (!m_query.isOpen()) {
         MessageBox::information(this, QStringLiteral("자료를 먼저 검색하세요."));
         return;

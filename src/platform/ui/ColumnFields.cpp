@@ -1,4 +1,4 @@
-#include "platform/ui/EntryFields.h"
+#include "platform/ui/ColumnFields.h"
 
 #include "platform/ui/ByteLimit.h"
 
@@ -16,7 +16,7 @@ void showText(QLineEdit *edit, const QString &text) {
     if (edit->cursorPosition() != text.size()) edit->setCursorPosition(int(text.size()));
 }
 
-void EntryFields::build(QWidget *parent, const std::function<void(int, const QString &, QLineEdit *)> &place) {
+void ColumnFields::build(QWidget *parent, const std::function<void(int, const QString &, QLineEdit *)> &place) {
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         Field &f = m_fields[i];
         auto *edit = new QLineEdit(parent);
@@ -28,31 +28,31 @@ void EntryFields::build(QWidget *parent, const std::function<void(int, const QSt
     }
 }
 
-QList<QLineEdit *> EntryFields::edits() const {
+QList<QLineEdit *> ColumnFields::edits() const {
     QList<QLineEdit *> list;
     for (const Field &f : m_fields) list << f.get();
     return list;
 }
 
-QStringList EntryFields::columns() const {
+QStringList ColumnFields::columns() const {
     QStringList list;
     for (const Field &f : m_fields) list << f.column;
     return list;
 }
 
-void EntryFields::clear() const {
+void ColumnFields::clear() const {
     for (const Field &f : m_fields) f.get()->clear();
 }
 
-void EntryFields::load(const std::function<qz::db::Field(const QString &)> &value) const {
+void ColumnFields::load(const std::function<qz::db::Field(const QString &)> &value) const {
     for (const Field &f : m_fields) showText(f.get(), value(f.column).asText());
 }
 
-void EntryFields::load(const qz::db::Query &query, int row) const {
+void ColumnFields::load(const qz::db::Query &query, int row) const {
     load([&](const QString &column) { return query.at(row, column); });
 }
 
-QList<QPair<QString, QString>> EntryFields::texts() const {
+QList<QPair<QString, QString>> ColumnFields::texts() const {
     QList<QPair<QString, QString>> out;
     for (const Field &f : m_fields) out.append({f.column, f.get()->text().trimmed()});
     return out;

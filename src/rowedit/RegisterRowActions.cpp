@@ -1,4 +1,4 @@
-#include "entry/RegisterRowActions.h"
+#include "rowedit/RegisterRowActions.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
