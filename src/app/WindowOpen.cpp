@@ -39,6 +39,17 @@ bool OpenWindow(const QString &className, const WindowArgs &args) {
     return true;
 }
 
+namespace {
+QString overKey() { return QStringLiteral("over"); }
+} // namespace
+
+WindowArgs Over(QWidget *opener, WindowArgs args) {
+    args.insert(overKey(), QVariant::fromValue<QObject *>(opener));
+    return args;
+}
+
+QWidget *OpenerOf(const WindowArgs &args) { return qobject_cast<QWidget *>(args.value(overKey()).value<QObject *>()); }
+
 void KeepWindow(QWidget *window) {
     if (!window) return;
     // A QPointer lets go by itself when the window is destroyed.

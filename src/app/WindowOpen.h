@@ -19,16 +19,16 @@ enum class WindowPlace {
     Modal,    // a dialog shown modally
 };
 
-// Kind A: child windows and ordinary windows.
-struct KindAOptions {
+// Work windows: children of the workspace and windows of their own.
+struct WorkWindowOptions {
     bool tab = true;              // register the window with the tab bar
     bool tabBeforeShow = false;   // the parts and deduction lists get their tab before they show
     QString tabCaption;           // empty: the window's own caption
 };
 
-// Kind B: modal dialogs. They get no tab: the work area cannot show them, and while
+// Dialogs: shown modally. They get no tab: the work area cannot show them, and while
 // one is up the tab bar would point at it with the area showing the window behind.
-struct KindBOptions {
+struct DialogOptions {
     enum class Reuse {
         NewEachTime,       // created on every use, an open instance not consulted
         WhenClosed,        // created only while no instance is open
@@ -47,9 +47,8 @@ using WindowOpenFn = std::function<void(const WindowArgs &args)>;
 
 // The window opener. The shell registers, per window class, how that window is
 // created and placed (workspace child, window or modal dialog, its tab, whether
-// an open one is reused). A window opens another through it when that one lives
-// in a folder above its own or must go into the main window's workspace; a modal
-// one has been closed again when the call returns.
+// an open one is reused). A window opens every other through it, whatever folder
+// that one lives in; a modal one has been closed again when the call returns.
 void RegisterWindow(const QString &className, WindowOpenFn open);
 void UnregisterWindows();
 bool WindowRegistered(const QString &className);
@@ -58,23 +57,21 @@ QStringList RegisteredWindows();
 // False when no opener is registered for the class (no main window).
 bool OpenWindow(const QString &className, const WindowArgs &args = {});
 
+// A window that opens a dialog of its own names itself in the arguments: the dialog
+// is then made over it (its parent), as a window that made the dialog itself would.
+WindowArgs Over(QWidget *opener, WindowArgs args = {});
+// The window a dialog is opened over; null when its opener named none.
+QWidget *OpenerOf(const WindowArgs &args);
+
 // The one instance of each window class, known by its class name ("TFmCarRun"):
-// whoever creates a window (the shell's table, the start-up, a window opening a
-// dialog of its own folder) hands it to the opener, which keeps it until it is
-// destroyed. Null while none is open. Nobody else holds a window by a global.
+// whoever creates a window (the shell's table, the start-up) hands it to the opener,
+// which keeps it until it is destroyed. Null while none is open. Nobody else holds a
+// window by a global, and no window creates another: it asks the opener.
 void KeepWindow(QWidget *window);
 QWidget *OpenedWindow(const QString &className);
 template <class T>
 T *OpenedWindow() {
     return qobject_cast<T *>(OpenedWindow(QString::fromLatin1(T::staticMetaObject.className())));
-}
-// The open instance of T, else the one `create` makes now, kept from then on.
-template <class T, class Create>
-T *OpenedOrNew(Create &&create) {
-    if (T *open = OpenedWindow<T>()) return open;
-    T *made = create();
-    KeepWindow(made);
-    return made;
 }
 
 } // namespace qz::app

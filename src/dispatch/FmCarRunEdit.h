@@ -11,8 +11,9 @@ class TDispatchEntry;
 // The single dispatch record editor ("배차 현황"): a modal twin of the daily
 // window's entry panel for the one row whose ID its opener gives it.
 //
-// The statistics window opens it on the row of its grid:
-//   (new TFmCarRunEdit(id, this))->exec();   // loads the row when shown; frees itself when closed
+// The statistics window opens it on the row of its grid, through the window opener:
+//   qz::app::OpenWindow("TFmCarRunEdit", qz::app::Over(this, {{"rowId", id}}));
+// It loads the row when shown and frees itself when closed.
 // A save reloads the daily window's list (when open) and closes the editor;
 // closing, with or without a save, reopens the statistics window's grid.
 class TFmCarRunEdit : public QDialog {

@@ -2,7 +2,6 @@
 #include "dispatch/DispatchRights.h"
 #include "dispatch/data/Statement.h"
 
-#include "dispatch/FmCarRunEdit.h"
 #include "dispatch/StatisticsForm.h"
 #include "dispatch/StatisticsInvoice.h"
 #include "dispatch/StatisticsLists.h"
@@ -266,11 +265,9 @@ void TFmFixPrint::GridCarFixDblClick() {
     if (!qyTourSearch.isOpen() || qyTourSearch.isEmpty() || !Form->GridCarFix->hasCurrentRow()) return;
     // The editor is modal: none is open while this grid takes a double click.
     const QString edited = Form->GridCarFix->currentKey();
-    auto *editor = new TFmCarRunEdit(edited.toLongLong(), this);
-    qz::app::KeepWindow(editor);
     const int readsBefore = m_gridReads;
     const QPointer<TFmFixPrint> self(this);
-    editor->exec();
+    qz::app::OpenWindow(QStringLiteral("TFmCarRunEdit"), qz::app::Over(this, {{QStringLiteral("rowId"), edited.toLongLong()}}));
     if (!self) return;
     // Closed, saved or not: the grid and the receivables under it are read again, once
     // (the watch on the dispatch rows may have read them for the editor's save already;

@@ -300,7 +300,7 @@ void TMainForm::BuildMenu() {
     // A hidden menu entry has no working shortcut of its own: Ctrl+L has its own object.
     L1Shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this, this, &TMainForm::L1Click);
     // Not reachable, as before: no shortcut, so none is shared with "세금계산서 입력".
-    N5 = invoice->addAction(QStringLiteral("제품 및 상품목록(&P)"), this, &TMainForm::N5Click);
+    N5 = invoice->addAction(QStringLiteral("제품 및 상품목록(&P)"), this, [this] { PageControl1->setCurrentWidget(TabSheet3); });
     N5->setVisible(false);
     for (QAction *a : {N2, Exit1, I1, P1, L1, N5}) a->setShortcutContext(Qt::WindowShortcut);
 }
@@ -803,8 +803,6 @@ void TMainForm::ToolButton5Click() {
 // ---- stored invoices ----
 
 void TMainForm::L1Click() { PageControl1->setCurrentWidget(TabSheet2); }
-
-void TMainForm::N5Click() { PageControl1->setCurrentWidget(TabSheet3); }
 
 void TMainForm::ReopenLists() {
     ZQuery1.close();

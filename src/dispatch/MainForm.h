@@ -131,7 +131,6 @@ public:
     void ToolButton7Click();   // 이전
     void ToolButton8Click();   // 다음
     void L1Click();            // the history page
-    void N5Click();            // the product page
     void ToolButton6Click();   // history search
     void DBGridEh1DblClick();
     void ShowInvoiceRecord();

@@ -1,6 +1,5 @@
 #include "dispatch/StatisticsInvoice.h"
 
-#include "dispatch/MainForm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
 #include "app/DM.h"
@@ -23,7 +22,6 @@ bool StatisticsInvoice::ReadParties(TaxInvoiceOpening &opening, const QString &i
 }
 
 void StatisticsInvoice::Open(const TaxInvoiceOpening &opening) {
-    TMainForm form(opening, m_host.window);
-    qz::app::KeepWindow(&form);
-    form.exec();
+    qz::app::OpenWindow(QStringLiteral("TMainForm"),
+                        qz::app::Over(m_host.window, {{QStringLiteral("opening"), QVariant::fromValue(opening)}}));
 }

@@ -17,6 +17,6 @@ public:
     // the client as registered, into `opening`; false after the message when they could
     // not be read.
     bool ReadParties(TaxInvoiceOpening &opening, const QString &issuerSaupNo, const QString &client);
-    // The tax invoice window over `opening`, modal; it is gone again when this returns.
+    // The tax invoice window over `opening`, modal; it is closed again when this returns.
     void Open(const TaxInvoiceOpening &opening);
 };

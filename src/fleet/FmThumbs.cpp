@@ -1,6 +1,5 @@
 #include "fleet/FmThumbs.h"
 
-#include "fleet/FmImage.h"
 #include "fleet/FmPrSajin.h"
 #include "fleet/data/PhotoFiles.h"
 #include "fleet/data/PhotoRecords.h"
@@ -445,9 +444,7 @@ void TFmThumbs::Thv_ImageDblClick() {
         MessageBox::information(this, kUnreadable());
         return;
     }
-    auto *viewer = new TFmImage(path, this);
-    qz::app::KeepWindow(viewer);
-    viewer->exec();
+    qz::app::OpenWindow(QStringLiteral("TFmImage"), qz::app::Over(this, {{QStringLiteral("path"), path}}));
 }
 
 void TFmThumbs::BtnOpenClick() { Thv_ImageDblClick(); }

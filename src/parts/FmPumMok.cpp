@@ -1,6 +1,5 @@
 #include "parts/FmPumMok.h"
 
-#include "parts/FmCodeAdd.h"
 #include "parts/PartNumberSettings.h"
 #include "parts/data/PartValues.h"
 #include "platform/db/DbError.h"
@@ -781,12 +780,11 @@ void TFmPumMok::SangPumGridTitleClick(int column) {
 void TFmPumMok::Cb_PumAutoNoClick() { SetPartAutoNumbering(Cb_PumAutoNo->isChecked()); }
 
 void TFmPumMok::BitBtn1Click() {
-    auto *classes = qz::app::OpenedOrNew<TFmCodeAdd>([this] { return new TFmCodeAdd(this); });
-    if (classes->isMinimized()) {
-        classes->showNormal();
-        return;
-    }
-    classes->exec();
+    // A class window left minimised is only brought back.
+    const QWidget *open = qz::app::OpenedWindow(QStringLiteral("TFmCodeAdd"));
+    const bool restoring = open && open->isMinimized();
+    qz::app::OpenWindow(QStringLiteral("TFmCodeAdd"), qz::app::Over(this));
+    if (restoring) return;
     // Back from the class window: its classes are offered, and a list not narrowed to
     // a class (or whose class went away) starts again at its top, with the focus.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });

@@ -5,7 +5,6 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/data/CompanyRecords.h"
-#include "registers/FmUserList.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
 #include "app/VehicleManagement.h"
@@ -105,14 +104,13 @@ void TFmUser::btnAddClick() {
     if (!qz::app::ProbeConnection(this, QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\r\r상단의 \"검색\"을 눌러 "
                                                          "재접속 하신후 다시 불러오세요.")))
         return;
-    auto *list = new TFmUserList(this);
-    connect(list, &TFmUserList::companyChosen, this, [this](const QStringList &fields, const QByteArray &seal) {
-        Fields.setTexts(fields);
-        // A name without a seal leaves the main record's seal as it is.
-        if (!seal.isEmpty()) Seal->setData(seal);
-    });
-    qz::app::KeepWindow(list);
-    list->exec();
+    qz::app::OpenWindow(QStringLiteral("TFmUserList"), qz::app::Over(this));
+}
+
+void TFmUser::TakeChosenCompany(const QStringList &fields, const QByteArray &seal) {
+    Fields.setTexts(fields);
+    // A name without a seal leaves the main record's seal as it is.
+    if (!seal.isEmpty()) Seal->setData(seal);
 }
 
 void TFmUser::FormCloseQuery() {

@@ -30,6 +30,9 @@ public:
 
     void SaveButtonClick();
     void btnAddClick();
+    // A further company name chosen in "상호추가" (its fields, as CompanyFields::texts(), and
+    // its seal, empty when it has none) goes into the fields; nothing is written yet.
+    void TakeChosenCompany(const QStringList &fields, const QByteArray &seal);
     // The window ends: the statistics window reads its issuer list again.
     void FormCloseQuery();
 

@@ -135,7 +135,6 @@ void TFmMain::FormCreate() {
     const bool vehicleManagement = qz::app::VehicleManagementOn();
     ApplyVehicleManagement(vehicleManagement);
     qz::app::SetVehicleManagementOn(vehicleManagement);
-    NCheck->setVisible(false);
     // The workspace paints its own background (TMdiClient); Qt widgets are double-buffered already.
     Timer1->setInterval(kKeepAliveMs);
     Timer1->start();

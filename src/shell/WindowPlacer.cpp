@@ -45,7 +45,7 @@ void WindowPlacer::Adopt(QWidget *window, WindowPlace place) {
     }
 }
 
-void WindowPlacer::ShowKindA(QWidget *window, const KindAOptions &opts) {
+void WindowPlacer::ShowWorkWindow(QWidget *window, const WorkWindowOptions &opts) {
     QWidget *frame = qz::ui::mdiSubWindowOf(window);
     if (!frame) frame = window;
     if (frame->isMinimized()) {
@@ -59,7 +59,7 @@ void WindowPlacer::ShowKindA(QWidget *window, const KindAOptions &opts) {
     if (opts.tab && !opts.tabBeforeShow) AddMdiTab(window, opts.tabCaption);
 }
 
-void WindowPlacer::RunKindB(QDialog *dialog, const KindBOptions &how) {
+void WindowPlacer::RunDialog(QDialog *dialog, const DialogOptions &how) {
     if (how.restoreWhenMinimised && dialog->isMinimized()) {
         qz::ui::bringToFront(dialog);
         return;

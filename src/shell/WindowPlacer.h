@@ -30,12 +30,12 @@ public:
 
     void AddMdiTab(QWidget *window, const QString &caption = {}, const QIcon &image = {});
 
-    // Kind A: created while the opener keeps no instance of T (justCreated runs then
+    // A work window: created while the opener keeps no instance of T (justCreated runs then
     // only), restored when minimised, otherwise shown, brought forward and given its tab.
     template <class T>
-    T *OpenKindA(WindowPlace place, const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
-                 const std::type_identity_t<std::function<void(T *)>> &justCreated = {},
-                 const KindAOptions &opts = {}) {
+    T *OpenWorkWindow(WindowPlace place, const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
+                      const std::type_identity_t<std::function<void(T *)>> &justCreated = {},
+                      const WorkWindowOptions &opts = {}) {
         T *w = qz::app::OpenedWindow<T>();
         if (!w) {
             w = create(place == WindowPlace::Child ? nullptr : m_frame);
@@ -43,34 +43,26 @@ public:
             Adopt(w, place);
             if (justCreated) justCreated(w);
         }
-        ShowKindA(w, opts);
+        ShowWorkWindow(w, opts);
         return w;
     }
-    template <class T>
-    T *OpenKindA(WindowPlace place, const KindAOptions &opts = {}) {
-        return OpenKindA<T>(place, [](QWidget *parent) { return new T(parent); }, {}, opts);
-    }
 
-    // Kind B: a modal dialog, created as `how` says, restored when minimised (when
-    // asked), otherwise shown modally. Returns when the dialog is closed; it has freed
+    // A dialog: created as `how` says, restored when minimised (when asked),
+    // otherwise shown modally. Returns when the dialog is closed; it has freed
     // itself by then.
     template <class T>
-    void OpenKindB(const KindBOptions &how, const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
-                   const std::type_identity_t<std::function<void(T *)>> &justCreated = {}) {
-        static_assert(std::is_base_of_v<QDialog, T>, "kind B windows are dialogs");
+    void OpenDialog(const DialogOptions &how, const std::type_identity_t<std::function<T *(QWidget *parent)>> &create,
+                    const std::type_identity_t<std::function<void(T *)>> &justCreated = {}) {
+        static_assert(std::is_base_of_v<QDialog, T>, "a dialog is a QDialog");
         T *w = qz::app::OpenedWindow<T>();
-        if (how.reuse == KindBOptions::Reuse::NothingWhileOpen && w) return;
-        if (how.reuse == KindBOptions::Reuse::NewEachTime || !w) {
+        if (how.reuse == DialogOptions::Reuse::NothingWhileOpen && w) return;
+        if (how.reuse == DialogOptions::Reuse::NewEachTime || !w) {
             w = create(m_frame);
             qz::app::KeepWindow(w);
             Adopt(w, WindowPlace::Modal);
             if (justCreated) justCreated(w);
         }
-        RunKindB(w, how);
-    }
-    template <class T>
-    void OpenKindB(const KindBOptions &how) {
-        OpenKindB<T>(how, [](QWidget *parent) { return new T(parent); });
+        RunDialog(w, how);
     }
 
     // The frame the windows open over (parent of dialogs and messages).
@@ -78,8 +70,8 @@ public:
 
 private:
     void Adopt(QWidget *window, WindowPlace place);
-    void ShowKindA(QWidget *window, const KindAOptions &opts);
-    void RunKindB(QDialog *dialog, const KindBOptions &how);
+    void ShowWorkWindow(QWidget *window, const WorkWindowOptions &opts);
+    void RunDialog(QDialog *dialog, const DialogOptions &how);
 
     QWidget *m_frame;
     QMdiArea *m_area;

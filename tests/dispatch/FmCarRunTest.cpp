@@ -22,6 +22,7 @@
 #include "platform/os/TerminationSignals.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
+#include "support/MainEntry.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QCheckBox>
@@ -1266,7 +1267,7 @@ protected:
         main->show();
         QApplication::setActiveWindow(main);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        main->N6Click();
+        qz::test::chooseEntry(main, QStringLiteral("N6"));
         ASSERT_FALSE(qz::test::opened<TFmCarRun>().isNull());
     }
     void TearDown() override {
@@ -1385,7 +1386,7 @@ TEST_F(FmCarRunInMainTest, TheWorkTimeListRefillsTheBoxAndKeepsTheChoice) {
 }
 
 TEST_F(FmCarRunInMainTest, ASearchThatReconnectedAsksTheOthersToRefresh) {
-    main->sbCarFeeClick();
+    qz::test::chooseEntry(main, QStringLiteral("sbCarFee"));
     QPointer<TFmCarFee> fee = qz::test::opened<TFmCarFee>();
     ASSERT_FALSE(fee.isNull());
     // An expense added behind the other-expense window's back shows once it read again.

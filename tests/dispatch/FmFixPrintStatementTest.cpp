@@ -16,6 +16,7 @@
 #include "support/ChildProcess.h"
 #include "support/DescribePage.h"
 #include "support/PreviewReader.h"
+#include "support/WorkWindows.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QComboBox>
@@ -368,6 +369,7 @@ TEST_F(FmFixPrintStatementTest, ALongStatementPreviewsWithoutBeingLaidOutWhole) 
 
 // A change made in the record editor opened from the statistics grid shows in both windows.
 TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
+    const qz::test::WorkWindows windows;
     daily = new TFmCarRun;
     daily->DeStartDay->setDateText(u"2024-03-05"_s);
     daily->show();
@@ -408,6 +410,7 @@ TEST_F(FmFixPrintStatementTest, EditorOpenedFromTheGridSavesIntoBothWindows) {
 // What the record editor saved reaches the statistics window through the watch on the
 // dispatch rows, once: its grid and the client's receivables are read a single time.
 TEST_F(FmFixPrintStatementTest, AnEditorsSaveReadsTheStatisticsOnce) {
+    const qz::test::WorkWindows windows;
     open();
     party(0, u"대한건설"_s);
     searchMarch();

@@ -22,6 +22,7 @@
 #include "support/Opened.h"
 #include "platform/db/key/StatementKey.h"
 #include "support/TempDb.h"
+#include "support/WorkWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -491,6 +492,7 @@ private:
 };
 
 TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
+    const qz::test::WorkWindows windows;
     login(u"HI"_s);
     seed();
     open();
@@ -515,6 +517,7 @@ TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
 // The record editor opened on a row by a double click: when it closes, after a save or
 // without one, the grid is read again and stands on that row, by its ID.
 TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
+    const qz::test::WorkWindows windows;
     login(u"HI"_s);
     seed();
     Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();

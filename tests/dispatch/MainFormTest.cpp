@@ -19,6 +19,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
+#include "support/WorkWindows.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QAbstractItemView>
@@ -90,6 +91,7 @@ public:
 // ---- opening from the statistics window ----
 
 TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
+    const qz::test::WorkWindows windows;
     const struct {
         const char *what;
         QList<qint64> billed;
@@ -156,6 +158,7 @@ TEST_F(MainFormTest, PrefillFromTheSearchAsATable) {
 }
 
 TEST_F(MainFormTest, StatisticsWindowRefusesOrTakesItsIssueDate) {
+    const qz::test::WorkWindows windows;
     qz::test::Dispatch d;
     d.client = u"동해토건"_s;
     qz::test::makeDispatch(conn(), d);
@@ -960,7 +963,7 @@ TEST_F(MainFormTest, AfterTheServersLossTheNextSaveAndPrintGoThroughWithWhatWasT
 
 TEST_F(MainFormTest, ProductListSavesUpdatesAndDeletes) {
     openForm();
-    form->N5Click();
+    form->N5->trigger();   // "제품 및 상품목록", a menu entry never shown
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
     click(form->ToolButton12);
     EXPECT_TRUE(form->p_name->hasFocus());

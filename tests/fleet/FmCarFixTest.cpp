@@ -446,6 +446,7 @@ TEST_F(FmCarFixTest, TheVehicleLookupFillsNumberAndNameAndGoesOnToTheMileage) {
 #include "platform/ui/ItemCombo.h"
 #include "registers/FmCodeLists.h"
 #include "support/Opened.h"
+#include "support/MainEntry.h"
 #include "platform/db/key/StatementKey.h"
 
 namespace {
@@ -489,9 +490,9 @@ TEST_F(CostWindowsInMainTest, ReportsOpenOnTheirKindAndTheRepairOpensItsPartsIss
         int kind;
     };
     const Case cases[] = {
-        {[&] { main->SbFixClick(); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarFix>().data()); }, 0},
-        {[&] { main->SbCarOilClick(); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarOil>().data()); }, 2},
-        {[&] { main->sbCarFeeClick(); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarFee>().data()); }, 4},
+        {[&] { qz::test::chooseEntry(main, QStringLiteral("SbFix")); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarFix>().data()); }, 0},
+        {[&] { qz::test::chooseEntry(main, QStringLiteral("SbCarOil")); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarOil>().data()); }, 2},
+        {[&] { qz::test::chooseEntry(main, QStringLiteral("sbCarFee")); }, [] { return static_cast<TCostDayWindow *>(qz::test::opened<TFmCarFee>().data()); }, 4},
     };
     for (const Case &c : cases) {
         c.open();
@@ -549,7 +550,7 @@ TEST_F(CostWindowsInMainTest, TheStatisticsWindowsExpenseKindsPrintTheExpenseRep
 TEST_F(CostWindowsInMainTest, TheExpenseItemListRefillsTheItemBox) {
     makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("세차"));
     makeCode(QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), QStringLiteral("주차"));
-    main->sbCarFeeClick();
+    qz::test::chooseEntry(main, QStringLiteral("sbCarFee"));
     ASSERT_FALSE(qz::test::opened<TFmCarFee>().isNull());
     qz::ui::ItemCombo *box = qz::test::opened<TFmCarFee>()->CbFeeList;
     ASSERT_TRUE(box->chooseText(QStringLiteral("주차")));

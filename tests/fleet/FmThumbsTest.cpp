@@ -11,6 +11,7 @@
 #include "app/WindowOpen.h"
 #include "support/Umask.h"
 #include "support/Opened.h"
+#include "support/WorkWindows.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QDir>
@@ -400,6 +401,7 @@ TEST_F(FmThumbsTest, SheetsPrintThreeOrSixPhotosAPageWithTheirCaptions) {
 }
 
 TEST_F(FmThumbsTest, TheViewerShowsASourcePictureAtItsOwnSize) {
+    const qz::test::WorkWindows windows;
     open();
     int opened = 0;
     qz::test::whenModal<TFmImage>([&](TFmImage *viewer) {

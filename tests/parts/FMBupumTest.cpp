@@ -15,6 +15,7 @@
 #include "app/LoginState.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
+#include "support/MainEntry.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QDate>
@@ -333,7 +334,7 @@ protected:
 };
 
 TEST_F(RepairPartsTest, PartsIssuedFromTheRepairWindowStayWithTheirRepair) {
-    main->SbFixClick();
+    qz::test::chooseEntry(main, QStringLiteral("SbFix"));
     ASSERT_TRUE(qz::test::opened<TFmCarFix>());
     TFmCarFix *fix = qz::test::opened<TFmCarFix>();
     qz::test::typeDate(fix->DeWorkDay, kDay);
@@ -383,7 +384,7 @@ namespace {
 TEST_F(RepairPartsTest, ARepairGettingPartsOnAnotherPcIsNotDeleted) {
     const QString link = kDay + QStringLiteral("-00004");
     const qint64 repair = makeRepair(kDay, kCar, link);
-    main->SbFixClick();
+    qz::test::chooseEntry(main, QStringLiteral("SbFix"));
     ASSERT_TRUE(qz::test::opened<TFmCarFix>());
     TFmCarFix *fix = qz::test::opened<TFmCarFix>();
     qz::test::typeDate(fix->DeWorkDay, kDay);
@@ -423,7 +424,7 @@ TEST_F(RepairPartsTest, AfterTheIssueTheRepairListKeepsItsOwnerFilter) {
     own.carNo = kCar2;
     own.userNo = QStringLiteral("PARK");
     AddRepair(conn(), own);
-    main->SbFixClick();
+    qz::test::chooseEntry(main, QStringLiteral("SbFix"));
     TFmCarFix *fix = qz::test::opened<TFmCarFix>();
     qz::test::typeDate(fix->DeWorkDay, kDay);
     click(fix->BtnSearch);

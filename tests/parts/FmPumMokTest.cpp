@@ -14,6 +14,7 @@
 #include "app/LoginState.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
+#include "support/WorkWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -303,6 +304,7 @@ TEST_F(FmPumMokTest, AClassChangeOfAPartDeletedOnAnotherPcSaysItIsGone) {
 }
 
 TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAtOnce) {
+    const qz::test::WorkWindows windows;
     open();
     bool opened = false;
     qz::test::whenModal<TFmCodeAdd>([&](TFmCodeAdd *m) {

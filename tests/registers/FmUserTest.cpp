@@ -16,6 +16,7 @@
 #include "app/LoginState.h"
 #include "support/AppFixture.h"
 #include "support/Opened.h"
+#include "support/WorkWindows.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QBuffer>
@@ -326,6 +327,7 @@ TEST_F(FmUserTest, ClosesByF12WithTheStatisticsWindowOpen) {
 }
 
 TEST_F(FmUserTest, FurtherNamesOpenOnlyWithTheConnection) {
+    const qz::test::WorkWindows windows;
     TFmUser *w = openUser();
     QString opened;
     QTimer::singleShot(0, [&] {
@@ -416,6 +418,7 @@ TEST_F(FmUserTest, FurtherNameChangeWritesTheLoadedRow) {
 }
 
 TEST_F(FmUserTest, FurtherNameDeleteAndCopyIntoTheOwnRecord) {
+    const qz::test::WorkWindows windows;
     TFmUser *w = openUser();
     fill(w->Fields, QStringLiteral("본사"), QStringLiteral("111"));
     chooseSeal(w->Seal, pictureFile(QStringLiteral("own.jpg"), sealImage(false), "JPG"));

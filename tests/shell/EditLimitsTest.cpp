@@ -2,44 +2,6 @@
 // is stored in or compared with: text past it is refused as it is typed, instead of
 // reaching the database and coming back as the engine's "string right truncation".
 
-#include "accounts/FMCarGongJae.h"
-#include "accounts/FMCarTotStatus.h"
-#include "accounts/FmCarAcc.h"
-#include "accounts/FmCarAccTot.h"
-#include "accounts/FmCarPay.h"
-#include "accounts/FmCarSupply.h"
-#include "accounts/FmCarYong.h"
-#include "accounts/FmLedgerPeriod.h"
-#include "accounts/FmTotal.h"
-#include "accounts/FmTotalBiz.h"
-#include "dispatch/FmCarBaeChaSt.h"
-#include "dispatch/FmCarLog.h"
-#include "dispatch/FmCarRun.h"
-#include "dispatch/FmCarRunEdit.h"
-#include "dispatch/FmExcelDb.h"
-#include "dispatch/FmFixPrint.h"
-#include "dispatch/FmMaeMonth.h"
-#include "dispatch/MainForm.h"
-#include "fleet/FmAlArmAdd.h"
-#include "fleet/FmBoHeom.h"
-#include "fleet/FmBoHeomSt.h"
-#include "fleet/FmBoNapbuDate.h"
-#include "fleet/FmCarAlarm.h"
-#include "fleet/FmCarFee.h"
-#include "fleet/FmCarFeeCalc.h"
-#include "fleet/FmCarFix.h"
-#include "fleet/FmCarOil.h"
-#include "fleet/FmExpirCheck.h"
-#include "fleet/FmThumbs.h"
-#include "parts/FMBupum.h"
-#include "parts/FMBupumInOutSt.h"
-#include "parts/FMBupumState.h"
-#include "parts/FMJubsu.h"
-#include "parts/FMKeoRaeNaeYeok.h"
-#include "parts/FmCodeAdd.h"
-#include "parts/FmJaeKo.h"
-#include "parts/FmPumMok.h"
-#include "parts/FmUpChe.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"
@@ -48,19 +10,9 @@
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
-#include "registers/FmAddConsul.h"
-#include "registers/FmBaljucher.h"
-#include "registers/FmBusiness.h"
-#include "registers/FmCarAdd.h"
-#include "registers/FmCarMemo.h"
-#include "registers/FmCodeLists.h"
-#include "registers/FmID.h"
-#include "registers/FmOil.h"
-#include "registers/FmUser.h"
-#include "shell/FMOption.h"
-#include "shell/FmBackup.h"
+#include "app/WindowOpen.h"
 #include "shell/FmLogIn.h"
-#include "shell/FmPack.h"
+#include "shell/WindowTable.h"
 #include "support/AppFixture.h"
 #include "support/Typing.h"
 #include "platform/db/key/StatementKey.h"
@@ -76,13 +28,21 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
 struct Window {
-    const char *name;
+    QString name;
     std::function<QWidget *()> make;
 };
+
+// What a window needs from its opener to show as a user has it, where the opener's
+// defaults do not do: the photo manager shows one vehicle.
+qz::app::WindowArgs openingArgs(const QString &className) {
+    if (className == QLatin1String("TFmThumbs")) return {{QStringLiteral("carNo"), QStringLiteral("경기12가3456")}};
+    return {};
+}
 
 // Why a text box needs no column's limit.
 const char *const kPassword = "a password: only its hash is stored";
@@ -147,6 +107,17 @@ const Box kBoxes[] = {
     {"TFmUser", "EdUpTae", "CARUSER.UPTAE"},
     {"TFmUser", "EdJongMok", "CARUSER.JONGMOK"},
     {"TFmUser", "EdJuSo2", "CARUSER.JUSO2"},
+    {"TFmUserList", "EdSangHo", "CARUSERLIST.SANGHO"},
+    {"TFmUserList", "EdNum", "CARUSERLIST.SAUPNO"},
+    {"TFmUserList", "EdName", "CARUSERLIST.DAEPYO"},
+    {"TFmUserList", "EdBeobInNo", "CARUSERLIST.BEONINNO"},
+    {"TFmUserList", "EdTel", "CARUSERLIST.TEL"},
+    {"TFmUserList", "EdFax", "CARUSERLIST.FAX"},
+    {"TFmUserList", "EdZip", "CARUSERLIST.ZIPCODE"},
+    {"TFmUserList", "EdJuso1", "CARUSERLIST.JUSO1"},
+    {"TFmUserList", "EdUpTae", "CARUSERLIST.UPTAE"},
+    {"TFmUserList", "EdJongMok", "CARUSERLIST.JONGMOK"},
+    {"TFmUserList", "EdJuSo2", "CARUSERLIST.JUSO2"},
     {"TFmID", "Ed_Id", "USERID.ID"},
     {"TFmID", "Ed_PassWord1", nullptr, kPassword},
     {"TFmID", "Ed_PassWord2", nullptr, kPassword},
@@ -386,81 +357,29 @@ QString nameOf(const QLineEdit *e) {
 } // namespace
 
 TEST_F(EditLimitsTest, EveryTextBoxIsLimitedToItsColumnsBytes) {
-    const Window windows[] = {
-        {"TFMOption", [] { return new TFMOption; }},
-        {"TFmPack", [] { return new TFmPack; }},
-        {"TFmLogIn", [] { return new TFmLogIn; }},
-        {"TFmOil", [] { return new TFmOil; }},
-        {"TFmBaljucher", [] { return new TFmBaljucher; }},
-        {"TFmBusiness", [] { return new TFmBusiness; }},
-        {"TFmUser", [] { return new TFmUser; }},
-        {"TFmID", [] { return new TFmID; }},
-        {"TFmCarGubun", [] { return new TFmCarGubun; }},
-        {"TFmBaseSet", [] { return new TFmBaseSet; }},
-        {"TFmCarFeeList", [] { return new TFmCarFeeList; }},
-        {"TFmCarPayList", [] { return new TFmCarPayList; }},
-        {"TFmCarAdd", [] { return new TFmCarAdd; }},
-        {"TfmCarMemo", [] { return new TfmCarMemo; }},
-        {"TFmAddConsul", [] { return new TFmAddConsul; }},
-        {"TFmFixPrint", [] { return new TFmFixPrint; }},
-        {"TfmCarLog", [] { return new TfmCarLog; }},
-        {"TFMMaeMonth", [] { return new TFMMaeMonth; }},
-        {"TMainForm", [] { return new TMainForm; }},
-        {"TFmCarRunEdit", [] { return new TFmCarRunEdit(0); }},
-        {"TFmCarRun", [] { return new TFmCarRun; }},
-        {"TfmCarBaeChaSt", [] { return new TfmCarBaeChaSt; }},
-        {"TfmExcelDb", [] { return new TfmExcelDb; }},
-        {"TFMBupumInOutSt", [] { return new TFMBupumInOutSt; }},
-        {"TFmCodeAdd", [] { return new TFmCodeAdd; }},
-        {"TFmPumMok", [] { return new TFmPumMok; }},
-        {"TFmUpChe", [] { return new TFmUpChe; }},
-        {"TFMJubsu", [] { return new TFMJubsu; }},
-        {"TFMKeoRaeNaeYeok", [] { return new TFMKeoRaeNaeYeok; }},
-        {"TFMBupumState", [] { return new TFMBupumState; }},
-        {"TFmJaeKo", [] { return new TFmJaeKo; }},
-        {"TFmTotal", [] { return new TFmTotal; }},
-        {"TFmTotalSupply", [] { return new TFmTotalSupply; }},
-        {"TFmTotalYong", [] { return new TFmTotalYong; }},
-        {"TFMCarGongJae", [] { return new TFMCarGongJae; }},
-        {"TFmCarYong", [] { return new TFmCarYong; }},
-        {"TFmCarAccTot", [] { return new TFmCarAccTot; }},
-        {"TFmCarSupply", [] { return new TFmCarSupply; }},
-        {"TFmCarPay", [] { return new TFmCarPay; }},
-        {"TFmCarAcc", [] { return new TFmCarAcc; }},
-        {"TFmTotalBiz", [] { return new TFmTotalBiz; }},
-        {"TFmTotalBizSupp", [] { return new TFmTotalBizSupp; }},
-        {"TFmCarAccBizSt", [] { return new TFmCarAccBizSt; }},
-        {"TFmCarSupplyTot", [] { return new TFmCarSupplyTot; }},
-        {"TFMCarTotStatus", [] { return new TFMCarTotStatus; }},
-        {"TFmBoHeomSt", [] { return new TFmBoHeomSt; }},
-        {"TFmCarFee", [] { return new TFmCarFee; }},
-        {"TFmCarFeeCalc", [] { return new TFmCarFeeCalc; }},
-        {"TFmCarFix", [] { return new TFmCarFix; }},
-        {"TFmBoNapbuDate", [] { return new TFmBoNapbuDate; }},
-        {"TFmBoHeom", [] { return new TFmBoHeom; }},
-        {"TFmCarAlarm", [] { return new TFmCarAlarm; }},
-        {"TFmCarOil", [] { return new TFmCarOil; }},
-        {"TFmAlArmAdd", [] { return new TFmAlArmAdd; }},
-        {"TFmBackup", [] { return new TFmBackup(qz::app::WindowArgs{}); }},
-        {"TFMBupum", [] { return new TFMBupum(IssueTarget{}); }},
-        {"TFmThumbs", [] { return new TFmThumbs(QStringLiteral("경기12가3456")); }},
-        {"TFmExpirCheck", [] { return new TFmExpirCheck(QString()); }},
-    };
+    // Every window of the window table, made as its opener makes it, and the login.
+    std::vector<Window> windows = {{QStringLiteral("TFmLogIn"), [] { return new TFmLogIn; }}};
+    for (const TableWindow &row : TableWindows()) {
+        if (row.shows == WindowShows::Nothing) continue;
+        const QString className = row.className;
+        windows.push_back({className, [className] { return MakeTableWindow(className, openingArgs(className)); }});
+    }
     QSet<QString> seen;
     for (const Window &w : windows) {
-        SCOPED_TRACE(w.name);
+        SCOPED_TRACE(w.name.toStdString());
         std::unique_ptr<QWidget> window(w.make());
+        ASSERT_NE(window, nullptr);
         for (QLineEdit *e : textBoxes(window.get())) {
             const QString name = nameOf(e);
             SCOPED_TRACE(name.toStdString());
             const Box *box = nullptr;
             for (const Box &b : kBoxes)
-                if (QLatin1String(b.window) == QLatin1String(w.name) && QLatin1String(b.edit) == name) box = &b;
+                if (QLatin1String(b.window) == w.name && QLatin1String(b.edit) == name) box = &b;
             if (!box) {
                 ADD_FAILURE() << "a text box the table does not know (limit " << limitOf(e) << ")";
                 continue;
             }
-            seen << QString::fromLatin1(w.name) + u'.' + name;
+            seen << w.name + u'.' + name;
             if (!box->column) continue;
             const int column = columnBytes(QString::fromLatin1(box->column));
             ASSERT_GT(column, 0) << box->column;

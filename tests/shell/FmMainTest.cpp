@@ -24,6 +24,7 @@
 #include "support/Opened.h"
 #include "support/SamePicture.h"
 #include "support/TempDb.h"
+#include "support/MainEntry.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ TEST_F(FmMainTest, TheProgramsOwnTitlePictureIsShownCentred) {
 TEST_F(FmMainTest, F12WithAChildOpenDoesNothingInTheFrame) {
     makeMain();
     showMain();
-    main->N6Click();
+    qz::test::chooseEntry(main, QStringLiteral("N6"));
     ASSERT_TRUE(main->ChildWindowsOpen());
     main->activateWindow();
     main->setFocus();
@@ -257,7 +258,7 @@ TEST_F(FmMainTest, ExitConfirmation) {
 TEST_F(FmMainTest, OpeningAMinimisedWindowRestoresItWithoutASecondTab) {
     makeMain();
     showMain();
-    main->N6Click();
+    qz::test::chooseEntry(main, QStringLiteral("N6"));
     QPointer<TFmCarRun> run = qz::test::opened<TFmCarRun>();
     ASSERT_FALSE(run.isNull());
     QMdiSubWindow *sub = qz::ui::mdiSubWindowOf(run);
@@ -265,7 +266,7 @@ TEST_F(FmMainTest, OpeningAMinimisedWindowRestoresItWithoutASecondTab) {
     sub->showMinimized();
     ASSERT_TRUE(sub->isMinimized());
 
-    main->SbCarRunClick();
+    qz::test::chooseEntry(main, QStringLiteral("SbCarRun"));
     EXPECT_EQ(qz::test::opened<TFmCarRun>().data(), run.data());
     EXPECT_FALSE(sub->isMinimized());
     EXPECT_EQ(main->MDITab->count(), 1);
@@ -275,14 +276,14 @@ TEST_F(FmMainTest, OpeningAMinimisedWindowRestoresItWithoutASecondTab) {
 TEST_F(FmMainTest, OpeningAnOpenWindowBringsItForwardWithItsOneTab) {
     makeMain();
     showMain();
-    main->N6Click();
+    qz::test::chooseEntry(main, QStringLiteral("N6"));
     QPointer<TFmCarRun> run = qz::test::opened<TFmCarRun>();
-    main->N46Click();
+    qz::test::chooseEntry(main, QStringLiteral("N46"));
     QPointer<TFmCarSupply> acc = qz::test::opened<TFmCarSupply>();
     ASSERT_FALSE(acc.isNull());
     ASSERT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(acc));
 
-    main->N6Click();
+    qz::test::chooseEntry(main, QStringLiteral("N6"));
     EXPECT_EQ(qz::test::opened<TFmCarRun>().data(), run.data());
     EXPECT_EQ(main->MdiArea->activeSubWindow(), qz::ui::mdiSubWindowOf(run));
     EXPECT_EQ(main->MDITab->count(), 2);
@@ -292,7 +293,7 @@ TEST_F(FmMainTest, OpeningAnOpenWindowBringsItForwardWithItsOneTab) {
 TEST_F(FmMainTest, ClosingAWorkWindowFreesItAndItsTab) {
     makeMain();
     showMain();
-    main->N6Click();
+    qz::test::chooseEntry(main, QStringLiteral("N6"));
     QPointer<TFmCarRun> run = qz::test::opened<TFmCarRun>();
     QPointer<QMdiSubWindow> sub = qz::ui::mdiSubWindowOf(run);
     QTest::mouseClick(run->BtnClose, Qt::LeftButton);
@@ -303,7 +304,7 @@ TEST_F(FmMainTest, ClosingAWorkWindowFreesItAndItsTab) {
     EXPECT_FALSE(main->ChildWindowsOpen());
 
     // And it opens anew.
-    main->N6Click();
+    qz::test::chooseEntry(main, QStringLiteral("N6"));
     EXPECT_FALSE(qz::test::opened<TFmCarRun>().isNull());
     EXPECT_EQ(main->MDITab->count(), 1);
 }
@@ -345,13 +346,13 @@ TEST_F(FmMainTest, AReopenedConnectionRefreshesEveryOtherWindow) {
     showMain();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.by);
-        main->RxSbCarAddClick();
-        main->SbOilClick();
-        main->N6Click();
-        main->sbCarFeeClick();
-        main->N9Click();
-        main->N8Click();
-        main->N13Click();
+        qz::test::chooseEntry(main, QStringLiteral("RxSbCarAdd"));
+        qz::test::chooseEntry(main, QStringLiteral("SbOil"));
+        qz::test::chooseEntry(main, QStringLiteral("N6"));
+        qz::test::chooseEntry(main, QStringLiteral("sbCarFee"));
+        qz::test::chooseEntry(main, QStringLiteral("N9"));
+        qz::test::chooseEntry(main, QStringLiteral("N8"));
+        qz::test::chooseEntry(main, QStringLiteral("N13"));
         // The insurance window searched a vehicle and date that had no contract yet.
         qz::test::opened<TFmBoHeom>()->Contract->EdCarNo->setText(QStringLiteral("R1"));
         qz::test::opened<TFmBoHeom>()->BtnSearchClick();

@@ -24,6 +24,7 @@
 #include "parts/FMJubsu.h"
 #include "parts/FMKeoRaeNaeYeok.h"
 #include "parts/FmJaeKo.h"
+#include "parts/FmCodeAdd.h"
 #include "parts/FmPumMok.h"
 #include "parts/FmUpChe.h"
 #include "dispatch/FmCarBaeChaSt.h"
@@ -50,9 +51,11 @@
 #include "shell/FmBackup.h"
 #include "shell/FmPack.h"
 #include "shell/FmMain.h"
+#include "shell/WindowTable.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 #include "support/AppFixture.h"
+#include "support/MainEntry.h"
 #include "support/Opened.h"
 
 #include <QAction>
@@ -70,6 +73,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using qz::ui::MessageBox;
 
@@ -160,26 +165,13 @@ protected:
 
     // An entry as the user reaches it: a menu item, or a speed button.
     void choose(const QString &name) {
-        if (auto *a = main->findChild<QAction *>(name)) {
-            a->trigger();
-        } else if (auto *b = main->findChild<QToolButton *>(name)) {
-            if (b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
-            else b->click();   // never shown; its handler works all the same
-        } else {
-            ADD_FAILURE() << "no entry " << name.toStdString();
-        }
+        qz::test::chooseEntry(main, name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Every window of the window table, as the user would close them all.
     void closeAllWorkWindows() {
-        for (const char *cls : {"TFmID", "TFmUser", "TFmBusiness", "TFmBaljucher", "TFmCarAdd", "TFmCarRun",
-                                "TFmOil", "TFmBaseSet", "TFmCarFeeList", "TFmCarGubun", "TFmCarAcc", "TFmCarFix",
-                                "TFmCarOil", "TFmCarFee", "TFmPumMok", "TFmUpChe", "TFMJubsu", "TFmJaeKo",
-                                "TFMKeoRaeNaeYeok", "TFMBupumState", "TFMBupumInOutSt", "TFmAddConsul", "TfmCarMemo",
-                                "TfmCarBaeChaSt", "TFMMaeMonth", "TFmAlArmAdd", "TFmCarAlarm", "TFmBoHeom",
-                                "TFmBoHeomSt", "TFmBoNapbuDate", "TFmExpirCheck", "TFmCarSupply", "TFmCarYong",
-                                "TFmTotal", "TFmCarPay", "TFMCarTotStatus", "TFMCarGongJae"})
-            delete qz::app::OpenedWindow(QString::fromLatin1(cls));
+        for (const TableWindow &w : TableWindows()) delete qz::app::OpenedWindow(w.className);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -344,105 +336,62 @@ TEST_F(MainMenuTest, MenuAndSpeedBarAreAsListedWithAndWithoutVehicleManagement) 
     }
 }
 
-enum class Opens { Child, Window, Modal };
+// Every entry of the main window as the user finds it: the menus' items in their
+// order, then the speed bar's buttons but the exit.
+QStringList entriesOf(const TFmMain *main) {
+    QStringList names;
+    for (QAction *a : main->findChildren<QAction *>()) {
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty()) continue;
+        if (!qobject_cast<QMenu *>(a->parent()) && a->parent() != main->menuBar()) continue;
+        names.append(a->objectName());
+    }
+    for (QToolButton *b : main->SpeedBar1->findChildren<QToolButton *>())
+        if (b != main->RxSpClose) names.append(b->objectName());
+    return names;
+}
 
-struct OpenCase {
-    const char *entry;
-    const char *className;
-    Opens opens;
-    bool tab;
-    const char16_t *tabCaption = nullptr;   // null: the window's caption
-};
+// The window table's row of a class.
+std::optional<TableWindow> tableRow(const QString &className) {
+    for (const TableWindow &w : TableWindows())
+        if (w.className == className) return w;
+    return std::nullopt;
+}
 
-// What every entry opens, as the top administrator with vehicle management on.
-const OpenCase kOpens[] = {
-    {"NBase", "TFMOption", Opens::Modal, false},
-    {"N2", "TFmUser", Opens::Modal, false},
-    {"N17", "TFmAddConsul", Opens::Child, true},
-    {"N38", "TFmBusiness", Opens::Child, true},
-    {"N15", "TFmID", Opens::Modal, false},
-    {"N5", "TFmCarAdd", Opens::Child, true},
-    {"N10", "TFmAlArmAdd", Opens::Modal, false},
-    {"N11", "TFmCarAlarm", Opens::Child, true, u"차량별 알람 목록"},
-    {"N3", "TFmOil", Opens::Modal, false},
-    {"N16", "TFmBaseSet", Opens::Window, true},
-    {"N37", "TFmCarFeeList", Opens::Modal, false},
-    {"N6", "TFmCarRun", Opens::Child, true},
-    {"N8", "TFmCarOil", Opens::Child, true},
-    {"N9", "TFmCarFix", Opens::Child, true},
-    {"N29", "TFmCarFee", Opens::Child, true},
-    {"N43", "TFmCarPay", Opens::Child, true},
-    {"N32", "TFmTotal", Opens::Window, true},
-    {"N36", "TFMCarTotStatus", Opens::Child, true},
-    {"N42", "TFMCarGongJae", Opens::Modal, false},
-    {"N44", "TFMCarTotStatus", Opens::Child, true},
-    {"t1", "TFmCarAcc", Opens::Child, true},
-    {"N46", "TFmCarSupply", Opens::Child, true},
-    {"N13", "TFmBoHeom", Opens::Child, true},
-    {"N33", "TFmBoHeomSt", Opens::Window, true},
-    {"N20", "TFmPumMok", Opens::Child, true},
-    {"N21", "TFmUpChe", Opens::Child, true},
-    {"N22", "TFMJubsu", Opens::Child, true},
-    {"N25", "TFmCarFix", Opens::Child, true},
-    {"N23", "TFmJaeKo", Opens::Child, true},
-    {"N24", "TFMKeoRaeNaeYeok", Opens::Child, true},
-    {"N26", "TFMBupumState", Opens::Child, true},
-    {"N35", "TFMBupumInOutSt", Opens::Child, true},
-    {"N28", "TFmExpirCheck", Opens::Child, true},
-    {"N30", "TFmExpirCheck", Opens::Child, true},
-    {"N31", "TFmExpirCheck", Opens::Child, true},
-    {"N34", "TFmBoNapbuDate", Opens::Child, true},
-    {"N47", "TfmExcelDb", Opens::Modal, false},
-    {"N40", "TfmCarBaeChaSt", Opens::Modal, false},
-    {"N41", "TFMMaeMonth", Opens::Modal, false},
-    {"NBackup", "TFmBackup", Opens::Modal, false},
-    {"NCheck", "TFmPack", Opens::Modal, false},
-    {"N45", "TfmCarMemo", Opens::Window, false},
-    {"sbBusiness", "TFmBusiness", Opens::Child, true},
-    {"RxSbCarAdd", "TFmCarAdd", Opens::Child, true},
-    {"sbBaljucher", "TFmBaljucher", Opens::Child, true},
-    {"SbCarRun", "TFmCarRun", Opens::Child, true},
-    {"RxSpeedButton6", "TFmTotalBiz", Opens::Modal, false},
-    {"RxSpeedButton5", "TFmTotalBizSupp", Opens::Modal, false},
-    {"RxSpeedButton7", "TfmExcelDb", Opens::Modal, false},
-    {"SbFix", "TFmCarFix", Opens::Child, true},
-    {"SbCarOil", "TFmCarOil", Opens::Child, true},
-    {"sbCarFee", "TFmCarFee", Opens::Child, true},
-    {"SpBoHeom", "TFmBoHeom", Opens::Child, true},
-    {"sbCarFind", "TFmCarFeeCalc", Opens::Modal, false},
-    {"RxSpeedButton3", "TFmCarYong", Opens::Child, true},
-    {"RxSpeedButton4", "TFmCarPay", Opens::Child, true},
-    {"RxSpeedButton2", "TfmCarMemo", Opens::Window, false},
-    {"SbOil", "TFmAddConsul", Opens::Child, true},
-};
-
-TEST_F(MainMenuTest, EveryEntryOpensItsWindowTheWayListed) {
+// Every entry opens its window as the window table says, as the top administrator with
+// vehicle management on: in the workspace, as a window of its own or as a dialog, with
+// its tab or none.
+TEST_F(MainMenuTest, EveryEntryOpensItsWindowAsTheTableSays) {
     login(QStringLiteral("HI"));
     makeMain(true);
-    for (const OpenCase &c : kOpens) {
-        SCOPED_TRACE(c.entry);
-        const QString cls = QString::fromLatin1(c.className);
+    const QStringList entries = entriesOf(main);
+    ASSERT_GT(entries.size(), 50);
+    for (const QString &entry : entries) {
+        SCOPED_TRACE(entry.toStdString());
+        const QString cls = main->WindowOfEntry(entry);
+        const std::optional<TableWindow> row = tableRow(cls);
+        ASSERT_TRUE(row) << "no row of the window table for " << cls.toStdString();
         MessageBox::Script::clear();
-        if (c.opens == Opens::Modal) {
-            ModalWatcher watcher(main);
-            choose(QString::fromLatin1(c.entry));
+        ModalWatcher watcher(main);
+        choose(entry);
+        if (row->shows == WindowShows::Dialog) {
             ASSERT_EQ(watcher.classes(), QStringList{cls});
-            EXPECT_EQ(watcher.seen.first().tab, c.tab);
+            EXPECT_FALSE(watcher.seen.first().tab);
             // The dialog freed itself and its tab went with it.
             EXPECT_EQ(workWindow(cls), nullptr);
             EXPECT_EQ(main->MDITab->count(), 0);
         } else {
-            choose(QString::fromLatin1(c.entry));
+            ASSERT_NE(row->shows, WindowShows::Nothing);
+            ASSERT_TRUE(watcher.seen.isEmpty()) << cls.toStdString() << " opened modally";
             QWidget *w = workWindow(cls);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), cls);
             EXPECT_TRUE(w->isVisible());
-            EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, c.opens == Opens::Child);
-            EXPECT_EQ(w->isWindow(), c.opens == Opens::Window);
+            EXPECT_EQ(qz::ui::mdiSubWindowOf(w) != nullptr, row->shows == WindowShows::InWorkspace);
+            EXPECT_EQ(w->isWindow(), row->shows == WindowShows::OwnWindow);
             const int tab = main->MDITab->tabIndexOf(w);
-            EXPECT_EQ(tab >= 0, c.tab);
-            if (c.tab && tab >= 0) {
-                EXPECT_EQ(main->MDITab->tabText(tab), c.tabCaption ? QString::fromUtf16(c.tabCaption) : w->windowTitle());
+            EXPECT_EQ(tab >= 0, row->tab);
+            if (row->tab && tab >= 0) {
+                EXPECT_EQ(main->MDITab->tabText(tab), row->tabCaption.isEmpty() ? w->windowTitle() : row->tabCaption);
             }
         }
         EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
@@ -472,6 +421,45 @@ TEST_F(MainMenuTest, AModalWindowGetsNoTabAndTheBarKeepsShowingTheWorkAreasWindo
         EXPECT_EQ(main->MDITab->count(), 1);
         EXPECT_EQ(main->MDITab->currentIndex(), runTab);
         EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), run.data());
+    }
+    closeAllWorkWindows();
+}
+
+
+// A dialog goes over the window that asked for it, as though that window had made it:
+// it is that window's child (centred on it, gone with it); asked for from anywhere
+// else, it goes over the main window.
+TEST_F(MainMenuTest, ADialogGoesOverTheWindowThatAskedForIt) {
+    login(QStringLiteral("HI"));
+    makeMain(true);
+    choose(QStringLiteral("N20"));
+    const QPointer<TFmPumMok> parts = qz::test::opened<TFmPumMok>();
+    ASSERT_FALSE(parts.isNull());
+    const struct {
+        const char *what;
+        qz::app::WindowArgs args;
+        QWidget *over;
+    } cases[] = {
+        {"asked for by the part register", qz::app::Over(parts), parts},
+        {"asked for by no window", {}, main},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget *parent = nullptr;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<TFmCodeAdd *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            closer.stop();
+            parent = dialog->parentWidget();
+            dialog->close();
+        });
+        closer.start();
+        ASSERT_TRUE(qz::app::OpenWindow(QStringLiteral("TFmCodeAdd"), c.args));
+        EXPECT_EQ(parent, c.over);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(qz::test::opened<TFmCodeAdd>().isNull());
     }
     closeAllWorkWindows();
 }
@@ -737,17 +725,10 @@ TEST_F(MainMenuTest, ModalVariants) {
 TEST_F(MainMenuTest, EveryEntryNamesAWindowTheOpenerKnows) {
     login(QStringLiteral("HI"));
     makeMain(true);
-    QStringList names;
-    for (QAction *a : main->findChildren<QAction *>()) {
-        if (a->isSeparator() || a->menu() || a->objectName().isEmpty()) continue;
-        if (!qobject_cast<QMenu *>(a->parent()) && a->parent() != main->menuBar()) continue;
-        names.append(a->objectName());
-    }
-    for (QToolButton *b : main->SpeedBar1->findChildren<QToolButton *>())
-        if (b != main->RxSpClose) names.append(b->objectName());
+    const QStringList names = entriesOf(main);
     ASSERT_GT(names.size(), 50);
     for (const QString &name : names) {
-        const QString cls = TFmMain::WindowOfEntry(name);
+        const QString cls = main->WindowOfEntry(name);
         EXPECT_FALSE(cls.isEmpty()) << name.toStdString();
         EXPECT_TRUE(qz::app::WindowRegistered(cls)) << name.toStdString() << " " << cls.toStdString();
     }

@@ -17,6 +17,7 @@
 #include "app/WindowOpen.h"
 #include "shell/FmAlarmShow.h"
 #include "shell/FmMain.h"
+#include "shell/WindowTable.h"
 #include "support/AppFixture.h"
 #include "support/Fits.h"
 #include "platform/db/key/StatementKey.h"
@@ -160,18 +161,6 @@ QStringList cutOff(QWidget *window, const QString &where) {
     return found;
 }
 
-// The windows the menus and the speed bar open.
-const char *const kMenuWindows[] = {
-    "TFmUser", "TFmID", "TFmBusiness", "TFmBaljucher", "TFmCarAdd", "TFmBaseSet", "TFmOil", "TFmCarGubun",
-    "TFmCarFeeList", "TFmCarPayList", "TFmCarRun", "TFmFixPrint", "TFmCarAcc", "TFmCarAccTot", "TFmTotalBiz",
-    "TFmTotalBizSupp", "TFmCarSupply", "TFmCarYong", "TFmCarAccBizSt", "TFmCarSupplyTot", "TFmTotal",
-    "TFmTotalSupply", "TFmTotalYong", "TFmCarPay", "TFMCarTotStatus", "TFMCarGongJae", "TFmCarFix", "TFmCarOil",
-    "TFmCarFee", "TFmAlArmAdd", "TFmCarAlarm", "TFmBoHeom", "TFmBoHeomSt", "TFmBoNapbuDate", "TFmExpirCheck",
-    "TFmCarFeeCalc", "TFMOption", "TfmExcelDb", "TFmPack", "TFmBackup", "TFmPumMok", "TFmUpChe", "TFMJubsu",
-    "TFmJaeKo", "TFMKeoRaeNaeYeok", "TFMBupumState", "TFMBupumInOutSt", "TFmAddConsul", "TfmCarLog", "TfmCarMemo",
-    "TfmCarBaeChaSt", "TFMMaeMonth",
-};
-
 class NothingCutOff : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -209,11 +198,12 @@ protected:
                                       .arg(today));
     }
 
-    // Opens each window of the menus in turn, as the user does, and tells what is cut off in it.
+    // Opens each window of the window table in turn, as its menu entry or its button
+    // does, and tells what is cut off in it.
     QStringList cutOffInEveryWindow() {
         QStringList found;
-        for (const char *name : kMenuWindows) {
-            const QString cls = QString::fromLatin1(name);
+        for (const TableWindow &row : TableWindows()) {
+            const QString &cls = row.className;
             // A modal window is looked at while it is up, then closed as the user would.
             QTimer modal;
             modal.setInterval(10);
@@ -229,7 +219,7 @@ protected:
             modal.start();
             const bool opened = qz::app::OpenWindow(cls);
             modal.stop();
-            EXPECT_TRUE(opened) << name;
+            EXPECT_TRUE(opened) << cls.toStdString();
             QCoreApplication::processEvents();
             found << cutOff(main, cls);
             for (QWidget *top : QApplication::topLevelWidgets())

@@ -100,7 +100,7 @@ TEST_F(Options, VehicleManagementSwitchesTheMainWindowAtOnce) {
     EXPECT_FALSE(main->VehicleManagementOn());
     EXPECT_TRUE(main->SbFix->isHidden());
     EXPECT_FALSE(main->MnParts->menuAction()->isVisible());
-    EXPECT_FALSE(main->N3->isVisible());
+    EXPECT_FALSE(main->findChild<QAction *>(QStringLiteral("N3"))->isVisible());
     EXPECT_EQ(main->RxSpClose->x(), main->RxSpeedButton7->x() + main->RxSpeedButton7->width() + 3);
     ASSERT_EQ(heard.count(), 1);
     EXPECT_FALSE(heard.last().at(0).toBool());

@@ -5,33 +5,12 @@
 // already; the sanitized build (QZ_SANITIZE) reports any such access.
 
 #include "platform/ui/MessageBox.h"
-#include "accounts/FMCarGongJae.h"
-#include "accounts/FmCarAccTot.h"
-#include "accounts/FmLedgerPeriod.h"
-#include "accounts/FmTotal.h"
-#include "accounts/FmTotalBiz.h"
 #include "app/WindowOpen.h"
-#include "dispatch/FmCarBaeChaSt.h"
-#include "dispatch/FmCarRunEdit.h"
-#include "dispatch/FmExcelDb.h"
-#include "dispatch/FmMaeMonth.h"
-#include "fleet/FmAlArmAdd.h"
-#include "fleet/FmCarFeeCalc.h"
-#include "fleet/FmImage.h"
-#include "fleet/FmThumbs.h"
-#include "parts/FMBupum.h"
-#include "parts/FmCodeAdd.h"
-#include "registers/FmCodeLists.h"
-#include "registers/FmID.h"
-#include "registers/FmOil.h"
-#include "registers/FmUser.h"
-#include "shell/FMOption.h"
 #include "shell/FmAlarmShow.h"
-#include "shell/FmBackup.h"
 #include "shell/FmLoGo.h"
 #include "shell/FmLogIn.h"
 #include "shell/FmMain.h"
-#include "shell/FmPack.h"
+#include "shell/WindowTable.h"
 #include "support/AppFixture.h"
 
 #include <QAbstractSpinBox>
@@ -41,6 +20,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -49,45 +29,17 @@ using qz::ui::MessageBox;
 
 namespace {
 
-// The work windows as the menus open them (workspace children and windows of their own).
-const char16_t *const kOpenedWindows[] = {
-    u"TFmBusiness", u"TFmBaljucher", u"TFmCarAdd", u"TFmBaseSet", u"TFmCarRun", u"TFmFixPrint", u"TFmCarAcc",
-    u"TFmCarSupply", u"TFmCarYong", u"TFmTotal", u"TFmCarPay", u"TFMCarTotStatus", u"TFmCarFix", u"TFmCarOil",
-    u"TFmCarFee", u"TFmCarAlarm", u"TFmBoHeom", u"TFmBoHeomSt", u"TFmBoNapbuDate", u"TFmExpirCheck", u"TFmPumMok",
-    u"TFmUpChe", u"TFMJubsu", u"TFmJaeKo", u"TFMKeoRaeNaeYeok", u"TFMBupumState", u"TFMBupumInOutSt", u"TFmAddConsul",
-    u"TfmCarLog", u"TfmCarMemo",
-};
+// What a window needs from its opener to show as a user has it, where the opener's
+// defaults do not do: the photo manager shows one vehicle.
+qz::app::WindowArgs openingArgs(const QString &className) {
+    if (className == QLatin1String("TFmThumbs")) return {{QStringLiteral("carNo"), QStringLiteral("서울12가3456")}};
+    return {};
+}
 
-// The dialogs, which the program shows modally; here they are shown without a loop of their own.
+// The windows the start-up makes before the main window is there, outside the opener;
+// here they are shown without a loop of their own.
 using MakeDialog = std::function<QWidget *(QWidget *parent)>;
-const std::pair<const char *, MakeDialog> kDialogs[] = {
-    {"TFmUser", [](QWidget *p) { return new TFmUser(p); }},
-    {"TFmID", [](QWidget *p) { return new TFmID(p); }},
-    {"TFmOil", [](QWidget *p) { return new TFmOil(p); }},
-    {"TFmCarGubun", [](QWidget *p) { return new TFmCarGubun(p); }},
-    {"TFmCarFeeList", [](QWidget *p) { return new TFmCarFeeList(p); }},
-    {"TFmCarPayList", [](QWidget *p) { return new TFmCarPayList(p); }},
-    {"TFmCarAccTot", [](QWidget *p) { return new TFmCarAccTot(p); }},
-    {"TFmTotalBiz", [](QWidget *p) { return new TFmTotalBiz(p); }},
-    {"TFmTotalBizSupp", [](QWidget *p) { return new TFmTotalBizSupp(p); }},
-    {"TFmCarAccBizSt", [](QWidget *p) { return new TFmCarAccBizSt(p); }},
-    {"TFmCarSupplyTot", [](QWidget *p) { return new TFmCarSupplyTot(p); }},
-    {"TFmTotalSupply", [](QWidget *p) { return new TFmTotalSupply(p); }},
-    {"TFmTotalYong", [](QWidget *p) { return new TFmTotalYong(p); }},
-    {"TFMCarGongJae", [](QWidget *p) { return new TFMCarGongJae(p); }},
-    {"TFmAlArmAdd", [](QWidget *p) { return new TFmAlArmAdd(p); }},
-    {"TFmCarFeeCalc", [](QWidget *p) { return new TFmCarFeeCalc(p); }},
-    {"TFMOption", [](QWidget *p) { return new TFMOption(p); }},
-    {"TfmExcelDb", [](QWidget *p) { return new TfmExcelDb(p); }},
-    {"TFmPack", [](QWidget *p) { return new TFmPack(p); }},
-    {"TFmBackup", [](QWidget *p) { return new TFmBackup({}, p); }},
-    {"TFMBupum", [](QWidget *p) { return new TFMBupum(IssueTarget{}, p); }},
-    {"TfmCarBaeChaSt", [](QWidget *p) { return new TfmCarBaeChaSt(p); }},
-    {"TFMMaeMonth", [](QWidget *p) { return new TFMMaeMonth(p); }},
-    {"TFmThumbs", [](QWidget *p) { return new TFmThumbs(QStringLiteral("서울12가3456"), p); }},
-    {"TFmCarRunEdit", [](QWidget *p) { return new TFmCarRunEdit(0, p); }},
-    {"TFmCodeAdd", [](QWidget *p) { return new TFmCodeAdd(p); }},
-    {"TFmImage", [](QWidget *p) { return new TFmImage(QString(), p); }},
+const std::pair<const char *, MakeDialog> kStartupWindows[] = {
     {"TFmLogIn", [](QWidget *p) { return new TFmLogIn(p); }},
     {"TFmLoGo", [](QWidget *p) { return new TFmLoGo(p); }},
     {"TFmAlarmShow", [](QWidget *p) { return new TFmAlarmShow({}, QDate(2026, 4, 30), p); }},
@@ -105,11 +57,24 @@ QList<QWidget *> inputFields(QWidget *window) {
     return fields;
 }
 
-QWidget *windowOfClass(const QString &className) {
-    for (QWidget *w : QApplication::allWidgets())
-        if (QString::fromLatin1(w->metaObject()->className()) == className) return w;
-    return nullptr;
-}
+// While it lives, the first modal dialog that comes up is handed to `caught`, once.
+class ModalCatcher {
+public:
+    explicit ModalCatcher(std::function<void(QWidget *)> caught) {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, caught = std::move(caught)] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            m_timer.stop();
+            caught(modal);
+        });
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
 
 class WindowTeardown : public ::testing::Test {
 protected:
@@ -156,17 +121,28 @@ protected:
     QPointer<TFmMain> main;
 };
 
+// The rows of the window table that show as `shows`.
+QList<TableWindow> tableWindows(WindowShows shows) {
+    QList<TableWindow> windows;
+    for (const TableWindow &w : TableWindows())
+        if (w.shows == shows) windows.append(w);
+    return windows;
+}
+
 } // namespace
 
+// Every window of the table that opens into the workspace or as a window of its own.
 TEST_F(WindowTeardown, OpenedWindowsGoWithAnyFieldJustTyped) {
-    for (const char16_t *name : kOpenedWindows) {
-        const QString className = QString::fromUtf16(name);
+    const QList<TableWindow> windows = tableWindows(WindowShows::InWorkspace) + tableWindows(WindowShows::OwnWindow);
+    ASSERT_GT(windows.size(), 20);
+    for (const TableWindow &row : windows) {
+        const QString &className = row.className;
         for (int field = 0;; ++field) {
             showMain();
-            ASSERT_TRUE(qz::app::OpenWindow(className)) << className.toStdString();
+            ASSERT_TRUE(qz::app::OpenWindow(className, openingArgs(className))) << className.toStdString();
             QCoreApplication::processEvents();
-            QWidget *window = windowOfClass(className);
-            ASSERT_NE(window, nullptr) << className.toStdString();
+            QWidget *window = qz::app::OpenedWindow(className);
+            ASSERT_NE(window, nullptr) << className.toStdString() << " opened nothing";
             const QList<QWidget *> fields = inputFields(window);
             if (field < fields.size()) typeInto(fields[field]);
             const std::string what = className.toStdString() + " field " + std::to_string(field);
@@ -178,9 +154,31 @@ TEST_F(WindowTeardown, OpenedWindowsGoWithAnyFieldJustTyped) {
     }
 }
 
+// Every window of the table that is a modal dialog, deleted while it is up; and the
+// start-up's windows.
 TEST_F(WindowTeardown, DialogsGoWithAnyFieldJustTyped) {
     showMain();
-    for (const auto &[className, make] : kDialogs) {
+    const QList<TableWindow> dialogs = tableWindows(WindowShows::Dialog);
+    ASSERT_GT(dialogs.size(), 20);
+    for (const TableWindow &row : dialogs) {
+        const QString &className = row.className;
+        for (int field = 0;; ++field) {
+            int fieldCount = 0;
+            bool up = false;
+            ModalCatcher catcher([&](QWidget *dialog) {
+                up = true;
+                const QList<QWidget *> fields = inputFields(dialog);
+                fieldCount = int(fields.size());
+                if (field < fields.size()) typeInto(fields[field]);
+                deleteShowing(dialog, className.toStdString() + " field " + std::to_string(field));
+            });
+            ASSERT_TRUE(qz::app::OpenWindow(className, openingArgs(className))) << className.toStdString();
+            catcher.stop();
+            ASSERT_TRUE(up) << className.toStdString() << " came up as no dialog";
+            if (field + 1 >= fieldCount) break;
+        }
+    }
+    for (const auto &[className, make] : kStartupWindows) {
         for (int field = 0;; ++field) {
             QWidget *dialog = make(main);
             dialog->show();
