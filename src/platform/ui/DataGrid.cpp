@@ -847,13 +847,13 @@ int DataGrid::valueWidth(int column) const {
     // not fit between the style's focus margin and a pixel a side; the grid line takes one.
     const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 1;
     const QFont cells = m_view->font();
-    const auto need = [&](const QString &text) { return int(std::ceil(textAdvance(cells, text))) + cellMargin; };
+    const auto widthOf = [&](const QString &text) { return int(std::ceil(textAdvance(cells, text))) + cellMargin; };
     int widest = 0;
     if (const auto range = m_model->amountRange(column)) {
         // Amounts: the ones with the most digits, either way round, are the widest.
-        for (const qint64 v : {range->first, range->second}) widest = qMax(widest, need(qz::db::formatWon(v)));
+        for (const qint64 v : {range->first, range->second}) widest = qMax(widest, widthOf(qz::db::formatWon(v)));
     } else if (m_model->column(column).fit) {
-        for (int row = 0; row < m_model->rowCount(); ++row) widest = qMax(widest, need(m_model->displayText(row, column)));
+        for (int row = 0; row < m_model->rowCount(); ++row) widest = qMax(widest, widthOf(m_model->displayText(row, column)));
     }
     // The footer draws its text 3 pixels in from either side.
     if (const QString footer = m_model->footerText(column); !footer.isEmpty() && isFooterVisible())
