@@ -3,7 +3,7 @@
 // A year of vehicle costs for the benchmarks: vehicles in the register and, for each
 // round, a repair, a filling and another expense on random days of the year.
 
-#include "fleet/data/CostRecords.h"
+#include "data/fleet/CostRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

@@ -9,9 +9,9 @@
 #include "Measure.h"
 #include "ProgramFolder.h"
 
-#include "fleet/data/CostRecords.h"
+#include "data/fleet/CostRecords.h"
 #include "fleet/CostReportForms.h"
-#include "fleet/data/CostReports.h"
+#include "data/fleet/CostReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/JobOutput.h"

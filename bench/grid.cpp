@@ -10,7 +10,7 @@
 #include "DispatchRows.h"
 #include "Measure.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

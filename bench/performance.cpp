@@ -10,7 +10,7 @@
 #include "Program.h"
 
 #include "dispatch/FmMaeMonth.h"
-#include "dispatch/data/Performance.h"
+#include "data/dispatch/Performance.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/report/preview/Preview.h"

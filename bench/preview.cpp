@@ -19,7 +19,7 @@
 #include "ProgramFolder.h"
 
 #include "fleet/CostReportForms.h"
-#include "fleet/data/CostReports.h"
+#include "data/fleet/CostReports.h"
 #include "fleet/FmCarFeeCalc.h"
 #include "platform/db/Connection.h"
 #include "platform/report/JobOutput.h"

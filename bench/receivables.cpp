@@ -12,7 +12,7 @@
 #include "Program.h"
 
 #include "accounts/FmTotalBiz.h"
-#include "accounts/data/Outstanding.h"
+#include "data/accounts/Outstanding.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"

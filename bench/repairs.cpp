@@ -11,7 +11,7 @@
 #include "Measure.h"
 #include "ProgramFolder.h"
 
-#include "fleet/data/CostRecords.h"
+#include "data/fleet/CostRecords.h"
 #include "fleet/FmCarFix.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -6,7 +6,7 @@
 
 #include "Measure.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

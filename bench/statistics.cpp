@@ -14,7 +14,7 @@
 #include "Measure.h"
 #include "Program.h"
 
-#include "dispatch/data/DispatchSearch.h"
+#include "data/dispatch/DispatchSearch.h"
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/StatisticsForm.h"
 #include "platform/db/Connection.h"

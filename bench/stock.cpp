@@ -11,7 +11,7 @@
 #include "Program.h"
 
 #include "parts/FmJaeKo.h"
-#include "parts/data/PartStock.h"
+#include "data/parts/PartStock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/data/AgencyReports.h"
+#include "data/accounts/AgencyReports.h"
 #include "platform/report/Report.h"
 
 #include <QString>

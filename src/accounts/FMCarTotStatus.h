@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/data/Deductions.h"
+#include "data/accounts/Deductions.h"
 #include "platform/db/Query.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "accounts/FmCarAcc.h"
 
-#include "dispatch/data/ClientCheck.h"
-#include "dispatch/data/ClientNameWidth.h"
+#include "data/dispatch/ClientCheck.h"
+#include "data/dispatch/ClientNameWidth.h"
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/AgencyReportForms.h"
 #include "accounts/MonthCombos.h"
-#include "dispatch/data/ClientNameWidth.h"
+#include "data/dispatch/ClientNameWidth.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/Layout.h"

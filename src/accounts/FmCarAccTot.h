@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/data/AgencyReports.h"
+#include "data/accounts/AgencyReports.h"
 #include "platform/db/Query.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/data/CarPay.h"
+#include "data/accounts/CarPay.h"
 #include "listwindows/ListEditWindow.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "accounts/FmLedger.h"
 
-#include "dispatch/data/ClientNameWidth.h"
+#include "data/dispatch/ClientNameWidth.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/data/Ledger.h"
+#include "data/accounts/Ledger.h"
 #include "platform/db/Query.h"
 #include "platform/ui/GridModel.h"
 

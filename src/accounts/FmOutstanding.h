@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/data/Outstanding.h"
+#include "data/accounts/Outstanding.h"
 #include "accounts/OutstandingOutput.h"
 #include "platform/db/Query.h"
 

@@ -3,7 +3,7 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "app/DM.h"
-#include "registers/data/CompanyRecords.h"
+#include "data/registers/CompanyRecords.h"
 
 using namespace qz::report;
 

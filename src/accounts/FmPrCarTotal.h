@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/data/Deductions.h"
+#include "data/accounts/Deductions.h"
 #include "platform/report/Report.h"
 
 // The vehicle deduction statement on paper ("수입지출현황"): A4 landscape, the item

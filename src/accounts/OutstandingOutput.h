@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/data/Outstanding.h"
+#include "data/accounts/Outstanding.h"
 #include "platform/report/Report.h"
 
 #include <QDate>

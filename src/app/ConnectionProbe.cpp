@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
-#include "registers/data/ConnectionCheck.h"
+#include "data/registers/ConnectionCheck.h"
 
 namespace qz::app {
 

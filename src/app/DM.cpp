@@ -5,7 +5,7 @@
 #include "platform/os/FileNames.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/Guarded.h"
-#include "registers/data/CompanyRecords.h"
+#include "data/registers/CompanyRecords.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/data/UserAccounts.h"
+#include "data/registers/UserAccounts.h"
 
 #include <QString>
 

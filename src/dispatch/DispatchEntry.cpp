@@ -1,7 +1,7 @@
 #include "dispatch/DispatchEntry.h"
 
-#include "dispatch/data/ClientCheck.h"
-#include "dispatch/data/EntryLists.h"
+#include "data/dispatch/ClientCheck.h"
+#include "data/dispatch/EntryLists.h"
 #include "dispatch/DispatchRights.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Profile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/data/TaxInvoice.h"
+#include "data/dispatch/TaxInvoice.h"
 #include "platform/report/Report.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "dispatch/FmCarBaeChaSt.h"
 
 #include "dispatch/FmPrDayBaecha.h"
-#include "dispatch/data/Performance.h"
+#include "data/dispatch/Performance.h"
 #include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DateEdit.h"

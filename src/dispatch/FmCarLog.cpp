@@ -1,6 +1,6 @@
 #include "dispatch/FmCarLog.h"
 
-#include "dispatch/data/CarMileLog.h"
+#include "data/dispatch/CarMileLog.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"

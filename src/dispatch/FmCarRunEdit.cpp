@@ -1,6 +1,6 @@
 #include "dispatch/FmCarRunEdit.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/DispatchRights.h"
 #include "platform/ui/DateEdit.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
-#include "dispatch/data/DispatchImport.h"
+#include "data/dispatch/DispatchImport.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "dispatch/FmFixPrint.h"
 #include "dispatch/DispatchRights.h"
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/Statement.h"
 
 #include "dispatch/StatisticsForm.h"
 #include "dispatch/StatisticsInvoice.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dispatch/data/DispatchSearch.h"
+#include "data/dispatch/DispatchSearch.h"
 #include "dispatch/StatisticsBulk.h"
-#include "dispatch/data/TaxInvoice.h"
+#include "data/dispatch/TaxInvoice.h"
 #include "platform/db/Query.h"
 #include "platform/report/RowSource.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/data/Performance.h"
+#include "data/dispatch/Performance.h"
 #include "registers/YearMonthDialog.h"
 
 #include <QAbstractTableModel>

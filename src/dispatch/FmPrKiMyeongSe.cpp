@@ -1,7 +1,7 @@
 #include "dispatch/FmPrKiMyeongSe.h"
 #include "dispatch/StatementSettings.h"
 
-#include "dispatch/data/TaxInvoice.h"
+#include "data/dispatch/TaxInvoice.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/Statement.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/data/Performance.h"
+#include "data/dispatch/Performance.h"
 #include "platform/report/Report.h"
 
 // The print of the yearly performance table "월별 매출 현황": A4 landscape, one line

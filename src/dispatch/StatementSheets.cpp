@@ -1,7 +1,7 @@
 #include "dispatch/StatementSheets.h"
 
-#include "dispatch/data/CarMileRecord.h"
-#include "dispatch/data/TaxInvoice.h"
+#include "data/dispatch/CarMileRecord.h"
+#include "data/dispatch/TaxInvoice.h"
 #include "platform/report/Values.h"
 #include "platform/sheet/SheetLayout.h"
 #include "platform/sheet/SheetWriter.h"

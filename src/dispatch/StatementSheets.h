@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/Statement.h"
 #include "platform/report/RowSource.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "dispatch/StatisticsBulk.h"
 #include "dispatch/DispatchRights.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"

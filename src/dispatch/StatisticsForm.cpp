@@ -1,7 +1,7 @@
 #include "dispatch/StatisticsForm.h"
 #include "dispatch/DispatchRights.h"
 
-#include "dispatch/data/ClientNameWidth.h"
+#include "data/dispatch/ClientNameWidth.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"

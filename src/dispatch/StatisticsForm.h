@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dispatch/data/DispatchSearch.h"
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/DispatchSearch.h"
+#include "data/dispatch/Statement.h"
 
 #include <QDate>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dispatch/StatisticsOutput.h"
-#include "dispatch/data/TaxInvoice.h"
+#include "data/dispatch/TaxInvoice.h"
 
 #include <optional>
 

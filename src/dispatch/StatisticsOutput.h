@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/data/DispatchSearch.h"
+#include "data/dispatch/DispatchSearch.h"
 
 #include <functional>
 

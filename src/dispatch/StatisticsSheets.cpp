@@ -1,7 +1,7 @@
 #include "dispatch/StatisticsSheets.h"
 #include "dispatch/StatementSettings.h"
 
-#include "dispatch/data/TaxInvoice.h"
+#include "data/dispatch/TaxInvoice.h"
 #include "export/ExcelExport.h"
 #include "platform/db/Query.h"
 #include "app/DM.h"

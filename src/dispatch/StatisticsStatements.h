@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/Statement.h"
 #include "dispatch/StatisticsOutput.h"
 
 #include <optional>

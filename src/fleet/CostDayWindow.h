@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/data/CostRecords.h"
+#include "data/fleet/CostRecords.h"
 #include "listwindows/ListEditWindow.h"
 
 class QLineEdit;

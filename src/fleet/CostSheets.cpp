@@ -1,6 +1,6 @@
 #include "fleet/CostSheets.h"
 
-#include "fleet/data/CostReports.h"
+#include "data/fleet/CostReports.h"
 #include "platform/db/Formats.h"
 #include "platform/sheet/SheetWriter.h"
 

@@ -1,7 +1,7 @@
 #include "fleet/FmBoHeom.h"
 
 #include "fleet/InsuranceContractPanel.h"
-#include "fleet/data/InsuranceContracts.h"
+#include "data/fleet/InsuranceContracts.h"
 #include "fleet/InsuranceInputs.h"
 #include "fleet/InsuranceRenewalPanel.h"
 #include "fleet/PremiumLedgerPanel.h"
@@ -20,7 +20,7 @@
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
 #include "registers/AlarmActions.h"
-#include "registers/data/AlarmResync.h"
+#include "data/registers/AlarmResync.h"
 #include "registers/VehicleLookup.h"
 
 #include <QApplication>

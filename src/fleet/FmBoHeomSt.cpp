@@ -2,7 +2,7 @@
 
 #include "export/ExcelExport.h"
 #include "fleet/InsuranceReports.h"
-#include "fleet/data/InsuranceContracts.h"
+#include "data/fleet/InsuranceContracts.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"
 #include "platform/ui/DataGrid.h"

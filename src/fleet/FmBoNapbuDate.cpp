@@ -1,6 +1,6 @@
 #include "fleet/FmBoNapbuDate.h"
 
-#include "fleet/data/InsuranceLedger.h"
+#include "data/fleet/InsuranceLedger.h"
 #include "fleet/InsuranceReports.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"

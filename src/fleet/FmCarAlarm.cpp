@@ -1,6 +1,6 @@
 #include "fleet/FmCarAlarm.h"
 
-#include "fleet/data/AlarmCatalogue.h"
+#include "data/fleet/AlarmCatalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"

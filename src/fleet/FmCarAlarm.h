@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/data/AlarmRules.h"
+#include "data/fleet/AlarmRules.h"
 #include "platform/db/Query.h"
 
 #include <QPointer>

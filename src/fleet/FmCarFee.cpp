@@ -1,6 +1,6 @@
 #include "fleet/FmCarFee.h"
 
-#include "fleet/data/CostCodeLists.h"
+#include "data/fleet/CostCodeLists.h"
 #include "registers/ItemBox.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"

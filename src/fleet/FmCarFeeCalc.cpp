@@ -2,7 +2,7 @@
 
 #include "fleet/CostReportForms.h"
 #include "fleet/CostSheets.h"
-#include "fleet/data/CostCodeLists.h"
+#include "data/fleet/CostCodeLists.h"
 #include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/data/CostReports.h"
+#include "data/fleet/CostReports.h"
 #include "platform/report/Layout.h"
 #include "app/WindowOpen.h"
 

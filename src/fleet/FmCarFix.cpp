@@ -1,6 +1,6 @@
 #include "fleet/FmCarFix.h"
 
-#include "fleet/data/CostCodeLists.h"
+#include "data/fleet/CostCodeLists.h"
 #include "registers/VehicleLookup.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/db/DbError.h"

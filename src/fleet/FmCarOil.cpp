@@ -1,7 +1,7 @@
 #include "fleet/FmCarOil.h"
 
-#include "fleet/data/FuelAmounts.h"
-#include "fleet/data/CostCodeLists.h"
+#include "data/fleet/FuelAmounts.h"
+#include "data/fleet/CostCodeLists.h"
 #include "registers/VehicleLookup.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/DataGrid.h"

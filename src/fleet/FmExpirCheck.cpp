@@ -1,7 +1,7 @@
 #include "fleet/FmExpirCheck.h"
 
 #include "fleet/FmPrExpirCheck.h"
-#include "fleet/data/ExpiryLists.h"
+#include "data/fleet/ExpiryLists.h"
 #include "platform/db/Formats.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"

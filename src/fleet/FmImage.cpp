@@ -1,6 +1,6 @@
 #include "fleet/FmImage.h"
 
-#include "fleet/data/PhotoFiles.h"
+#include "data/fleet/PhotoFiles.h"
 #include "platform/ui/KeyNav.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "fleet/FmPrSajin.h"
 
-#include "fleet/data/PhotoFiles.h"
+#include "data/fleet/PhotoFiles.h"
 
 using namespace qz::report;
 

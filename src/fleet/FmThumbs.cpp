@@ -1,8 +1,8 @@
 #include "fleet/FmThumbs.h"
 
 #include "fleet/FmPrSajin.h"
-#include "fleet/data/PhotoFiles.h"
-#include "fleet/data/PhotoRecords.h"
+#include "data/fleet/PhotoFiles.h"
+#include "data/fleet/PhotoRecords.h"
 #include "platform/db/DbError.h"
 #include "platform/os/FileNames.h"
 #include "platform/report/preview/Preview.h"

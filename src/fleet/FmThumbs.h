@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/data/PhotoRecords.h"
+#include "data/fleet/PhotoRecords.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/data/InsuranceContracts.h"
+#include "data/fleet/InsuranceContracts.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fleet/data/InsuranceContracts.h"
-#include "fleet/data/InsuranceLedger.h"
+#include "data/fleet/InsuranceContracts.h"
+#include "data/fleet/InsuranceLedger.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 

@@ -1,7 +1,7 @@
 #include "parts/FMBupum.h"
 
 #include "parts/PartLine.h"
-#include "parts/data/PartLines.h"
+#include "data/parts/PartLines.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"

@@ -1,7 +1,7 @@
 #include "parts/FMBupumInOutSt.h"
 
 #include "parts/PartListKit.h"
-#include "parts/data/PartNumbers.h"
+#include "data/parts/PartNumbers.h"
 #include "parts/PartReports.h"
 #include "listwindows/SummaryList.h"
 #include "platform/os/Today.h"

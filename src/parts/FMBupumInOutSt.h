@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/data/PartLists.h"
+#include "data/parts/PartLists.h"
 #include "platform/db/Query.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "parts/PartListWindow.h"
-#include "parts/data/PartLists.h"
+#include "data/parts/PartLists.h"
 
 
 class QCheckBox;

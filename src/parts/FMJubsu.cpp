@@ -1,8 +1,8 @@
 #include "parts/FMJubsu.h"
 
 #include "parts/PartLine.h"
-#include "parts/data/PartLines.h"
-#include "parts/data/SupplierRecords.h"
+#include "data/parts/PartLines.h"
+#include "data/parts/SupplierRecords.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
 #include "platform/ui/ByteLimit.h"

@@ -2,7 +2,7 @@
 
 #include "parts/PartListKit.h"
 #include "parts/PartReports.h"
-#include "parts/data/SupplierRecords.h"
+#include "data/parts/SupplierRecords.h"
 #include "listwindows/SummaryList.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/report/RowSource.h"

@@ -1,6 +1,6 @@
 #include "parts/FmCodeAdd.h"
 
-#include "parts/data/PartRecords.h"
+#include "data/parts/PartRecords.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"

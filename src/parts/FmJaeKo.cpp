@@ -1,6 +1,6 @@
 #include "parts/FmJaeKo.h"
 
-#include "parts/data/PartRecords.h"
+#include "data/parts/PartRecords.h"
 #include "parts/PartReports.h"
 #include "listwindows/SummaryList.h"
 #include "export/ExcelExport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/data/PartStock.h"
+#include "data/parts/PartStock.h"
 #include "platform/db/Query.h"
 
 #include <QPointer>

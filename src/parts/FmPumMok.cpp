@@ -1,7 +1,7 @@
 #include "parts/FmPumMok.h"
 
 #include "parts/PartNumberSettings.h"
-#include "parts/data/PartValues.h"
+#include "data/parts/PartValues.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ByteLimit.h"

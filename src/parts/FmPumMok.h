@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parts/data/PartNumbers.h"
-#include "parts/data/PartRecords.h"
+#include "data/parts/PartNumbers.h"
+#include "data/parts/PartRecords.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 

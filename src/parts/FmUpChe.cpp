@@ -2,7 +2,7 @@
 
 #include "rowedit/RegisterRows.h"
 #include "rowedit/RegisterRowActions.h"
-#include "parts/data/SupplierRecords.h"
+#include "data/parts/SupplierRecords.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Fonts.h"

@@ -1,7 +1,7 @@
 #include "parts/PartLine.h"
 
-#include "parts/data/PartRecords.h"
-#include "parts/data/PartValues.h"
+#include "data/parts/PartRecords.h"
+#include "data/parts/PartValues.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"

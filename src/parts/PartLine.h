@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/data/PartLines.h"
+#include "data/parts/PartLines.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/GridModel.h"
 

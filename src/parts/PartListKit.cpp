@@ -1,6 +1,6 @@
 #include "parts/PartListKit.h"
 
-#include "parts/data/PartNumbers.h"
+#include "data/parts/PartNumbers.h"
 #include "listwindows/SummaryList.h"
 #include "platform/os/Today.h"
 #include "platform/report/RowSource.h"

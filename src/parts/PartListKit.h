@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parts/data/PartLists.h"
-#include "parts/data/PartRecords.h"
+#include "data/parts/PartLists.h"
+#include "data/parts/PartRecords.h"
 #include "platform/db/Query.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/data/PartNumbers.h"
+#include "data/parts/PartNumbers.h"
 
 // The part number settings of KELM.INI in the program folder.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/data/AlarmResync.h"
+#include "data/registers/AlarmResync.h"
 
 class QWidget;
 

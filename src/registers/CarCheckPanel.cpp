@@ -11,9 +11,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/AlarmActions.h"
-#include "registers/data/AlarmResync.h"
+#include "data/registers/AlarmResync.h"
 #include "registers/FmPrGumsaCheck.h"
-#include "registers/data/VehicleRecords.h"
+#include "data/registers/VehicleRecords.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 

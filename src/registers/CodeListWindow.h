@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
-#include "registers/data/CodeRows.h"
+#include "data/registers/CodeRows.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/data/CodeRows.h"
+#include "data/registers/CodeRows.h"
 
 #include <QString>
 

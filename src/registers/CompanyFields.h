@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ColumnFields.h"
-#include "registers/data/CompanyRecords.h"
+#include "data/registers/CompanyRecords.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/ColumnFields.h"
-#include "registers/data/OperatorRecords.h"
+#include "data/registers/OperatorRecords.h"
 
 #include <QPointer>
 #include <QWidget>

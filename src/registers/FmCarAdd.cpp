@@ -18,7 +18,7 @@
 #include "platform/ui/WindowFront.h"
 #include "registers/FmPrCarAdd.h"
 #include "registers/CarCheckPanel.h"
-#include "registers/data/VehicleRecords.h"
+#include "data/registers/VehicleRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/VehicleManagement.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowKit.h"
-#include "registers/data/StatusBoard.h"
+#include "data/registers/StatusBoard.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 

@@ -14,8 +14,8 @@
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
-#include "registers/data/Passwords.h"
-#include "registers/data/UserAccounts.h"
+#include "data/registers/Passwords.h"
+#include "data/registers/UserAccounts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "registers/data/CompanyRecords.h"
+#include "data/registers/CompanyRecords.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"
 #include "app/VehicleManagement.h"

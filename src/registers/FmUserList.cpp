@@ -5,7 +5,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
-#include "registers/data/CompanyRecords.h"
+#include "data/registers/CompanyRecords.h"
 #include "rowedit/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
 #include "registers/SealPicture.h"

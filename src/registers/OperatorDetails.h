@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RowVersion.h"
-#include "registers/data/OperatorRecords.h"
+#include "data/registers/OperatorRecords.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

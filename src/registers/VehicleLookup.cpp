@@ -6,7 +6,7 @@
 #include "platform/ui/PickList.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
-#include "registers/data/VehicleLists.h"
+#include "data/registers/VehicleLists.h"
 
 #include <QCheckBox>
 #include <QEvent>

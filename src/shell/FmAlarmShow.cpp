@@ -1,6 +1,6 @@
 #include "shell/FmAlarmShow.h"
 
-#include "fleet/data/AlarmRules.h"
+#include "data/fleet/AlarmRules.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"

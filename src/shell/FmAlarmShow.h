@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/data/DueAlarms.h"
+#include "data/fleet/DueAlarms.h"
 
 #include <QDate>
 #include <QDialog>

@@ -9,7 +9,7 @@
 #include "app/DM.h"
 #include "shell/FmMain.h"
 #include "app/LoginState.h"
-#include "registers/data/UserAccounts.h"
+#include "data/registers/UserAccounts.h"
 #include "app/WindowOpen.h"
 
 #include <QCloseEvent>

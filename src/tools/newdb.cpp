@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
 #include "app/DM.h"
-#include "registers/data/UserAccounts.h"
+#include "data/registers/UserAccounts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "DeductionsFixture.h"
 
-#include "accounts/data/Deductions.h"
+#include "data/accounts/Deductions.h"
 #include "accounts/FMCarGongJae.h"
 #include "platform/os/Today.h"
 #include "platform/sheet/SheetOpener.h"

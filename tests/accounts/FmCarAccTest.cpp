@@ -2,7 +2,7 @@
 #include "AccountsWindows.h"
 
 #include "accounts/FmCarAcc.h"
-#include "accounts/data/Ledger.h"
+#include "data/accounts/Ledger.h"
 #include "platform/db/TableChanges.h"
 #include "platform/os/Profile.h"
 #include "platform/os/Today.h"

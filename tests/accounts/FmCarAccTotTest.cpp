@@ -1,6 +1,6 @@
 #include "dispatch/DispatchFixture.h"
 
-#include "accounts/data/AgencyReports.h"
+#include "data/accounts/AgencyReports.h"
 #include "accounts/FmCarAccTot.h"
 #include "platform/db/Schema.h"
 #include "platform/os/Today.h"

@@ -1,6 +1,6 @@
 #include "DeductionsFixture.h"
 
-#include "accounts/data/CarPay.h"
+#include "data/accounts/CarPay.h"
 #include "accounts/FmCarPay.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Schema.h"

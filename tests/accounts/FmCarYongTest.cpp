@@ -2,7 +2,7 @@
 #include "AccountsWindows.h"
 
 #include "accounts/FmCarYong.h"
-#include "accounts/data/Ledger.h"
+#include "data/accounts/Ledger.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"

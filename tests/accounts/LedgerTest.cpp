@@ -1,6 +1,6 @@
 #include "AccountsFixture.h"
 
-#include "accounts/data/Ledger.h"
+#include "data/accounts/Ledger.h"
 #include "platform/ui/MessageBox.h"
 #include "records/DateSerialKey.h"
 #include "support/Committed.h"

@@ -1,8 +1,8 @@
 #include "AccountsFixture.h"
 
-#include "accounts/data/Outstanding.h"
+#include "data/accounts/Outstanding.h"
 #include "app/LoginState.h"
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "support/TempDb.h"

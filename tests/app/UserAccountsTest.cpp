@@ -1,8 +1,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "app/LoginState.h"
-#include "registers/data/Passwords.h"
-#include "registers/data/UserAccounts.h"
+#include "data/registers/Passwords.h"
+#include "data/registers/UserAccounts.h"
 #include "support/AppFixture.h"
 #include "platform/db/key/StatementKey.h"
 

@@ -1,4 +1,4 @@
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

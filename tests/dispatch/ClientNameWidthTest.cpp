@@ -1,4 +1,4 @@
-#include "dispatch/data/ClientNameWidth.h"
+#include "data/dispatch/ClientNameWidth.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

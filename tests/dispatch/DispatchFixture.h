@@ -4,7 +4,7 @@
 // the rows they need (clients, vehicles, partner firms, dispatches) and the moves
 // of a user in the entry fields.
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
 #include "platform/db/Query.h"
 #include "platform/os/Today.h"

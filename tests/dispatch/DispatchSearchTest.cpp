@@ -1,4 +1,4 @@
-#include "dispatch/data/DispatchSearch.h"
+#include "data/dispatch/DispatchSearch.h"
 #include "dispatch/DispatchRights.h"
 
 #include "dispatch/SeededDispatches.h"

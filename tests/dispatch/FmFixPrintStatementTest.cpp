@@ -1,10 +1,10 @@
 #include "StatisticsOutputs.h"
 
-#include "dispatch/data/DispatchSearch.h"
+#include "data/dispatch/DispatchSearch.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/FmFixPrint.h"
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/Statement.h"
 #include "dispatch/StatisticsForm.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"

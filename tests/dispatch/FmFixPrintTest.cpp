@@ -1,6 +1,6 @@
 #include "dispatch/FmFixPrint.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/SeededDispatches.h"
 #include "dispatch/StatisticsForm.h"

@@ -4,7 +4,7 @@
 #include "dispatch/FmMaeMonth.h"
 #include "dispatch/FmPrDayBaecha.h"
 #include "dispatch/FmPrMonth.h"
-#include "dispatch/data/Performance.h"
+#include "data/dispatch/Performance.h"
 #include "platform/os/Today.h"
 #include "platform/report/Layout.h"
 #include "platform/report/preview/Preview.h"

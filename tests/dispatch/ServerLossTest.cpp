@@ -3,7 +3,7 @@
 // (every open connection dropped at once, as when the server was killed) and then
 // lets through again (the server restarted).
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"

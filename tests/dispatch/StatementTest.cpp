@@ -1,8 +1,8 @@
 #include "SealPicture.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "dispatch/FmPrKiMyeongSe.h"
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/Statement.h"
 
 #include "platform/db/Query.h"
 #include "platform/os/Profile.h"

@@ -10,7 +10,7 @@
 
 #include "dispatch/FmCarRun.h"
 #include "dispatch/FmFixPrint.h"
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/Statement.h"
 #include "dispatch/StatisticsForm.h"
 #include "platform/os/Today.h"
 #include "platform/report/preview/Preview.h"

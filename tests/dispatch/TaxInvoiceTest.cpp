@@ -1,4 +1,4 @@
-#include "dispatch/data/TaxInvoice.h"
+#include "data/dispatch/TaxInvoice.h"
 #include "records/DateSerialKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

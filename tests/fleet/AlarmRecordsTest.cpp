@@ -1,7 +1,7 @@
 #include "FleetFixture.h"
 
-#include "fleet/data/AlarmCatalogue.h"
-#include "fleet/data/AlarmRules.h"
+#include "data/fleet/AlarmCatalogue.h"
+#include "data/fleet/AlarmRules.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

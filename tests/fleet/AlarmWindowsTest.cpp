@@ -1,6 +1,6 @@
 #include "FleetFixture.h"
 
-#include "fleet/data/AlarmRules.h"
+#include "data/fleet/AlarmRules.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmCarAlarm.h"
 #include "platform/os/Today.h"

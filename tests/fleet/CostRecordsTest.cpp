@@ -1,7 +1,7 @@
 #include "FleetFixture.h"
 
-#include "fleet/data/CostRecords.h"
-#include "fleet/data/FuelAmounts.h"
+#include "data/fleet/CostRecords.h"
+#include "data/fleet/FuelAmounts.h"
 #include "support/OlderDatabase.h"
 #include "platform/db/key/StatementKey.h"
 

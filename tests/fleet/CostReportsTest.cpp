@@ -1,7 +1,7 @@
 #include "FleetFixture.h"
 
 #include "fleet/CostReportForms.h"
-#include "fleet/data/CostReports.h"
+#include "data/fleet/CostReports.h"
 #include "fleet/CostSheets.h"
 #include "platform/db/Formats.h"
 #include "platform/report/Layout.h"

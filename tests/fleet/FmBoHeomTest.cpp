@@ -2,7 +2,7 @@
 
 #include "fleet/FmBoHeom.h"
 #include "fleet/InsuranceContractPanel.h"
-#include "fleet/data/InsuranceContracts.h"
+#include "data/fleet/InsuranceContracts.h"
 #include "fleet/InsuranceRenewalPanel.h"
 #include "fleet/PremiumLedgerPanel.h"
 #include "platform/ui/DateEdit.h"

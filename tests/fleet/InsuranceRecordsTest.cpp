@@ -1,6 +1,6 @@
 #include "FleetFixture.h"
 
-#include "fleet/data/InsuranceContracts.h"
+#include "data/fleet/InsuranceContracts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,6 @@
 #include "FleetFixture.h"
 
-#include "fleet/data/CostRecords.h"
+#include "data/fleet/CostRecords.h"
 #include "fleet/FmAlArmAdd.h"
 #include "fleet/FmBoHeom.h"
 #include "fleet/InsuranceContractPanel.h"

@@ -1,6 +1,6 @@
 #include "FleetFixture.h"
 
-#include "fleet/data/PhotoRecords.h"
+#include "data/fleet/PhotoRecords.h"
 #include "platform/db/DbError.h"
 #include "platform/db/key/StatementKey.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """No user-interface file holds statement text: a window cannot run a statement (the build
 refuses it), and this keeps the text itself in the data libraries too, where it is run and
-tested. A file is a user-interface file unless it lies in a data library (`*/data/`), the
+tested. A file is a user-interface file unless it lies in a data library (`data/`), the
 row writers (`records/`), the upgrade steps (`upgrade/`) or the data layer (`platform/db/`).
 A string literal that starts a statement (or holds one of its clauses) is refused.
 

@@ -1,7 +1,7 @@
 #include "PartsFixture.h"
 
-#include "parts/data/PartStock.h"
-#include "parts/data/RepairLink.h"
+#include "data/parts/PartStock.h"
+#include "data/parts/RepairLink.h"
 #include "platform/db/DbError.h"
 #include "support/OlderDatabase.h"
 #include "platform/db/key/StatementKey.h"

@@ -6,9 +6,9 @@
 
 #include "fleet/FleetFixture.h"
 
-#include "fleet/data/CostRecords.h"
-#include "parts/data/PartLines.h"
-#include "parts/data/PartRecords.h"
+#include "data/fleet/CostRecords.h"
+#include "data/parts/PartLines.h"
+#include "data/parts/PartRecords.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/PickList.h"
 

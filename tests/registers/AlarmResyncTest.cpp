@@ -1,7 +1,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 #include "registers/AlarmActions.h"
-#include "registers/data/AlarmResync.h"
+#include "data/registers/AlarmResync.h"
 #include "support/AppFixture.h"
 #include "platform/db/key/StatementKey.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/os/Today.h"
 #include "platform/db/DbError.h"
-#include "registers/data/CompanyRecords.h"
-#include "registers/data/StatusBoard.h"
+#include "data/registers/CompanyRecords.h"
+#include "data/registers/StatusBoard.h"
 #include "support/AppFixture.h"
 #include "platform/db/key/StatementKey.h"
 

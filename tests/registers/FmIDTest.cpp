@@ -6,7 +6,7 @@
 #include "app/DM.h"
 #include "registers/FmID.h"
 #include "app/LoginState.h"
-#include "registers/data/Passwords.h"
+#include "data/registers/Passwords.h"
 #include "support/AppFixture.h"
 
 #include <QAbstractButton>

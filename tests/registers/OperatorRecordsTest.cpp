@@ -1,7 +1,7 @@
 #include "RegisterKit.h"
 
 #include "platform/db/DbError.h"
-#include "registers/data/OperatorRecords.h"
+#include "data/registers/OperatorRecords.h"
 #include "support/AppFixture.h"
 #include "platform/db/key/StatementKey.h"
 

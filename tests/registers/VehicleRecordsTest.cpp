@@ -1,7 +1,7 @@
 #include "RegisterKit.h"
 
 #include "platform/db/DbError.h"
-#include "registers/data/VehicleRecords.h"
+#include "data/registers/VehicleRecords.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "shell/FmMain.h"
 #include "shell/Startup.h"
 #include "app/LoginState.h"
-#include "registers/data/Passwords.h"
+#include "data/registers/Passwords.h"
 #include "support/AppFixture.h"
 #include "support/TempDb.h"
 

@@ -1,5 +1,5 @@
 #include "platform/db/Query.h"
-#include "registers/data/Passwords.h"
+#include "data/registers/Passwords.h"
 #include "support/ChildProcess.h"
 #include "support/TempDb.h"
 #include "platform/db/key/StatementKey.h"

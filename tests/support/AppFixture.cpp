@@ -5,8 +5,8 @@
 #include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
-#include "registers/data/Passwords.h"
-#include "registers/data/UserAccounts.h"
+#include "data/registers/Passwords.h"
+#include "data/registers/UserAccounts.h"
 #include "support/TempDb.h"
 #include "platform/db/key/StatementKey.h"
 

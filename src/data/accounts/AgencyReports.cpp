@@ -1,4 +1,4 @@
-#include "accounts/data/AgencyReports.h"
+#include "data/accounts/AgencyReports.h"
 #include "platform/db/key/StatementKey.h"
 
 using qz::db::Connection;

@@ -1,4 +1,4 @@
-#include "accounts/data/CarPay.h"
+#include "data/accounts/CarPay.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -1,4 +1,4 @@
-#include "accounts/data/Deductions.h"
+#include "data/accounts/Deductions.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -1,7 +1,7 @@
-#include "accounts/data/Ledger.h"
+#include "data/accounts/Ledger.h"
 
-#include "dispatch/data/CarMileRecord.h"
-#include "dispatch/data/ClientNameWidth.h"
+#include "data/dispatch/CarMileRecord.h"
+#include "data/dispatch/ClientNameWidth.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

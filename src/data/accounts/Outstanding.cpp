@@ -1,6 +1,6 @@
-#include "accounts/data/Outstanding.h"
+#include "data/accounts/Outstanding.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

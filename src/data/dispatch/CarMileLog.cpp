@@ -1,4 +1,4 @@
-#include "dispatch/data/CarMileLog.h"
+#include "data/dispatch/CarMileLog.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

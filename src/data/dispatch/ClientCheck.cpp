@@ -1,4 +1,4 @@
-#include "dispatch/data/ClientCheck.h"
+#include "data/dispatch/ClientCheck.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

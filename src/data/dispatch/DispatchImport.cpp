@@ -1,12 +1,12 @@
-#include "dispatch/data/DispatchImport.h"
+#include "data/dispatch/DispatchImport.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
-#include "registers/data/FirmRecords.h"
-#include "registers/data/VehicleRecords.h"
+#include "data/registers/FirmRecords.h"
+#include "data/registers/VehicleRecords.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QLocale>

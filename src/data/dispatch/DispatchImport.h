@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "platform/sheet/SheetReader.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
-#include "dispatch/data/DispatchSearch.h"
+#include "data/dispatch/DispatchSearch.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Formats.h"

@@ -1,4 +1,4 @@
-#include "dispatch/data/EntryLists.h"
+#include "data/dispatch/EntryLists.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

@@ -1,4 +1,4 @@
-#include "dispatch/data/Performance.h"
+#include "data/dispatch/Performance.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

@@ -1,6 +1,6 @@
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/Statement.h"
 
-#include "dispatch/data/CarMileRecord.h"
+#include "data/dispatch/CarMileRecord.h"
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"
 

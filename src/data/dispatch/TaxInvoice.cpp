@@ -1,7 +1,7 @@
-#include "dispatch/data/TaxInvoice.h"
+#include "data/dispatch/TaxInvoice.h"
 
-#include "dispatch/data/CarMileRecord.h"
-#include "dispatch/data/Statement.h"
+#include "data/dispatch/CarMileRecord.h"
+#include "data/dispatch/Statement.h"
 #include "records/DateSerialKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"

@@ -1,4 +1,4 @@
-#include "fleet/data/AlarmCatalogue.h"
+#include "data/fleet/AlarmCatalogue.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"

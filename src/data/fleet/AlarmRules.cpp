@@ -1,11 +1,11 @@
-#include "fleet/data/AlarmRules.h"
+#include "data/fleet/AlarmRules.h"
 
 #include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"
-#include "registers/data/VehicleLists.h"
+#include "data/registers/VehicleLists.h"
 
 QString AlarmWayText(AlarmWay way) {
     switch (way) {

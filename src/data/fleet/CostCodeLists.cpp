@@ -1,4 +1,4 @@
-#include "fleet/data/CostCodeLists.h"
+#include "data/fleet/CostCodeLists.h"
 
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"

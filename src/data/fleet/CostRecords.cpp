@@ -1,4 +1,4 @@
-#include "fleet/data/CostRecords.h"
+#include "data/fleet/CostRecords.h"
 
 #include "records/RowWrites.h"
 #include "platform/db/Connection.h"

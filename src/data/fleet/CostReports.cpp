@@ -1,4 +1,4 @@
-#include "fleet/data/CostReports.h"
+#include "data/fleet/CostReports.h"
 
 #include "platform/db/Formats.h"
 #include "platform/db/key/StatementKey.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/data/CostRecords.h"
+#include "data/fleet/CostRecords.h"
 #include "platform/db/BoundSql.h"
 #include "platform/db/Query.h"
 #include "platform/report/RowSource.h"

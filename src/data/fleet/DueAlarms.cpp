@@ -1,4 +1,4 @@
-#include "fleet/data/DueAlarms.h"
+#include "data/fleet/DueAlarms.h"
 
 #include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"

@@ -1,4 +1,4 @@
-#include "fleet/data/ExpiryLists.h"
+#include "data/fleet/ExpiryLists.h"
 
 #include "platform/db/BoundSql.h"
 #include "platform/db/Query.h"

@@ -1,4 +1,4 @@
-#include "fleet/data/FuelAmounts.h"
+#include "data/fleet/FuelAmounts.h"
 
 
 namespace fuel {

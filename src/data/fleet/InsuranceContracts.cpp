@@ -1,4 +1,4 @@
-#include "fleet/data/InsuranceContracts.h"
+#include "data/fleet/InsuranceContracts.h"
 
 #include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/data/InsuranceLedger.h"
+#include "data/fleet/InsuranceLedger.h"
 #include "platform/db/RowVersion.h"
 
 #include <QString>

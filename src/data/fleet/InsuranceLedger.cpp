@@ -1,4 +1,4 @@
-#include "fleet/data/InsuranceLedger.h"
+#include "data/fleet/InsuranceLedger.h"
 
 #include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"

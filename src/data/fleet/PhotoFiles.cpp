@@ -1,4 +1,4 @@
-#include "fleet/data/PhotoFiles.h"
+#include "data/fleet/PhotoFiles.h"
 
 #include "platform/os/FileModes.h"
 #include "platform/os/FileNames.h"

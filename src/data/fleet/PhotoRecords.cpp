@@ -1,6 +1,6 @@
-#include "fleet/data/PhotoRecords.h"
+#include "data/fleet/PhotoRecords.h"
 
-#include "fleet/data/PhotoFiles.h"
+#include "data/fleet/PhotoFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

@@ -1,7 +1,7 @@
-#include "parts/data/PartLines.h"
+#include "data/parts/PartLines.h"
 
-#include "parts/data/PartNumbers.h"
-#include "parts/data/RepairLink.h"
+#include "data/parts/PartNumbers.h"
+#include "data/parts/RepairLink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"

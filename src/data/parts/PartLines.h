@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/data/PartRecords.h"
+#include "data/parts/PartRecords.h"
 #include "platform/db/RowVersion.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "parts/data/PartLists.h"
+#include "data/parts/PartLists.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"

@@ -1,4 +1,4 @@
-#include "parts/data/PartNumbers.h"
+#include "data/parts/PartNumbers.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"

@@ -1,6 +1,6 @@
-#include "parts/data/PartRecords.h"
+#include "data/parts/PartRecords.h"
 
-#include "parts/data/PartNumbers.h"
+#include "data/parts/PartNumbers.h"
 #include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"

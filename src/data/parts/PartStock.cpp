@@ -1,4 +1,4 @@
-#include "parts/data/PartStock.h"
+#include "data/parts/PartStock.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -1,4 +1,4 @@
-#include "parts/data/PartValues.h"
+#include "data/parts/PartValues.h"
 
 #include "platform/db/Formats.h"
 #include "platform/db/NumberText.h"

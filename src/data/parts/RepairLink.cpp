@@ -1,4 +1,4 @@
-#include "parts/data/RepairLink.h"
+#include "data/parts/RepairLink.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

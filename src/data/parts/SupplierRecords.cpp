@@ -1,4 +1,4 @@
-#include "parts/data/SupplierRecords.h"
+#include "data/parts/SupplierRecords.h"
 
 #include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"

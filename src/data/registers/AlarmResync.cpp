@@ -1,4 +1,4 @@
-#include "registers/data/AlarmResync.h"
+#include "data/registers/AlarmResync.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"

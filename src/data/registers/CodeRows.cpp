@@ -1,4 +1,4 @@
-#include "registers/data/CodeRows.h"
+#include "data/registers/CodeRows.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "registers/data/CompanyRecords.h"
+#include "data/registers/CompanyRecords.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

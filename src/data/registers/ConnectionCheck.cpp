@@ -1,4 +1,4 @@
-#include "registers/data/ConnectionCheck.h"
+#include "data/registers/ConnectionCheck.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

@@ -1,4 +1,4 @@
-#include "registers/data/FirmRecords.h"
+#include "data/registers/FirmRecords.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

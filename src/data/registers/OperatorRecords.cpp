@@ -1,4 +1,4 @@
-#include "registers/data/OperatorRecords.h"
+#include "data/registers/OperatorRecords.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

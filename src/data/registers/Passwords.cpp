@@ -1,4 +1,4 @@
-#include "registers/data/Passwords.h"
+#include "data/registers/Passwords.h"
 
 #include <sodium.h>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "registers/data/StatusBoard.h"
+#include "data/registers/StatusBoard.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

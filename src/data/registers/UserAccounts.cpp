@@ -1,9 +1,9 @@
-#include "registers/data/UserAccounts.h"
+#include "data/registers/UserAccounts.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/Query.h"
-#include "registers/data/Passwords.h"
+#include "data/registers/Passwords.h"
 #include "platform/db/key/StatementKey.h"
 
 using qz::db::Query;

@@ -1,4 +1,4 @@
-#include "registers/data/VehicleLists.h"
+#include "data/registers/VehicleLists.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

@@ -1,4 +1,4 @@
-#include "registers/data/VehicleRecords.h"
+#include "data/registers/VehicleRecords.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Formats.h"

@@ -1,7 +1,7 @@
 // refused: no matching function for call to .qz::db::BoundSql::sqlText\(\)
 // A window that changes the statement its data library handed it.
 #include "app/DM.h"
-#include "dispatch/data/DispatchSearch.h"
+#include "data/dispatch/DispatchSearch.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // A window reads the rows its data library opened for it, hands a statement of its
 // data library on, and names its keys and widgets as it likes.
 #include "app/DM.h"
-#include "dispatch/data/DispatchSearch.h"
+#include "data/dispatch/DispatchSearch.h"
 
 #include <QKeySequence>
 #include <QLabel>
