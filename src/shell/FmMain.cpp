@@ -8,7 +8,7 @@
 #include "app/VehicleManagement.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
-#include "shell/MainEntries.h"
+#include "shell/MenuEntries.h"
 #include "shell/WindowPlacer.h"
 #include "shell/WindowTable.h"
 
@@ -115,7 +115,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
 
     m_windows = std::make_unique<WindowPlacer>(this, MdiArea, MDITab);
-    m_entries = std::make_unique<MainEntries>(*m_windows);
+    m_entries = std::make_unique<MenuEntries>(*m_windows);
     BuildMenu();
     BuildSpeedBar();
     RegisterWorkWindows(*m_windows);

@@ -15,7 +15,7 @@ class QFrame;
 class QMenu;
 class QTimer;
 class QToolButton;
-class MainEntries;
+class MenuEntries;
 class WindowPlacer;
 
 namespace qz::ui {
@@ -105,7 +105,7 @@ private:
     // Where the work windows go; the window table and the entries open them through it.
     std::unique_ptr<WindowPlacer> m_windows;
     // Runs what each menu entry and speed button checks and opens.
-    std::unique_ptr<MainEntries> m_entries;
+    std::unique_ptr<MenuEntries> m_entries;
     // The window each entry opens, by the entry's object name.
     QHash<QString, QString> m_entryWindows;
 

@@ -1,9 +1,9 @@
 // The main window's menu and speed bar. Each entry names its caption, whether it shows,
-// and the window it opens with what it checks first (MainEntries runs that).
+// and the window it opens with what it checks first (MenuEntries runs that).
 
 #include "shell/FmMain.h"
 
-#include "shell/MainEntries.h"
+#include "shell/MenuEntries.h"
 #include "platform/ui/Fonts.h"
 
 #include <QFrame>

@@ -25,9 +25,9 @@ struct EntryOpens {
 };
 
 // Runs the entries of the main window: the check, then the window.
-class MainEntries {
+class MenuEntries {
 public:
-    explicit MainEntries(const WindowPlacer &windows);
+    explicit MenuEntries(const WindowPlacer &windows);
 
     // An entry's check (a refusal is told over the frame), then its window.
     void Run(const EntryOpens &entry) const;

@@ -1,6 +1,6 @@
 // The main window's entries: what each checks before it opens the window it names.
 
-#include "shell/MainEntries.h"
+#include "shell/MenuEntries.h"
 
 #include "app/ConnectionProbe.h"
 #include "app/LoginState.h"
@@ -10,9 +10,9 @@
 
 using qz::ui::MessageBox;
 
-MainEntries::MainEntries(const WindowPlacer &windows) : m_windows(windows) {}
+MenuEntries::MenuEntries(const WindowPlacer &windows) : m_windows(windows) {}
 
-void MainEntries::Run(const EntryOpens &e) const {
+void MenuEntries::Run(const EntryOpens &e) const {
     QWidget *frame = m_windows.frame();
     const QString refusal = e.refusal ? QString::fromUtf16(e.refusal) : QString();
     switch (e.gate) {
