@@ -81,10 +81,10 @@ long minorFaults() {
 long bareFetch(Connection &conn) {
     using namespace Firebird;
     fb::Status st;
-    ITransaction *tra = conn.startAutoTransaction(true);
+    ITransaction *tra = conn.startAutoTransaction(kStatementKey, true);
     const QByteArray sql = QByteArrayLiteral(
         "select * from CarMile where StartDay>=? and StartDay<=? order by StartDay, ID");
-    IStatement *stmt = conn.attachment()->prepare(&st, tra, unsigned(sql.size()), sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IStatement *stmt = conn.attachment(kStatementKey)->prepare(&st, tra, unsigned(sql.size()), sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *inMeta = stmt->getInputMetadata(&st);
     IMessageMetadata *outMeta = stmt->getOutputMetadata(&st);
     std::vector<unsigned char> in(inMeta->getMessageLength(&st)), out(outMeta->getMessageLength(&st));

@@ -5,12 +5,12 @@
 
 namespace qz::db {
 
-BoundSql::BoundSql(const StatementKey &, QString sql, Params params)
+BoundSql::BoundSql(StatementKey, QString sql, Params params)
     : m_sql(std::move(sql)), m_params(std::move(params)) {}
 
-QString &BoundSql::sqlText(const StatementKey &) { return m_sql; }
+QString &BoundSql::sqlText(StatementKey) { return m_sql; }
 
-BoundSql::Params &BoundSql::values(const StatementKey &) { return m_params; }
+BoundSql::Params &BoundSql::values(StatementKey) { return m_params; }
 
 void BoundSql::applyTo(Query &q) const {
     q.setSql(qz::db::kStatementKey, m_sql);

@@ -21,15 +21,15 @@ public:
 
     // No statement: running it fails. What a window is handed stands in for nothing yet.
     BoundSql() = default;
-    explicit BoundSql(const StatementKey &key, QString sql = QString(), Params params = {});
+    explicit BoundSql(StatementKey key, QString sql = QString(), Params params = {});
 
     const QString &sql() const { return m_sql; }
     const Params &params() const { return m_params; }
     QString param(const QString &name) const;    // empty when not bound
 
     // The statement and its values as the data library builds them.
-    QString &sqlText(const StatementKey &key);
-    Params &values(const StatementKey &key);
+    QString &sqlText(StatementKey key);
+    Params &values(StatementKey key);
 
     // Sets the statement on the query and binds every parameter.
     void applyTo(Query &q) const;

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlScan.h"
 #include "platform/db/TableChanges.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <ibase.h>
 #include <set>
@@ -180,12 +181,16 @@ void Connection::rollback() {
     }
 }
 
-ITransaction *Connection::startAutoTransaction(bool readOnly) {
+IAttachment *Connection::attachment(StatementKey) const { return m_attachment; }
+
+ITransaction *Connection::transaction(StatementKey) const { return m_transaction; }
+
+ITransaction *Connection::startAutoTransaction(StatementKey, bool readOnly) {
     requireConnected();
     return beginTransaction(m_attachment, readOnly);
 }
 
-void Connection::executeRaw(const StatementKey &, const QString &sql) { runRaw(sql); }
+void Connection::executeRaw(StatementKey, const QString &sql) { runRaw(sql); }
 
 void Connection::runRaw(const QString &sql) {
     requireConnected();

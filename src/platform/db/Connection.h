@@ -88,7 +88,7 @@ public:
 
     // Runs one statement without parameters (DDL, maintenance); the data libraries' key
     // (Query) is asked for here too.
-    void executeRaw(const StatementKey &key, const QString &sql);
+    void executeRaw(StatementKey key, const QString &sql);
 
     // Tells qz::db::TableChanges which tables each commit wrote, and every connect after
     // the first (a reopen). The data module's connection does; one that stands for
@@ -104,19 +104,23 @@ public:
     // Creates a new database file (character set NONE, dialect 3).
     static void createDatabase(const ConnectionParams &params, bool forcedWrites = true);
 
-    // Used by Query.
-    Firebird::IAttachment *attachment() const { return m_attachment; }
-    Firebird::ITransaction *transaction() const { return m_transaction; }
+    // The engine's own handles, for Query (and a bench of the bare client library): they
+    // ask for the data libraries' key, since a statement run on them passes by Query's
+    // transaction check and the table-change notices.
+    Firebird::IAttachment *attachment(StatementKey key) const;
+    Firebird::ITransaction *transaction(StatementKey key) const;
     // A transaction of its own for one statement outside the explicit one.
-    Firebird::ITransaction *startAutoTransaction(bool readOnly = false);
+    Firebird::ITransaction *startAutoTransaction(StatementKey key, bool readOnly = false);
+    // Counts the connects: a query prepared under an earlier one prepares again.
     unsigned generation() const { return m_generation; }
+
+private:
+    friend class Query;
     void registerQuery(Query *q);
     void unregisterQuery(Query *q);
     // A statement changed rows of its target. Inside the explicit transaction it is
     // told at the commit; a statement that committed by itself is told at once.
     void noteWrite(const scan::WriteTarget &target, bool committedAlready);
-
-private:
     void runRaw(const QString &sql);
     void requireConnected() const;
     void tellWritten() noexcept;

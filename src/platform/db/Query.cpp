@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/SqlScan.h"
+#include "platform/db/key/StatementKey.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -283,7 +284,7 @@ QVariant Field::asVariant() const {
 
 Query::Query(Connection &conn) : m_conn(conn), d(std::make_unique<Impl>()) { m_conn.registerQuery(this); }
 
-Query::Query(Connection &conn, const StatementKey &, const QString &sql) : Query(conn) { setStatement(sql); }
+Query::Query(Connection &conn, StatementKey, const QString &sql) : Query(conn) { setStatement(sql); }
 
 Query::~Query() {
     // Whatever shows the rows lets go while they are still there.
@@ -319,7 +320,7 @@ void Query::releaseStatement() noexcept {
     }
 }
 
-void Query::setSql(const StatementKey &, const QString &sql) { setStatement(sql); }
+void Query::setSql(StatementKey, const QString &sql) { setStatement(sql); }
 
 void Query::setStatement(const QString &sql) {
     close();
@@ -455,7 +456,7 @@ void Query::prepare(ITransaction *tra) {
     fb::Status st;
     // Held locally until everything is read, so that a failure half-way leaves
     // neither a statement that looks prepared nor a leaked handle.
-    fb::Owned<IStatement> stmt(m_conn.attachment()->prepare(&st, tra, unsigned(m_sqlBytes.size()), m_sqlBytes.constData(),
+    fb::Owned<IStatement> stmt(m_conn.attachment(kStatementKey)->prepare(&st, tra, unsigned(m_sqlBytes.size()), m_sqlBytes.constData(),
                                                             3, IStatement::PREPARE_PREFETCH_METADATA));
     const unsigned stmtType = stmt->getType(&st);
     fb::Owned<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
@@ -579,7 +580,7 @@ void Query::open() {
     m_phases = FetchPhases();
     requireConnection();
     const std::vector<const Param *> values = markerValues();
-    ITransaction *tra = m_conn.transaction();
+    ITransaction *tra = m_conn.transaction(kStatementKey);
     const bool ownTransaction = tra == nullptr;
     try {
         if (ownTransaction) startOwnTransaction(tra);
@@ -634,13 +635,13 @@ std::vector<const Query::Param *> Query::markerValues() const {
 void Query::startOwnTransaction(ITransaction *&tra) {
     const bool prepared = isPrepared();
     const auto onlyReads = [this] { return d->textOnlyReads && d->stmtType == isc_info_sql_stmt_select; };
-    tra = m_conn.startAutoTransaction(prepared ? onlyReads() : d->textOnlyReads);
+    tra = m_conn.startAutoTransaction(kStatementKey, prepared ? onlyReads() : d->textOnlyReads);
     prepare(tra);
     if (!prepared && d->textOnlyReads && !onlyReads()) {
         fb::Status st;
         tra->commit(&st);
         tra = nullptr;
-        tra = m_conn.startAutoTransaction(false);
+        tra = m_conn.startAutoTransaction(kStatementKey, false);
     }
 }
 
@@ -681,7 +682,7 @@ void Query::describeParams(const std::vector<const Param *> &values, ITransactio
         case PKind::Blob:
             b->setType(&st, idx, SQL_BLOB + 1);
             b->setSubType(&st, idx, p.blobText ? 1 : 0);
-            in.blobIds[i] = writeBlob(m_conn.attachment(), tra, p.bytes);
+            in.blobIds[i] = writeBlob(m_conn.attachment(kStatementKey), tra, p.bytes);
             break;
         }
     }
@@ -802,7 +803,7 @@ void Query::readBlobs(const unsigned char *buf, ITransaction *tra) {
             d->blobs.emplace_back();
             continue;
         }
-        d->blobs.push_back(readBlob(m_conn.attachment(), tra,
+        d->blobs.push_back(readBlob(m_conn.attachment(kStatementKey), tra,
                                     readAt<ISC_QUAD>(reinterpret_cast<const char *>(buf + c.offset))));
         d->blobBytes += size_t(d->blobs.back().size());
     }

@@ -74,12 +74,12 @@ private:
 class Query {
 public:
     explicit Query(Connection &conn);
-    Query(Connection &conn, const StatementKey &key, const QString &sql);
+    Query(Connection &conn, StatementKey key, const QString &sql);
     ~Query();
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
 
-    void setSql(const StatementKey &key, const QString &sql);
+    void setSql(StatementKey key, const QString &sql);
     const QString &sql() const { return m_sql; }
 
     // Parameters by name, case-insensitive; kept until setSql() or clearParams().

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""A library reads only what its include path shows it. Every file an object read, as the
+compiler told Ninja (its deps log), must be one of the object's own sources, a file the
+build made (moc, resources, batches), or a file the library's include path finds: its own
+folder and those of the libraries below it, as src/CMakeLists.txt links them. However an
+include is spelled, a header it does not find is refused: `"../records/RowWrites.h"`, or the
+statement key (src/platform/db/key), whose folder only the data layer, the row writers and
+the data libraries have. A header of a Qt module is refused where the library does not link
+the module: `<QtWidgets/QMessageBox>` is found through the Qt include root that Qt Core
+brings, in a data library too.
+
+Usage: headers_read.py BUILD SOURCE                       the program (the targets of SOURCE/src)
+       headers_read.py BUILD SOURCE --refuses TARGET...   each object of these is refused
+       headers_read.py BUILD SOURCE --passes TARGET...    each object of these passes"""
+import os, re, sys
+
+import build_facts
+
+
+def refusals(target, read, build, source):
+    shown = build_facts.seen(target, (source, build))
+    qt = [os.path.dirname(d) for d in target.dirs if d.endswith('/QtCore')]
+
+    def why(path):
+        if path.startswith(build + '/') and os.path.exists(path):
+            return None
+        if path.startswith((build + '/', source + '/')):
+            return None if path in shown else f'not on the include path of {target.name}'
+        for root in qt:
+            module = os.path.relpath(path, root).split('/')[0]
+            if path.startswith(root + '/') and module.startswith('Qt') and os.path.join(root, module) not in target.dirs:
+                return f'of {module}, which {target.name} does not link'
+
+    for obj, paths in read.items():
+        found = []
+        for i, path in enumerate(paths):
+            reason = path not in target.objects[obj] and why(path)
+            if reason:
+                name = re.escape(os.path.basename(path))
+                by = next((p for p in reversed(paths[:i]) if p.startswith(source + '/') and
+                           re.search(rf'#\s*include\s*[<"]([^>"]*/)?{name}[>"]', build_facts.text(p))), None)
+                if by or not found:
+                    found.append(f'{show(by or obj, source)}: reads {show(path, source)} ({reason})')
+        yield obj, found
+
+
+def show(path, source):
+    return os.path.relpath(path, source) if path.startswith(source + '/') else path
+
+
+def main(build, source, mode=None, *names):
+    build, source = os.path.realpath(build), os.path.realpath(source)
+    failed = False
+    targets = build_facts.targets(build, 'tests' if names else 'src', names)
+    read = build_facts.read(build, [obj for t in targets for obj in t.objects])
+    for target in targets:
+        for obj, found in refusals(target, {obj: read[obj] for obj in target.objects}, build, source):
+            for line in found or ([f'{obj}: not refused'] if mode == '--refuses' else []):
+                print(line)
+            failed |= bool(found) != (mode == '--refuses')
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == '__main__':
+    main(*sys.argv[1:])

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""A library links only what it may run, read on its objects' symbols (nm). A library that
+cannot name the statement key (a window, panel, report layout or kit library: its include
+path lacks src/platform/db/key) refers to no function that takes the key, whatever key it
+passed (one forged by a cast, a class of that name of its own), and to nothing of the engine
+(Firebird's interfaces, the data layer's FbApi, the client library's functions). No library
+refers to a function defined only in a library whose folder its include path does not show
+(the row writers of records/, another subsystem's windows and data), however it declared it.
+
+Usage: symbols_linked.py BUILD SOURCE                      the program (the targets of SOURCE/src)
+       symbols_linked.py BUILD SOURCE --refuses TARGET...  each object of these is refused
+       symbols_linked.py BUILD SOURCE --passes TARGET...   each object of these passes"""
+import os, re, subprocess, sys
+
+import build_facts
+
+ENGINE = re.compile(r'\bFirebird::|\bqz::db::fb::|^(fb|isc)_\w+$')
+
+
+def symbols(objects):
+    """(object, type, name) of each symbol of the objects, names demangled."""
+    said = subprocess.run(['nm', '-A', '-C', *objects], capture_output=True, text=True, check=True).stdout
+    for line in said.splitlines():
+        obj, rest = line.split(':', 1)
+        m = re.match(r'[0-9a-f]*\s+(\S) (.*)', rest)
+        if m:
+            yield obj, m.group(1), m.group(2)
+
+
+def main(build, source, mode=None, *names):
+    build, source = os.path.realpath(build), os.path.realpath(source)
+    os.chdir(build)
+    program = build_facts.targets(build, 'src')
+    checked = build_facts.targets(build, 'tests', names) if names else program
+    of = {obj: t for t in {t.name: t for t in program + checked}.values() for obj in t.objects}
+    table = list(symbols(of))
+    # Who defines what: each function of the program's libraries, and the headers of its folder.
+    owner = {name: of[obj].name for obj, kind, name in table if kind in 'TDBR' and of[obj] in program}
+    headers = {}
+    for t in program:
+        folders = {os.path.dirname(s) for srcs in t.objects.values() for s in srcs
+                   if s.startswith(source + '/') and not s.startswith(build + '/')}
+        headers[t.name] = {os.path.join(f, h) for f in folders for h in os.listdir(f) if h.endswith('.h')}
+    key = os.path.join(source, 'src/platform/db/key/StatementKey.h')
+    shown = {t.name: build_facts.seen(t, (source, build)) for t in checked}
+    found = {obj: {} for t in checked for obj in t.objects}
+    for obj, kind, name in table:
+        t = of[obj]
+        if kind != 'U' or obj not in found:
+            continue
+        if key not in shown[t.name] and 'qz::db::StatementKey' in name:
+            found[obj][name] = 'takes the statement key'
+        elif key not in shown[t.name] and ENGINE.search(name):
+            found[obj][name] = 'the engine'
+        elif name in owner and headers[owner[name]] and not headers[owner[name]] & shown[t.name]:
+            found[obj][name] = f'of {owner[name]}, whose folder {t.name} does not see'
+    failed = False
+    for obj, said in found.items():
+        sources = of[obj].objects[obj][1:] or of[obj].objects[obj]
+        for name, reason in said.items():
+            word = re.sub(r'<.*>|\(.*', '', name).split('::')[-1].split()[-1]
+            by = next((s for s in sources if re.search(rf'\b{re.escape(word)}\b', build_facts.text(s))),
+                      sources[0] if len(sources) == 1 else obj)
+            print(f'{os.path.relpath(by, source) if by.startswith(source + "/") else by}: {name} ({reason})')
+        if mode == '--refuses' and not said:
+            print(f'{obj}: not refused')
+        failed |= bool(said) != (mode == '--refuses')
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == '__main__':
+    main(*sys.argv[1:])
