@@ -11,7 +11,7 @@
 using qz::ui::MessageBox;
 
 bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, const QString &day, QWidget *frozen,
-                         const std::function<void()> &committed) {
+                         const std::function<void(qz::db::RowVersion written)> &committed) {
     QString working, failed, done;
     switch (action) {
     case Action::Collect:
@@ -40,6 +40,7 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
     // A delete refused because ticked rows were changed on another PC says so itself,
     // with how many; the general words of a failure would only blur it.
     bool changedMeanwhile = false;
+    qz::db::RowVersion writtenVersion;
     const bool written =
         qz::ui::Guarded(m_host.window, failed)
             .inTransaction(DM->AdoConnR)
@@ -62,11 +63,12 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
                     }
                     break;
                 }
+                writtenVersion = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!written) return false;
 
     // The rows are changed for good; what follows only shows them.
-    if (committed) committed();
+    if (committed) committed(writtenVersion);
     progress.end();
     MessageBox::information(m_host.window, done);
     return true;
