@@ -301,7 +301,10 @@ void TFmCarRun::btnASaveClick(bool adding) {
         GridCarFix->model()->takeWrittenVersion(Panel3->LoadedVersion());
     };
     steps.afterCommitFailMessage = ListNotReadText(QStringLiteral("자료는 저장되었으나"));
-    steps.whenRollbackFails = [this] { SearchDay(); };
+    // A save that met a lost connection leaves the entry and the list as they are, and the
+    // next save opens the connection again itself: a search run here would tell a server
+    // still away as "press 검색", or open a connection that a restart then drops under the
+    // next save.
 
     switch (Panel3->SaveEntry(steps)) {
     case EntrySaved::RowGone:
