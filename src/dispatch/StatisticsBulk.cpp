@@ -38,7 +38,8 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
     QList<qint64> ids;
     for (const qz::db::ShownRow &row : ticked) ids << row.key.toLongLong();
     // A delete refused because ticked rows were changed on another PC says so itself,
-    // with how many; the general words of a failure would only blur it.
+    // with how many; the general words of a failure would only blur it. A lost server is
+    // told as such (Guarded's lost-connection message), not laid at another PC's door.
     bool changedMeanwhile = false;
     qz::db::RowVersion writtenVersion;
     const bool written =
@@ -46,7 +47,8 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
             .inTransaction(DM->AdoConnR)
             .onFailure([&] {
                 progress.end();
-                if (!changedMeanwhile)
+                const bool serverLost = DM->AdoConnR.isLost() || !DM->AdoConnR.isConnected();
+                if (!changedMeanwhile && !serverLost)
                     MessageBox::information(m_host.window,
                                             QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"));
             })

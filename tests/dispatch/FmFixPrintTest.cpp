@@ -12,6 +12,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/GridFindDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
@@ -729,6 +730,60 @@ TEST_F(FmFixPrintTest, AFailureInTheMiddleLeavesEveryRowAsItWas) {
         EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 4);
         EXPECT_FALSE(w->Form->PlDisplay->isVisible());
         EXPECT_TRUE(w->Form->GridCarFix->updatesEnabled());
+    }
+}
+
+// The server lost under a bulk action is told as lost, and only so: never laid at another
+// PC's door. Nothing changes, the grid keeps its rows and ticks, and the same action
+// again opens the connection and goes through; the rows it marked stay ticked as marked,
+// so that the delete after the markings takes them.
+TEST_F(FmFixPrintTest, ABulkActionThatLosesTheServerSaysSoAndTheNextOneGoesThrough) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    tick({u"m02"_s, u"m04"_s});
+    const struct {
+        QAbstractButton *open;
+        QAbstractButton *run;   // nullptr: the delete, which asks
+        const char16_t *done;
+        int rowsAfter;
+    } actions[] = {
+        {w->Form->btnSuKeum, w->Form->btnApp_SuKeum, u"선택한 자료를 수금처리하였습니다.", 5},
+        {w->Form->btnPay, w->Form->btnApp_pay, u"선택한 자료를 지금처리하였습니다.", 5},
+        {w->Form->BtnDel2, nullptr, u"선택한 자료를 삭제하였습니다.", 3},
+    };
+    const auto runIt = [&](const auto &a) {
+        MessageBox::Script::clear();
+        if (!a.run) MessageBox::Script::queueYes();
+        click(a.open);
+        if (a.run) click(a.run);
+        QStringList told = MessageBox::Script::shownTexts();
+        if (!a.run && !told.isEmpty()) told.removeFirst();   // the delete's question
+        return told;
+    };
+    // What is stored, read as another PC reads it: the window's connection is left to the window.
+    qz::db::Connection &other = anotherPc();
+    const auto stored = [&] {
+        Query q(other, qz::db::kStatementKey, u"select JobDetail, SuDay, coalesce(PayYN, 'NULL') from CarMile order by ID"_s);
+        q.open();
+        QStringList rows;
+        for (int r = 0; r < q.rowCount(); ++r)
+            rows << q.at(r, 0).asText() + u' ' + q.at(r, 1).asText() + u' ' + q.at(r, 2).asText();
+        return rows;
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(QString::fromUtf16(a.done).toStdString());
+        const QStringList before = stored();
+        qz::test::breakConnection(app.conn());
+        EXPECT_EQ(runIt(a), QStringList{qz::ui::Guarded::LostText()});
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
+        EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 2);
+        EXPECT_FALSE(w->Form->PlDisplay->isVisible());
+
+        EXPECT_EQ(runIt(a), QStringList{QString::fromUtf16(a.done)});
+        EXPECT_EQ(app.count(u"CarMile"_s), a.rowsAfter);
     }
 }
 
