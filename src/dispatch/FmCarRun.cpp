@@ -214,18 +214,23 @@ void TFmCarRun::afterListRead() {
 }
 
 void TFmCarRun::BtnSearchClick() {
+    if (SearchDay()) GridCarFix->model()->takeShownVersions();
+}
+
+bool TFmCarRun::SearchDay() {
     if (!DeStartDay->isValidDate()) {
         MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
         if (worksHere()) DeStartDay->setFocus();
-        return;
+        return false;
     }
     const QString day = DeStartDay->dateText();
     // Any error of the search: the connection is closed and opened again and the search runs once more.
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); },
                                                                     qz::app::LostConnectionPressSearchMessage(), 1, qz::ui::ReconnectOn::AnyError);
-    if (!found.ok) return;
+    if (!found.ok) return false;
     listRead();
     if (worksHere()) Panel3->EdEnterName->setFocus();
+    return true;
 }
 
 void TFmCarRun::listRead() {
@@ -292,9 +297,14 @@ void TFmCarRun::btnASaveClick(bool adding) {
         }
         openDayList(day);
         GridCarFix->locateKey(QString::number(key));
+        // A ticked row this save changed is claimed as saved: the user's own change is no other PC's.
+        GridCarFix->model()->takeWrittenVersion(Panel3->LoadedVersion());
     };
     steps.afterCommitFailMessage = ListNotReadText(QStringLiteral("자료는 저장되었으나"));
-    steps.whenRollbackFails = [this] { BtnSearchClick(); };
+    // A save that met a lost connection leaves the entry and the list as they are, and the
+    // next save opens the connection again itself: a search run here would tell a server
+    // still away as "press 검색", or open a connection that a restart then drops under the
+    // next save.
 
     switch (Panel3->SaveEntry(steps)) {
     case EntrySaved::RowGone:
@@ -335,7 +345,7 @@ void TFmCarRun::BtnDelClick() {
     qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."),
                               int(ticked.size()), {.frozen = GridCarFix});
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterConnectionLost([this] { BtnSearchClick(); })
+                             .afterConnectionLost([this] { SearchDay(); })
                              .onFailure([&] { progress.end(); })
                              .afterCommit(
                                  [&] {

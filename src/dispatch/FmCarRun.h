@@ -44,7 +44,8 @@ public:
     // the list yet (the connection was lost), the day as typed is read.
     void ReloadDayList();
 
-    // Day search ("검 색(&F2)", F2, on the first show).
+    // Day search ("검 색(&F2)", F2, on the first show). Ticked rows stay ticked and are
+    // claimed as the list now shows them: the user asked to see them.
     void BtnSearchClick();
     // Loads the list's current row into the entry fields (refused while a collection
     // or payment panel is open).
@@ -97,6 +98,9 @@ protected:
 
 private:
     void openDayList(const QString &day);
+    // The day search itself; the ticked rows keep the versions they were ticked in.
+    // False when the list could not be read (said so).
+    bool SearchDay();
     // After a search or a refresh read the list: the work time classes the opening
     // could not read, then afterListRead.
     void listRead();

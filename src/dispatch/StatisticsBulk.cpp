@@ -11,7 +11,7 @@
 using qz::ui::MessageBox;
 
 bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, const QString &day, QWidget *frozen,
-                         const std::function<void()> &committed) {
+                         const std::function<void(qz::db::RowVersion written)> &committed) {
     QString working, failed, done;
     switch (action) {
     case Action::Collect:
@@ -38,14 +38,17 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
     QList<qint64> ids;
     for (const qz::db::ShownRow &row : ticked) ids << row.key.toLongLong();
     // A delete refused because ticked rows were changed on another PC says so itself,
-    // with how many; the general words of a failure would only blur it.
+    // with how many; the general words of a failure would only blur it. A lost server is
+    // told as such (Guarded's lost-connection message), not laid at another PC's door.
     bool changedMeanwhile = false;
+    qz::db::RowVersion writtenVersion;
     const bool written =
         qz::ui::Guarded(m_host.window, failed)
             .inTransaction(DM->AdoConnR)
             .onFailure([&] {
                 progress.end();
-                if (!changedMeanwhile)
+                const bool serverLost = DM->AdoConnR.isLost() || !DM->AdoConnR.isConnected();
+                if (!changedMeanwhile && !serverLost)
                     MessageBox::information(m_host.window,
                                             QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"));
             })
@@ -62,11 +65,12 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
                     }
                     break;
                 }
+                writtenVersion = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!written) return false;
 
     // The rows are changed for good; what follows only shows them.
-    if (committed) committed();
+    if (committed) committed(writtenVersion);
     progress.end();
     MessageBox::information(m_host.window, done);
     return true;

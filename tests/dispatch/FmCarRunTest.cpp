@@ -6,6 +6,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/StatisticsForm.h"
+#include "dispatch/StatisticsWindow.h"
 #include "fleet/FmCarFee.h"
 #include "registers/FmCodeLists.h"
 #include "shell/FmMain.h"
@@ -20,6 +21,7 @@
 #include "platform/db/Formats.h"
 #include "platform/os/Profile.h"
 #include "platform/os/TerminationSignals.h"
+#include "platform/db/RowVersion.h"
 #include "support/TempDb.h"
 #include "support/Opened.h"
 #include "support/MainEntry.h"
@@ -453,6 +455,106 @@ TEST_F(FmCarRunTest, ADeleteOfTickedRowsSparesARowAnotherPcChangedSinceTheSearch
     EXPECT_EQ(idsOn(kDay), QList<qint64>{ids[3]});
     EXPECT_EQ(gridIds(w->GridCarFix), QList<qint64>{ids[3]});
     EXPECT_EQ(w->GridCarFix->model()->tickedCount(), 0);
+}
+
+// A tick keeps the row as the user saw it. Another PC changes a ticked row; a read of the
+// list the user did not ask for shows the new row, but the delete still claims the row as
+// it was ticked and is refused, as it is without that read. Only the user's 검색, F2 or a
+// new tick of the row lets it go through.
+TEST_F(FmCarRunTest, ATickedRowAnotherPcChangedIsNotDeletedAfterAReadTheUserDidNotAskFor) {
+    qz::db::Connection other;
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    open();
+    struct Case {
+        const char *reRead;
+        std::function<void(qint64 unrelated)> read;
+        const char *recovery;
+        std::function<void(qint64 changed)> recover;
+    };
+    const Case cases[] = {
+        {"another window saves a dispatch row", [&](qint64) { makeDispatch(kDay, QStringLiteral("대한건설"), 5); },
+         "검색", [&](qint64) { click(w->BtnSearch); }},
+        {"the statistics window pays another row",
+         [&](qint64 unrelated) {
+             QPointer<TFmFixPrint> stats = qz::test::openStatisticsWindow();
+             qz::test::typeDate(stats->Form->DeGiGan1, kDay);
+             qz::test::typeDate(stats->Form->DeGiGan2, kDay);
+             QTest::mouseClick(stats->Form->btnPreview, Qt::LeftButton);
+             tick(stats->Form->GridCarFix, unrelated);
+             QTest::mouseClick(stats->Form->btnPay, Qt::LeftButton);
+             QTest::mouseClick(stats->Form->btnApp_pay, Qt::LeftButton);
+             EXPECT_EQ(shown(), QStringList{QStringLiteral("선택한 자료를 지금처리하였습니다.")});
+             delete stats.data();
+             QApplication::setActiveWindow(w);
+         },
+         "F2", [&](qint64) { QTest::keyClick(w->DeStartDay, Qt::Key_F2); }},
+        {"the connection is opened again", [&](qint64) { DM->AdoConnR.reconnect(); },
+         "a new tick", [&](qint64 changed) {
+             tick(w->GridCarFix, changed, false);
+             tick(w->GridCarFix, changed);
+         }},
+        {"this window saves another row",
+         [&](qint64 unrelated) {
+             loadRow(w->GridCarFix, unrelated);
+             type(e->EdJobDetail, QStringLiteral("다른 작업"));
+             click(e->BtnESave);
+         },
+         "검색", [&](qint64) { click(w->BtnSearch); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.reRead) + ", then " + c.recovery);
+        const qint64 kept = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+        const qint64 changed = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+        const qint64 unrelated = makeDispatch(kDay, QStringLiteral("대한건설"), 3000);
+        qz::test::settle();
+        click(w->BtnSearch);
+        tick(w->GridCarFix, kept);
+        tick(w->GridCarFix, changed);
+        qz::db::Query(other, qz::db::kStatementKey, QStringLiteral("update CarMile set ReqKeum=9999 where ID=%1").arg(changed)).exec();
+
+        MessageBox::Script::clear();
+        c.read(unrelated);
+        qz::test::settle();
+        EXPECT_EQ(w->GridCarFix->model()->field(w->GridCarFix->model()->rowOfKey(QString::number(changed)), QStringLiteral("REQKEUM")).asMoney(),
+                  9999)
+            << "the list shows the row as it is now";
+        EXPECT_EQ(tickedIds(w->GridCarFix), (QList<qint64>{kept, changed}));
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        click(w->BtnDel);
+        EXPECT_EQ(shown(), (QStringList{kDeleteQuestion, qz::db::ShownRowsChangedText(1, qz::db::RowPurpose::Delete)}));
+        EXPECT_TRUE(dbRow(kept).has_value());
+        EXPECT_TRUE(dbRow(changed).has_value());
+
+        c.recover(changed);
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        click(w->BtnDel);
+        EXPECT_EQ(shown(), (QStringList{kDeleteQuestion, kDeleted}));
+        EXPECT_FALSE(dbRow(kept).has_value());
+        EXPECT_FALSE(dbRow(changed).has_value());
+        EXPECT_TRUE(dbRow(unrelated).has_value());
+    }
+}
+
+// A ticked row the user changes in this window is claimed as saved: the delete that follows
+// takes it, as it took it before the change.
+TEST_F(FmCarRunTest, ATickedRowTheUserSavedIsDeletedAsSaved) {
+    const qint64 first = makeDispatch(kDay, QStringLiteral("대한건설"), 1000);
+    const qint64 second = makeDispatch(kDay, QStringLiteral("대한건설"), 2000);
+    open();
+    tick(w->GridCarFix, first);
+    tick(w->GridCarFix, second);
+    loadRow(w->GridCarFix, second);
+    type(e->EdJobDetail, QStringLiteral("고친 작업"));
+    click(e->BtnESave);
+    ASSERT_EQ(dbRow(second)->JobDetail, QStringLiteral("고친 작업"));
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(w->BtnDel);
+    EXPECT_EQ(shown(), (QStringList{kDeleteQuestion, kDeleted}));
+    EXPECT_TRUE(idsOn(kDay).isEmpty());
 }
 
 TEST_F(FmCarRunTest, ATerminationSignalDuringADeleteRollsItBackAndNeverSaysDeleted) {

@@ -7,10 +7,12 @@
 #include "dispatch/StatisticsWindow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/os/Today.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/GridFindDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PickList.h"
@@ -149,12 +151,22 @@ public:
         return q.field(0).asText();
     }
 
+    // Another PC: a second attachment to the same database.
+    qz::db::Connection &anotherPc() {
+        if (!otherAttachment.isConnected()) {
+            otherAttachment.setParams(qz::test::embeddedParams(app.databaseFile()));
+            otherAttachment.connect();
+        }
+        return otherAttachment;
+    }
+
     // The periods and the collection date start at today.
     qz::os::FixedToday day{QDate(2026, 4, 30)};
     qz::test::AppFixture app;
     MessageBox::Script script;
     QPointer<TFmFixPrint> w;
     QHash<QString, qint64> ids;
+    qz::db::Connection otherAttachment;
 };
 
 TEST_F(FmFixPrintTest, OpensWithTodayEveryVehicleAndVatApart) {
@@ -521,9 +533,7 @@ TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
     login(u"HI"_s);
     seed();
     Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
-    qz::db::Connection other;
-    other.setParams(qz::test::embeddedParams(app.databaseFile()));
-    other.connect();
+    qz::db::Connection &other = anotherPc();
     open();
     searchMarch();
     ASSERT_EQ(shownTags(), "m01 m02 m03 m04");
@@ -723,6 +733,60 @@ TEST_F(FmFixPrintTest, AFailureInTheMiddleLeavesEveryRowAsItWas) {
     }
 }
 
+// The server lost under a bulk action is told as lost, and only so: never laid at another
+// PC's door. Nothing changes, the grid keeps its rows and ticks, and the same action
+// again opens the connection and goes through; the rows it marked stay ticked as marked,
+// so that the delete after the markings takes them.
+TEST_F(FmFixPrintTest, ABulkActionThatLosesTheServerSaysSoAndTheNextOneGoesThrough) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    tick({u"m02"_s, u"m04"_s});
+    const struct {
+        QAbstractButton *open;
+        QAbstractButton *run;   // nullptr: the delete, which asks
+        const char16_t *done;
+        int rowsAfter;
+    } actions[] = {
+        {w->Form->btnSuKeum, w->Form->btnApp_SuKeum, u"선택한 자료를 수금처리하였습니다.", 5},
+        {w->Form->btnPay, w->Form->btnApp_pay, u"선택한 자료를 지금처리하였습니다.", 5},
+        {w->Form->BtnDel2, nullptr, u"선택한 자료를 삭제하였습니다.", 3},
+    };
+    const auto runIt = [&](const auto &a) {
+        MessageBox::Script::clear();
+        if (!a.run) MessageBox::Script::queueYes();
+        click(a.open);
+        if (a.run) click(a.run);
+        QStringList told = MessageBox::Script::shownTexts();
+        if (!a.run && !told.isEmpty()) told.removeFirst();   // the delete's question
+        return told;
+    };
+    // What is stored, read as another PC reads it: the window's connection is left to the window.
+    qz::db::Connection &other = anotherPc();
+    const auto stored = [&] {
+        Query q(other, qz::db::kStatementKey, u"select JobDetail, SuDay, coalesce(PayYN, 'NULL') from CarMile order by ID"_s);
+        q.open();
+        QStringList rows;
+        for (int r = 0; r < q.rowCount(); ++r)
+            rows << q.at(r, 0).asText() + u' ' + q.at(r, 1).asText() + u' ' + q.at(r, 2).asText();
+        return rows;
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(QString::fromUtf16(a.done).toStdString());
+        const QStringList before = stored();
+        qz::test::breakConnection(app.conn());
+        EXPECT_EQ(runIt(a), QStringList{qz::ui::Guarded::LostText()});
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
+        EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 2);
+        EXPECT_FALSE(w->Form->PlDisplay->isVisible());
+
+        EXPECT_EQ(runIt(a), QStringList{QString::fromUtf16(a.done)});
+        EXPECT_EQ(app.count(u"CarMile"_s), a.rowsAfter);
+    }
+}
+
 TEST_F(FmFixPrintTest, DeleteAsksThenRemovesTheTickedRows) {
     login(u"HI"_s);
     seed();
@@ -751,9 +815,7 @@ TEST_F(FmFixPrintTest, DeleteAsksThenRemovesTheTickedRows) {
 TEST_F(FmFixPrintTest, ADeleteOfTickedRowsSparesRowsAnotherPcChangedSinceTheSearch) {
     login(u"HI"_s);
     seed();
-    qz::db::Connection other;
-    other.setParams(qz::test::embeddedParams(app.databaseFile()));
-    other.connect();
+    qz::db::Connection &other = anotherPc();
     const auto otherPc = [&](const QString &sql) { Query(other, qz::db::kStatementKey, sql).exec(); };
     open();
     searchMarch();
@@ -785,6 +847,51 @@ TEST_F(FmFixPrintTest, ADeleteOfTickedRowsSparesRowsAnotherPcChangedSinceTheSear
     EXPECT_EQ(app.count(u"CarMile"_s), 2);
     EXPECT_EQ(shownTags(), "m03");
     EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 0);
+}
+
+// A tick keeps the row as the user saw it. Another PC changes a ticked row; a read of the
+// grid the user did not ask for shows the new row, but 선택삭제 still claims the row as it
+// was ticked and deletes nothing, as without that read. A new tick of the row takes it as
+// it is now, and the delete goes through.
+TEST_F(FmFixPrintTest, ATickedRowAnotherPcChangedIsNotDeletedAfterAReadTheUserDidNotAskFor) {
+    login(u"HI"_s);
+    seed();
+    qz::db::Connection &other = anotherPc();
+    open();
+    searchMarch();
+    const struct {
+        const char *reRead;
+        std::function<void()> read;
+        QString ticked, changed;
+    } cases[] = {
+        {"another window saves a dispatch row", [&] { add(u"m05", u"2024-03-25"); }, u"m04"_s, u"m02"_s},
+        {"the connection is opened again", [&] { DM->AdoConnR.reconnect(); }, u"m01"_s, u"m03"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reRead);
+        tick({c.ticked, c.changed});
+        Query(other, qz::db::kStatementKey, u"update CarMile set SmBigo='다른 PC' where JobDetail=:T"_s).bind(u"T"_s, c.changed).exec();
+        c.read();
+        qz::test::settle();
+        EXPECT_EQ(w->Form->GridCarFix->model()->field(rowOf(c.changed), u"SMBIGO"_s).asText(), u"다른 PC"_s)
+            << "the grid shows the row as it is now";
+        const int rows = app.count(u"CarMile"_s);
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        click(w->Form->BtnDel2);
+        EXPECT_EQ(MessageBox::Script::shownTexts().value(1), qz::db::ShownRowsChangedText(1, qz::db::RowPurpose::Delete));
+        EXPECT_EQ(app.count(u"CarMile"_s), rows);
+        EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 2);
+
+        tick({c.changed, c.changed});   // off and on again
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        click(w->Form->BtnDel2);
+        EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
+        EXPECT_EQ(app.count(u"CarMile"_s), rows - 2);
+        EXPECT_EQ(rowOf(c.ticked), -1);
+        EXPECT_EQ(rowOf(c.changed), -1);
+    }
 }
 
 TEST_F(FmFixPrintTest, RowsSelectedWithShiftAndCtrlAreTheRowsTheBulkActionsTake) {

@@ -139,43 +139,62 @@ protected:
 
 } // namespace
 
-TEST_F(ServerLoss, TheDailyWindowsSavesSayTheNetworkMessageAndTheNextOneGoesThrough) {
+// A save of the daily window that meets the lost server says so as a save (never
+// "press 검색"), keeps what was typed and leaves the list as it was; so does every save
+// while the server stays away; the first save after the server is back goes through,
+// with nothing typed again.
+TEST_F(ServerLoss, TheDailyWindowsSavesTellTheLossAsASaveAndTheFirstOneAfterTheServerIsBackGoesThrough) {
+    exec(QStringLiteral("insert into CarMile (StartDay, EnterName, ReqKeum, WorkMan, UserNo) values ('2026-03-10', '대한건설', 1000, '홍길동', 'KIM')"));
     openDaily();
     TDispatchEntry *e = daily->Panel3;
-    typeDispatch(1000);
-    click(e->btnASave);
-    ASSERT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
-    ASSERT_EQ(count(QStringLiteral("CarMile")), 1);
-
+    const auto workMen = [&] {
+        qz::db::Query q(DM->AdoConnR, qz::db::kStatementKey, QStringLiteral("select WorkMan from CarMile order by ID"));
+        q.open();
+        QStringList men;
+        for (int r = 0; r < q.rowCount(); ++r) men << q.at(r, 0).asText().trimmed();
+        return men;
+    };
     struct Step {
         const char *what;
         QPushButton *button;
-        qint64 billed;
-        int rowsAfter;
+        QString workMan;
+        int savesWhileAway;   // 0: the server was killed and started again before the save
+        QStringList stored;
     };
-    const Step steps[] = {{"추가 저장", e->btnASave, 2000, 2}, {"수정 저장", e->BtnESave, 3000, 2}};
+    const Step steps[] = {
+        {"수정 저장 after a restart", e->BtnESave, QStringLiteral("김철수"), 0, {QStringLiteral("김철수")}},
+        {"추가 저장 after a restart", e->btnASave, QStringLiteral("이영희"), 0, {QStringLiteral("김철수"), QStringLiteral("이영희")}},
+        {"수정 저장 while away", e->BtnESave, QStringLiteral("박민수"), 2, {QStringLiteral("박민수"), QStringLiteral("이영희")}},
+        {"추가 저장 while away", e->btnASave, QStringLiteral("최지우"), 2,
+         {QStringLiteral("박민수"), QStringLiteral("이영희"), QStringLiteral("최지우")}},
+    };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
+        daily->GridCarFix->setCurrentRow(0);
+        daily->GridCarFixDblClick();
+        ASSERT_EQ(e->LoadedId(), daily->GridCarFix->currentKey().toLongLong());
+        type(e->edWorkMan, s.workMan);
+        const int listed = daily->GridCarFix->rowCount();
+        // The save's own network message, never the engine's, and only that; nothing was
+        // written, the entry and the list stay.
+        const auto lostSave = [&](int save) {
+            MessageBox::Script::clear();
+            click(s.button);
+            EXPECT_EQ(shown().join(u'|').toStdString(), Guarded::SaveLostText().toStdString()) << "save " << save;
+            expectNoEngineText();
+            EXPECT_EQ(e->edWorkMan->text(), s.workMan) << "save " << save;
+            EXPECT_EQ(daily->GridCarFix->rowCount(), listed) << "save " << save;
+        };
+        link->cut();
+        for (int save = 0; save < s.savesWhileAway; ++save) lostSave(save);
+        link->restore();
+        // Killed and started again: the first save meets the dropped connection.
+        if (s.savesWhileAway == 0) lostSave(0);
+        // The user saves again, as told: the connection is opened again and the save goes through.
         MessageBox::Script::clear();
-        typeDispatch(s.billed);
-        serverRestarted();
-        click(s.button);
-        // The save's own network message, never the engine's; nothing was written.
-        EXPECT_EQ(shown(), QStringList{Guarded::SaveLostText()});
-        expectNoEngineText();
-        // The day search after the message opened the connection again.
-        EXPECT_TRUE(DM->AdoConnR.isConnected() && !DM->AdoConnR.isLost());
-        MessageBox::Script::clear();
-
-        // The user does as told: the save goes through.
-        if (s.button == e->BtnESave) {
-            daily->GridCarFix->setCurrentRow(0);
-            daily->GridCarFixDblClick();
-        }
-        typeDispatch(s.billed);
         click(s.button);
         EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
-        EXPECT_EQ(count(QStringLiteral("CarMile")), s.rowsAfter);
+        EXPECT_EQ(workMen(), s.stored);
     }
 }
 

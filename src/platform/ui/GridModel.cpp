@@ -31,11 +31,12 @@ qint64 numericValue(const qz::db::Field &f, ColumnType t) {
 
 // The ticked keys by shown row (nullptr where a row is not ticked): found through the
 // index, so that walking every row of a long list reads no key again and sorts nothing.
-std::vector<const QString *> tickedByRow(const QSet<QString> &keys, const QHash<QString, int> &rowByKey, int rows) {
+std::vector<const QString *> tickedByRow(const QHash<QString, qz::db::RowVersion> &ticked, const QHash<QString, int> &rowByKey,
+                                        int rows) {
     std::vector<const QString *> byRow(size_t(std::max(rows, 0)), nullptr);
-    for (const QString &k : keys) {
-        const int row = rowByKey.value(k, -1);
-        if (row >= 0 && row < rows) byRow[size_t(row)] = &k;
+    for (auto it = ticked.cbegin(); it != ticked.cend(); ++it) {
+        const int row = rowByKey.value(it.key(), -1);
+        if (row >= 0 && row < rows) byRow[size_t(row)] = &it.key();
     }
     return byRow;
 }
@@ -265,6 +266,7 @@ int GridModel::dataRowNumber(int row) const {
 void GridModel::rebuild() {
     m_fieldIndex.assign(size_t(m_columns.size()), -1);
     m_keyIndex = -1;
+    m_versionIndex = -1;
     m_rows.clear();
     m_groupHeadings.clear();
     m_dataRowNumbers.clear();
@@ -275,6 +277,7 @@ void GridModel::rebuild() {
 
     for (int c = 0; c < m_columns.size(); ++c) m_fieldIndex[size_t(c)] = m_query->fieldIndex(m_columns[c].field);
     if (!m_keyField.isEmpty()) m_keyIndex = m_query->fieldIndex(m_keyField);
+    m_versionIndex = m_query->fieldIndex(qz::db::RowVersionField());
 
     const int n = m_query->rowCount();
     m_rows.reserve(size_t(n));
@@ -322,9 +325,10 @@ void GridModel::rebuild() {
             // Without a key a row cannot be recognised after a reload.
             m_ticked.clear();
         } else {
+            // The rows still there stay ticked with the version they were ticked in.
             ensureKeyIndex();
             for (auto it = m_ticked.begin(); it != m_ticked.end();) {
-                if (m_rowByKey.contains(*it)) ++it;
+                if (m_rowByKey.contains(it.key())) ++it;
                 else it = m_ticked.erase(it);
             }
         }
@@ -515,7 +519,12 @@ qz::db::Field GridModel::field(int row, const QString &name) const {
 
 qz::db::RowVersion GridModel::rowVersion(int row) const {
     if (!readable(row)) return {};
-    return qz::db::RowVersionAt(*m_query, m_rows[size_t(row)]);
+    return versionOfQueryRow(m_rows[size_t(row)]);
+}
+
+qz::db::RowVersion GridModel::versionOfQueryRow(int queryRow) const {
+    if (m_versionIndex < 0) return {};
+    return qz::db::RowVersion{m_query->at(queryRow, m_versionIndex).asInt()};
 }
 
 qz::db::Field GridModel::cell(int row, int column) const {
@@ -597,7 +606,7 @@ void GridModel::setTicked(int row, bool ticked) {
     if (m_tickColumn < 0 || !readable(row)) return;
     const QString k = keyOfQueryRow(m_rows[size_t(row)]);
     if (m_ticked.contains(k) == ticked) return;
-    if (ticked) m_ticked.insert(k);
+    if (ticked) m_ticked.insert(k, versionOfQueryRow(m_rows[size_t(row)]));
     else m_ticked.remove(k);
     const QModelIndex i = index(row, m_tickColumn);
     emit dataChanged(i, i, {Qt::CheckStateRole});
@@ -616,7 +625,8 @@ void GridModel::tickAll(bool ticked) {
         if (m_query && m_query->isOpen()) {
             ensureKeyIndex();
             m_ticked.reserve(m_ticked.size() + m_rowByKey.size());
-            for (auto it = m_rowByKey.cbegin(); it != m_rowByKey.cend(); ++it) m_ticked.insert(it.key());
+            for (auto it = m_rowByKey.cbegin(); it != m_rowByKey.cend(); ++it)
+                if (!m_ticked.contains(it.key())) m_ticked.insert(it.key(), versionOfQueryRow(m_rows[size_t(it.value())]));
         }
     } else {
         m_ticked.clear();
@@ -635,7 +645,7 @@ QStringList GridModel::setRangeTicked(int first, int last, bool ticked) {
         if (!readable(r)) continue;
         QString k = keyOfQueryRow(m_rows[size_t(r)]);
         if (m_ticked.contains(k) == ticked) continue;
-        if (ticked) m_ticked.insert(k);
+        if (ticked) m_ticked.insert(k, versionOfQueryRow(m_rows[size_t(r)]));
         else m_ticked.remove(k);
         changed.append(std::move(k));
     }
@@ -658,8 +668,21 @@ QList<int> GridModel::tickedRows() const {
 
 QList<qz::db::ShownRow> GridModel::tickedShownRows() const {
     QList<qz::db::ShownRow> shown;
-    for (const int row : tickedRows()) shown.append({key(row), rowVersion(row)});
+    for (const int row : tickedRows()) {
+        const QString k = key(row);
+        shown.append({k, m_ticked.value(k)});
+    }
     return shown;
+}
+
+void GridModel::takeShownVersions() {
+    for (const int row : tickedRows()) m_ticked[key(row)] = rowVersion(row);
+}
+
+void GridModel::takeWrittenVersion(qz::db::RowVersion written) {
+    if (!written.isKnown()) return;
+    for (const int row : tickedRows())
+        if (rowVersion(row) == written) m_ticked[key(row)] = written;
 }
 
 QStringList GridModel::tickedKeys() const {

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -203,6 +202,13 @@ public:
     CellStyle footerStyle(int column) const;
 
     // ---- ticked rows (needs a key field to survive reloads) ----
+    // A tick keeps the row as the user saw it: the version the list showed when the
+    // user ticked it is what a delete of the ticked rows claims (tickedShownRows), so
+    // that it never deletes a row another PC changed since. A reload the user did not
+    // ask for (a table watch's refresh, a reconnect, a window's own reload after its
+    // save) keeps each ticked row's tick and that version, whatever the row shows now;
+    // only a new tick, takeShownVersions (a search the user asked for) or
+    // takeWrittenVersion (the user's own write) moves it.
     // The column whose cells carry the row's check box; -1 turns ticking off.
     void setTickColumn(int column);
     int tickColumn() const { return m_tickColumn; }
@@ -210,6 +216,7 @@ public:
     void setTicked(int row, bool ticked);
     bool isKeyTicked(const QString &key) const { return m_ticked.contains(key); }
     void setKeyTicked(const QString &key, bool ticked);
+    // Rows ticked already keep the version they were ticked in.
     void tickAll(bool ticked);
     // Ticks (or unticks) the rows from `first` to `last`, either way round, with one
     // change signal; returns the keys whose tick changed.
@@ -217,9 +224,18 @@ public:
     int tickedCount() const { return int(m_ticked.size()); }
     QStringList tickedKeys() const;           // in the order the rows are shown
     QList<int> tickedRows() const;            // likewise; what a window walks to act on the ticked rows
-    // Likewise, each with the version its statement read: what a delete of the ticked
-    // rows claims, so that it never deletes a row another PC changed since (keys as text).
+    // Likewise, each with the version the user saw it in (see above): what a delete of
+    // the ticked rows claims, so that it never deletes a row another PC changed since
+    // (keys as text).
     QList<qz::db::ShownRow> tickedShownRows() const;
+    // The ticked rows take the versions the list shows now: the user searched and
+    // sees them (the window's search button and F2, not a reload of its own).
+    void takeShownVersions();
+    // An action of the user's own wrote ticked rows (a save, a marking) and the list
+    // was read again: the rows it left as they are shown take their new version.
+    // `written` is what qz::db::WrittenVersion read inside the action; rows another
+    // PC changed since, and rows the action did not write, keep theirs.
+    void takeWrittenVersion(qz::db::RowVersion written);
 
     // ---- sorting ----
     // Stable; money and numbers by value, text and dates by their text; NULL first.
@@ -257,6 +273,7 @@ private:
     void ensureKeyIndex() const;
     bool readable(int row) const;
     QString keyOfQueryRow(int queryRow) const;
+    qz::db::RowVersion versionOfQueryRow(int queryRow) const;
     CellStyle styleOf(int row, int column) const;
     void applyGroups();
 
@@ -269,7 +286,9 @@ private:
     std::vector<qint64> m_sums;        // per column
     std::vector<std::pair<qint64, qint64>> m_extremes;   // per amount column: the smallest and largest shown
     QHash<int, QString> m_footerTexts;
-    QSet<QString> m_ticked;
+    int m_versionIndex = -1;           // the query's field of the row version, -1 when absent
+    // Each ticked key with the version the user saw the row in (see tickedShownRows).
+    QHash<QString, qz::db::RowVersion> m_ticked;
     // Built on first use after each load and sort (see ensureKeyIndex).
     mutable QHash<QString, int> m_rowByKey;          // first shown row of each key
     mutable std::vector<int> m_rowByQueryRow;        // shown row of each query row, -1 when not shown

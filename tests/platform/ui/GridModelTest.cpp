@@ -1,10 +1,12 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/GridModel.h"
 #include "KitDb.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QAbstractItemModelTester>
+#include <QMap>
 #include <QBrush>
 #include <QSignalSpy>
 
@@ -504,6 +506,86 @@ TEST_F(GridModelTest, RangesTickWithOneSignalAndSayWhatChanged) {
     EXPECT_EQ(ticks.count(), 1) << "nothing changed, nothing said";
     EXPECT_EQ(model.setRangeTicked(-5, 99, false).size(), 4) << "clamped to the rows there are";
     EXPECT_EQ(model.tickedCount(), 0);
+}
+
+// A tick keeps the row as the user saw it: what a delete of the ticked rows claims is
+// the version each row was ticked in, whatever a reload the user did not ask for read
+// since (the list itself shows the new row). Only a new tick, a search the user asked
+// for (takeShownVersions) or the user's own write (takeWrittenVersion) moves it.
+TEST_F(GridModelTest, ATickKeepsTheVersionTheUserTickedTheRowIn) {
+    model.setTickColumn(1);
+    for (int id = 1; id <= 4; ++id) db.add({id, QStringLiteral("행%1").arg(id)});
+    query.setSql(qz::db::kStatementKey,
+                 QStringLiteral("select k.*, %1 from kit_rows k order by k.id").arg(qz::db::RowVersionSelect(QStringLiteral("k"))));
+    reopen();
+    const auto shownVersion = [&](int id) { return model.rowVersion(rowOfId(id)).number; };
+    const auto claimed = [&] {
+        QMap<int, qint64> claims;
+        for (const qz::db::ShownRow &r : model.tickedShownRows()) claims.insert(r.key.toInt(), r.version.number);
+        return claims;
+    };
+    const auto otherPc = [&](const QString &sql) { db.conn().executeRaw(qz::db::kStatementKey, sql); };
+
+    struct Case {
+        const char *how;
+        std::function<void()> tick;
+    };
+    const Case cases[] = {
+        {"its box", [&] { model.setData(model.index(rowOfId(2), 1), int(Qt::Checked), Qt::CheckStateRole); }},
+        {"by key (Ctrl+click)", [&] { model.setKeyTicked(QStringLiteral("2"), true); }},
+        {"a range (Shift)", [&] { model.setRangeTicked(rowOfId(2), rowOfId(3), true); }},
+        {"all", [&] { model.tickAll(true); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        model.tickAll(false);
+        c.tick();
+        const qint64 seen = shownVersion(2);
+        ASSERT_EQ(claimed().value(2), seen);
+        otherPc(QStringLiteral("update kit_rows set name='다른 PC' where id=2"));
+        reopen();
+        EXPECT_EQ(model.displayText(rowOfId(2), 1), QStringLiteral("다른 PC")) << "the list shows the row as it is now";
+        EXPECT_NE(shownVersion(2), seen);
+        EXPECT_EQ(claimed().value(2), seen) << "the delete claims the row as it was ticked";
+        EXPECT_TRUE(model.isTicked(rowOfId(2)));
+    }
+
+    // Ticking every row leaves a row ticked before as it was ticked; the others take what is shown.
+    model.tickAll(false);
+    model.setKeyTicked(QStringLiteral("2"), true);
+    const qint64 ticked2 = shownVersion(2);
+    otherPc(QStringLiteral("update kit_rows set name='또 다른 PC' where id in (2, 4)"));
+    reopen();
+    model.tickAll(true);
+    EXPECT_EQ(claimed(), (QMap<int, qint64>{{1, shownVersion(1)}, {2, ticked2}, {3, shownVersion(3)}, {4, shownVersion(4)}}));
+
+    // Unticked and ticked again, the row is claimed as it is shown now.
+    model.setKeyTicked(QStringLiteral("2"), false);
+    model.setKeyTicked(QStringLiteral("2"), true);
+    EXPECT_EQ(claimed().value(2), shownVersion(2));
+
+    // A search the user asked for: every ticked row takes the version shown.
+    otherPc(QStringLiteral("update kit_rows set qty=7 where id in (1, 3)"));
+    reopen();
+    EXPECT_NE(claimed().value(1), shownVersion(1));
+    model.takeShownVersions();
+    EXPECT_EQ(claimed(), (QMap<int, qint64>{{1, shownVersion(1)}, {2, shownVersion(2)}, {3, shownVersion(3)}, {4, shownVersion(4)}}));
+
+    // The user's own write of rows 1 and 3 (its version read inside it), then another PC's
+    // change of row 3 and of row 4: only row 1 shows what the user wrote, and only it moves.
+    const QMap<int, qint64> before = claimed();
+    qz::db::RowVersion written;
+    {
+        qz::db::Transaction t(db.conn());
+        otherPc(QStringLiteral("update kit_rows set qty=8 where id in (1, 3)"));
+        written = qz::db::WrittenVersion(db.conn());
+        t.commit();
+    }
+    otherPc(QStringLiteral("update kit_rows set qty=9 where id in (3, 4)"));
+    reopen();
+    ASSERT_EQ(shownVersion(1), written.number);
+    model.takeWrittenVersion(written);
+    EXPECT_EQ(claimed(), (QMap<int, qint64>{{1, written.number}, {2, before[2]}, {3, before[3]}, {4, before[4]}}));
 }
 
 TEST_F(GridModelTest, EveryRowTickedIsWalkedBackInOrder) {
