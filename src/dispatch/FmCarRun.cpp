@@ -297,8 +297,6 @@ void TFmCarRun::btnASaveClick(bool adding) {
         }
         openDayList(day);
         GridCarFix->locateKey(QString::number(key));
-        // A ticked row this save changed is claimed as saved: the user's own change is no other PC's.
-        GridCarFix->model()->takeWrittenVersion(Panel3->LoadedVersion());
     };
     steps.afterCommitFailMessage = ListNotReadText(QStringLiteral("자료는 저장되었으나"));
     // A save that met a lost connection leaves the entry and the list as they are, and the

@@ -355,10 +355,8 @@ void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
     const QList<qz::db::ShownRow> ticked = Form->GridCarFix->model()->tickedShownRows();
     if (ticked.isEmpty()) return;
     // On failure the grid keeps its rows and ticks.
-    m_bulk->Run(action, ticked, day, Form->GridCarFix, [&](qz::db::RowVersion written) {
+    m_bulk->Run(action, ticked, day, Form->GridCarFix, [&] {
         ReopenGrid();
-        // The rows this marking wrote stay ticked as written: the user's own change is no other PC's.
-        Form->GridCarFix->model()->takeWrittenVersion(written);
         if (action == StatisticsBulk::Action::Delete && Form->GridCarFix->model()->tickedCount() > 0) {
             // Rows left ticked were not deleted (not the user's own): untick them and stay on the first.
             const QString first = Form->GridCarFix->model()->tickedKeys().value(0);

@@ -11,7 +11,7 @@
 using qz::ui::MessageBox;
 
 bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, const QString &day, QWidget *frozen,
-                         const std::function<void(qz::db::RowVersion written)> &committed) {
+                         const std::function<void()> &committed) {
     QString working, failed, done;
     switch (action) {
     case Action::Collect:
@@ -41,7 +41,6 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
     // with how many; the general words of a failure would only blur it. A lost server is
     // told as such (Guarded's lost-connection message), not laid at another PC's door.
     bool changedMeanwhile = false;
-    qz::db::RowVersion writtenVersion;
     const bool written =
         qz::ui::Guarded(m_host.window, failed)
             .inTransaction(DM->AdoConnR)
@@ -65,12 +64,11 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
                     }
                     break;
                 }
-                writtenVersion = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!written) return false;
 
     // The rows are changed for good; what follows only shows them.
-    if (committed) committed(writtenVersion);
+    if (committed) committed();
     progress.end();
     MessageBox::information(m_host.window, done);
     return true;

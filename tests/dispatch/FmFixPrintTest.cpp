@@ -894,6 +894,58 @@ TEST_F(FmFixPrintTest, ATickedRowAnotherPcChangedIsNotDeletedAfterAReadTheUserDi
     }
 }
 
+// A ticked row the user saved in the record editor is the user's own change, not another
+// PC's: 선택삭제 deletes it with the other ticked rows, even when another PC had changed it
+// before the editor loaded it (the editor showed that). Closed without a save, the row
+// another PC changed is claimed as it was ticked, and the delete is refused.
+TEST_F(FmFixPrintTest, ATickedRowSavedInTheEditorIsDeletedAsTheUserSavedIt) {
+    const qz::test::WorkWindows windows;
+    login(u"HI"_s);
+    seed();
+    Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
+    qz::db::Connection &other = anotherPc();
+    open();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved in the editor" : "closed without a save");
+        searchMarch();
+        tick({u"m02"_s, u"m04"_s});
+        Query(other, qz::db::kStatementKey, u"update CarMile set SmBigo='다른 PC' where JobDetail='m02'"_s).exec();
+        QTimer driver;
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
+            if (!editor || !editor->isVisible() || editor->Panel3->LoadedId() < 0) return;
+            driver.stop();
+            if (save) {
+                editor->Panel3->edSmBigo->setFocus();
+                editor->Panel3->edSmBigo->selectAll();
+                qz::test::typeText(editor->Panel3->edSmBigo, u"고침"_s);
+                QTest::mouseClick(editor->BtnESave, Qt::LeftButton);
+            }
+            QTest::mouseClick(editor->BtnClose, Qt::LeftButton);
+        });
+        driver.start();
+        const QModelIndex cell = w->Form->GridCarFix->model()->index(rowOf(u"m02"_s), 8);
+        qz::test::doubleClick(w->Form->GridCarFix->view()->viewport(), w->Form->GridCarFix->view()->visualRect(cell).center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qz::test::settle();
+        ASSERT_EQ(row(u"m02"_s).SmBigo, save ? u"고침"_s : u"다른 PC"_s);
+        ASSERT_EQ(w->Form->GridCarFix->model()->tickedCount(), 2);
+
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        click(w->Form->BtnDel2);
+        if (save) {
+            EXPECT_EQ(MessageBox::Script::shownTexts().value(1), u"선택한 자료를 삭제하였습니다."_s);
+            EXPECT_EQ(rowOf(u"m02"_s), -1);
+            EXPECT_EQ(rowOf(u"m04"_s), -1);
+        } else {
+            EXPECT_EQ(MessageBox::Script::shownTexts().value(1), qz::db::ShownRowsChangedText(1, qz::db::RowPurpose::Delete));
+            EXPECT_EQ(app.count(u"CarMile"_s), 5);
+        }
+    }
+}
+
 TEST_F(FmFixPrintTest, RowsSelectedWithShiftAndCtrlAreTheRowsTheBulkActionsTake) {
     login(u"HI"_s);
     seed();

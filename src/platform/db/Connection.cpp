@@ -41,6 +41,21 @@ ITransaction *beginSnapshot(IAttachment *att) {
     return att->startTransaction(&st, tpb.length(), tpb.buffer());
 }
 
+// The transaction's number: what RDB$RECORD_VERSION of each row it writes will read.
+qint64 transactionNumber(ITransaction *t) {
+    const unsigned char items[] = {isc_info_tra_id, isc_info_end};
+    unsigned char buffer[32] = {};
+    fb::Status st;
+    t->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+    // item, two bytes of length (low first), the value (low byte first)
+    if (buffer[0] != isc_info_tra_id) return 0;
+    const int length = buffer[1] | (buffer[2] << 8);
+    if (length <= 0 || length > 8) return 0;
+    quint64 number = 0;
+    for (int i = length - 1; i >= 0; --i) number = (number << 8) | buffer[3 + i];
+    return qint64(number);
+}
+
 void addConnectTimeout(fb::Xpb &dpb, const ConnectionParams &p) {
     if (!p.host.trimmed().isEmpty() && p.connectTimeoutSeconds > 0)
         dpb.integer(isc_dpb_connect_timeout, p.connectTimeoutSeconds);
@@ -87,6 +102,7 @@ void Connection::disconnect() noexcept {
     fb::abandon(m_transaction);
     m_transaction = nullptr;
     m_written.clear();
+    m_transactionWrote = false;
     try {
         fb::Status st;
         m_attachment->detach(&st);
@@ -159,19 +175,28 @@ void Connection::commit() {
     if (!m_transaction) return;
     try {
         fb::Status st;
+        const qint64 number = std::exchange(m_transactionWrote, false) ? transactionNumber(m_transaction) : 0;
         m_transaction->commit(&st);   // releases the handle on success
         m_transaction = nullptr;
+        if (number != 0) {
+            // A few hundred are plenty: they matter only while a list shows those rows.
+            if (m_ownWrites.size() >= 512) m_ownWrites.removeFirst();
+            m_ownWrites.append(number);
+        }
     } catch (const FbException &e) {
         rethrowNoting(e, QStringLiteral("commit"));
     }
     tellWritten();
 }
 
+bool Connection::committedOwnWrite(qint64 version) const { return version != 0 && m_ownWrites.contains(version); }
+
 void Connection::rollback() {
     if (!m_transaction) return;
     ITransaction *t = m_transaction;
     m_transaction = nullptr;
     m_written.clear();
+    m_transactionWrote = false;
     try {
         fb::Status st;
         t->rollback(&st);
@@ -216,6 +241,7 @@ void Connection::runRaw(const QString &sql) {
 }
 
 void Connection::noteWrite(const scan::WriteTarget &target, bool committedAlready) {
+    if (target.kind != scan::WriteTarget::Kind::None && m_transaction && !committedAlready) m_transactionWrote = true;
     if (!m_reportsChanges) return;
     QSet<QString> tables;
     switch (target.kind) {

@@ -114,6 +114,11 @@ public:
     // Counts the connects: a query prepared under an earlier one prepares again.
     unsigned generation() const { return m_generation; }
 
+    // Whether `version` (a row's RDB$RECORD_VERSION: the transaction that wrote it) is
+    // one of this connection's own committed writes: a row carrying it was last written
+    // by this program, through a window the user drove, not by another PC.
+    bool committedOwnWrite(qint64 version) const;
+
 private:
     friend class Query;
     void registerQuery(Query *q);
@@ -138,6 +143,9 @@ private:
     bool m_reportsChanges = false;
     QHash<QString, QStringList> m_impliedWrites;
     QSet<QString> m_written;   // by the open explicit transaction
+    bool m_transactionWrote = false;   // the open explicit transaction changed rows
+    // The numbers of the last transactions that wrote and committed here (bounded).
+    QList<qint64> m_ownWrites;
     struct QueryList;
     std::unique_ptr<QueryList> m_queries;
 };

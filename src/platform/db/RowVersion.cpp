@@ -130,7 +130,14 @@ QList<QVariant> ClaimShownRows(Connection &conn, const QString &table, const QSt
     int changed = 0;
     // Every row is looked at, so that the user hears how many changed, not only the first.
     for (const ShownRow &row : shown) {
-        switch (claimer.claim({row.key}, row.version)) {
+        RowClaim claim = claimer.claim({row.key}, row.version);
+        if (claim == RowClaim::Changed) {
+            // Changed by this program since (the user's own save or marking of the row, in
+            // whichever window): no other PC's change, so it is claimed as it is now.
+            const RowVersion now = CurrentRowVersion(conn, table, keyColumn, row.key);
+            if (conn.committedOwnWrite(now.number)) claim = claimer.claim({row.key}, now);
+        }
+        switch (claim) {
         case RowClaim::Claimed:
         case RowClaim::Unchecked: there << row.key; break;
         case RowClaim::Changed: ++changed; break;

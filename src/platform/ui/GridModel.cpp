@@ -679,12 +679,6 @@ void GridModel::takeShownVersions() {
     for (const int row : tickedRows()) m_ticked[key(row)] = rowVersion(row);
 }
 
-void GridModel::takeWrittenVersion(qz::db::RowVersion written) {
-    if (!written.isKnown()) return;
-    for (const int row : tickedRows())
-        if (rowVersion(row) == written) m_ticked[key(row)] = written;
-}
-
 QStringList GridModel::tickedKeys() const {
     QStringList keys;
     if (m_ticked.isEmpty() || !m_query || !m_query->isOpen()) return keys;

@@ -207,8 +207,9 @@ public:
     // that it never deletes a row another PC changed since. A reload the user did not
     // ask for (a table watch's refresh, a reconnect, a window's own reload after its
     // save) keeps each ticked row's tick and that version, whatever the row shows now;
-    // only a new tick, takeShownVersions (a search the user asked for) or
-    // takeWrittenVersion (the user's own write) moves it.
+    // only a new tick or takeShownVersions (a search the user asked for) moves it. A row
+    // this program wrote since (the user's own save or marking) is no other PC's change:
+    // the claim itself lets it pass (qz::db::ClaimShownRows).
     // The column whose cells carry the row's check box; -1 turns ticking off.
     void setTickColumn(int column);
     int tickColumn() const { return m_tickColumn; }
@@ -231,11 +232,6 @@ public:
     // The ticked rows take the versions the list shows now: the user searched and
     // sees them (the window's search button and F2, not a reload of its own).
     void takeShownVersions();
-    // An action of the user's own wrote ticked rows (a save, a marking) and the list
-    // was read again: the rows it left as they are shown take their new version.
-    // `written` is what qz::db::WrittenVersion read inside the action; rows another
-    // PC changed since, and rows the action did not write, keep theirs.
-    void takeWrittenVersion(qz::db::RowVersion written);
 
     // ---- sorting ----
     // Stable; money and numbers by value, text and dates by their text; NULL first.

@@ -245,3 +245,40 @@ TEST_F(RowVersionTest, ShownRowsAreClaimedAllOrTheRefusalCountsTheChangedOnes) {
     t.rollback();
     EXPECT_EQ(text(), QStringLiteral("free"));
 }
+
+// A ticked row this program wrote since the list was read (the user's own save or
+// marking, in whichever window) is no other PC's change: it is claimed as it is now.
+// A row another PC wrote after this program's own write is refused as before, and so
+// is one whose last write was another PC's, and a write rolled back counts for nothing.
+TEST_F(RowVersionTest, ShownRowsThisProgramWroteSinceAreClaimed) {
+    Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (2, 'two')")).exec();
+    const auto versionOf = [&](int id) { return CurrentRowVersion(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
+    const auto ownWrite = [&](const QString &sql, bool commit) {
+        Transaction t(db.conn());
+        Query(db.conn(), qz::db::kStatementKey, sql).exec();
+        if (commit) t.commit();
+    };
+    const auto changedCount = [&](const QList<ShownRow> &shown) {
+        Transaction t(db.conn());
+        try {
+            ClaimShownRows(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown);
+            return 0;
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isRowChanged()) << e.message().toStdString();
+            return e.message() == ShownRowsChangedText(1, RowPurpose::Delete) ? 1 : 2;
+        }
+    };
+
+    const QList<ShownRow> shown{{1, versionOf(1)}, {2, versionOf(2)}};
+    ownWrite(QStringLiteral("update qz_row set t = 'mine' where id = 1"), true);
+    EXPECT_EQ(changedCount(shown), 0) << "this program's own write";
+    EXPECT_FALSE(db.conn().committedOwnWrite(shown[1].version.number)) << "a row this program only read";
+
+    otherWrites(QStringLiteral("update qz_row set t = 'other pc' where id = 1"));
+    EXPECT_EQ(changedCount(shown), 1) << "another PC's write after this program's";
+
+    const QList<ShownRow> again{{1, versionOf(1)}, {2, versionOf(2)}};
+    otherWrites(QStringLiteral("update qz_row set t = 'other pc' where id = 2"));
+    ownWrite(QStringLiteral("update qz_row set t = 'mine, undone' where id = 2"), false);
+    EXPECT_EQ(changedCount(again), 1) << "a rolled back write of this program";
+}

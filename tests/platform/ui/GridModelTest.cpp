@@ -510,8 +510,8 @@ TEST_F(GridModelTest, RangesTickWithOneSignalAndSayWhatChanged) {
 
 // A tick keeps the row as the user saw it: what a delete of the ticked rows claims is
 // the version each row was ticked in, whatever a reload the user did not ask for read
-// since (the list itself shows the new row). Only a new tick, a search the user asked
-// for (takeShownVersions) or the user's own write (takeWrittenVersion) moves it.
+// since (the list itself shows the new row). Only a new tick or a search the user asked
+// for (takeShownVersions) moves it.
 TEST_F(GridModelTest, ATickKeepsTheVersionTheUserTickedTheRowIn) {
     model.setTickColumn(1);
     for (int id = 1; id <= 4; ++id) db.add({id, QStringLiteral("행%1").arg(id)});
@@ -570,22 +570,6 @@ TEST_F(GridModelTest, ATickKeepsTheVersionTheUserTickedTheRowIn) {
     EXPECT_NE(claimed().value(1), shownVersion(1));
     model.takeShownVersions();
     EXPECT_EQ(claimed(), (QMap<int, qint64>{{1, shownVersion(1)}, {2, shownVersion(2)}, {3, shownVersion(3)}, {4, shownVersion(4)}}));
-
-    // The user's own write of rows 1 and 3 (its version read inside it), then another PC's
-    // change of row 3 and of row 4: only row 1 shows what the user wrote, and only it moves.
-    const QMap<int, qint64> before = claimed();
-    qz::db::RowVersion written;
-    {
-        qz::db::Transaction t(db.conn());
-        otherPc(QStringLiteral("update kit_rows set qty=8 where id in (1, 3)"));
-        written = qz::db::WrittenVersion(db.conn());
-        t.commit();
-    }
-    otherPc(QStringLiteral("update kit_rows set qty=9 where id in (3, 4)"));
-    reopen();
-    ASSERT_EQ(shownVersion(1), written.number);
-    model.takeWrittenVersion(written);
-    EXPECT_EQ(claimed(), (QMap<int, qint64>{{1, written.number}, {2, before[2]}, {3, before[3]}, {4, before[4]}}));
 }
 
 TEST_F(GridModelTest, EveryRowTickedIsWalkedBackInOrder) {
