@@ -106,18 +106,17 @@ REFERENCES = {K.DECL_REF_EXPR.value, K.MEMBER_REF_EXPR.value}
 POINTING = {T.POINTER, T.LVALUEREFERENCE, T.RVALUEREFERENCE}
 ARRAYS = {T.CONSTANTARRAY, T.INCOMPLETEARRAY, T.VARIABLEARRAY, T.DEPENDENTSIZEDARRAY}
 
-_template_of = ci.conf.lib.clang_getSpecializedCursorTemplate
-_template_of.argtypes = [ci.Cursor]
-_template_of.restype = ci.Cursor
-_is_null = ci.conf.lib.clang_Cursor_isNull
-_is_null.argtypes = [ci.Cursor]
-_is_null.restype = ctypes.c_int
-_location = ci.conf.lib.clang_getCursorLocation
-_location.argtypes = [ci.Cursor]
-_location.restype = ci.SourceLocation
-_in_system_header = ci.conf.lib.clang_Location_isInSystemHeader
-_in_system_header.argtypes = [ci.SourceLocation]
-_in_system_header.restype = ctypes.c_int
+def _libclang(name, argtypes, restype):
+    """A function of libclang's that the bindings do not offer."""
+    f = getattr(ci.conf.lib, name)
+    f.argtypes, f.restype = argtypes, restype
+    return f
+
+
+_template_of = _libclang("clang_getSpecializedCursorTemplate", [ci.Cursor], ci.Cursor)
+_is_null = _libclang("clang_Cursor_isNull", [ci.Cursor], ctypes.c_int)
+_location = _libclang("clang_getCursorLocation", [ci.Cursor], ci.SourceLocation)
+_in_system_header = _libclang("clang_Location_isInSystemHeader", [ci.SourceLocation], ctypes.c_int)
 
 
 def template_of(cursor):
