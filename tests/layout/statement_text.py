@@ -3,34 +3,79 @@
 refuses it), and this keeps the text itself in the data libraries too, where it is run and
 tested. A file is a user-interface file unless it lies in a data library (`data/`), the
 row writers (`records/`), the upgrade steps (`upgrade/`) or the data layer (`platform/db/`).
-A string literal that starts a statement (or holds one of its clauses) is refused.
+A string literal is refused when it, or the run of literals it is joined to (adjacent, or
+added on with +, +=, <<, % or .arg()), starts a statement or holds one of its clauses.
 
 Usage: statement_text.py TREE           exit 1 and each finding when a file holds one
        statement_text.py --refuses DIR  every file in DIR must be refused
-       statement_text.py --passes DIR   every file in DIR must pass"""
+       statement_text.py --passes DIR   every file in DIR must pass
+       statement_text.py --finds DIR    every function of DIR that names the statement key
+                                        must hold a finding (the data libraries' own text)"""
 import os, re, sys
 
 DATA = re.compile(r'(^|/)(data|records|upgrade|platform/db)/')
 # Comments and character literals are read past; string literals (raw ones too) are kept.
 TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|\'(?:\\.|[^\'\\\n])+\'|(?:u8|u|U|L)?R"([^(\s]*)\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)"', re.S)
-STATEMENT = re.compile(r'^\s*(select\b.*\bfrom\b|insert\s+into|update\s+\w+\s+set|delete\s+from|execute\s+(block|procedure)|merge\s+into)\b'
-                       r'|\b(from\s+\w+\s+where|order\s+by|group\s+by|where\s+\w+\s*(=|<>|>|<|like|in)\s*[:\'(])', re.I)
+# What may stand between two literals of one statement: string makers, a variable added
+# to, values put in with .arg(), the end of one line and the `sql +=` of the next.
+GLUE = re.compile(r'(\s|[-+=<%;()]|::|\b(QStringLiteral|QLatin1String|QString|QByteArray|fromLatin1|fromUtf8'
+                  r'|u8|u|U|L|R)\b|\.arg\([^";{}]*\)|\b\w+(\.\w+)*\s*(?=\+|<<|%|\)))*')
+NAME = r'[\w$%.]+'  # a table or column, plain or qualified, or a %1 filled in later
+COMPARED = r'(=|<>|!=|>=|<=|>|<)'
+# How a statement starts, and the clauses that only a statement holds.
+STARTS = [rf'select\s+(\*|distinct\b|first\b|{NAME}\s*([,(]|as\s)|.*\bfrom\b)',
+          rf'(update\s+or\s+)?insert\s+into\s+{NAME}', rf'update\s+{NAME}(\s+\w+)?\s+set\b', rf'delete\s+from\s+{NAME}',
+          rf'merge\s+into\s+{NAME}', rf'from\s+{NAME}', r'with\s+(recursive\s+)?\w+(\s*\([^)]*\))?\s+as\s*\(',
+          r'execute\s+(block|procedure|statement)\b',
+          r'((re)?create|alter|drop)\s+(unique\s+)?(table|view|index|procedure|trigger|generator|sequence|domain)\b']
+CLAUSES = [rf'from\s+{NAME}(\s+(as\s+)?\w+)?\s+(where|order|group|join|left|inner|plan)\b', r'(order|group)\s+by\b',
+           rf'(where|and|or|on|set)\s+{NAME}\s*({COMPARED}|(like|in|starting|containing|between|is)\b)',
+           r'(left|right|full|inner)\s+(outer\s+)?join\s', r'\w+\([^()]*\)\s+as\s+\w', r'values\s*\(\s*[:?]',
+           rf'{NAME}\s*{COMPARED}\s*:\w']
+STATEMENT = re.compile(rf'^[\s(]*({"|".join(STARTS)})|\b({"|".join(CLAUSES)})', re.I | re.S)
 
 
 def findings(path):
-    text = open(path, encoding='utf-8').read()
+    text = TOKEN.sub(lambda m: m.group(0) if m.group(0)[:2] not in ('//', '/*') else re.sub(r'\S', ' ', m.group(0)),
+                     open(path, encoding='utf-8').read())  # comments blanked, lines kept
+    run, end = [], None  # the literals joined so far, and where the last one ends
     for m in TOKEN.finditer(text):
         literal = m.group(2) if m.group(2) is not None else m.group(3)
-        if literal is not None and STATEMENT.search(literal):
+        if literal is None:
+            continue
+        if not (run and GLUE.fullmatch(text[end:m.start()])):
+            run = []
+        run.append(literal)
+        end = m.end()
+        if STATEMENT.search(literal) or STATEMENT.search(''.join(run)):
             yield f'{path}:{text.count(chr(10), 0, m.start()) + 1}: {m.group(0)[:80]}'
 
 
-def sources(root):
+def sources(root, data=False):
     for base, _, files in os.walk(root):
         for f in sorted(files):
             path = os.path.join(base, f)
-            if f.endswith(('.h', '.cpp')) and not DATA.search(os.path.relpath(path, root)):
+            if f.endswith(('.h', '.cpp')) and data == bool(DATA.search(os.path.relpath(path, os.path.dirname(root)))):
                 yield path
+
+
+def unfound(path):
+    """Each function of a data library (a brace block outside a class, a namespace's own
+    braces not counted) that runs a statement written in it, not handed in as `sql` or
+    made by a `...Sql()` call, where no statement text is found."""
+    text = open(path, encoding='utf-8').read()
+    blank = TOKEN.sub(lambda m: re.sub(r'\S', ' ', m.group(0)), text)
+    found = {int(f.split(':')[1]) for f in findings(path)}
+    stack, last = [], 0
+    for m in re.finditer(r'\bnamespace\b[^;{]*\{|[{}]', blank):
+        if m.group() != '}':
+            stack.append(m.start() if m.group() == '{' else None)
+        elif stack and (start := stack.pop()) is not None and all(s is None for s in stack):
+            first, body = text.count('\n', 0, start) + 1, text[start:m.end()]
+            if ('kStatementKey' in body and not re.search(r'&\s*sql\b', blank[last:start]) and 'Sql(' not in body
+                    and not any(first <= n <= first + body.count('\n') for n in found)):
+                yield f'{path}:{first}: runs a statement the check does not find'
+            last = m.end()
 
 
 def main(argv):
@@ -39,7 +84,8 @@ def main(argv):
         for p in wrong:
             print(f'{p}: should be {"refused" if argv[0] == "--refuses" else "passed"}')
         return 1 if wrong else 0
-    found = [f for p in sources(argv[0]) for f in findings(p)]
+    found = [f for p in sources(argv[1], True) for f in unfound(p)] if argv[0] == '--finds' else \
+        [f for p in sources(argv[0]) for f in findings(p)]
     print('\n'.join(found))
     return 1 if found else 0
 

@@ -4,9 +4,11 @@
 The window opener (app/WindowOpen.cpp) keeps the one instance of each window; a
 window kept anywhere else for the life of the program escapes the opener's rules
 of reuse and lets other windows reach into it. The check reads the program as the
-compiler does: libclang parses every translation unit of the build's compile
-database, and each variable of static storage duration declared in the program's
-own files is refused when its type can hold a window.
+compiler does: libclang parses each translation unit of the window and kit
+libraries (those built with Qt Widgets: the data floors cannot name a window) as
+the build's compile database compiles it, and each variable of static storage
+duration declared in the program's own files is refused when its type can hold a
+window, unless it stands in ALLOWED below.
 
 Static storage: a variable at namespace scope (plain, static, extern, inline, in an
 anonymous namespace, of an unnamed struct type), a static data member, a static
@@ -15,12 +17,15 @@ its type), and every instance of a variable template or of a function template's
 static, seen where it is used (`s_open<TFmCar>` has the type `TFmCar *` there).
 
 Can hold a window: the type is, points or refers to, or contains -- as a template
-argument (a QPointer, a smart pointer, a container), an array element, or a data
-member or base of one of the program's own classes, at any depth -- a class built
-on QWidget or one that QWidget is built on (QObject, QPaintDevice): a pointer to a
-base holds a window as well. A class that is merely a QObject holds one only
-through its own members. Qt's and the standard library's classes are seen through
-their template arguments only.
+argument (a QPointer, a smart pointer, a container), an array element, a lambda's
+capture, or a data member or base of one of the program's own classes, at any
+depth -- a class built on QWidget or one that QWidget is built on (QObject,
+QPaintDevice), or a type that erases what it holds (std::function, std::any,
+QVariant, void *, a smart pointer to void): a pointer to a base holds a window as
+well, and what a callable captured or a variant was given is out of the type's
+sight. A class that is merely a QObject holds one only through its own members.
+Qt's and the standard library's classes are seen through their template arguments
+only.
 
 Usage:
   window_globals.py BUILD SRC             the program: its own files are those in SRC
@@ -32,13 +37,16 @@ are compiled by the build as a library of their own). Exit 0 when the rule holds
 """
 
 import ctypes
+import fcntl
+import functools
+import hashlib
 import json
 import multiprocessing
 import os
+import re
 import shlex
 import shutil
 import sys
-import tempfile
 import time
 
 try:
@@ -52,18 +60,35 @@ except ImportError:
         print("libclang's Python bindings are missing: apt-get install python3-clang-14")
         sys.exit(2)
 
-# (file in the tree, function, variable) of the statics allowed to hold widgets. The
-# opener holds the windows, by design; the kit's table watches keep the watches and
-# the widgets that asked to be told of a reconnect, each a guarded pointer that the
-# widget enters itself into and its end removes.
+# (file in the tree, function, variable) of the statics allowed to hold widgets, each
+# for its reason. What the opener holds, by design: the windows it opened, and the
+# makers of the window table's rows (each a callable that makes its window).
+# The kit's table watches: the watches, and the widgets that asked to be told of a
+# reconnect, each a guarded pointer that the widget enters itself into and its end
+# removes. The session's data module and the kit's pointer to its connection, which
+# calls the module back before each connect. What tests stand in for, set by tests
+# alone: the message boxes' scripted answers (with what runs while one is asked),
+# the preview's file and print dialogs, and the login's end of the program.
 ALLOWED = {
     ("app/WindowOpen.cpp", "instances", "kept"),
+    ("app/WindowOpen.cpp", "openers", "table"),
     ("platform/ui/TableWatch.cpp", "watches", "all"),
     ("platform/ui/TableWatch.cpp", "reconnectMembers", "all"),
+    ("app/DM.h", "", "DM"),
+    ("platform/ui/Guarded.cpp", "", "g_shared"),
+    ("platform/ui/MessageBox.cpp", "state", "s"),
+    ("platform/report/preview/Preview.cpp", "fileNameHook", "hook"),
+    ("platform/report/preview/Preview.cpp", "printDialogHook", "hook"),
+    ("shell/FmLogIn.h", "", "ExitProgram"),
 }
 
 # The classes QWidget is built on: a pointer to one can hold a window.
 WIDGET_BASES = {"QObject", "QPaintDevice"}
+
+# What holds a window behind an erased type: a callable (whose captures are out of
+# sight), a variant, a pointer to void or a smart pointer to one.
+ERASED = re.compile(r"(std::(function|move_only_function|packaged_task)<|std::any$|QVariant$"
+                    r"|(std::(shared_ptr|unique_ptr|weak_ptr)|QSharedPointer|QScopedPointer)<(const )?void\b)")
 
 # What GCC takes and clang does not, or what would turn clang's own warnings into
 # errors; the precompiled header is GCC's and is replaced by one of clang's.
@@ -81,12 +106,17 @@ REFERENCES = {K.DECL_REF_EXPR.value, K.MEMBER_REF_EXPR.value}
 POINTING = {T.POINTER, T.LVALUEREFERENCE, T.RVALUEREFERENCE}
 ARRAYS = {T.CONSTANTARRAY, T.INCOMPLETEARRAY, T.VARIABLEARRAY, T.DEPENDENTSIZEDARRAY}
 
-_template_of = ci.conf.lib.clang_getSpecializedCursorTemplate
-_template_of.argtypes = [ci.Cursor]
-_template_of.restype = ci.Cursor
-_is_null = ci.conf.lib.clang_Cursor_isNull
-_is_null.argtypes = [ci.Cursor]
-_is_null.restype = ctypes.c_int
+def _libclang(name, argtypes, restype):
+    """A function of libclang's that the bindings do not offer."""
+    f = getattr(ci.conf.lib, name)
+    f.argtypes, f.restype = argtypes, restype
+    return f
+
+
+_template_of = _libclang("clang_getSpecializedCursorTemplate", [ci.Cursor], ci.Cursor)
+_is_null = _libclang("clang_Cursor_isNull", [ci.Cursor], ctypes.c_int)
+_location = _libclang("clang_getCursorLocation", [ci.Cursor], ci.SourceLocation)
+_in_system_header = _libclang("clang_Location_isInSystemHeader", [ci.SourceLocation], ctypes.c_int)
 
 
 def template_of(cursor):
@@ -141,6 +171,8 @@ class Unit:
     def holds(self, t):
         t = t.get_canonical()
         if t.kind in POINTING:
+            if t.get_pointee().get_canonical().kind == T.VOID:
+                return ["void *, which can point to a window"]
             return self.holds(t.get_pointee())
         if t.kind in ARRAYS:
             return self.holds(t.element_type)
@@ -158,6 +190,8 @@ class Unit:
             found = [key]
         elif key in WIDGET_BASES:
             found = [f"{key}, which QWidget is built on"]
+        elif ERASED.match(key):
+            found = [f"{key}, which can hold a window out of sight"]
         elif self.built_on_widget(t):
             found = [f"{key}, built on QWidget"]
         else:
@@ -248,7 +282,8 @@ class Unit:
 
         def look(cursor, parent):
             kind = cursor._kind_id
-            if parent._kind_id in NAMESPACE_LEVEL and self.own(cursor) is None:
+            if parent._kind_id in NAMESPACE_LEVEL and (
+                    _in_system_header(_location(cursor)) or self.own(cursor) is None):
                 return 1  # an included header of Qt or the system: not the program's
             cursor._tu = self.tu
             ref = cursor.referenced if kind in REFERENCES else None
@@ -336,15 +371,17 @@ def enclosing_function(decl):
 
 # The compile database.
 
+@functools.cache
 def units(build):
-    """(source file, arguments) of each compile command of the build."""
+    """(source file, directory, arguments, the files it compiles: a unity batch's
+    includes) of each compile command of the build."""
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     out = []
     for e in entries:
         args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
         path = os.path.realpath(os.path.join(e["directory"], e["file"]))
-        out.append((path, e["directory"], args))
+        out.append((path, e["directory"], args, unity_includes(path) if "/Unity/unity_" in path else [path]))
     return out
 
 
@@ -376,43 +413,51 @@ def inside(path, root):
 def selected(build, root):
     """The translation units that compile the tree's files (a unity batch counts when
     it includes one)."""
-    out = []
-    for path, directory, args in units(build):
-        if inside(path, root) or ("/Unity/unity_" in path and any(inside(p, root) for p in unity_includes(path))):
-            out.append((path, directory, args))
-    return out
+    return [(path, directory, args) for path, directory, args, files in units(build)
+            if any(inside(p, root) for p in files)]
 
 
-def precompiled(jobs, build, folder):
+def precompiled(jobs, build):
     """A clang precompiled header for each of GCC's that the units include, made from
     the build's own command for it; the units then load it instead of the header's
-    Qt and standard headers. Where none can be made, the header is included as is."""
+    Qt and standard headers. It is kept in the build folder until the build makes
+    GCC's again, so that the check's runs share it (the first makes it, the others
+    wait). Where none can be made, the header is included as is."""
     headers = {}
     for _, _, args, _ in jobs:
         for i, a in enumerate(args[:-1]):
             if a == "-include" and args[i + 1].endswith(".hxx"):
                 headers.setdefault(args[i + 1], None)
-    by_file = {path: (directory, args) for path, directory, args in units(build)}
-    index = ci.Index.create()
-    for n, header in enumerate(headers):
-        # A copy without GCC's .gch beside it, which clang would try to load.
-        copy = os.path.join(folder, f"pch{n}", os.path.basename(header))
-        os.makedirs(os.path.dirname(copy))
-        shutil.copy(header, copy)
-        headers[header] = (copy, None)
-        own = by_file.get(os.path.realpath(header + ".cxx"))
-        if not own:
-            continue
-        directory, args = own
-        args = clang_arguments(args, directory, os.path.realpath(header + ".cxx"))
-        args = [a for i, a in enumerate(args) if a != "-include" and (i == 0 or args[i - 1] != "-include")]
-        # Parsed whole: one made of a unit parsed as incomplete declares the compiler's
-        # own types a second time in every unit that loads it.
-        tu = index.parse(header, args=args)
-        if not any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
-            pch = os.path.join(folder, f"pch{n}.pch")
-            tu.save(pch)
-            headers[header] = (copy, pch)
+    by_file = {path: (directory, args) for path, directory, args, _ in units(build)}
+    folder = os.path.join(build, "window-globals")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        for header in headers:
+            # A copy without GCC's .gch beside it, which clang would try to load.
+            name = hashlib.sha1(header.encode()).hexdigest()[:12]
+            copy = os.path.join(folder, name, os.path.basename(header))
+            pch = os.path.join(folder, name + ".pch")
+            made = max(os.path.getmtime(f) for f in (header, header + ".gch") if os.path.exists(f))
+            if os.path.exists(pch) and os.path.getmtime(pch) >= made:
+                headers[header] = (copy, pch)
+                continue
+            os.makedirs(os.path.dirname(copy), exist_ok=True)
+            shutil.copy(header, copy)
+            headers[header] = (copy, None)
+            own = by_file.get(os.path.realpath(header + ".cxx"))
+            if not own:
+                continue
+            directory, args = own
+            args = clang_arguments(args, directory, os.path.realpath(header + ".cxx"))
+            args = [a for i, a in enumerate(args) if a != "-include" and (i == 0 or args[i - 1] != "-include")]
+            # Parsed whole: one made of a unit parsed as incomplete declares the compiler's
+            # own types a second time in every unit that loads it.
+            tu = ci.Index.create().parse(header, args=args)
+            if not any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
+                tu.save(pch + ".new")
+                os.replace(pch + ".new", pch)
+                headers[header] = (copy, pch)
     return headers
 
 
@@ -453,13 +498,15 @@ def check_unit(job):
 
 
 def check(jobs, build):
-    """Each unit, a (source, directory, arguments, root), parsed in parallel: the
-    findings by root, the allowances used and the errors."""
-    with tempfile.TemporaryDirectory(prefix="window-globals-") as folder:
-        headers = precompiled(jobs, build, folder)
-        cpus = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
-        with multiprocessing.Pool(max(1, min(cpus, len(jobs)))) as pool:
-            results = pool.map(check_unit, [job + (headers,) for job in jobs], chunksize=1)
+    """Each unit, a (source, directory, arguments, root), parsed in parallel (the
+    largest first, so that none is left to run alone at the end): the findings by
+    root, the allowances used and the errors."""
+    headers = precompiled(jobs, build)
+    files = {path: files for path, _, _, files in units(build)}
+    jobs = sorted(jobs, key=lambda job: -sum(os.path.getsize(f) for f in files[job[0]]))
+    cpus = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
+    with multiprocessing.Pool(max(1, min(cpus, len(jobs)))) as pool:
+        results = pool.map(check_unit, [job + (headers,) for job in jobs], chunksize=1)
     errors = [e for r in results for e in r["errors"]]
     if errors:
         return {}, set(), errors
@@ -518,7 +565,7 @@ def main(argv):
         print(f"{len(cases)} cases, {len(jobs)} translation units, {time.monotonic() - started:.1f} s")
         return 0
     root = os.path.realpath(argv[2])
-    jobs = [job + (root,) for job in selected(build, root)]
+    jobs = [job + (root,) for job in selected(build, root) if "-DQT_WIDGETS_LIB" in job[2]]
     if not jobs:
         print(f"the build in {build} compiles nothing of {root}")
         return 2

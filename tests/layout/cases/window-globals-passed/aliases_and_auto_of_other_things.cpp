@@ -1,11 +1,10 @@
 // A signature that takes a window holds none, and `auto` given anything but a window is no window.
 #include <QString>
-#include <functional>
 #include <QWidget>
 
 class TFmCar : public QWidget {};
 
-using FileNameHook = std::function<QString(QWidget *parent, const QString &suggested)>;
+using FileNameHook = QString (*)(QWidget *parent, const QString &suggested);
 static FileNameHook hook;
 
 int title() {

@@ -1,10 +1,9 @@
 // A type declared in a window's class is not the window.
 #include <QWidget>
-#include <functional>
 
 class TFmCar2 : public QWidget {
 public:
-    using Hook = std::function<void()>;
+    using Hook = void (*)();
     enum class Mode { View, Edit };
 };
 static TFmCar2::Hook hook;

@@ -1,0 +1,4 @@
+// Adjacent literals of a word each.
+const char *const kPurge = "DELETE "
+                           "FROM "
+                           "CarMileLog";

@@ -1,0 +1,2 @@
+// The condition of a statement built elsewhere, on qualified names.
+QString TFmList::condition() const { return QStringLiteral(" where A.StartDay between ") + from + QStringLiteral(" and ") + to; }

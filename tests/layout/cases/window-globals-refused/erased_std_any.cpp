@@ -1,0 +1,4 @@
+// A std::any.
+#include <any>
+
+std::any s_last;
