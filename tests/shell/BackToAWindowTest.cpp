@@ -106,10 +106,7 @@ protected:
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
         app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
         main = CreateMainWindow();
-        main->resize(1400, 800);
-        main->show();
-        QApplication::setActiveWindow(main);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        qz::test::showAtWorkingSize(main);
     }
     void TearDown() override {
         delete main.data();
