@@ -32,8 +32,7 @@ void WindowPlacer::Adopt(QWidget *window, WindowPlace place) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     switch (place) {
     case WindowPlace::Child: {
-        QMdiSubWindow *sub = m_area->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow *sub = qz::ui::addToWorkspace(m_area, window);
         // A window that closes itself takes its frame along.
         QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
         break;

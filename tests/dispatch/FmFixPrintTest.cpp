@@ -24,6 +24,7 @@
 #include "support/Opened.h"
 #include "platform/db/key/StatementKey.h"
 #include "support/TempDb.h"
+#include "support/SystemMouse.h"
 #include "support/WorkWindows.h"
 
 #include <QApplication>
@@ -589,6 +590,63 @@ TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
         EXPECT_EQ(w->Form->GridCarFix->currentKey(), m02);
         EXPECT_EQ(w->Form->GridCarFix->currentRow(), c.row);
         EXPECT_EQ(w->Form->GridCarFix->model()->field(c.row, u"SMBIGO"_s).asText(), QString::fromUtf16(c.remark));
+    }
+}
+
+// Closed with the mouse over another row of the grid, saved or not, the editor leaves
+// the grid on the row it was opened on: the pointer moving on over the grid chooses
+// nothing, and Enter opens the same row again. The mouse goes through the window system
+// as the user's does (the second release of the double click comes while the editor is up).
+TEST_F(FmFixPrintTest, TheEditorClosedByTheMouseOverAnotherRowLeavesTheGridOnItsRow) {
+    const qz::test::WorkWindows windows;
+    login(u"HI"_s);
+    seed();
+    add(u"m05", u"2024-03-25");
+    add(u"m06", u"2024-03-26");
+    Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
+    open();
+    searchMarch();
+    ASSERT_EQ(shownTags(), "m01 m02 m03 m04 m05 m06");
+    DataGrid *grid = w->Form->GridCarFix;
+    QWidget *viewport = grid->view()->viewport();
+    const auto rowAt = [&](int row) { return grid->view()->visualRect(grid->model()->index(row, 8)).center(); };
+    const QString m05 = QString::number(grid->model()->field(4, u"ID"_s).asInt());
+
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "closed");
+        MessageBox::Script::clear();
+        qz::test::SystemMouse mouse;
+        QStringList opened;
+        qz::test::whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) {
+            opened.append(QString::number(editor->RowId()));
+            // The button stands over the third row.
+            QPushButton *button = save ? editor->BtnESave : editor->BtnClose;
+            const QPoint onButton = button->rect().center();
+            editor->move(editor->pos() + viewport->mapToGlobal(rowAt(2)) - button->mapToGlobal(onButton));
+            EXPECT_EQ(grid->view()->indexAt(viewport->mapFromGlobal(button->mapToGlobal(onButton))).row(), 2);
+            mouse.release(viewport, rowAt(4));
+            if (save) {
+                editor->Panel3->edSmBigo->setFocus();
+                editor->Panel3->edSmBigo->selectAll();
+                qz::test::typeText(editor->Panel3->edSmBigo, u"고침"_s);
+            }
+            mouse.click(button, onButton);
+        });
+        mouse.doubleClickPress(viewport, rowAt(4));
+        ASSERT_EQ(opened, QStringList{m05});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qz::test::settle();
+        EXPECT_EQ(MessageBox::Script::shownTexts(), save ? QStringList{u"수정하였습니다."_s} : QStringList());
+
+        // The pointer, where the button was, moves on over the grid.
+        for (const QPoint step : {QPoint(0, 0), QPoint(4, 1), QPoint(9, 3)}) mouse.move(viewport, rowAt(2) + step);
+        EXPECT_EQ(grid->currentRow(), 4);
+        EXPECT_EQ(grid->currentKey(), m05);
+        ModalWatcher watcher;
+        grid->view()->setFocus();
+        QTest::keyClick(grid->view(), Qt::Key_Return);
+        EXPECT_EQ(watcher.ids, QStringList{m05});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "shell/FmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,6 +23,14 @@ inline void chooseEntry(TFmMain *main, const QString &name) {
     } else {
         ADD_FAILURE() << "no entry " << name.toStdString();
     }
+}
+
+// The main window shown at a working size and active, as after the login.
+inline void showAtWorkingSize(TFmMain *main) {
+    main->resize(1400, 800);
+    main->show();
+    QApplication::setActiveWindow(main);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
 }
 
 } // namespace qz::test

@@ -3,8 +3,42 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 
 namespace qz::ui {
+
+WorkspaceWindow::WorkspaceWindow(QWidget *parent) : QMdiSubWindow(parent) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!m_changingState && now && isAncestorOf(now)) m_userFocus = now;
+    });
+}
+
+void WorkspaceWindow::changeEvent(QEvent *event) {
+    if (event->type() != QEvent::WindowStateChange) {
+        QMdiSubWindow::changeEvent(event);
+        return;
+    }
+    const QScopedValueRollback<bool> changing(m_changingState, true);
+    QMdiSubWindow::changeEvent(event);
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *left = m_userFocus;
+    if (focus && left && focus != left && isAncestorOf(focus) && isAncestorOf(left) && left->isVisible()
+        && left->isEnabled() && left->focusPolicy() != Qt::NoFocus)
+        left->setFocus(Qt::OtherFocusReason);
+}
+
+bool WorkspaceWindow::focusNextPrevChild(bool next) {
+    // Hidden only while its state changes: the user did not move on.
+    if (m_changingState && !isVisible()) return true;
+    return QMdiSubWindow::focusNextPrevChild(next);
+}
+
+QMdiSubWindow *addToWorkspace(QMdiArea *area, QWidget *window) {
+    auto *frame = new WorkspaceWindow;
+    frame->setWidget(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    return area->addSubWindow(frame);
+}
 
 QMdiSubWindow *mdiSubWindowOf(QWidget *widget) {
     for (QWidget *w = widget; w; w = w->parentWidget()) {

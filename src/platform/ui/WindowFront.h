@@ -1,9 +1,34 @@
 #pragma once
 
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class QMdiArea;
 class QWidget;
-class QMdiSubWindow;
 
 namespace qz::ui {
+
+// The frame of a window in the main window's workspace. Back to it, the user finds
+// the cursor where it was left. Qt shows a maximised window normal first when another
+// becomes the active one (and the one coming back maximised), hiding and showing it for
+// that moment: hidden, a window hands its focus on to the next field, and shown, some
+// windows put it on their first. Neither is the user's doing: over such a change of
+// state the focus stays, or goes back to, where the user left it in this window.
+class WorkspaceWindow : public QMdiSubWindow {
+public:
+    explicit WorkspaceWindow(QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool m_changingState = false;
+    QPointer<QWidget> m_userFocus;   // where the focus was last moved in this window, but by a change of state
+};
+
+// Puts a window into the workspace in its own WorkspaceWindow frame, which it returns.
+QMdiSubWindow *addToWorkspace(QMdiArea *area, QWidget *window);
 
 // Brings a window to the user: a minimised window is restored; otherwise it is
 // raised and activated, unless a modal dialog is up, which is raised instead

@@ -1,4 +1,5 @@
 #include "platform/ui/MdiTabBar.h"
+#include "platform/ui/WindowFront.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,60 @@ TEST_F(MdiTabBarTest, DialogsOutsideTheAreaHaveTabsToo) {
 
     dialog.reset();
     EXPECT_EQ(bar->count(), 1);
+}
+
+// A form that puts the focus on its first field whenever it is shown, as some windows do.
+class FirstFieldOnShow : public QWidget {
+protected:
+    void showEvent(QShowEvent *event) override {
+        QWidget::showEvent(event);
+        findChild<QLineEdit *>(QStringLiteral("e0"))->setFocus();
+    }
+};
+
+// Work windows open maximised in the workspace, and the one brought forward takes the
+// maximised place: Qt shows the one left normal again, hiding it for that moment, and
+// the one coming back maximised. Back to a window, the cursor is where it was left.
+TEST_F(MdiTabBarTest, BackToAMaximisedWindowTheCursorIsWhereItWasLeft) {
+    for (const bool firstOnShow : {false, true}) {
+        SCOPED_TRACE(firstOnShow ? "a form that focuses its first field when shown" : "a plain form");
+        const auto open = [&](const QString &title) {
+            QWidget *form = firstOnShow ? new FirstFieldOnShow : new QWidget;
+            form->setWindowTitle(title);
+            auto *fields = new QVBoxLayout(form);
+            for (int i = 0; i < 3; ++i) {
+                auto *e = new QLineEdit(form);
+                e->setObjectName(QStringLiteral("e%1").arg(i));
+                fields->addWidget(e);
+            }
+            qz::ui::addToWorkspace(area, form)->showMaximized();
+            bar->AddMdiTab(form);
+            return form;
+        };
+        QPointer<QWidget> a = open(QStringLiteral("A"));
+        QPointer<QWidget> b = open(QStringLiteral("B"));
+
+        clickTab(0);
+        auto *middle = a->findChild<QLineEdit *>(QStringLiteral("e1"));
+        QTest::mouseClick(middle, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), middle);
+        QTest::keyClicks(middle, QStringLiteral("abc"));
+        QTest::keyClick(middle, Qt::Key_Left);
+
+        clickTab(1);
+        EXPECT_TRUE(b->isAncestorOf(QApplication::focusWidget()));
+        clickTab(0);
+        const QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus ? focus->objectName().toStdString() : "none", "e1");
+        EXPECT_EQ(focus, middle);
+        EXPECT_EQ(middle->text(), QStringLiteral("abc"));
+        EXPECT_EQ(middle->cursorPosition(), 2);
+        EXPECT_TRUE(subOf(a)->isMaximized());
+
+        delete subOf(a);
+        delete subOf(b);
+        ASSERT_TRUE(a.isNull() && b.isNull());
+    }
 }
 
 } // namespace
