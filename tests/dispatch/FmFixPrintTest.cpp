@@ -596,7 +596,7 @@ TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
 // Closed with the mouse over another row of the grid, saved or not, the editor leaves
 // the grid on the row it was opened on: the pointer moving on over the grid chooses
 // nothing, and Enter opens the same row again. The mouse goes through the window system
-// as the user's does (the second release of the double click comes while the editor is up).
+// as the user's does: the editor comes when the double click's button is up again.
 TEST_F(FmFixPrintTest, TheEditorClosedByTheMouseOverAnotherRowLeavesTheGridOnItsRow) {
     const qz::test::WorkWindows windows;
     login(u"HI"_s);
@@ -624,7 +624,6 @@ TEST_F(FmFixPrintTest, TheEditorClosedByTheMouseOverAnotherRowLeavesTheGridOnIts
             const QPoint onButton = button->rect().center();
             editor->move(editor->pos() + viewport->mapToGlobal(rowAt(2)) - button->mapToGlobal(onButton));
             EXPECT_EQ(grid->view()->indexAt(viewport->mapFromGlobal(button->mapToGlobal(onButton))).row(), 2);
-            mouse.release(viewport, rowAt(4));
             if (save) {
                 editor->Panel3->edSmBigo->setFocus();
                 editor->Panel3->edSmBigo->selectAll();
@@ -633,6 +632,8 @@ TEST_F(FmFixPrintTest, TheEditorClosedByTheMouseOverAnotherRowLeavesTheGridOnIts
             mouse.click(button, onButton);
         });
         mouse.doubleClickPress(viewport, rowAt(4));
+        EXPECT_TRUE(opened.isEmpty()) << "opened with the button still down";
+        mouse.release(viewport, rowAt(4));
         ASSERT_EQ(opened, QStringList{m05});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qz::test::settle();

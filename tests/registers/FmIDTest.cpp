@@ -535,9 +535,7 @@ TEST_F(FmIDTest, GradeCIsNeverSet) {
     // Loading a C-grade row proposes A; double click loads as Enter does.
     const int r = gridRowOf(QStringLiteral("CUSER"));
     const QRect cell = w->Grid_UserId->view()->visualRect(w->Grid_UserId->view()->model()->index(r, 0));
-    // A double click arrives as a click followed by the double-click event.
-    QTest::mouseClick(w->Grid_UserId->view()->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(w->Grid_UserId->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    qz::test::doubleClick(w->Grid_UserId->view()->viewport(), cell.center());
     EXPECT_EQ(w->Ed_Id->text(), QStringLiteral("CUSER"));
     EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{kNoC});
     EXPECT_EQ(w->gradeItem(), int(TFmID::GradeItemA));

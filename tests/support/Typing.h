@@ -19,11 +19,14 @@ inline void typeText(QWidget *w, const QString &text) {
     }
 }
 
-// A double click as the user makes it: a click, then the double-click event
-// (item views take a double click only on the item the press was on).
+// A double click as the user makes it: a click, then the double-click event (item views
+// take a double click only on the item the press was on) and the button let go. What a
+// grid's double click opens comes once that release has been handled, as here.
 inline void doubleClick(QWidget *w, QPoint pos) {
     QTest::mouseClick(w, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
+    QCoreApplication::sendPostedEvents();
 }
 
 // A date as the user types it into a masked date field: the digits from its start.

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
+#include "platform/ui/DoubleClick.h"
 #include "platform/ui/GridFindDialog.h"
 #include "platform/ui/Guarded.h"
 
@@ -307,6 +308,7 @@ private:
 GridView::GridView(QWidget *parent) : QTableView(parent) {
     setUpTable(this);
     viewport()->installEventFilter(this);
+    chooseOnDoubleClick(this, [this](const QModelIndex &index) { emit doubleClickedAndReleased(index); });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this](int, int from, int to) { keepFrozenFirst(from, to); });
 }
@@ -487,7 +489,7 @@ void GridView::setUpFrozen() {
     // in between was cut to the old range, so it catches up once the range is there.
     connect(m_frozen->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
             [this] { m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
-    connect(m_frozen, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
+    chooseOnDoubleClick(m_frozen, [this](const QModelIndex &index) { emit doubleClickedAndReleased(index); });
     connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, horizontalHeader(), &QHeaderView::sectionClicked);
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_frozen->horizontalHeader(),
             [this](int section, Qt::SortOrder order) {
@@ -633,7 +635,7 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
                 if (qr >= 0 && m_model->query()) m_model->query()->setRecNo(qr);
                 emit currentRowChanged(row);
             });
-    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(m_view, &GridView::doubleClickedAndReleased, this, [this](const QModelIndex &index) {
         if (index.isValid() && !m_model->isGroupHeading(index.row())) emit rowChosen(index.row());
     });
     connect(m_view, &GridView::enterPressed, this, [this] {

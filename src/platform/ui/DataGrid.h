@@ -59,6 +59,9 @@ signals:
     void enterPressed();
     void findRequested();        // Ctrl+F
     void findAgainRequested();   // F3
+    // A row double clicked, in either part, told once the button is up again (see
+    // chooseOnDoubleClick).
+    void doubleClickedAndReleased(const QModelIndex &index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "platform/ui/ThumbnailList.h"
 
 #include "platform/os/FileNames.h"
+#include "platform/ui/DoubleClick.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ ThumbnailList::ThumbnailList(QWidget *parent) : QListWidget(parent) {
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { emit chosen(row(item)); });
+    chooseOnDoubleClick(this, [this](const QModelIndex &index) { emit chosen(index.row()); });
     applyGrid();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "KitDb.h"
 #include "support/Fits.h"
+#include "support/SystemMouse.h"
 #include "support/Typing.h"
 #include "platform/db/key/StatementKey.h"
 
@@ -195,6 +196,46 @@ TEST_F(DataGridTest, DoubleClickAndEnterChooseTheRow) {
     QTest::keyClick(grid.view(), Qt::Key_Return);
     qz::test::doubleClick(grid.view()->viewport(), QPoint(20, 20));
     EXPECT_EQ(chosen.count(), 0);
+}
+
+// A double click through the window system chooses its row once the button is up again,
+// after the grid has handled that release, so that what the choice opens (a modal
+// window) never runs inside the grid's handling of a press.
+TEST_F(DataGridTest, ADoubleClickChoosesItsRowWhenTheButtonIsUp) {
+    for (int i = 1; i <= 6; ++i) db.add({i, QStringLiteral("행%1").arg(i)});
+    reopen();
+    QList<int> chosen;
+    QList<Qt::MouseButtons> heldWhenChosen;
+    QObject::connect(&grid, &DataGrid::rowChosen, &grid, [&](int row) {
+        chosen << row;
+        heldWhenChosen << QGuiApplication::mouseButtons();
+    });
+    QWidget *viewport = grid.view()->viewport();
+    qz::test::SystemMouse mouse;
+
+    mouse.doubleClickPress(viewport, cellCentre(4, 1));
+    EXPECT_TRUE(chosen.isEmpty()) << "chosen while the button was still down";
+    mouse.release(viewport, cellCentre(4, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, 60000);
+    EXPECT_EQ(chosen.value(0), 4);
+    EXPECT_EQ(heldWhenChosen.value(0), Qt::NoButton);
+
+    // In the frozen columns alike.
+    grid.setFrozenColumns(2);
+    QTableView *frozen = grid.view()->frozenView();
+    ASSERT_NE(frozen, nullptr);
+    const QPoint inFrozen = frozen->visualRect(grid.model()->index(2, 1)).center();
+    mouse.doubleClickPress(frozen->viewport(), inFrozen);
+    mouse.release(frozen->viewport(), inFrozen);
+    QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 2, 60000);
+    EXPECT_EQ(chosen.value(1), 2);
+    grid.setFrozenColumns(0);
+    QCoreApplication::processEvents();
+
+    // A single click afterwards chooses nothing.
+    mouse.click(viewport, cellCentre(1, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen.size(), 2);
 }
 
 TEST_F(DataGridTest, CurrentRowStaysOnItsKeyAcrossReloads) {
