@@ -219,6 +219,7 @@ void TFmAlArmAdd::btnASaveClick(QAbstractButton *sender) {
                                              QStringLiteral("중복된 알람 명칭을 입력하였거나 저장중 오류가 발생하였습니다."))
                            .whenConnectionLost(qz::app::LostConnectionReopenWindowMessage())
                            .afterCommit([this, name] { reopen(name); })
+                           .afterRowChanged([this, old] { reopen(old); })
                            .run([&] {
                                if (adding) AddAlarmEntry(DM->AdoConnR, entry);
                                else if (!ChangeAlarmEntry(DM->AdoConnR, old, m_loadedVersion, entry))
@@ -256,6 +257,7 @@ void TFmAlArmAdd::BtnDelClick() {
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .whenConnectionLost(qz::app::LostConnectionReopenWindowMessage())
                              .afterCommit([this] { reopen(QString()); })
+                             .afterRowChanged([this, name] { reopen(name); })
                              .run([&] { DeleteAlarmEntry(DM->AdoConnR, name, shown); });
     if (deleted && name == m_loaded) {
         m_loaded.clear();

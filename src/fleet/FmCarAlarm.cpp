@@ -551,6 +551,9 @@ void TFmCarAlarm::btnSaveClick() {
                                if (car == m_shownCar) openRules();
                                GridCarAlarm->locateKey(name);
                            })
+                           .afterRowChanged([this, car] {
+                               if (car == m_shownCar) openRules();
+                           })
                            .run([&] {
                                AlarmRuleInput rule = in;
                                // The base is the saved vehicle's own mileage as it stands now.
@@ -617,6 +620,7 @@ void TFmCarAlarm::BtnDelClick() {
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
                              .afterCommit([this] { openRules(); })
+                             .afterRowChanged([this] { openRules(); })
                              .run([&] { DeleteAlarmRule(DM->AdoConnR, car, name, shown); });
     if (deleted && car == m_loadedCar && name == m_loadedName) forgetLoadedRule();
 }

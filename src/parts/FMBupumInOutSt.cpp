@@ -150,8 +150,10 @@ void TFMBupumInOutSt::showStockFields() {
 }
 
 void TFMBupumInOutSt::SearchBtnClick() {
-    const std::optional<PartPeriod> period =
-        Period->checkedSearch(this, {{true, JePumCodeEdit, QStringLiteral("부품명이 누락 되었습니다."), JePumEdit}});
+    // The list would stand over the rows found, or over the message.
+    Parts->hide();
+    const std::optional<PartPeriod> period = Period->checkedSearch(
+        this, {{true, JePumCodeEdit, QStringLiteral("부품명이 누락 되었습니다."), JePumEdit, ChoosePartFromListText()}});
     if (!period) return;
     readMovements(*period, JePumCodeEdit->text().trimmed());
 }

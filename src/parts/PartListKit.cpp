@@ -93,7 +93,8 @@ std::optional<PartPeriod> PeriodChoice::period(QString *refusal) const {
 std::optional<PartPeriod> PeriodChoice::checkedSearch(QWidget *window, std::initializer_list<SearchNeed> needs) const {
     for (const SearchNeed &need : needs) {
         if (!need.chosen || !need.field->text().trimmed().isEmpty()) continue;
-        qz::ui::MessageBox::information(window, need.message);
+        const bool typed = !need.notTaken.isEmpty() && !need.mend->text().trimmed().isEmpty();
+        qz::ui::MessageBox::information(window, typed ? need.notTaken : need.message);
         need.mend->setFocus();
         return std::nullopt;
     }

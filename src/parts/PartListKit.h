@@ -35,12 +35,15 @@ class RadioGroup;
 // beside the summary list (listwindows/SummaryList.h).
 
 // A field a search cannot go without while its choice is made (one part: the part
-// number): left empty, it refuses the search with `message` and the focus goes to `mend`.
+// number): left empty, it refuses the search with `message` and the focus goes to `mend`;
+// with text typed into `mend` (a name not taken from the pick list), with `notTaken`
+// where the need has one.
 struct SearchNeed {
     bool chosen = false;
     QLineEdit *field = nullptr;
     QString message;
-    QWidget *mend = nullptr;
+    QLineEdit *mend = nullptr;
+    QString notTaken = {};
 };
 
 // "금일날짜" with the presets "오늘", "금월", "전체 " and "기간" and the range dates

@@ -235,6 +235,7 @@ void CarCheckPanel::btnASaveClick(QAbstractButton *sender) {
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR)
             .whenConnectionLost(networkLost())
+            .afterRowChanged([this] { refresh(); })
             .run([&] {
                 try {
                     // Another user may have written a period in the meantime.
@@ -288,6 +289,7 @@ void CarCheckPanel::BtnDelClick() {
     QString refusal;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .whenConnectionLost(networkLost())
+                         .afterRowChanged([this] { refresh(); })
                          .run([&] {
                              const qint64 gone = DeleteInspectionPeriod(DM->AdoConnR, carNo, start, shown);
                              if (gone != 1) {

@@ -426,6 +426,7 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
         qz::ui::Guarded(this)
             .inTransaction(DM->AdoConnR)
             .whenConnectionLost(qz::ui::Guarded::SaveLostText(), [this] { BtnSearchClick(); })
+            .afterRowChanged([this] { openList(); })
             .onFailure([&] {
                 for (DetailGrid *g : details) g->rows()->forgetUncommittedKeys();
             })
@@ -481,6 +482,7 @@ void TFmAddConsul::Btn_DelClick() {
     const qz::db::RowVersion shown = Grid_Consul->model()->rowVersion(Grid_Consul->currentRow());
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
                              .afterConnectionLost([this] { BtnSearchClick(); })
+                             .afterRowChanged([this] { openList(); })
                              .run([&] { DeleteOperator(DM->AdoConnR, key, shown); });
     if (!deleted) return;
     // The operator's family, career and licence rows stay, as they always did.

@@ -508,6 +508,7 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."))
             .afterConnectionLost([this] { BtnSearchClick(); })
+            .afterRowChanged([this] { openList(); })
             .run([&] {
                 if (adding) AddVehicle(DM->AdoConnR, vehicle, CurrentUserId);
                 // The vehicle loaded into the fields, whichever row the list shows as current.
@@ -545,6 +546,7 @@ void TFmCarAdd::BtnDel2Click() {
     const qz::db::RowVersion shown = GridCar->model()->rowVersion(GridCar->currentRow());
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .afterConnectionLost([this] { BtnSearchClick(); })
+                         .afterRowChanged([this] { openList(); })
                          .run([&] { DeleteVehicle(DM->AdoConnR, carNo, shown); });
     if (!ran) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {

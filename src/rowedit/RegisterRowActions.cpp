@@ -1,6 +1,5 @@
 #include "rowedit/RegisterRowActions.h"
 
-#include "platform/db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
@@ -15,31 +14,25 @@ RegisterRowSaved SaveRegisterRowAction(QWidget *parent, const RegisterRowSave &s
     RegisterRowSaved written;
     QString refusal;
     bool gone = false;
-    bool changedMeanwhile = false;
-    const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage).run([&] {
-        qz::db::Connection &conn = DM->AdoConnR;
-        try {
-            if (save.check) refusal = save.check(conn);
-            if (!refusal.isEmpty()) return;
-            if (loadedKey.isEmpty()) {
-                written.key = save.add(conn);
-            } else if (save.change(conn, loadedKey, loadedVersion)) {
-                written.key = loadedKey;
-            } else {
-                gone = true;
-                return;
-            }
-            written.version = qz::db::WrittenVersion(conn);
-        } catch (const qz::db::DbError &e) {
-            changedMeanwhile = e.isRowChanged();
-            throw;
-        }
-    });
-    if (!ran) {
-        // The list shows the row as the other PC left it, to be chosen again; the fields keep what was typed.
-        if (changedMeanwhile && save.reload) qz::ui::guarded(parent, DM->AdoConnR, QString(), save.reload);
-        return {};
-    }
+    // Refused over another PC's change: the list shows the row as the other PC left it,
+    // to be chosen again; the fields keep what was typed.
+    const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
+                         .afterRowChanged(save.reload)
+                         .run([&] {
+                             qz::db::Connection &conn = DM->AdoConnR;
+                             if (save.check) refusal = save.check(conn);
+                             if (!refusal.isEmpty()) return;
+                             if (loadedKey.isEmpty()) {
+                                 written.key = save.add(conn);
+                             } else if (save.change(conn, loadedKey, loadedVersion)) {
+                                 written.key = loadedKey;
+                             } else {
+                                 gone = true;
+                                 return;
+                             }
+                             written.version = qz::db::WrittenVersion(conn);
+                         });
+    if (!ran) return {};
     if (gone) {
         MessageBox::information(parent, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
         if (save.reload) qz::ui::guarded(parent, DM->AdoConnR, QString(), save.reload);

@@ -3,8 +3,11 @@
 #include "fleet/FmCarOil.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DecimalEdit.h"
+#include "platform/ui/InputRefusal.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
+
+#include <QClipboard>
 
 using qz::test::kDay;
 using qz::test::kOtherDay;
@@ -95,6 +98,43 @@ TEST_F(FmCarOilTest, AStoredFillingShowsAndSavesUnchanged) {
     click(w->BtnESave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(column(sql), QStringList{stored});
+}
+
+// The next filling after one added: the fields keep its figures. A unit price pasted
+// with letters in it is refused and answered as a typed letter is, the price shown
+// stays and nothing is recomputed; the price pasted right is the one saved.
+TEST_F(FmCarOilTest, APastedUnitPriceIsTakenOnlyWhole) {
+    open();
+    type(w->EdCarNo, kCarOilCar);
+    type(w->EdCarOil, QStringLiteral("경유"));
+    type(w->CeOilDanGa, QStringLiteral("1650"));
+    type(w->CeOilMoney, QStringLiteral("33000"));
+    click(w->btnASave);
+    ASSERT_EQ(app.count(QStringLiteral("CarOil")), 1) << shown().join(u'|').toStdString();
+
+    // Enter in the fuel name selects the price for the paste.
+    w->EdCarOil->setFocus();
+    QTest::keyClick(w->EdCarOil, Qt::Key_Return);
+    ASSERT_TRUE(w->CeOilDanGa->hasFocus());
+    const int refusedBefore = qz::ui::refusedInputs();
+    QApplication::clipboard()->setText(QStringLiteral("1a7b0"));
+    QTest::keyClick(w->CeOilDanGa, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qz::ui::refusedInputs() - refusedBefore, 1) << "told as a typed letter is";
+    EXPECT_EQ(w->CeOilDanGa->value(), 16500);
+    EXPECT_EQ(w->CeOilLiter->value(), 200);
+
+    w->CeOilDanGa->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1,720.5"));
+    QTest::keyClick(w->CeOilDanGa, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(qz::ui::refusedInputs() - refusedBefore, 1);
+    EXPECT_EQ(w->CeOilDanGa->value(), 17205);
+    EXPECT_EQ(w->CeOilLiter->value(), 192) << "the pasted price recomputes as a typed one";
+    MessageBox::Script::clear();
+    click(w->btnASave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(column(QStringLiteral("select OILDANGA from CarOil order by OILID")),
+              (QStringList{QStringLiteral("1650"), QStringLiteral("1720.5")}));
 }
 
 TEST_F(FmCarOilTest, BadFiguresAndTextsAreRefused) {

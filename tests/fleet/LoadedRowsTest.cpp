@@ -72,7 +72,7 @@ struct WindowCase {
     const char *what;
     std::function<void()> make;                          // the row as stored
     std::function<void()> open;                          // the window opened, the row loaded
-    std::function<void()> reload;                        // searched again, the row loaded again
+    std::function<void()> reload;                        // the row loaded again (searched again where the refusal did not read the list)
     std::function<void(const QString &)> type;           // typed into a field the save writes
     std::function<QString()> typed;                      // that field as the window shows it
     std::function<void()> save;
@@ -174,11 +174,8 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
              catalogue = show(new TFmAlArmAdd);
              enterOn(catalogue->GridArarm, 0);
          },
-         [&] {
-             delete catalogue.data();
-             catalogue = show(new TFmAlArmAdd);
-             enterOn(catalogue->GridArarm, 0);
-         },
+         // The refusals read the list again: choosing the entry again loads the other PC's version.
+         [&] { enterOn(catalogue->GridArarm, 0); },
          [&](const QString &v) { type(catalogue->CeSRunKm, v); },
          [&] { return QString::number(catalogue->CeSRunKm->value()); }, [&] { click(catalogue->BtnESave); }, {},
          QStringLiteral("select SRUNKM from Alarm"), {QStringLiteral("update Alarm set SMILE=7777")},
@@ -197,10 +194,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
              rules = show(new TFmCarAlarm);
              enterOn(rules->GridCarAlarm, 0);
          },
-         [&] {
-             click(rules->BtnSearch);
-             enterOn(rules->GridCarAlarm, 0);
-         },
+         [&] { enterOn(rules->GridCarAlarm, 0); },
          [&](const QString &v) { type(rules->CeAlArm, v); }, [&] { return QString::number(rules->CeAlArm->value()); },
          [&] { click(rules->btnSave); }, {}, QStringLiteral("select REALVALUE from CarAlarm"),
          {QStringLiteral("update CarAlarm set ALARMFREE=1")}, QStringLiteral("select ALARMFREE from CarAlarm"),
@@ -227,8 +221,16 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
             EXPECT_EQ(app.scalar(c.stored), c.values[i]) << i;
         }
 
-        // The other PC saves the row; this PC still shows it as it was.
+        // The other PC saves the row; this PC still shows it as it was. (A refusal may
+        // read the list again, after which a delete takes the row as it is now: the
+        // delete goes first.)
         otherPcSaves(c.theirs);
+        MessageBox::Script::clear();
+        MessageBox::Script::queueYes();
+        c.remove();
+        EXPECT_TRUE(shown().contains(qz::db::RowChangedText(qz::db::RowPurpose::Delete))) << shown().join(u'|').toStdString();
+        EXPECT_EQ(app.scalar(c.count), QStringLiteral("1")) << "not deleted";
+
         MessageBox::Script::clear();
         c.type(c.values[2]);
         c.save();
@@ -236,12 +238,6 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
         EXPECT_EQ(app.scalar(c.stored), c.values[1]) << "nothing written";
         EXPECT_EQ(app.scalar(c.theirColumn), c.theirValue) << "the other PC's change stays";
         EXPECT_EQ(c.typed(), c.values[2]) << "what was typed stays";
-
-        MessageBox::Script::clear();
-        MessageBox::Script::queueYes();
-        c.remove();
-        EXPECT_TRUE(shown().contains(qz::db::RowChangedText(qz::db::RowPurpose::Delete))) << shown().join(u'|').toStdString();
-        EXPECT_EQ(app.scalar(c.count), QStringLiteral("1")) << "not deleted";
 
         // Loaded again, the row shows the other PC's change and saves over it.
         MessageBox::Script::clear();

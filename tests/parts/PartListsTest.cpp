@@ -558,6 +558,41 @@ TEST_F(PartListsTest, MovementsWindowShowsStockOverAllDatesOnly) {
     EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 자료가 없습니다.")});
 }
 
+// A name typed and not taken from the pick list names no part: the search says to take
+// it from the list, and the list does not stay open over the window once the search runs.
+TEST_F(PartListsTest, MovementsWindowSearchesOnlyAPartTakenFromTheList) {
+    auto *w = showWindow(new TFMBupumInOutSt);
+    choose(w->Period->AllRB);
+    type(w->JePumEdit, QStringLiteral("브레이크"));
+    click(w->SearchBtn);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("부품명을 입력하고 엔터키를 눌러 목록에서 부품을 선택하세요.")});
+    EXPECT_TRUE(w->JePumEdit->hasFocus());
+    EXPECT_EQ(w->MaeIbGrid->rowCount(), 0);
+    MessageBox::Script::clear();
+
+    // Taken with Enter, then typed on: the part taken before is let go, the list stays up.
+    QTest::keyClick(w->JePumEdit, Qt::Key_Return);
+    ASSERT_TRUE(w->Parts->isShown());
+    EXPECT_EQ(w->JePumCodeEdit->text(), kPad);
+    qz::test::typeText(w->JePumEdit, QStringLiteral(" 앞"));
+    EXPECT_TRUE(w->JePumCodeEdit->text().isEmpty());
+    ASSERT_TRUE(w->Parts->isShown());
+    click(w->SearchBtn);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("부품명을 입력하고 엔터키를 눌러 목록에서 부품을 선택하세요.")});
+    EXPECT_FALSE(w->Parts->isShown());
+    MessageBox::Script::clear();
+
+    // Taken and searched: the list closes, the part's rows show.
+    w->JePumEdit->clear();
+    type(w->JePumEdit, QStringLiteral("브레"));
+    QTest::keyClick(w->JePumEdit, Qt::Key_Return);
+    ASSERT_TRUE(w->Parts->isShown());
+    click(w->SearchBtn);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_FALSE(w->Parts->isShown());
+    EXPECT_EQ(w->MaeIbGrid->rowCount(), 4);
+}
+
 } // namespace
 
 namespace {

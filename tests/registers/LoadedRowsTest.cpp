@@ -49,9 +49,6 @@ struct LoadedRowsRegister {
     QString countSql = {};
     bool clearsAfterSave = false;   // the fields start over after a save: the next one loads the row again
     bool loadsOnOpen = false;       // the window loads its one row when it opens
-    // How the user brings the list up to date after a refusal ("재검색"); none where the
-    // refusal showed the list as it is now.
-    std::function<void(QWidget *)> searchAgain = {};
 };
 
 void PrintTo(const LoadedRowsRegister &r, std::ostream *os) { *os << r.name; }
@@ -118,8 +115,7 @@ const LoadedRowsRegister kLoadedRowsRegisters[] = {
      .remove = [](QWidget *w) { click(as<TFmCarAdd>(w)->BtnDel2); },
      .storedSql = QStringLiteral("select TEL from Car"),
      .otherSql = QStringLiteral("update Car set CARNAME='덤프'"),
-     .countSql = QStringLiteral("select count(*) from Car"),
-     .searchAgain = [](QWidget *w) { click(as<TFmCarAdd>(w)->BtnSearch); }},
+     .countSql = QStringLiteral("select count(*) from Car")},
     {.name = "inspection_periods",
      .seed = {QStringLiteral("insert into Car (CARNO) values ('A-1')"),
               QStringLiteral("insert into CarCheck (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) "
@@ -135,8 +131,7 @@ const LoadedRowsRegister kLoadedRowsRegisters[] = {
      .remove = [](QWidget *w) { click(as<TFmCarAdd>(w)->Periods->BtnDel); },
      .storedSql = QStringLiteral("select JANGSO from CarCheck"),
      .otherSql = QStringLiteral("update CarCheck set ENDDAY='2026-12-30'"),
-     .countSql = QStringLiteral("select count(*) from CarCheck"),
-     .searchAgain = [](QWidget *w) { click(as<TFmCarAdd>(w)->BtnSearch); }},
+     .countSql = QStringLiteral("select count(*) from CarCheck")},
     {.name = "operators",
      .seed = {QStringLiteral("insert into CONSULTANT (CONSULNO, NAME, SCODE, USERNO) values (1, '김기사', '001', 'MASTER')")},
      .make = [] { return new TFmAddConsul; },
@@ -146,8 +141,7 @@ const LoadedRowsRegister kLoadedRowsRegisters[] = {
      .remove = [](QWidget *w) { click(as<TFmAddConsul>(w)->Btn_Del); },
      .storedSql = QStringLiteral("select TEL from CONSULTANT"),
      .otherSql = QStringLiteral("update CONSULTANT set HP='010-1'"),
-     .countSql = QStringLiteral("select count(*) from CONSULTANT"),
-     .searchAgain = [](QWidget *w) { click(as<TFmAddConsul>(w)->BtnSearch); }},
+     .countSql = QStringLiteral("select count(*) from CONSULTANT")},
     // A family row the user changes on its own: Enter in the row writes it.
     {.name = "operator_details",
      .seed = {QStringLiteral("insert into CONSULTANT (CONSULNO, NAME, SCODE, USERNO) values (1, '김기사', '001', 'MASTER')"),
@@ -172,8 +166,7 @@ const LoadedRowsRegister kLoadedRowsRegisters[] = {
          },
      .storedSql = QStringLiteral("select TEL from EDUCATION"),
      .otherSql = QStringLiteral("update EDUCATION set JOB='회사원'"),
-     .countSql = QStringLiteral("select count(*) from EDUCATION"),
-     .searchAgain = [](QWidget *w) { click(as<TFmAddConsul>(w)->BtnSearch); }},
+     .countSql = QStringLiteral("select count(*) from EDUCATION")},
     {.name = "user_ids",
      .seed = {QStringLiteral("insert into USERID (ID, PASS, USERNAME, GUBUN) values ('LEE', 'x', '이영희', 'A급 사용자')")},
      .make = [] { return new TFmID; },
@@ -288,11 +281,40 @@ TEST_P(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
     EXPECT_EQ(stored(), theirs) << "nothing written";
     EXPECT_EQ(typed(), QStringLiteral("031-1003")) << "what was typed stays";
 
-    // Chosen again, the row is saved over what the other PC wrote.
-    if (reg().searchAgain) reg().searchAgain(window.get());
+    // Chosen again with no search in between (the refusals read the list again), the
+    // row is saved over what the other PC wrote.
     load();
     ASSERT_TRUE(save(QStringLiteral("031-1004"))) << shown().toStdString();
     EXPECT_EQ(stored(), QStringLiteral("031-1004"));
+}
+
+// Each refusal on its own reads the list again: the row chosen next is the other PC's
+// version, so the next save, or the next delete, goes through without a search.
+TEST_P(LoadedRowsTest, AfterARefusalTheRowChosenAgainIsTheOtherPcsVersion) {
+    const auto otherPcChanges = [this] { qz::db::Query(other, qz::db::kStatementKey, reg().otherSql).exec(); };
+    open();
+    load();
+    otherPcChanges();
+    ASSERT_FALSE(save(QStringLiteral("031-1003"))) << shown().toStdString();
+    load();
+    ASSERT_TRUE(save(QStringLiteral("031-1004"))) << "refused again: the list was not read again: " << shown().toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("031-1004"));
+    if (!reg().remove) return;
+
+    if (reg().clearsAfterSave) load();
+    otherPcChanges();
+    const QString before = rowCount();
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    reg().remove(window.get());
+    ASSERT_TRUE(MessageBox::Script::shownTexts().contains(qz::db::RowChangedText(qz::db::RowPurpose::Delete)))
+        << shown().toStdString();
+    ASSERT_EQ(rowCount(), before);
+    load();
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    reg().remove(window.get());
+    EXPECT_EQ(rowCount().toInt(), before.toInt() - 1) << "refused again: the list was not read again: " << shown().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, LoadedRowsTest, ::testing::ValuesIn(kLoadedRowsRegisters),

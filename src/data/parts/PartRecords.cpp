@@ -237,6 +237,8 @@ QString PartNameNotRegistered() {
     return QStringLiteral("지금 부품은 등록이 안되었습니다. 부품등록 메뉴에서 부품을 등록하여 이용하세요.");
 }
 
+QString ChoosePartFromListText() { return QStringLiteral("부품명을 입력하고 엔터키를 눌러 목록에서 부품을 선택하세요."); }
+
 QString PartCodeNotRegistered() {
     return QStringLiteral("지금 부품코드는 등록이 안되었습니다. 부품등록 메뉴에서 부품을 등록하여 이용하세요.");
 }
@@ -260,7 +262,7 @@ std::optional<PartRow> FindPickedPart(Connection &conn, const QString &pickedCod
         return std::nullopt;
     }
     if (q.rowCount() > 1) {
-        *refusal = QStringLiteral("같은 이름의 부품이 여럿 있습니다.\r부품명을 입력하고 엔터키를 눌러 목록에서 부품을 선택하세요.");
+        *refusal = QStringLiteral("같은 이름의 부품이 여럿 있습니다.\r") + ChoosePartFromListText();
         return std::nullopt;
     }
     return partAt(q, 0);

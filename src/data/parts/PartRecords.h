@@ -100,3 +100,5 @@ std::optional<PartRow> FindPickedPart(qz::db::Connection &conn, const QString &p
 QString NothingToChangeText();     // "등록된 자료가 없어서 자료를 수정 할 수 없습니다."
 QString PartNameNotRegistered();   // "지금 부품은 등록이 안되었습니다. ..."
 QString PartCodeNotRegistered();   // "지금 부품코드는 등록이 안되었습니다. ..."
+// A part named by typing where it must be taken from the pick list.
+QString ChoosePartFromListText();  // "부품명을 입력하고 엔터키를 눌러 목록에서 부품을 선택하세요."

@@ -32,6 +32,7 @@ QString unknownErrorText() { return QStringLiteral("알 수 없는 오류가 발
 struct Failure {
     QString text;
     bool refusal = false;        // text refused before anything was sent
+    bool rowChanged = false;     // the row changed on another PC since it was loaded
     bool connectionLost = false;
     bool readOnly = false;       // the database is in read-only mode
     bool duplicate = false;      // a second row with the same key
@@ -46,7 +47,8 @@ Failure describe(std::exception_ptr error) {
     } catch (const qz::db::DbError &e) {
         f.text = qz::db::userText(e);
         // Said in Korean before anything was written: the text stands whatever the window's message.
-        f.refusal = e.context() == QLatin1String("CP949") || e.isRowChanged();
+        f.rowChanged = e.isRowChanged();
+        f.refusal = e.context() == QLatin1String("CP949") || f.rowChanged;
         f.connectionLost = e.isConnectionLost();
         f.readOnly = e.isReadOnlyDatabase();
         f.duplicate = e.isUniqueViolation();
@@ -186,6 +188,11 @@ Guarded &Guarded::afterConnectionLost(std::function<void()> then) {
     return *this;
 }
 
+Guarded &Guarded::afterRowChanged(std::function<void()> then) {
+    m_afterRowChanged = std::move(then);
+    return *this;
+}
+
 Guarded &Guarded::whenDuplicate(const QString &message) {
     m_duplicateMessage = message;
     return *this;
@@ -268,6 +275,10 @@ bool Guarded::run(const std::function<void()> &action) {
             if (f.locked && !m_lockedMessage.isEmpty()) message = m_lockedMessage;
             else if (f.duplicate && !m_duplicateMessage.isEmpty()) message = m_duplicateMessage;
             show(m_parent, message, f);
+            if (f.rowChanged && m_afterRowChanged) {
+                if (m_conn) Guarded(m_parent).watching(*m_conn).run(m_afterRowChanged);
+                else runReported(m_parent, m_afterRowChanged);
+            }
         }
         return false;
     }

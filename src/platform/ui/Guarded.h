@@ -93,6 +93,11 @@ public:
     }
     // Only the step after a lost connection, keeping the message (of a preset).
     Guarded &afterConnectionLost(std::function<void()> then);
+    // The action was refused because another PC changed its row since it was loaded
+    // (qz::db::ClaimLoadedRow): after the refusal's message `then` runs, watching the
+    // connection (the window reads its list again, so that the row is chosen as the
+    // other PC left it and not refused a second time; the fields keep what was typed).
+    Guarded &afterRowChanged(std::function<void()> then);
     // A key clash (a second row with the same key) shows this message instead.
     Guarded &whenDuplicate(const QString &message);
     // A row held by another transaction (another PC's save under way) shows this
@@ -117,6 +122,7 @@ private:
     QString m_duplicateMessage;
     QString m_lockedMessage;
     std::function<void()> m_afterLost;
+    std::function<void()> m_afterRowChanged;
     std::function<void()> m_onFailure;
     std::function<void()> m_afterCommit;
     QString m_afterCommitMessage;

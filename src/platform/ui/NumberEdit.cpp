@@ -4,7 +4,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/db/NumberText.h"
 
+#include <QDropEvent>
 #include <QFontMetricsF>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -29,11 +31,20 @@ QString NumberEdit::limitText(bool below) const {
     return below ? qz::db::TooSmallText(m_label, -m_limit) : qz::db::TooLargeText(m_label, m_limit);
 }
 
+void NumberEdit::dropEvent(QDropEvent *event) {
+    const QScopedValueRollback<bool> dropping(m_dropping, true);
+    m_dropRefused = false;
+    QLineEdit::dropEvent(event);
+    if (m_dropRefused) event->ignore();
+}
+
 void NumberEdit::inputRefused() {
-    // Only the user's typing is answered, once however many keys came; the message
-    // waits until the key or the paste is done with, so that the line edit is not
-    // re-entered under a modal box.
-    if (!hasFocus() || m_refusalQueued) return;
+    // Only the user's typing, pasting or dropping is answered (a text the program sets
+    // is refused too), once however many keys came; the message waits until the key,
+    // the paste or the drop is done with, so that the line edit is not re-entered
+    // under a modal box.
+    if (m_dropping) m_dropRefused = true;
+    if ((!hasFocus() && !m_dropping) || m_refusalQueued) return;
     // A character a number cannot hold (a letter, a second sign) gets a beep; a number
     // past the limit gets the message that names it.
     if (!m_pastLimit) {

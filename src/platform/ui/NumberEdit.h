@@ -46,6 +46,10 @@ protected:
     }
 
     int widthFor(const QString &text) const;
+    // Text dropped in is a paste with the mouse: refused, it is answered as typing is,
+    // though the field has no focus, and the drop is ignored (a text moved here stays
+    // where it came from).
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void inputRefused();
@@ -56,6 +60,8 @@ private:
     mutable bool m_pastBelow = false;
     mutable QString m_refusal;
     bool m_refusalQueued = false;
+    bool m_dropping = false;
+    bool m_dropRefused = false;
 };
 
 } // namespace qz::ui

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,6 +51,21 @@ void commitText(QWidget *w, const QString &text) {
 void paste(QWidget *w, const QString &text) {
     QApplication::clipboard()->setText(text);
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Text dragged from elsewhere and dropped near the field's left end; true when the
+// field took the drop (a text moved from another field then leaves it).
+bool drop(QWidget *w, const QString &text) {
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at(4, w->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dropped);
+    return dropped.isAccepted();
 }
 
 QString syllables(int n) {
@@ -320,42 +336,67 @@ TEST_F(EditForm, RefusedInputIsAnsweredAndNothingMoves) {
     masked->setInputMask(QStringLiteral("99-99999"));
     auto *limited = new QLineEdit;
     qz::ui::limitBytes(limited, 4);
-    form.layout()->addWidget(masked);
-    form.layout()->addWidget(limited);
-    masked->show();
-    limited->show();
+    auto *blankAmount = new MoneyEdit;
+    blankAmount->setBlankAllowed(true);
+    auto *quantity = new MoneyEdit;
+    quantity->setLimit(qz::db::kMaxInteger, QStringLiteral("수량"));
+    auto *rate = new DecimalEdit(2);
+    for (QLineEdit *e : {masked, limited, static_cast<QLineEdit *>(blankAmount), static_cast<QLineEdit *>(quantity),
+                         static_cast<QLineEdit *>(rate)}) {
+        form.layout()->addWidget(e);
+        e->show();
+    }
+    // Typed key by key, pasted with Ctrl+V, or dragged in from elsewhere and dropped
+    // on the field, which has no focus then.
+    enum How { Typed, Pasted, Dropped };
     struct Case {
         const char *name;
         QLineEdit *edit;
         const char16_t *start;   // what the field holds, the caret at its end
         const char16_t *typed;
-        bool pasted;
+        How how;
         const char16_t *after;   // the field's text right after, still in the field
         int beeps;
     };
     const Case cases[] = {
-        {"a letter in an amount", money, u"12", u"O", false, u"12", 1},
-        {"a digit in an amount", money, u"12", u"3", false, u"123", 0},
-        {"a letter in a decimal number", price, u"12", u"O", false, u"12", 1},
-        {"a letter before a decimal point", price, u"1650", u"e.5", false, u"1650.5", 1},
-        {"letters pasted into a decimal number", price, u"12", u"a5", true, u"12", 1},
-        {"a digit in a decimal number", price, u"12", u"3", false, u"123", 0},
-        {"a letter in a date", date, u"2026-0", u"O", false, u"2026-0-", 1},
-        {"a letter where a mask takes digits", masked, u"22-8", u"O", false, u"22-8", 1},
-        {"a syllable past the column's bytes", limited, u"가나", u"다", false, u"가나", 1},
-        {"a paste past the column's bytes", limited, u"", u"abcdef", true, u"abcd", 1},
-        {"what fits the column", limited, u"ab", u"c", false, u"abc", 0},
+        {"a letter in an amount", money, u"12", u"O", Typed, u"12", 1},
+        {"a digit in an amount", money, u"12", u"3", Typed, u"123", 0},
+        {"a letter in a decimal number", price, u"12", u"O", Typed, u"12", 1},
+        {"a letter before a decimal point", price, u"1650", u"e.5", Typed, u"1650.5", 1},
+        {"letters pasted into a decimal number", price, u"12", u"a5", Pasted, u"12", 1},
+        {"a digit in a decimal number", price, u"12", u"3", Typed, u"123", 0},
+        {"a letter in a date", date, u"2026-0", u"O", Typed, u"2026-0-", 1},
+        {"a letter where a mask takes digits", masked, u"22-8", u"O", Typed, u"22-8", 1},
+        {"a syllable past the column's bytes", limited, u"가나", u"다", Typed, u"가나", 1},
+        {"a paste past the column's bytes", limited, u"", u"abcdef", Pasted, u"abcd", 1},
+        {"what fits the column", limited, u"ab", u"c", Typed, u"abc", 0},
+        // Every number field of the kit answers a paste as it answers a typed letter.
+        {"letters pasted into an amount", money, u"1650", u"1a7b0", Pasted, u"1650", 1},
+        {"letters pasted into an amount that may be blank", blankAmount, u"", u"1a7b0", Pasted, u"", 1},
+        {"letters pasted into a quantity", quantity, u"3", u"1a7b0", Pasted, u"3", 1},
+        {"letters pasted into a unit price", price, u"1650", u"1a7b0", Pasted, u"1650", 1},
+        {"letters pasted into a rate", rate, u"1.5", u"1a7b0", Pasted, u"1.5", 1},
+        {"letters dropped into an amount", money, u"1650", u"1a7b0", Dropped, u"1650", 1},
+        {"letters dropped into a unit price", price, u"1650", u"1a7b0", Dropped, u"1650", 1},
+        {"letters dropped into a rate", rate, u"1.5", u"1a7b0", Dropped, u"1.5", 1},
+        {"digits dropped into an amount", money, u"", u"25", Dropped, u"25", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         before->setFocus();
         c.edit->setText(QString::fromUtf16(c.start));
-        c.edit->setFocus();
+        if (c.how != Dropped) c.edit->setFocus();
         c.edit->deselect();
         c.edit->setCursorPosition(int(QString::fromUtf16(c.start).size()));
         const int before = qz::ui::refusedInputs();
-        if (c.pasted) paste(c.edit, QString::fromUtf16(c.typed));
-        else qz::test::typeText(c.edit, QString::fromUtf16(c.typed));
+        switch (c.how) {
+        case Typed: qz::test::typeText(c.edit, QString::fromUtf16(c.typed)); break;
+        case Pasted: paste(c.edit, QString::fromUtf16(c.typed)); break;
+        case Dropped:
+            // A refused drop is not taken: a text moved from another field stays there.
+            EXPECT_EQ(drop(c.edit, QString::fromUtf16(c.typed)), c.beeps == 0);
+            break;
+        }
         QCoreApplication::processEvents();
         EXPECT_EQ(c.edit->text(), QString::fromUtf16(c.after));
         EXPECT_EQ(qz::ui::refusedInputs() - before, c.beeps);
