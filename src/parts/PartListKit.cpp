@@ -1,6 +1,7 @@
 #include "parts/PartListKit.h"
 
 #include "data/parts/PartNumbers.h"
+#include "data/parts/PartRecords.h"
 #include "listwindows/SummaryList.h"
 #include "platform/os/Today.h"
 #include "platform/report/RowSource.h"
@@ -263,7 +264,10 @@ bool PartChoice::onePart() const { return JePumRB->itemIndex() == 1; }
 
 QString PartChoice::chosenCode() const { return onePart() ? JePumCodeEdit->text().trimmed() : QString(); }
 
-SearchNeed PartChoice::need(const QString &message) const { return {onePart(), JePumCodeEdit, message, JePumEdit}; }
+SearchNeed PartChoice::need(const QString &message) {
+    Parts->hide();
+    return {onePart(), JePumCodeEdit, message, JePumEdit, ChoosePartFromListText()};
+}
 
 SearchedList::SearchedList(SummaryList *list, qz::ui::MoneyEdit *quantity, qz::ui::MoneyEdit *amount)
     : m_list(list), m_quantity(quantity), m_amount(amount) {}

@@ -144,8 +144,11 @@ public:
     // The part number a search filters on: empty for every part.
     QString chosenCode() const;
     // What a search needs of the choice: while one part is chosen, its number; left
-    // empty, it refuses with `message` and the focus goes to the part name.
-    SearchNeed need(const QString &message) const;
+    // empty, it refuses with `message` (or, with a name typed and not taken from the
+    // pick list, with the words that say to take it from there) and the focus goes to
+    // the part name. Asked as the search runs, it closes the pick list, which would stand
+    // over the rows found or over the message.
+    SearchNeed need(const QString &message);
 };
 
 // A list a search fills, with the totals and the labels it prints with. A search that

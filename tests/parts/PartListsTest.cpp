@@ -369,7 +369,7 @@ TEST_F(PartListsTest, PurchaseListBySupplierAndPart) {
     QTest::keyClick(w->JePumEdit, Qt::Key_Return);
     EXPECT_TRUE(w->JePumCodeEdit->text().isEmpty());
     click(w->SearchBtn);
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("부품명이 누락 되었습니다.")});
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("부품명을 입력하고 엔터키를 눌러 목록에서 부품을 선택하세요.")});
     MessageBox::Script::clear();
     type(w->JePumEdit, QStringLiteral("브레"));
     QTest::keyClick(w->JePumEdit, Qt::Key_Return);
@@ -591,6 +591,45 @@ TEST_F(PartListsTest, MovementsWindowSearchesOnlyAPartTakenFromTheList) {
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_FALSE(w->Parts->isShown());
     EXPECT_EQ(w->MaeIbGrid->rowCount(), 4);
+}
+
+// The purchase and issue lists alike: a part name typed and not taken from the pick list
+// is told as such, and the pick list closes when the search runs.
+TEST_F(PartListsTest, PartListsSearchOnlyAPartTakenFromTheList) {
+    const struct {
+        const char *window;
+        std::function<TPartListWindow *()> make;
+        QString empty;   // the words for no name at all
+    } cases[] = {
+        {"purchases", [&] { return showWindow(new TFMKeoRaeNaeYeok); }, QStringLiteral("부품명이 누락 되었습니다.")},
+        {"issues", [&] { return showWindow(new TFMBupumState); }, QStringLiteral("제품명이 누락 되었습니다.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        MessageBox::Script::clear();
+        TPartListWindow *w = c.make();
+        choose(w->Period->AllRB);
+        choose(w->JePumRB, 1);
+        type(w->JePumEdit, QStringLiteral("브레이크"));
+        click(w->SearchBtn);
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("부품명을 입력하고 엔터키를 눌러 목록에서 부품을 선택하세요.")});
+        EXPECT_TRUE(w->JePumEdit->hasFocus());
+        MessageBox::Script::clear();
+
+        w->JePumEdit->clear();
+        click(w->SearchBtn);
+        EXPECT_EQ(shown(), QStringList{c.empty}) << "nothing typed";
+        MessageBox::Script::clear();
+
+        type(w->JePumEdit, QStringLiteral("브레"));
+        QTest::keyClick(w->JePumEdit, Qt::Key_Return);
+        ASSERT_TRUE(w->PartBox->Parts->isShown());
+        click(w->SearchBtn);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        EXPECT_FALSE(w->PartBox->Parts->isShown());
+        EXPECT_GT(w->MaeIbGrid->rowCount(), 0);
+        w->close();
+    }
 }
 
 } // namespace
