@@ -104,6 +104,12 @@ public:
 
     void login(const QString &grade, const QString &id = u"A1"_s) { app.loginAs(id, grade); }
 
+    // The rows and their client registered, which the record editor's save asks for.
+    void seedWithItsClient() {
+        seed();
+        Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
+    }
+
     void open() { w = qz::test::openStatisticsWindow(); }
 
     static void typeInto(QLineEdit *edit, const QString &text) {
@@ -532,8 +538,7 @@ TEST_F(FmFixPrintTest, DoubleClickOrEnterOpensTheEditorOnTheRow) {
 TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
     const qz::test::WorkWindows windows;
     login(u"HI"_s);
-    seed();
-    Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
+    seedWithItsClient();
     qz::db::Connection &other = anotherPc();
     open();
     searchMarch();
@@ -600,10 +605,9 @@ TEST_F(FmFixPrintTest, TheGridStandsOnTheEditedRowWhenTheEditorCloses) {
 TEST_F(FmFixPrintTest, TheEditorClosedByTheMouseOverAnotherRowLeavesTheGridOnItsRow) {
     const qz::test::WorkWindows windows;
     login(u"HI"_s);
-    seed();
+    seedWithItsClient();
     add(u"m05", u"2024-03-25");
     add(u"m06", u"2024-03-26");
-    Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
     open();
     searchMarch();
     ASSERT_EQ(shownTags(), "m01 m02 m03 m04 m05 m06");
@@ -960,8 +964,7 @@ TEST_F(FmFixPrintTest, ATickedRowAnotherPcChangedIsNotDeletedAfterAReadTheUserDi
 TEST_F(FmFixPrintTest, ATickedRowSavedInTheEditorIsDeletedAsTheUserSavedIt) {
     const qz::test::WorkWindows windows;
     login(u"HI"_s);
-    seed();
-    Query(app.conn(), qz::db::kStatementKey, u"insert into Business (CarNo, CustNo) values ('대한건설', '2024-01-01-00001')"_s).exec();
+    seedWithItsClient();
     qz::db::Connection &other = anotherPc();
     open();
     for (const bool save : {false, true}) {
@@ -969,21 +972,15 @@ TEST_F(FmFixPrintTest, ATickedRowSavedInTheEditorIsDeletedAsTheUserSavedIt) {
         searchMarch();
         tick({u"m02"_s, u"m04"_s});
         Query(other, qz::db::kStatementKey, u"update CarMile set SmBigo='다른 PC' where JobDetail='m02'"_s).exec();
-        QTimer driver;
-        driver.setInterval(0);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto *editor = qobject_cast<TFmCarRunEdit *>(QApplication::activeModalWidget());
-            if (!editor || !editor->isVisible() || editor->Panel3->LoadedId() < 0) return;
-            driver.stop();
+        qz::test::whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) {
             if (save) {
                 editor->Panel3->edSmBigo->setFocus();
                 editor->Panel3->edSmBigo->selectAll();
                 qz::test::typeText(editor->Panel3->edSmBigo, u"고침"_s);
                 QTest::mouseClick(editor->BtnESave, Qt::LeftButton);
             }
-            QTest::mouseClick(editor->BtnClose, Qt::LeftButton);
+            if (editor->isVisible()) QTest::mouseClick(editor->BtnClose, Qt::LeftButton);
         });
-        driver.start();
         const QModelIndex cell = w->Form->GridCarFix->model()->index(rowOf(u"m02"_s), 8);
         qz::test::doubleClick(w->Form->GridCarFix->view()->viewport(), w->Form->GridCarFix->view()->visualRect(cell).center());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
