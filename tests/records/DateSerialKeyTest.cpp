@@ -220,12 +220,8 @@ protected:
             QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
             serverDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qz-serial-XXXXXX"));
             QFile::setPermissions(serverDir->path(), QFileDevice::Permissions(0x7777));
-            qz::db::ConnectionParams p;
-            p.host = QStringLiteral("127.0.0.1");
-            p.port = 3050;
-            p.database = serverDir->filePath(QStringLiteral("tarvo.fdb"));
-            p.user = QStringLiteral("SYSDBA");
-            p.password = password;
+            const qz::db::ConnectionParams p =
+                qz::test::serverParams(serverDir->filePath(QStringLiteral("tarvo.fdb")), password);
             qz::db::Schema::createDatabase(pcA, p, false);
             pcB.setParams(p);
         } else {

@@ -22,15 +22,29 @@
 
 namespace qz::test {
 
+// The database file `database` through the test's server on 127.0.0.1:3050, as SYSDBA.
+// The connect waits for the server's answer far longer than the program's few seconds:
+// that server shares the machine with builds and other test programs, and so loaded it
+// has taken more than five seconds to answer a connect (the client then gives up with
+// "connection rejected by remote interface"). A server that does not answer in time is
+// tested on a port of the test's own that never answers.
+inline qz::db::ConnectionParams serverParams(const QString &database, const QString &password) {
+    qz::db::ConnectionParams p;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = 3050;
+    p.database = database;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = password;
+    p.connectTimeoutSeconds = 120;
+    return p;
+}
+
 // A fresh database in a folder of its own that the server's account can reach,
 // opened through the server on 127.0.0.1 with `password`.
 struct ServerDatabase {
     explicit ServerDatabase(const QString &password) : dir(QDir::tempPath() + QStringLiteral("/qz-server-XXXXXX")) {
         QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-        params.host = QStringLiteral("127.0.0.1");
-        params.database = dir.filePath(QStringLiteral("tarvo.fdb"));
-        params.user = QStringLiteral("SYSDBA");
-        params.password = password;
+        params = serverParams(dir.filePath(QStringLiteral("tarvo.fdb")), password);
         makeFreshDatabase(params.database);
     }
     QString file(const QString &name) const { return dir.filePath(name); }

@@ -621,11 +621,7 @@ TEST(SchemaUpgrade, TwoPcsStartingTogetherOnAServerRunEachStepOnce) {
     QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qz-upgrade-XXXXXX"));
     QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-    qz::db::ConnectionParams p;
-    p.host = QStringLiteral("127.0.0.1");
-    p.database = dir.filePath(QStringLiteral("tarvo.fdb"));
-    p.user = QStringLiteral("SYSDBA");
-    p.password = password;
+    const qz::db::ConnectionParams p = qz::test::serverParams(dir.filePath(QStringLiteral("tarvo.fdb")), password);
     Connection setup;
     qz::test::makeOlderDatabase(setup, p);
 

@@ -713,12 +713,7 @@ TEST(ServerConnection, OpensADatabaseThroughTheServer) {
     QZ_TEST_SERVER_PASSWORD_OR_SKIP(password);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qz-server-XXXXXX"));
     QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-    ConnectionParams p;
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = 3050;
-    p.database = dir.filePath(QStringLiteral("tarvo.fdb"));
-    p.user = QStringLiteral("SYSDBA");
-    p.password = password;
+    const ConnectionParams p = qz::test::serverParams(dir.filePath(QStringLiteral("tarvo.fdb")), password);
     Connection conn;
     Schema::createDatabase(conn, p, false);
     EXPECT_EQ(Connection::connectString(p), QStringLiteral("127.0.0.1/3050:") + p.database);
