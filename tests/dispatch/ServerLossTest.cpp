@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
@@ -195,6 +196,49 @@ TEST_F(ServerLoss, TheDailyWindowsSavesTellTheLossAsASaveAndTheFirstOneAfterTheS
         click(s.button);
         EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
         EXPECT_EQ(workMen(), s.stored);
+    }
+}
+
+// A delete of ticked rows that meets the lost server says so as a delete and deletes
+// nothing, and the list keeps its rows and ticks (the search that follows the loss may
+// add its own word while the server stays away); the first delete after the server is
+// back goes through.
+TEST_F(ServerLoss, TheDailyWindowsDeleteTellsTheLossAndTheFirstOneAfterTheServerIsBackGoesThrough) {
+    for (int i = 0; i < 3; ++i)
+        exec(QStringLiteral("insert into CarMile (StartDay, EnterName, ReqKeum, UserNo) values ('2026-03-10', '대한건설', %1, 'KIM')")
+                 .arg(1000 * (i + 1)));
+    const QString question = QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?");
+    openDaily();
+    qz::ui::GridModel *model = daily->GridCarFix->model();
+    int stored = count(QStringLiteral("CarMile"));
+    for (const int deletesWhileAway : {0, 2}) {
+        SCOPED_TRACE(deletesWhileAway);
+        const int listed = daily->GridCarFix->rowCount();
+        const QString key = model->key(0);
+        model->setData(model->index(0, model->tickColumn()), Qt::Checked, Qt::CheckStateRole);
+        const auto deleteTicked = [&] {
+            MessageBox::Script::clear();
+            MessageBox::Script::queueYes();
+            click(daily->BtnDel);
+        };
+        const auto lostDelete = [&](int del) {
+            deleteTicked();
+            ASSERT_GE(shown().size(), 2) << "delete " << del;
+            EXPECT_EQ(shown().mid(0, 2), (QStringList{question, Guarded::DeleteLostText()})) << "delete " << del;
+            expectNoEngineText();
+            EXPECT_EQ(daily->GridCarFix->rowCount(), listed) << "delete " << del;
+            EXPECT_EQ(model->tickedKeys(), QStringList{key}) << "delete " << del;
+        };
+        link->cut();
+        for (int del = 0; del < deletesWhileAway; ++del) lostDelete(del);
+        link->restore();
+        // Killed and started again: the first delete meets the dropped connection.
+        if (deletesWhileAway == 0) lostDelete(0);
+        deleteTicked();
+        EXPECT_EQ(shown(), (QStringList{question, QStringLiteral("선택한 자료를 삭제하였습니다.")}));
+        EXPECT_EQ(count(QStringLiteral("CarMile")), --stored);
+        EXPECT_EQ(model->rowOfKey(key), -1);
+        EXPECT_EQ(model->tickedCount(), 0);
     }
 }
 
