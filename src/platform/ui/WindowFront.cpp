@@ -8,10 +8,14 @@
 namespace qz::ui {
 
 WorkspaceWindow::WorkspaceWindow(QWidget *parent) : QMdiSubWindow(parent) {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (!m_changingState && now && isAncestorOf(now)) m_userFocus = now;
     });
 }
+
+// The frame's own destruction moves the focus out of it: by then this is no longer a
+// WorkspaceWindow, and QObject drops the connection only after that.
+WorkspaceWindow::~WorkspaceWindow() { disconnect(m_focusWatch); }
 
 void WorkspaceWindow::changeEvent(QEvent *event) {
     if (event->type() != QEvent::WindowStateChange) {

@@ -17,6 +17,7 @@ namespace qz::ui {
 class WorkspaceWindow : public QMdiSubWindow {
 public:
     explicit WorkspaceWindow(QWidget *parent = nullptr);
+    ~WorkspaceWindow() override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -25,6 +26,7 @@ protected:
 private:
     bool m_changingState = false;
     QPointer<QWidget> m_userFocus;   // where the focus was last moved in this window, but by a change of state
+    QMetaObject::Connection m_focusWatch;
 };
 
 // Puts a window into the workspace in its own WorkspaceWindow frame, which it returns.
