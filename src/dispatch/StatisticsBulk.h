@@ -18,9 +18,8 @@ public:
     // any of them since the search, none is deleted and the user is told how many. The
     // window's panel shows the progress, `frozen` is not painted meanwhile, and
     // `committed` runs while the panel still shows (the window reads its rows again); then
-    // the user is told. False when nothing
-    // was written (the failure has been told: a lost server as such, never as another PC's
-    // change).
+    // the user is told. False when nothing was written (the failure has been told: a lost
+    // server as such, never as another PC's change).
     bool Run(Action action, const QList<qz::db::ShownRow> &ticked, const QString &day, QWidget *frozen,
              const std::function<void()> &committed);
 };

@@ -456,8 +456,9 @@ void Query::prepare(ITransaction *tra) {
     fb::Status st;
     // Held locally until everything is read, so that a failure half-way leaves
     // neither a statement that looks prepared nor a leaked handle.
-    fb::Owned<IStatement> stmt(m_conn.attachment(kStatementKey)->prepare(&st, tra, unsigned(m_sqlBytes.size()), m_sqlBytes.constData(),
-                                                            3, IStatement::PREPARE_PREFETCH_METADATA));
+    fb::Owned<IStatement> stmt(m_conn.attachment(kStatementKey)
+                                   ->prepare(&st, tra, unsigned(m_sqlBytes.size()), m_sqlBytes.constData(), 3,
+                                             IStatement::PREPARE_PREFETCH_METADATA));
     const unsigned stmtType = stmt->getType(&st);
     fb::Owned<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
     size_t maxRow = 0;

@@ -1,5 +1,5 @@
 // What a window's literals are: messages, captions, formats, object names and keys, some
-// of them words of SQL, joined or in pieces.
+// of them words of SQL, joined or appended.
 void TFmList::makeTexts(const QString &name, int count) {
     tell(QStringLiteral("선택한 ") + name + QStringLiteral(" 자료를 삭제합니다. (") + QString::number(count) + QStringLiteral("건)"));
     setWindowTitle(QStringLiteral("%1 - %2").arg(name, QStringLiteral("수정")));

@@ -1,4 +1,4 @@
-// A statement whose pieces are single words, none of them a statement alone.
+// Select text grown with += one word at a time, no word a statement alone.
 QString TFmLog::logSql(const QString &table) const {
     QString sql = "Select ";
     sql += "* ";

@@ -1,4 +1,4 @@
-// A statement built line by line, each piece added on to the last.
+// Select text grown with +=, a clause to a line.
 QString TFmLog::logSql() const {
     QString sql = QStringLiteral("Select * ");
     sql += QStringLiteral("From CarMileLog ");
