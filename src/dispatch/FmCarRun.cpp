@@ -304,21 +304,9 @@ void TFmCarRun::btnASaveClick(bool adding) {
     // still away as "press 검색", or open a connection that a restart then drops under the
     // next save.
 
-    switch (Panel3->SaveEntry(steps)) {
-    case EntrySaved::RowGone:
-        // Deleted on another PC since the list was read: nothing was written.
-        MessageBox::information(this, TDispatchEntry::RowGoneMessage());
-        ReloadDayList();
-        break;
-    case EntrySaved::RowChanged:
-        // The list shows the other PC's row, to be chosen again; the fields keep what was typed.
-        ReloadDayList();
-        break;
-    case EntrySaved::Refused:
-    case EntrySaved::Saved:
-    case EntrySaved::Failed:
-        break;
-    }
+    // Refused over another PC's change or delete: the list is read again by the refusal
+    // itself (its table watch), to be chosen again; the fields keep what was typed.
+    Panel3->SaveEntry(steps);
 }
 
 void TFmCarRun::centre(QWidget *panel) {
@@ -343,7 +331,6 @@ void TFmCarRun::BtnDelClick() {
     qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."),
                               int(ticked.size()), {.frozen = GridCarFix});
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterConnectionLost([this] { SearchDay(); })
                              .onFailure([&] { progress.end(); })
                              .afterCommit(
                                  [&] {

@@ -110,15 +110,11 @@ void TFmCarRunEdit::BtnESaveClick() {
         QyCarMile.open();
     };
     steps.afterCommitFailMessage = QStringLiteral("자료는 저장되었으나 다시 불러오지 못했습니다.");
-    steps.whenRollbackFails = [this] { BtnSearchClick(); };
 
     switch (Panel3->SaveEntry(steps)) {
     case EntrySaved::Saved:
         MessageBox::information(this, QStringLiteral("수정하였습니다."));
         close();
-        break;
-    case EntrySaved::RowGone:
-        MessageBox::information(this, TDispatchEntry::RowGoneMessage());
         break;
     case EntrySaved::RowChanged:   // F2 loads the row as the other PC left it
     case EntrySaved::Refused:

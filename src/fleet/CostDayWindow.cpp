@@ -167,8 +167,6 @@ void TCostDayWindow::afterSave(qint64 key) {
     afterListRead();
 }
 
-void TCostDayWindow::reopenAfterGone() { reloadList(); }
-
 void TCostDayWindow::refreshList() {
     if (!m_loadedDay.isEmpty()) return reloadList();
     // No search could read the list yet (the connection was lost): the day as typed.

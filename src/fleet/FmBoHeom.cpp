@@ -373,8 +373,7 @@ void TFmBoHeom::btnSaveClick() {
     save.payment = ledger.payment;
     const bool saved =
         qz::ui::Guarded::save(this, DM->AdoConnR, saveFailed())
-            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."),
-                                [this] { BtnSearchClick(); })
+            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."))
             .whenDuplicate(QStringLiteral("동일한 일자의 계약건이 존재합니다."))
             .run([&] {
                 // Deleted on another PC after the check above: nothing is written.
@@ -427,7 +426,6 @@ void TFmBoHeom::BtnBoDelClick() {
     expiryMoves = AskLinkedAlarmMovesAction(this, expiryMoves);
     instalmentMoves = AskLinkedAlarmMovesAction(this, instalmentMoves);
     const bool removed = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterConnectionLost([this] { BtnSearchClick(); })
                              .run([&] {
                                  DeleteContract(DM->AdoConnR, key, Ledger->contractVersion());
                                  MarkLinkedAlarmMoves(DM->AdoConnR, expiryMoves);

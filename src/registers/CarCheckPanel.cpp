@@ -235,7 +235,6 @@ void CarCheckPanel::btnASaveClick(QAbstractButton *sender) {
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR)
             .whenConnectionLost(networkLost())
-            .afterRowChanged([this] { refresh(); })
             .run([&] {
                 try {
                     // Another user may have written a period in the meantime.
@@ -289,8 +288,7 @@ void CarCheckPanel::BtnDelClick() {
     QString refusal;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
                          .whenConnectionLost(networkLost())
-                         .afterRowChanged([this] { refresh(); })
-                         .run([&] {
+                                      .run([&] {
                              const qint64 gone = DeleteInspectionPeriod(DM->AdoConnR, carNo, start, shown);
                              if (gone != 1) {
                                  refusal = gone == 0 ? QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 "

@@ -150,6 +150,17 @@ void TableWatch::ownWriteShown(QWidget *widget) {
         if (formOf(w->m_window) == window) w->m_coveredCommit = std::max(w->m_coveredCommit, last);
 }
 
+void TableWatch::readAgain(QWidget *widget) {
+    QWidget *window = formOf(widget);
+    if (!window) return;
+    // Its panels' watches too, but not those of a dialog it owns: that is another window.
+    QList<QPointer<TableWatch>> mine;
+    for (TableWatch *w : window->findChildren<TableWatch *>())
+        if (w->m_refresh && formOf(w->m_window) == window) mine.append(w);
+    for (const QPointer<TableWatch> &w : std::as_const(mine))
+        if (w && !w->m_running) w->refreshNow();
+}
+
 void TableWatch::markRead() {
     m_coveredCommit = std::max(m_coveredCommit, qz::db::TableChanges::instance().lastCommit());
     m_stale = false;

@@ -67,6 +67,12 @@ public:
     // when an action of the window went through.
     static void ownWriteShown(QWidget *widget);
 
+    // The window of `widget` reads what it shows again now, each watch by its refresh
+    // (what the user typed stays, the lists keep their current rows by key): a save
+    // of the window was refused because its row changed on another PC or is gone
+    // (Guarded). A failure is logged, as a refresh's is.
+    static void readAgain(QWidget *widget);
+
     // While it lives, a reopen of the connection is the work of the window of `widget`
     // (a guarded action, a search that reconnects, a connection probe): that window is
     // not refreshed for it, nor are those that share its reconnects.
