@@ -389,12 +389,12 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
     if (adding) {
         QString code, stored;
         bool taken = false;
-        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { code = ReadNextOperatorCode(DM->AdoConnR); })) return;
+        if (!qz::ui::Guarded::checkBeforeSave(this).run([&] { code = ReadNextOperatorCode(DM->AdoConnR); })) return;
         if (code.isEmpty()) {
             MessageBox::information(this, QStringLiteral("더이상 사원을 추가할 수 없습니다"));
             return;
         }
-        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { taken = nameTaken(name, stored); })) return;
+        if (!qz::ui::Guarded::checkBeforeSave(this).run([&] { taken = nameTaken(name, stored); })) return;
         if (taken) {
             MessageBox::information(this, QStringLiteral("동일한 이름이 이미 등록되어 있습니다.\r\r이름:") + stored);
             return;
@@ -521,8 +521,6 @@ void TFmAddConsul::Btn_SubDelClick() {
     const qint64 key = rows->key(row);
     const bool deleted =
         qz::ui::Guarded::remove(this, DM->AdoConnR)
-            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"재검색\"을 눌러 "
-                                               "재접속후 다시 시도하세요."))
             .run([&] { DeleteDetailRow(DM->AdoConnR, rows->list(), key, rows->version(row)); });
     // The other rows keep what is typed in them.
     if (deleted) rows->removeRowAt(row);

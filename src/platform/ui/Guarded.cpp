@@ -172,6 +172,18 @@ Guarded Guarded::remove(QWidget *parent, qz::db::Connection &conn, const QString
     return g;
 }
 
+Guarded Guarded::checkBeforeSave(QWidget *parent, const QString &failMessage) {
+    Guarded g(parent, failMessage);
+    g.whenConnectionLost(SaveLostText());
+    return g;
+}
+
+Guarded Guarded::checkBeforeDelete(QWidget *parent, const QString &failMessage) {
+    Guarded g(parent, failMessage);
+    g.whenConnectionLost(DeleteLostText());
+    return g;
+}
+
 Guarded &Guarded::inTransaction(qz::db::Connection &conn) {
     m_conn = &conn;
     m_ownTransaction = true;

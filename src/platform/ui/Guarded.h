@@ -82,6 +82,12 @@ public:
     static Guarded save(QWidget *parent, qz::db::Connection &conn, const QString &failMessage = QString());
     static Guarded remove(QWidget *parent, qz::db::Connection &conn, const QString &failMessage = QString());
 
+    // A step of a save or delete that only reads first (a check of a name, the next
+    // key): watching the shared connection, with the save's or the delete's message
+    // when the server is away, as the write itself would say.
+    static Guarded checkBeforeSave(QWidget *parent, const QString &failMessage = QString());
+    static Guarded checkBeforeDelete(QWidget *parent, const QString &failMessage = QString());
+
     static QString SaveFailedText();     // "자료를 저장 중 오류가 발생하였습니다."
     static QString DeleteFailedText();   // "자료를 삭제시 오류가 발생하였습니다."
     static QString SaveLostText();       // "네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."

@@ -1,0 +1,9 @@
+// The dispatch windows' writes.
+
+#include "SavingWindows.h"
+
+namespace qz::test {
+
+QList<SavingWindow> DispatchSavingWindows() { return {}; }
+
+} // namespace qz::test

@@ -1,0 +1,9 @@
+// The parts windows' writes.
+
+#include "SavingWindows.h"
+
+namespace qz::test {
+
+QList<SavingWindow> PartsSavingWindows() { return {}; }
+
+} // namespace qz::test
