@@ -1,14 +1,21 @@
 """What the build itself says of its targets, for the checks of what was compiled and linked:
-each target's include path and objects (compile_commands.json), the sources each object
+each target's objects and include path (compile_commands.json), the sources each object
 compiled (a unity file's batch), the files an include can reach through the include path,
-and what each object read (Ninja's deps log)."""
+what each object read (Ninja's deps log) and the Qt libraries the build links."""
 import json, os, re, shlex, subprocess
 from functools import lru_cache
 
 
 class Target:
     def __init__(self, name):
-        self.name, self.dirs, self.objects = name, [], {}   # object -> the sources it compiled
+        self.name, self.objects, self.dirs = name, {}, {}   # object -> its sources, its include path
+
+    @property
+    def path(self):
+        """The library's include path: what every one of its objects was compiled with, so
+        that a file given more by a property of its own (INCLUDE_DIRECTORIES) gains nothing."""
+        dirs = list(self.dirs.values())
+        return [d for d in dirs[0] if all(d in other for other in dirs[1:])]
 
 
 def targets(build, under, names=()):
@@ -23,7 +30,7 @@ def targets(build, under, names=()):
         if not m or not obj.endswith('.o') or (names and m.group(1) not in names):
             continue
         t = found.setdefault(m.group(1), Target(m.group(1)))
-        t.dirs = [os.path.realpath(os.path.join(e['directory'], args[i + 1] if a in ('-I', '-isystem') else a[2:]))
+        t.dirs[obj] = [os.path.realpath(os.path.join(e['directory'], args[i + 1] if a in ('-I', '-isystem') else a[2:]))
                   for i, a in enumerate(args) if a.startswith('-I') or a == '-isystem']
         sources = [e['file']]
         if '/Unity/' in e['file']:
@@ -40,17 +47,27 @@ real = lru_cache(maxsize=None)(os.path.realpath)
 
 
 @lru_cache(maxsize=None)
-def reachable(folder):
-    """The files (real paths) an include finds through one folder of an include path."""
+def reachable(folder, build):
+    """The files (real paths) an include finds through one folder of an include path. The
+    links the build made (a library's folder, its headers) are followed; a link among the
+    sources is not: a header is judged by the file it is, not by a link to it."""
     files = set()
-    for base, _, names in os.walk(folder, followlinks=True):
-        files.update(real(os.path.join(base, n)) for n in names)
+    for base, dirs, names in os.walk(folder, followlinks=True):
+        own = not real(base).startswith(build + '/')
+        dirs[:] = [d for d in dirs if not (own and os.path.islink(os.path.join(base, d)))]
+        files.update(real(p) for p in (os.path.join(base, n) for n in names) if not (own and os.path.islink(p)))
     return files
 
 
-def seen(target, trees):
-    """What an include of the target can find of the files in the trees (the sources, the build)."""
-    return set().union(*(reachable(d) for d in target.dirs if d.startswith(tuple(t + '/' for t in trees))))
+def seen(target, source, build):
+    """What an include of the target can find of the program's files (the sources, the build)."""
+    return frozenset().union(*(reachable(d, build) for d in target.path if d.startswith((source + '/', build + '/'))))
+
+
+def qt_libraries(build):
+    """The Qt libraries the build links, by module: {'QtWidgets': path}."""
+    with open(os.path.join(build, 'build.ninja'), encoding='utf-8') as f:
+        return {f'Qt{m}': path for path, m in re.findall(r'(/\S*/libQt6(\w+)\.so[.\d]*)', f.read())}
 
 
 def read(build, objects):

@@ -2,12 +2,14 @@
 """A library reads only what its include path shows it. Every file an object read, as the
 compiler told Ninja (its deps log), must be one of the object's own sources, a file the
 build made (moc, resources, batches), or a file the library's include path finds: its own
-folder and those of the libraries below it, as src/CMakeLists.txt links them. However an
-include is spelled, a header it does not find is refused: `"../records/RowWrites.h"`, or the
-statement key (src/platform/db/key), whose folder only the data layer, the row writers and
-the data libraries have. A header of a Qt module is refused where the library does not link
-the module: `<QtWidgets/QMessageBox>` is found through the Qt include root that Qt Core
-brings, in a data library too.
+folder and those of the libraries below it, as src/CMakeLists.txt links them. The path is
+what every object of the library was compiled with (one file given more by a property of
+its own gains nothing), and a link among the sources is not followed (a header is the
+file it is). However an include is spelled, a header it does not find is refused:
+`"../records/RowWrites.h"`, or the statement key (src/platform/db/key), whose folder only
+the data layer, the row writers and the data libraries have. A header of a Qt module is
+refused where the library does not link the module: `<QtWidgets/QMessageBox>` is found
+through the Qt include root that Qt Core brings, in a data library too.
 
 Usage: headers_read.py BUILD SOURCE                       the program (the targets of SOURCE/src)
        headers_read.py BUILD SOURCE --refuses TARGET...   each object of these is refused
@@ -18,8 +20,8 @@ import build_facts
 
 
 def refusals(target, read, build, source):
-    shown = build_facts.seen(target, (source, build))
-    qt = [os.path.dirname(d) for d in target.dirs if d.endswith('/QtCore')]
+    shown = build_facts.seen(target, source, build)
+    qt = [os.path.dirname(d) for d in target.path if d.endswith('/QtCore')]
 
     def why(path):
         if path.startswith(build + '/') and os.path.exists(path):
@@ -28,7 +30,7 @@ def refusals(target, read, build, source):
             return None if path in shown else f'not on the include path of {target.name}'
         for root in qt:
             module = os.path.relpath(path, root).split('/')[0]
-            if path.startswith(root + '/') and module.startswith('Qt') and os.path.join(root, module) not in target.dirs:
+            if path.startswith(root + '/') and module.startswith('Qt') and os.path.join(root, module) not in target.path:
                 return f'of {module}, which {target.name} does not link'
 
     for obj, paths in read.items():

@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
 """No user-interface file holds statement text: a window cannot run a statement (the build
 refuses it), and this keeps the text itself in the data libraries too, where it is run and
-tested. A file is a user-interface file unless it lies in a data library (`data/`), the
-row writers (`records/`), the upgrade steps (`upgrade/`) or the data layer (`platform/db/`).
+tested. A file is a user-interface file unless it lies in the folder of a data library
+(`data/` of the tree), the row writers (`records/`), the upgrade steps (`upgrade/`) or the
+data layer (`platform/db/`): a folder named so further down (`dispatch/data/`) is a window's.
 A string literal is refused when it, or the run of literals it is joined to (adjacent, or
 added on with +, +=, <<, % or .arg()), starts a statement or holds one of its clauses.
 
 Usage: statement_text.py TREE           exit 1 and each finding when a file holds one
-       statement_text.py --refuses DIR  every file in DIR must be refused
+       statement_text.py --refuses DIR  every file in DIR (a tree of cases) must be refused
        statement_text.py --passes DIR   every file in DIR must pass
        statement_text.py --finds DIR    every function of DIR that names the statement key
                                         must hold a finding (the data libraries' own text)"""
 import os, re, sys
 
-DATA = re.compile(r'(^|/)(data|records|upgrade|platform/db)/')
+DATA = re.compile(r'(data|records|upgrade|platform/db)/')   # from the root of the tree
 # Comments and character literals are read past; string literals (raw ones too) are kept.
 TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|\'(?:\\.|[^\'\\\n])+\'|(?:u8|u|U|L)?R"([^(\s]*)\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)"', re.S)
 # What may stand between two literals of one statement: string makers, a variable added
@@ -51,12 +52,13 @@ def findings(path):
             yield f'{path}:{text.count(chr(10), 0, m.start()) + 1}: {m.group(0)[:80]}'
 
 
-def sources(root, data=False):
+def sources(root):
+    """Each source file of the tree, and whether it lies in a data library's folder."""
     for base, _, files in os.walk(root):
         for f in sorted(files):
             path = os.path.join(base, f)
-            if f.endswith(('.h', '.cpp')) and data == bool(DATA.search(os.path.relpath(path, os.path.dirname(root)))):
-                yield path
+            if f.endswith(('.h', '.cpp')):
+                yield path, bool(DATA.match(os.path.relpath(path, root)))
 
 
 def unfound(path):
@@ -80,12 +82,13 @@ def unfound(path):
 
 def main(argv):
     if argv[0] in ('--refuses', '--passes'):
-        wrong = [p for p in sources(argv[1]) if bool(list(findings(p))) != (argv[0] == '--refuses')]
+        wrong = [p for p, data in sources(argv[1])
+                 if (not data and bool(list(findings(p)))) != (argv[0] == '--refuses')]
         for p in wrong:
             print(f'{p}: should be {"refused" if argv[0] == "--refuses" else "passed"}')
         return 1 if wrong else 0
-    found = [f for p in sources(argv[1], True) for f in unfound(p)] if argv[0] == '--finds' else \
-        [f for p in sources(argv[0]) for f in findings(p)]
+    found = [f for p, _ in sources(argv[1]) for f in unfound(p)] if argv[0] == '--finds' else \
+        [f for p, data in sources(argv[0]) if not data for f in findings(p)]
     print('\n'.join(found))
     return 1 if found else 0
 

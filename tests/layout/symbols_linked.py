@@ -5,7 +5,8 @@ path lacks src/platform/db/key) refers to no function that takes the key, whatev
 passed (one forged by a cast, a class of that name of its own), and to nothing of the engine
 (Firebird's interfaces, the data layer's FbApi, the client library's functions). No library
 refers to a function defined only in a library whose folder its include path does not show
-(the row writers of records/, another subsystem's windows and data), however it declared it.
+(the row writers of records/, another subsystem's windows and data), nor to one of a Qt
+module it does not link (Qt Widgets in a data library), however it declared it.
 
 Usage: symbols_linked.py BUILD SOURCE                      the program (the targets of SOURCE/src)
        symbols_linked.py BUILD SOURCE --refuses TARGET...  each object of these is refused
@@ -17,12 +18,12 @@ import build_facts
 ENGINE = re.compile(r'\bFirebird::|\bqz::db::fb::|^(fb|isc)_\w+$')
 
 
-def symbols(objects):
-    """(object, type, name) of each symbol of the objects, names demangled."""
-    said = subprocess.run(['nm', '-A', '-C', *objects], capture_output=True, text=True, check=True).stdout
+def symbols(files, *options):
+    """(file, type, name) of each symbol of the objects or libraries, names demangled."""
+    said = subprocess.run(['nm', '-A', '-C', *options, *files], capture_output=True, text=True, check=True).stdout
     for line in said.splitlines():
         obj, rest = line.split(':', 1)
-        m = re.match(r'[0-9a-f]*\s+(\S) (.*)', rest)
+        m = re.match(r'[0-9a-f]*\s+(\S) (.*?)(@@?[\w.]+)?$', rest)
         if m:
             yield obj, m.group(1), m.group(2)
 
@@ -42,7 +43,15 @@ def main(build, source, mode=None, *names):
                    if s.startswith(source + '/') and not s.startswith(build + '/')}
         headers[t.name] = {os.path.join(f, h) for f in folders for h in os.listdir(f) if h.endswith('.h')}
     key = os.path.join(source, 'src/platform/db/key/StatementKey.h')
-    shown = {t.name: build_facts.seen(t, (source, build)) for t in checked}
+    shown = {t.name: build_facts.seen(t, source, build) for t in checked}
+    # The Qt modules each library links, and who defines what of those some lack.
+    linked = {t.name: {os.path.basename(d) for d in t.path} for t in checked}
+    qt = build_facts.qt_libraries(build)
+    lacked = {m: qt[m] for m in set(qt) - set.intersection(*linked.values())}
+    module = {path: m for m, path in lacked.items()}
+    in_qt = {}
+    for lib, kind, name in symbols(lacked.values(), '-D', '--defined-only') if lacked else ():
+        in_qt.setdefault(name, set()).add(module[lib])
     found = {obj: {} for t in checked for obj in t.objects}
     for obj, kind, name in table:
         t = of[obj]
@@ -54,6 +63,8 @@ def main(build, source, mode=None, *names):
             found[obj][name] = 'the engine'
         elif name in owner and headers[owner[name]] and not headers[owner[name]] & shown[t.name]:
             found[obj][name] = f'of {owner[name]}, whose folder {t.name} does not see'
+        elif name in in_qt and not in_qt[name] & linked[t.name]:
+            found[obj][name] = f'of {" and ".join(sorted(in_qt[name]))}, which {t.name} does not link'
     failed = False
     for obj, said in found.items():
         sources = of[obj].objects[obj][1:] or of[obj].objects[obj]

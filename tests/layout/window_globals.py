@@ -86,9 +86,10 @@ ALLOWED = {
 WIDGET_BASES = {"QObject", "QPaintDevice"}
 
 # What holds a window behind an erased type: a callable (whose captures are out of
-# sight), a variant, a pointer to void or a smart pointer to one.
-ERASED = re.compile(r"(std::(function|move_only_function|packaged_task)<|std::any$|QVariant$"
-                    r"|(std::(shared_ptr|unique_ptr|weak_ptr)|QSharedPointer|QScopedPointer)<(const )?void\b)")
+# sight), a variant, a pointer to void or a smart pointer to one (Qt's cannot point to
+# void; std::move_only_function comes with C++23).
+ERASED = re.compile(r"(std::(function|packaged_task)<|std::any$|QVariant$"
+                    r"|std::(shared_ptr|unique_ptr|weak_ptr)<(const )?void\b)")
 
 # What GCC takes and clang does not, or what would turn clang's own warnings into
 # errors; the precompiled header is GCC's and is replaced by one of clang's.

@@ -8,6 +8,8 @@ namespace qz::db {
 BoundSql::BoundSql(StatementKey, QString sql, Params params)
     : m_sql(std::move(sql)), m_params(std::move(params)) {}
 
+QString BoundSql::sql() const { return QString(m_sql.constData(), m_sql.size()); }
+
 QString &BoundSql::sqlText(StatementKey) { return m_sql; }
 
 BoundSql::Params &BoundSql::values(StatementKey) { return m_params; }

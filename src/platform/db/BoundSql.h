@@ -23,8 +23,11 @@ public:
     BoundSql() = default;
     explicit BoundSql(StatementKey key, QString sql = QString(), Params params = {});
 
-    const QString &sql() const { return m_sql; }
-    const Params &params() const { return m_params; }
+    // Copies: what a window is handed, changed even through a const_cast, leaves the
+    // statement that applyTo() runs as its data library made it. The text is copied
+    // whole, since a copy that shared its characters would let one write into them.
+    QString sql() const;
+    Params params() const { return m_params; }
     QString param(const QString &name) const;    // empty when not bound
 
     // The statement and its values as the data library builds them.

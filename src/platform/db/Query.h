@@ -80,7 +80,8 @@ public:
     Query &operator=(const Query &) = delete;
 
     void setSql(StatementKey key, const QString &sql);
-    const QString &sql() const { return m_sql; }
+    // A copy of the text, sharing none of its characters (a BoundSql's may be the same).
+    QString sql() const { return QString(m_sql.constData(), m_sql.size()); }
 
     // Parameters by name, case-insensitive; kept until setSql() or clearParams().
     Query &bind(const QString &name, const QString &text);

@@ -1,3 +1,4 @@
+#include "platform/db/BoundSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iconv.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace qz::db;
 using qz::test::TempDb;
@@ -483,6 +487,42 @@ TEST_F(DataLayer, StatementsOutsideATransactionCommitAtOnce) {
     db.conn().commit();
     q.open();
     EXPECT_EQ(q.field(0).asInt(), 2);
+}
+
+// A window holds its data library's statements and applies them; whatever it does to the
+// text it is handed, even through a const_cast, the statement it applies is the one its
+// data library made. Each way in writes "delete from qz_probe" over the text it reached.
+TEST_F(DataLayer, TheTextAStatementHandsOutCannotChangeWhatItRuns) {
+    const QString made = QString::fromLatin1("select id from qz_probe");   // characters of its own, as a built statement's
+    const QString purge = QStringLiteral("delete from qz_probe").leftJustified(made.size());
+    const auto overwrite = [&](const QString &text) {
+        if (text.size() == purge.size()) std::copy_n(purge.constData(), purge.size(), const_cast<QChar *>(text.constData()));
+    };
+    const std::pair<const char *, std::function<void(const BoundSql &, Query &)>> ways[] = {
+        {"the text it hands out", [&](const BoundSql &s, Query &) {
+             const QString &text = s.sql();
+             const_cast<QString &>(text) = purge;
+         }},
+        {"the characters of the text it hands out", [&](const BoundSql &s, Query &) { overwrite(s.sql()); }},
+        {"the characters of the text a query it was applied to hands out", [&](const BoundSql &s, Query &q) {
+             s.applyTo(q);
+             overwrite(q.sql());
+         }},
+    };
+    for (const auto &[way, change] : ways) {
+        SCOPED_TRACE(way);
+        Query ins(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_probe (s) values ('kept')"));
+        ins.exec();
+        const int before = rows();
+        const BoundSql statement(qz::db::kStatementKey, QString(made.constData(), made.size()));
+        Query q(db.conn());
+        change(statement, q);
+        statement.applyTo(q);
+        q.exec();
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(statement.sql().toStdString(), made.toStdString());
+        EXPECT_EQ(q.sql().toStdString(), made.toStdString());
+    }
 }
 
 TEST_F(DataLayer, AReadOnlySnapshotSeesTheDatabaseAsItStoodWhenItStarted) {

@@ -1,7 +1,7 @@
 // A data library reads its own folder, the data libraries below it, the row writers, the
 // statement key, the data layer and the picture and sheet formats.
 #include "data/fleet/CostRecords.h"
-#include "data/dispatch/CarMileRecord.h"
+#include "data/registers/VehicleLists.h"
 #include "records/RowWrites.h"
 #include "platform/db/Query.h"
 #include "platform/db/key/StatementKey.h"

@@ -1,0 +1,1 @@
+../../../../../../src/records/RowWrites.h
