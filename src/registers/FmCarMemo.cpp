@@ -103,7 +103,7 @@ void TfmCarMemo::BtnSearchClick() {
     try {
         // A connection known to be gone is opened again first, as every search does.
         if (!DM->AdoConnR.isConnected() || DM->AdoConnR.isLost()) {
-            const qz::ui::TableWatch::ReopenedBy by(this);
+            const qz::ui::TableWatch::ReopenedBy by(this, true);
             DM->AdoConnR.reconnect();
         }
         const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);

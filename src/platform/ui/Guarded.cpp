@@ -243,6 +243,7 @@ bool Guarded::run(const std::function<void()> &action) {
     if (m_conn && !m_conn->inTransaction() && !reopenIfBroken(m_parent, *m_conn)) {
         if (m_onFailure) runReported(m_parent, [this] { m_onFailure(ActionFailure::ConnectionLost); });
         MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
+        if (m_parent) TableWatch::readAgainWhenBack(m_parent);
         return false;
     }
 
@@ -293,6 +294,8 @@ bool Guarded::run(const std::function<void()> &action) {
             // Nothing more: a search now would meet the same lost server (a second
             // message) or clear what the user typed; the next action reconnects.
             MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
+            // What the window shows is read again, keeping what was typed, once the server is back.
+            if (m_parent) TableWatch::readAgainWhenBack(m_parent);
             break;
         case ActionFailure::Refused:
             if (f.gone) MessageBox::information(m_parent, f.text);
@@ -356,7 +359,7 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
     int reconnects = 0;
     // A connection known to be broken is opened again before the search.
     // The other windows read their lists again (TableWatch); this search reads its own.
-    const TableWatch::ReopenedBy by(parent);
+    const TableWatch::ReopenedBy by(parent, true);
     if (!conn.isConnected() || conn.isLost()) {
         ++reconnects;
         try {

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
 #include "KitDb.h"
+#include "support/AppFixture.h"
 #include "support/LogCapture.h"
 #include "platform/db/key/StatementKey.h"
 
@@ -150,27 +151,48 @@ TEST_F(GuardedTest, ALostConnectionShowsItsMessageOnceAndTheNextActionWrites) {
     qz::ui::TableWatch watch(&window, {u"KIT_ROWS"}, [&] { ++refreshes; });
     window.show();
     qz::ui::ActionFailure told = qz::ui::ActionFailure::Other;
-    const bool ok = Guarded(&window, kSaveFailed)
-                        .inTransaction(db.conn())
-                        .whenConnectionLost(kNetworkLost)
-                        .onFailure([&](qz::ui::ActionFailure kind) { told = kind; })
-                        .run([&] {
-                            insert(2);
-                            cutConnection();
-                            insert(3);
-                        });
-    EXPECT_FALSE(ok);
+    const auto saveCut = [&] {
+        return Guarded(&window, kSaveFailed)
+            .inTransaction(db.conn())
+            .whenConnectionLost(kNetworkLost)
+            .onFailure([&](qz::ui::ActionFailure kind) { told = kind; })
+            .run([&] {
+                insert(2);
+                cutConnection();
+                insert(3);
+            });
+    };
+    EXPECT_FALSE(saveCut());
     EXPECT_EQ(told, qz::ui::ActionFailure::ConnectionLost);
     EXPECT_EQ(shown(), QStringList{kNetworkLost});
     EXPECT_FALSE(db.conn().inTransaction());
     EXPECT_TRUE(db.conn().isLost());
-    QCoreApplication::processEvents();
+    qz::test::settle();
     EXPECT_EQ(refreshes, 0);
 
+    // The next action opens the connection again and goes through; the window's own
+    // save shows its work, so nothing is read again for the reopen.
     script.clear();
     EXPECT_TRUE(Guarded::save(&window, db.conn(), kSaveFailed).run([&] { insert(2); }));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(db.count(), 2) << "the cut transaction left nothing behind, the next save wrote once";
+    qz::test::settle();
+    EXPECT_EQ(refreshes, 0);
+
+    // An action that reopens it and writes nothing: what the window shows may be older
+    // than the outage, and is read again once (on a later turn).
+    EXPECT_FALSE(saveCut());
+    script.clear();
+    EXPECT_FALSE(Guarded::save(&window, db.conn(), kSaveFailed).run([] { throw std::runtime_error("refused"); }));
+    EXPECT_EQ(refreshes, 0) << "not from inside the action";
+    qz::test::settle();
+    EXPECT_EQ(refreshes, 1);
+
+    // A search of the window's lists that reopens it reads them itself: not twice.
+    EXPECT_FALSE(saveCut());
+    EXPECT_TRUE(qz::ui::searchWithReconnect(&window, db.conn(), [&] { db.count(); }, kSaveFailed).ok);
+    qz::test::settle();
+    EXPECT_EQ(refreshes, 1);
 }
 
 TEST_F(GuardedTest, NoExceptionReachesTheEventLoop) {
