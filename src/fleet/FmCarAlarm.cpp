@@ -571,8 +571,8 @@ void TFmCarAlarm::btnSaveClick() {
 void TFmCarAlarm::saveAll(const QString &name) {
     const AlarmRuleInput in = input();
     const bool useNow = CbGiJun->isVisible() && CbGiJun->isChecked();
-    const bool inUseOnly = CbMiSaYong->isChecked();
-    // The save walks the vehicles the list offers.
+    // Every registered vehicle, those the list hides as out of use too: the box only
+    // shortens the list. A user who sees only his own rows reaches only his own vehicles.
     const QString owner = ListOwner();
     qz::db::RowVersion written;
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
@@ -580,7 +580,7 @@ void TFmCarAlarm::saveAll(const QString &name) {
                            .afterCommit([this] { openRules(); })
                            .run([&] {
                                qz::db::Query cars(DM->AdoConnR);
-                               ReadAlarmVehicleList(cars, inUseOnly, owner);
+                               ReadAlarmVehicleList(cars, false, owner);
                                for (int r = 0; r < cars.rowCount(); ++r) {
                                    const QString car = cars.at(r, 0).asText().trimmed();
                                    AlarmRuleInput rule = in;

@@ -391,8 +391,7 @@ bool TFmCarFeeCalc::Refuse(const QString &message, QWidget *focus) {
 bool TFmCarFeeCalc::CheckPeriodAndCar() {
     for (qz::ui::DateEdit *d : {DeGiGan1, DeGiGan2})
         if (!d->isValidDate()) return Refuse(kBadDate, d);
-    // A period that ends before it starts would just find nothing.
-    if (DeGiGan1->date() > DeGiGan2->date()) return Refuse(QStringLiteral("뒤에 있는 날짜가 앞의 날짜보다 커야 합니다."), DeGiGan2);
+    // The dates are not compared: a period that ends before it starts finds no rows.
     if (RgCar->itemIndex() == 1 && EdCarNo->text().trimmed().isEmpty()) return Refuse(kNoCarNo, EdCarNo);
     return true;
 }

@@ -44,7 +44,8 @@ TCostDayWindow::Setup repairWindowSetup() {
     s.dayLabel = QStringLiteral("차량 입고일");
     s.listName = QStringLiteral("GridCarFix");
     s.columns = {GridColumn::text(u"CARNO", u"차량번호", 90),   GridColumn::text(u"CARNAME", u"차   명", 100),
-                 GridColumn::text(u"IBGODAY", u"입고일", 75),   GridColumn::text(u"CHULGODAY", u"출고일", 71),
+                 GridColumn::date(QStringLiteral("IBGODAY"), QStringLiteral("입고일"), 75),
+                 GridColumn::date(QStringLiteral("CHULGODAY"), QStringLiteral("출고일"), 71),
                  GridColumn::money(u"MILE", u"마일리지", 70),   GridColumn::text(u"FIXCOMPANY", u"수리업체", 90),
                  GridColumn::money(u"FIXMONEY", u"수리비", 70), GridColumn::text(u"FIX", u"수리내용", 390),
                  GridColumn::text(u"BIGO", u"비 고", 140)};

@@ -65,7 +65,7 @@ public:
     QHBoxLayout *layout() const { return m_layout; }
     PeriodPreset preset() const;
     // The period chosen, or nothing with the message in `refusal` (a date that is no
-    // date, a range that starts after its end).
+    // date).
     std::optional<PartPeriod> period(QString *refusal) const;
     // The checks of a search: each need in its order, then the period. The first
     // refusal is shown over `window` and the focus goes to what is to mend (the

@@ -313,7 +313,10 @@ TEST_F(AlarmTest, ALoadedRuleIsSavedOnItsVehicleOnlyWhileTheListAndTheNameStay) 
     }
 }
 
-TEST_F(AlarmTest, TheAllVehiclesSaveFollowsTheListAndGradesLimitTheButtons) {
+// The all-vehicles save writes the rule for every vehicle of the register, also those
+// the list leaves out as not in use; a user who sees only his own rows reaches only his
+// own vehicles, in use or not.
+TEST_F(AlarmTest, TheAllVehiclesSaveReachesTheVehiclesTheListHidesAndGradesLimitIt) {
     makeAlarm(QStringLiteral("타이어"));
     makeMileage(kAlarmWindowsCar2, 3000);
     {
@@ -327,7 +330,9 @@ TEST_F(AlarmTest, TheAllVehiclesSaveFollowsTheListAndGradesLimitTheButtons) {
         click(w->btnSave);
         EXPECT_EQ(shown(), QStringList{QStringLiteral("전체 차량에 대해서 저장을 하였습니다.")});
         EXPECT_EQ(column(QStringLiteral("select CarNo, GiJunValue, RunValue, UserNo from CarAlarm order by CarNo")),
-                  (QStringList{kAlarmWindowsCar + QStringLiteral("|0|0040000|KIM"), kAlarmWindowsCar2 + QStringLiteral("|3000|0043000|KIM")}));
+                  (QStringList{kAlarmWindowsCar + QStringLiteral("|0|0040000|KIM"), kAlarmWindowsCar2 + QStringLiteral("|3000|0043000|KIM"),
+                               kIdle + QStringLiteral("|0|0040000|KIM")}));
+        EXPECT_EQ(w->GridCar->rowCount(), 2) << "the list keeps its filter";
         delete w;
     }
     // A name outside the catalogue is refused by the database.
@@ -353,6 +358,26 @@ TEST_F(AlarmTest, TheAllVehiclesSaveFollowsTheListAndGradesLimitTheButtons) {
         for (QPushButton *b : {w->btnSave, w->BtnClear, w->BtnDel}) EXPECT_FALSE(b->isEnabled());
         EXPECT_EQ(w->GridCar->rowCount(), 1) << "only the user's own vehicles";
         EXPECT_EQ(w->GridCar->currentKey(), kAlarmWindowsCar2);
+        delete w;
+    }
+    // A user without a grade sees his own rows alone: his vehicles, the one out of use too.
+    const QString parksIdle = QStringLiteral("부산78라1234");
+    makeCar(QStringLiteral("부산11마1111"), QStringLiteral("트럭"), QStringLiteral("사용"), QStringLiteral("PARK"));
+    makeCar(parksIdle, QStringLiteral("지게차"), QStringLiteral("미사용"), QStringLiteral("PARK"));
+    makeAlarm(QStringLiteral("엔진오일"));
+    app.loginAs(QStringLiteral("PARK"), QString());
+    MessageBox::Script::clear();
+    {
+        TFmCarAlarm *w = openRules();
+        ASSERT_TRUE(w->btnSave->isEnabled());
+        EXPECT_EQ(w->GridCar->rowCount(), 1);
+        type(w->EdAlarmName, QStringLiteral("엔진오일"));
+        type(w->CeAlArm, QStringLiteral("10000"));
+        toggle(w->CbAllSave);
+        click(w->btnSave);
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("전체 차량에 대해서 저장을 하였습니다.")});
+        EXPECT_EQ(column(QStringLiteral("select CarNo, UserNo from CarAlarm where AlarmName='엔진오일' order by CarNo")),
+                  (QStringList{QStringLiteral("부산11마1111|PARK"), parksIdle + QStringLiteral("|PARK")}));
         delete w;
     }
 }

@@ -195,8 +195,6 @@ TEST_F(FmCarFeeCalcTest, EveryKindChecksItsDatesAndTheVehicleBeforeItOpensAnythi
             const Step steps[] = {
                 {"bad from", [&] { qz::test::typeDate(w->DeGiGan1, QStringLiteral("2024-02-30")); }, QStringLiteral("날짜를 바르게 입력하세요")},
                 {"bad to", [&] { qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-13-01")); }, QStringLiteral("날짜를 바르게 입력하세요")},
-                {"to before from", [&] { qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-02-01")); },
-                 QStringLiteral("뒤에 있는 날짜가 앞의 날짜보다 커야 합니다.")},
                 {"no vehicle", [&] { QTest::mouseClick(w->RgCar->item(1), Qt::LeftButton); }, QStringLiteral("차량번호를 입력하세요")},
             };
             for (const Step &s : steps) {
@@ -221,6 +219,33 @@ TEST_F(FmCarFeeCalcTest, EveryKindChecksItsDatesAndTheVehicleBeforeItOpensAnythi
     click(w->btnPreview);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("수리업체를 입력하세요!\r\r수리업체로 검색하지 않을려면 체크를 해제시켜 주세요.")});
     EXPECT_TRUE(w->EdCarFixCom->hasFocus());
+}
+
+// The two dates are not compared: a period that ends before it starts finds no rows, as
+// any other period without rows does (the combined kind previews its parts without rows).
+TEST_F(FmCarFeeCalcTest, APeriodThatEndsBeforeItStartsFindsNoRows) {
+    open(0);
+    for (int kind = 0; kind <= 6; ++kind) {
+        for (QPushButton *button : {w->btnPreview, w->BtnPrint, w->BtnExcel}) {
+            choose(w->RgPrint, kind);
+            qz::test::typeDate(w->DeGiGan1, QStringLiteral("2024-03-31"));
+            qz::test::typeDate(w->DeGiGan2, QStringLiteral("2024-03-01"));
+            const qsizetype previewed = PreviewScript::previewed().size();
+            MessageBox::Script::clear();
+            click(button);
+            const bool combinedReport = kind == 6 && button != w->BtnExcel;
+            const QString none = kind == 6 ? QStringLiteral("등록된 자료가 없습니다") : QStringLiteral("등록된 자료가 없습니다.");
+            EXPECT_EQ(shown(), combinedReport ? QStringList() : QStringList{none}) << kind << ' ' << button->objectName().toStdString();
+            if (!combinedReport) continue;
+            ASSERT_EQ(PreviewScript::previewed().size(), previewed + 1) << kind;
+            const qz::report::Document doc = PreviewScript::previewed().last();
+            EXPECT_EQ(doc.textsNamed(u"SumFixMoney"), QStringList{QStringLiteral("0")});
+            EXPECT_EQ(doc.textsNamed(u"SumFee"), QStringList{QStringLiteral("0")});
+            EXPECT_TRUE(doc.textsNamed(u"QrLbGiGan").contains(QStringLiteral("기간 : 2024-03-31 ~ 2024-03-01")));
+        }
+    }
+    EXPECT_TRUE(PreviewScript::printed().isEmpty());
+    EXPECT_TRUE(Opener::Script::opened().isEmpty());
 }
 
 TEST_F(FmCarFeeCalcTest, PreviewPrintAndTheMessageOfAnEmptySelection) {

@@ -10,6 +10,7 @@
 #include "platform/ui/PickList.h"
 #include "app/LoginState.h"
 #include "platform/ui/Guarded.h"
+#include "support/Fits.h"
 #include "support/TempDb.h"
 
 #include <QFrame>
@@ -84,6 +85,26 @@ TEST_F(FmCarFixTest, AddingARepairStoresItUnderTheDayWithTheRegistersName) {
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(column(QStringLiteral("select CHULGODAY, FIXMONEY from CarFix")), QStringList{QStringLiteral("-  -|400000")});
     EXPECT_EQ(w->GridCarFix->model()->displayText(0, 3), QStringLiteral("-  -"));
+}
+
+// The list's dates show whole, the out-date too, in whatever font the list draws.
+TEST_F(FmCarFixTest, TheListShowsItsDatesWhole) {
+    RepairRecord r{kDay, kCarFixCar, QStringLiteral("크레인"), QStringLiteral("2026-12-31"), 1000, QString(), 5000, QString(), QString(),
+                   QStringLiteral("KIM")};
+    AddRepair(conn(), r);
+    open();
+    ASSERT_EQ(w->GridCarFix->rowCount(), 1);
+    const struct {
+        const char *field;
+        QString date;
+    } dates[] = {{"IBGODAY", kDay}, {"CHULGODAY", QStringLiteral("2026-12-31")}};
+    for (const auto &d : dates) {
+        const int column = w->GridCarFix->model()->columnOf(QString::fromLatin1(d.field));
+        ASSERT_GE(column, 0) << d.field;
+        EXPECT_EQ(w->GridCarFix->model()->displayText(0, column), d.date) << d.field;
+        EXPECT_TRUE(qz::test::cellShowsWhole(w->GridCarFix->view(), column, d.date))
+            << d.field << ' ' << w->GridCarFix->view()->columnWidth(column);
+    }
 }
 
 TEST_F(FmCarFixTest, RefusedSavesWriteNothing) {

@@ -106,6 +106,8 @@ TEST_F(PartListsTest, PeriodPresetsTakeTheMonthEndFromTheCalendarAndRefuseBadDat
         {PeriodPreset::Month, {2024, 12, 1}, {}, {}, u"2024-12-01"_s, u"2024-12-31"_s, {}},
         {PeriodPreset::Today, {2024, 3, 5}, {}, {}, u"2024-03-05"_s, u"2024-03-05"_s, u"기간 : 2024-03-05"_s},
         {PeriodPreset::Range, {}, {2024, 3, 1}, {2024, 3, 1}, u"2024-03-01"_s, u"2024-03-01"_s, u"기간 : 2024-03-01 ~ 2024-03-01"_s},
+        // Not compared: a range that starts after its end lists nothing.
+        {PeriodPreset::Range, {2024, 3, 2}, {2024, 3, 2}, {2024, 3, 1}, u"2024-03-02"_s, u"2024-03-01"_s, u"기간 : 2024-03-02 ~ 2024-03-01"_s},
         {PeriodPreset::All, {}, {}, {}, u""_s, u""_s, u"기간 : 전체"_s},
     };
     for (const auto &c : cases) {
@@ -124,8 +126,8 @@ TEST_F(PartListsTest, PeriodPresetsTakeTheMonthEndFromTheCalendarAndRefuseBadDat
         QDate reference, from, to;
     } refused[] = {{PeriodPreset::Today, {}, {}, {}},
                    {PeriodPreset::Month, {}, {}, {}},
-                   {PeriodPreset::Range, {2024, 3, 2}, {2024, 3, 2}, {2024, 3, 1}},
-                   {PeriodPreset::Range, {2024, 3, 2}, {}, {2024, 3, 1}}};
+                   {PeriodPreset::Range, {2024, 3, 2}, {}, {2024, 3, 1}},
+                   {PeriodPreset::Range, {2024, 3, 2}, {2024, 3, 2}, {}}};
     for (const auto &c : refused) {
         QString refusal;
         EXPECT_FALSE(PeriodPresetCondition(c.preset, c.reference, c.from, c.to, &refusal).has_value());
@@ -397,6 +399,8 @@ TEST_F(PartListsTest, PurchaseListBySupplierAndPart) {
     EXPECT_EQ(doc.textsNamed(u"TitleLB"), QStringList{QStringLiteral("매입 부품 리스트")});
 }
 
+// A range date that is no date is refused; the two dates are not compared, so a range
+// that starts after its end lists nothing, with zero totals and no message.
 TEST_F(PartListsTest, PurchaseListMonthFollowsTheReferenceDateAndRangesAreChecked) {
     auto *w = showWindow(new TFMKeoRaeNaeYeok);
     qz::test::typeDate(w->Period->DateEdit, QStringLiteral("2024-02-10"));
@@ -405,11 +409,24 @@ TEST_F(PartListsTest, PurchaseListMonthFollowsTheReferenceDateAndRangesAreChecke
     EXPECT_EQ(rowsOf(w->MaeIbGrid, {QStringLiteral("WORKDAY")}), QStringList{QStringLiteral("2024-02-07")});
     choose(w->Period->GiGanRB);
     EXPECT_TRUE(w->Period->GiGan1Edit->isEnabled());
+    qz::test::typeDate(w->Period->GiGan1Edit, QStringLiteral("2024-02-30"));
+    qz::test::typeDate(w->Period->GiGan2Edit, QStringLiteral("2024-03-31"));
+    click(w->SearchBtn);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("날짜를 바르게 입력하세요")});
+    EXPECT_TRUE(w->Period->GiGan1Edit->hasFocus());
+    EXPECT_EQ(w->MaeIbGrid->rowCount(), 1) << "the rows of the last search";
+    MessageBox::Script::clear();
+
     qz::test::typeDate(w->Period->GiGan1Edit, QStringLiteral("2024-02-01"));
     qz::test::typeDate(w->Period->GiGan2Edit, QStringLiteral("2024-01-01"));
     click(w->SearchBtn);
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("날짜를 바르게 입력하세요")});
-    EXPECT_EQ(w->MaeIbGrid->rowCount(), 1);
+    EXPECT_EQ(shown(), QStringList());
+    ASSERT_EQ(w->MaeIbGrid->rowCount(), 0);
+    EXPECT_EQ(w->MaeIb1Edit->value(), 0);
+    EXPECT_EQ(w->MaeIb2Edit->value(), 0);
+    click(w->BitBtn1);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("등록된 자료가 없습니다.")});
+
     qz::test::typeDate(w->Period->GiGan1Edit, QStringLiteral("2024-01-01"));
     qz::test::typeDate(w->Period->GiGan2Edit, QStringLiteral("2024-01-31"));
     click(w->SearchBtn);

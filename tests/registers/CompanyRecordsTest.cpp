@@ -36,17 +36,30 @@ protected:
 
 TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
     const QString sql = QStringLiteral("select ") + columns() + QStringLiteral("coalesce(STAMP, '-') from CarUser");
-    const auto store = [&](const CompanyRecord &f) {
+    const auto store = [&](const CompanyRecord &f, qz::db::RowVersion loaded) {
         qz::db::Transaction t(conn());
-        SetOwnFirm(conn(), f, {});
+        SetOwnFirm(conn(), f, loaded);
+        const qz::db::RowVersion written = qz::db::WrittenVersion(conn());
         t.commit();
+        return written;
     };
-    store(firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")));
+    const qz::db::RowVersion first = store(firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")), {});
     EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기|606-86-12346|홍길동|12345|국민 123-45|중기||GIF89a")})
         << "texts trimmed, empty ones stored empty";
-    store(firm(QStringLiteral("한빛중기(주)"), QStringLiteral("606-86-12346")));
+    store(firm(QStringLiteral("한빛중기(주)"), QStringLiteral("606-86-12346")), first);
     EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기(주)|606-86-12346|홍길동|12345|국민 123-45|중기||-")})
         << "still one row; no seal is NULL";
+
+    // Saved as if no row was there (a window that found the table empty): the row another
+    // save added meanwhile stays as it is.
+    try {
+        store(firm(QStringLiteral("두리중기"), QStringLiteral("111-11-11111")), {});
+        ADD_FAILURE() << "written over a row it never saw";
+    } catch (const qz::db::DbError &e) {
+        EXPECT_TRUE(e.isRowChanged());
+        EXPECT_EQ(e.message(), qz::db::RowChangedText(qz::db::RowPurpose::Change));
+    }
+    EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기(주)|606-86-12346|홍길동|12345|국민 123-45|중기||-")});
 }
 
 TEST_F(CompanyRecordsTest, FurtherCompanyNamesAreKeyedAndKeepTheirNumbersOnce) {

@@ -1,5 +1,6 @@
 #include "RegisterKit.h"
 
+#include "data/registers/CompanyRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/MessageBox.h"
@@ -315,6 +316,53 @@ TEST_P(LoadedRowsTest, AfterARefusalTheRowChosenAgainIsTheOtherPcsVersion) {
     MessageBox::Script::queueYes();
     reg().remove(window.get());
     EXPECT_EQ(rowCount().toInt(), before.toInt() - 1) << "refused again: the list was not read again: " << shown().toStdString();
+}
+
+// Two PCs open the own firm before it was ever saved, both on an empty table: the first
+// save adds the row, and the other's, which saw no row either, is refused as a save over
+// a changed row is, keeping what was typed. Opened again, the window saves over that row.
+TEST(OwnFirmFirstSave, TheSecondPcToSaveTheFirstRecordIsRefused) {
+    qz::test::AppFixture app;
+    MessageBox::Script script;
+    app.loginAs(QStringLiteral("MASTER"), QStringLiteral("HI"));
+    qz::db::Connection other;   // another PC on the same database
+    other.setParams(qz::test::embeddedParams(app.databaseFile()));
+    other.connect();
+    const auto storedFirm = [&] {
+        return scalar(app.conn(), QStringLiteral("select count(*) from CarUser")) + u'|' +
+               scalar(app.conn(), QStringLiteral("select SANGHO from CarUser")).trimmed();
+    };
+
+    auto here = std::make_unique<TFmUser>();
+    show(here.get());
+    ASSERT_TRUE(here->Fields.EdSangHo->text().isEmpty());
+    // The other PC's window found the table empty too, and saves first.
+    {
+        qz::db::Transaction t(other);
+        CompanyRecord theirs;
+        theirs.tradeName = QStringLiteral("두리중기");
+        theirs.registrationNo = QStringLiteral("111-11-11111");
+        SetOwnFirm(other, theirs, {});
+        t.commit();
+    }
+    MessageBox::Script::clear();
+    type(here->Fields.EdSangHo, QStringLiteral("한빛중기"));
+    type(here->Fields.EdNum, QStringLiteral("606-86-12346"));
+    click(here->SaveButton);
+    EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{qz::db::RowChangedText(qz::db::RowPurpose::Change)});
+    EXPECT_EQ(storedFirm(), QStringLiteral("1|두리중기")) << "nothing written";
+    EXPECT_EQ(here->Fields.EdSangHo->text(), QStringLiteral("한빛중기")) << "what was typed stays";
+
+    here = std::make_unique<TFmUser>();
+    show(here.get());
+    EXPECT_EQ(here->Fields.EdSangHo->text(), QStringLiteral("두리중기"));
+    for (const QString &name : {QStringLiteral("한빛중기"), QStringLiteral("한빛중기(주)")}) {
+        MessageBox::Script::clear();
+        type(here->Fields.EdSangHo, name);
+        click(here->SaveButton);
+        EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{QStringLiteral("자료를 저장 하였습니다.")});
+        EXPECT_EQ(storedFirm(), QStringLiteral("1|") + name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, LoadedRowsTest, ::testing::ValuesIn(kLoadedRowsRegisters),

@@ -73,9 +73,10 @@ bool MarkDueAlarmReleased(qz::db::Connection &conn, const QString &carNo, const 
 // The vehicle's current mileage (MaxMile), 0 when it has none.
 qint64 ReadCurrentMileage(qz::db::Connection &conn, const QString &carNo);
 
-// Opens the vehicles the rules window offers (and its all-vehicles save walks): number
-// and name, by number; with `inUseOnly` only those the register marks in use (marked
-// "사용", blank or unmarked), and only those `owner` registered unless it is empty.
+// Opens the vehicles the rules window offers: number and name, by number; with
+// `inUseOnly` only those the register marks in use (marked "사용", blank or unmarked),
+// and only those `owner` registered unless it is empty. The all-vehicles save walks
+// it without `inUseOnly`.
 void ReadAlarmVehicleList(qz::db::Query &q, bool inUseOnly, const QString &owner);
 
 // Opens the rules of one vehicle by name, each with its version (qz::db::RowVersionAt).

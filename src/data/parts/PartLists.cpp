@@ -33,7 +33,8 @@ std::optional<PartPeriod> PeriodPresetCondition(PeriodPreset preset, const QDate
         p.to = qz::db::dateText(QDate(reference.year(), reference.month(), reference.daysInMonth()));
         return p;
     case PeriodPreset::Range:
-        if (!rangeFrom.isValid() || !rangeTo.isValid() || rangeFrom > rangeTo) return refuse();
+        // Not compared: a range that starts after its end lists nothing.
+        if (!rangeFrom.isValid() || !rangeTo.isValid()) return refuse();
         p.from = qz::db::dateText(rangeFrom);
         p.to = qz::db::dateText(rangeTo);
         return p;

@@ -24,9 +24,9 @@ struct PartPeriod {
 };
 
 // The period a choice gives: "오늘" the reference day, "금월" its month (the month's
-// last day from the calendar), "기간" the two range dates as given, "전체 " none.
-// Nothing, with "날짜를 바르게 입력하세요" in `refusal`, when a date the choice uses
-// is no real date or the range starts after its end.
+// last day from the calendar), "기간" the two range dates as given (not compared: a
+// range that starts after its end lists nothing), "전체 " none. Nothing, with
+// "날짜를 바르게 입력하세요" in `refusal`, when a date the choice uses is no real date.
 std::optional<PartPeriod> PeriodPresetCondition(PeriodPreset preset, const QDate &reference, const QDate &rangeFrom,
                                                 const QDate &rangeTo, QString *refusal);
 // "기간 : 2024-03-05", "기간 : 2024-02-01 ~ 2024-02-29", "기간 : 전체".

@@ -53,13 +53,10 @@ void ReadIssuingFirmList(qz::db::Query &q) {
 
 void SetOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "SetOwnFirm");
-    // The one row has no key column: the constant 1 stands for it.
-    qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, loaded);
-    qz::db::Query probe(conn, qz::db::kStatementKey, QStringLiteral("select count(*) from CarUser"));
-    probe.open();
-    const bool has = probe.at(0, 0).asInt() > 0;
-    probe.close();
-    if (!has) {
+    // The one row has no key column: the constant 1 stands for it. A window that loaded
+    // no row saw none to write over: a row there now is another PC's first save.
+    const qz::db::RowVersion seen = loaded.isKnown() ? loaded : qz::db::RowVersion::none();
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, seen) == qz::db::RowClaim::Gone) {
         AddTableRow(conn, QStringLiteral("CarUser"), companyValues(firm));
         return;
     }

@@ -79,6 +79,8 @@ public:
         if (!loaded.isKnown()) return RowClaim::Unchecked;
         for (Query *q : {&m_held, &m_there})
             for (int i = 0; i < m_keys; ++i) q->bindVariant(QStringLiteral("KEY%1_").arg(i), key.value(i));
+        // Loaded as missing: any row there now came after the load.
+        if (loaded.isNone()) return found(m_there) ? RowClaim::Changed : RowClaim::Gone;
         m_held.bindInt(QStringLiteral("VERSION_"), loaded.number);
         if (found(m_held)) return RowClaim::Claimed;
         return found(m_there) ? RowClaim::Changed : RowClaim::Gone;

@@ -17,6 +17,11 @@ class Query;
 struct RowVersion {
     qint64 number = 0;   // 0: not known (a new entry, nothing loaded)
     bool isKnown() const { return number != 0; }
+    // Known to be missing: the window read the row and there was none (a table of one
+    // row, never saved). A claim of it holds only while there is still none, so the row
+    // the save adds does not go over one another PC added meanwhile.
+    static RowVersion none() { return RowVersion{-1}; }
+    bool isNone() const { return number == -1; }
     friend bool operator==(RowVersion a, RowVersion b) { return a.number == b.number; }
 };
 
@@ -42,7 +47,7 @@ enum class RowPurpose { Change, Delete };
 // What ClaimLoadedRow found.
 enum class RowClaim {
     Claimed,   // the row is as it was loaded and now held by this transaction until it ends
-    Gone,      // no row has the key any more: the caller says so as it always did
+    Gone,      // no row has the key any more (or still none, as loaded): the caller says so as it always did
     Unchecked, // the caller did not know the loaded version (nothing to compare)
     Changed,   // changed since it was loaded: only TryClaimLoadedRow says so, ClaimLoadedRow throws
 };

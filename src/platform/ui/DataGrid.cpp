@@ -837,7 +837,7 @@ void DataGrid::fitColumns() {
     for (int c = 0; c < m_model->columnCount() && c < header->count(); ++c) {
         const GridColumn &column = m_model->column(c);
         int need = qMax(column.width, TitleWidth(header, c));
-        if (column.fit || m_model->amountRange(c)) need = qMax(need, valueWidth(c));
+        if (column.fit || column.type == ColumnType::Date || m_model->amountRange(c)) need = qMax(need, valueWidth(c));
         // A hidden column keeps its width for when it is shown.
         const int now = header->isSectionHidden(c) ? column.width : header->sectionSize(c);
         if (now < need) m_view->setColumnWidth(c, need);
@@ -856,6 +856,13 @@ int DataGrid::valueWidth(int column) const {
         for (const qint64 v : {range->first, range->second}) widest = qMax(widest, widthOf(qz::db::formatWon(v)));
     } else if (m_model->column(column).fit) {
         for (int row = 0; row < m_model->rowCount(); ++row) widest = qMax(widest, widthOf(m_model->displayText(row, column)));
+    }
+    if (m_model->column(column).type == ColumnType::Date) {
+        // Room for any date, before the first row and whatever the font: its widest digit throughout.
+        QChar digit = u'0';
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (textAdvance(cells, QString(QChar(d))) > textAdvance(cells, QString(digit))) digit = QChar(d);
+        widest = qMax(widest, widthOf(QString(4, digit) + u'-' + QString(2, digit) + u'-' + QString(2, digit)));
     }
     // The footer draws its text 3 pixels in from either side.
     if (const QString footer = m_model->footerText(column); !footer.isEmpty() && isFooterVisible())

@@ -115,7 +115,8 @@ public:
     GridModel *model() const { return m_model; }
 
     // Columns with their widths and hidden flags; the sort marker is cleared. A column
-    // is never narrower than its title (nor, when fitted(), than its widest value).
+    // is never narrower than its title (nor, when fitted(), than its widest value, nor a
+    // date column than a date).
     void setColumns(const QList<GridColumn> &columns);
     void setKeyField(const QString &field) { m_model->setKeyField(field); }
     void setQuery(qz::db::Query *query) { m_model->setQuery(query); }

@@ -69,9 +69,9 @@ protected:
 } // namespace
 
 // Given widths too narrow for what a column shows: its title, the widest amount (its
-// sign too) and the footer's sum always get room; a fitted column gets room for its
-// widest value at each load; the sort mark never hides part of its title.
-TEST(DataGridWidths, ColumnsMakeRoomForTitlesAmountsAndFittedValues) {
+// sign too), the footer's sum and a date column's date always get room; a fitted column
+// gets room for its widest value at each load; the sort mark never hides part of its title.
+TEST(DataGridWidths, ColumnsMakeRoomForTitlesAmountsDatesAndFittedValues) {
     KitDb db;
     qz::db::Query query{db.conn(), qz::db::kStatementKey, qz::test::allRowsSql()};
     DataGrid grid;
@@ -80,14 +80,17 @@ TEST(DataGridWidths, ColumnsMakeRoomForTitlesAmountsAndFittedValues) {
         GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("금액"), 40).sum(),
         GridColumn::integer(QStringLiteral("QTY"), QStringLiteral("발생일자/일수/마일리지"), 20),
         GridColumn::text(QStringLiteral("WORKDAY"), QStringLiteral("일자"), 82),
+        GridColumn::date(QStringLiteral("WORKDAY"), QStringLiteral("일"), 20),
     });
     grid.setQuery(&query);
     grid.resize(900, 240);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     const QHeaderView *header = grid.view()->horizontalHeader();
-    for (int c = 0; c < 4; ++c) EXPECT_TRUE(qz::test::titleShowsWhole(header, c)) << c;
+    for (int c = 0; c < 5; ++c) EXPECT_TRUE(qz::test::titleShowsWhole(header, c)) << c;
     EXPECT_EQ(grid.view()->columnWidth(3), 82) << "a column that has room keeps its width";
+    for (const QString &date : {QStringLiteral("2026-12-31"), QStringLiteral("2088-08-08")})
+        EXPECT_TRUE(qz::test::cellShowsWhole(grid.view(), 4, date)) << "before the first row: " << date.toStdString();
 
     db.add({1, QStringLiteral("12345678901234567890"), -9999999999999, 3});
     db.add({2, QStringLiteral("9"), 5, 4});
