@@ -147,19 +147,22 @@ TEST_F(GuardedTest, AFailureAfterTheCommitIsNotReportedAsAFailedSave) {
 // with a second message); the next action opens the connection again and goes through.
 TEST_F(GuardedTest, ALostConnectionShowsItsMessageOnceAndTheNextActionWrites) {
     insert(1);
+    db.conn().setReportsChanges(true);   // as the program's connection: its reopens are told
     int refreshes = 0;
     qz::ui::TableWatch watch(&window, {u"KIT_ROWS"}, [&] { ++refreshes; });
     window.show();
     qz::ui::ActionFailure told = qz::ui::ActionFailure::Other;
+    int next = 10;
     const auto saveCut = [&] {
+        next += 2;
         return Guarded(&window, kSaveFailed)
             .inTransaction(db.conn())
             .whenConnectionLost(kNetworkLost)
             .onFailure([&](qz::ui::ActionFailure kind) { told = kind; })
             .run([&] {
-                insert(2);
+                insert(next);
                 cutConnection();
-                insert(3);
+                insert(next + 1);
             });
     };
     EXPECT_FALSE(saveCut());
