@@ -12,6 +12,9 @@
 using namespace qz::db;
 using qz::test::TempDb;
 
+// Readable failures: texts as text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 // Two PCs on one database: `db` is this PC, `other` a second attachment to the same file.
@@ -281,4 +284,30 @@ TEST_F(RowVersionTest, ShownRowsThisProgramWroteSinceAreClaimed) {
     otherWrites(QStringLiteral("update qz_row set t = 'other pc' where id = 2"));
     ownWrite(QStringLiteral("update qz_row set t = 'mine, undone' where id = 2"), false);
     EXPECT_EQ(changedCount(again), 1) << "a rolled back write of this program";
+}
+
+// A loaded row this program wrote since, through another window, is still refused: what
+// was typed here would go over that save unseen. The message names another window of this
+// program, not another PC; another PC's write after it is another PC's again.
+TEST_F(RowVersionTest, ARowThisProgramWroteSinceItWasLoadedIsToldAsAnotherWindowsChange) {
+    const auto refusal = [&](RowVersion loaded, RowPurpose purpose) -> QString {
+        Transaction t(db.conn());
+        try {
+            ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded, purpose);
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isRowChanged()) << e.message().toStdString();
+            return e.message();
+        }
+        return QStringLiteral("claimed");
+    };
+    const RowVersion loaded = load();
+    save(load(), QStringLiteral("another window"));
+    for (const RowPurpose purpose : {RowPurpose::Change, RowPurpose::Delete})
+        EXPECT_EQ(refusal(loaded, purpose), RowChangedText(purpose, ChangedBy::ThisProgram));
+    EXPECT_TRUE(RowChangedText(RowPurpose::Change, ChangedBy::ThisProgram)
+                    .startsWith(QStringLiteral("이 자료를 불러온 뒤에 이 프로그램의 다른 창에서 자료를 수정하였습니다.")));
+
+    otherWrites(QStringLiteral("update qz_row set t = 'other pc' where id = 1"));
+    EXPECT_EQ(refusal(loaded, RowPurpose::Change), RowChangedText(RowPurpose::Change, ChangedBy::OtherPc));
+    EXPECT_EQ(text(), QStringLiteral("other pc"));
 }
