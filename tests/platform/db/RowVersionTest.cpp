@@ -311,3 +311,39 @@ TEST_F(RowVersionTest, ARowThisProgramWroteSinceItWasLoadedIsToldAsAnotherWindow
     EXPECT_EQ(refusal(loaded, RowPurpose::Change), RowChangedText(RowPurpose::Change, ChangedBy::OtherPc));
     EXPECT_EQ(text(), QStringLiteral("other pc"));
 }
+
+// The connection knows every recent write of its own, not only the last one: two rows
+// written in two commits are both this program's when a delete claims them, and so is a
+// write made once as many writes as are kept came before it.
+TEST_F(RowVersionTest, TheMemoryOfOwnWritesKeepsEveryRecentOneAndTheNewestPastItsBound) {
+    for (int id = 2; id <= 3; ++id)
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (%1, 'row')").arg(id)).exec();
+    const auto versionOf = [&](int id) { return CurrentRowVersion(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
+    const auto ownWrite = [&](int id) {
+        Transaction t(db.conn());
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("update qz_row set t = 'mine' where id = %1").arg(id)).exec();
+        t.commit();
+    };
+    const auto claimed = [&](const QList<ShownRow> &shown) -> QString {
+        Transaction t(db.conn());
+        try {
+            QStringList keys;
+            for (const QVariant &key : ClaimShownRows(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown))
+                keys << key.toString();
+            return keys.join(u' ');
+        } catch (const DbError &e) {
+            return e.message();
+        }
+    };
+
+    const QList<ShownRow> shown{{1, versionOf(1)}, {2, versionOf(2)}};
+    ownWrite(1);
+    ownWrite(2);
+    EXPECT_EQ(claimed(shown), QStringLiteral("1 2")) << "two own writes in separate commits";
+
+    const QList<ShownRow> again{{3, versionOf(3)}};
+    for (int i = 0; i < Connection::kOwnWritesKept; ++i) ownWrite(1);
+    ownWrite(3);
+    EXPECT_EQ(claimed(again), QStringLiteral("3")) << "the newest write once the memory is full";
+    EXPECT_TRUE(db.conn().committedOwnWrite(versionOf(1).number)) << "the one before it";
+}
