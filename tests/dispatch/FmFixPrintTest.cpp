@@ -740,6 +740,35 @@ TEST_F(FmFixPrintTest, AReadTheUserDidNotAskForKeepsTheRowsInView) {
     }
 }
 
+// A double click pressed on a row, the pointer moved on over other rows with the button
+// down, released there: the editor opens on the row pressed, and the grid stands on it.
+TEST_F(FmFixPrintTest, ADoubleClickReleasedOverAnotherRowOpensTheRowPressed) {
+    const qz::test::WorkWindows windows;
+    login(u"HI"_s);
+    seedWithItsClient();
+    open();
+    searchMarch();
+    ASSERT_EQ(shownTags(), "m01 m02 m03 m04");
+    DataGrid *grid = w->Form->GridCarFix;
+    QWidget *viewport = grid->view()->viewport();
+    const auto rowAt = [&](int row) { return grid->view()->visualRect(grid->model()->index(row, 8)).center(); };
+    QStringList opened;
+    qz::test::whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) {
+        opened.append(QString::number(editor->RowId()));
+        editor->close();
+    });
+    qz::test::SystemMouse mouse;
+    mouse.doubleClickPress(viewport, rowAt(3));
+    mouse.move(viewport, rowAt(2));
+    mouse.move(viewport, rowAt(0));
+    mouse.release(viewport, rowAt(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000));
+    EXPECT_EQ(opened, QStringList{QString::number(ids[u"m04"_s])});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qz::test::settle();
+    EXPECT_EQ(grid->currentKey(), QString::number(ids[u"m04"_s]));
+}
+
 TEST_F(FmFixPrintTest, TickAllAndNoneTellWhenThereIsNothing) {
     login(u"HI"_s);
     seed();

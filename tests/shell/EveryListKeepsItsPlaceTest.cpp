@@ -1,12 +1,15 @@
 // Every list of every window of the window table is the kit's grid. Filled through its own
 // query with many rows, it keeps the user's place: read again while the user looks at rows
-// further down, the same rows stay in view and the same row current.
+// further down, the same rows stay in view and the same row current; a double click pressed
+// on one row and released over another chooses the row pressed, and leaves it current for
+// the handlers that read the current row.
 
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/WindowTable.h"
 #include "support/AppFixture.h"
+#include "support/SystemMouse.h"
 #include "support/WorkWindows.h"
 
 #include <QApplication>
@@ -68,6 +71,17 @@ void readAgain(DataGrid *grid, const QList<qz::db::LocalField> &fields, int rows
 
 int topRow(const DataGrid *grid) { return grid->view()->rowAt(0); }
 int bottomRow(const DataGrid *grid) { return grid->view()->rowAt(grid->view()->viewport()->height() - 1); }
+
+// A cell of the row to click in: a shown column other than the tick boxes, in view sideways.
+QPoint cellOf(const DataGrid *grid, int row) {
+    const qz::ui::GridView *view = grid->view();
+    for (const int c : grid->shownColumns()) {
+        if (c == grid->model()->tickColumn() || c < view->frozenColumns()) continue;
+        const QRect r = view->visualRect(grid->model()->index(row, c));
+        if (r.isValid() && view->viewport()->rect().contains(r.center())) return r.center();
+    }
+    return {};
+}
 
 class EveryListKeepsItsPlace : public ::testing::Test {
 protected:
@@ -162,6 +176,37 @@ TEST_F(EveryListKeepsItsPlace, AReadAgainKeepsTheRowsInView) {
             EXPECT_EQ(grid->currentRow(), current);
             EXPECT_EQ(grid->currentKey(), key);
         }
+    });
+    EXPECT_GT(checked.size(), 30) << checked.join(u'\n').toStdString();
+}
+
+// Pressed a second time on a row, the pointer moved three rows up with the button down (the
+// view's drag takes the current row along), released there: the row pressed is chosen and
+// current when the window hears of it.
+TEST_F(EveryListKeepsItsPlace, ADoubleClickChoosesTheRowPressed) {
+    const QStringList checked = everyList([](DataGrid *grid) {
+        // The window's own handler would open the row: here the choice is only noted.
+        QObject::disconnect(grid, &DataGrid::rowChosen, nullptr, nullptr);
+        QList<int> chosen, currentWhenChosen;
+        QObject::connect(grid, &DataGrid::rowChosen, grid, [&](int row) {
+            chosen << row;
+            currentWhenChosen << grid->currentRow();
+        });
+        const int pressed = (topRow(grid) + bottomRow(grid)) / 2 + 1;
+        const int released = pressed - 3;
+        ASSERT_GE(released, topRow(grid));
+        const QPoint at = cellOf(grid, pressed), over = cellOf(grid, released);
+        ASSERT_FALSE(at.isNull() || over.isNull());
+        QWidget *viewport = grid->view()->viewport();
+        qz::test::SystemMouse mouse;
+        mouse.doubleClickPress(viewport, at);
+        mouse.move(viewport, (at + over) / 2);
+        mouse.move(viewport, over);
+        mouse.release(viewport, over);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !chosen.isEmpty(); }, 10000));
+        EXPECT_EQ(chosen, QList<int>{pressed});
+        EXPECT_EQ(currentWhenChosen, QList<int>{pressed});
+        EXPECT_EQ(grid->currentRow(), pressed);
     });
     EXPECT_GT(checked.size(), 30) << checked.join(u'\n').toStdString();
 }

@@ -239,6 +239,38 @@ TEST_F(DataGridTest, ADoubleClickChoosesItsRowWhenTheButtonIsUp) {
     EXPECT_EQ(chosen.size(), 2);
 }
 
+// A double click pressed on one row and released over another (the button held while the
+// pointer moved, which drags the current row along) chooses the row pressed, in either part
+// of the grid, and that row is current when the choice is told: handlers open the current row.
+TEST_F(DataGridTest, ADoubleClickReleasedOverAnotherRowChoosesTheRowPressed) {
+    for (int i = 1; i <= 8; ++i) db.add({i, QStringLiteral("행%1").arg(i)});
+    reopen();
+    QList<int> chosen, currentWhenChosen;
+    QObject::connect(&grid, &DataGrid::rowChosen, &grid, [&](int row) {
+        chosen << row;
+        currentWhenChosen << grid.currentRow();
+    });
+    for (const int frozen : {0, 2}) {
+        SCOPED_TRACE(frozen ? "in the frozen columns" : "in the table");
+        grid.setFrozenColumns(frozen);
+        QCoreApplication::processEvents();
+        QTableView *view = frozen ? grid.view()->frozenView() : static_cast<QTableView *>(grid.view());
+        const auto at = [&](int row) { return view->visualRect(grid.model()->index(row, 1)).center(); };
+        chosen.clear();
+        currentWhenChosen.clear();
+        qz::test::SystemMouse mouse;
+        mouse.doubleClickPress(view->viewport(), at(5));
+        mouse.move(view->viewport(), at(4));
+        mouse.move(view->viewport(), at(2));
+        mouse.release(view->viewport(), at(2));
+        QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, 60000);
+        EXPECT_EQ(chosen.value(0), 5);
+        EXPECT_EQ(currentWhenChosen.value(0), 5);
+        EXPECT_EQ(currentId(), 6);
+    }
+    grid.setFrozenColumns(0);
+}
+
 TEST_F(DataGridTest, CurrentRowStaysOnItsKeyAcrossReloads) {
     for (const int id : {10, 20, 30, 40}) db.add({id, QStringLiteral("행%1").arg(id)});
     reopen();
