@@ -1,6 +1,8 @@
 #include "dispatch/FmFixPrint.h"
 
 #include "data/dispatch/CarMileRecord.h"
+#include "dispatch/DispatchEntry.h"
+#include "dispatch/FmCarRun.h"
 #include "dispatch/FmCarRunEdit.h"
 #include "dispatch/SeededDispatches.h"
 #include "dispatch/StatisticsForm.h"
@@ -46,6 +48,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using qz::db::Query;
@@ -653,6 +657,116 @@ TEST_F(FmFixPrintTest, TheEditorClosedByTheMouseOverAnotherRowLeavesTheGridOnIts
         EXPECT_EQ(watcher.ids, QStringList{m05});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The user scrolled the list away from its current row to look at rows further down. A read
+// of the list the user did not ask for leaves those rows in view and the current row where it
+// is: the watch's read after a save in the daily window (rows 25-53 in view, the fifth row
+// current), and the read after 선택자료 수금처리 (rows 14-42 in view, the 48th current).
+TEST_F(FmFixPrintTest, AReadTheUserDidNotAskForKeepsTheRowsInView) {
+    login(u"HI"_s);
+    seedWithItsClient();
+    for (int i = 1; i <= 80; ++i) {
+        const std::u16string tag = u"r%1"_s.arg(i, 2, 10, QLatin1Char('0')).toStdU16String();
+        add(tag.c_str(), i <= 40 ? u"2024-03-06" : u"2024-03-07");
+    }
+    open();
+    searchMarch();
+    DataGrid *grid = w->Form->GridCarFix;
+    QTableView *view = grid->view();
+    const auto topRow = [&] { return view->rowAt(0); };
+    const auto bottomRow = [&] { return view->rowAt(view->viewport()->height() - 1); };
+    tick({u"r30"_s, u"r31"_s});
+
+    qint64 savedInDaily = 0;
+    const auto shownRemark = [&] {
+        return grid->model()->field(grid->model()->rowOfKey(QString::number(savedInDaily)), u"SMBIGO"_s).asText();
+    };
+    const auto shownReceivable = [&] { return grid->model()->field(rowOf(u"r30"_s), u"MISUKEUM"_s).asMoney(); };
+    const struct {
+        const char *what;
+        int top, current;                  // rows of the list, from 0
+        std::function<void()> readAgain;
+        std::function<bool()> readShows;   // the list shows what the action wrote
+    } cases[] = {
+        {"a save in the daily window", 24, 4,
+         [&] {
+             const auto daily = std::make_unique<TFmCarRun>();
+             daily->resize(1300, 800);
+             daily->DeStartDay->setDateText(u"2024-03-06"_s);
+             daily->show();
+             QApplication::setActiveWindow(daily.get());
+             ASSERT_TRUE(QTest::qWaitForWindowActive(daily.get()));
+             savedInDaily = daily->Panel3->LoadedId();
+             ASSERT_GT(savedInDaily, 0);
+             typeInto(daily->Panel3->edSmBigo, u"일일 비고"_s);
+             click(daily->Panel3->BtnESave);
+             EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+             daily->close();
+             QApplication::setActiveWindow(w);
+             qz::test::settle();
+         },
+         [&] { return shownRemark() == u"일일 비고"_s; }},
+        {"선택자료 수금처리", 13, 47,
+         [&] {
+             click(w->Form->btnSuKeum);
+             typeDate(w->Form->deSuday, u"2024-04-02"_s);
+             QTest::keyClick(w->Form->deSuday, Qt::Key_Return);
+             EXPECT_EQ(MessageBox::Script::shownTexts(), QStringList{u"선택한 자료를 수금처리하였습니다."_s});
+             qz::test::settle();
+         },
+         [&] { return shownReceivable() == 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::Script::clear();
+        grid->setCurrentRow(c.current);
+        // The list scrolled by the wheel: the current row stays.
+        view->verticalScrollBar()->setValue(c.top);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(topRow(), c.top);
+        ASSERT_GT(bottomRow(), c.top + 20);
+        ASSERT_TRUE(c.current < c.top || c.current > bottomRow());
+        const QString current = grid->currentKey();
+        const int bottom = bottomRow();
+
+        c.readAgain();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.readShows()) << "the list was read again";
+        EXPECT_EQ(topRow(), c.top);
+        EXPECT_EQ(bottomRow(), bottom);
+        EXPECT_EQ(grid->currentKey(), current);
+        EXPECT_EQ(grid->currentRow(), c.current);
+    }
+}
+
+// A double click pressed on a row, the pointer moved on over other rows with the button
+// down, released there: the editor opens on the row pressed, and the grid stands on it.
+TEST_F(FmFixPrintTest, ADoubleClickReleasedOverAnotherRowOpensTheRowPressed) {
+    const qz::test::WorkWindows windows;
+    login(u"HI"_s);
+    seedWithItsClient();
+    open();
+    searchMarch();
+    ASSERT_EQ(shownTags(), "m01 m02 m03 m04");
+    DataGrid *grid = w->Form->GridCarFix;
+    QWidget *viewport = grid->view()->viewport();
+    const auto rowAt = [&](int row) { return grid->view()->visualRect(grid->model()->index(row, 8)).center(); };
+    QStringList opened;
+    qz::test::whenModal<TFmCarRunEdit>([&](TFmCarRunEdit *editor) {
+        opened.append(QString::number(editor->RowId()));
+        editor->close();
+    });
+    qz::test::SystemMouse mouse;
+    mouse.doubleClickPress(viewport, rowAt(3));
+    mouse.move(viewport, rowAt(2));
+    mouse.move(viewport, rowAt(0));
+    mouse.release(viewport, rowAt(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000));
+    EXPECT_EQ(opened, QStringList{QString::number(ids[u"m04"_s])});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qz::test::settle();
+    EXPECT_EQ(grid->currentKey(), QString::number(ids[u"m04"_s]));
 }
 
 TEST_F(FmFixPrintTest, TickAllAndNoneTellWhenThereIsNothing) {

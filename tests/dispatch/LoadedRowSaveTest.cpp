@@ -259,3 +259,39 @@ TEST_F(LoadedRowSaveTest, TheSecondPcsRemarkDoesNotWipeTheFirstPcsWorkDescriptio
 }
 
 } // namespace
+
+// The same PC: the daily window holds typed input over a row that the statistics window's
+// record editor then saves. The daily window's save is refused all the same (it would go
+// over that save unseen), and says the row was changed in another window of this program.
+TEST_F(LoadedRowSaveTest, ARowSavedInAnotherWindowOfThisProgramIsToldSo) {
+    const qint64 id = makeDispatch(kDay, u"대한건설"_s, 1000);
+    daily = new TFmCarRun;
+    daily->resize(1300, 800);
+    daily->DeStartDay->setDateText(kDay);
+    daily->show();
+    QApplication::setActiveWindow(daily);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(daily));
+    ASSERT_EQ(daily->Panel3->LoadedId(), id);
+    type(daily->Panel3->edSmBigo, u"일일 비고"_s);
+
+    editor = new TFmCarRunEdit(id);
+    editor->show();
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_EQ(editor->Panel3->LoadedId(), id);
+    type(editor->Panel3->EdJobDetail, u"편집창 작업내용"_s);
+    click(editor->BtnESave);
+    ASSERT_EQ(shown(), QStringList{u"수정하였습니다."_s});
+    delete editor.data();
+    qz::test::settle();
+
+    MessageBox::Script::clear();
+    QApplication::setActiveWindow(daily);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(daily));
+    ASSERT_EQ(daily->Panel3->edSmBigo->text(), u"일일 비고"_s) << "the typed input stays over the refresh";
+    click(daily->Panel3->BtnESave);
+    EXPECT_EQ(shown(), QStringList{RowChangedText(RowPurpose::Change, qz::db::ChangedBy::ThisProgram)});
+    EXPECT_EQ(dbRow(id)->JobDetail, u"편집창 작업내용"_s);
+    EXPECT_EQ(dbRow(id)->SmBigo, QString());
+    EXPECT_EQ(daily->Panel3->edSmBigo->text(), u"일일 비고"_s);
+}

@@ -289,7 +289,9 @@ TEST_F(FmCarFixTest, ADeleteOfARepairAnotherPCIsSavingSaysAnotherPCIsUsingIt) {
 
 // The parts issue of this PC holds the repair it serves and gives it its parts link:
 // the repair in the fields is still the one loaded, since none of its own columns
-// changed. A change of them on another PC still counts, whatever this PC commits after.
+// changed. A change of them on another PC still counts, whatever this PC commits after;
+// the row's last write being this PC's parts issue, the refusal names this program's
+// other window (a row's version tells only its last writer).
 TEST_F(FmCarFixTest, PartsIssuedToTheLoadedRepairOnThisPcAreNotAnotherPcsChange) {
     const qint64 id = makeRepair(kDay, kCarFixCar);
     open();
@@ -319,7 +321,7 @@ TEST_F(FmCarFixTest, PartsIssuedToTheLoadedRepairOnThisPcAreNotAnotherPcsChange)
     MessageBox::Script::clear();
     type(w->EdBiGo, QStringLiteral("다시"));
     click(w->BtnESave);
-    EXPECT_EQ(shown(), QStringList{qz::db::RowChangedText(qz::db::RowPurpose::Change)});
+    EXPECT_EQ(shown(), QStringList{qz::db::RowChangedText(qz::db::RowPurpose::Change, qz::db::ChangedBy::ThisProgram)});
     EXPECT_EQ(column(QStringLiteral("select FIXMONEY, BIGO from CarFix")), QStringList{QStringLiteral("7777|부품 출고 후")});
 }
 

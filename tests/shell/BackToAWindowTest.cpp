@@ -216,6 +216,58 @@ TEST_F(BackToAWindowTest, EveryWorkWindowByItsTab) {
     EXPECT_GT(windows, 20);
 }
 
+// Every work window with a text box: "bc" of "abc" selected in it, another window brought
+// forward by its tab, and back by this one's. The selection is still there, and what is
+// typed next replaces it: "aX", not "aXbc".
+TEST_F(BackToAWindowTest, EveryWorkWindowKeepsTheSelectionLeft) {
+    int windows = 0;
+    for (const TableWindow &row : TableWindows()) {
+        if (row.shows != WindowShows::InWorkspace && row.shows != WindowShows::OwnWindow) continue;
+        SCOPED_TRACE(row.className.toStdString());
+        const QString otherClass = row.className == QLatin1String("TFmCarRun") ? QStringLiteral("TFmBusiness")
+                                                                               : QStringLiteral("TFmCarRun");
+        QPointer<QWidget> other = open(otherClass);
+        QPointer<QWidget> window = open(row.className);
+        ASSERT_TRUE(other && window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 20000));
+
+        // The box the cursor test types into, where it is a text box.
+        const QList<QWidget *> boxes = boxesToTypeInto(window);
+        auto *edit = boxes.isEmpty() ? nullptr : qobject_cast<QLineEdit *>(boxes.at(boxes.size() / 2));
+        if (!edit || qobject_cast<qz::ui::DateEdit *>(edit)) {
+            delete window.data();
+            delete other.data();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        SCOPED_TRACE(widgetName(edit));
+        typeInto(edit, QStringLiteral("abc"));
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_EQ(edit->selectedText().toStdString(), "bc");
+        const QString before = edit->text().chopped(2);
+
+        clickTab(other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inFront(other); }, 20000)) << widgetName(QApplication::focusWidget());
+        if (row.tab) clickTab(window);
+        else open(row.className);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inFront(window); }, 20000)) << widgetName(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget(), edit) << widgetName(QApplication::focusWidget());
+        EXPECT_EQ(edit->selectedText().toStdString(), "bc");
+        if (QWidget *focus = QApplication::focusWidget()) qz::test::typeText(focus, QStringLiteral("X"));
+        EXPECT_EQ(edit->text().toStdString(), (before + u'X').toStdString());
+        EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+
+        MessageBox::Script::clear();
+        delete window.data();
+        delete other.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++windows;
+    }
+    EXPECT_GT(windows, 20);
+}
+
 // The windows where it was seen, each way there and back: the daily window's 작업내용
 // and the client register's 전화번호; what is typed after coming back lands in that field
 // and nowhere else.
@@ -264,6 +316,18 @@ TEST_F(BackToAWindowTest, TheNextKeysLandInTheFieldLeft) {
             EXPECT_EQ(edit->text().toStdString(), (QString::fromUtf16(c.typed) + QString::fromUtf16(c.typedAfter)).toStdString());
             EXPECT_EQ(c.nextField(window)->text().toStdString(), "");
             EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+
+            // The last two characters selected, away and back again: what is typed replaces them.
+            QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+            const QString kept = edit->text().chopped(2);
+            bringForward(other, way, way == Way::SpeedButton ? otherSpeed : otherMenu);
+            ASSERT_TRUE(inFront(other)) << widgetName(QApplication::focusWidget());
+            bringForward(window, way,
+                         way == Way::SpeedButton ? QString::fromLatin1(c.speedButton) : QString::fromLatin1(c.menuEntry));
+            EXPECT_TRUE(inFront(window)) << widgetName(QApplication::focusWidget());
+            if (QWidget *focus = QApplication::focusWidget()) qz::test::typeText(focus, QStringLiteral("9"));
+            EXPECT_EQ(edit->text().toStdString(), (kept + u'9').toStdString());
 
             MessageBox::Script::clear();
             delete window.data();

@@ -179,8 +179,7 @@ void Connection::commit() {
         m_transaction->commit(&st);   // releases the handle on success
         m_transaction = nullptr;
         if (number != 0) {
-            // A few hundred are plenty: they matter only while a list shows those rows.
-            if (m_ownWrites.size() >= 512) m_ownWrites.removeFirst();
+            if (m_ownWrites.size() >= kOwnWritesKept) m_ownWrites.removeFirst();
             m_ownWrites.append(number);
         }
     } catch (const FbException &e) {

@@ -118,6 +118,9 @@ public:
     // one of this connection's own committed writes: a row carrying it was last written
     // by this program, through a window the user drove, not by another PC.
     bool committedOwnWrite(qint64 version) const;
+    // How many of the latest own writes are known: they matter only while a list or a
+    // window shows the rows they wrote, so a few hundred are plenty.
+    static constexpr int kOwnWritesKept = 512;
 
 private:
     friend class Query;

@@ -38,12 +38,13 @@ RowVersion WrittenVersion(Connection &conn) {
     return RowVersion{q.at(0, 0).asInt()};
 }
 
-QString RowChangedText(RowPurpose purpose) {
+QString RowChangedText(RowPurpose purpose, ChangedBy by) {
+    const QString where = by == ChangedBy::ThisProgram ? QStringLiteral("이 프로그램의 다른 창에서") : QStringLiteral("다른 PC에서");
     const QString what = purpose == RowPurpose::Delete ? QStringLiteral("삭제하지") : QStringLiteral("저장하지");
-    return QStringLiteral("이 자료를 불러온 뒤에 다른 PC에서 자료를 수정하였습니다.\r\r"
-                          "덮어쓰지 않도록 %1 않았습니다. 입력하신 내용은 화면에 그대로 있습니다.\r"
+    return QStringLiteral("이 자료를 불러온 뒤에 %1 자료를 수정하였습니다.\r\r"
+                          "덮어쓰지 않도록 %2 않았습니다. 입력하신 내용은 화면에 그대로 있습니다.\r"
                           "바뀐 자료는 다시 조회하거나 이 창을 닫았다가 다시 열면 불러옵니다.")
-        .arg(what);
+        .arg(where, what);
 }
 
 QString ShownRowsChangedText(int changed, RowPurpose purpose) {
@@ -72,32 +73,37 @@ public:
         // The comparison and the lock are one statement: a row that another PC changes
         // after it matched waits for this transaction (or fails it as a lock conflict).
         m_held.setSql(kStatementKey, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
-        m_there.setSql(kStatementKey, QStringLiteral("select 1 from %1 where %2 1 = 1").arg(table, where));
+        m_there.setSql(kStatementKey, QStringLiteral("select RDB$RECORD_VERSION from %1 where %2 1 = 1").arg(table, where));
     }
 
     RowClaim claim(const QVariantList &key, RowVersion loaded) {
+        m_now = {};
         if (!loaded.isKnown()) return RowClaim::Unchecked;
         for (Query *q : {&m_held, &m_there})
             for (int i = 0; i < m_keys; ++i) q->bindVariant(QStringLiteral("KEY%1_").arg(i), key.value(i));
         // Loaded as missing: any row there now came after the load.
         if (loaded.isNone()) return found(m_there) ? RowClaim::Changed : RowClaim::Gone;
         m_held.bindInt(QStringLiteral("VERSION_"), loaded.number);
-        if (found(m_held)) return RowClaim::Claimed;
-        return found(m_there) ? RowClaim::Changed : RowClaim::Gone;
+        m_held.close();
+        m_held.open();
+        const bool held = !m_held.isEmpty();
+        m_held.close();
+        if (held) return RowClaim::Claimed;
+        m_there.close();
+        m_there.open();
+        if (!m_there.isEmpty()) m_now = RowVersion{m_there.at(0, 0).asInt()};
+        m_there.close();
+        return m_now.isKnown() ? RowClaim::Changed : RowClaim::Gone;
     }
+
+    // The version of a row the last claim found Changed, as it is now.
+    RowVersion now() const { return m_now; }
 
 private:
-    static bool found(Query &q) {
-        q.close();
-        q.open();
-        const bool any = !q.isEmpty();
-        q.close();
-        return any;
-    }
-
     Query m_held;
     Query m_there;
     int m_keys;
+    RowVersion m_now;
 };
 
 } // namespace
@@ -120,8 +126,13 @@ RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &ke
         columns << column;
         values << value;
     }
-    const RowClaim claim = Claimer(conn, table, columns).claim(values, loaded);
-    if (claim == RowClaim::Changed) throw DbError(RowChangedText(purpose), 0, 0, rowChangedContext());
+    Claimer claimer(conn, table, columns);
+    const RowClaim claim = claimer.claim(values, loaded);
+    if (claim == RowClaim::Changed) {
+        // Still refused: what the user typed here would go over that write unseen.
+        const ChangedBy by = conn.committedOwnWrite(claimer.now().number) ? ChangedBy::ThisProgram : ChangedBy::OtherPc;
+        throw DbError(RowChangedText(purpose, by), 0, 0, rowChangedContext());
+    }
     return claim;
 }
 
@@ -133,11 +144,10 @@ QList<QVariant> ClaimShownRows(Connection &conn, const QString &table, const QSt
     // Every row is looked at, so that the user hears how many changed, not only the first.
     for (const ShownRow &row : shown) {
         RowClaim claim = claimer.claim({row.key}, row.version);
-        if (claim == RowClaim::Changed) {
+        if (claim == RowClaim::Changed && conn.committedOwnWrite(claimer.now().number)) {
             // Changed by this program since (the user's own save or marking of the row, in
             // whichever window): no other PC's change, so it is claimed as it is now.
-            const RowVersion now = CurrentRowVersion(conn, table, keyColumn, row.key);
-            if (conn.committedOwnWrite(now.number)) claim = claimer.claim({row.key}, now);
+            claim = claimer.claim({row.key}, claimer.now());
         }
         switch (claim) {
         case RowClaim::Claimed:

@@ -59,7 +59,9 @@ enum class RowClaim {
 // since it was loaded, throws a DbError whose isRowChanged() is true and whose
 // message tells the user, in Korean, what happened and how to load the row again
 // (the caller's transaction is rolled back by its guard; the window keeps what was
-// typed). Refuses to run outside an explicit read-write transaction.
+// typed): changed in another window of this program when its last write is one of
+// the connection's own, else on another PC. Refuses to run outside an explicit
+// read-write transaction.
 RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
                         RowVersion loaded, RowPurpose purpose = RowPurpose::Change);
 
@@ -88,8 +90,12 @@ struct ShownRow {
 QList<QVariant> ClaimShownRows(Connection &conn, const QString &table, const QString &keyColumn,
                                const QList<ShownRow> &shown, RowPurpose purpose = RowPurpose::Delete);
 
+// Who wrote a loaded row since: another PC, or this program through another window
+// (the row's version is one of the connection's own writes).
+enum class ChangedBy { OtherPc, ThisProgram };
+
 // The Korean texts of that refusal: of one loaded row, and of `changed` rows of a list.
-QString RowChangedText(RowPurpose purpose);
+QString RowChangedText(RowPurpose purpose, ChangedBy by = ChangedBy::OtherPc);
 QString ShownRowsChangedText(int changed, RowPurpose purpose);
 
 } // namespace qz::db

@@ -568,6 +568,19 @@ void GridView::scrollTo(const QModelIndex &index, ScrollHint hint) {
     across->setValue(atEnd ? across->maximum() : keep);
 }
 
+bool GridView::rowInView(const QModelIndex &index) const {
+    if (!index.isValid()) return false;
+    const QRect row = visualRect(index);
+    return row.bottom() >= 0 && row.top() < viewport()->height();
+}
+
+void GridView::showFrom(int offset, const QModelIndex &current) {
+    // The scroll range of the rows just loaded, which Qt would set on a later turn.
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(offset);
+    if (current.isValid() && !rowInView(current)) scrollTo(current);
+}
+
 // ---- DataGrid ----
 
 DataGrid::DataGrid(QWidget *parent) : QFrame(parent) {
@@ -873,20 +886,30 @@ int DataGrid::valueWidth(int column) const {
 void DataGrid::rememberCurrent() {
     m_keptRow = m_fromFirstRow ? -1 : currentRow();
     m_keptKey = m_keptRow >= 0 ? m_model->key(m_keptRow) : QString();
+    m_keptScroll = m_view->verticalScrollBar()->value();
+    m_keptInView = m_keptRow >= 0 && m_view->rowInView(m_view->currentIndex());
 }
 
 void DataGrid::restoreCurrent() {
     const int rows = m_model->rowCount();
     int row = -1;
+    // Whether the current row is still there: found by its key, or (a list without one)
+    // at its place.
+    bool stillThere = false;
     if (!m_keptKey.isEmpty() && !m_model->keyField().isEmpty()) {
         // Most reloads leave the row where it was: no need to index every key for it.
         row = m_model->key(m_keptRow) == m_keptKey ? m_keptRow : m_model->scanForKey(m_keptKey);
+        stillThere = row >= 0;
+    } else {
+        stillThere = m_keptRow >= 0 && m_keptRow < rows;
     }
     if (row < 0 && m_keptRow >= 0) row = std::min(m_keptRow, rows - 1);
     if (row < 0 && rows > 0) row = 0;
     m_keptKey.clear();
     m_keptRow = -1;
-    if (row >= 0) setCurrentRow(row);
+    if (row >= 0) makeCurrent(row, !stillThere);
+    // A read the user did not ask for does not take him away from the rows he looks at.
+    if (row >= 0 && stillThere) m_view->showFrom(m_keptScroll, m_keptInView ? m_view->currentIndex() : QModelIndex());
     m_view->setFrozenColumns(m_view->frozenColumns());
     m_footer->update();
 }
@@ -901,7 +924,9 @@ QString DataGrid::currentKey() const {
     return row >= 0 ? m_model->key(row) : QString();
 }
 
-void DataGrid::setCurrentRow(int row) {
+void DataGrid::setCurrentRow(int row) { makeCurrent(row, true); }
+
+void DataGrid::makeCurrent(int row, bool scroll) {
     if (row < 0 || row >= m_model->rowCount()) return;
     int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
     if (column < 0 || m_view->isColumnHidden(column)) {
@@ -910,7 +935,7 @@ void DataGrid::setCurrentRow(int row) {
     }
     const QModelIndex i = m_model->index(row, column);
     m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_view->scrollTo(i);
+    if (scroll) m_view->scrollTo(i);
 }
 
 bool DataGrid::locateKey(const QString &key) {

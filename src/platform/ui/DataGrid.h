@@ -54,6 +54,12 @@ public:
 
     void setModel(QAbstractItemModel *model) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    // Whether any of the row of `index` shows in the viewport now.
+    bool rowInView(const QModelIndex &index) const;
+    // Scrolled down by `offset` (a value of the scroll bar down the side, as read before a
+    // reload), or as near as the rows reach; with the row of `current` brought into view
+    // when it is not, if `current` is given.
+    void showFrom(int offset, const QModelIndex &current = {});
 
 signals:
     void enterPressed();
@@ -161,7 +167,10 @@ public:
 
     // Reopens the query through `reopen` (or only re-reads it when none is given).
     // The current row stays on the same key when that row is still there, else at
-    // the same position; exceptions of `reopen` pass on to the caller.
+    // the same position; exceptions of `reopen` pass on to the caller. While the
+    // current row is still there, the rows in view stay in view (the same first row
+    // at the top), also when the user scrolled away from the current row; a current
+    // row that was in view and no longer is comes back into view.
     void reload(const std::function<void()> &reopen = {});
     // The same for a new search: the current row is the first one afterwards.
     void reloadFromFirstRow(const std::function<void()> &reopen);
@@ -186,6 +195,7 @@ signals:
 private:
     void rememberCurrent();
     void restoreCurrent();
+    void makeCurrent(int row, bool scroll);
     void fitColumns();
     int valueWidth(int column) const;
     void syncScrollBar();
@@ -203,6 +213,8 @@ private:
     QPointer<QObject> m_titleWatch;
     QString m_keptKey;
     int m_keptRow = -1;
+    int m_keptScroll = 0;          // the rows in view before the reload
+    bool m_keptInView = false;     // and whether the current row was among them
     bool m_fromFirstRow = false;   // the reload in progress lands on the first row
     bool m_spansGroups = false;
     bool m_everyColumnShown = false;

@@ -15,11 +15,11 @@ namespace {
 class DoubleClickRelease : public QObject {
 public:
     DoubleClickRelease(QAbstractItemView *view, std::function<void(const QModelIndex &)> chosen)
-        : QObject(view), m_chosen(std::move(chosen)) {
+        : QObject(view), m_view(view), m_chosen(std::move(chosen)) {
         view->viewport()->installEventFilter(this);
         connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
             if (QGuiApplication::mouseButtons() & Qt::LeftButton) m_pending = index;
-            else m_chosen(index);
+            else tell(index);
         });
     }
 
@@ -31,7 +31,7 @@ protected:
             // Told once this release has been handled in full.
             QMetaObject::invokeMethod(
                 this, [this, index = std::exchange(m_pending, {})] {
-                    if (index.isValid()) m_chosen(index);
+                    if (index.isValid()) tell(index);
                 },
                 Qt::QueuedConnection);
         }
@@ -39,6 +39,15 @@ protected:
     }
 
 private:
+    // The item pressed is the one chosen, and the current one when `chosen` hears of it:
+    // the pointer moved on with the button down took the current item along, and most
+    // handlers open the current one.
+    void tell(const QModelIndex &index) {
+        if (index != m_view->currentIndex()) m_view->setCurrentIndex(index);
+        m_chosen(index);
+    }
+
+    QAbstractItemView *m_view;   // the parent
     std::function<void(const QModelIndex &)> m_chosen;
     QPersistentModelIndex m_pending;   // double clicked, with the button still down
 };

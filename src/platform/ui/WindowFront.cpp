@@ -1,21 +1,80 @@
 #include "platform/ui/WindowFront.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace qz::ui {
+
+namespace {
+
+// The line edit that holds a focus widget's text and selection: itself, or an editable
+// drop-down's.
+QLineEdit *lineEditOf(QWidget *focus) {
+    if (auto *edit = qobject_cast<QLineEdit *>(focus)) return edit;
+    if (auto *combo = qobject_cast<QComboBox *>(focus)) return combo->lineEdit();
+    return nullptr;
+}
+
+} // namespace
 
 WorkspaceWindow::WorkspaceWindow(QWidget *parent) : QMdiSubWindow(parent) {
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (!m_changingState && now && isAncestorOf(now)) m_userFocus = now;
+        if (!now || !isAncestorOf(now)) return;
+        if (!m_changingState) {
+            m_userFocus = now;
+            // The user moved on within the window: a selection left behind is his to drop.
+            if (now != m_leftSelection.box) m_leftSelection = {};
+        }
+        watchSelectionOf(now);
+        // After the box's own focus-in, which selects all when it is tabbed into.
+        restoreSelection(now);
     });
 }
 
 // The frame's own destruction moves the focus out of it: by then this is no longer a
 // WorkspaceWindow, and QObject drops the connection only after that.
-WorkspaceWindow::~WorkspaceWindow() { disconnect(m_focusWatch); }
+WorkspaceWindow::~WorkspaceWindow() {
+    disconnect(m_focusWatch);
+    if (m_focusBox) m_focusBox->removeEventFilter(this);
+}
+
+void WorkspaceWindow::watchSelectionOf(QWidget *focus) {
+    if (focus == m_focusBox) return;
+    if (m_focusBox) m_focusBox->removeEventFilter(this);
+    m_focusBox = lineEditOf(focus) ? focus : nullptr;
+    if (m_focusBox) m_focusBox->installEventFilter(this);
+}
+
+bool WorkspaceWindow::eventFilter(QObject *watched, QEvent *event) {
+    // Before the box handles its focus-out, which drops the selection unless the whole
+    // window went inactive.
+    if (event->type() == QEvent::FocusOut && watched == m_focusBox) {
+        QWidget *next = QApplication::focusWidget();
+        const QLineEdit *edit = lineEditOf(m_focusBox);
+        if (edit && edit->hasSelectedText() && (m_changingState || !next || !isAncestorOf(next))) {
+            const int start = edit->selectionStart();
+            const int end = edit->selectionEnd();
+            const int cursor = edit->cursorPosition();
+            m_leftSelection = {m_focusBox, edit->text(), cursor == start ? end : start, cursor};
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void WorkspaceWindow::restoreSelection(QWidget *now) {
+    if (!m_leftSelection.box || now != m_leftSelection.box) return;
+    const LeftSelection left = std::exchange(m_leftSelection, {});
+    QLineEdit *edit = lineEditOf(now);
+    // Only over the text it was made in: a box that changed meanwhile keeps its own cursor.
+    if (!edit || edit->text() != left.text) return;
+    edit->setSelection(left.anchor, left.cursor - left.anchor);
+}
 
 void WorkspaceWindow::changeEvent(QEvent *event) {
     if (event->type() != QEvent::WindowStateChange) {

@@ -14,6 +14,8 @@ namespace qz::ui {
 // that moment: hidden, a window hands its focus on to the next field, and shown, some
 // windows put it on their first. Neither is the user's doing: over such a change of
 // state the focus stays, or goes back to, where the user left it in this window.
+// The selection in the text box left stays too: a line edit drops it as the focus goes
+// to another window of the workspace, and what the user types on coming back replaces it.
 class WorkspaceWindow : public QMdiSubWindow {
 public:
     explicit WorkspaceWindow(QWidget *parent = nullptr);
@@ -22,11 +24,23 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchSelectionOf(QWidget *focus);
+    void restoreSelection(QWidget *now);
+
     bool m_changingState = false;
     QPointer<QWidget> m_userFocus;   // where the focus was last moved in this window, but by a change of state
+    QPointer<QWidget> m_focusBox;    // the text box that has the focus in this window, watched as it loses it
     QMetaObject::Connection m_focusWatch;
+    // The selection of the text box the focus left this window from, while it is away.
+    struct LeftSelection {
+        QPointer<QWidget> box;   // the focus widget: the line edit, or its drop-down
+        QString text;
+        int anchor = 0;
+        int cursor = 0;
+    } m_leftSelection;
 };
 
 // Puts a window into the workspace in its own WorkspaceWindow frame, which it returns.

@@ -12,6 +12,9 @@
 using namespace qz::db;
 using qz::test::TempDb;
 
+// Readable failures: texts as text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 // Two PCs on one database: `db` is this PC, `other` a second attachment to the same file.
@@ -281,4 +284,66 @@ TEST_F(RowVersionTest, ShownRowsThisProgramWroteSinceAreClaimed) {
     otherWrites(QStringLiteral("update qz_row set t = 'other pc' where id = 2"));
     ownWrite(QStringLiteral("update qz_row set t = 'mine, undone' where id = 2"), false);
     EXPECT_EQ(changedCount(again), 1) << "a rolled back write of this program";
+}
+
+// A loaded row this program wrote since, through another window, is still refused: what
+// was typed here would go over that save unseen. The message names another window of this
+// program, not another PC; another PC's write after it is another PC's again.
+TEST_F(RowVersionTest, ARowThisProgramWroteSinceItWasLoadedIsToldAsAnotherWindowsChange) {
+    const auto refusal = [&](RowVersion loaded, RowPurpose purpose) -> QString {
+        Transaction t(db.conn());
+        try {
+            ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded, purpose);
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isRowChanged()) << e.message().toStdString();
+            return e.message();
+        }
+        return QStringLiteral("claimed");
+    };
+    const RowVersion loaded = load();
+    save(load(), QStringLiteral("another window"));
+    for (const RowPurpose purpose : {RowPurpose::Change, RowPurpose::Delete})
+        EXPECT_EQ(refusal(loaded, purpose), RowChangedText(purpose, ChangedBy::ThisProgram));
+    EXPECT_TRUE(RowChangedText(RowPurpose::Change, ChangedBy::ThisProgram)
+                    .startsWith(QStringLiteral("이 자료를 불러온 뒤에 이 프로그램의 다른 창에서 자료를 수정하였습니다.")));
+
+    otherWrites(QStringLiteral("update qz_row set t = 'other pc' where id = 1"));
+    EXPECT_EQ(refusal(loaded, RowPurpose::Change), RowChangedText(RowPurpose::Change, ChangedBy::OtherPc));
+    EXPECT_EQ(text(), QStringLiteral("other pc"));
+}
+
+// The connection knows every recent write of its own, not only the last one: two rows
+// written in two commits are both this program's when a delete claims them, and so is a
+// write made once as many writes as are kept came before it.
+TEST_F(RowVersionTest, TheMemoryOfOwnWritesKeepsEveryRecentOneAndTheNewestPastItsBound) {
+    for (int id = 2; id <= 3; ++id)
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (%1, 'row')").arg(id)).exec();
+    const auto versionOf = [&](int id) { return CurrentRowVersion(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
+    const auto ownWrite = [&](int id) {
+        Transaction t(db.conn());
+        Query(db.conn(), qz::db::kStatementKey, QStringLiteral("update qz_row set t = 'mine' where id = %1").arg(id)).exec();
+        t.commit();
+    };
+    const auto claimed = [&](const QList<ShownRow> &shown) -> QString {
+        Transaction t(db.conn());
+        try {
+            QStringList keys;
+            for (const QVariant &key : ClaimShownRows(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown))
+                keys << key.toString();
+            return keys.join(u' ');
+        } catch (const DbError &e) {
+            return e.message();
+        }
+    };
+
+    const QList<ShownRow> shown{{1, versionOf(1)}, {2, versionOf(2)}};
+    ownWrite(1);
+    ownWrite(2);
+    EXPECT_EQ(claimed(shown), QStringLiteral("1 2")) << "two own writes in separate commits";
+
+    const QList<ShownRow> again{{3, versionOf(3)}};
+    for (int i = 0; i < Connection::kOwnWritesKept; ++i) ownWrite(1);
+    ownWrite(3);
+    EXPECT_EQ(claimed(again), QStringLiteral("3")) << "the newest write once the memory is full";
+    EXPECT_TRUE(db.conn().committedOwnWrite(versionOf(1).number)) << "the one before it";
 }

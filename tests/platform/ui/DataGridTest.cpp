@@ -25,6 +25,7 @@ using qz::test::KitDb;
 using qz::test::KitRow;
 using qz::ui::DataGrid;
 using qz::ui::GridColumn;
+using qz::ui::GridView;
 
 namespace {
 
@@ -241,6 +242,38 @@ TEST_F(DataGridTest, ADoubleClickChoosesItsRowWhenTheButtonIsUp) {
     EXPECT_EQ(chosen.size(), 2);
 }
 
+// A double click pressed on one row and released over another (the button held while the
+// pointer moved, which drags the current row along) chooses the row pressed, in either part
+// of the grid, and that row is current when the choice is told: handlers open the current row.
+TEST_F(DataGridTest, ADoubleClickReleasedOverAnotherRowChoosesTheRowPressed) {
+    for (int i = 1; i <= 8; ++i) db.add({i, QStringLiteral("행%1").arg(i)});
+    reopen();
+    QList<int> chosen, currentWhenChosen;
+    QObject::connect(&grid, &DataGrid::rowChosen, &grid, [&](int row) {
+        chosen << row;
+        currentWhenChosen << grid.currentRow();
+    });
+    for (const int frozen : {0, 2}) {
+        SCOPED_TRACE(frozen ? "in the frozen columns" : "in the table");
+        grid.setFrozenColumns(frozen);
+        QCoreApplication::processEvents();
+        QTableView *view = frozen ? grid.view()->frozenView() : static_cast<QTableView *>(grid.view());
+        const auto at = [&](int row) { return view->visualRect(grid.model()->index(row, 1)).center(); };
+        chosen.clear();
+        currentWhenChosen.clear();
+        qz::test::SystemMouse mouse;
+        mouse.doubleClickPress(view->viewport(), at(5));
+        mouse.move(view->viewport(), at(4));
+        mouse.move(view->viewport(), at(2));
+        mouse.release(view->viewport(), at(2));
+        QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, 60000);
+        EXPECT_EQ(chosen.value(0), 5);
+        EXPECT_EQ(currentWhenChosen.value(0), 5);
+        EXPECT_EQ(currentId(), 6);
+    }
+    grid.setFrozenColumns(0);
+}
+
 TEST_F(DataGridTest, CurrentRowStaysOnItsKeyAcrossReloads) {
     for (const int id : {10, 20, 30, 40}) db.add({id, QStringLiteral("행%1").arg(id)});
     reopen();
@@ -403,6 +436,78 @@ TEST_F(DataGridTest, FrozenColumnsKeepTheCurrentRowAcrossAReload) {
     db.remove(4);
     reopen();
     EXPECT_EQ(currentId(), 5);
+}
+
+// A list read again (another window's save, the window's own action) keeps the rows in
+// view, the first one shown at the top, while its current row is still there: also when the
+// user scrolled away from the current row, which stays where it is. A current row that was in
+// view and is pushed out of it is brought back into view; a current row gone leaves the list
+// where the row stood.
+TEST_F(DataGridTest, AReloadKeepsTheRowsInViewWhileTheCurrentRowIsThere) {
+    GridView *view = grid.view();
+    const auto topRow = [&] { return view->rowAt(0); };
+    const auto bottomRow = [&] { return view->rowAt(view->viewport()->height() - 1); };
+    const auto inView = [&](int row) { return row >= topRow() && row <= bottomRow(); };
+    const struct {
+        const char *what;
+        int current;                         // row of the list, from 0; -1: the last one wholly in view
+        std::function<void()> meanwhile;     // what changes before the list is read again
+        int top;                             // the top row afterwards; -1: the current row is brought into view
+        int currentId;                       // afterwards
+    } cases[] = {
+        {"the same rows", 39, [] {}, 24, 400},
+        {"rows added above the current one", 39, [&] {
+             db.add({245, QStringLiteral("앞")});
+             db.add({255, QStringLiteral("앞")});
+         }, 24, 400},
+        {"a row above it deleted, one added at the end", 39, [&] {
+             db.remove(260);
+             db.add({2000, QStringLiteral("뒤")});
+         }, 24, 400},
+        // Scrolled away with the wheel or the scroll bar: the rows looked at stay.
+        {"the current row above the rows in view", 4, [&] { db.add({255, QStringLiteral("앞")}); }, 24, 50},
+        {"the current row below the rows in view", 90, [&] { db.remove(260); }, 24, 910},
+        {"the current row pushed out of view", -1, [&] {
+             for (int id = 251; id <= 255; ++id) db.add({id, QStringLiteral("앞")});
+         }, -1, 0},
+        {"the current row gone", 39, [&] { db.remove(400); }, -1, 410},
+    };
+    for (const int frozen : {0, 2}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (frozen ? ", frozen columns" : ""));
+            db.conn().executeRaw(qz::db::kStatementKey, QStringLiteral("delete from kit_rows"));
+            for (int i = 1; i <= 100; ++i) db.add({i * 10, QStringLiteral("행%1").arg(i), i});
+            grid.setFrozenColumns(frozen);
+            grid.resize(500, 480);
+            reopen();
+            QApplication::processEvents();
+            // Rows 25 on in view; the current row among them, or where the user left it.
+            grid.setCurrentRow(c.current >= 0 ? c.current : 0);
+            view->verticalScrollBar()->setValue(24);
+            QApplication::processEvents();
+            ASSERT_EQ(topRow(), 24);
+            ASSERT_GT(bottomRow() - topRow(), 16);
+            if (c.current < 0) grid.setCurrentRow(bottomRow() - 1);
+            ASSERT_EQ(topRow(), 24);
+            const int currentId = c.currentId ? c.currentId : grid.currentKey().toInt();
+            const bool wasInView = inView(grid.currentRow());
+
+            c.meanwhile();
+            reopen();
+            QApplication::processEvents();
+            EXPECT_EQ(grid.currentKey().toInt(), currentId);
+            if (c.top >= 0) {
+                EXPECT_EQ(topRow(), c.top);
+            }
+            if (wasInView) {
+                EXPECT_TRUE(inView(grid.currentRow())) << grid.currentRow() << " of " << topRow() << "-" << bottomRow();
+            }
+            if (frozen) {
+                EXPECT_EQ(view->frozenView()->verticalScrollBar()->value(), view->verticalScrollBar()->value());
+            }
+        }
+    }
+    grid.setFrozenColumns(0);
 }
 
 TEST_F(DataGridTest, ColumnsDraggedByTheirTitlesStayWhereTheyWereDropped) {
