@@ -51,13 +51,14 @@ TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
         << "still one row; no seal is NULL";
 
     // Saved as if no row was there (a window that found the table empty): the row another
-    // save added meanwhile stays as it is.
+    // save added meanwhile stays as it is. That save was this connection's own (another
+    // window of this program), and the refusal says so.
     try {
         store(firm(QStringLiteral("두리중기"), QStringLiteral("111-11-11111")), {});
         ADD_FAILURE() << "written over a row it never saw";
     } catch (const qz::db::DbError &e) {
         EXPECT_TRUE(e.isRowChanged());
-        EXPECT_EQ(e.message(), qz::db::RowChangedText(qz::db::RowPurpose::Change));
+        EXPECT_EQ(e.message(), qz::db::RowChangedText(qz::db::RowPurpose::Change, qz::db::ChangedBy::ThisProgram));
     }
     EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기(주)|606-86-12346|홍길동|12345|국민 123-45|중기||-")});
 }

@@ -82,13 +82,14 @@ public:
         for (Query *q : {&m_held, &m_there})
             for (int i = 0; i < m_keys; ++i) q->bindVariant(QStringLiteral("KEY%1_").arg(i), key.value(i));
         // Loaded as missing: any row there now came after the load.
-        if (loaded.isNone()) return found(m_there) ? RowClaim::Changed : RowClaim::Gone;
-        m_held.bindInt(QStringLiteral("VERSION_"), loaded.number);
-        m_held.close();
-        m_held.open();
-        const bool held = !m_held.isEmpty();
-        m_held.close();
-        if (held) return RowClaim::Claimed;
+        if (!loaded.isNone()) {
+            m_held.bindInt(QStringLiteral("VERSION_"), loaded.number);
+            m_held.close();
+            m_held.open();
+            const bool held = !m_held.isEmpty();
+            m_held.close();
+            if (held) return RowClaim::Claimed;
+        }
         m_there.close();
         m_there.open();
         if (!m_there.isEmpty()) m_now = RowVersion{m_there.at(0, 0).asInt()};
