@@ -329,7 +329,8 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
         return;
     }
 
-    const bool written = qz::ui::Guarded::save(this, DM->AdoConnR)
+    // Any other failure is told by its own cause (the error's Korean text).
+    const bool written = qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("%1"))
                              .whenDuplicate(kDuplicateId())
                              .onFailure([&](qz::ui::ActionFailure kind) {
                                  // Changed or deleted on another PC since it was loaded, or the server away:
