@@ -542,7 +542,7 @@ void TFmLedger::btnASaveClick(bool adding) {
         return;
     }
     bool checked = false;
-    if (!qz::ui::guarded(this, DM->AdoConnR, readFailed(), [&] {
+    if (!qz::ui::Guarded::checkBeforeSave(this, readFailed()).run([&] {
             if (!IsLedgerPartyRegistered(DM->AdoConnR, m_setup.ledger, name)) {
                 MessageBox::information(this, m_setup.notRegistered);
                 EdCarNo->setFocus();

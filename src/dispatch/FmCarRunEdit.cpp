@@ -85,9 +85,10 @@ void TFmCarRunEdit::BtnSearchClick() {
 void TFmCarRunEdit::BtnESaveClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
     const qint64 id = m_rowId;
-    // The row as it is now, whoever loaded or changed it since.
+    // The row as it is now, whoever loaded or changed it since: the save's first step, so
+    // that a lost server says what the save says.
     std::optional<QString> stored;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { stored = ReadCarMileOwner(DM->AdoConnR, id); })) return;
+    if (!qz::ui::Guarded::checkBeforeSave(this).run([&] { stored = ReadCarMileOwner(DM->AdoConnR, id); })) return;
     if (!stored) {
         MessageBox::information(this, TDispatchEntry::RowGoneMessage());
         return;

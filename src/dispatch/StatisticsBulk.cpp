@@ -38,10 +38,12 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
     for (const qz::db::ShownRow &row : ticked) ids << row.key.toLongLong();
     // A delete refused because ticked rows were changed on another PC says so itself,
     // with how many; the general words of a failure would only blur it. A lost server is
-    // told as such (Guarded's lost-connection message), not laid at another PC's door.
+    // told as such, never laid at another PC's door: as a delete's or a save's loss, for
+    // the same action to be run again.
     const bool written =
         qz::ui::Guarded(m_host.window, failed)
             .inTransaction(DM->AdoConnR)
+            .whenConnectionLost(action == Action::Delete ? qz::ui::Guarded::DeleteLostText() : qz::ui::Guarded::SaveLostText())
             .onFailure([&](qz::ui::ActionFailure kind) {
                 progress.end();
                 if (kind != qz::ui::ActionFailure::ConnectionLost && kind != qz::ui::ActionFailure::Refused)

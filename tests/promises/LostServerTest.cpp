@@ -29,6 +29,9 @@ const NotWalked kNotWalked[] = {
     {"TFmUser", "BtnDel", "takes the seal picture out of the fields; the save writes it"},
     {"TFmUserList", "btnCut", "takes the seal picture out of the fields; the save writes it"},
     {"TFmCarAlarm", "CbAllSave", "a check box: the save writes the rule for every vehicle"},
+    {"TFmCarRunEdit", "btnASave", "the entry panel's add, hidden in the editor: it only changes its row"},
+    {"TFmFixPrint", "btnSuKeum", "opens the date panel; its \"수금처리\" (btnApp_SuKeum) marks the ticked rows"},
+    {"TFmFixPrint", "btnPay", "opens the date panel; its \"지급처리\" (btnApp_pay) marks the ticked rows"},
 };
 
 bool notWalked(const QString &className, const QAbstractButton *b) {
@@ -95,6 +98,7 @@ TEST_P(LostServerTest, OneMessageNothingLostAndTheWriteGoesThroughOnceTheServerI
         ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
         if (!c.lostMessage.isEmpty()) EXPECT_EQ(said.first(), c.lostMessage);
         else EXPECT_TRUE(namesTheLostServerAndTheWrite(said.first(), GetParam().kind)) << said.first().toStdString();
+        EXPECT_TRUE(window->isVisible()) << "the window stays open";
         EXPECT_EQ(WindowState::of(window), state);
         EXPECT_EQ(stored(w.check), before) << "nothing written";
     }

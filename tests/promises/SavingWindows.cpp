@@ -28,10 +28,12 @@ WindowState WindowState::of(QWidget *window) {
         // Another window (a dialog it owns) is not this one's.
         if (w->window() != window->window()) continue;
         QString entry;
+        bool readOnly = false;
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             // A drop-down's own edit is told by its drop-down.
             if (qobject_cast<QComboBox *>(e->parentWidget())) continue;
             entry = e->text();
+            readOnly = e->isReadOnly();
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             entry = c->currentText();
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
@@ -39,8 +41,10 @@ WindowState WindowState::of(QWidget *window) {
             entry = b->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
         } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
             entry = t->toPlainText();
+            readOnly = t->isReadOnly();
         } else if (auto *t = qobject_cast<QTextEdit *>(w)) {
             entry = t->toPlainText();
+            readOnly = t->isReadOnly();
         } else if (auto *g = qobject_cast<qz::ui::DataGrid *>(w)) {
             QString list = nameOf(g) + QStringLiteral(": %1 rows").arg(g->rowCount());
             if (g->hasCurrentRow()) list += QStringLiteral(", on %1").arg(g->currentKey());
@@ -51,13 +55,14 @@ WindowState WindowState::of(QWidget *window) {
         } else {
             continue;
         }
-        s.entries << nameOf(w) + QStringLiteral("=") + entry;
+        (readOnly ? s.shown : s.entries) << nameOf(w) + QStringLiteral("=") + entry;
     }
     return s;
 }
 
 void PrintTo(const WindowState &s, std::ostream *os) {
-    *os << "entries {" << s.entries.join(QStringLiteral(" | ")).toStdString() << "} lists {"
+    *os << "entries {" << s.entries.join(QStringLiteral(" | ")).toStdString() << "} shown {"
+        << s.shown.join(QStringLiteral(" | ")).toStdString() << "} lists {"
         << s.lists.join(QStringLiteral(" | ")).toStdString() << "}";
 }
 
@@ -178,6 +183,14 @@ void SavingWindowsFixture::chooseRowOf(QWidget *window, const char *list, const 
     auto *grid = qobject_cast<qz::ui::DataGrid *>(child(window, list));
     ASSERT_NE(grid, nullptr) << list;
     ASSERT_TRUE(grid->locateKey(key)) << list << " has no row " << key.toStdString();
+}
+
+void SavingWindowsFixture::tickRowOf(QWidget *window, const char *list, const QString &key) {
+    auto *grid = qobject_cast<qz::ui::DataGrid *>(child(window, list));
+    ASSERT_NE(grid, nullptr) << list;
+    const int row = grid->model()->rowOfKey(key);
+    ASSERT_GE(row, 0) << list << " has no row " << key.toStdString();
+    grid->model()->setData(grid->model()->index(row, grid->model()->tickColumn()), Qt::Checked, Qt::CheckStateRole);
 }
 
 void SavingWindowsFixture::loadRowOf(QWidget *window, const char *list, const QString &key) {

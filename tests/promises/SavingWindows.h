@@ -89,9 +89,11 @@ inline QList<SavingWindow> AllSavingWindows() {
 }
 
 // What the user sees of a window and can lose: every entry's text or state, and each
-// list's rows, current row and ticks.
+// list's rows, current row and ticks; apart from them, what the window shows in fields
+// nobody types into (a balance it computes, read again with the list).
 struct WindowState {
     QStringList entries;
+    QStringList shown;
     QStringList lists;
     bool operator==(const WindowState &) const = default;
     static WindowState of(QWidget *window);
@@ -136,6 +138,8 @@ public:
     static void loadRowOf(QWidget *window, const char *list, const QString &key);
     // Only puts the list on the row (a delete takes the current row).
     static void chooseRowOf(QWidget *window, const char *list, const QString &key);
+    // Ticks the row's box, as a click on it does (the actions on ticked rows take them).
+    static void tickRowOf(QWidget *window, const char *list, const QString &key);
     // The write's button takes the focus, as a click on it does.
     static void focusWrite(QWidget *window, const Write &w);
     // Clicks the write's button with its questions answered Yes; the messages shown
