@@ -29,6 +29,8 @@ const NotWalked kNotWalked[] = {
     {"TFmUser", "BtnDel", "takes the seal picture out of the fields; the save writes it"},
     {"TFmUserList", "btnCut", "takes the seal picture out of the fields; the save writes it"},
     {"TFmCarAlarm", "CbAllSave", "a check box: the save writes the rule for every vehicle"},
+    {"TFmThumbs", "RSb_Del", "empties the list of photos to print"},
+    {"TFmThumbs", "Btn_DelImage", "takes the chosen photo out of the list to print"},
 };
 
 bool notWalked(const QString &className, const QAbstractButton *b) {

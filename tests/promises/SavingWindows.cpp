@@ -31,6 +31,10 @@ WindowState WindowState::of(QWidget *window) {
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             // A drop-down's own edit is told by its drop-down.
             if (qobject_cast<QComboBox *>(e->parentWidget())) continue;
+            if (e->isReadOnly()) {
+                s.shown << nameOf(w) + QStringLiteral("=") + e->text();
+                continue;
+            }
             entry = e->text();
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             entry = c->currentText();
@@ -58,7 +62,8 @@ WindowState WindowState::of(QWidget *window) {
 
 void PrintTo(const WindowState &s, std::ostream *os) {
     *os << "entries {" << s.entries.join(QStringLiteral(" | ")).toStdString() << "} lists {"
-        << s.lists.join(QStringLiteral(" | ")).toStdString() << "}";
+        << s.lists.join(QStringLiteral(" | ")).toStdString() << "} shown {" << s.shown.join(QStringLiteral(" | ")).toStdString()
+        << "}";
 }
 
 void PrintTo(const WindowWrite &w, std::ostream *os) { *os << NameOf({w, 0}); }

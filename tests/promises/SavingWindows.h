@@ -54,7 +54,7 @@ struct SavingWindow {
     // what another PC writes to that row, and its delete.
     const char *list = nullptr;
     QString otherPcChanges = {};
-    QString otherPcDeletes = {};
+    QString otherPcDeletes = {};   // none: a save writes a row deleted meanwhile again (say why)
     // The window's message after a save or delete that met a lost server, when it is not
     // the standard one of its kind.
     QString lostMessage = {};
@@ -89,10 +89,12 @@ inline QList<SavingWindow> AllSavingWindows() {
 }
 
 // What the user sees of a window and can lose: every entry's text or state, and each
-// list's rows, current row and ticks.
+// list's rows, current row and ticks; besides, what read-only fields show (a list's
+// total, its count), which follow the lists.
 struct WindowState {
     QStringList entries;
     QStringList lists;
+    QStringList shown;
     bool operator==(const WindowState &) const = default;
     static WindowState of(QWidget *window);
 };
