@@ -246,7 +246,7 @@ void TFmAlArmAdd::BtnDelClick() {
     const qz::db::RowVersion shown = GridArarm->model()->rowVersion(GridArarm->currentRow());
     // Rules made from the entry keep it: they would point at nothing.
     bool used = false;
-    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { used = IsAlarmEntryInUse(DM->AdoConnR, name); });
+    const bool checked = qz::ui::Guarded::checkBeforeDelete(this).run([&] { used = IsAlarmEntryInUse(DM->AdoConnR, name); });
     if (!checked) return;
     if (used) {
         MessageBox::information(this, QStringLiteral("차량별 알람에서 사용중인 알람 명칭이라서 삭제할 수 없습니다."));

@@ -32,6 +32,8 @@ const NotWalked kNotWalked[] = {
     {"TFmCarRunEdit", "btnASave", "the entry panel's add, hidden in the editor: it only changes its row"},
     {"TFmFixPrint", "btnSuKeum", "opens the date panel; its \"수금처리\" (btnApp_SuKeum) marks the ticked rows"},
     {"TFmFixPrint", "btnPay", "opens the date panel; its \"지급처리\" (btnApp_pay) marks the ticked rows"},
+    {"TFmThumbs", "RSb_Del", "empties the list of photos to print"},
+    {"TFmThumbs", "Btn_DelImage", "takes the chosen photo out of the list to print"},
 };
 
 bool notWalked(const QString &className, const QAbstractButton *b) {

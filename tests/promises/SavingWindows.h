@@ -54,7 +54,7 @@ struct SavingWindow {
     // what another PC writes to that row, and its delete.
     const char *list = nullptr;
     QString otherPcChanges = {};
-    QString otherPcDeletes = {};
+    QString otherPcDeletes = {};   // none: a save writes a row deleted meanwhile again (say why)
     // The window's message after a save or delete that met a lost server, when it is not
     // the standard one of its kind.
     QString lostMessage = {};
