@@ -347,10 +347,6 @@ void TFmCarPay::refreshList() {
     if (m_searched) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { readList(m_lastSearch); });
 }
 
-void TFmCarPay::reopenAfterGone() {
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reopenAt(-1); });
-}
-
 bool TFmCarPay::deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) {
     return DeleteCarPay(conn, key, shown);
 }

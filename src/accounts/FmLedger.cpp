@@ -491,10 +491,14 @@ void TFmLedger::afterWrite(const QString &key) {
     if (!key.isEmpty() && !GridCarFix->locateKey(key) && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
 }
 
+QString TFmLedger::RowGoneText(const QString &what) {
+    return QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 %1할 수 없습니다.\r\r"
+                          "화면을 최근 자료로 갱신 하겠습니다.")
+        .arg(what);
+}
+
 void TFmLedger::rowGone(const QString &what) {
-    MessageBox::information(this, QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 %1할 수 없습니다.\r\r"
-                                                 "화면을 최근 자료로 갱신 하겠습니다.")
-                                      .arg(what));
+    MessageBox::information(this, RowGoneText(what));
     qz::ui::runReported(
         this,
         [this] {
@@ -538,7 +542,7 @@ void TFmLedger::btnASaveClick(bool adding) {
         return;
     }
     bool checked = false;
-    if (!qz::ui::guarded(this, DM->AdoConnR, readFailed(), [&] {
+    if (!qz::ui::Guarded::checkBeforeSave(this, readFailed()).run([&] {
             if (!IsLedgerPartyRegistered(DM->AdoConnR, m_setup.ledger, name)) {
                 MessageBox::information(this, m_setup.notRegistered);
                 EdCarNo->setFocus();
@@ -566,14 +570,13 @@ void TFmLedger::btnASaveClick(bool adding) {
     entry.remark = edBiGo->text();
     QString key, refusal;
     qz::db::RowVersion written;
-    bool gone = false;
     // Another PC's change of the row under way, or made since the row was loaded:
     // nothing is kept, and the entry stays loaded with what was typed.
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, m_setup.saveFailed)
-                           .whenConnectionLost(lostWhileSaving(), [this] { BtnSearchClick(); })
+                           .whenConnectionLost(lostWhileSaving())
                            .whenLocked(rowBusy())
                            .afterCommit([&] {
-                               if (!gone && refusal.isEmpty()) afterWrite(key);
+                               if (refusal.isEmpty()) afterWrite(key);
                            })
                            .run([&] {
                                try {
@@ -582,8 +585,13 @@ void TFmLedger::btnASaveClick(bool adding) {
                                    } else {
                                        const std::optional<QString> moved = ChangeLedgerEntry(
                                            DM->AdoConnR, m_setup.ledger, m_loadedKey, m_loadedVersion, entry);
-                                       if (moved) key = *moved;
-                                       else gone = true;
+                                       if (!moved) {
+                                           // Deleted on another PC since it was loaded: nothing is written.
+                                           m_loadedKey.clear();
+                                           m_loadedVersion = {};
+                                           throw qz::ui::RowGone(RowGoneText(QStringLiteral("수정")));
+                                       }
+                                       key = *moved;
                                    }
                                    written = qz::db::WrittenVersion(DM->AdoConnR);
                                } catch (const qz::db::DbError &e) {
@@ -594,12 +602,6 @@ void TFmLedger::btnASaveClick(bool adding) {
     if (!saved) return;
     if (!refusal.isEmpty()) {
         MessageBox::information(this, refusal);
-        return;
-    }
-    if (gone) {
-        m_loadedKey.clear();
-        m_loadedVersion = {};
-        rowGone(QStringLiteral("수정"));
         return;
     }
     // The fields keep their values and now stand for the entry just written, in the
@@ -623,7 +625,6 @@ void TFmLedger::BtnDelClick() {
     const qz::db::RowVersion shown = GridCarFix->model()->rowVersion(GridCarFix->currentRow());
     bool gone = false;
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterConnectionLost([this] { BtnSearchClick(); })
                              .afterCommit([&] {
                                  if (gone) return;
                                  afterWrite(QString());

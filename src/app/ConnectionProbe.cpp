@@ -30,10 +30,6 @@ QString LostConnectionPressSearchMessage(const QString &button) {
     return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\r\r\"%1\"을 눌러 다시 자료를 불러오세요.").arg(button);
 }
 
-QString LostConnectionReopenWindowMessage() {
-    return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요.");
-}
-
 bool ProbeConnection(QWidget *parent, const QString &message) {
     if (!DM) return false;
     for (int round = 0; round < kProbeRounds; ++round) {

@@ -16,9 +16,6 @@ QString LostConnectionSearchAgainMessage();
 // The message of a list whose search could not bring the connection back: the user
 // presses the window's search button (`button`: its caption) to read it again.
 QString LostConnectionPressSearchMessage(const QString &button = QStringLiteral("검색"));
-// The message of windows whose list cannot be read again in place: the user closes
-// the window and opens it anew.
-QString LostConnectionReopenWindowMessage();
 
 // Asks the database on the data module's connection (ProbeDatabase); when that
 // fails, reopens the connection (a reopen that raises while the connection says it

@@ -831,7 +831,7 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
     std::optional<QString> code;
     if (!qz::ui::Guarded(this)
              .watching(DM->AdoConnR)
-             .whenConnectionLost(qz::ui::Guarded::SaveLostText(), steps.whenRollbackFails)
+             .whenConnectionLost(qz::ui::Guarded::SaveLostText())
              .run([&] { code = RegisteredClientCode(DM->AdoConnR, client); }))
         return EntrySaved::Failed;
     if (!code) return refuse(QStringLiteral("등록되지 않은 거래처입니다. 거래처등록에서 등록하여 사용하세요"), EdEnterName);
@@ -856,15 +856,13 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
         if (won > field->limit() || won < -field->limit())
             return refuse(field->limitText(won < 0), field->isReadOnly() || field->isHidden() ? ceReqKeum : field);
     qint64 key = steps.id;
-    bool gone = false;
     qz::db::RowVersion writtenVersion;
     bool changedMeanwhile = false;
     const bool written =
         qz::ui::Guarded::save(this, DM->AdoConnR, SaveFailedMessage())
-            .afterConnectionLost(steps.whenRollbackFails)
+            .onFailure([&](qz::ui::ActionFailure kind) { changedMeanwhile = kind == qz::ui::ActionFailure::Refused; })
             .afterCommit(
                 [&] {
-                    if (gone) return;
                     {
                         // The fields show what was stored.
                         Loading loading(m_loading);
@@ -881,18 +879,13 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
                 steps.afterCommitFailMessage)
             .run([&] {
                 if (steps.adding) key = AddCarMile(DM->AdoConnR, row);
-                else {
-                    try {
-                        gone = !ChangeCarMile(DM->AdoConnR, steps.id, m_loadedVersion, row);
-                    } catch (const qz::db::DbError &e) {
-                        changedMeanwhile = e.isRowChanged();
-                        throw;
-                    }
-                }
+                // Deleted on another PC since it was loaded: nothing is written.
+                else if (!ChangeCarMile(DM->AdoConnR, steps.id, m_loadedVersion, row))
+                    throw qz::ui::RowGone(RowGoneMessage());
                 writtenVersion = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!written) return changedMeanwhile ? EntrySaved::RowChanged : EntrySaved::Failed;
-    return gone ? EntrySaved::RowGone : EntrySaved::Saved;
+    return EntrySaved::Saved;
 }
 
 void TDispatchEntry::Sb_AsGoJangClick() {

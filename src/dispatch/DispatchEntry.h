@@ -34,8 +34,9 @@ enum class EntryHost { DailyWindow, RecordEditor };
 enum class EntrySaved {
     Refused,   // a check said no (its message was shown); nothing written
     Saved,     // committed
-    RowGone,   // the row to change is no longer in the database; nothing written
-    RowChanged,   // another PC changed the row since it was loaded (said so); nothing written
+    // another PC changed the row since it was loaded, or deleted it (said so, and the
+    // window's lists read again); nothing written
+    RowChanged,
     Failed,    // an error (shown); rolled back
 };
 
@@ -51,8 +52,6 @@ struct EntrySaveSteps {
     // Its failure is reported with afterCommitFailMessage, never as a failed save.
     std::function<void(qint64 key)> afterCommit;
     QString afterCommitFailMessage;
-    // When the rollback itself fails (the connection is taken as lost), after the message.
-    std::function<void()> whenRollbackFails;
 };
 
 // What the collection and payment panels ask of the window that holds the entry

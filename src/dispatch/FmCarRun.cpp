@@ -304,21 +304,9 @@ void TFmCarRun::btnASaveClick(bool adding) {
     // still away as "press 검색", or open a connection that a restart then drops under the
     // next save.
 
-    switch (Panel3->SaveEntry(steps)) {
-    case EntrySaved::RowGone:
-        // Deleted on another PC since the list was read: nothing was written.
-        MessageBox::information(this, TDispatchEntry::RowGoneMessage());
-        ReloadDayList();
-        break;
-    case EntrySaved::RowChanged:
-        // The list shows the other PC's row, to be chosen again; the fields keep what was typed.
-        ReloadDayList();
-        break;
-    case EntrySaved::Refused:
-    case EntrySaved::Saved:
-    case EntrySaved::Failed:
-        break;
-    }
+    // Refused over another PC's change or delete: the list is read again by the refusal
+    // itself (its table watch), to be chosen again; the fields keep what was typed.
+    Panel3->SaveEntry(steps);
 }
 
 void TFmCarRun::centre(QWidget *panel) {
@@ -343,7 +331,6 @@ void TFmCarRun::BtnDelClick() {
     qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 삭제하는 중입니다. 잠시 대기하세요."),
                               int(ticked.size()), {.frozen = GridCarFix});
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterConnectionLost([this] { SearchDay(); })
                              .onFailure([&] { progress.end(); })
                              .afterCommit(
                                  [&] {
@@ -405,8 +392,18 @@ void TFmCarRun::BtnJaeGyeYakClick() {
     PlJaeGyeYak->hide();
     const QString day = DeJaeGyeYak->dateText();
 
+    // A server lost from here on leaves the panel as it was, with its day: the same copy
+    // is one press away.
+    const auto showPanelAgain = [this] {
+        centre(PlJaeGyeYak);
+        PlJaeGyeYak->show();
+        DeJaeGyeYak->setFocus();
+    };
     bool occupied = false;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { occupied = IsDayDispatched(DM->AdoConnR, day); })) return;
+    if (!qz::ui::Guarded::checkBeforeSave(this).run([&] { occupied = IsDayDispatched(DM->AdoConnR, day); })) {
+        showPanelAgain();
+        return;
+    }
     if (occupied
         && !MessageBox::question(this, QStringLiteral("선택한 배차일자에 자료가 존재합니다. 추가하시겠습니까?"),
                                  QStringLiteral("질문"), true))
@@ -418,12 +415,15 @@ void TFmCarRun::BtnJaeGyeYakClick() {
         rows << CarMileRowAt(QyCarMile, GridCarFix->model()->queryRow(row));
     qz::ui::Progress progress(PlDisplay_2, QStringLiteral("선택한 자료를 복사하는 중입니다. 잠시 대기하세요."),
                               int(rows.size()), {.frozen = GridCarFix});
+    bool lost = false;
     const bool copied =
         qz::ui::Guarded(this, QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"))
             .inTransaction(DM->AdoConnR)
-            .onFailure([&] {
+            .whenConnectionLost(qz::ui::Guarded::SaveLostText())
+            .onFailure([&](qz::ui::ActionFailure kind) {
                 progress.end();
-                Panel3->ClearFields();
+                lost = kind == qz::ui::ActionFailure::ConnectionLost;
+                if (!lost) Panel3->ClearFields();
             })
             .afterCommit(
                 [&] {
@@ -438,8 +438,9 @@ void TFmCarRun::BtnJaeGyeYakClick() {
                 }
             });
     if (!copied) {
+        if (lost) showPanelAgain();
         // As the message says: the list is read again.
-        ReloadDayList();
+        else ReloadDayList();
         return;
     }
     Panel3->BtnClearClick();

@@ -85,9 +85,10 @@ void TFmCarRunEdit::BtnSearchClick() {
 void TFmCarRunEdit::BtnESaveClick() {
     if (Panel3->RefusedWhilePanelOpen()) return;
     const qint64 id = m_rowId;
-    // The row as it is now, whoever loaded or changed it since.
+    // The row as it is now, whoever loaded or changed it since: the save's first step, so
+    // that a lost server says what the save says.
     std::optional<QString> stored;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { stored = ReadCarMileOwner(DM->AdoConnR, id); })) return;
+    if (!qz::ui::Guarded::checkBeforeSave(this).run([&] { stored = ReadCarMileOwner(DM->AdoConnR, id); })) return;
     if (!stored) {
         MessageBox::information(this, TDispatchEntry::RowGoneMessage());
         return;
@@ -110,15 +111,11 @@ void TFmCarRunEdit::BtnESaveClick() {
         QyCarMile.open();
     };
     steps.afterCommitFailMessage = QStringLiteral("자료는 저장되었으나 다시 불러오지 못했습니다.");
-    steps.whenRollbackFails = [this] { BtnSearchClick(); };
 
     switch (Panel3->SaveEntry(steps)) {
     case EntrySaved::Saved:
         MessageBox::information(this, QStringLiteral("수정하였습니다."));
         close();
-        break;
-    case EntrySaved::RowGone:
-        MessageBox::information(this, TDispatchEntry::RowGoneMessage());
         break;
     case EntrySaved::RowChanged:   // F2 loads the row as the other PC left it
     case EntrySaved::Refused:

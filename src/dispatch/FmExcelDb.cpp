@@ -190,7 +190,8 @@ void TfmExcelDb::BitBtn2Click() {
     QString problem;
     bool dayAtFault = false;
     bool stored = false;
-    if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+    // The checks read first, as the save's own first step: a lost server says what the save says.
+    if (!qz::ui::Guarded::checkBeforeSave(this).run([&] {
             problem = upload.check(m_sheet, options, DM->AdoConnR, &dayAtFault);
             if (problem.isEmpty()) stored = upload.allStoredAlready(DM->AdoConnR);
         }))
@@ -217,10 +218,10 @@ void TfmExcelDb::BitBtn2Click() {
     bool rowFailed = false;
     const bool saved =
         qz::ui::Guarded::save(this, DM->AdoConnR)
-            .onFailure([&] {
+            .onFailure([&](qz::ui::ActionFailure kind) {
                 progress.end();
                 // Which row to look at comes first; a lost connection says only that.
-                if (rowFailed && !DM->AdoConnR.isLost()) {
+                if (rowFailed && kind != qz::ui::ActionFailure::ConnectionLost) {
                     QString text = QStringLiteral("거래처명:") + upload.failedClientCell() + QStringLiteral("\r") + QStringLiteral("\r")
                                    + QStringLiteral("엑셀자료 ") + QString::number(upload.failedRow()) + QStringLiteral("번째를 확인해주세요.");
                     if (!upload.failedTitle().isEmpty()) text += QStringLiteral("(") + upload.failedTitle() + QStringLiteral(")");

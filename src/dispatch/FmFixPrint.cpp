@@ -351,11 +351,15 @@ void TFmFixPrint::BtnDel2Click() {
 void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
     // Grade B only reads; the buttons are off for him already.
     if (DispatchReadOnly()) return;
+    QFrame *panel = action == StatisticsBulk::Action::Collect ? Form->plSuKeum
+                    : action == StatisticsBulk::Action::Pay   ? Form->plPay
+                                                              : nullptr;
     Form->HideDatePanels();
     const QList<qz::db::ShownRow> ticked = Form->GridCarFix->model()->tickedShownRows();
     if (ticked.isEmpty()) return;
-    // On failure the grid keeps its rows and ticks.
-    m_bulk->Run(action, ticked, day, Form->GridCarFix, [&] {
+    // On failure the grid keeps its rows and ticks, and a marking's panel shows again with
+    // its date as typed: the same marking is one press away.
+    const bool written = m_bulk->Run(action, ticked, day, Form->GridCarFix, [&] {
         ReopenGrid();
         if (action == StatisticsBulk::Action::Delete && Form->GridCarFix->model()->tickedCount() > 0) {
             // Rows left ticked were not deleted (not the user's own): untick them and stay on the first.
@@ -364,6 +368,7 @@ void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
             Form->GridCarFix->locateKey(first);
         }
     });
+    if (!written && panel) Form->ShowDatePanelAgain(panel);
 }
 
 // ---- transaction statements ----

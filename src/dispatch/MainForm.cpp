@@ -6,7 +6,6 @@
 
 #include "dispatch/FAO1P04.h"
 #include "dispatch/TaxInvoicePages.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
 #include "platform/report/Layout.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableWatch.h"
 #include "app/DM.h"
 
 #include <QComboBox>
@@ -273,6 +273,8 @@ TMainForm::TMainForm(QWidget *parent)
     lay->addWidget(PageControl1, 1);
 
     ConnectRules();
+    // A save or delete refused over another PC's change reads the lists again through this.
+    new qz::ui::TableWatch(this, {u"TAXMAIN", u"PRODUCT"}, [this] { RefreshLists(); });
     t_kind->setCurrentIndex(1);
     qz::ui::KeyNav::addEscapeHandler(this, [] { return true; });   // Esc never drops the invoice
     setFixedSize(888, 670);
@@ -814,6 +816,18 @@ void TMainForm::ReopenLists() {
     m_products->Reload();
 }
 
+void TMainForm::RefreshLists() {
+    if (ZQuery1.isOpen() || ZQuery2.isOpen()) {
+        ZQuery1.close();
+        ZQuery1.open();
+        ZQuery2.close();
+        ZQuery2.open();
+        FillPartyLists();
+    }
+    if (m_history->IsRead()) m_history->Reload();
+    if (m_products->IsRead()) m_products->Reload();
+}
+
 void TMainForm::ToolButton2Click() {
     TaxInvoice invoice = CurrentInvoice();
     if (const std::optional<InvoiceProblem> problem = CheckTaxInvoiceForSave(invoice)) {
@@ -830,14 +844,12 @@ void TMainForm::ToolButton2Click() {
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, TaxInvoiceSaveFailedText()).run([&] {
         if (invoice.key.isEmpty()) key = AddTaxInvoice(DM->AdoConnR, invoice);
         else if (ChangeTaxInvoice(DM->AdoConnR, invoice, m_loadedVersion)) key = invoice.key;
+        // Deleted elsewhere since it was loaded: nothing is written.
+        else throw qz::ui::RowGone(QStringLiteral("이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다.\r\r"
+                                                  "\"신규입력\" 후 다시 입력하여 저장하세요."));
         written = qz::db::WrittenVersion(DM->AdoConnR);
     });
     if (!saved) return;   // the entry page keeps what was typed
-    if (key.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("이 세금계산서는 다른 곳에서 삭제되어 저장하지 못했습니다.\r\r"
-                                                     "\"신규입력\" 후 다시 입력하여 저장하세요."));
-        return;
-    }
     t_key->setText(key);
     // The page now stands for the invoice as this save left it.
     m_loadedVersion = written;
@@ -851,17 +863,11 @@ void TMainForm::ToolButton4Click() {
     const QString key = t_key->text();
     if (key.isEmpty()) return;
     if (!MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) return;
-    bool changedMeanwhile = false;
-    qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] {
-        try {
+    // Refused over another PC's change, or the server lost: the invoice stays on the page.
+    if (!qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] {
             DeleteTaxInvoice(DM->AdoConnR, key, m_loadedVersion);
-        } catch (const qz::db::DbError &e) {
-            changedMeanwhile = e.isRowChanged();
-            throw;
-        }
-    });
-    // Refused over another PC's change: the invoice stays on the page, as the message says.
-    if (changedMeanwhile) return;
+        }))
+        return;
     close();
 }
 

@@ -163,6 +163,9 @@ private:
     void Refuse(const InvoiceProblem &problem);
     void LookUpParty(bool supplier);
     void ReopenLists();
+    // What the window has read of the stored invoices and products, read again as it
+    // stands (a list never read stays unread); errors pass on to the caller.
+    void RefreshLists();
     void FillPartyLists();
 
     TaxInvoiceHistoryPage *m_history = nullptr;

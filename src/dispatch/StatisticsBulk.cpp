@@ -2,7 +2,6 @@
 #include "dispatch/DispatchRights.h"
 
 #include "data/dispatch/CarMileRecord.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
@@ -39,15 +38,15 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
     for (const qz::db::ShownRow &row : ticked) ids << row.key.toLongLong();
     // A delete refused because ticked rows were changed on another PC says so itself,
     // with how many; the general words of a failure would only blur it. A lost server is
-    // told as such (Guarded's lost-connection message), not laid at another PC's door.
-    bool changedMeanwhile = false;
+    // told as such, never laid at another PC's door: as a delete's or a save's loss, for
+    // the same action to be run again.
     const bool written =
         qz::ui::Guarded(m_host.window, failed)
             .inTransaction(DM->AdoConnR)
-            .onFailure([&] {
+            .whenConnectionLost(action == Action::Delete ? qz::ui::Guarded::DeleteLostText() : qz::ui::Guarded::SaveLostText())
+            .onFailure([&](qz::ui::ActionFailure kind) {
                 progress.end();
-                const bool serverLost = DM->AdoConnR.isLost() || !DM->AdoConnR.isConnected();
-                if (!changedMeanwhile && !serverLost)
+                if (kind != qz::ui::ActionFailure::ConnectionLost && kind != qz::ui::ActionFailure::Refused)
                     MessageBox::information(m_host.window,
                                             QStringLiteral("선택한 자료가 다른PC에서 변경되어 변경된 최신자료를 불러옵니다"));
             })
@@ -55,14 +54,7 @@ bool StatisticsBulk::Run(Action action, const QList<qz::db::ShownRow> &ticked, c
                 switch (action) {
                 case Action::Collect: MarkCarMileCollected(DM->AdoConnR, ids, day, step, owner); break;
                 case Action::Pay: MarkCarMilePaid(DM->AdoConnR, ids, day, step, owner); break;
-                case Action::Delete:
-                    try {
-                        DeleteCarMileRows(DM->AdoConnR, ticked, step, owner);
-                    } catch (const qz::db::DbError &e) {
-                        changedMeanwhile = e.isRowChanged();
-                        throw;
-                    }
-                    break;
+                case Action::Delete: DeleteCarMileRows(DM->AdoConnR, ticked, step, owner); break;
                 }
             });
     if (!written) return false;

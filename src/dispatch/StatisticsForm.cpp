@@ -730,6 +730,12 @@ void StatisticsForm::OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day) {
     day->setFocus();
 }
 
+void StatisticsForm::ShowDatePanelAgain(QFrame *panel) {
+    panel->show();
+    panel->raise();
+    (panel == plSuKeum ? deSuday : dePayDay)->setFocus();
+}
+
 void StatisticsForm::HideDatePanels() {
     plSuKeum->hide();
     plPay->hide();

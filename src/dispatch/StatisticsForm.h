@@ -157,6 +157,8 @@ public:
     void ShowPanel1(bool shown);
     // The collection or payment date panel (plSuKeum, plPay) beside the buttons, on today's date.
     void OpenDatePanel(QFrame *panel, qz::ui::DateEdit *day);
+    // The panel where it was, with the date it holds (a marking that wrote nothing).
+    void ShowDatePanelAgain(QFrame *panel);
     void HideDatePanels();
     // Says where the statement pictures went, at `at` in the window, for two seconds.
     void ShowJpgNotice(int pages, const QString &folder, const QPoint &at);

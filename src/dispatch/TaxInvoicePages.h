@@ -51,6 +51,8 @@ public:
     // The list read again, as after a save: the last search, before any every invoice by date;
     // database errors pass on to the caller.
     void Reload();
+    // The list has been read (by a search, or after a save).
+    bool IsRead() const { return m_rows.isOpen(); }
     // Moves `step` invoices before or after the current one, over the headings; the current
     // row stays where it is at either end.
     void Step(int step);
@@ -91,6 +93,8 @@ public:
     void ShowCurrent();   // the current row into the fields
     // The list again; database errors pass on to the caller.
     void Reload();
+    // The list has been read.
+    bool IsRead() const { return m_rows.isOpen(); }
 
 private:
     qz::db::Query m_rows;

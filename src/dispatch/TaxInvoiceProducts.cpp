@@ -109,8 +109,11 @@ void TaxInvoiceProductPage::SaveProduct() {
 void TaxInvoiceProductPage::RemoveProduct() {
     const QString name = p_name->text();
     if (name.isEmpty()) return;
-    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문")))
-        qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteProduct(DM->AdoConnR, name); });
+    // A delete that failed leaves the page as it was (a refresh now would meet the same lost
+    // server, or put the list's row over what is shown); otherwise the list is read again.
+    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))
+        && !qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteProduct(DM->AdoConnR, name); }))
+        return;
     Refresh();
 }
 

@@ -132,7 +132,10 @@ bool TCostDayWindow::checkDay() {
 
 bool TCostDayWindow::checkRow() {
     std::optional<QString> carName;
-    if (!qz::ui::guarded(this, QString(), [&] { carName = RegisteredVehicleName(DM->AdoConnR, EdCarNo->text().trimmed()); }))
+    // A lost server here is told as the save's own loss would be.
+    if (!qz::ui::Guarded::checkBeforeSave(this).whenConnectionLost(m_setup.lostWhileSaving).run([&] {
+            carName = RegisteredVehicleName(DM->AdoConnR, EdCarNo->text().trimmed());
+        }))
         return false;
     if (!carName) {
         MessageBox::information(this, NotRegisteredMessage());
@@ -166,8 +169,6 @@ void TCostDayWindow::afterSave(qint64 key) {
     if (key >= 0) list()->locateKey(QString::number(key));
     afterListRead();
 }
-
-void TCostDayWindow::reopenAfterGone() { reloadList(); }
 
 void TCostDayWindow::refreshList() {
     if (!m_loadedDay.isEmpty()) return reloadList();

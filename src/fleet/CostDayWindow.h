@@ -102,7 +102,6 @@ private:
     qint64 insertRow(qz::db::Connection &conn) override;
     bool updateRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded) override;
     void afterSave(qint64 key) override;
-    void reopenAfterGone() override;
     bool deleteRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion shown) override;
     void reopenAfterDelete(int row) override;
     void refreshList() override;

@@ -14,9 +14,9 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
-#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -217,13 +217,11 @@ void TFmAlArmAdd::btnASaveClick(QAbstractButton *sender) {
 
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR,
                                              QStringLiteral("중복된 알람 명칭을 입력하였거나 저장중 오류가 발생하였습니다."))
-                           .whenConnectionLost(qz::app::LostConnectionReopenWindowMessage())
                            .afterCommit([this, name] { reopen(name); })
-                           .afterRowChanged([this, old] { reopen(old); })
                            .run([&] {
                                if (adding) AddAlarmEntry(DM->AdoConnR, entry);
                                else if (!ChangeAlarmEntry(DM->AdoConnR, old, m_loadedVersion, entry))
-                                   throw std::runtime_error("the loaded alarm entry is gone");
+                                   throw qz::ui::RowGone(RowGoneText());
                                written = qz::db::WrittenVersion(DM->AdoConnR);
                            });
     if (saved) {
@@ -248,16 +246,14 @@ void TFmAlArmAdd::BtnDelClick() {
     const qz::db::RowVersion shown = GridArarm->model()->rowVersion(GridArarm->currentRow());
     // Rules made from the entry keep it: they would point at nothing.
     bool used = false;
-    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { used = IsAlarmEntryInUse(DM->AdoConnR, name); });
+    const bool checked = qz::ui::Guarded::checkBeforeDelete(this).run([&] { used = IsAlarmEntryInUse(DM->AdoConnR, name); });
     if (!checked) return;
     if (used) {
         MessageBox::information(this, QStringLiteral("차량별 알람에서 사용중인 알람 명칭이라서 삭제할 수 없습니다."));
         return;
     }
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .whenConnectionLost(qz::app::LostConnectionReopenWindowMessage())
                              .afterCommit([this] { reopen(QString()); })
-                             .afterRowChanged([this, name] { reopen(name); })
                              .run([&] { DeleteAlarmEntry(DM->AdoConnR, name, shown); });
     if (deleted && name == m_loaded) {
         m_loaded.clear();

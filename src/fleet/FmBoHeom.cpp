@@ -311,9 +311,8 @@ void TFmBoHeom::renewOn(const QString &day) {
 }
 
 void TFmBoHeom::btnSaveClick() {
-    if (!qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍연결이 잠시 끊긴것 같습니다. 네트웍 연결을 확인해 보신 후\r\r"
-                                                       "\"검색\"을 클릭하여 다시 자료를 불러오세요.")))
-        return;
+    // What is typed stays: the save is tried again, not the search.
+    if (!qz::app::ProbeConnection(this, qz::ui::Guarded::SaveLostText())) return;
     if (!Contract->checkVehicle(QStringLiteral("차량번호를 반드시 입력하세요."))) return;
     if (!QyBoHeom.isOpen()) {
         MessageBox::information(this, QStringLiteral("작업영역을 설정하지 않았습니다. 차량번호, 계약일을 선택하여 등록(F2) 버튼을 "
@@ -332,7 +331,7 @@ void TFmBoHeom::btnSaveClick() {
     PremiumLedgerPanel::SavePlan ledger;
     // Read and ask first: no transaction waits on the user.
     bool gone = false;   // the loaded contract was deleted on another PC
-    const bool ready = qz::ui::guarded(this, DM->AdoConnR, saveFailed(), [&] {
+    const bool ready = qz::ui::Guarded::checkBeforeSave(this, saveFailed()).run([&] {
         if (loaded != 0 && !IsContractStored(DM->AdoConnR, loaded)) {
             gone = true;
             return;
@@ -373,8 +372,7 @@ void TFmBoHeom::btnSaveClick() {
     save.payment = ledger.payment;
     const bool saved =
         qz::ui::Guarded::save(this, DM->AdoConnR, saveFailed())
-            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."),
-                                [this] { BtnSearchClick(); })
+            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."))
             .whenDuplicate(QStringLiteral("동일한 일자의 계약건이 존재합니다."))
             .run([&] {
                 // Deleted on another PC after the check above: nothing is written.
@@ -415,7 +413,7 @@ void TFmBoHeom::BtnBoDelClick() {
     }
     const QString car = QyBoHeom.field(QStringLiteral("CARNO")).asText().trimmed();
     LinkedAlarmMoves expiryMoves, instalmentMoves;
-    if (!qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::DeleteFailedText(), [&] {
+    if (!qz::ui::Guarded::checkBeforeDelete(this, qz::ui::Guarded::DeleteFailedText()).run([&] {
             const LatestInsuranceDates latest = ReadLatestInsuranceDates(DM->AdoConnR, car, std::nullopt, key);
             // The dates leave with the contract: alarms still waiting for them are offered for release.
             expiryMoves = FindLinkedAlarmMoves(DM->AdoConnR, car, InsuranceExpiryAlarmLink(), latest.expiry,
@@ -427,7 +425,6 @@ void TFmBoHeom::BtnBoDelClick() {
     expiryMoves = AskLinkedAlarmMovesAction(this, expiryMoves);
     instalmentMoves = AskLinkedAlarmMovesAction(this, instalmentMoves);
     const bool removed = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterConnectionLost([this] { BtnSearchClick(); })
                              .run([&] {
                                  DeleteContract(DM->AdoConnR, key, Ledger->contractVersion());
                                  MarkLinkedAlarmMoves(DM->AdoConnR, expiryMoves);

@@ -546,13 +546,10 @@ void TFmCarAlarm::btnSaveClick() {
     const qz::db::RowVersion loaded = car == m_loadedCar && name == m_loadedName ? m_loadedVersion : qz::db::RowVersion{};
     qz::db::RowVersion written;
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
-                           .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
+                           .whenConnectionLost(saveLost())
                            .afterCommit([this, car, name] {
                                if (car == m_shownCar) openRules();
                                GridCarAlarm->locateKey(name);
-                           })
-                           .afterRowChanged([this, car] {
-                               if (car == m_shownCar) openRules();
                            })
                            .run([&] {
                                AlarmRuleInput rule = in;
@@ -579,7 +576,7 @@ void TFmCarAlarm::saveAll(const QString &name) {
     const QString owner = ListOwner();
     qz::db::RowVersion written;
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR, failMessage())
-                           .whenConnectionLost(saveLost(), [this] { BtnSearchClick(); })
+                           .whenConnectionLost(saveLost())
                            .afterCommit([this] { openRules(); })
                            .run([&] {
                                qz::db::Query cars(DM->AdoConnR);
@@ -618,9 +615,7 @@ void TFmCarAlarm::BtnDelClick() {
     // The rule as the list shows it: a change made on another PC since is not deleted unseen.
     const qz::db::RowVersion shown = GridCarAlarm->model()->rowVersion(GridCarAlarm->currentRow());
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterConnectionLost([this] { BtnSearchClick(); })
                              .afterCommit([this] { openRules(); })
-                             .afterRowChanged([this] { openRules(); })
                              .run([&] { DeleteAlarmRule(DM->AdoConnR, car, name, shown); });
     if (deleted && car == m_loadedCar && name == m_loadedName) forgetLoadedRule();
 }

@@ -281,8 +281,6 @@ void PremiumLedgerPanel::deleteRow(const QString &kind) {
     qz::db::RowVersion written;
     const bool removed =
         qz::ui::Guarded::remove(this, DM->AdoConnR)
-            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"검색\"을 눌러 "
-                                               "재접속후 다시 시도하세요."))
             .afterCommit([&] { open(key, written); })
             .run([&] {
                 DeleteLedgerRow(DM->AdoConnR, key, m_version, rowKind, rowDate);

@@ -241,29 +241,18 @@ bool TListEditWindow::btnASaveClick(QAbstractButton *sender) {
         if (key < 0 || !holdsRow(key)) return refuse(m_setup.notChosen, nullptr);
     }
 
-    bool gone = false;
     qz::db::RowVersion version;
     const bool written =
         qz::ui::Guarded(this, VehicleSaveFailedText())
             .inTransaction(DM->AdoConnR)
-            .whenRollbackFails(m_setup.lostWhileSaving, [this] { BtnSearchClick(); })
-            .afterCommit(
-                [&] {
-                    if (!gone) afterSave(key);
-                },
-                ListNotReadText(QStringLiteral("자료는 저장되었으나")))
+            .whenConnectionLost(m_setup.lostWhileSaving)
+            .afterCommit([&] { afterSave(key); }, ListNotReadText(QStringLiteral("자료는 저장되었으나")))
             .run([&] {
                 if (adding) key = insertRow(DM->AdoConnR);
-                else gone = !updateRow(DM->AdoConnR, key, m_loaded.version);
+                // Deleted on another PC since the list was read: nothing is written.
+                else if (!updateRow(DM->AdoConnR, key, m_loaded.version)) throw qz::ui::RowGone(RowGoneMessage());
                 version = qz::db::WrittenVersion(DM->AdoConnR);
             });
-    if (written && gone) {
-        // Deleted on another PC since the list was read: nothing was written.
-        MessageBox::information(this, RowGoneMessage());
-        reopenAfterGone();
-        loadCurrentRow();
-        return false;
-    }
     if (written) {
         // The fields now stand for the row as this save left it: its next save is this
         // window's own, not another PC's change.
@@ -316,7 +305,6 @@ void TListEditWindow::BtnDelClick() {
     bool gone = false;
     const bool ran =
         qz::ui::Guarded::remove(this, DM->AdoConnR)
-            .afterConnectionLost([this] { BtnSearchClick(); })
             .afterCommit(
                 [&] {
                     if (!refused.isEmpty()) return;

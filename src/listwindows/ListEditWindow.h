@@ -166,8 +166,6 @@ protected:
     virtual bool updateRow(qz::db::Connection &conn, qint64 key, qz::db::RowVersion loaded) = 0;
     // After the save committed: the list read again and standing where the window wants.
     virtual void afterSave(qint64 key) = 0;
-    // After a change found its row gone: the list read again (errors shown here).
-    virtual void reopenAfterGone() = 0;
     // Before a delete, inside its transaction: a non-empty text refuses it (shown).
     virtual QString refuseDelete(qz::db::Connection &, qint64) { return {}; }
     // Inside the delete's transaction: false when no row has the key. `shown` is the

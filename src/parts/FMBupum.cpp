@@ -268,8 +268,7 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
                                                           "정비 현황을 다시 검색해 주십시오.");
                                  break;
                              case IssueSaved::IssueGone:
-                                 refusal = NothingToChangeText();
-                                 break;
+                                 throw qz::ui::RowGone(NothingToChangeText());
                              }
                          });
     if (!ran) return;

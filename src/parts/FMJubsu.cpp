@@ -282,10 +282,9 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
     line.day = DeWorkDay->dateText();
     line.values = *values;
     qint64 key = adding ? 0 : m_loadedId;
-    bool gone = false;
     qz::db::RowVersion written;
-    // A line changed on another PC since it was loaded is refused whole; the fields
-    // keep what was typed.
+    // A line changed or deleted on another PC since it was loaded is refused whole; the
+    // fields keep what was typed.
     const bool ran = qz::ui::Guarded::save(this, DM->AdoConnR).run([&] {
         // The line names one registered part and one registered supplier, as they are stored now.
         const auto part = FindPickedPart(DM->AdoConnR, EdBupumNo->text(), EdBupum->text(), &refusal);
@@ -306,17 +305,12 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
             line.supplier = EdMaeipCom->text().trimmed();
         }
         if (adding) key = AddPurchase(DM->AdoConnR, line);
-        else gone = !ChangePurchase(DM->AdoConnR, key, m_loadedVersion, line);
+        else if (!ChangePurchase(DM->AdoConnR, key, m_loadedVersion, line)) throw qz::ui::RowGone(NothingToChangeText());
         written = qz::db::WrittenVersion(DM->AdoConnR);
     });
     if (!ran) return;
     if (!refusal.isEmpty()) {
         MessageBox::information(this, refusal);
-        return;
-    }
-    if (gone) {
-        MessageBox::information(this, NothingToChangeText());
-        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
         return;
     }
     // The fields show what was stored, in the state this save gave it.

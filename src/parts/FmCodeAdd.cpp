@@ -115,19 +115,15 @@ void TFmCodeAdd::BtnSaveClick(QAbstractButton *sender) {
     }
     // A change with nothing in the list adds.
     const QString from = sender == BtnSave || !DBGrid1->hasCurrentRow() ? QString() : DBGrid1->currentKey();
-    bool gone = false;
     const bool saved = qz::ui::Guarded::save(this, DM->AdoConnR,
                                              QStringLiteral("중복된 분류명을 입력하였거나 저장중 오류가 발생하였습니다."))
                            .run([&] {
                                if (from.isEmpty()) AddPartClass(DM->AdoConnR, name);
-                               else if (from != name) gone = !ChangePartClass(DM->AdoConnR, from, name);
+                               // Renamed or deleted on another PC since the list showed it.
+                               else if (from != name && !ChangePartClass(DM->AdoConnR, from, name))
+                                   throw qz::ui::RowGone(NothingToChangeText());
                            });
     if (!saved) return;
-    if (gone) {
-        MessageBox::information(this, NothingToChangeText());
-        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(); });
-        return;
-    }
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(name); });
 }
 
@@ -139,10 +135,15 @@ void TFmCodeAdd::BtnDelClick() {
     if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
     const QString name = DBGrid1->currentKey();
     bool inUse = false;
-    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] {
-        inUse = IsPartClassInUse(DM->AdoConnR, name);
-        if (!inUse) DeletePartClass(DM->AdoConnR, name);
-    });
+    qz::ui::ActionFailure failure = qz::ui::ActionFailure::Other;
+    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
+                             .onFailure([&](qz::ui::ActionFailure kind) { failure = kind; })
+                             .run([&] {
+                                 inUse = IsPartClassInUse(DM->AdoConnR, name);
+                                 if (!inUse) DeletePartClass(DM->AdoConnR, name);
+                             });
+    // The server away: the list stays as it was, for the delete to be tried again.
+    if (!deleted && failure == qz::ui::ActionFailure::ConnectionLost) return;
     if (deleted && inUse) {
         MessageBox::information(this, QStringLiteral("삭제하려고 하는 분류명과 연결된 부품들이 존재하여 삭제 할 수 없습니다.\r"
                                                      "품목등록 메뉴에서 분류명과 연결된 부품들을 삭제 한 후에 분류명을 삭제하십시오"));

@@ -228,6 +228,7 @@ void TFmPumMok::buildPartList() {
     SangPumGrid->setQuery(&SangPumTB);
     SangPumGrid->model()->setSortHandler([this](int column, Qt::SortOrder) { SangPumGridTitleClick(column); });
     SangPumGrid->view()->viewport()->installEventFilter(this);
+    SangPumGrid->view()->installEventFilter(this);
 }
 
 QHBoxLayout *TFmPumMok::buildCountLine() {
@@ -405,12 +406,18 @@ void TFmPumMok::showEvent(QShowEvent *event) {
 }
 
 bool TFmPumMok::eventFilter(QObject *watched, QEvent *event) {
-    // The right mouse button over the list opens the class change.
-    if (watched == SangPumGrid->view()->viewport() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        ShowClassChangePanel();
-        return true;
+    if (watched == SangPumGrid->view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // The right mouse button over the list opens the class change.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            ShowClassChangePanel();
+            return true;
+        }
+        // A click in the list (the press made its row current) loads that part, also the one
+        // already current: after a refused save the part is loaded again as it is now.
+        if (!m_filling) SangPumGridCellClick();
     }
+    // So does any key let go in the list (Enter on the part).
+    if (watched == SangPumGrid->view() && event->type() == QEvent::KeyRelease && !m_filling) SangPumGridCellClick();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -587,10 +594,9 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
     const bool adding = sender == Btn_Insert || SangPumGrid->rowCount() == 0 || m_loadedCode.isEmpty();
     const QString former = adding ? QString() : m_loadedCode;
     QString code = NormalPartNumber(CodeEdit->text()), refusal;
-    bool gone = false;
     qz::db::RowVersion written;
-    // A part changed on another PC since it was loaded is refused whole; the fields
-    // keep what was typed.
+    // A part changed or deleted on another PC since it was loaded is refused whole; the
+    // fields keep what was typed.
     const bool ran = qz::ui::Guarded::save(this, DM->AdoConnR,
                                            QStringLiteral("중복된 부품번호가 존재하거나 저장중 오류가 발생하였습니다."))
                          .run([&] {
@@ -605,13 +611,13 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
                              }
                              part.code = code;
                              if (adding) AddPart(DM->AdoConnR, part);
-                             else gone = !ChangePart(DM->AdoConnR, former, m_loadedVersion, part);
+                             else if (!ChangePart(DM->AdoConnR, former, m_loadedVersion, part))
+                                 throw qz::ui::RowGone(NothingToChangeText());
                              written = qz::db::WrittenVersion(DM->AdoConnR);
                          });
     if (!ran) return;
-    if (!refusal.isEmpty() || gone) {
-        MessageBox::information(this, gone ? NothingToChangeText() : refusal);
-        if (gone) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
+    if (!refusal.isEmpty()) {
+        MessageBox::information(this, refusal);
         return;
     }
     CodeEdit->setText(code);
@@ -641,24 +647,21 @@ void TFmPumMok::Btn_DelClick() {
     // The part as the list shows it: a change made on another PC since is not deleted unseen.
     const qz::db::RowVersion shown = SangPumGrid->model()->rowVersion(SangPumGrid->currentRow());
     PartMovements moves;
-    bool gone = false, changedElsewhere = false;
-    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR, deleteGoneText()).run([&] {
-        moves = ReadPartMovements(DM->AdoConnR, code);
-        if (moves.any()) return;
-        try {
-            gone = !DeletePart(DM->AdoConnR, code, shown);
-        } catch (const qz::db::DbError &e) {
-            changedElsewhere = e.isRowChanged();
-            throw;
-        }
-    });
-    // Its refusal tells how to load the part again; the fields stay as they are.
-    if (changedElsewhere) return;
+    qz::ui::ActionFailure failure = qz::ui::ActionFailure::Other;
+    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR, deleteGoneText())
+                         .onFailure([&](qz::ui::ActionFailure kind) { failure = kind; })
+                         .run([&] {
+                             moves = ReadPartMovements(DM->AdoConnR, code);
+                             if (moves.any()) return;
+                             if (!DeletePart(DM->AdoConnR, code, shown)) throw qz::ui::RowGone(deleteGoneText());
+                         });
+    // Refused (changed or deleted on another PC: the list is read again by itself), or
+    // the server away: the fields stay as they are.
+    if (!ran && failure != qz::ui::ActionFailure::Other) return;
     if (ran && moves.any()) {
         MessageBox::information(this, PartInUseMessage(moves));
         return;
     }
-    if (gone) MessageBox::information(this, deleteGoneText());
     // The part that took the deleted one's place (the next, or the new last one).
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
     SangPumGridCellClick();

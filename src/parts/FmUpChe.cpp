@@ -184,8 +184,7 @@ void TFmUpChe::SaveBtnClick(QAbstractButton *sender) {
     // The question comes before the save's transaction: nothing waits on the user's answer.
     if (adding) {
         bool another = false;
-        if (!qz::ui::guarded(this, DM->AdoConnR, QString(),
-                             [&] { another = confirmAnother(name, EdOfficeTel->text().trimmed()); })
+        if (!qz::ui::Guarded::checkBeforeSave(this).run([&] { another = confirmAnother(name, EdOfficeTel->text().trimmed()); })
             || !another)
             return;
     }

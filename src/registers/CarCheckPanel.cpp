@@ -29,10 +29,6 @@ using qz::ui::MessageBox;
 
 namespace {
 
-QString networkLost() {
-    return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"재검색\"을 눌러 재접속후 다시 시도하세요.");
-}
-
 // Raised inside a save to roll it back whole with a message of its own.
 struct Refused {
     QString message;
@@ -216,7 +212,7 @@ void CarCheckPanel::btnASaveClick(QAbstractButton *sender) {
     // the user answers.
     QString taken;
     LinkedAlarmMoves moves;
-    const bool decided = qz::ui::guarded(this, DM->AdoConnR, qz::ui::Guarded::SaveFailedText(), [&] {
+    const bool decided = qz::ui::Guarded::checkBeforeSave(this, qz::ui::Guarded::SaveFailedText()).run([&] {
         taken = conflict(carNo, start, end, loadedStart);
         if (!taken.isEmpty()) return;
         // A new period's start day is free (checked above), so nothing is left out for it.
@@ -234,8 +230,6 @@ void CarCheckPanel::btnASaveClick(QAbstractButton *sender) {
     qz::db::RowVersion written;
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR)
-            .whenConnectionLost(networkLost())
-            .afterRowChanged([this] { refresh(); })
             .run([&] {
                 try {
                     // Another user may have written a period in the meantime.
@@ -288,9 +282,7 @@ void CarCheckPanel::BtnDelClick() {
     // until a save moves them.
     QString refusal;
     const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                         .whenConnectionLost(networkLost())
-                         .afterRowChanged([this] { refresh(); })
-                         .run([&] {
+                                      .run([&] {
                              const qint64 gone = DeleteInspectionPeriod(DM->AdoConnR, carNo, start, shown);
                              if (gone != 1) {
                                  refusal = gone == 0 ? QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 "

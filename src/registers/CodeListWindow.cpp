@@ -10,7 +10,6 @@
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
 
-#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "registers/CodeRowActions.h"
 
@@ -157,12 +156,10 @@ void TFmCodeList::Btn_ConSulSaveClick(QAbstractButton *sender) {
     save.loadedKey = adding ? QString() : m_loadedKey;
     save.loaded = adding ? qz::db::RowVersion() : m_loadedVersion;
     save.failMessage = QStringLiteral("중복된 자료를 입력하였거나 저장중 오류가 발생하였습니다.");
-    save.lostMessage = qz::app::LostConnectionReopenWindowMessage();
     const QString key = SaveCodeRowAction(this, save).key;
-    if (key.isEmpty()) {
-        if (!adding) reloadList(m_loadedKey);
-        return;
-    }
+    // Nothing written: the list, the row and what was typed stay (a refusal over another
+    // PC's change has the list read again by itself).
+    if (key.isEmpty()) return;
     m_loadedKey.clear();
     m_loadedVersion = {};
     Lb_DocuCode->clear();
@@ -178,11 +175,10 @@ void TFmCodeList::Btn_ConSulDelClick() {
         return;
     }
     const QString key = Grid_BaseDocu->currentKey().trimmed();
-    const bool deleted =
-        DeleteCodeRowAction(this, m_form.list, key, Grid_BaseDocu->model()->rowVersion(Grid_BaseDocu->currentRow()),
-                            qz::app::LostConnectionReopenWindowMessage());
     // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
-    if (deleted && key == m_loadedKey) {
+    if (!DeleteCodeRowAction(this, m_form.list, key, Grid_BaseDocu->model()->rowVersion(Grid_BaseDocu->currentRow())))
+        return;
+    if (key == m_loadedKey) {
         m_loadedKey.clear();
         m_loadedVersion = {};
         Lb_DocuCode->clear();

@@ -11,7 +11,6 @@ CodeRowSaved SaveCodeRowAction(QWidget *parent, const CodeRowSave &save) {
     CodeRowSaved written;
     QString refusal;
     const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
-                         .whenConnectionLost(save.lostMessage)
                          .run([&] {
                              qz::db::Connection &conn = DM->AdoConnR;
                              if (FindCodeNamed(conn, save.list, save.values.name, save.loadedKey)) {
@@ -24,9 +23,8 @@ CodeRowSaved SaveCodeRowAction(QWidget *parent, const CodeRowSave &save) {
                                             ChangeCodeRow(conn, save.list, save.loadedKey, save.loaded, save.values)) {
                                  written.key = *key;
                              } else {
-                                 refusal = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 저장할 "
-                                                          "수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다.");
-                                 return;
+                                 throw qz::ui::RowGone(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 "
+                                                                      "저장할 수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다."));
                              }
                              written.version = qz::db::WrittenVersion(conn);
                          });
@@ -38,20 +36,10 @@ CodeRowSaved SaveCodeRowAction(QWidget *parent, const CodeRowSave &save) {
     return written;
 }
 
-bool DeleteCodeRowAction(QWidget *parent, CodeList list, const QString &key, qz::db::RowVersion shown,
-                         const QString &lostMessage) {
-    bool missing = false;
-    const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR)
-                         .whenConnectionLost(lostMessage)
-                         .run([&] {
-                             missing = !DeleteCodeRow(DM->AdoConnR, list, key, shown);
-                             if (missing) DM->AdoConnR.rollback();
-                         });
-    if (!ran) return false;
-    if (missing) {
-        MessageBox::information(parent, QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 "
-                                                       "없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다."));
-        return false;
-    }
-    return true;
+bool DeleteCodeRowAction(QWidget *parent, CodeList list, const QString &key, qz::db::RowVersion shown) {
+    return qz::ui::Guarded::remove(parent, DM->AdoConnR).run([&] {
+        if (!DeleteCodeRow(DM->AdoConnR, list, key, shown))
+            throw qz::ui::RowGone(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 "
+                                                 "없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다."));
+    });
 }

@@ -19,7 +19,6 @@ struct CodeRowSave {
     QString loadedKey;
     qz::db::RowVersion loaded;
     QString failMessage;   // a refused name (one another row holds) and any database error
-    QString lostMessage;   // the connection was gone
 };
 
 // What a save wrote: the key, and the state the save gave the row, which a window
@@ -30,10 +29,10 @@ struct CodeRowSaved {
 };
 
 // Adds or changes one row; a name another row holds is refused with failMessage, a
-// loaded row deleted meanwhile is said to be gone.
+// loaded row deleted meanwhile is said to be gone (the window's list is read again).
 CodeRowSaved SaveCodeRowAction(QWidget *parent, const CodeRowSave &save);
 
 // Deletes the row of the key, in the state the list shows (`shown`). False, after a
-// message, when nothing was deleted.
-bool DeleteCodeRowAction(QWidget *parent, CodeList list, const QString &key, qz::db::RowVersion shown,
-                         const QString &lostMessage);
+// message, when nothing was deleted; the list is read again where the row changed or
+// went on another PC, and stays as it was after any other failure.
+bool DeleteCodeRowAction(QWidget *parent, CodeList list, const QString &key, qz::db::RowVersion shown);

@@ -389,12 +389,12 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
     if (adding) {
         QString code, stored;
         bool taken = false;
-        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { code = ReadNextOperatorCode(DM->AdoConnR); })) return;
+        if (!qz::ui::Guarded::checkBeforeSave(this).run([&] { code = ReadNextOperatorCode(DM->AdoConnR); })) return;
         if (code.isEmpty()) {
             MessageBox::information(this, QStringLiteral("더이상 사원을 추가할 수 없습니다"));
             return;
         }
-        if (!qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { taken = nameTaken(name, stored); })) return;
+        if (!qz::ui::Guarded::checkBeforeSave(this).run([&] { taken = nameTaken(name, stored); })) return;
         if (taken) {
             MessageBox::information(this, QStringLiteral("동일한 이름이 이미 등록되어 있습니다.\r\r이름:") + stored);
             return;
@@ -425,8 +425,7 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
     const bool saved =
         qz::ui::Guarded(this)
             .inTransaction(DM->AdoConnR)
-            .whenConnectionLost(qz::ui::Guarded::SaveLostText(), [this] { BtnSearchClick(); })
-            .afterRowChanged([this] { openList(); })
+            .whenConnectionLost(qz::ui::Guarded::SaveLostText())
             .onFailure([&] {
                 for (DetailGrid *g : details) g->rows()->forgetUncommittedKeys();
             })
@@ -435,7 +434,8 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
                     if (adding) key = AddOperator(DM->AdoConnR, operatorRecord(name), CurrentUserId, &code);
                     else gone = !ChangeOperator(DM->AdoConnR, key, m_takenVersion, operatorRecord(name));
                 });
-                if (gone) return;
+                // Deleted on another PC since the list was read: nothing is written.
+                if (gone) throw qz::ui::RowGone(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
                 written = qz::db::WrittenVersion(DM->AdoConnR);
                 // The operator's details go with him: a failure of any row undoes the whole save.
                 for (DetailGrid *g : details)
@@ -449,12 +449,6 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
                                    });
             });
     if (!saved) return;
-    if (gone) {
-        // Deleted on another PC since the list was read: nothing was written.
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
-        BtnSearchClick();
-        return;
-    }
     for (DetailGrid *g : details) g->rows()->markWritten();
     if (adding) edSawonCode->setText(code);
     if (adding && shownKey > 0) {
@@ -481,8 +475,6 @@ void TFmAddConsul::Btn_DelClick() {
     const qint64 key = Grid_Consul->currentField(QStringLiteral("CONSULNO")).asInt();
     const qz::db::RowVersion shown = Grid_Consul->model()->rowVersion(Grid_Consul->currentRow());
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterConnectionLost([this] { BtnSearchClick(); })
-                             .afterRowChanged([this] { openList(); })
                              .run([&] { DeleteOperator(DM->AdoConnR, key, shown); });
     if (!deleted) return;
     // The operator's family, career and licence rows stay, as they always did.
@@ -507,7 +499,6 @@ void TFmAddConsul::detailRowEntered(DetailGrid *grid, int row) {
     // The name as stored: a rename typed into the fields is not saved yet.
     const QString name = m_takenName;
     qz::ui::Guarded::save(this, DM->AdoConnR)
-        .afterConnectionLost([this] { BtnSearchClick(); })
         .onFailure([rows] { rows->forgetUncommittedKeys(); })
         .afterCommit([rows] { rows->markWritten(); })
         .run([&] { rows->writeRow(DM->AdoConnR, row, key, name); });
@@ -530,8 +521,6 @@ void TFmAddConsul::Btn_SubDelClick() {
     const qint64 key = rows->key(row);
     const bool deleted =
         qz::ui::Guarded::remove(this, DM->AdoConnR)
-            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \r\r네트웍을 확인하시고 \"재검색\"을 눌러 "
-                                               "재접속후 다시 시도하세요."))
             .run([&] { DeleteDetailRow(DM->AdoConnR, rows->list(), key, rows->version(row)); });
     // The other rows keep what is typed in them.
     if (deleted) rows->removeRowAt(row);

@@ -503,25 +503,18 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
     }
 
     const VehicleRecord vehicle{m_fields.texts(), CeManageBi->value(), inUseItem() != InUseNo};
-    bool missing = false;
     qz::db::RowVersion written;
     const bool ran =
         qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."))
-            .afterConnectionLost([this] { BtnSearchClick(); })
-            .afterRowChanged([this] { openList(); })
             .run([&] {
                 if (adding) AddVehicle(DM->AdoConnR, vehicle, CurrentUserId);
                 // The vehicle loaded into the fields, whichever row the list shows as current.
-                else missing = !ChangeVehicle(DM->AdoConnR, m_loadedCarNo, m_loadedCarVersion, vehicle);
+                // Deleted on another PC since it was loaded: nothing is written.
+                else if (!ChangeVehicle(DM->AdoConnR, m_loadedCarNo, m_loadedCarVersion, vehicle))
+                    throw qz::ui::RowGone(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
                 written = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!ran) return;
-    if (missing) {
-        // Deleted on another PC since it was loaded: nothing written, and the list shows what is there now.
-        MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
-        reloadAndLocate(m_loadedCarNo);
-        return;
-    }
     m_loadedCarNo = carNo;
     m_loadedCarVersion = written;
     reloadAndLocate(carNo);
@@ -544,10 +537,7 @@ void TFmCarAdd::BtnDel2Click() {
     }
     const QString carNo = GridCar->currentKey();
     const qz::db::RowVersion shown = GridCar->model()->rowVersion(GridCar->currentRow());
-    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                         .afterConnectionLost([this] { BtnSearchClick(); })
-                         .afterRowChanged([this] { openList(); })
-                         .run([&] { DeleteVehicle(DM->AdoConnR, carNo, shown); });
+    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] { DeleteVehicle(DM->AdoConnR, carNo, shown); });
     if (!ran) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         openList();   // stays at the deleted row's place: the next vehicle, or the new last one

@@ -103,7 +103,7 @@ void TfmCarMemo::BtnSearchClick() {
     try {
         // A connection known to be gone is opened again first, as every search does.
         if (!DM->AdoConnR.isConnected() || DM->AdoConnR.isLost()) {
-            const qz::ui::TableWatch::ReopenedBy by(this);
+            const qz::ui::TableWatch::ReopenedBy by(this, true);
             DM->AdoConnR.reconnect();
         }
         const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);
@@ -133,8 +133,8 @@ TfmCarMemo::Outcome TfmCarMemo::save(bool overwrite) {
     bool keptChanging = false;   // the board went twice under the overwrite
     qint64 key = 0;
     const bool saved =
-        qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
-            .inTransaction(DM->AdoConnR)
+        qz::ui::Guarded::save(this, DM->AdoConnR,
+                              QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
             .run([&] {
                 const std::optional<BoardText> stored = ReadBoard(DM->AdoConnR);
                 const bool has = stored.has_value();

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowKit.h"
@@ -180,6 +181,10 @@ TFmID::TFmID(QWidget *parent)
 
     // On an error the window still opens, with an empty list.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Grid_UserId->reload([this] { UserAccounts::ReadUserList(QyUserId); }); });
+    // Read again after other windows' writes and after a refused save; the fields keep what is typed.
+    new qz::ui::TableWatch(this, {u"USERID"}, [this] {
+        if (QyUserId.isOpen()) Grid_UserId->reload([this] { UserAccounts::ReadUserList(QyUserId); });
+    });
     Ed_Id->setFocus();
 }
 
@@ -238,10 +243,9 @@ void TFmID::Grid_UserIdDblClick() {
     else setGradeItem(GradeItemC);   // refused by Rg_UserClick, which proposes A
 }
 
-bool TFmID::connectionOk() {
-    // A connection that cannot be reopened: the window is closed and opened again later.
-    return qz::app::ProbeConnection(this, QStringLiteral("서버와의 네트웍연결이 순간적으로 끊어졌던 것 같습니다.\r\r"
-                                                         "관리자등록 창을 종료하신후에 다시 불러오세요."));
+bool TFmID::connectionOk(const QString &lostMessage) {
+    // A connection that cannot be reopened: what is typed stays for the next try.
+    return qz::app::ProbeConnection(this, lostMessage);
 }
 
 bool TFmID::lastTopAdministrator() { return UserAccounts::IsLastTopAdministrator(DM->AdoConnR); }
@@ -293,11 +297,11 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
         Ed_Id->setFocus();
         return;
     }
-    if (!connectionOk()) return;
+    if (!connectionOk(qz::ui::Guarded::SaveLostText())) return;
 
     const bool top = gradeItem() == GradeItemTop;
     bool refused = false, gone = false;
-    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+    const bool checked = qz::ui::Guarded::checkBeforeSave(this).run([&] {
         if (!update) return;
         // The row loaded into the fields, as it is in the database now.
         QString loadedHimaster;
@@ -325,14 +329,14 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
         return;
     }
 
-    bool changedMeanwhile = false;
-    const bool written = qz::ui::Guarded(this)
-                             .inTransaction(DM->AdoConnR)
+    // Any other failure is told by its own cause (the error's Korean text).
+    const bool written = qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("%1"))
                              .whenDuplicate(kDuplicateId())
-                             .onFailure([&] {
-                                 // Changed on another PC since it was loaded: what was typed stays for another try.
-                                 if (changedMeanwhile) return;
-                                 // Nothing was written: the list shows the row in the way, the fields start over.
+                             .onFailure([&](qz::ui::ActionFailure kind) {
+                                 // Changed or deleted on another PC since it was loaded, or the server away:
+                                 // what was typed stays for another try.
+                                 if (kind != qz::ui::ActionFailure::Other) return;
+                                 // Refused by the database: the list shows the row in the way, the fields start over.
                                  Grid_UserId->locateKey(id);
                                  clearEdits();
                                  Ed_Id->setFocus();
@@ -347,35 +351,27 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
                                      UserAccounts::AddUser(DM->AdoConnR, row, hash);
                                      return;
                                  }
-                                 try {
-                                     // No row changed: someone else deleted it since it was loaded.
-                                     gone = !UserAccounts::ChangeUser(DM->AdoConnR, m_loadedId, m_loadedVersion, row, hash);
-                                 } catch (const qz::db::DbError &e) {
-                                     changedMeanwhile = e.isRowChanged();
-                                     throw;
-                                 }
+                                 // No row changed: someone else deleted it since it was loaded.
+                                 if (!UserAccounts::ChangeUser(DM->AdoConnR, m_loadedId, m_loadedVersion, row, hash))
+                                     throw qz::ui::RowGone(RowGoneText());
                              });
-    if (!written) {
-        // The list shows the row as the other PC left it, to be chosen again.
-        if (changedMeanwhile) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(m_loadedId); });
-        return;
-    }
-    if (gone) {
-        rowGone();
-        return;
-    }
+    // Refused over another PC's change or delete: the list shows the rows as they are now
+    // (its table watch), to be chosen again.
+    if (!written) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(id); });
     clearEdits();
 }
 
+QString TFmID::RowGoneText() { return QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."); }
+
 void TFmID::rowGone() {
-    MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+    MessageBox::information(this, RowGoneText());
     // The list shows who is there now.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(m_loadedId); });
 }
 
 void TFmID::Btn_DelClick() {
-    if (!connectionOk()) return;
+    if (!connectionOk(qz::ui::Guarded::DeleteLostText())) return;
     if (!MessageBox::question(this, QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"))) return;
     const int row = Grid_UserId->currentRow();
     if (row < 0) {
@@ -386,7 +382,7 @@ void TFmID::Btn_DelClick() {
     const qz::db::RowVersion shown = Grid_UserId->model()->rowVersion(row);
     const bool top = IsTopAdministrator(Grid_UserId->model()->field(row, QStringLiteral("HIMASTER")).asText());
     bool refused = false;
-    const bool checked = qz::ui::guarded(this, DM->AdoConnR, QString(), [&] {
+    const bool checked = qz::ui::Guarded::checkBeforeDelete(this).run([&] {
         if (top && lastTopAdministrator()) {
             MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 하므로 삭제할 수 없습니다."));
             refused = true;
@@ -399,12 +395,9 @@ void TFmID::Btn_DelClick() {
     const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR,
                                                  QStringLiteral("%1\r\r자료를 삭제할 수 없습니다. 다시 시도해 보세요."))
                              .run([&] { UserAccounts::DeleteUser(DM->AdoConnR, id, shown); });
-    if (!deleted) {
-        // Changed on another PC since the list was read, or held there: the list shows the rows as they are now.
-        if (!DM->AdoConnR.isLost())
-            qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(id); });
-        return;
-    }
+    // Changed on another PC since the list was read: the list shows the rows as they are now
+    // (its table watch); a lost server leaves it as it was.
+    if (!deleted) return;
     // The grid stays where the deleted row was.
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
         Grid_UserId->reload([this] { UserAccounts::ReadUserList(QyUserId); });

@@ -62,11 +62,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool connectionOk();
+    bool connectionOk(const QString &lostMessage);
     bool lastTopAdministrator();
     bool referenced(const QString &id, bool deleting);
     void reloadList(const QString &locateId);
     // The row to change is no longer there (deleted on another PC): said, and the list read again.
+    static QString RowGoneText();
     void rowGone();
     void clearEdits();
 

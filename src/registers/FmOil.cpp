@@ -9,7 +9,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableWatch.h"
 #include "platform/ui/WindowKit.h"
-#include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "registers/CodeRowActions.h"
@@ -312,12 +311,10 @@ void TFmOil::save(Group &g, bool adding) {
     save.loadedKey = adding ? QString() : g.loadedKey;
     save.loaded = g.loadedVersion;
     save.failMessage = g.failMessage;
-    save.lostMessage = qz::app::LostConnectionReopenWindowMessage();
     const CodeRowSaved written = SaveCodeRowAction(this, save);
-    if (written.key.isEmpty()) {
-        if (!adding) reload(g, g.loadedKey);
-        return;
-    }
+    // Nothing written: the lists, their rows and what was typed stay (a refusal over
+    // another PC's change has the lists read again by itself).
+    if (written.key.isEmpty()) return;
     // The edits keep what was saved; that row is now the one loaded, as this save left it.
     g.loadedKey = written.key;
     g.loadedVersion = written.version;
@@ -335,10 +332,9 @@ void TFmOil::remove(Group &g) {
         return;
     }
     const QString key = g.grid->currentKey().trimmed();
-    const bool deleted =
-        DeleteCodeRowAction(this, g.list, key, g.grid->model()->rowVersion(g.grid->currentRow()), qz::app::LostConnectionReopenWindowMessage());
     // A row kept (changed on another PC since, or the delete failed) stays loaded with what was typed.
-    if (deleted && key == g.loadedKey) {
+    if (!DeleteCodeRowAction(this, g.list, key, g.grid->model()->rowVersion(g.grid->currentRow()))) return;
+    if (key == g.loadedKey) {
         g.loadedKey.clear();
         g.loadedVersion = {};
     }

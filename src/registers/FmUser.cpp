@@ -88,8 +88,8 @@ void TFmUser::SaveButtonClick() {
     if (!Fields.check(this)) return;
     qz::db::RowVersion written;
     const bool saved =
-        qz::ui::Guarded(this, QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
-            .inTransaction(DM->AdoConnR)
+        qz::ui::Guarded::save(this, DM->AdoConnR,
+                              QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"))
             .run([&] {
                 SetOwnFirm(DM->AdoConnR, Fields.record(Seal->data()), m_loadedVersion);
                 written = qz::db::WrittenVersion(DM->AdoConnR);

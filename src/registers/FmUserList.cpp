@@ -5,6 +5,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "data/registers/CompanyRecords.h"
 #include "rowedit/RegisterRowActions.h"
 #include "platform/ui/WindowKit.h"
@@ -93,6 +94,8 @@ TFmUserList::TFmUserList(QWidget *parent)
         for (QPushButton *b : {BtnASave, BtnESave, BtnClear, BtnDel, BtnPicture}) b->setEnabled(false);
 
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { gridUserList->reload([this] { ReadIssuingFirmList(QyUserList); }); });
+    // Read again after other windows' writes and after a refused save; the fields keep what is typed.
+    new qz::ui::TableWatch(this, {u"CARUSERLIST"}, [this] { reloadList({}); });
     Fields.EdSangHo->setFocus();
 }
 

@@ -13,31 +13,18 @@ RegisterRowSaved SaveRegisterRowAction(QWidget *parent, const RegisterRowSave &s
                                        qz::db::RowVersion loadedVersion) {
     RegisterRowSaved written;
     QString refusal;
-    bool gone = false;
-    // Refused over another PC's change: the list shows the row as the other PC left it,
-    // to be chosen again; the fields keep what was typed.
-    const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage)
-                         .afterRowChanged(save.reload)
-                         .run([&] {
-                             qz::db::Connection &conn = DM->AdoConnR;
-                             if (save.check) refusal = save.check(conn);
-                             if (!refusal.isEmpty()) return;
-                             if (loadedKey.isEmpty()) {
-                                 written.key = save.add(conn);
-                             } else if (save.change(conn, loadedKey, loadedVersion)) {
-                                 written.key = loadedKey;
-                             } else {
-                                 gone = true;
-                                 return;
-                             }
-                             written.version = qz::db::WrittenVersion(conn);
-                         });
+    // Refused over another PC's change or delete: the list shows the rows as the other PC
+    // left them, to be chosen again; the fields keep what was typed.
+    const bool ran = qz::ui::Guarded::save(parent, DM->AdoConnR, save.failMessage).run([&] {
+        qz::db::Connection &conn = DM->AdoConnR;
+        if (save.check) refusal = save.check(conn);
+        if (!refusal.isEmpty()) return;
+        if (loadedKey.isEmpty()) written.key = save.add(conn);
+        else if (save.change(conn, loadedKey, loadedVersion)) written.key = loadedKey;
+        else throw qz::ui::RowGone(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        written.version = qz::db::WrittenVersion(conn);
+    });
     if (!ran) return {};
-    if (gone) {
-        MessageBox::information(parent, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
-        if (save.reload) qz::ui::guarded(parent, DM->AdoConnR, QString(), save.reload);
-        return {};
-    }
     if (!refusal.isEmpty()) {
         MessageBox::information(parent, refusal);
         return {};
@@ -62,13 +49,16 @@ bool DeleteRegisterRowAction(QWidget *parent, const std::function<bool(qz::db::C
                              const std::function<void()> &reload) {
     const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
                                         "화면을 최근 자료로 갱신 하겠습니다.");
-    bool missing = false;
-    const bool ran = qz::ui::Guarded::remove(parent, DM->AdoConnR, gone).run([&] { missing = !remove(DM->AdoConnR); });
-    if (ran && !missing) return true;
-    // As the message says, the list is brought up to date; a lost connection's message asks to delete again.
-    if (ran) MessageBox::information(parent, gone);
-    if (ran || !DM->AdoConnR.isLost()) qz::ui::guarded(parent, DM->AdoConnR, QString(), reload);
-    return false;
+    qz::ui::ActionFailure failure = qz::ui::ActionFailure::Other;
+    const bool deleted = qz::ui::Guarded::remove(parent, DM->AdoConnR, gone)
+                             .onFailure([&](qz::ui::ActionFailure kind) { failure = kind; })
+                             .run([&] {
+                                 if (!remove(DM->AdoConnR)) throw qz::ui::RowGone(gone);
+                             });
+    // As the message says, the list is brought up to date (a refusal has it read again by
+    // itself); a lost connection's message asks to delete again, and the list stays.
+    if (!deleted && failure == qz::ui::ActionFailure::Other) qz::ui::guarded(parent, DM->AdoConnR, QString(), reload);
+    return deleted;
 }
 
 bool DeleteRegisterRowThenReloadAction(QWidget *parent, const std::function<bool(qz::db::Connection &)> &remove,

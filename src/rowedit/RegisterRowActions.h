@@ -31,7 +31,7 @@ struct RegisterRowSave {
     // (false when it is gone).
     std::function<QString(qz::db::Connection &)> add;
     std::function<bool(qz::db::Connection &, const QString &key, qz::db::RowVersion loaded)> change;
-    // Shows the list as it is now, when the row to change was deleted or changed meanwhile.
+    // Shows the list as it is now, after the save.
     std::function<void()> reload;
 };
 
@@ -43,9 +43,9 @@ struct RegisterRowSaved {
 };
 
 // Adds the entry when loadedKey is empty, else writes the row loaded (in the state
-// loadedVersion), in one transaction. A row deleted meanwhile is said to be gone and
-// the list read again; one changed on another PC since it was loaded is refused with
-// its message, the list read again and the fields left as typed.
+// loadedVersion), in one transaction. A row deleted meanwhile is said to be gone, one
+// changed on another PC since it was loaded is refused with its message; either way
+// the window's lists are read again (qz::ui::Guarded) and the fields left as typed.
 RegisterRowSaved SaveRegisterRowAction(QWidget *parent, const RegisterRowSave &save, const QString &loadedKey,
                                        qz::db::RowVersion loadedVersion);
 
@@ -57,9 +57,9 @@ RegisterRowSaved SaveRegisterRowThenReloadAction(QWidget *parent, const Register
 
 // Runs the record module's Delete of the row the list shows (`remove`: false when it
 // was gone) in one transaction. False, after the message, when nothing was deleted (an
-// error, another user deleted it first, or changed it since it was shown); `reload`
-// then shows the list as it is now (not after a lost connection, whose message says to
-// delete again).
+// error, another user deleted it first, or changed it since it was shown); the list is
+// then read again as it is now (not after a lost connection, whose message says to
+// delete again: the list stays as it was).
 bool DeleteRegisterRowAction(QWidget *parent, const std::function<bool(qz::db::Connection &)> &remove,
                              const std::function<void()> &reload);
 

@@ -147,23 +147,28 @@ TEST_F(FmCarPayTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefu
     EXPECT_EQ(app.scalar(QStringLiteral("select Fee from CarPay")), QStringLiteral("5000")) << "the other PC's amount stays";
     EXPECT_EQ(w->EdMemo->text(), QStringLiteral("셋째")) << "what was typed stays";
     EXPECT_EQ(w->CeFee->value(), 300000);
+    // The list was read again: it stands on the row and shows the other PC's amount.
+    ASSERT_TRUE(w->GridCarFix->hasCurrentRow());
+    EXPECT_EQ(w->GridCarFix->currentField(QStringLiteral("FIXID")).asInt(), key);
+    EXPECT_EQ(w->GridCarFix->currentField(QStringLiteral("FEE")).asMoney(), 5000);
 
+    // Changed once more on the other PC: the delete of the row as the list shows it is refused.
+    qz::db::Query(other, qz::db::kStatementKey, QStringLiteral("update CarPay set Fee=6000 where FixID=%1").arg(key)).exec();
     MessageBox::Script::clear();
     MessageBox::Script::queueYes();
     click(w->BtnDel);
     EXPECT_TRUE(shown().contains(qz::db::RowChangedText(qz::db::RowPurpose::Delete))) << shown().join(u'|').toStdString();
     EXPECT_EQ(app.count(QStringLiteral("CarPay")), 1);
 
-    // Searched again, the row shows the other PC's amount and saves over it.
+    // Loaded again, the row shows the other PC's amount and saves over it.
     MessageBox::Script::clear();
-    click(w->BtnSearch);
     loadRow(w->GridCarFix, key);
-    EXPECT_EQ(w->CeFee->value(), 5000);
+    EXPECT_EQ(w->CeFee->value(), 6000);
     type(w->EdMemo, QStringLiteral("넷째"));
     click(w->BtnESave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(memo(), QStringLiteral("넷째"));
-    EXPECT_EQ(app.scalar(QStringLiteral("select Fee from CarPay")), QStringLiteral("5000"));
+    EXPECT_EQ(app.scalar(QStringLiteral("select Fee from CarPay")), QStringLiteral("6000"));
 }
 
 TEST_F(FmCarPayTest, SaveChecksInTheirOrder) {
@@ -210,7 +215,7 @@ TEST_F(FmCarPayTest, SaveChecksInTheirOrder) {
     EXPECT_EQ(rowsOf(QStringLiteral("select BALMONTH, FEE from CarPay")), QStringList{QStringLiteral("2014-01|0")});
 }
 
-TEST_F(FmCarPayTest, ASaveThatMeetsTheServersLossSaysSoSearchesAgainAndTheNextSaveWritesOnce) {
+TEST_F(FmCarPayTest, ASaveThatMeetsTheServersLossSaysSoKeepsTheEntryAndTheNextSaveWritesOnce) {
     const qint64 mine = addPay(kCarPayCar, thisMonth(), QStringLiteral("유류대"), 300000);
     open();
     fillEntry(kCarPayCar, QStringLiteral("보험료"), QStringLiteral("150000"));
@@ -218,18 +223,15 @@ TEST_F(FmCarPayTest, ASaveThatMeetsTheServersLossSaysSoSearchesAgainAndTheNextSa
 
     qz::test::breakConnection(conn());
     click(w->btnASave);
-    // The window's own network message; nothing was written.
+    // The window's own network message, alone; nothing was written, and what was typed
+    // and the list stay as they were.
     EXPECT_EQ(shown(), QStringList{QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오.")});
-    // The search that follows opened the connection again and loaded the list's first row.
-    EXPECT_TRUE(conn().isConnected() && !conn().isLost());
     EXPECT_EQ(listed(), QList<qint64>{mine});
-    EXPECT_EQ(w->LoadedKey(), mine);
-    EXPECT_EQ(w->CeFee->value(), 300000);
-    EXPECT_EQ(app.count(QStringLiteral("CarPay")), 1);
+    EXPECT_EQ(w->CeFee->value(), 150000);
+    EXPECT_EQ(w->CbFeeList->chosenText(), QStringLiteral("보험료"));
 
-    // The user does as told: the entry goes in, once.
+    // The user does as told: the same entry goes in, once (the cut save left nothing).
     MessageBox::Script::clear();
-    fillEntry(kCarPayCar, QStringLiteral("보험료"), QStringLiteral("150000"));
     click(w->btnASave);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("select CARNO, FEELIST, FEE from CarPay order by FixID")),

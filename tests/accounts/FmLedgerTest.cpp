@@ -271,7 +271,16 @@ TEST_F(FmLedgerTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefu
         EXPECT_EQ(storedAmount(k, key), 5000) << "the other PC's amount stays";
         EXPECT_EQ(w->edBiGo->text(), QStringLiteral("비고만")) << "what was typed stays";
         EXPECT_EQ(w->ceAmount->value(), 3000);
+        // The list was read again: it stands on the row and shows the other PC's amount.
+        const QString amountColumn = k.table == QLatin1String("CarAcc") ? QStringLiteral("SuKeum") : QStringLiteral("PayKeum");
+        ASSERT_TRUE(w->GridCarFix->hasCurrentRow());
+        EXPECT_EQ(w->GridCarFix->currentField(QStringLiteral("Run_ID")).asText().trimmed(), key);
+        EXPECT_EQ(w->GridCarFix->currentField(amountColumn).asMoney(), 5000);
 
+        // Changed once more on the other PC: the delete of the row as the list shows it is refused.
+        qz::db::Query(other, qz::db::kStatementKey, QStringLiteral("update %1 set %2=6000 where Run_ID=:K").arg(k.table, amountColumn))
+            .bind(QStringLiteral("K"), key)
+            .exec();
         MessageBox::Script::clear();
         MessageBox::Script::queueYes();
         click(w->BtnDel);
@@ -283,11 +292,11 @@ TEST_F(FmLedgerTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRefu
         search(party);
         w->GridCarFix->view()->setFocus();
         QTest::keyClick(w->GridCarFix->view(), Qt::Key_Return);
-        EXPECT_EQ(w->ceAmount->value(), 5000);
+        EXPECT_EQ(w->ceAmount->value(), 6000);
         type(w->edBiGo, QStringLiteral("비고만"));
         click(w->BtnESave);
         EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
-        EXPECT_EQ(storedAmount(k, key), 5000);
+        EXPECT_EQ(storedAmount(k, key), 6000);
         EXPECT_EQ(app.scalar(QStringLiteral("select trim(Bigo) from %1 where Run_ID='%2'").arg(k.table, key)),
                   QStringLiteral("비고만"));
     }

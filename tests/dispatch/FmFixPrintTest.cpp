@@ -911,9 +911,10 @@ TEST_F(FmFixPrintTest, AFailureInTheMiddleLeavesEveryRowAsItWas) {
 }
 
 // The server lost under a bulk action is told as lost, and only so: never laid at another
-// PC's door. Nothing changes, the grid keeps its rows and ticks, and the same action
-// again opens the connection and goes through; the rows it marked stay ticked as marked,
-// so that the delete after the markings takes them.
+// PC's door; a marking's loss as a save's, the delete's as a delete's. Nothing changes,
+// the grid keeps its rows and ticks, a marking's date panel shows again with its date,
+// and the same action again opens the connection and goes through; the rows it marked
+// stay ticked as marked, so that the delete after the markings takes them.
 TEST_F(FmFixPrintTest, ABulkActionThatLosesTheServerSaysSoAndTheNextOneGoesThrough) {
     login(u"HI"_s);
     seed();
@@ -923,12 +924,17 @@ TEST_F(FmFixPrintTest, ABulkActionThatLosesTheServerSaysSoAndTheNextOneGoesThrou
     const struct {
         QAbstractButton *open;
         QAbstractButton *run;   // nullptr: the delete, which asks
+        QWidget *panel;         // the marking's date panel
+        qz::ui::DateEdit *day;
         const char16_t *done;
+        QString lost;
         int rowsAfter;
     } actions[] = {
-        {w->Form->btnSuKeum, w->Form->btnApp_SuKeum, u"선택한 자료를 수금처리하였습니다.", 5},
-        {w->Form->btnPay, w->Form->btnApp_pay, u"선택한 자료를 지금처리하였습니다.", 5},
-        {w->Form->BtnDel2, nullptr, u"선택한 자료를 삭제하였습니다.", 3},
+        {w->Form->btnSuKeum, w->Form->btnApp_SuKeum, w->Form->plSuKeum, w->Form->deSuday, u"선택한 자료를 수금처리하였습니다.",
+         qz::ui::Guarded::SaveLostText(), 5},
+        {w->Form->btnPay, w->Form->btnApp_pay, w->Form->plPay, w->Form->dePayDay, u"선택한 자료를 지금처리하였습니다.",
+         qz::ui::Guarded::SaveLostText(), 5},
+        {w->Form->BtnDel2, nullptr, nullptr, nullptr, u"선택한 자료를 삭제하였습니다.", qz::ui::Guarded::DeleteLostText(), 3},
     };
     const auto runIt = [&](const auto &a) {
         MessageBox::Script::clear();
@@ -953,11 +959,15 @@ TEST_F(FmFixPrintTest, ABulkActionThatLosesTheServerSaysSoAndTheNextOneGoesThrou
         SCOPED_TRACE(QString::fromUtf16(a.done).toStdString());
         const QStringList before = stored();
         qz::test::breakConnection(app.conn());
-        EXPECT_EQ(runIt(a), QStringList{qz::ui::Guarded::LostText()});
+        EXPECT_EQ(runIt(a), QStringList{a.lost});
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(shownTags(), "m01 m02 m03 m04");
         EXPECT_EQ(w->Form->GridCarFix->model()->tickedCount(), 2);
         EXPECT_FALSE(w->Form->PlDisplay->isVisible());
+        if (a.panel) {
+            EXPECT_TRUE(a.panel->isVisible());
+            EXPECT_EQ(a.day->date(), qz::os::today());
+        }
 
         EXPECT_EQ(runIt(a), QStringList{QString::fromUtf16(a.done)});
         EXPECT_EQ(app.count(u"CarMile"_s), a.rowsAfter);

@@ -199,10 +199,9 @@ TEST_F(ServerLoss, TheDailyWindowsSavesTellTheLossAsASaveAndTheFirstOneAfterTheS
     }
 }
 
-// A delete of ticked rows that meets the lost server says so as a delete and deletes
-// nothing, and the list keeps its rows and ticks (the search that follows the loss may
-// add its own word while the server stays away); the first delete after the server is
-// back goes through.
+// A delete of ticked rows that meets the lost server says so as a delete, once, and
+// deletes nothing, and the list keeps its rows and ticks (no search follows the loss);
+// the first delete after the server is back goes through.
 TEST_F(ServerLoss, TheDailyWindowsDeleteTellsTheLossAndTheFirstOneAfterTheServerIsBackGoesThrough) {
     for (int i = 0; i < 3; ++i)
         exec(QStringLiteral("insert into CarMile (StartDay, EnterName, ReqKeum, UserNo) values ('2026-03-10', '대한건설', %1, 'KIM')")
@@ -223,8 +222,7 @@ TEST_F(ServerLoss, TheDailyWindowsDeleteTellsTheLossAndTheFirstOneAfterTheServer
         };
         const auto lostDelete = [&](int del) {
             deleteTicked();
-            ASSERT_GE(shown().size(), 2) << "delete " << del;
-            EXPECT_EQ(shown().mid(0, 2), (QStringList{question, Guarded::DeleteLostText()})) << "delete " << del;
+            EXPECT_EQ(shown(), (QStringList{question, Guarded::DeleteLostText()})) << "delete " << del;
             expectNoEngineText();
             EXPECT_EQ(daily->GridCarFix->rowCount(), listed) << "delete " << del;
             EXPECT_EQ(model->tickedKeys(), QStringList{key}) << "delete " << del;

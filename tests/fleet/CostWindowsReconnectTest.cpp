@@ -25,6 +25,7 @@ using qz::ui::MessageBox;
 namespace {
 
 const QString kCostWindowsReconnectCar = QStringLiteral("경기12가3456");
+const QString kLostWhileSaving = QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오.");
 
 struct Kind {
     const char *what;
@@ -34,6 +35,7 @@ struct Kind {
     QString table;
     QString storedSql;
     QString stored;
+    QString lost;   // the window's message of a save that met the loss
 };
 
 template <class W>
@@ -68,7 +70,8 @@ protected:
                                     r->MmSuRi->text(), r->EdBiGo->text()};
              },
              QStringLiteral("CarFix"), QStringLiteral("select CARNO, MILE, FIXCOMPANY, FIXMONEY, FIX, BIGO from CarFix"),
-             QStringLiteral("%1|120500|한빛정비|350000|엔진오일 교환|다음 점검 5월").arg(kCostWindowsReconnectCar)},
+             QStringLiteral("%1|120500|한빛정비|350000|엔진오일 교환|다음 점검 5월").arg(kCostWindowsReconnectCar),
+             Guarded::SaveLostText()},
             {"fuel", [this]() -> TCostDayWindow * { return openWindow<TFmCarOil>(kDay); },
              [](TCostDayWindow *w) {
                  auto *o = as<TFmCarOil>(w);
@@ -84,7 +87,7 @@ protected:
                                     QString::number(o->CeOilMoney->value()), QString::number(o->CeMile->value())};
              },
              QStringLiteral("CarOil"), QStringLiteral("select CARNO, CAROIL, OILDANGA, OILMONEY, CARMILE from CarOil"),
-             QStringLiteral("%1|경유|1650.5|50000|88000").arg(kCostWindowsReconnectCar)},
+             QStringLiteral("%1|경유|1650.5|50000|88000").arg(kCostWindowsReconnectCar), kLostWhileSaving},
             {"other expenses", [this]() -> TCostDayWindow * { return openWindow<TFmCarFee>(kDay); },
              [](TCostDayWindow *w) {
                  auto *e = as<TFmCarFee>(w);
@@ -100,7 +103,7 @@ protected:
                                     e->EdFeeContent->text(), e->EdMemo->text()};
              },
              QStringLiteral("CarFee"), QStringLiteral("select CARNO, FEELIST, FEE, FEECONTENT, FEEMEMO from CarFee"),
-             QStringLiteral("%1|주차비|12000|3월 주차|현장 앞").arg(kCostWindowsReconnectCar)},
+             QStringLiteral("%1|주차비|12000|3월 주차|현장 앞").arg(kCostWindowsReconnectCar), kLostWhileSaving},
         };
     }
     // Rows of the table as another PC sees them: the window's own connection may be broken.
@@ -126,8 +129,8 @@ TEST_F(CostWindowsReconnectTest, TheSaveAfterTheServersLossWritesTheTypedEntryOn
 
         qz::test::breakConnection(conn());
         click(w->btnASave);
-        // The loss is told in Korean, the entry stays as typed, nothing is written.
-        EXPECT_EQ(shown(), QStringList{Guarded::LostText()});
+        // The loss is told as the save's, the entry stays as typed, nothing is written.
+        EXPECT_EQ(shown(), QStringList{k.lost});
         EXPECT_EQ(k.shownEntry(w), typed);
         EXPECT_EQ(rowsOnTheServer(k.table), 0);
 

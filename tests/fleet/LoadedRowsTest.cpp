@@ -231,6 +231,8 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
         EXPECT_TRUE(shown().contains(qz::db::RowChangedText(qz::db::RowPurpose::Delete))) << shown().join(u'|').toStdString();
         EXPECT_EQ(app.scalar(c.count), QStringLiteral("1")) << "not deleted";
 
+        // The refusal had the window read the row again; the other PC saves it once more.
+        otherPcSaves(c.theirs);
         MessageBox::Script::clear();
         c.type(c.values[2]);
         c.save();

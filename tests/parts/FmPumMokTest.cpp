@@ -303,6 +303,27 @@ TEST_F(FmPumMokTest, AClassChangeOfAPartDeletedOnAnotherPcSaysItIsGone) {
     EXPECT_EQ(w->SangPumGrid->rowCount(), 0) << "the list shows the part gone";
 }
 
+// A click in the list, or a key let go in it, loads the part the list stands on, also
+// when it is already the current one: what was typed over it is given up for the part
+// as the list shows it (after a refused save, as another PC left it).
+TEST_F(FmPumMokTest, AClickOrAKeyInTheListLoadsTheCurrentPartAgain) {
+    makePart(QStringLiteral("A-1"), QStringLiteral("엔진"), QStringLiteral("오일필터"), QString(), 1200);
+    open();
+    ASSERT_EQ(w->SangPumGrid->currentKey(), QStringLiteral("A-1"));
+    ASSERT_EQ(w->MaeIbEdit->value(), 1200);
+
+    type(w->MaeIbEdit, QStringLiteral("999"));
+    QTableView *view = w->SangPumGrid->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 2)).center());
+    EXPECT_EQ(w->MaeIbEdit->value(), 1200);
+
+    type(w->MaeIbEdit, QStringLiteral("999"));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(w->MaeIbEdit->value(), 1200);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+
 TEST_F(FmPumMokTest, TheClassWindowOpensFromTheRegisterAndItsClassesAreOfferedAtOnce) {
     const qz::test::WorkWindows windows;
     open();

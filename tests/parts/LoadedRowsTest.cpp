@@ -49,6 +49,7 @@ protected:
         qz::ui::MoneyEdit *typed = nullptr;   // the field the user types in
         QPushButton *save = nullptr;          // the change's save
         QPushButton *del = nullptr;
+        qz::ui::DataGrid *list = nullptr;     // the list the row was loaded from
     };
     struct Case {
         const char *name;
@@ -80,18 +81,18 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
     TFMBupum *issues = nullptr;
     const auto partLoaded = [&] {
         EXPECT_TRUE(parts->SangPumGrid->locateKey(QStringLiteral("B-1")));
-        return Loaded{parts->MaeIbEdit, parts->Btn_Edit, parts->Btn_Del};
+        return Loaded{parts->MaeIbEdit, parts->Btn_Edit, parts->Btn_Del, parts->SangPumGrid};
     };
     const auto purchaseLoaded = [&] {
         click(purchases->BtnSearch);
-        return Loaded{purchases->EdNum, purchases->Btn_Edit, purchases->BtnDel};
+        return Loaded{purchases->EdNum, purchases->Btn_Edit, purchases->BtnDel, purchases->GridJubsu};
     };
     // The issue window has no search of its own: the repair window opens it again.
     const auto issueLoaded = [&] {
         delete issues;
         issues = showWindow(new TFMBupum(IssueTarget{repair, kLink, kDay, kCar}));
         loadRow(issues->GridJubsu, issue);
-        return Loaded{issues->EdNum, issues->Btn_Edit, issues->BtnDel};
+        return Loaded{issues->EdNum, issues->Btn_Edit, issues->BtnDel, issues->GridJubsu};
     };
     const Case cases[] = {
         {"part register", QStringLiteral("Bupum"), QStringLiteral("SCODE"), QStringLiteral("'B-1'"), QStringLiteral("MAEIPGA"),
@@ -142,7 +143,15 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
         EXPECT_EQ(stored(c, c.typedColumn), 3) << "nothing written";
         EXPECT_EQ(stored(c, c.theirColumn), 77) << "the other PC's change stays";
         EXPECT_EQ(w.typed->value(), 4) << "what was typed stays";
+        // The list was read again: it shows the row as the other PC left it, and stands on it.
+        ASSERT_TRUE(w.list->hasCurrentRow());
+        EXPECT_EQ(w.list->currentField(c.keyColumn).asText().trimmed(), QString(c.key).remove(u'\''));
+        EXPECT_EQ(w.list->currentField(c.theirColumn).asMoney(), 77);
 
+        // The other PC changes it once more: the delete of the row as the list shows it is refused.
+        qz::db::Query(other, qz::db::kStatementKey,
+                      QStringLiteral("update %1 set %2=78 where %3=%4").arg(c.table, c.theirColumn, c.keyColumn, c.key))
+            .exec();
         MessageBox::Script::clear();
         script.queueYes();
         click(w.del);
@@ -156,7 +165,7 @@ TEST_F(LoadedRowsTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedIsRe
         saveAs(w, QStringLiteral("5"));
         EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
         EXPECT_EQ(stored(c, c.typedColumn), 5);
-        EXPECT_EQ(stored(c, c.theirColumn), 77);
+        EXPECT_EQ(stored(c, c.theirColumn), 78);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
 #include "registers/FmID.h"
@@ -559,14 +560,15 @@ TEST_F(FmIDTest, ALostConnectionIsReopenedElseSaveAndDeleteStop) {
     EXPECT_TRUE(MessageBox::Script::shownTexts().isEmpty());
     EXPECT_TRUE(row(QStringLiteral("KIM")));
 
-    // Gone for good (the database cannot be reached): the window's message, nothing written or deleted.
+    // Gone for good (the database cannot be reached): the save's and the delete's messages,
+    // nothing written or deleted, and what was typed stays for the next try.
     fill(QStringLiteral("LEE"), QStringLiteral("a"), QStringLiteral("a"));
     DM->AdoConnR.disconnect();
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("GONE/")));
-    const QString lost = QStringLiteral("서버와의 네트웍연결이 순간적으로 끊어졌던 것 같습니다.\r\r관리자등록 창을 종료하신후에 다시 불러오세요.");
     click(w->Btn_Save);
     click(w->Btn_Del);
-    EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{lost, lost}));
+    EXPECT_EQ(MessageBox::Script::shownTexts(), (QStringList{qz::ui::Guarded::SaveLostText(), qz::ui::Guarded::DeleteLostText()}));
+    EXPECT_EQ(w->Ed_Id->text(), QStringLiteral("LEE"));
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.file(QStringLiteral("DATA/")));
     DM->AdoConnR.connect();
     EXPECT_FALSE(row(QStringLiteral("LEE")));

@@ -32,7 +32,8 @@ QString unknownErrorText() { return QStringLiteral("알 수 없는 오류가 발
 struct Failure {
     QString text;
     bool refusal = false;        // text refused before anything was sent
-    bool rowChanged = false;     // the row changed on another PC since it was loaded
+    bool rowChanged = false;     // the row changed on another PC since it was loaded, or is gone
+    bool gone = false;           // the row is gone (told as the window's own notice)
     bool connectionLost = false;
     bool readOnly = false;       // the database is in read-only mode
     bool duplicate = false;      // a second row with the same key
@@ -54,6 +55,11 @@ Failure describe(std::exception_ptr error) {
         f.duplicate = e.isUniqueViolation();
         f.locked = e.isLockConflict();
         if (qz::db::needsUserText(e)) qz::db::logEngineText(e, "database action");
+    } catch (const RowGone &e) {
+        f.text = e.message();
+        f.rowChanged = true;
+        f.gone = true;
+        f.refusal = true;
     } catch (const ProgressStopped &) {
         f.stopped = true;
     } catch (const std::exception &e) {
@@ -87,6 +93,13 @@ void show(QWidget *parent, const QString &callerMessage, const Failure &f) {
 }
 
 bool ending() { return qz::os::TerminationSignals::received(); }
+
+ActionFailure kindOf(const Failure &f) {
+    if (f.stopped) return ActionFailure::Stopped;
+    if (f.connectionLost && !f.readOnly) return ActionFailure::ConnectionLost;
+    if (f.rowChanged) return ActionFailure::Refused;
+    return ActionFailure::Other;
+}
 
 // The user is told only that the connection is away; why it could not be opened
 // again is for the log.
@@ -159,6 +172,18 @@ Guarded Guarded::remove(QWidget *parent, qz::db::Connection &conn, const QString
     return g;
 }
 
+Guarded Guarded::checkBeforeSave(QWidget *parent, const QString &failMessage) {
+    Guarded g(parent, failMessage);
+    g.whenConnectionLost(SaveLostText());
+    return g;
+}
+
+Guarded Guarded::checkBeforeDelete(QWidget *parent, const QString &failMessage) {
+    Guarded g(parent, failMessage);
+    g.whenConnectionLost(DeleteLostText());
+    return g;
+}
+
 Guarded &Guarded::inTransaction(qz::db::Connection &conn) {
     m_conn = &conn;
     m_ownTransaction = true;
@@ -177,19 +202,8 @@ Guarded &Guarded::withoutConnection() {
     return *this;
 }
 
-Guarded &Guarded::whenConnectionLost(const QString &message, std::function<void()> then) {
+Guarded &Guarded::whenConnectionLost(const QString &message) {
     m_lostMessage = message;
-    m_afterLost = std::move(then);
-    return *this;
-}
-
-Guarded &Guarded::afterConnectionLost(std::function<void()> then) {
-    m_afterLost = std::move(then);
-    return *this;
-}
-
-Guarded &Guarded::afterRowChanged(std::function<void()> then) {
-    m_afterRowChanged = std::move(then);
     return *this;
 }
 
@@ -204,6 +218,12 @@ Guarded &Guarded::whenLocked(const QString &message) {
 }
 
 Guarded &Guarded::onFailure(std::function<void()> cleanup) {
+    if (!cleanup) m_onFailure = {};
+    else m_onFailure = [cleanup = std::move(cleanup)](ActionFailure) { cleanup(); };
+    return *this;
+}
+
+Guarded &Guarded::onFailure(std::function<void(ActionFailure)> cleanup) {
     m_onFailure = std::move(cleanup);
     return *this;
 }
@@ -221,8 +241,9 @@ bool Guarded::run(const std::function<void()> &action) {
     if (ending()) return false;
     const Running running;
     if (m_conn && !m_conn->inTransaction() && !reopenIfBroken(m_parent, *m_conn)) {
-        if (m_onFailure) runReported(m_parent, m_onFailure);
+        if (m_onFailure) runReported(m_parent, [this] { m_onFailure(ActionFailure::ConnectionLost); });
         MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
+        if (m_parent) TableWatch::readAgainWhenBack(m_parent);
         return false;
     }
 
@@ -265,20 +286,31 @@ bool Guarded::run(const std::function<void()> &action) {
             m_conn->markLost();
             f.connectionLost = true;
         }
-        if (m_onFailure) runReported(m_parent, m_onFailure);
-        if (f.stopped || ending()) return false;
-        if (f.connectionLost && !f.readOnly) {
+        const ActionFailure kind = ending() ? ActionFailure::Stopped : kindOf(f);
+        if (m_onFailure) runReported(m_parent, [&] { m_onFailure(kind); });
+        switch (kind) {
+        case ActionFailure::Stopped: break;
+        case ActionFailure::ConnectionLost:
+            // Nothing more: a search now would meet the same lost server (a second
+            // message) or clear what the user typed; the next action reconnects.
             MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
-            if (m_afterLost) runReported(m_parent, m_afterLost);
-        } else {
+            // What the window shows is read again, keeping what was typed, once the server is back.
+            if (m_parent) TableWatch::readAgainWhenBack(m_parent);
+            break;
+        case ActionFailure::Refused:
+            if (f.gone) MessageBox::information(m_parent, f.text);
+            else show(m_parent, QString(), f);
+            // The rows as the other PC left them, so that the row is chosen again as it
+            // is now and not refused a second time; the fields keep what was typed.
+            if (m_parent && (!m_conn || (m_conn->isConnected() && !m_conn->isLost()))) TableWatch::readAgain(m_parent);
+            break;
+        case ActionFailure::Other: {
             QString message = m_failMessage;
             if (f.locked && !m_lockedMessage.isEmpty()) message = m_lockedMessage;
             else if (f.duplicate && !m_duplicateMessage.isEmpty()) message = m_duplicateMessage;
             show(m_parent, message, f);
-            if (f.rowChanged && m_afterRowChanged) {
-                if (m_conn) Guarded(m_parent).watching(*m_conn).run(m_afterRowChanged);
-                else runReported(m_parent, m_afterRowChanged);
-            }
+            break;
+        }
         }
         return false;
     }
@@ -327,7 +359,7 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
     int reconnects = 0;
     // A connection known to be broken is opened again before the search.
     // The other windows read their lists again (TableWatch); this search reads its own.
-    const TableWatch::ReopenedBy by(parent);
+    const TableWatch::ReopenedBy by(parent, true);
     if (!conn.isConnected() || conn.isLost()) {
         ++reconnects;
         try {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -12,12 +13,33 @@ class Connection;
 
 namespace qz::ui {
 
+// What kind of failure ended a guarded action.
+enum class ActionFailure {
+    ConnectionLost,   // the server is away (or the connection could not be opened again)
+    Refused,          // the row changed on another PC, or is gone, since it was loaded
+    Stopped,          // cancelled, or the program is ending
+    Other,
+};
+
+// Thrown inside a guarded action that finds the row it was to change or delete gone
+// (another PC deleted it since the window loaded it): the action is rolled back and
+// handled as another PC's change is (see Guarded): `message` is shown, the window's
+// lists are read again and what the user typed stays.
+class RowGone : public std::exception {
+public:
+    explicit RowGone(QString message) : m_message(std::move(message)) {}
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return "the row is gone"; }
+
+private:
+    QString m_message;
+};
+
 // Runs a handler of a user action that touches the database, so that no error
 // ever reaches Qt's event loop: any exception is caught, the transaction the
 // action started is rolled back, and the user is told through MessageBox.
 //
 //   qz::ui::Guarded::remove(this, DM->AdoConnR)        // "자료를 삭제시 오류가 발생하였습니다."
-//       .afterConnectionLost([this] { BtnSearchClick(); })
 //       .afterCommit([this] { GridCarFix->reload([this] { QyCarMile.close(); QyCarMile.open(); }); })
 //       .run([&] { ...deletes on DM->AdoConnR... });
 //
@@ -35,10 +57,17 @@ namespace qz::ui {
 //
 // A lost connection (the engine's network and shutdown errors, or a rollback that
 // fails) never shows the engine's text: it shows the lost-connection message (the
-// window's, else LostText()), and the connection is marked as lost. The next
-// guarded action on a connection marked lost, or closed, opens it again first
-// (once; when that fails the message is shown and the action does not run), and
-// the other windows then read their lists again (TableWatch).
+// window's, else LostText()), once, and the connection is marked as lost; nothing
+// of the window changes. The next guarded action on a connection marked lost, or
+// closed, opens it again first (once; when that fails the message is shown and the
+// action does not run), and the other windows then read their lists again
+// (TableWatch).
+//
+// A write refused because its row changed on another PC since it was loaded
+// (qz::db::ClaimLoadedRow), or because the row is gone (RowGone), shows the
+// refusal and has the window read its lists again as its table watches do
+// (TableWatch::readAgain): the rows as the other PC left them, the current row
+// kept by key, what the user typed kept.
 // A database in read-only mode is said to be so (ReadOnlyText()), not reported as
 // the window's failure. An action stopped by its progress panel (cancel, or the
 // program being told to end) is rolled back and reported as nothing.
@@ -52,6 +81,12 @@ public:
     // ("... 다시 삭제해 주십시오.").
     static Guarded save(QWidget *parent, qz::db::Connection &conn, const QString &failMessage = QString());
     static Guarded remove(QWidget *parent, qz::db::Connection &conn, const QString &failMessage = QString());
+
+    // A step of a save or delete that only reads first (a check of a name, the next
+    // key): watching the shared connection, with the save's or the delete's message
+    // when the server is away, as the write itself would say.
+    static Guarded checkBeforeSave(QWidget *parent, const QString &failMessage = QString());
+    static Guarded checkBeforeDelete(QWidget *parent, const QString &failMessage = QString());
 
     static QString SaveFailedText();     // "자료를 저장 중 오류가 발생하였습니다."
     static QString DeleteFailedText();   // "자료를 삭제시 오류가 발생하였습니다."
@@ -85,26 +120,22 @@ public:
     // again nor marks it by its errors.
     Guarded &withoutConnection();
     // When the connection is lost (or the rollback fails, which says as much) this
-    // message is shown instead, and `then` runs (the window searches again).
-    Guarded &whenConnectionLost(const QString &message, std::function<void()> then = {});
-    // The older name of whenConnectionLost.
-    Guarded &whenRollbackFails(const QString &message, std::function<void()> then = {}) {
-        return whenConnectionLost(message, std::move(then));
-    }
-    // Only the step after a lost connection, keeping the message (of a preset).
-    Guarded &afterConnectionLost(std::function<void()> then);
-    // The action was refused because another PC changed its row since it was loaded
-    // (qz::db::ClaimLoadedRow): after the refusal's message `then` runs, watching the
-    // connection (the window reads its list again, so that the row is chosen as the
-    // other PC left it and not refused a second time; the fields keep what was typed).
-    Guarded &afterRowChanged(std::function<void()> then);
+    // message is shown instead, and nothing else runs: what the user typed, the
+    // window's lists, their current rows and ticks stay as they were, so that the
+    // same action can be run again. The next action on the connection opens it
+    // again first (once; the window's own save then reloads what it shows), and the
+    // other windows read their lists again (TableWatch).
+    Guarded &whenConnectionLost(const QString &message);
+    // A key clash (a second row with the same key) shows this message instead.
     // A key clash (a second row with the same key) shows this message instead.
     Guarded &whenDuplicate(const QString &message);
     // A row held by another transaction (another PC's save under way) shows this
     // message instead (the delete preset's is DeleteLockedText()).
     Guarded &whenLocked(const QString &message);
-    // Runs after any failure, before the message (cancel a pending edit, hide a panel).
+    // Runs after any failure, before the message (cancel a pending edit, hide a panel);
+    // the second form is told what kind of failure it was.
     Guarded &onFailure(std::function<void()> cleanup);
+    Guarded &onFailure(std::function<void(ActionFailure)> cleanup);
     // Runs once the action's work is committed (reload the list, position it).
     // Its failure is reported on its own, with `failMessage` or the error's text:
     // the saved work is not reported as failed.
@@ -121,9 +152,7 @@ private:
     QString m_lostMessage;
     QString m_duplicateMessage;
     QString m_lockedMessage;
-    std::function<void()> m_afterLost;
-    std::function<void()> m_afterRowChanged;
-    std::function<void()> m_onFailure;
+    std::function<void(ActionFailure)> m_onFailure;
     std::function<void()> m_afterCommit;
     QString m_afterCommitMessage;
 };

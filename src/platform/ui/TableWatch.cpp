@@ -150,6 +150,17 @@ void TableWatch::ownWriteShown(QWidget *widget) {
         if (formOf(w->m_window) == window) w->m_coveredCommit = std::max(w->m_coveredCommit, last);
 }
 
+void TableWatch::readAgain(QWidget *widget) {
+    QWidget *window = formOf(widget);
+    if (!window) return;
+    // Its panels' watches too, but not those of a dialog it owns: that is another window.
+    QList<QPointer<TableWatch>> mine;
+    for (TableWatch *w : window->findChildren<TableWatch *>())
+        if (w->m_refresh && formOf(w->m_window) == window) mine.append(w);
+    for (const QPointer<TableWatch> &w : std::as_const(mine))
+        if (w && !w->m_running) w->refreshNow();
+}
+
 void TableWatch::markRead() {
     m_coveredCommit = std::max(m_coveredCommit, qz::db::TableChanges::instance().lastCommit());
     m_stale = false;
@@ -169,15 +180,28 @@ void TableWatch::reopened(quint64 event) {
     // The action that reopened it reads what it needs; the window keeps its list and
     // what is typed into its fields.
     if (m_spareReopens > 0) return;
+    m_readWhenBack = false;
     m_pendingCommit = std::max(m_pendingCommit, event);
     schedule();
 }
 
-TableWatch::ReopenedBy::ReopenedBy(QWidget *widget) {
+void TableWatch::readAgainWhenBack(QWidget *widget) {
+    QWidget *window = formOf(widget);
+    if (!window) return;
+    for (TableWatch *w : window->findChildren<TableWatch *>())
+        if (w->m_refresh && formOf(w->m_window) == window) w->m_readWhenBack = true;
+}
+
+TableWatch::ReopenedBy::ReopenedBy(QWidget *widget, bool readsItsLists) {
     const QWidget *reopener = formOf(widget);
     if (!reopener) return;
     for (TableWatch *w : std::as_const(watches())) {
         if (!sharesReconnect(formOf(w->m_window), reopener)) continue;
+        // What it showed may be older than the outage: an action's reopen has it read again
+        // (on a later turn, and not where the action's own commit shows its work); a search
+        // of its lists reads them itself.
+        if (w->m_readWhenBack && !readsItsLists) continue;
+        w->m_readWhenBack = false;
         ++w->m_spareReopens;
         m_spared.append(w);
     }

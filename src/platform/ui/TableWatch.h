@@ -67,12 +67,25 @@ public:
     // when an action of the window went through.
     static void ownWriteShown(QWidget *widget);
 
+    // The window of `widget` reads what it shows again now, each watch by its refresh
+    // (what the user typed stays, the lists keep their current rows by key): a save
+    // of the window was refused because its row changed on another PC or is gone
+    // (Guarded). A failure is logged, as a refresh's is.
+    static void readAgain(QWidget *widget);
+
+    // The window of `widget` met a lost server (Guarded): it reads what it shows again,
+    // by its refreshes (what was typed stays), once the connection is back, even when
+    // its own action opens it again; a search of its own that reopens it reads them.
+    static void readAgainWhenBack(QWidget *widget);
+
     // While it lives, a reopen of the connection is the work of the window of `widget`
     // (a guarded action, a search that reconnects, a connection probe): that window is
-    // not refreshed for it, nor are those that share its reconnects.
+    // not refreshed for it, nor are those that share its reconnects, unless it met the
+    // server lost since its last read and the reopen is no search of its lists
+    // (`readsItsLists`).
     class ReopenedBy {
     public:
-        explicit ReopenedBy(QWidget *widget);
+        explicit ReopenedBy(QWidget *widget, bool readsItsLists = false);
         ~ReopenedBy();
         ReopenedBy(const ReopenedBy &) = delete;
         ReopenedBy &operator=(const ReopenedBy &) = delete;
@@ -119,6 +132,7 @@ private:
     quint64 m_pendingCommit = 0;   // the latest commit that changed a shown table, or reopen
     quint64 m_coveredCommit = 0;   // what the window shows is as of this commit or later
     int m_spareReopens = 0;        // ReopenedBy alive for its window or one sharing its reconnects
+    bool m_readWhenBack = false;   // the window met the server lost: read again at the next reopen
 };
 
 } // namespace qz::ui

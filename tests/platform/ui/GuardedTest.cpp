@@ -2,13 +2,17 @@
 #include "platform/db/Cp949.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "KitDb.h"
+#include "support/AppFixture.h"
 #include "support/LogCapture.h"
 #include "platform/db/key/StatementKey.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -138,24 +142,60 @@ TEST_F(GuardedTest, AFailureAfterTheCommitIsNotReportedAsAFailedSave) {
     EXPECT_EQ(shown(), QStringList{QStringLiteral("저장되었으나 목록을 다시 불러오지 못했습니다. 검색을 눌러 주십시오.")});
 }
 
-TEST_F(GuardedTest, ALostConnectionShowsTheRetryMessageAndSearchesAgain) {
+// A lost server: one message, and nothing of the window runs after it (its lists
+// are not read again, which would clear what was typed or meet the server still away
+// with a second message); the next action opens the connection again and goes through.
+TEST_F(GuardedTest, ALostConnectionShowsItsMessageOnceAndTheNextActionWrites) {
     insert(1);
-    int searches = 0;
-    const bool ok = Guarded(&window, kSaveFailed)
-                        .inTransaction(db.conn())
-                        .whenRollbackFails(kNetworkLost, [&] { ++searches; })
-                        .run([&] {
-                            insert(2);
-                            cutConnection();
-                            insert(3);
-                        });
-    EXPECT_FALSE(ok);
+    db.conn().setReportsChanges(true);   // as the program's connection: its reopens are told
+    int refreshes = 0;
+    qz::ui::TableWatch watch(&window, {u"KIT_ROWS"}, [&] { ++refreshes; });
+    window.show();
+    qz::ui::ActionFailure told = qz::ui::ActionFailure::Other;
+    int next = 10;
+    const auto saveCut = [&] {
+        next += 2;
+        return Guarded(&window, kSaveFailed)
+            .inTransaction(db.conn())
+            .whenConnectionLost(kNetworkLost)
+            .onFailure([&](qz::ui::ActionFailure kind) { told = kind; })
+            .run([&] {
+                insert(next);
+                cutConnection();
+                insert(next + 1);
+            });
+    };
+    EXPECT_FALSE(saveCut());
+    EXPECT_EQ(told, qz::ui::ActionFailure::ConnectionLost);
     EXPECT_EQ(shown(), QStringList{kNetworkLost});
-    EXPECT_EQ(searches, 1);
     EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_TRUE(db.conn().isLost());
+    qz::test::settle();
+    EXPECT_EQ(refreshes, 0);
 
-    db.conn().reconnect();
-    EXPECT_EQ(db.count(), 1) << "the cut transaction left nothing behind";
+    // The next action opens the connection again and goes through; the window's own
+    // save shows its work, so nothing is read again for the reopen.
+    script.clear();
+    EXPECT_TRUE(Guarded::save(&window, db.conn(), kSaveFailed).run([&] { insert(2); }));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_EQ(db.count(), 2) << "the cut transaction left nothing behind, the next save wrote once";
+    qz::test::settle();
+    EXPECT_EQ(refreshes, 0);
+
+    // An action that reopens it and writes nothing: what the window shows may be older
+    // than the outage, and is read again once (on a later turn).
+    EXPECT_FALSE(saveCut());
+    script.clear();
+    EXPECT_FALSE(Guarded::save(&window, db.conn(), kSaveFailed).run([] { throw std::runtime_error("refused"); }));
+    EXPECT_EQ(refreshes, 0) << "not from inside the action";
+    qz::test::settle();
+    EXPECT_EQ(refreshes, 1);
+
+    // A search of the window's lists that reopens it reads them itself: not twice.
+    EXPECT_FALSE(saveCut());
+    EXPECT_TRUE(qz::ui::searchWithReconnect(&window, db.conn(), [&] { db.count(); }, kSaveFailed).ok);
+    qz::test::settle();
+    EXPECT_EQ(refreshes, 1);
 }
 
 TEST_F(GuardedTest, NoExceptionReachesTheEventLoop) {
@@ -316,8 +356,7 @@ TEST_F(GuardedTest, SaveAndDeletePresetsCarryTheStandardMessages) {
     int id = 1;
     for (const Case &c : cases) {
         script.clear();
-        int searches = 0;
-        const bool ok = c.make().afterConnectionLost([&] { ++searches; }).run([&] {
+        const bool ok = c.make().run([&] {
             insert(id++);
             if (c.cut) cutConnection();
             insert(id);   // a duplicate key, or a statement on the cut connection
@@ -325,7 +364,6 @@ TEST_F(GuardedTest, SaveAndDeletePresetsCarryTheStandardMessages) {
         });
         EXPECT_FALSE(ok) << c.what;
         EXPECT_EQ(shown(), QStringList{c.expected}) << c.what;
-        EXPECT_EQ(searches, c.cut ? 1 : 0) << c.what;
         EXPECT_EQ(db.conn().isLost(), c.cut) << c.what;
         if (c.cut) db.conn().reconnect();
         EXPECT_EQ(db.count(), 0) << c.what;
@@ -524,4 +562,72 @@ TEST_F(GuardedTest, AnActionGivenNoConnectionWatchesTheSharedOne) {
     EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
     db.conn().setParams(db.db.params());
     db.conn().connect();
+}
+
+// A write refused over another PC's change, or because its row is gone: the refusal
+// alone is shown, the window (and its panels, not a dialog it owns) reads what it shows
+// again at once as its table watches do, and nothing of the action stays. Any other
+// failure reads nothing again.
+TEST_F(GuardedTest, ARefusedWriteHasTheWindowReadItsListsAgain) {
+    insert(1);
+    const qz::db::RowVersion loaded = qz::db::CurrentRowVersion(db.conn(), QStringLiteral("kit_rows"), QStringLiteral("id"), 1);
+    {
+        // Another PC's change since the row was loaded.
+        qz::db::Connection other;
+        other.setParams(db.db.params());
+        other.connect();
+        qz::db::Query q(other, qz::db::kStatementKey, QStringLiteral("update kit_rows set name='다른 PC' where id=1"));
+        q.exec();
+    }
+    QWidget panel(&window);
+    QDialog owned(&window);
+    int refreshes = 0, panelRefreshes = 0, dialogRefreshes = 0;
+    new qz::ui::TableWatch(&window, {u"KIT_ROWS"}, [&] { ++refreshes; });
+    new qz::ui::TableWatch(&panel, {u"OTHER_ROWS"}, [&] { ++panelRefreshes; });
+    new qz::ui::TableWatch(&owned, {u"KIT_ROWS"}, [&] { ++dialogRefreshes; });
+    // A window that only searches once (an editor of one record) has nothing to read again.
+    qz::ui::TableWatch::onFirstShow(&window, [] {});
+    window.show();
+    QCoreApplication::processEvents();
+
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+        qz::ui::ActionFailure kind;
+        QString shown;
+        int refreshes;
+    };
+    const QString gone = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
+    const Case cases[] = {
+        {"another PC's change",
+         [&] { qz::db::ClaimLoadedRow(db.conn(), QStringLiteral("kit_rows"), QStringLiteral("id"), 1, loaded); },
+         qz::ui::ActionFailure::Refused, qz::db::RowChangedText(qz::db::RowPurpose::Change), 1},
+        {"the row gone", [&] { throw qz::ui::RowGone(gone); }, qz::ui::ActionFailure::Refused, gone, 1},
+        {"any other failure", [] { throw std::runtime_error("x"); }, qz::ui::ActionFailure::Other, kSaveFailed, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        refreshes = panelRefreshes = dialogRefreshes = 0;
+        qz::ui::ActionFailure told = qz::ui::ActionFailure::Stopped;
+        EXPECT_FALSE(Guarded::save(&window, db.conn(), kSaveFailed)
+                         .onFailure([&](qz::ui::ActionFailure kind) { told = kind; })
+                         .run([&] {
+                             insert(2);
+                             c.fail();
+                         }));
+        EXPECT_EQ(told, c.kind);
+        EXPECT_EQ(shown(), QStringList{c.shown});
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_EQ(panelRefreshes, c.refreshes);
+        EXPECT_EQ(dialogRefreshes, 0) << "a dialog the window owns is another window";
+        EXPECT_EQ(db.count(), 1);
+        EXPECT_FALSE(db.conn().inTransaction());
+    }
+
+    // A read again that fails says nothing more: the refusal is the one message.
+    script.clear();
+    qz::ui::TableWatch failing(&panel, {u"KIT_ROWS"}, [] { throw qz::db::DbError(QStringLiteral("목록을 읽지 못했습니다.")); });
+    EXPECT_FALSE(Guarded::save(&window, db.conn()).run([&] { throw qz::ui::RowGone(gone); }));
+    EXPECT_EQ(shown(), QStringList{gone});
 }

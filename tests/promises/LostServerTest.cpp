@@ -1,0 +1,120 @@
+// A lost server never costs the user what they typed: in every window of the table
+// that saves or deletes, a write that meets the server gone shows one message naming
+// the lost server and the write, leaves the entries, the lists, their current rows and
+// ticks as they were (also when it is tried again while the server stays away), and
+// the same write goes through once when the server is back.
+
+#include "SavingWindows.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+using qz::test::SavingWindow;
+using qz::test::SavingWindowsFixture;
+using qz::test::WindowState;
+using qz::test::WindowWrite;
+using qz::test::WriteKind;
+using qz::ui::MessageBox;
+
+// Buttons whose captions speak of saving or deleting that write nothing to the
+// database (nullptr: every button of the window), and why.
+struct NotWalked {
+    const char *className;
+    const char *button;
+    const char *why;
+};
+const NotWalked kNotWalked[] = {
+    {"TFmCarAccTot", nullptr, "its button opens a report of sales by the day they were processed (\"처리일자별\")"},
+    {"TFmUser", "BtnDel", "takes the seal picture out of the fields; the save writes it"},
+    {"TFmUserList", "btnCut", "takes the seal picture out of the fields; the save writes it"},
+    {"TFmCarAlarm", "CbAllSave", "a check box: the save writes the rule for every vehicle"},
+    {"TFmCarRunEdit", "btnASave", "the entry panel's add, hidden in the editor: it only changes its row"},
+    {"TFmFixPrint", "btnSuKeum", "opens the date panel; its \"수금처리\" (btnApp_SuKeum) marks the ticked rows"},
+    {"TFmFixPrint", "btnPay", "opens the date panel; its \"지급처리\" (btnApp_pay) marks the ticked rows"},
+    {"TFmThumbs", "RSb_Del", "empties the list of photos to print"},
+    {"TFmThumbs", "Btn_DelImage", "takes the chosen photo out of the list to print"},
+};
+
+bool notWalked(const QString &className, const QAbstractButton *b) {
+    return std::any_of(std::begin(kNotWalked), std::end(kNotWalked), [&](const NotWalked &n) {
+        return className == QLatin1String(n.className) && (!n.button || b->objectName() == QLatin1String(n.button));
+    });
+}
+
+// Every window of the table whose buttons save or delete has each of those buttons among
+// its writes in the table of cases, so that a new window (or a new button) is walked.
+class EveryWritingWindow : public SavingWindowsFixture {};
+
+TEST_F(EveryWritingWindow, HasItsWritesInTheTable) {
+    const QList<SavingWindow> cases = qz::test::AllSavingWindows();
+    int walked = 0;
+    for (const TableWindow &row : TableWindows()) {
+        SCOPED_TRACE(row.className.toStdString());
+        const std::unique_ptr<QWidget> window(MakeTableWindow(row.className));
+        if (!window) continue;
+        for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+            if (!qz::test::WritesByItsCaption(b) || notWalked(row.className, b)) continue;
+            const bool covered = std::any_of(cases.begin(), cases.end(), [&](const SavingWindow &c) {
+                if (row.className != QLatin1String(c.className)) return false;
+                for (const WriteKind kind : {WriteKind::Add, WriteKind::Change, WriteKind::Remove})
+                    if (c.write(kind).exists() && b->objectName() == QLatin1String(c.write(kind).button)) return true;
+                return false;
+            });
+            EXPECT_TRUE(covered) << "the button " << b->objectName().toStdString() << " (" << b->text().toStdString()
+                                 << ") writes and has no case";
+            if (covered) ++walked;
+        }
+    }
+    EXPECT_GT(walked, 60);
+}
+
+class LostServerTest : public SavingWindowsFixture, public ::testing::WithParamInterface<WindowWrite> {};
+
+bool namesTheLostServerAndTheWrite(const QString &message, WriteKind kind) {
+    if (!message.contains(QStringLiteral("네트웍"))) return false;
+    if (kind == WriteKind::Remove) return message.contains(QStringLiteral("삭제"));
+    return message.contains(QStringLiteral("저장")) || message.contains(QStringLiteral("수정"))
+           || message.contains(QStringLiteral("추가"));
+}
+
+TEST_P(LostServerTest, OneMessageNothingLostAndTheWriteGoesThroughOnceTheServerIsBack) {
+    const SavingWindow &c = GetParam().window;
+    const qz::test::Write &w = GetParam().write();
+    if (c.seed) c.seed(*this);
+    QWidget *window = open(c);
+    ASSERT_NE(window, nullptr);
+    MessageBox::Script::clear();
+    if (w.prepare) w.prepare(*this, window);
+    ASSERT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
+    const QString before = stored(w.check);
+    focusWrite(window, w);
+    const WindowState state = WindowState::of(window);
+
+    // The server goes away under the window, and stays away: each try says so once and
+    // changes nothing on screen.
+    serverAway();
+    for (int attempt : {1, 2}) {
+        SCOPED_TRACE(attempt == 1 ? "the first try" : "tried again while the server is away");
+        const QStringList said = clickWrite(window, w);
+        ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+        if (!c.lostMessage.isEmpty()) EXPECT_EQ(said.first(), c.lostMessage);
+        else EXPECT_TRUE(namesTheLostServerAndTheWrite(said.first(), GetParam().kind)) << said.first().toStdString();
+        EXPECT_TRUE(window->isVisible()) << "the window stays open";
+        EXPECT_EQ(WindowState::of(window), state);
+        EXPECT_EQ(stored(w.check), before) << "nothing written";
+    }
+
+    // Back again: the same write, as it stands on screen, goes through once.
+    serverBack();
+    const QStringList said = clickWrite(window, w);
+    EXPECT_EQ(said.join(u'|').toStdString(), w.done.toStdString());
+    EXPECT_EQ(stored(w.check).toStdString(), w.expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LostServerTest,
+                         ::testing::ValuesIn(qz::test::WritesOf(qz::test::AllSavingWindows(),
+                                                                {WriteKind::Add, WriteKind::Change, WriteKind::Remove})),
+                         qz::test::NameOf);
+
+} // namespace
