@@ -50,6 +50,17 @@ protected:
 
     QString text(const QString &sql) { return app.scalar(sql).trimmed(); }
 
+    // The daily window on the test's day, in front.
+    void openDaily() {
+        delete daily.data();
+        daily = new TFmCarRun;
+        daily->resize(1300, 800);
+        daily->DeStartDay->setDateText(kDay);
+        daily->show();
+        QApplication::setActiveWindow(daily);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(daily));
+    }
+
     qz::db::Connection other;
     QPointer<TFmCarRun> daily;
     QPointer<TFmCarRunEdit> editor;
@@ -78,14 +89,8 @@ TEST_F(LoadedRowSaveTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedI
         exec(u"delete from CarMile"_s);
         id = makeDispatch(kDay, u"대한건설"_s, 1000);
     };
-    const auto openDaily = [&] {
-        delete daily.data();
-        daily = new TFmCarRun;
-        daily->resize(1300, 800);
-        daily->DeStartDay->setDateText(kDay);
-        daily->show();
-        QApplication::setActiveWindow(daily);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(daily));
+    const auto openDailyOnTheRow = [&] {
+        ASSERT_NO_FATAL_FAILURE(openDaily());
         ASSERT_EQ(daily->Panel3->LoadedId(), id);
     };
     const auto openEditor = [&] {
@@ -118,7 +123,7 @@ TEST_F(LoadedRowSaveTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedI
         {"the daily dispatch window",
          [&] {
              dispatchRow();
-             openDaily();
+             openDailyOnTheRow();
          },
          [&] { return daily->Panel3->edSmBigo; },
          [&] { click(daily->Panel3->BtnESave); },
@@ -238,12 +243,7 @@ TEST_F(LoadedRowSaveTest, ASaveOrDeleteOverARowAnotherPcChangedSinceItWasLoadedI
 // saves its work description, the second its remark over the row as it loaded it.
 TEST_F(LoadedRowSaveTest, TheSecondPcsRemarkDoesNotWipeTheFirstPcsWorkDescription) {
     const qint64 id = makeDispatch(kDay, u"대한건설"_s, 1000);
-    daily = new TFmCarRun;
-    daily->resize(1300, 800);
-    daily->DeStartDay->setDateText(kDay);
-    daily->show();
-    QApplication::setActiveWindow(daily);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(daily));
+    ASSERT_NO_FATAL_FAILURE(openDaily());
     ASSERT_EQ(daily->Panel3->LoadedId(), id);
 
     otherPcWrites(u"update CarMile set JobDetail='철골 양중' where ID=%1"_s.arg(id));
@@ -265,12 +265,7 @@ TEST_F(LoadedRowSaveTest, TheSecondPcsRemarkDoesNotWipeTheFirstPcsWorkDescriptio
 // over that save unseen), and says the row was changed in another window of this program.
 TEST_F(LoadedRowSaveTest, ARowSavedInAnotherWindowOfThisProgramIsToldSo) {
     const qint64 id = makeDispatch(kDay, u"대한건설"_s, 1000);
-    daily = new TFmCarRun;
-    daily->resize(1300, 800);
-    daily->DeStartDay->setDateText(kDay);
-    daily->show();
-    QApplication::setActiveWindow(daily);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(daily));
+    ASSERT_NO_FATAL_FAILURE(openDaily());
     ASSERT_EQ(daily->Panel3->LoadedId(), id);
     type(daily->Panel3->edSmBigo, u"일일 비고"_s);
 

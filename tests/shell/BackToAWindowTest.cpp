@@ -121,6 +121,15 @@ protected:
         return qz::app::OpenedWindow(cls);
     }
 
+    // Another window is opened first (the daily one, or for that one the client register),
+    // then the window itself, which the user then works in.
+    void openBehindAnother(const QString &cls, QPointer<QWidget> &other, QPointer<QWidget> &window) {
+        other = open(cls == QLatin1String("TFmCarRun") ? QStringLiteral("TFmBusiness") : QStringLiteral("TFmCarRun"));
+        window = open(cls);
+        ASSERT_TRUE(other && window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 20000));
+    }
+
     // The user clicks into the field, types at its end (a date from its start) and steps
     // the cursor back one place.
     void typeInto(QLineEdit *edit, const QString &text) {
@@ -175,12 +184,8 @@ TEST_F(BackToAWindowTest, EveryWorkWindowByItsTab) {
     for (const TableWindow &row : TableWindows()) {
         if (row.shows != WindowShows::InWorkspace && row.shows != WindowShows::OwnWindow) continue;
         SCOPED_TRACE(row.className.toStdString());
-        const QString otherClass = row.className == QLatin1String("TFmCarRun") ? QStringLiteral("TFmBusiness")
-                                                                               : QStringLiteral("TFmCarRun");
-        QPointer<QWidget> other = open(otherClass);
-        QPointer<QWidget> window = open(row.className);
-        ASSERT_TRUE(other && window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 20000));
+        QPointer<QWidget> other, window;
+        ASSERT_NO_FATAL_FAILURE(openBehindAnother(row.className, other, window));
 
         // A box in the middle of the window's focus order, so that the first box and the
         // next one are others where there are several.
@@ -224,12 +229,8 @@ TEST_F(BackToAWindowTest, EveryWorkWindowKeepsTheSelectionLeft) {
     for (const TableWindow &row : TableWindows()) {
         if (row.shows != WindowShows::InWorkspace && row.shows != WindowShows::OwnWindow) continue;
         SCOPED_TRACE(row.className.toStdString());
-        const QString otherClass = row.className == QLatin1String("TFmCarRun") ? QStringLiteral("TFmBusiness")
-                                                                               : QStringLiteral("TFmCarRun");
-        QPointer<QWidget> other = open(otherClass);
-        QPointer<QWidget> window = open(row.className);
-        ASSERT_TRUE(other && window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 20000));
+        QPointer<QWidget> other, window;
+        ASSERT_NO_FATAL_FAILURE(openBehindAnother(row.className, other, window));
 
         // The box the cursor test types into, where it is a text box.
         const QList<QWidget *> boxes = boxesToTypeInto(window);
