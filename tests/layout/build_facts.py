@@ -2,7 +2,7 @@
 each target's objects and include path (compile_commands.json), the sources each object
 compiled (a unity file's batch), the files an include can reach through the include path,
 what each object read (Ninja's deps log) and the Qt libraries the build links."""
-import json, os, re, shlex, subprocess
+import json, os, re, shlex, subprocess, sys
 from functools import lru_cache
 
 
@@ -92,3 +92,19 @@ def text(path):
             return f.read()
     except OSError:
         return ''
+
+
+def show(path, source):
+    """A path of the sources as the project names it; another as it is."""
+    return os.path.relpath(path, source) if path.startswith(source + '/') else path
+
+
+def verdict(found, mode):
+    """Prints what each object was refused for ((object, lines) pairs) and exits: 0 where each
+    object passes, or with --refuses where each is refused (one that is not is named)."""
+    failed = False
+    for obj, lines in found:
+        for line in lines or ([f'{obj}: not refused'] if mode == '--refuses' else []):
+            print(line)
+        failed |= bool(lines) != (mode == '--refuses')
+    sys.exit(1 if failed else 0)

@@ -42,25 +42,16 @@ def refusals(target, read, build, source):
                 by = next((p for p in reversed(paths[:i]) if p.startswith(source + '/') and
                            re.search(rf'#\s*include\s*[<"]([^>"]*/)?{name}[>"]', build_facts.text(p))), None)
                 if by or not found:
-                    found.append(f'{show(by or obj, source)}: reads {show(path, source)} ({reason})')
+                    found.append(f'{build_facts.show(by or obj, source)}: reads {build_facts.show(path, source)} ({reason})')
         yield obj, found
-
-
-def show(path, source):
-    return os.path.relpath(path, source) if path.startswith(source + '/') else path
 
 
 def main(build, source, mode=None, *names):
     build, source = os.path.realpath(build), os.path.realpath(source)
-    failed = False
     targets = build_facts.targets(build, 'tests' if names else 'src', names)
     read = build_facts.read(build, [obj for t in targets for obj in t.objects])
-    for target in targets:
-        for obj, found in refusals(target, {obj: read[obj] for obj in target.objects}, build, source):
-            for line in found or ([f'{obj}: not refused'] if mode == '--refuses' else []):
-                print(line)
-            failed |= bool(found) != (mode == '--refuses')
-    sys.exit(1 if failed else 0)
+    build_facts.verdict((found for target in targets
+                         for found in refusals(target, {obj: read[obj] for obj in target.objects}, build, source)), mode)
 
 
 if __name__ == '__main__':

@@ -33,17 +33,13 @@ def main(build, source, mode=None, *names):
     key = os.path.join(source, 'src/platform/db/key/StatementKey.h')
     targets = build_facts.targets(build, 'tests' if names else 'src', names)
     of = {obj: t for t in targets if key not in build_facts.seen(t, source, build) for obj in t.objects}
-    failed = False
-    for obj, texts in strings(of).items():
-        said = [t for t in texts if STATEMENT.search(t)]
-        for text in said:
+    def holds(obj, texts):
+        for text in texts:
             words = re.findall(r'\w{3,}', text)
             by = next((s for s in of[obj].objects[obj] if all(w in build_facts.text(s) for w in words)), obj)
-            print(f'{os.path.relpath(by, source) if by.startswith(source + "/") else by}: holds "{text[:80]}"')
-        if mode == '--refuses' and not said:
-            print(f'{obj}: not refused')
-        failed |= bool(said) != (mode == '--refuses')
-    sys.exit(1 if failed else 0)
+            yield f'{build_facts.show(by, source)}: holds "{text[:80]}"'
+    build_facts.verdict(((obj, list(holds(obj, [t for t in texts if STATEMENT.search(t)])))
+                         for obj, texts in strings(of).items()), mode)
 
 
 if __name__ == '__main__':

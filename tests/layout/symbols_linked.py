@@ -65,18 +65,14 @@ def main(build, source, mode=None, *names):
             found[obj][name] = f'of {owner[name]}, whose folder {t.name} does not see'
         elif name in in_qt and not in_qt[name] & linked[t.name]:
             found[obj][name] = f'of {" and ".join(sorted(in_qt[name]))}, which {t.name} does not link'
-    failed = False
-    for obj, said in found.items():
+    def refers(obj, said):
         sources = of[obj].objects[obj][1:] or of[obj].objects[obj]
         for name, reason in said.items():
             word = re.sub(r'<.*>|\(.*', '', name).split('::')[-1].split()[-1]
             by = next((s for s in sources if re.search(rf'\b{re.escape(word)}\b', build_facts.text(s))),
                       sources[0] if len(sources) == 1 else obj)
-            print(f'{os.path.relpath(by, source) if by.startswith(source + "/") else by}: {name} ({reason})')
-        if mode == '--refuses' and not said:
-            print(f'{obj}: not refused')
-        failed |= bool(said) != (mode == '--refuses')
-    sys.exit(1 if failed else 0)
+            yield f'{build_facts.show(by, source)}: {name} ({reason})'
+    build_facts.verdict(((obj, list(refers(obj, said))) for obj, said in found.items()), mode)
 
 
 if __name__ == '__main__':
