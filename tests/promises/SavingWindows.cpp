@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -104,8 +106,17 @@ QString SavingWindowsFixture::stored(const QString &sql) {
 
 void SavingWindowsFixture::serverAway() {
     breakConnection(conn());
-    // No connection can be made: the database is not where the settings say.
-    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/AWAY/"));
+    // No connection can be made: where the settings say, the file is no database. Not a
+    // missing file: the client library would then try the machine's own server with the
+    // program's login, and a server that has refused four logins makes the next wait
+    // eight seconds (also in the other test programs that use it).
+    const QString away = app.dir() + QStringLiteral("/AWAY/");
+    QDir().mkpath(away);
+    QFile notADatabase(away + QStringLiteral("tarvo.fdb"));
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write(QByteArray(16384, '\0'));
+    notADatabase.close();
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), away);
 }
 
 void SavingWindowsFixture::serverBack() {
