@@ -21,6 +21,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -491,23 +492,6 @@ void TFmLedger::afterWrite(const QString &key) {
     if (!key.isEmpty() && !GridCarFix->locateKey(key) && GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
 }
 
-QString TFmLedger::RowGoneText(const QString &what) {
-    return QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 %1할 수 없습니다.\r\r"
-                          "화면을 최근 자료로 갱신 하겠습니다.")
-        .arg(what);
-}
-
-void TFmLedger::rowGone(const QString &what) {
-    MessageBox::information(this, RowGoneText(what));
-    qz::ui::runReported(
-        this,
-        [this] {
-            openList();
-            showBalance(PartyName());
-        },
-        readFailed());
-}
-
 void TFmLedger::btnASaveClick(bool adding) {
     if (!DeWorkDay->isValidDate()) {
         MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
@@ -553,7 +537,7 @@ void TFmLedger::btnASaveClick(bool adding) {
         return;
     if (!adding) {
         if (GridCarFix->rowCount() == 0) {
-            MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+            MessageBox::information(this, NoRowToChangeText());
             return;
         }
         if (m_loadedKey.isEmpty()) {
@@ -589,7 +573,7 @@ void TFmLedger::btnASaveClick(bool adding) {
                                            // Deleted on another PC since it was loaded: nothing is written.
                                            m_loadedKey.clear();
                                            m_loadedVersion = {};
-                                           throw qz::ui::RowGone(RowGoneText(QStringLiteral("수정")));
+                                           throw qz::ui::RowGone(RowTakenText(QStringLiteral("수정")));
                                        }
                                        key = *moved;
                                    }
@@ -623,16 +607,17 @@ void TFmLedger::BtnDelClick() {
     const QString key = GridCarFix->currentKey();
     // The row as the list shows it: a change made on another PC since is not deleted unseen.
     const qz::db::RowVersion shown = GridCarFix->model()->rowVersion(GridCarFix->currentRow());
-    bool gone = false;
-    const bool deleted = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                             .afterCommit([&] {
-                                 if (gone) return;
-                                 afterWrite(QString());
-                                 if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
-                                 loadRow(GridCarFix->currentRow());
-                             })
-                             .run([&] { gone = !DeleteLedgerEntry(DM->AdoConnR, m_setup.ledger, key, shown); });
-    if (deleted && gone) rowGone(QStringLiteral("삭제"));
+    qz::ui::Guarded::remove(this, DM->AdoConnR)
+        .afterCommit([&] {
+            afterWrite(QString());
+            if (GridCarFix->rowCount() > 0) GridCarFix->setCurrentRow(0);
+            loadRow(GridCarFix->currentRow());
+        })
+        .run([&] {
+            // Deleted on another PC since the list was read: said, and the list read again.
+            if (!DeleteLedgerEntry(DM->AdoConnR, m_setup.ledger, key, shown))
+                throw qz::ui::RowGone(RowTakenText(QStringLiteral("삭제")));
+        });
 }
 
 void TFmLedger::cbVatClick() {

@@ -167,8 +167,6 @@ private:
     void afterWrite(const QString &key);
     void loadRow(int row);
     void clearFields();
-    static QString RowGoneText(const QString &what);
-    void rowGone(const QString &what);
     bool datesReady();
 
     LedgerWindowSetup m_setup;

@@ -235,7 +235,7 @@ bool TListEditWindow::btnASaveClick(QAbstractButton *sender) {
     qint64 key = -1;
     if (!adding) {
         if (m_list->rowCount() == 0)
-            return refuse(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."), nullptr);
+            return refuse(NoRowToChangeText(), nullptr);
         // Only the row the fields hold, while the list still stands on it.
         key = currentKey();
         if (key < 0 || !holdsRow(key)) return refuse(m_setup.notChosen, nullptr);

@@ -18,6 +18,7 @@
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -268,7 +269,7 @@ void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
                                                           "정비 현황을 다시 검색해 주십시오.");
                                  break;
                              case IssueSaved::IssueGone:
-                                 throw qz::ui::RowGone(NothingToChangeText());
+                                 throw qz::ui::RowGone(NoRowToChangeText());
                              }
                          });
     if (!ran) return;

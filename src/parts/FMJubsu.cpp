@@ -20,6 +20,7 @@
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -305,7 +306,7 @@ void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
             line.supplier = EdMaeipCom->text().trimmed();
         }
         if (adding) key = AddPurchase(DM->AdoConnR, line);
-        else if (!ChangePurchase(DM->AdoConnR, key, m_loadedVersion, line)) throw qz::ui::RowGone(NothingToChangeText());
+        else if (!ChangePurchase(DM->AdoConnR, key, m_loadedVersion, line)) throw qz::ui::RowGone(NoRowToChangeText());
         written = qz::db::WrittenVersion(DM->AdoConnR);
     });
     if (!ran) return;

@@ -11,6 +11,7 @@
 #include "platform/ui/WindowKit.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -121,7 +122,7 @@ void TFmCodeAdd::BtnSaveClick(QAbstractButton *sender) {
                                if (from.isEmpty()) AddPartClass(DM->AdoConnR, name);
                                // Renamed or deleted on another PC since the list showed it.
                                else if (from != name && !ChangePartClass(DM->AdoConnR, from, name))
-                                   throw qz::ui::RowGone(NothingToChangeText());
+                                   throw qz::ui::RowGone(NoRowToChangeText());
                            });
     if (!saved) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(name); });

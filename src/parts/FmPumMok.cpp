@@ -20,6 +20,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "app/WindowOpen.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QCheckBox>
 #include <QCompleter>
@@ -43,10 +44,7 @@ namespace {
 // The find choices, in the order of "찾기".
 const PartFindBy kFindChoices[] = {PartFindBy::Name, PartFindBy::Number, PartFindBy::Size};
 
-QString deleteGoneText() {
-    return QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
-                          "화면을 최근 자료로 갱신 하겠습니다.");
-}
+QString deleteGoneText() { return RowTakenText(QStringLiteral("삭제")); }
 
 } // namespace
 
@@ -612,7 +610,7 @@ void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
                              part.code = code;
                              if (adding) AddPart(DM->AdoConnR, part);
                              else if (!ChangePart(DM->AdoConnR, former, m_loadedVersion, part))
-                                 throw qz::ui::RowGone(NothingToChangeText());
+                                 throw qz::ui::RowGone(NoRowToChangeText());
                              written = qz::db::WrittenVersion(DM->AdoConnR);
                          });
     if (!ran) return;
@@ -706,7 +704,7 @@ void TFmPumMok::Btn_ReplaceClick() {
     if (!changed) return;
     if (gone) {
         // Another PC deleted the part meanwhile: nothing was changed, and the list shows so.
-        MessageBox::information(this, NothingToChangeText());
+        MessageBox::information(this, NoRowToChangeText());
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
         return;
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/PickList.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -197,7 +198,7 @@ std::optional<LineValues> PartLine::checkedValues() const {
 
 std::optional<LineValues> PartLine::valuesToSave(bool change, bool lineLoaded) const {
     if (change && !lineLoaded) {
-        qz::ui::MessageBox::information(m_window, NothingToChangeText());
+        qz::ui::MessageBox::information(m_window, NoRowToChangeText());
         return std::nullopt;
     }
     return checkedValues();

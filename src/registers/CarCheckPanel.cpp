@@ -16,6 +16,7 @@
 #include "data/registers/VehicleRecords.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -241,7 +242,7 @@ void CarCheckPanel::btnASaveClick(QAbstractButton *sender) {
                     } else {
                         const qint64 changed =
                             ChangeInspectionPeriod(DM->AdoConnR, loadedStart, m_loadedVersion, period);
-                        if (changed == 0) throw Refused{QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.")};
+                        if (changed == 0) throw Refused{NoRowToChangeText()};
                         if (changed > 1)
                             throw Refused{QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 수정할 수 없습니다.")};
                     }
@@ -281,16 +282,16 @@ void CarCheckPanel::BtnDelClick() {
     // A delete leaves the inspection alarms alone: they keep the dates they have
     // until a save moves them.
     QString refusal;
-    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR)
-                                      .run([&] {
-                             const qint64 gone = DeleteInspectionPeriod(DM->AdoConnR, carNo, start, shown);
-                             if (gone != 1) {
-                                 refusal = gone == 0 ? QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 "
-                                                                      "삭제할 수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다.")
-                                                     : QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 삭제할 수 없습니다.");
-                                 DM->AdoConnR.rollback();
-                             }
-                         });
+    const bool ran = qz::ui::Guarded::remove(this, DM->AdoConnR).run([&] {
+        const qint64 gone = DeleteInspectionPeriod(DM->AdoConnR, carNo, start, shown);
+        // Deleted on another PC since the list was read: the list is read again.
+        if (gone == 0)
+            throw qz::ui::RowGone(RowTakenText(QStringLiteral("삭제")));
+        if (gone != 1) {
+            refusal = QStringLiteral("같은 검사시작일의 자료가 둘 이상 있어서 삭제할 수 없습니다.");
+            DM->AdoConnR.rollback();
+        }
+    });
     if (!ran) return;
     if (!refusal.isEmpty()) {
         MessageBox::information(this, refusal);

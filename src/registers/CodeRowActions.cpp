@@ -4,6 +4,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
+#include "rowedit/RowEditTexts.h"
 
 using qz::ui::MessageBox;
 
@@ -23,8 +24,7 @@ CodeRowSaved SaveCodeRowAction(QWidget *parent, const CodeRowSave &save) {
                                             ChangeCodeRow(conn, save.list, save.loadedKey, save.loaded, save.values)) {
                                  written.key = *key;
                              } else {
-                                 throw qz::ui::RowGone(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 "
-                                                                      "저장할 수 없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다."));
+                                 throw qz::ui::RowGone(RowTakenText(QStringLiteral("저장")));
                              }
                              written.version = qz::db::WrittenVersion(conn);
                          });
@@ -39,7 +39,6 @@ CodeRowSaved SaveCodeRowAction(QWidget *parent, const CodeRowSave &save) {
 bool DeleteCodeRowAction(QWidget *parent, CodeList list, const QString &key, qz::db::RowVersion shown) {
     return qz::ui::Guarded::remove(parent, DM->AdoConnR).run([&] {
         if (!DeleteCodeRow(DM->AdoConnR, list, key, shown))
-            throw qz::ui::RowGone(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 "
-                                                 "없습니다.\r\r화면을 최근 자료로 갱신 하겠습니다."));
+            throw qz::ui::RowGone(RowTakenText(QStringLiteral("삭제")));
     });
 }

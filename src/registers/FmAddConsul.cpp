@@ -16,6 +16,7 @@
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -401,7 +402,7 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
         }
     } else {
         if (Grid_Consul->rowCount() == 0) {
-            MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+            MessageBox::information(this, NoRowToChangeText());
             return;
         }
         const int row = Grid_Consul->currentRow();
@@ -435,7 +436,7 @@ void TFmAddConsul::Btn_SaveClick(bool adding) {
                     else gone = !ChangeOperator(DM->AdoConnR, key, m_takenVersion, operatorRecord(name));
                 });
                 // Deleted on another PC since the list was read: nothing is written.
-                if (gone) throw qz::ui::RowGone(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+                if (gone) throw qz::ui::RowGone(NoRowToChangeText());
                 written = qz::db::WrittenVersion(DM->AdoConnR);
                 // The operator's details go with him: a failure of any row undoes the whole save.
                 for (DetailGrid *g : details)

@@ -26,6 +26,7 @@
 #include "app/LoginState.h"
 #include "app/PhotoFolder.h"
 #include "app/WindowOpen.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -487,7 +488,7 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
     }
     if (!adding) {
         if (GridCar->rowCount() == 0) {
-            MessageBox::information(this, QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+            MessageBox::information(this, NoRowToChangeText());
             return;
         }
         if (m_loadedCarNo.isEmpty()) {
@@ -511,7 +512,7 @@ void TFmCarAdd::BtnASave2Click(QAbstractButton *sender) {
                 // The vehicle loaded into the fields, whichever row the list shows as current.
                 // Deleted on another PC since it was loaded: nothing is written.
                 else if (!ChangeVehicle(DM->AdoConnR, m_loadedCarNo, m_loadedCarVersion, vehicle))
-                    throw qz::ui::RowGone(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+                    throw qz::ui::RowGone(NoRowToChangeText());
                 written = qz::db::WrittenVersion(DM->AdoConnR);
             });
     if (!ran) return;

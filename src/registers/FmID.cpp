@@ -17,6 +17,7 @@
 #include "app/LoginState.h"
 #include "data/registers/Passwords.h"
 #include "data/registers/UserAccounts.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -300,20 +301,15 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
     if (!connectionOk(qz::ui::Guarded::SaveLostText())) return;
 
     const bool top = gradeItem() == GradeItemTop;
-    bool refused = false, gone = false;
+    bool refused = false;
     const bool checked = qz::ui::Guarded::checkBeforeSave(this).run([&] {
         if (!update) return;
-        // The row loaded into the fields, as it is in the database now.
-        QString loadedHimaster;
-        if (!m_loadedId.isEmpty()) {
-            const std::optional<QString> mark = UserAccounts::ReadUserMasterMark(DM->AdoConnR, m_loadedId);
-            gone = !mark;
-            if (mark) loadedHimaster = *mark;
-        }
-        if (m_loadedId.isEmpty() || gone) {
-            gone = true;
-            return;
-        }
+        // The row loaded into the fields, as it is in the database now; none loaded, or
+        // deleted on another PC since: said, and the list shows who is there now.
+        const std::optional<QString> mark =
+            m_loadedId.isEmpty() ? std::nullopt : UserAccounts::ReadUserMasterMark(DM->AdoConnR, m_loadedId);
+        if (!mark) throw qz::ui::RowGone(NoRowToChangeText());
+        const QString loadedHimaster = *mark;
         const bool loadedTop = IsTopAdministrator(loadedHimaster);
         if (loadedTop && !top && lastTopAdministrator()) {
             MessageBox::information(this, QStringLiteral("최고관리자 ID는 최소 한개가 있어야 합니다. 구분을 확인 하세요."));
@@ -324,10 +320,6 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
         refused = m_loadedId != id && !loadedTop && referenced(m_loadedId, false);
     });
     if (!checked || refused) return;
-    if (gone) {
-        rowGone();
-        return;
-    }
 
     // Any other failure is told by its own cause (the error's Korean text).
     const bool written = qz::ui::Guarded::save(this, DM->AdoConnR, QStringLiteral("%1"))
@@ -353,21 +345,13 @@ void TFmID::Btn_SaveClick(QAbstractButton *sender) {
                                  }
                                  // No row changed: someone else deleted it since it was loaded.
                                  if (!UserAccounts::ChangeUser(DM->AdoConnR, m_loadedId, m_loadedVersion, row, hash))
-                                     throw qz::ui::RowGone(RowGoneText());
+                                     throw qz::ui::RowGone(NoRowToChangeText());
                              });
     // Refused over another PC's change or delete: the list shows the rows as they are now
     // (its table watch), to be chosen again.
     if (!written) return;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [&] { reloadList(id); });
     clearEdits();
-}
-
-QString TFmID::RowGoneText() { return QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."); }
-
-void TFmID::rowGone() {
-    MessageBox::information(this, RowGoneText());
-    // The list shows who is there now.
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { reloadList(m_loadedId); });
 }
 
 void TFmID::Btn_DelClick() {

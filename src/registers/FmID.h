@@ -66,9 +66,6 @@ private:
     bool lastTopAdministrator();
     bool referenced(const QString &id, bool deleting);
     void reloadList(const QString &locateId);
-    // The row to change is no longer there (deleted on another PC): said, and the list read again.
-    static QString RowGoneText();
-    void rowGone();
     void clearEdits();
 
     qz::db::Query QyUserId;

@@ -4,6 +4,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "app/DM.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QLineEdit>
 
@@ -21,7 +22,7 @@ RegisterRowSaved SaveRegisterRowAction(QWidget *parent, const RegisterRowSave &s
         if (!refusal.isEmpty()) return;
         if (loadedKey.isEmpty()) written.key = save.add(conn);
         else if (save.change(conn, loadedKey, loadedVersion)) written.key = loadedKey;
-        else throw qz::ui::RowGone(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        else throw qz::ui::RowGone(NoRowToChangeText());
         written.version = qz::db::WrittenVersion(conn);
     });
     if (!ran) return {};
@@ -47,8 +48,7 @@ RegisterRowSaved SaveRegisterRowThenReloadAction(QWidget *parent, const Register
 
 bool DeleteRegisterRowAction(QWidget *parent, const std::function<bool(qz::db::Connection &)> &remove,
                              const std::function<void()> &reload) {
-    const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\r\r"
-                                        "화면을 최근 자료로 갱신 하겠습니다.");
+    const QString gone = RowTakenText(QStringLiteral("삭제"));
     qz::ui::ActionFailure failure = qz::ui::ActionFailure::Other;
     const bool deleted = qz::ui::Guarded::remove(parent, DM->AdoConnR, gone)
                              .onFailure([&](qz::ui::ActionFailure kind) { failure = kind; })

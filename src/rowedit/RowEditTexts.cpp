@@ -12,3 +12,11 @@ QString ListNotReadText(const QString &done) {
 QString RowGoneText() {
     return QStringLiteral("불러온자료가 다른 사용자에 의해 삭제되었거나 찾을 수 없습니다. 다시 자료를 불러오세요.");
 }
+
+QString NoRowToChangeText() { return QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."); }
+
+QString RowTakenText(const QString &action) {
+    return QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 %1할 수 없습니다.\r\r"
+                          "화면을 최근 자료로 갱신 하겠습니다.")
+        .arg(action);
+}

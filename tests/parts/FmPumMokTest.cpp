@@ -15,6 +15,7 @@
 #include "support/TempDb.h"
 #include "support/Opened.h"
 #include "support/WorkWindows.h"
+#include "rowedit/RowEditTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -298,7 +299,7 @@ TEST_F(FmPumMokTest, AClassChangeOfAPartDeletedOnAnotherPcSaysItIsGone) {
     ASSERT_TRUE(w->GridWonJaJae->locateKey(QStringLiteral("제동")));
     exec(QStringLiteral("delete from Bupum where SCODE='A-1'"));
     click(w->Btn_Replace);
-    EXPECT_EQ(shown(), QStringList{NothingToChangeText()});
+    EXPECT_EQ(shown(), QStringList{NoRowToChangeText()});
     EXPECT_EQ(app.count(QStringLiteral("Bupum")), 0);
     EXPECT_EQ(w->SangPumGrid->rowCount(), 0) << "the list shows the part gone";
 }

@@ -231,8 +231,6 @@ QStringList ReadSupplierNames(Connection &conn) {
     return namesOf(conn, QStringLiteral("select distinct CUSTCOM from BupumCom where CUSTCOM is not null order by CUSTCOM"));
 }
 
-QString NothingToChangeText() { return QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."); }
-
 QString PartNameNotRegistered() {
     return QStringLiteral("지금 부품은 등록이 안되었습니다. 부품등록 메뉴에서 부품을 등록하여 이용하세요.");
 }

@@ -96,8 +96,6 @@ QStringList ReadSupplierNames(qz::db::Connection &conn);   // every name once, b
 // renumbering of it on another PC cannot pass the line being written.
 std::optional<PartRow> FindPickedPart(qz::db::Connection &conn, const QString &pickedCode, const QString &typedName,
                                       QString *refusal);
-// A change with nothing to write: the list is empty, or the row went meanwhile.
-QString NothingToChangeText();     // "등록된 자료가 없어서 자료를 수정 할 수 없습니다."
 QString PartNameNotRegistered();   // "지금 부품은 등록이 안되었습니다. ..."
 QString PartCodeNotRegistered();   // "지금 부품코드는 등록이 안되었습니다. ..."
 // A part named by typing where it must be taken from the pick list.

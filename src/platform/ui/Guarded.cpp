@@ -59,7 +59,6 @@ Failure describe(std::exception_ptr error) {
         f.text = e.message();
         f.rowChanged = true;
         f.gone = true;
-        f.refusal = true;
     } catch (const ProgressStopped &) {
         f.stopped = true;
     } catch (const std::exception &e) {

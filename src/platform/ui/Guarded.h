@@ -127,7 +127,6 @@ public:
     // other windows read their lists again (TableWatch).
     Guarded &whenConnectionLost(const QString &message);
     // A key clash (a second row with the same key) shows this message instead.
-    // A key clash (a second row with the same key) shows this message instead.
     Guarded &whenDuplicate(const QString &message);
     // A row held by another transaction (another PC's save under way) shows this
     // message instead (the delete preset's is DeleteLockedText()).

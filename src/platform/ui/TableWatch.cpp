@@ -150,14 +150,18 @@ void TableWatch::ownWriteShown(QWidget *widget) {
         if (formOf(w->m_window) == window) w->m_coveredCommit = std::max(w->m_coveredCommit, last);
 }
 
-void TableWatch::readAgain(QWidget *widget) {
-    QWidget *window = formOf(widget);
-    if (!window) return;
-    // Its panels' watches too, but not those of a dialog it owns: that is another window.
+QList<QPointer<TableWatch>> TableWatch::watchesOfWindow(QWidget *widget) {
     QList<QPointer<TableWatch>> mine;
+    QWidget *window = formOf(widget);
+    if (!window) return mine;
+    // Its panels' watches too, but not those of a dialog it owns: that is another window.
     for (TableWatch *w : window->findChildren<TableWatch *>())
         if (w->m_refresh && formOf(w->m_window) == window) mine.append(w);
-    for (const QPointer<TableWatch> &w : std::as_const(mine))
+    return mine;
+}
+
+void TableWatch::readAgain(QWidget *widget) {
+    for (const QPointer<TableWatch> &w : watchesOfWindow(widget))
         if (w && !w->m_running) w->refreshNow();
 }
 
@@ -186,10 +190,7 @@ void TableWatch::reopened(quint64 event) {
 }
 
 void TableWatch::readAgainWhenBack(QWidget *widget) {
-    QWidget *window = formOf(widget);
-    if (!window) return;
-    for (TableWatch *w : window->findChildren<TableWatch *>())
-        if (w->m_refresh && formOf(w->m_window) == window) w->m_readWhenBack = true;
+    for (const QPointer<TableWatch> &w : watchesOfWindow(widget)) w->m_readWhenBack = true;
 }
 
 TableWatch::ReopenedBy::ReopenedBy(QWidget *widget, bool readsItsLists) {

@@ -117,6 +117,8 @@ private:
     void schedule(int delayMs = 0);
     void runPending();
     static bool busy();
+    // The watches with a refresh of the window of `widget`, its panels' included.
+    static QList<QPointer<TableWatch>> watchesOfWindow(QWidget *widget);
     void refreshNow();
     void shown();
 
