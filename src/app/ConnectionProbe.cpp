@@ -42,11 +42,18 @@ bool ProbeConnection(QWidget *parent, const QString &message) {
                 lost = true;   // whatever the cause, a reconnect is the remedy
             }
         }
-        if (!lost) return true;
+        if (!lost) {
+            qz::ui::TableWatch::readIfUnread(parent);
+            return true;
+        }
         try {
-            // The other windows read their lists again; the caller goes on with its action.
-            const qz::ui::TableWatch::ReopenedBy by(parent);
-            DM->AdoConnR.reconnect();
+            // The other windows read their lists again; the caller goes on with its action,
+            // once what its window could not read is read.
+            {
+                const qz::ui::TableWatch::ReopenedBy by(parent);
+                DM->AdoConnR.reconnect();
+            }
+            qz::ui::TableWatch::readIfUnread(parent);
             return true;
         } catch (const qz::db::DbError &e) {
             // The user's message says only that the connection is away.

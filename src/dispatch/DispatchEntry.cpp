@@ -501,24 +501,54 @@ QWidget *TDispatchEntry::leaveForward() const {
 }
 
 void TDispatchEntry::watchChanges() {
-    auto changed = [this] { markDirty(); };
+    const auto changed = [this](QWidget *field) { return [this, field] { markDirty(field); }; };
     for (QLineEdit *e : {EdEnterName, edTon, EdJobSpot, EdJobDetail, EdCarNo, edWorkMan, edBalju, edSmBigo})
-        connect(e, &QLineEdit::textChanged, this, changed);
+        connect(e, &QLineEdit::textChanged, this, changed(e));
     for (qz::ui::MoneyEdit *e : {ceReqKeum, ceVat, ceSuKeum, ceMisuKeum, cePayKeum, ceReqFee, ceUnpayKeum})
-        connect(e, &qz::ui::MoneyEdit::valueChanged, this, changed);
+        connect(e, &qz::ui::MoneyEdit::valueChanged, this, changed(e));
     QList<qz::ui::DateEdit *> dates{deSuday, dePayDay, deMyungDay, deTaxDay};
     // In the daily window the day edit is the day searched, not part of the row being typed.
     if (m_host == EntryHost::RecordEditor) dates << DeStartDay;
-    for (qz::ui::DateEdit *e : dates) connect(e, &QLineEdit::textChanged, this, changed);
-    connect(cbJobTime, &QComboBox::currentTextChanged, this, changed);
-    connect(cbPayKeumYN, &QComboBox::currentIndexChanged, this, changed);
-    connect(cbVat, &QCheckBox::toggled, this, changed);
-    connect(cbPayVat, &QCheckBox::toggled, this, changed);
-    connect(MmSuri, &qz::ui::MemoEdit::textChanged, this, changed);
+    for (qz::ui::DateEdit *e : dates) connect(e, &QLineEdit::textChanged, this, changed(e));
+    connect(cbJobTime, &QComboBox::currentTextChanged, this, changed(cbJobTime));
+    connect(cbPayKeumYN, &QComboBox::currentIndexChanged, this, changed(cbPayKeumYN));
+    connect(cbVat, &QCheckBox::toggled, this, changed(cbVat));
+    connect(cbPayVat, &QCheckBox::toggled, this, changed(cbPayVat));
+    connect(MmSuri, &qz::ui::MemoEdit::textChanged, this, changed(MmSuri));
 }
 
-void TDispatchEntry::markDirty() {
-    if (!m_loading) m_dirty = true;
+void TDispatchEntry::markDirty(QWidget *field) {
+    if (m_loading) return;
+    m_dirty = true;
+    m_typed.insert(field);
+}
+
+void TDispatchEntry::LoadRowKeepingTyped(const CarMileRow &row, qint64 id, qz::db::RowVersion version) {
+    // What each field typed into holds, put back over the row once it is loaded.
+    struct Kept {
+        QWidget *field;
+        QVariant value;
+    };
+    QList<Kept> kept;
+    for (QWidget *f : std::as_const(m_typed)) {
+        if (auto *money = qobject_cast<qz::ui::MoneyEdit *>(f)) kept.append({f, money->value()});
+        else if (auto *date = qobject_cast<qz::ui::DateEdit *>(f)) kept.append({f, date->dateText()});
+        else if (auto *edit = qobject_cast<QLineEdit *>(f)) kept.append({f, edit->text()});
+        else if (auto *box = qobject_cast<QComboBox *>(f)) kept.append({f, box->currentText()});
+        else if (auto *tick = qobject_cast<QCheckBox *>(f)) kept.append({f, tick->isChecked()});
+        else if (auto *memo = qobject_cast<qz::ui::MemoEdit *>(f)) kept.append({f, memo->text()});
+    }
+    LoadRow(row, id, version);
+    for (const Kept &k : std::as_const(kept)) {
+        if (auto *money = qobject_cast<qz::ui::MoneyEdit *>(k.field)) money->setValue(k.value.toLongLong());
+        else if (auto *date = qobject_cast<qz::ui::DateEdit *>(k.field)) date->setDateText(k.value.toString());
+        else if (auto *edit = qobject_cast<QLineEdit *>(k.field)) edit->setText(k.value.toString());
+        else if (auto *box = qobject_cast<QComboBox *>(k.field)) {
+            if (box->isEditable()) box->setEditText(k.value.toString());
+            else box->setCurrentIndex(box->findText(k.value.toString()));
+        } else if (auto *tick = qobject_cast<QCheckBox *>(k.field)) tick->setChecked(k.value.toBool());
+        else if (auto *memo = qobject_cast<qz::ui::MemoEdit *>(k.field)) memo->setText(k.value.toString());
+    }
 }
 
 qint64 TDispatchEntry::LoadedId() const {

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -162,6 +163,10 @@ public:
     // statement read it in: a change saves only over that state. Computes nothing; the
     // payment panel's choice becomes "지급완료" when the row has a payable amount.
     void LoadRow(const CarMileRow &row, qint64 id, qz::db::RowVersion version);
+    // The same, but the fields the user typed into since the last load, clearing or save
+    // keep what was typed (a row that could not be read when the window opened, read
+    // before its save).
+    void LoadRowKeepingTyped(const CarMileRow &row, qint64 id, qz::db::RowVersion version);
     // Every field empty, amounts 0, no loaded row. The day stays.
     void ClearFields();
     // "화면지우기(&E)": the fields cleared, the focus to "거래처명".
@@ -229,8 +234,11 @@ private:
     void showPanel(QFrame *panel, QWidget *beside, QWidget *focus);
     void installKeys();
     void watchChanges();
-    void markDirty();
-    void setClean() { m_dirty = false; }
+    void markDirty(QWidget *field);
+    void setClean() {
+        m_dirty = false;
+        m_typed.clear();
+    }
     void setReceivable(qint64 value);
     QWidget *leaveForward() const;
 
@@ -238,6 +246,7 @@ private:
     EntryPanelHost m_panelHost;
     QVBoxLayout *m_buttons = nullptr;
     bool m_loading = false;   // fields set by the program, not typed
+    QSet<QWidget *> m_typed;  // the fields typed into since the last load, clearing or save
     bool m_dirty = false;
     qz::db::RowVersion m_loadedVersion;
     std::vector<QPointer<QObject>> m_hooks;   // event hooks on the fields that call the panel

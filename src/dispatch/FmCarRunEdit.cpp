@@ -8,6 +8,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TableWatch.h"
 #include "app/ConnectionProbe.h"
 #include "app/DM.h"
 #include "app/LoginState.h"
@@ -53,8 +54,21 @@ TFmCarRunEdit::TFmCarRunEdit(qint64 rowId, QWidget *parent)
     // The panels open once the row is read; no key is checked against a list.
     Panel3->setPanelHost({[this] { return QyCarMile.isOpen(); }, {}});
 
-    qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
+    m_jobTimesRead = qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     Panel3->ApplyGrade();
+    // The row is the user's work once loaded: nothing refreshes it. What the opening could
+    // not read (the server away) is read once it is back, before the save, keeping what
+    // was typed meanwhile.
+    new qz::ui::TableWatch(this, {u"CARMILE", u"CARGUBUN"}, [this] {
+        if (!m_jobTimesRead) m_jobTimesRead = Panel3->RefillJobTime();
+        if (QyCarMile.isOpen()) return;
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+            ReadCarMileRowList(QyCarMile, m_rowId, DispatchRowOwner());
+            if (!QyCarMile.isEmpty())
+                Panel3->LoadRowKeepingTyped(CarMileRowAt(QyCarMile, 0), QyCarMile.field(QStringLiteral("ID")).asInt(),
+                                            qz::db::RowVersionAt(QyCarMile, 0));
+        });
+    });
 }
 
 TFmCarRunEdit::~TFmCarRunEdit() = default;
@@ -63,7 +77,8 @@ void TFmCarRunEdit::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (m_shown) return;
     m_shown = true;
-    BtnSearchClick();
+    // The opening met the server away and said so: the row is read once it is back.
+    if (m_jobTimesRead) BtnSearchClick();
 }
 
 void TFmCarRunEdit::BtnSearchClick() {

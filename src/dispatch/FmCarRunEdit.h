@@ -45,4 +45,5 @@ protected:
 private:
     const qint64 m_rowId;
     bool m_shown = false;
+    bool m_jobTimesRead = false;   // the work time classes are in their box
 };

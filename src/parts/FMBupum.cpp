@@ -165,11 +165,15 @@ TFMBupum::TFMBupum(const IssueTarget &target, QWidget *parent)
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {BtnSave, Btn_Edit, BtnClear, BtnDel}) b->setEnabled(false);
     (new qz::ui::TableWatch(this, {u"BUPUMUSE"}, [this] {
-        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
+            // Opened while the server was away: the classes come with the list.
+            if (!m_classesRead) readClasses();
+            openList();
+        });
         showTotal();
     }))->searchOnFirstShow([this] {
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
-            m_line->setClasses(ReadPartClassNames(DM->AdoConnR));
+            readClasses();
             openList();
         });
         showTotal();
@@ -177,6 +181,11 @@ TFMBupum::TFMBupum(const IssueTarget &target, QWidget *parent)
 }
 
 TFMBupum::~TFMBupum() = default;
+
+void TFMBupum::readClasses() {
+    m_line->setClasses(ReadPartClassNames(DM->AdoConnR), m_line->chosenClass());
+    m_classesRead = true;
+}
 
 void TFMBupum::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
@@ -223,6 +232,7 @@ void TFMBupum::BtnClearClick() {
 
 void TFMBupum::BtnSaveClick(QAbstractButton *sender) {
     const bool adding = sender == BtnSave;
+    if (!qz::ui::Guarded::readBeforeSave(this)) return;
     if (!DeWorkDay->isValidDate()) {
         MessageBox::information(this, QStringLiteral("날짜를 바르게 입력하세요"));
         DeWorkDay->setFocus();

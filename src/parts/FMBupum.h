@@ -83,4 +83,6 @@ private:
     qz::db::Query QyMaeip;
     PartLine *m_line = nullptr;
     bool m_shownOnce = false;
+    bool m_classesRead = false;   // the class box holds the classes (read at the opening, or since)
+    void readClasses();
 };

@@ -176,11 +176,14 @@ TFMJubsu::TFMJubsu(QWidget *parent) : QWidget(parent), QyMaeip(DM->AdoConnR) {
     });
     // The day's purchases as stored; the entry fields keep what is typed in them.
     (new qz::ui::TableWatch(this, {u"BUPUMORDER"}, [this] {
+        // A list no search could read yet (the server was away) is read for the day as typed.
         if (QyMaeip.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
+        else if (DeWorkDay->isValidDate())
+            qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(DeWorkDay->dateText()); });
     }))->searchOnFirstShow([this] {
         DeWorkDay->setDate(qz::os::today());
-        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); });
-        BtnSearchClick();
+        // The server away: said once; the list is read once it is back.
+        if (qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillClasses(); })) BtnSearchClick();
     });
 
     qz::ui::KeyNavOptions classKeys;
@@ -258,6 +261,7 @@ void TFMJubsu::GridJubSuDblClick() {
 
 void TFMJubsu::BtnSaveClick(QAbstractButton *sender) {
     const bool adding = sender == BtnSave;
+    if (!qz::ui::Guarded::readBeforeSave(this)) return;
     if (!DeWorkDay->isValidDate()) {
         MessageBox::information(this, badDay());
         DeWorkDay->setFocus();

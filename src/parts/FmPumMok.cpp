@@ -375,7 +375,8 @@ void TFmPumMok::watchOtherWindows() {
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { fillSuppliers(); });
     });
     new qz::ui::TableWatch(this, {u"BUPUM"}, [this] {
-        if (SangPumTB.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
+        // Also a list the opening could not read (the server was away).
+        if (SangPumTB.isOpen() || m_opened) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(); });
     });
 }
 
@@ -384,6 +385,7 @@ TFmPumMok::~TFmPumMok() = default;
 void TFmPumMok::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (SangPumTB.isOpen()) return;
+    m_opened = true;
     MaximiseInWorkspace(this);
     m_filling = true;
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] {
@@ -544,6 +546,7 @@ bool TFmPumMok::escape() {
 }
 
 void TFmPumMok::Btn_EditClick(QAbstractButton *sender) {
+    if (!qz::ui::Guarded::readBeforeSave(this)) return;
     const QString cls = BunLuBox->currentText().trimmed();
     if (!BunLuBox->isEnabled() && cls.isEmpty()) {
         MessageBox::information(this, QStringLiteral("부품분류명이 누락 되어 있습니다. 화면초기화 버튼을 클릭하셔서\r부품분류명을 입력하세요."));

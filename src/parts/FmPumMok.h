@@ -130,4 +130,5 @@ private:
     PartNumberSeries m_series;
     QTimer *m_notice = nullptr;
     bool m_filling = false;
+    bool m_opened = false;   // shown once: its list is read (or was to be, the server away)
 };

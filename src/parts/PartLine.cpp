@@ -81,8 +81,11 @@ PartLine::PartLine(QWidget *window, const PartLineFields &fields, const PartLine
 
 void PartLine::setClasses(const QStringList &classes, const QString &keep) {
     m_loading = true;
+    // Typed while the box had no items (the list could not be read): chosen now if it names one.
+    const QString typed = m_f.classBox->count() == 0 ? m_f.classBox->currentText().trimmed() : QString();
     m_f.classBox->setItems(QStringList{AllClasses()} + classes);
-    if (keep.isEmpty() || !m_f.classBox->chooseText(keep)) m_f.classBox->choose(0);
+    if ((keep.isEmpty() || !m_f.classBox->chooseText(keep)) && (typed.isEmpty() || !m_f.classBox->chooseText(typed)))
+        m_f.classBox->choose(0);
     m_lastClass = m_f.classBox->chosenText();
     m_loading = false;
 }

@@ -146,9 +146,10 @@ PartPicker::PartPicker(QWidget *window, QLineEdit *name, QLineEdit *code, PartCh
         hide();
         return true;
     });
-    // The register renumbered or renamed a part: the list offers it as it is now.
+    // The register renumbered or renamed a part: the list offers it as it is now (or at
+    // last, when the window was opened while the server was away).
     new qz::ui::TableWatch(window, {u"BUPUM"}, [self = QPointer<PartPicker>(this)] {
-        if (self && self->SangpumQY.isOpen()) qz::ui::guarded(self->m_window, DM->AdoConnR, QString(), [&] { self->open(); });
+        if (self) qz::ui::guarded(self->m_window, DM->AdoConnR, QString(), [&] { self->open(); });
     });
 }
 

@@ -49,8 +49,8 @@ qz::ui::MoneyEdit *TPartListWindow::addList(const QString &amountName, const QLi
     Searched = std::make_unique<SearchedList>(List, MaeIb1Edit, amount);
     Searched->watch(tables, [this] {
         Period->reset();
-        qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openPickLists(); });
-        SearchBtnClick();
+        // The server away: said once; the search waits for the user.
+        if (qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openPickLists(); })) SearchBtnClick();
     });
 
     connect(SearchBtn, &QPushButton::clicked, this, &TPartListWindow::SearchBtnClick);

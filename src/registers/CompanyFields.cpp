@@ -68,6 +68,12 @@ void CompanyFields::load(const qz::db::Query &query, int row) {
     if (EdZip->text().trimmed() == QLatin1String("-")) EdZip->clear();
 }
 
+void CompanyFields::loadUntyped(const qz::db::Query &query, int row) {
+    const bool zipTyped = EdZip->isModified();
+    m_fields.loadUntyped([&](const QString &column) { return query.at(row, column); });
+    if (!zipTyped && EdZip->text().trimmed() == QLatin1String("-")) EdZip->clear();
+}
+
 CompanyRecord CompanyFields::record(const QByteArray &seal) const {
     CompanyRecord r;
     r.tradeName = EdSangHo->text();
@@ -93,7 +99,11 @@ QStringList CompanyFields::texts() const {
 
 void CompanyFields::setTexts(const QStringList &texts) {
     const QList<QLineEdit *> fields = inOrder();
-    for (int i = 0; i < fields.size() && i < texts.size(); ++i) fields[i]->setText(texts[i]);
+    for (int i = 0; i < fields.size() && i < texts.size(); ++i) {
+        fields[i]->setText(texts[i]);
+        // The user's choice: it stays as typed text does when the row is read again.
+        fields[i]->setModified(true);
+    }
 }
 
 bool CompanyFields::isValidPostcode(const QString &text) {

@@ -42,6 +42,10 @@ public:
     void clear();
     // The columns of a row of CarUser or CarUserList.
     void load(const qz::db::Query &query, int row);
+    // The row read again: the fields typed into since keep what was typed.
+    void loadUntyped(const qz::db::Query &query, int row);
+    bool anyTyped() const { return m_fields.anyTyped(); }
+    void markStored() const { m_fields.markStored(); }
     // Every text, untrimmed, in the order of inOrder(); setTexts takes them back.
     QStringList texts() const;
     void setTexts(const QStringList &texts);

@@ -108,10 +108,7 @@ void TfmCarMemo::BtnSearchClick() {
         }
         const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);
         if (board) Memo1->setPlainText(board->text);
-        m_hadRow = board.has_value();
-        m_loadedKey = board ? board->key : 0;
-        m_loadedText = board ? board->text : QString();
-        m_loaded = true;
+        tookBoard(board);
     } catch (const std::exception &e) {
         // The refresh says nothing, as the board always did. Nothing is lost: the board
         // keeps the text it shows, and with m_loaded false a save refuses (and says so)
@@ -121,6 +118,20 @@ void TfmCarMemo::BtnSearchClick() {
         m_loaded = false;
     }
     Memo1->setFocus();
+}
+
+void TfmCarMemo::tookBoard(const std::optional<BoardText> &board) {
+    m_hadRow = board.has_value();
+    m_loadedKey = board ? board->key : 0;
+    m_loadedText = board ? board->text : QString();
+    m_loaded = true;
+}
+
+void TfmCarMemo::readBoard() {
+    const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);
+    // Nothing typed into the board that could not be read: it shows the board as it is.
+    if (board && !Memo1->document()->isModified()) Memo1->setPlainText(board->text);
+    tookBoard(board);
 }
 
 void TfmCarMemo::Edit1KeyPress() {
@@ -181,6 +192,18 @@ TfmCarMemo::Outcome TfmCarMemo::save(bool overwrite) {
 }
 
 void TfmCarMemo::BtnESaveClick() {
+    // Opened while the server was away: the board is read first, as "알림갱신" reads it,
+    // but what was typed meanwhile stays and is what the save writes. A board that cannot
+    // be read for another cause is refused below, as after "알림갱신".
+    if (!m_loaded && !qz::ui::Guarded::checkBeforeSave(this).run([this] {
+            try {
+                readBoard();
+            } catch (const qz::db::DbError &e) {
+                if (e.isConnectionLost()) throw;
+                qz::db::logEngineText(e, "status board");   // told as the refusal below
+            }
+        }))
+        return;
     if (!m_loaded) {
         MessageBox::information(this, QStringLiteral("상황판 내용을 불러오지 못하여 저장할 수 없습니다.\r\r\"알림갱신\"을 눌러 다시 "
                                                      "불러온 후 저장하세요."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/registers/StatusBoard.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +39,9 @@ public:
 private:
     enum class Outcome { Saved, ChangedMeanwhile, Failed };
     Outcome save(bool overwrite);
+    // The board as read is what a save claims; readBoard shows it unless the user typed.
+    void tookBoard(const std::optional<BoardText> &board);
+    void readBoard();
 
     bool m_loaded = false;   // the last refresh read the board
     bool m_hadRow = false;

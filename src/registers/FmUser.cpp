@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyNav.h"
+#include "platform/ui/TableWatch.h"
 #include "platform/ui/MessageBox.h"
 #include "data/registers/CompanyRecords.h"
 #include "platform/ui/WindowKit.h"
@@ -69,6 +70,9 @@ TFmUser::TFmUser(QWidget *parent)
     if (CurrentUserGrade == GradeB())
         for (QPushButton *b : {SaveButton, Seal->BtnOpen, Seal->BtnRemove}) b->setEnabled(false);
 
+    // Another PC's save shows in the fields nobody typed into; a window opened while the
+    // server was away reads the row once it is back, before its save.
+    new qz::ui::TableWatch(this, {u"CARUSER"}, [this] { loadRecord(); });
     qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { loadRecord(); });
     Fields.EdSangHo->setFocus();
 }
@@ -77,14 +81,20 @@ TFmUser::~TFmUser() = default;
 
 void TFmUser::loadRecord() {
     ReadOwnFirm(QyCarUser);
+    // What the user typed (or chose) stays; the rest shows the row as it is now. The
+    // fields stand for this version of the row unless they were typed into over an
+    // earlier one that was read: a save then still claims that earlier one.
+    const bool typed = Fields.anyTyped() || Seal->isChosen();
+    if (!typed || !m_loadedVersion.isKnown())
+        m_loadedVersion = QyCarUser.isEmpty() ? qz::db::RowVersion::none() : qz::db::RowVersionAt(QyCarUser, 0);
     if (QyCarUser.isEmpty()) return;
-    Fields.load(QyCarUser, 0);
-    m_loadedVersion = qz::db::RowVersionAt(QyCarUser, 0);
+    Fields.loadUntyped(QyCarUser, 0);
     const qz::db::Field stamp = QyCarUser.at(0, QStringLiteral("STAMP"));
-    Seal->setData(stamp.isNull() ? QByteArray() : stamp.asBytes());
+    if (!Seal->isChosen()) Seal->setData(stamp.isNull() ? QByteArray() : stamp.asBytes());
 }
 
 void TFmUser::SaveButtonClick() {
+    if (!qz::ui::Guarded::readBeforeSave(this)) return;
     if (!Fields.check(this)) return;
     qz::db::RowVersion written;
     const bool saved =
@@ -97,6 +107,8 @@ void TFmUser::SaveButtonClick() {
     if (!saved) return;
     // The fields now stand for the row as this save left it.
     m_loadedVersion = written;
+    Fields.markStored();
+    Seal->markStored();
     MessageBox::information(this, QStringLiteral("자료를 저장 하였습니다."));
 }
 
@@ -110,7 +122,7 @@ void TFmUser::btnAddClick() {
 void TFmUser::TakeChosenCompany(const QStringList &fields, const QByteArray &seal) {
     Fields.setTexts(fields);
     // A name without a seal leaves the main record's seal as it is.
-    if (!seal.isEmpty()) Seal->setData(seal);
+    if (!seal.isEmpty()) Seal->choose(seal);
 }
 
 void TFmUser::FormCloseQuery() {

@@ -91,20 +91,26 @@ bool TSealBox::BtnOpenClick() {
                                                   + QStringLiteral("은 올바른 이미지 파일이 아닙니다.") + QStringLiteral("\r"));
         return false;
     }
-    setData(stored);
+    choose(stored);
     SetLastSealFile(file);
     return true;
 }
 
 void TSealBox::BtnRemoveClick() {
-    clear();
+    choose({});
     SetLastSealFile(QString());
     emit removed();
 }
 
 void TSealBox::setData(const QByteArray &stored) {
     m_data = stored;
+    m_chosen = false;
     showPicture();
+}
+
+void TSealBox::choose(const QByteArray &stored) {
+    setData(stored);
+    m_chosen = true;
 }
 
 void TSealBox::showPicture() {

@@ -41,7 +41,13 @@ public:
     // "삭제": the box is emptied and the remembered file forgotten.
     void BtnRemoveClick();
 
+    // The stored picture, as loaded: nobody's choice.
     void setData(const QByteArray &stored);
+    // A picture the user chose (a company name's seal taken over).
+    void choose(const QByteArray &stored);
+    // The user took a picture in or out since it was loaded (or saved).
+    bool isChosen() const { return m_chosen; }
+    void markStored() { m_chosen = false; }
     const QByteArray &data() const { return m_data; }
     bool isEmpty() const { return m_data.isEmpty(); }
     void clear() { setData({}); }
@@ -56,4 +62,5 @@ private:
     void showPicture();
 
     QByteArray m_data;
+    bool m_chosen = false;
 };

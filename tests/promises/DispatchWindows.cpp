@@ -60,11 +60,12 @@ SavingWindow statisticsMarking(const char *what, const char *opens, const char *
     };
 }
 
-// The tax invoice window as the statistics window opens it, for the client's search.
+// The tax invoice window as the statistics window opens it, for the client's search (read
+// beforehand, as that window did: on another connection, which an outage of this one spares).
 QWidget *openTaxInvoice(F &f) {
     TaxInvoiceOpening o;
-    o.supplier = FindIssuingFirmParty(f.conn(), QStringLiteral("123-45-67891"));
-    o.recipient = FindClientParty(f.conn(), kDispatchClient);
+    o.supplier = FindIssuingFirmParty(f.otherPc(), QStringLiteral("123-45-67891"));
+    o.recipient = FindClientParty(f.otherPc(), kDispatchClient);
     o.date = kToday;
     o.billedTotal = 1100;
     o.vatSeparate = false;

@@ -2,6 +2,10 @@
 
 #include "SavingWindows.h"
 
+#include "parts/FMBupum.h"
+#include "parts/PartLine.h"
+#include "platform/ui/PickList.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -185,10 +189,13 @@ QList<SavingWindow> PartsSavingWindows() {
                 f.makeIssue(kPartsDay, kPartsLink, QStringLiteral("A-1"), 1);
             },
             .open = openIssue,
-            // The part loaded, issued once more.
+            // A part picked by its name, issued once more.
             .add = {.button = "BtnSave",
                     .prepare = [](F &, QWidget *w) {
-                        F::loadRowOf(w, "GridJubsu", firstKey(w, "GridJubsu"));
+                        auto *issue = qobject_cast<TFMBupum *>(w);
+                        ASSERT_NE(issue, nullptr);
+                        F::chooseClass(issue->CbHighClass, PartLine::AllClasses());
+                        F::pick(issue->Line()->partList(), QStringLiteral("오일필터"));
                         F::typeInto(w, "EdNum", QStringLiteral("2"));
                     },
                     .check = QStringLiteral("select count(*) from BupumUse"),

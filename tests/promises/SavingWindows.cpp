@@ -16,6 +16,8 @@
 
 namespace qz::test {
 
+using qz::ui::MessageBox;
+
 namespace {
 
 QString nameOf(const QWidget *w) {
@@ -127,6 +129,9 @@ void SavingWindowsFixture::SetUp() {
     PartsFixture::SetUp();
     // Vehicle management on: its windows and buttons are there.
     app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+    // The photos in a folder of their own: not under the data folder, which the server's
+    // going away moves.
+    app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("PICPATH"), app.dir() + QStringLiteral("/PIC"));
     m_table = std::make_unique<WorkWindows>();
 }
 

@@ -122,6 +122,8 @@ public:
     using PartsFixture::makePurchase;
     using PartsFixture::makeRepair;
     using PartsFixture::makeSupplier;
+    using PartsFixture::chooseClass;
+    using PartsFixture::pick;
     using PartsFixture::showWindow;
 
     // The window of the case, opened and shown as the user has it.

@@ -237,7 +237,7 @@ const std::vector<Write> &writes() {
         {"DeleteUser", [](Connection &c) { UserAccounts::DeleteUser(c, QStringLiteral("KIM"), {}); }},
 
         // The registers.
-        {"SetOwnFirm", [](Connection &c) { SetOwnFirm(c, named<CompanyRecord>(&CompanyRecord::tradeName, QStringLiteral("대한중기")), {}); }},
+        {"SetOwnFirm", [](Connection &c) { SetOwnFirm(c, named<CompanyRecord>(&CompanyRecord::tradeName, QStringLiteral("대한중기")), qz::db::RowVersion::none()); }},
         {"AddIssuingFirm", [](Connection &c) { AddIssuingFirm(c, named<CompanyRecord>(&CompanyRecord::tradeName, QStringLiteral("한강크레인"))); }},
         {"ChangeIssuingFirm",
          [](Connection &c) { ChangeIssuingFirm(c, kDay + QStringLiteral("-00001"), {}, named<CompanyRecord>(&CompanyRecord::tradeName, QStringLiteral("한강"))); }},

@@ -43,7 +43,8 @@ TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
         t.commit();
         return written;
     };
-    const qz::db::RowVersion first = store(firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")), {});
+    const qz::db::RowVersion first = store(firm(QStringLiteral(" 한빛중기 "), QStringLiteral("606-86-12346"), QByteArray("GIF89a")),
+                                                  qz::db::RowVersion::none());
     EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기|606-86-12346|홍길동|12345|국민 123-45|중기||GIF89a")})
         << "texts trimmed, empty ones stored empty";
     store(firm(QStringLiteral("한빛중기(주)"), QStringLiteral("606-86-12346")), first);
@@ -54,13 +55,29 @@ TEST_F(CompanyRecordsTest, TheOwnFirmIsOneRowWrittenWhole) {
     // save added meanwhile stays as it is. That save was this connection's own (another
     // window of this program), and the refusal says so.
     try {
-        store(firm(QStringLiteral("두리중기"), QStringLiteral("111-11-11111")), {});
+        store(firm(QStringLiteral("두리중기"), QStringLiteral("111-11-11111")), qz::db::RowVersion::none());
         ADD_FAILURE() << "written over a row it never saw";
     } catch (const qz::db::DbError &e) {
         EXPECT_TRUE(e.isRowChanged());
         EXPECT_EQ(e.message(), qz::db::RowChangedText(qz::db::RowPurpose::Change, qz::db::ChangedBy::ThisProgram));
     }
     EXPECT_EQ(rows(sql), QStringList{QStringLiteral("한빛중기(주)|606-86-12346|홍길동|12345|국민 123-45|중기||-")});
+
+    // Saved by a window that could not read the table at all (the server was away): it
+    // knows of no row and of no missing one, and writes nothing, over a row or beside it.
+    for (const bool rowThere : {true, false}) {
+        SCOPED_TRACE(rowThere ? "a row there" : "no row");
+        if (!rowThere) qz::db::Query(conn(), qz::db::kStatementKey, QStringLiteral("delete from CarUser")).exec();
+        const QStringList before = rows(sql);
+        try {
+            store(firm(QStringLiteral("두리중기"), QStringLiteral("111-11-11111")), {});
+            ADD_FAILURE() << "written by a window that never read the table";
+        } catch (const qz::db::DbError &e) {
+            EXPECT_TRUE(e.isRowChanged());
+            EXPECT_EQ(e.message(), qz::db::RowUnreadText());
+        }
+        EXPECT_EQ(rows(sql), before);
+    }
 }
 
 TEST_F(CompanyRecordsTest, FurtherCompanyNamesAreKeyedAndKeepTheirNumbersOnce) {

@@ -342,7 +342,7 @@ TEST(OwnFirmFirstSave, TheSecondPcToSaveTheFirstRecordIsRefused) {
         CompanyRecord theirs;
         theirs.tradeName = QStringLiteral("두리중기");
         theirs.registrationNo = QStringLiteral("111-11-11111");
-        SetOwnFirm(other, theirs, {});
+        SetOwnFirm(other, theirs, qz::db::RowVersion::none());
         t.commit();
     }
     MessageBox::Script::clear();

@@ -53,10 +53,11 @@ void ReadIssuingFirmList(qz::db::Query &q) {
 
 void SetOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "SetOwnFirm");
-    // The one row has no key column: the constant 1 stands for it. A window that loaded
-    // no row saw none to write over: a row there now is another PC's first save.
-    const qz::db::RowVersion seen = loaded.isKnown() ? loaded : qz::db::RowVersion::none();
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, seen) == qz::db::RowClaim::Gone) {
+    // A window that could not read the row never showed it: its empty fields do not go over it.
+    qz::db::RequireReadRow(loaded);
+    // The one row has no key column: the constant 1 stands for it. A window that found no
+    // row (RowVersion::none) saw none to write over: a row there now is another PC's first save.
+    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, loaded) == qz::db::RowClaim::Gone) {
         AddTableRow(conn, QStringLiteral("CarUser"), companyValues(firm));
         return;
     }

@@ -49,7 +49,8 @@ QString ReadFirmName(qz::db::Connection &conn);
 // Writes the own firm over its one row, loaded in the state `loaded`, or adds the row
 // to a table without one. A row another PC changed since it was loaded is left as it
 // is (qz::db::ClaimLoadedRow throws its refusal); so is one another PC added since a
-// window that found none loaded (`loaded` not known: the window saw no row).
+// window that found none loaded (`loaded` is RowVersion::none()). A window that could
+// not read the row (`loaded` not known) writes nothing: qz::db::RequireReadRow refuses.
 void SetOwnFirm(qz::db::Connection &conn, const CompanyRecord &firm, qz::db::RowVersion loaded);
 
 // Every further company name with each row's version, by name.

@@ -596,7 +596,14 @@ void Query::open() {
     } catch (const FbException &e) {
         close();
         if (ownTransaction) fb::abandon(tra);
-        fb::rethrow(e, m_sql.left(200));
+        // A read that met the server gone marks the connection lost, whoever catches it:
+        // the next action opens it again instead of failing on the dead one.
+        m_conn.rethrowNoting(e, m_sql.left(200));
+    } catch (const std::exception &e) {
+        close();
+        if (ownTransaction) fb::abandon(tra);
+        m_conn.noteError(e);
+        throw;
     } catch (...) {
         close();
         if (ownTransaction) fb::abandon(tra);

@@ -47,6 +47,11 @@ QString RowChangedText(RowPurpose purpose, ChangedBy by) {
         .arg(where, what);
 }
 
+QString RowUnreadText() {
+    return QStringLiteral("이 자료를 불러오지 못한 채로는 저장할 수 없습니다.\r\r"
+                          "입력하신 내용은 화면에 그대로 있습니다. 자료를 다시 불러온 뒤에 저장하세요.");
+}
+
 QString ShownRowsChangedText(int changed, RowPurpose purpose) {
     const bool deleting = purpose == RowPurpose::Delete;
     return QStringLiteral("선택한 자료 중 %1건이 검색 후 다른PC에서 변경되었습니다.\r\r"
@@ -60,6 +65,14 @@ QString ShownRowsChangedText(int changed, RowPurpose purpose) {
 namespace {
 
 QString rowChangedContext() { return QStringLiteral("ROW_CHANGED"); }
+
+} // namespace
+
+void RequireReadRow(RowVersion loaded) {
+    if (!loaded.isKnown()) throw DbError(RowUnreadText(), 0, 0, rowChangedContext());
+}
+
+namespace {
 
 // The statements of a claim, prepared once for every row of a table keyed by the
 // same columns.

@@ -90,6 +90,11 @@ struct ShownRow {
 QList<QVariant> ClaimShownRows(Connection &conn, const QString &table, const QString &keyColumn,
                                const QList<ShownRow> &shown, RowPurpose purpose = RowPurpose::Delete);
 
+// A change of a row the window could not read (it met the server away) must not go
+// over it: throws the refusal (isRowChanged(), RowUnreadText) when `loaded` is not
+// known. RowVersion::none(), a row looked for and not found, was read.
+void RequireReadRow(RowVersion loaded);
+
 // Who wrote a loaded row since: another PC, or this program through another window
 // (the row's version is one of the connection's own writes).
 enum class ChangedBy { OtherPc, ThisProgram };
@@ -97,5 +102,6 @@ enum class ChangedBy { OtherPc, ThisProgram };
 // The Korean texts of that refusal: of one loaded row, and of `changed` rows of a list.
 QString RowChangedText(RowPurpose purpose, ChangedBy by = ChangedBy::OtherPc);
 QString ShownRowsChangedText(int changed, RowPurpose purpose);
+QString RowUnreadText();
 
 } // namespace qz::db

@@ -52,6 +52,19 @@ void ColumnFields::load(const qz::db::Query &query, int row) const {
     load([&](const QString &column) { return query.at(row, column); });
 }
 
+void ColumnFields::loadUntyped(const std::function<qz::db::Field(const QString &)> &value) const {
+    for (const Field &f : m_fields)
+        if (!f.get()->isModified()) showText(f.get(), value(f.column).asText());
+}
+
+bool ColumnFields::anyTyped() const {
+    return std::any_of(m_fields.begin(), m_fields.end(), [](const Field &f) { return f.get()->isModified(); });
+}
+
+void ColumnFields::markStored() const {
+    for (const Field &f : m_fields) f.get()->setModified(false);
+}
+
 QList<QPair<QString, QString>> ColumnFields::texts() const {
     QList<QPair<QString, QString>> out;
     for (const Field &f : m_fields) out.append({f.column, f.get()->text().trimmed()});

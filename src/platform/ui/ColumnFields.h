@@ -84,6 +84,13 @@ public:
     // Every field from a row: `value` gives a column's field (of a grid's row, a query's row).
     void load(const std::function<qz::db::Field(const QString &column)> &value) const;
     void load(const qz::db::Query &query, int row) const;
+    // A row read again under what the user works on: only the fields nobody typed into
+    // since they were loaded (or saved) take its values; typed ones keep what was typed.
+    void loadUntyped(const std::function<qz::db::Field(const QString &column)> &value) const;
+    // Whether the user typed into any field since it was loaded or saved.
+    bool anyTyped() const;
+    // The fields now stand for a stored row (after a save): nothing counts as typed.
+    void markStored() const;
     // Every text, trimmed, with its column, in the table's order: the values a record
     // module of the register takes (it refuses a column it does not write).
     QList<QPair<QString, QString>> texts() const;

@@ -93,6 +93,15 @@ void show(QWidget *parent, const QString &callerMessage, const Failure &f) {
 
 bool ending() { return qz::os::TerminationSignals::received(); }
 
+// What the window of an action that met a lost server shows is read again, keeping what
+// was typed, once the server is back: after a write, on a later turn (its next save shows
+// its own work); after a read (what it shows could not be read), before its next action.
+void markLostFor(QWidget *parent, bool writes) {
+    if (!parent) return;
+    if (writes) TableWatch::readAgainWhenBack(parent);
+    else TableWatch::markUnread(parent);
+}
+
 ActionFailure kindOf(const Failure &f) {
     if (f.stopped) return ActionFailure::Stopped;
     if (f.connectionLost && !f.readOnly) return ActionFailure::ConnectionLost;
@@ -183,6 +192,8 @@ Guarded Guarded::checkBeforeDelete(QWidget *parent, const QString &failMessage) 
     return g;
 }
 
+bool Guarded::readBeforeSave(QWidget *parent) { return checkBeforeSave(parent).run({}); }
+
 Guarded &Guarded::inTransaction(qz::db::Connection &conn) {
     m_conn = &conn;
     m_ownTransaction = true;
@@ -242,9 +253,12 @@ bool Guarded::run(const std::function<void()> &action) {
     if (m_conn && !m_conn->inTransaction() && !reopenIfBroken(m_parent, *m_conn)) {
         if (m_onFailure) runReported(m_parent, [this] { m_onFailure(ActionFailure::ConnectionLost); });
         MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
-        if (m_parent) TableWatch::readAgainWhenBack(m_parent);
+        markLostFor(m_parent, m_ownTransaction);
         return false;
     }
+    // What the window could not read (it met the server away) is read before the action
+    // goes on: a save never writes over a row, or beside a list, it never showed.
+    if (m_conn && m_parent && !m_conn->inTransaction()) TableWatch::readIfUnread(m_parent);
 
     const quint64 commitsBefore = qz::db::TableChanges::instance().lastCommit();
     const bool hadTransaction = m_conn && m_conn->inTransaction();
@@ -293,8 +307,7 @@ bool Guarded::run(const std::function<void()> &action) {
             // Nothing more: a search now would meet the same lost server (a second
             // message) or clear what the user typed; the next action reconnects.
             MessageBox::information(m_parent, m_lostMessage.isEmpty() ? LostText() : m_lostMessage);
-            // What the window shows is read again, keeping what was typed, once the server is back.
-            if (m_parent) TableWatch::readAgainWhenBack(m_parent);
+            markLostFor(m_parent, m_ownTransaction);
             break;
         case ActionFailure::Refused:
             if (f.gone) MessageBox::information(m_parent, f.text);
@@ -353,6 +366,8 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
     const Running running;
     const auto giveUp = [&](const Failure &f) {
         if (!ending()) MessageBox::information(parent, lostMessage.isEmpty() ? (f.connectionLost ? Guarded::LostText() : f.text) : lostMessage);
+        // What the window shows is unread until the server is back.
+        if (parent && (f.connectionLost || !conn.isConnected() || conn.isLost())) TableWatch::markUnread(parent);
         return outcome;
     };
     int reconnects = 0;
@@ -371,6 +386,8 @@ SearchOutcome searchWithReconnect(QWidget *parent, qz::db::Connection &conn, con
             return giveUp(f);
         }
     }
+    // What else the window shows and could not read is read with it.
+    if (parent && !conn.inTransaction()) TableWatch::readIfUnread(parent);
     for (;;) {
         Failure f;
         try {

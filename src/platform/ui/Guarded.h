@@ -87,6 +87,13 @@ public:
     // when the server is away, as the write itself would say.
     static Guarded checkBeforeSave(QWidget *parent, const QString &failMessage = QString());
     static Guarded checkBeforeDelete(QWidget *parent, const QString &failMessage = QString());
+    // The first step of a save whose checks look at what the window read (a record
+    // loaded at its opening, the items of a drop-down): what the window could not read
+    // (it was opened while the server was away) is read now, keeping what was typed, so
+    // that the checks and the save meet the row as it is. Touches the database only
+    // then, or to open a lost connection again; false (the save's message shown) when
+    // the connection cannot be opened.
+    static bool readBeforeSave(QWidget *parent);
 
     static QString SaveFailedText();     // "자료를 저장 중 오류가 발생하였습니다."
     static QString DeleteFailedText();   // "자료를 삭제시 오류가 발생하였습니다."

@@ -58,6 +58,9 @@ bool ItemCombo::chooseText(const QString &text) {
 }
 
 void ItemCombo::settle() {
+    // No items to judge it by (its list could not be read yet): what was typed stays, and
+    // names an item, or none, once the list is there. It is no choice meanwhile.
+    if (count() == 0) return;
     if (currentText().isEmpty() || chosenIndex() >= 0) {
         choose(chosenIndex());
         return;

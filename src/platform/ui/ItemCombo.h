@@ -9,7 +9,9 @@ namespace qz::ui {
 // composition, so this one is editable and limited to its items. What the user
 // types offers, at once, the items that contain it; only an item's exact text is
 // a choice, and leaving the box with any other text empties it (or takes the one
-// item that contains the text). Nothing is ever added to the items by typing.
+// item that contains the text). A box without items (its list not read yet, the
+// server away) keeps what was typed, which is no choice until the items come.
+// Nothing is ever added to the items by typing.
 class ItemCombo : public QComboBox {
     Q_OBJECT
 public:

@@ -21,6 +21,10 @@ namespace qz::ui {
 
 namespace {
 
+// Set on a window whose read met a lost server while it was being made (a read in its
+// constructor): the watches it makes afterwards start unread.
+constexpr char kUnreadProperty[] = "qzUnread";
+
 QSet<QString> upperSet(const QStringList &tables) {
     QSet<QString> out;
     for (const QString &t : tables) out.insert(t.trimmed().toUpper());
@@ -117,6 +121,7 @@ private:
 TableWatch::TableWatch(QWidget *window, const QStringList &tables, std::function<void()> refresh)
     : QObject(window), m_window(window), m_tables(upperSet(tables)), m_refresh(std::move(refresh)) {
     setObjectName(QStringLiteral("TableWatch"));
+    if (const QWidget *form = formOf(m_window)) m_unread = m_refresh && form->property(kUnreadProperty).toBool();
     m_window->installEventFilter(this);
     watches().append(this);
     connect(&qz::db::TableChanges::instance(), &qz::db::TableChanges::tablesChanged, this, &TableWatch::changed);
@@ -185,12 +190,36 @@ void TableWatch::reopened(quint64 event) {
     // what is typed into its fields.
     if (m_spareReopens > 0) return;
     m_readWhenBack = false;
+    m_unread = false;
     m_pendingCommit = std::max(m_pendingCommit, event);
     schedule();
 }
 
 void TableWatch::readAgainWhenBack(QWidget *widget) {
     for (const QPointer<TableWatch> &w : watchesOfWindow(widget)) w->m_readWhenBack = true;
+}
+
+void TableWatch::markUnread(QWidget *widget) {
+    QWidget *form = formOf(widget);
+    if (!form) return;
+    // Only while it is being made: once shown, it has made its watches.
+    if (!form->isVisible()) form->setProperty(kUnreadProperty, true);
+    for (const QPointer<TableWatch> &w : watchesOfWindow(widget)) w->m_unread = true;
+}
+
+void TableWatch::readIfUnread(QWidget *widget) {
+    QWidget *form = formOf(widget);
+    if (!form) return;
+    form->setProperty(kUnreadProperty, QVariant());
+    QList<QPointer<TableWatch>> unread;
+    for (const QPointer<TableWatch> &w : watchesOfWindow(widget)) {
+        // A first search still to come reads it all.
+        if (!w->m_unread || (w->m_firstSearch && !w->m_shownOnce)) continue;
+        w->m_unread = false;
+        unread.append(w);
+    }
+    for (const QPointer<TableWatch> &w : std::as_const(unread))
+        if (w && !w->m_running) w->refreshNow();
 }
 
 TableWatch::ReopenedBy::ReopenedBy(QWidget *widget, bool readsItsLists) {
@@ -203,6 +232,9 @@ TableWatch::ReopenedBy::ReopenedBy(QWidget *widget, bool readsItsLists) {
         // of its lists reads them itself.
         if (w->m_readWhenBack && !readsItsLists) continue;
         w->m_readWhenBack = false;
+        // What it could not read is read before the reopener's action goes on
+        // (readIfUnread); another window sharing the reconnect reads it on a later turn.
+        if (w->m_unread && formOf(w->m_window) != reopener) continue;
         ++w->m_spareReopens;
         m_spared.append(w);
     }
@@ -272,6 +304,8 @@ void TableWatch::refreshNow() {
         // Nobody asked for this read: the window keeps what it showed, and the user's
         // next search or action meets the failure and says so.
         qz::db::logEngineText(e, "refresh after a change");
+        const auto *db = dynamic_cast<const qz::db::DbError *>(&e);
+        if (db && db->isConnectionLost()) m_unread = true;
     }
 }
 
@@ -288,8 +322,12 @@ void TableWatch::shown() {
                 // The window's search says what it met; what escaped it is only logged.
                 qz::db::logEngineText(e, "first search");
             }
-            return;
         }
+        // First shown while the server is away: whatever it read on its way here, itself or
+        // by its first search, met the loss.
+        const qz::db::Connection *c = Guarded::sharedConnection();
+        if (m_refresh && c && (!c->isConnected() || c->isLost())) m_unread = true;
+        if (m_firstSearch) return;
     }
     if (!m_stale) return;
     if (busy() || m_running) schedule(BusyRetryMs);

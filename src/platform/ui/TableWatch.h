@@ -78,6 +78,19 @@ public:
     // its own action opens it again; a search of its own that reopens it reads them.
     static void readAgainWhenBack(QWidget *widget);
 
+    // A read of the window of `widget` met a lost server (its search, a refresh, a read
+    // in its constructor), or it was first shown while the server was away: what it
+    // shows is unread. The window's next action with the connection back reads it first
+    // (readIfUnread), before its checks and writes, so that a save never starts from a
+    // list or a row the window could not read; another window's reopen reads it on a
+    // later turn. Watches the window makes after this (in its constructor) start unread.
+    static void markUnread(QWidget *widget);
+    // What the window of `widget` shows and could not read is read now, by the refreshes
+    // of its unread watches (quiet, keeping what was typed, as any refresh): Guarded,
+    // searchWithReconnect and the connection probe call it once the connection is there.
+    // A refresh that meets the server lost again leaves its watch unread.
+    static void readIfUnread(QWidget *widget);
+
     // While it lives, a reopen of the connection is the work of the window of `widget`
     // (a guarded action, a search that reconnects, a connection probe): that window is
     // not refreshed for it, nor are those that share its reconnects, unless it met the
@@ -135,6 +148,7 @@ private:
     quint64 m_coveredCommit = 0;   // what the window shows is as of this commit or later
     int m_spareReopens = 0;        // ReopenedBy alive for its window or one sharing its reconnects
     bool m_readWhenBack = false;   // the window met the server lost: read again at the next reopen
+    bool m_unread = false;         // a read of it met the server lost: read before its next action
 };
 
 } // namespace qz::ui
