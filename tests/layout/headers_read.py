@@ -7,9 +7,12 @@ what every object of the library was compiled with (one file given more by a pro
 its own gains nothing), and a link among the sources is not followed (a header is the
 file it is). However an include is spelled, a header it does not find is refused:
 `"../records/RowWrites.h"`, or the statement key (src/platform/db/key), whose folder only
-the data layer, the row writers and the data libraries have. A header of a Qt module is
-refused where the library does not link the module: `<QtWidgets/QMessageBox>` is found
-through the Qt include root that Qt Core brings, in a data library too.
+the data layer, the row writers and the data libraries have. Of the sources, an object
+reads its own and headers (`.h`) alone: a fragment kept in a file of another kind (`.inc`)
+is refused, so that statement_text.py, which reads the `.h` and `.cpp` files, reads all
+that a library compiles. A header of a Qt module is refused where the library does not link
+the module: `<QtWidgets/QMessageBox>` is found through the Qt include root that Qt Core
+brings, in a data library too.
 
 Usage: headers_read.py BUILD SOURCE                       the program (the targets of SOURCE/src)
        headers_read.py BUILD SOURCE --refuses TARGET...   each object of these is refused
@@ -27,7 +30,9 @@ def refusals(target, read, build, source):
         if path.startswith(build + '/') and os.path.exists(path):
             return None
         if path.startswith((build + '/', source + '/')):
-            return None if path in shown else f'not on the include path of {target.name}'
+            if path not in shown:
+                return f'not on the include path of {target.name}'
+            return None if path.endswith('.h') else 'not a header'
         for root in qt:
             module = os.path.relpath(path, root).split('/')[0]
             if path.startswith(root + '/') and module.startswith('Qt') and os.path.join(root, module) not in target.path:

@@ -5,7 +5,9 @@ tested. A file is a user-interface file unless it lies in the folder of a data l
 (`data/` of the tree), the row writers (`records/`), the upgrade steps (`upgrade/`) or the
 data layer (`platform/db/`): a folder named so further down (`dispatch/data/`) is a window's.
 A string literal is refused when it, or the run of literals it is joined to (adjacent, or
-added on with +, +=, <<, % or .arg()), starts a statement or holds one of its clauses.
+added on with +, +=, <<, % or .arg()), starts a statement or holds one of its clauses. The
+`.h` and `.cpp` files are read: a library compiles no other file of the sources
+(headers_read.py refuses a fragment of another kind, a `.inc`, that an object read).
 
 Usage: statement_text.py TREE           exit 1 and each finding when a file holds one
        statement_text.py --refuses DIR  every file in DIR (a tree of cases) must be refused

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""A library links only what it may run, read on its objects' symbols (nm). A library that
-cannot name the statement key (a window, panel, report layout or kit library: its include
-path lacks src/platform/db/key) refers to no function that takes the key, whatever key it
+"""A library links only what it may run, read on its objects' symbols (nm). A window, panel,
+report layout or kit library (any but a statement library: build_facts.Target.window, however
+wide its include path) refers to no function that takes the statement key, whatever key it
 passed (one forged by a cast, a class of that name of its own), and to nothing of the engine
 (Firebird's interfaces, the data layer's FbApi, the client library's functions). No library
 refers to a function defined only in a library whose folder its include path does not show
 (the row writers of records/, another subsystem's windows and data), nor to one of a Qt
-module it does not link (Qt Widgets in a data library), however it declared it.
+module it does not link (Qt Widgets in a data library), however it declared it. Each finding
+names the file whose code holds it (a batch's files are compiled apart to find it).
 
 Usage: symbols_linked.py BUILD SOURCE                      the program (the targets of SOURCE/src)
        symbols_linked.py BUILD SOURCE --refuses TARGET...  each object of these is refused
@@ -42,7 +43,6 @@ def main(build, source, mode=None, *names):
         folders = {os.path.dirname(s) for srcs in t.objects.values() for s in srcs
                    if s.startswith(source + '/') and not s.startswith(build + '/')}
         headers[t.name] = {os.path.join(f, h) for f in folders for h in os.listdir(f) if h.endswith('.h')}
-    key = os.path.join(source, 'src/platform/db/key/StatementKey.h')
     shown = {t.name: build_facts.seen(t, source, build) for t in checked}
     # The Qt modules each library links, and who defines what of those some lack.
     linked = {t.name: {os.path.basename(d) for d in t.path} for t in checked}
@@ -57,22 +57,22 @@ def main(build, source, mode=None, *names):
         t = of[obj]
         if kind != 'U' or obj not in found:
             continue
-        if key not in shown[t.name] and 'qz::db::StatementKey' in name:
+        if t.window and 'qz::db::StatementKey' in name:
             found[obj][name] = 'takes the statement key'
-        elif key not in shown[t.name] and ENGINE.search(name):
+        elif t.window and ENGINE.search(name):
             found[obj][name] = 'the engine'
         elif name in owner and headers[owner[name]] and not headers[owner[name]] & shown[t.name]:
             found[obj][name] = f'of {owner[name]}, whose folder {t.name} does not see'
         elif name in in_qt and not in_qt[name] & linked[t.name]:
             found[obj][name] = f'of {" and ".join(sorted(in_qt[name]))}, which {t.name} does not link'
-    def refers(obj, said):
-        sources = of[obj].objects[obj][1:] or of[obj].objects[obj]
-        for name, reason in said.items():
-            word = re.sub(r'<.*>|\(.*', '', name).split('::')[-1].split()[-1]
-            by = next((s for s in sources if re.search(rf'\b{re.escape(word)}\b', build_facts.text(s))),
-                      sources[0] if len(sources) == 1 else obj)
-            yield f'{build_facts.show(by, source)}: {name} ({reason})'
-    build_facts.verdict(((obj, list(refers(obj, said))) for obj, said in found.items()), mode)
+    def undefined(objects):
+        held = {o: set() for o in objects}
+        for o, kind, name in symbols(objects):
+            if kind == 'U':
+                held[o].add(name)
+        return held
+    build_facts.verdict((named for obj, said in found.items() for named in build_facts.by_source(
+        of[obj], obj, {name: f'{name} ({reason})' for name, reason in said.items()}, undefined, build, source)), mode)
 
 
 if __name__ == '__main__':

@@ -24,7 +24,7 @@ void makeOlderDatabase(qz::db::Connection &conn, const qz::db::ConnectionParams 
     qz::db::Connection::createDatabase(params, false);
     conn.setParams(params);
     conn.connect();
-    qz::db::Schema::apply(conn, OlderSchemaScript());
+    qz::db::Schema::apply(conn, qz::db::kStatementKey, OlderSchemaScript());
 }
 
 UpgradeResult upgradeFromScratch(qz::db::Connection &conn) {

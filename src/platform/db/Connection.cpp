@@ -214,9 +214,7 @@ ITransaction *Connection::startAutoTransaction(StatementKey, bool readOnly) {
     return beginTransaction(m_attachment, readOnly);
 }
 
-void Connection::executeRaw(StatementKey, const QString &sql) { runRaw(sql); }
-
-void Connection::runRaw(const QString &sql) {
+void Connection::executeRaw(StatementKey, const QString &sql) {
     requireConnected();
     const QByteArray text = Cp949::encode(sql);
     ITransaction *own = nullptr;

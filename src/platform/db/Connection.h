@@ -87,7 +87,8 @@ public:
     TransactionMode transactionMode() const { return m_transaction ? m_mode : TransactionMode::ReadWrite; }
 
     // Runs one statement without parameters (DDL, maintenance); the data libraries' key
-    // (Query) is asked for here too.
+    // (Query) is asked for here too. No private member runs one without it (an explicit
+    // instantiation of a template names a private member from any file).
     void executeRaw(StatementKey key, const QString &sql);
 
     // Tells qz::db::TableChanges which tables each commit wrote, and every connect after
@@ -129,7 +130,6 @@ private:
     // A statement changed rows of its target. Inside the explicit transaction it is
     // told at the commit; a statement that committed by itself is told at once.
     void noteWrite(const scan::WriteTarget &target, bool committedAlready);
-    void runRaw(const QString &sql);
     void requireConnected() const;
     void tellWritten() noexcept;
     // Marks the connection lost when the error says so, then throws on.

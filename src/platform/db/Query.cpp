@@ -284,7 +284,7 @@ QVariant Field::asVariant() const {
 
 Query::Query(Connection &conn) : m_conn(conn), d(std::make_unique<Impl>()) { m_conn.registerQuery(this); }
 
-Query::Query(Connection &conn, StatementKey, const QString &sql) : Query(conn) { setStatement(sql); }
+Query::Query(Connection &conn, StatementKey key, const QString &sql) : Query(conn) { setSql(key, sql); }
 
 Query::~Query() {
     // Whatever shows the rows lets go while they are still there.
@@ -320,9 +320,7 @@ void Query::releaseStatement() noexcept {
     }
 }
 
-void Query::setSql(StatementKey, const QString &sql) { setStatement(sql); }
-
-void Query::setStatement(const QString &sql) {
+void Query::setSql(StatementKey, const QString &sql) {
     close();
     releaseStatement();
     m_sql = sql;

@@ -70,7 +70,9 @@ private:
 // Only the data libraries give a query its statement: the constructor and setSql
 // that take one ask for the key they alone can name. A window holds queries without
 // a statement of their own (a list's rows) and hands them to its data library, which
-// sets the statement, binds the values and opens them.
+// sets the statement, binds the values and opens them. No member, private ones included,
+// takes a statement without the key: an explicit instantiation of a template names a
+// private member from any file.
 class Query {
 public:
     explicit Query(Connection &conn);
@@ -181,7 +183,6 @@ private:
     struct Impl;
     struct InputMessage;
 
-    void setStatement(const QString &sql);
     // The steps of open(), in their order.
     void requireConnection() const;
     std::vector<const Param *> markerValues() const;

@@ -70,11 +70,11 @@ QStringList Schema::statements(const QString &script) {
     return out;
 }
 
-void Schema::apply(Connection &conn, const QString &script) {
+void Schema::apply(Connection &conn, StatementKey key, const QString &script) {
     for (const QString &stmt : statements(script)) {
         const QString upper = stmt.left(12).toUpper();
         if (upper.startsWith(QLatin1String("COMMIT"))) continue;   // each statement commits by itself
-        conn.executeRaw(qz::db::kStatementKey, stmt);
+        conn.executeRaw(key, stmt);
     }
 }
 
@@ -83,7 +83,7 @@ void Schema::createDatabase(Connection &conn, const ConnectionParams &params, bo
     conn.disconnect();
     conn.setParams(params);
     conn.connect();
-    apply(conn, script());
+    apply(conn, kStatementKey, script());
 }
 
 bool Schema::columnExists(Connection &conn, const QString &table, const QString &column) {

@@ -7,6 +7,8 @@
 
 namespace qz::db {
 
+class StatementKey;
+
 // The database objects a fresh database needs, from db/schema.sql (built into the program).
 class Schema {
 public:
@@ -14,8 +16,9 @@ public:
     // Splits a script into statements: ";" ends one, "SET TERM x ;" changes the terminator
     // (for stored function bodies); comments and literals are respected.
     static QStringList statements(const QString &script);
-    // Runs every statement, each committed on its own (a table must be committed before use).
-    static void apply(Connection &conn, const QString &script);
+    // Runs every statement, each committed on its own (a table must be committed before use):
+    // any text, so only the data layer, the data libraries and the tests can pass the key.
+    static void apply(Connection &conn, StatementKey key, const QString &script);
     // Creates the file and all objects. The connection is left open on the new database.
     static void createDatabase(Connection &conn, const ConnectionParams &params, bool forcedWrites = true);
     // Whether the table has the column (names in any letter case), for the start-up
