@@ -71,9 +71,11 @@ struct EntryPanelHost {
 // checked and written the same way in both.
 //
 // Unsaved changes: the panel knows whether the user changed a field since the row
-// was loaded, the fields were cleared, or saved. Windows reload their lists when a
-// commit elsewhere changed dispatch rows (their table watch); such a reload loads the
-// current row into the fields only while they hold no unsaved changes (see TFmCarRun).
+// was loaded, the fields were cleared, or saved, and whether the fields were emptied
+// since a row was last loaded or saved. Windows reload their lists when a commit
+// elsewhere changed dispatch rows (their table watch); such a reload loads the current
+// row into the fields only while they hold no unsaved changes and were not emptied
+// (see TFmCarRun).
 class TDispatchEntry : public QWidget {
     Q_OBJECT
 public:
@@ -167,6 +169,9 @@ public:
     // "화면지우기(&E)": the fields cleared, the focus to "거래처명".
     void BtnClearClick();
     bool HasUnsavedChanges() const { return m_dirty; }
+    // The fields were emptied (ClearFields) and no row was loaded or saved since: an empty
+    // panel the user asked for, which only his own choice fills again.
+    bool WasEmptied() const { return m_emptied; }
     // The loaded row's ID, or -1 when none is loaded.
     qint64 LoadedId() const;
     // The state of the loaded row as it was loaded, or as this panel's last save left it.
@@ -239,6 +244,7 @@ private:
     QVBoxLayout *m_buttons = nullptr;
     bool m_loading = false;   // fields set by the program, not typed
     bool m_dirty = false;
+    bool m_emptied = false;
     qz::db::RowVersion m_loadedVersion;
     std::vector<QPointer<QObject>> m_hooks;   // event hooks on the fields that call the panel
 };
