@@ -593,6 +593,7 @@ void TDispatchEntry::LoadRow(const CarMileRow &r, qint64 id, qz::db::RowVersion 
     cbPayVat->setChecked(r.PayVat);
     if (r.PayKeum > 0) rbPayDone->setChecked(true);
     setClean();
+    m_emptied = false;
 }
 
 void TDispatchEntry::ClearFields() {
@@ -612,6 +613,7 @@ void TDispatchEntry::ClearFields() {
     for (qz::ui::DateEdit *e : {deSuday, dePayDay, deMyungDay, deTaxDay}) e->clearDate();
     MmSuri->setText(QString());
     setClean();
+    m_emptied = true;
 }
 
 void TDispatchEntry::BtnClearClick() {
@@ -904,6 +906,7 @@ EntrySaved TDispatchEntry::SaveEntry(const EntrySaveSteps &steps) {
                     // The fields now stand for the row as this save left it.
                     m_loadedVersion = writtenVersion;
                     setClean();
+                    m_emptied = false;
                     if (steps.afterCommit) steps.afterCommit(key);
                 },
                 steps.afterCommitFailMessage)

@@ -72,9 +72,11 @@ struct EntryPanelHost {
 // checked and written the same way in both.
 //
 // Unsaved changes: the panel knows whether the user changed a field since the row
-// was loaded, the fields were cleared, or saved. Windows reload their lists when a
-// commit elsewhere changed dispatch rows (their table watch); such a reload loads the
-// current row into the fields only while they hold no unsaved changes (see TFmCarRun).
+// was loaded, the fields were cleared, or saved, and whether the fields were emptied
+// since a row was last loaded or saved. Windows reload their lists when a commit
+// elsewhere changed dispatch rows (their table watch); such a reload loads the current
+// row into the fields only while they hold no unsaved changes and were not emptied
+// (see TFmCarRun).
 class TDispatchEntry : public QWidget {
     Q_OBJECT
 public:
@@ -172,6 +174,9 @@ public:
     // "화면지우기(&E)": the fields cleared, the focus to "거래처명".
     void BtnClearClick();
     bool HasUnsavedChanges() const { return m_dirty; }
+    // The fields were emptied (ClearFields) and no row was loaded or saved since: an empty
+    // panel the user asked for, which only his own choice fills again.
+    bool WasEmptied() const { return m_emptied; }
     // The loaded row's ID, or -1 when none is loaded.
     qint64 LoadedId() const;
     // The state of the loaded row as it was loaded, or as this panel's last save left it.
@@ -248,6 +253,7 @@ private:
     bool m_loading = false;   // fields set by the program, not typed
     QSet<QWidget *> m_typed;  // the fields typed into since the last load, clearing or save
     bool m_dirty = false;
+    bool m_emptied = false;
     qz::db::RowVersion m_loadedVersion;
     std::vector<QPointer<QObject>> m_hooks;   // event hooks on the fields that call the panel
 };

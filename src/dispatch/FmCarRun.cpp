@@ -208,9 +208,11 @@ void TFmCarRun::openDayList(const QString &day) {
     m_searchedDay = day;
 }
 
-void TFmCarRun::afterListRead() {
-    // An open collection or payment panel is work in progress, like a typed field.
-    if (!Panel3->HasUnsavedChanges() && !Panel3->PanelOpen()) loadCurrentRow();
+void TFmCarRun::afterListRead(bool asked) {
+    // An open collection or payment panel is work in progress, like a typed field; fields
+    // the user emptied stay so until he asks for the list himself.
+    if (Panel3->HasUnsavedChanges() || Panel3->PanelOpen() || (Panel3->WasEmptied() && !asked)) return;
+    loadCurrentRow();
 }
 
 void TFmCarRun::BtnSearchClick() {
@@ -228,18 +230,18 @@ bool TFmCarRun::SearchDay() {
     const qz::ui::SearchOutcome found = qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); },
                                                                     qz::app::LostConnectionPressSearchMessage(), 1, qz::ui::ReconnectOn::AnyError);
     if (!found.ok) return false;
-    listRead();
+    listRead(true);
     if (worksHere()) Panel3->EdEnterName->setFocus();
     return true;
 }
 
-void TFmCarRun::listRead() {
+void TFmCarRun::listRead(bool asked) {
     if (m_unreachable) {
         // The opening could not read the work time classes: they come with the first search that can.
         m_unreachable = false;
         qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { Panel3->FillJobTimes(); });
     }
-    afterListRead();
+    afterListRead(asked);
 }
 
 void TFmCarRun::ReloadDayList() {
@@ -250,7 +252,7 @@ void TFmCarRun::ReloadDayList() {
     if (qz::ui::searchWithReconnect(this, DM->AdoConnR, [&] { openDayList(day); }, qz::app::LostConnectionPressSearchMessage(), 1,
                                     qz::ui::ReconnectOn::AnyError)
             .ok)
-        listRead();
+        listRead(false);
 }
 
 void TFmCarRun::GridCarFixDblClick() {

@@ -28,9 +28,11 @@ class ProgressPanel;
 // (not by the record editor, which shares this window's reconnects) make
 // ReloadDayList re-read the day list and keep its current row; it loads that row
 // into the entry fields only while the fields hold no unsaved changes, so that what
-// the user is typing is never overwritten. The same holds for the search itself.
-// Loading a row (double click, Enter), "화면지우기", delete, copy and tick all or
-// none replace the fields as they always did: the user asked for it.
+// the user is typing is never overwritten, and were not emptied ("화면지우기", a copy,
+// tick all or none): an empty panel is what the user asked for. The search itself
+// keeps what is typed too, but fills emptied fields. Loading a row (double click,
+// Enter), "화면지우기", delete, copy and tick all or none replace the fields as they
+// always did: the user asked for it.
 class TFmCarRun : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +41,7 @@ public:
 
     // The day list is closed and opened again with its own statement (the day last
     // searched), stays on its current row, and that row is loaded into the entry
-    // fields unless they hold unsaved changes. A failure says that the list could
+    // fields unless they hold unsaved changes or were emptied. A failure says that the list could
     // not be read (never that the caller's work failed). While no search could read
     // the list yet (the connection was lost), the day as typed is read.
     void ReloadDayList();
@@ -101,10 +103,10 @@ private:
     // The day search itself; the ticked rows keep the versions they were ticked in.
     // False when the list could not be read (said so).
     bool SearchDay();
-    // After a search or a refresh read the list: the work time classes the opening
-    // could not read, then afterListRead.
-    void listRead();
-    void afterListRead();
+    // After a search (`asked`: the user's) or a refresh read the list: the work time
+    // classes the opening could not read, then afterListRead.
+    void listRead(bool asked);
+    void afterListRead(bool asked);
     void loadCurrentRow();
     void tickAllRows(bool ticked);
     void centre(QWidget *panel);

@@ -1394,6 +1394,104 @@ protected:
     QPointer<TFmMain> main;
 };
 
+// Entry fields the user emptied ("화면지우기", or a copy, which empties them as well) stay
+// empty when the day list is read again because another window wrote dispatch rows or the
+// connection was opened again: a new entry typed next carries no other row's values. The
+// search the user asks for fills them from the current row as before.
+TEST_F(FmCarRunInMainTest, EntryFieldsTheUserEmptiedStayEmptyWhenTheListIsReadAgain) {
+    makeClient(QStringLiteral("대한건설"), QStringLiteral("2026-01-02-00001"));
+    const QString today = qz::db::dateText(qz::test::kToday);
+    const qint64 a = makeDispatch(today, QStringLiteral("대한건설"), 100000);
+    QPointer<TFmCarRun> daily = qz::test::opened<TFmCarRun>();
+    TDispatchEntry *e = daily->Panel3;
+    click(daily->BtnSearch);
+    ASSERT_EQ(e->LoadedId(), a);
+
+    // The statistics window over the day, beside it.
+    click(daily->BtnPrint);
+    QPointer<TFmFixPrint> stats = qz::test::opened<TFmFixPrint>();
+    ASSERT_FALSE(stats.isNull());
+    qz::test::typeDate(stats->Form->DeGiGan1, today);
+    qz::test::typeDate(stats->Form->DeGiGan2, today);
+    click(stats->Form->btnPreview);
+    ASSERT_EQ(gridIds(stats->Form->GridCarFix), QList<qint64>{a});
+    const auto toTheWindow = [this](QWidget *window) {
+        const int tab = main->MDITab->tabIndexOf(window);
+        ASSERT_GE(tab, 0);
+        QTest::mouseClick(main->MDITab, Qt::LeftButton, {}, main->MDITab->tabRect(tab).center());
+        qz::test::settle();
+    };
+    const auto panelEmpty = [e] {
+        return e->LoadedId() < 0 && e->EdEnterName->text().isEmpty() && e->EdJobSpot->text().isEmpty()
+               && e->EdCarNo->text().isEmpty() && e->ceReqKeum->value() == 0 && e->ceSuKeum->value() == 0;
+    };
+
+    enum class Emptied { ByClearing, ByCopying };
+    enum class ReadAgain { AfterACollectionElsewhere, AfterAReconnectElsewhere };
+    const struct {
+        const char *name;
+        Emptied emptied;
+        ReadAgain readAgain;
+    } cases[] = {
+        {"화면지우기, then 선택자료 수금처리 in the statistics window", Emptied::ByClearing, ReadAgain::AfterACollectionElsewhere},
+        {"자료복사, then 선택자료 수금처리 in the statistics window", Emptied::ByCopying, ReadAgain::AfterACollectionElsewhere},
+        {"화면지우기, then a search elsewhere that opened the connection again", Emptied::ByClearing,
+         ReadAgain::AfterAReconnectElsewhere},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(toTheWindow(daily));
+        click(daily->BtnSearch);
+        ASSERT_EQ(e->LoadedId(), a);
+        if (c.emptied == Emptied::ByClearing) {
+            click(e->BtnClear);
+        } else {
+            tick(daily->GridCarFix, a);
+            click(daily->BitBtn1);
+            click(daily->BtnJaeGyeYak);
+            EXPECT_EQ(shown(), QStringList{QStringLiteral("선택한 자료를 해당 배차일자로 복사하였습니다.")});
+            tick(daily->GridCarFix, a, false);
+        }
+        ASSERT_TRUE(panelEmpty());
+
+        ASSERT_NO_FATAL_FAILURE(toTheWindow(stats));
+        MessageBox::Script::clear();
+        if (c.readAgain == ReadAgain::AfterACollectionElsewhere) {
+            exec(QStringLiteral("update CarMile set SuKeum=0, MisuKeum=110000 where ID=%1").arg(a));
+            tick(stats->Form->GridCarFix, a);
+            click(stats->Form->btnSuKeum);
+            click(stats->Form->btnApp_SuKeum);
+            EXPECT_EQ(shown(), QStringList{QStringLiteral("선택한 자료를 수금처리하였습니다.")});
+        } else {
+            DM->AdoConnR.disconnect();
+            click(stats->Form->btnPreview);
+            EXPECT_TRUE(DM->AdoConnR.isConnected());
+        }
+        MessageBox::Script::clear();
+
+        ASSERT_NO_FATAL_FAILURE(toTheWindow(daily));
+        EXPECT_TRUE(panelEmpty()) << e->EdEnterName->text().toStdString() << " / " << e->LoadedId();
+    }
+
+    // A new entry typed into the emptied fields is saved with what was typed alone.
+    type(e->EdEnterName, QStringLiteral("대한건설"));
+    enter(e->ceReqKeum, QStringLiteral("5000"));
+    click(e->btnASave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    const std::optional<CarMileRow> added = dbRow(e->LoadedId());
+    ASSERT_TRUE(added && e->LoadedId() != a);
+    EXPECT_EQ(added->ReqKeum, 5000);
+    EXPECT_EQ(added->SuKeum, 0);
+    EXPECT_EQ(added->JobSpot.toStdString(), "");
+    EXPECT_EQ(added->CarNo.toStdString(), "");
+
+    // The search the user asks for loads the current row into emptied fields.
+    click(e->BtnClear);
+    ASSERT_TRUE(panelEmpty());
+    click(daily->BtnSearch);
+    EXPECT_EQ(e->LoadedId(), daily->GridCarFix->model()->field(daily->GridCarFix->currentRow(), QStringLiteral("ID")).asInt());
+}
+
 TEST_F(FmCarRunInMainTest, OpensTheStatisticsAndTheWorkTimeList) {
     QTest::mouseClick(qz::test::opened<TFmCarRun>()->BtnPrint, Qt::LeftButton);
     QPointer<TFmFixPrint> stats = qz::test::opened<TFmFixPrint>();

@@ -1,15 +1,20 @@
 // Back to a window, by its tab, its speed button, its menu entry or the workspace's
 // Ctrl+Tab, the user finds the cursor where it was left: in the same field, with the
-// text typed so far and the cursor at its place, so that what is typed next lands there.
+// text typed so far and the cursor at its place, so that what is typed next lands there;
+// also after a row was chosen through one of the window's pick lists.
 
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/FmCarRun.h"
+#include "platform/db/Query.h"
+#include "platform/db/key/StatementKey.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/ItemCombo.h"
 #include "platform/ui/MdiTabBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
+#include "platform/ui/PickList.h"
 #include "platform/ui/WindowFront.h"
 #include "registers/FmBusiness.h"
 #include "app/WindowOpen.h"
@@ -87,6 +92,34 @@ QList<QWidget *> boxesToTypeInto(QWidget *window) {
     return !text.isEmpty() ? text : !dates.isEmpty() ? dates : others;
 }
 
+// What the user types into a pick list's box: a part of the name of a row of each kind of
+// pick list the work windows have (seedPickLists), so that the list opens with it.
+const QString kPicked = QStringLiteral("대");
+
+void seedPickLists(qz::db::Connection &conn) {
+    const char16_t *const rows[] = {
+        u"insert into Business (CarNo, CustNo, Tel) values ('대한건설', '2026-01-02-00001', '02-111-2222')",
+        u"insert into Baljucher (CarNo, CustNo, Tel) values ('대성중기', '2026-01-02-00002', '02-333-4444')",
+        u"insert into Car (CarNo, CarName, CarJu) values ('대구12가3456', '크레인', '대길동')",
+        u"insert into Consultant (Name) values ('대길동')",
+        u"insert into Alarm (AlarmName) values ('대형 정기점검')",
+        u"insert into BupumClass (BupumClass) values ('대형')",
+        u"insert into Bupum (SCode, SBunRyu, SName) values ('B-0001', '대형', '대형 필터')",
+    };
+    for (const char16_t *row : rows) qz::db::Query(conn, qz::db::kStatementKey, QString::fromUtf16(row)).exec();
+}
+
+// The pick list whose box comes first in the window's focus order, or none.
+qz::ui::PickList *firstPickList(QWidget *window) {
+    const QList<qz::ui::PickList *> lists = window->findChildren<qz::ui::PickList *>();
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || !w->isVisible() || !w->isEnabled()) continue;
+        for (qz::ui::PickList *list : lists)
+            if (list->edit() == w && !list->edit()->isReadOnly()) return list;
+    }
+    return nullptr;
+}
+
 // How the user goes from one window to another.
 enum class Way { Tab, SpeedButton, MenuEntry, CtrlTab };
 
@@ -104,6 +137,7 @@ class BackToAWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app.loginAs(QStringLiteral("KIM"), QStringLiteral("HI"));
+        seedPickLists(app.conn());
         app.setIni(QStringLiteral("KELM.INI"), QStringLiteral("VESK"), QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
         main = CreateMainWindow();
         qz::test::showAtWorkingSize(main);
@@ -128,6 +162,28 @@ protected:
         window = open(cls);
         ASSERT_TRUE(other && window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 20000));
+    }
+
+    // Where the window has a pick list, the user first chooses a row through it: a part
+    // of a name into its box, Return, and Return on the list's first row.
+    void pickThroughAList(QWidget *window) {
+        qz::ui::PickList *list = firstPickList(window);
+        if (!list) return;
+        QLineEdit *edit = list->edit();
+        SCOPED_TRACE("picked through " + widgetName(edit));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), edit) << widgetName(QApplication::focusWidget());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        qz::test::typeText(edit, kPicked);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(list->isOpen() && list->grid()->rowCount() > 0) << "nothing to pick: seed a row for its list; "
+                                                                     << MessageBox::Script::shownTexts().join(u'|').toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qz::test::settle();
+        ASSERT_FALSE(list->isOpen());
+        EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
     }
 
     // The user clicks into the field, types at its end (a date from its start) and steps
@@ -186,6 +242,7 @@ TEST_F(BackToAWindowTest, EveryWorkWindowByItsTab) {
         SCOPED_TRACE(row.className.toStdString());
         QPointer<QWidget> other, window;
         ASSERT_NO_FATAL_FAILURE(openBehindAnother(row.className, other, window));
+        ASSERT_NO_FATAL_FAILURE(pickThroughAList(window));
 
         // A box in the middle of the window's focus order, so that the first box and the
         // next one are others where there are several.
@@ -231,6 +288,7 @@ TEST_F(BackToAWindowTest, EveryWorkWindowKeepsTheSelectionLeft) {
         SCOPED_TRACE(row.className.toStdString());
         QPointer<QWidget> other, window;
         ASSERT_NO_FATAL_FAILURE(openBehindAnother(row.className, other, window));
+        ASSERT_NO_FATAL_FAILURE(pickThroughAList(window));
 
         // The box the cursor test types into, where it is a text box.
         const QList<QWidget *> boxes = boxesToTypeInto(window);

@@ -4,8 +4,12 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/db/NumberText.h"
 
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -36,6 +40,35 @@ void NumberEdit::dropEvent(QDropEvent *event) {
     m_dropRefused = false;
     QLineEdit::dropEvent(event);
     if (m_dropRefused) event->ignore();
+}
+
+template <class Insert> void NumberEdit::takeInPlaceOfZero(const QString &typed, Insert insert) {
+    if (typed.trimmed().isEmpty() || hasSelectedText() || text().trimmed() != QLatin1String("0")) {
+        insert();
+        return;
+    }
+    const QString before = text();
+    const int caret = cursorPosition();
+    // A decimal point goes after the 0 (".5" reads 0.5 either way, but "0." is what was meant).
+    if (typed.startsWith(u'.')) end(false);
+    else selectAll();
+    insert();
+    // Refused: the 0 stays, and so does the caret.
+    if (text() == before) setCursorPosition(caret);
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent *event) {
+    QString typed;
+    if (event->matches(QKeySequence::Paste)) typed = QGuiApplication::clipboard()->text();
+    else if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) typed = event->text();
+    if (!typed.isEmpty() && !typed.at(0).isPrint()) typed.clear();
+    takeInPlaceOfZero(typed, [&] { QLineEdit::keyPressEvent(event); });
+}
+
+void NumberEdit::inputMethodEvent(QInputMethodEvent *event) {
+    // Only a commit inserts; a composition under way is the input method's.
+    const QString typed = event->preeditString().isEmpty() ? event->commitString() : QString();
+    takeInPlaceOfZero(typed, [&] { QLineEdit::inputMethodEvent(event); });
 }
 
 void NumberEdit::inputRefused() {

@@ -46,6 +46,11 @@ protected:
     }
 
     int widthFor(const QString &text) const;
+    // A field that holds 0 takes what is typed, pasted or committed by an input method in
+    // place of the 0, wherever the caret is: a click left of the right-aligned 0 puts it
+    // before the 0, and 55000 typed there would read 550000.
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     // Text dropped in is a paste with the mouse: refused, it is answered as typing is,
     // though the field has no focus, and the drop is ignored (a text moved here stays
     // where it came from).
@@ -53,6 +58,7 @@ protected:
 
 private:
     void inputRefused();
+    template <class Insert> void takeInPlaceOfZero(const QString &typed, Insert insert);
 
     qint64 m_limit;
     QString m_label;

@@ -57,7 +57,11 @@ bool WorkspaceWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut && watched == m_focusBox) {
         QWidget *next = QApplication::focusWidget();
         const QLineEdit *edit = lineEditOf(m_focusBox);
-        if (edit && edit->hasSelectedText() && (m_changingState || !next || !isAncestorOf(next))) {
+        // During a change of state a selection kept already stays: on the way back Qt may
+        // pass the focus through another box of the window (the edit of a pick list used
+        // before) before it comes to the box left, and that box's selection is nobody's.
+        const bool keptElsewhere = m_changingState && m_leftSelection.box && m_leftSelection.box != m_focusBox;
+        if (edit && edit->hasSelectedText() && !keptElsewhere && (m_changingState || !next || !isAncestorOf(next))) {
             const int start = edit->selectionStart();
             const int end = edit->selectionEnd();
             const int cursor = edit->cursorPosition();

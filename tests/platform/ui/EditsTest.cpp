@@ -415,6 +415,77 @@ TEST_F(EditForm, RefusedInputIsAnsweredAndNothingMoves) {
     EXPECT_EQ(qz::ui::refusedInputs(), beepsBefore);
 }
 
+// A number field that holds 0 takes what is typed in place of the 0, wherever the click
+// put the caret (the text lies at the right end, so a click left of it lands before the 0:
+// 55000 typed there gave 550000). What the field refuses leaves the 0 and the caret where
+// they were; a field that holds another number is typed into as always.
+TEST_F(EditForm, ANumberFieldHoldingZeroTakesWhatIsTypedInPlaceOfTheZero) {
+    qz::ui::MessageBox::Script script;
+    const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
+    enum How { Typed, Pasted, Committed };
+    enum Click { LeftOfTheText, RightOfTheText };
+    struct Case {
+        const char *name;
+        QLineEdit *edit;
+        qint64 start;              // the value the program put there (in the field's units)
+        Click click;
+        const char16_t *typed;
+        How how;
+        const char16_t *after;     // the text right after, still in the field
+        int beeps = 0;
+        QString message = {};
+    };
+    const Case cases[] = {
+        {"an amount, clicked left of the 0", money, 0, LeftOfTheText, u"55000", Typed, u"55000"},
+        {"an amount, clicked right of the 0", money, 0, RightOfTheText, u"55000", Typed, u"55000"},
+        {"pasted", money, 0, LeftOfTheText, u"1,234", Pasted, u"1,234"},
+        {"an input method's digit", money, 0, LeftOfTheText, u"7", Committed, u"7"},
+        {"a minus sign where none is allowed", money, 0, LeftOfTheText, u"-", Typed, u"0", 1},
+        {"a letter", money, 0, LeftOfTheText, u"a", Typed, u"0", 1},
+        {"pasted past the limit", money, 0, LeftOfTheText, u"12345678901234567", Pasted, u"0", 0, tooLarge},
+        {"typed past the limit", money, 0, LeftOfTheText, u"99999999999999", Typed, u"9999999999999", 0, tooLarge},
+        {"an amount other than 0", money, 10, LeftOfTheText, u"5", Typed, u"510"},
+        {"a decimal number", price, 0, LeftOfTheText, u"12.5", Typed, u"12.5"},
+        {"a decimal point keeps the 0 before it", price, 0, LeftOfTheText, u".5", Typed, u"0.5"},
+        {"a decimal number, clicked right of the 0", price, 0, RightOfTheText, u"7", Typed, u"7"},
+        {"a letter in a decimal number", price, 0, LeftOfTheText, u"a", Typed, u"0", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        before->setFocus();
+        money->setValue(c.edit == money ? c.start : 0);
+        price->setValue(c.edit == price ? c.start : 0);
+        const QPoint at(c.click == LeftOfTheText ? 3 : c.edit->width() - 4, c.edit->height() / 2);
+        QTest::mouseClick(c.edit, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(c.edit->hasFocus());
+        const int caret = c.edit->cursorPosition();
+        ASSERT_EQ(caret, c.click == LeftOfTheText ? 0 : int(c.edit->text().size())) << "the click puts the caret there";
+        const int beeps = qz::ui::refusedInputs();
+        switch (c.how) {
+        case Typed: qz::test::typeText(c.edit, QString::fromUtf16(c.typed)); break;
+        case Pasted: paste(c.edit, QString::fromUtf16(c.typed)); break;
+        case Committed: commitText(c.edit, QString::fromUtf16(c.typed)); break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.edit->text().toStdString(), QString::fromUtf16(c.after).toStdString());
+        EXPECT_EQ(qz::ui::refusedInputs() - beeps, c.beeps);
+        EXPECT_EQ(qz::ui::MessageBox::Script::shownTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        qz::ui::MessageBox::Script::clear();
+        if (c.edit->text() == QStringLiteral("0")) {
+            EXPECT_EQ(c.edit->cursorPosition(), caret) << "a refusal moves nothing";
+        }
+    }
+
+    // Negative amounts: the sign takes the 0's place too, and the digits follow it.
+    before->setFocus();
+    money->setNegativeAllowed(true);
+    money->setValue(0);
+    QTest::mouseClick(money, Qt::LeftButton, {}, QPoint(3, money->height() / 2));
+    qz::test::typeText(money, QStringLiteral("-15000"));
+    before->setFocus();
+    EXPECT_EQ(money->value(), -15000);
+}
+
 // Room for the sign and every digit of the widest amount a field takes, however the
 // form is squeezed; an older row's larger amount is kept and shown whole, and only
 // what the user types is held to the limit.
