@@ -109,11 +109,19 @@ void TaxInvoiceProductPage::SaveProduct() {
 void TaxInvoiceProductPage::RemoveProduct() {
     const QString name = p_name->text();
     if (name.isEmpty()) return;
-    // A delete that failed leaves the page as it was (a refresh now would meet the same lost
-    // server, or put the list's row over what is shown); otherwise the list is read again.
-    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))
-        && !qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteProduct(DM->AdoConnR, name); }))
-        return;
+    // Whatever the answer and the outcome the list is read again, but for a delete that met
+    // the server lost (a refresh now would meet it again) or another PC's change (the list is
+    // read again by itself, keeping what is shown): then the page stays as it was.
+    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) {
+        bool keepPlace = false;
+        if (!qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText())
+                 .onFailure([&](qz::ui::ActionFailure kind) {
+                     keepPlace = kind == qz::ui::ActionFailure::ConnectionLost || kind == qz::ui::ActionFailure::Refused;
+                 })
+                 .run([&] { DeleteProduct(DM->AdoConnR, name); })
+            && keepPlace)
+            return;
+    }
     Refresh();
 }
 
