@@ -1,11 +1,13 @@
 // The tax invoice window: the entry page with its rules, the look-ups by registration
 // number, storing and printing. The history page and the product list are pages of
-// their own (TaxInvoicePages.h).
+// their own (TaxInvoiceHistory.h, TaxInvoiceProducts.h).
 
 #include "dispatch/MainForm.h"
 
 #include "dispatch/FAO1P04.h"
-#include "dispatch/TaxInvoicePages.h"
+#include "dispatch/TaxInvoiceHistory.h"
+#include "dispatch/TaxInvoiceProducts.h"
+#include "dispatch/TaxInvoiceShared.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
 #include "platform/report/Layout.h"

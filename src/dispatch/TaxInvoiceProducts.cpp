@@ -1,7 +1,9 @@
 // The tax invoice window's product list.
 
-#include "dispatch/TaxInvoicePages.h"
+#include "dispatch/TaxInvoiceProducts.h"
 
+#include "data/dispatch/TaxInvoice.h"
+#include "dispatch/TaxInvoiceShared.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guarded.h"
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using qz::ui::GridColumn;
