@@ -865,14 +865,11 @@ void TMainForm::ToolButton4Click() {
     const QString key = t_key->text();
     if (key.isEmpty()) return;
     if (!MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) return;
-    // The window closes whatever the delete's outcome, but for the server lost (the user
-    // deletes again) and another PC's change (the invoice is shown as it is now): then the
-    // invoice stays on the page.
+    // The window closes whatever the delete's outcome, but for a failure that keeps the
+    // user's place: then the invoice stays on the page.
     bool keepPlace = false;
     if (!qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText())
-             .onFailure([&](qz::ui::ActionFailure kind) {
-                 keepPlace = kind == qz::ui::ActionFailure::ConnectionLost || kind == qz::ui::ActionFailure::Refused;
-             })
+             .onFailure([&](qz::ui::ActionFailure kind) { keepPlace = TaxInvoiceDeleteKeepsPlace(kind); })
              .run([&] { DeleteTaxInvoice(DM->AdoConnR, key, m_loadedVersion); })
         && keepPlace)
         return;

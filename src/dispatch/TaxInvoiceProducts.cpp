@@ -112,15 +112,13 @@ void TaxInvoiceProductPage::SaveProduct() {
 void TaxInvoiceProductPage::RemoveProduct() {
     const QString name = p_name->text();
     if (name.isEmpty()) return;
-    // Whatever the answer and the outcome the list is read again, but for a delete that met
-    // the server lost (a refresh now would meet it again) or another PC's change (the list is
-    // read again by itself, keeping what is shown): then the page stays as it was.
+    // Whatever the answer and the outcome the list is read again, but for a failure that
+    // keeps the user's place (a refresh now would meet the lost server again, and a refusal
+    // has the list read again by itself): then the page stays as it was.
     if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) {
         bool keepPlace = false;
         if (!qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText())
-                 .onFailure([&](qz::ui::ActionFailure kind) {
-                     keepPlace = kind == qz::ui::ActionFailure::ConnectionLost || kind == qz::ui::ActionFailure::Refused;
-                 })
+                 .onFailure([&](qz::ui::ActionFailure kind) { keepPlace = TaxInvoiceDeleteKeepsPlace(kind); })
                  .run([&] { DeleteProduct(DM->AdoConnR, name); })
             && keepPlace)
             return;

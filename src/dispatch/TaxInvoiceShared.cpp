@@ -1,6 +1,9 @@
-// What the tax invoice window's pages share: their tool bars' buttons and messages.
+// What the tax invoice window's pages share: their tool bars' buttons, their messages and what a
+// failed delete leaves as it is.
 
 #include "dispatch/TaxInvoiceShared.h"
+
+#include "platform/ui/Guarded.h"
 
 #include <QToolButton>
 
@@ -16,3 +19,7 @@ QToolButton *TaxInvoiceToolButton(QWidget *parent, const char *name, const QStri
 QString TaxInvoiceSaveFailedText() { return QStringLiteral("자료 저장중에 오류가 발생 했습니다."); }
 QString TaxInvoiceWorkFailedText() { return QStringLiteral("자료 처리중에 오류가 발생 했습니다."); }
 QString TaxInvoiceListsFailedText() { return QStringLiteral("자료는 저장되었으나 목록을 다시 불러오지 못했습니다."); }
+
+bool TaxInvoiceDeleteKeepsPlace(qz::ui::ActionFailure kind) {
+    return kind == qz::ui::ActionFailure::ConnectionLost || kind == qz::ui::ActionFailure::Refused;
+}
