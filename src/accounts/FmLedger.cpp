@@ -51,6 +51,7 @@ bool vatSetting() {
            == QLatin1String("YES");
 }
 
+// What a save says when the server is away, in the check before its write as in the write.
 QString lostWhileSaving() { return QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."); }
 
 // The reads of a search or a refresh: the engine's own words are for the log.
@@ -526,7 +527,7 @@ void TFmLedger::btnASaveClick(bool adding) {
         return;
     }
     bool checked = false;
-    if (!qz::ui::Guarded::checkBeforeSave(this, readFailed()).run([&] {
+    if (!qz::ui::Guarded::checkBeforeSave(this, readFailed()).whenConnectionLost(lostWhileSaving()).run([&] {
             if (!IsLedgerPartyRegistered(DM->AdoConnR, m_setup.ledger, name)) {
                 MessageBox::information(this, m_setup.notRegistered);
                 EdCarNo->setFocus();

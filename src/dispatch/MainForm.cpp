@@ -1,11 +1,13 @@
 // The tax invoice window: the entry page with its rules, the look-ups by registration
 // number, storing and printing. The history page and the product list are pages of
-// their own (TaxInvoicePages.h).
+// their own (TaxInvoiceHistory.h, TaxInvoiceProducts.h).
 
 #include "dispatch/MainForm.h"
 
 #include "dispatch/FAO1P04.h"
-#include "dispatch/TaxInvoicePages.h"
+#include "dispatch/TaxInvoiceHistory.h"
+#include "dispatch/TaxInvoiceProducts.h"
+#include "dispatch/TaxInvoiceShared.h"
 #include "platform/db/Formats.h"
 #include "platform/os/Today.h"
 #include "platform/report/Layout.h"
@@ -863,10 +865,13 @@ void TMainForm::ToolButton4Click() {
     const QString key = t_key->text();
     if (key.isEmpty()) return;
     if (!MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) return;
-    // Refused over another PC's change, or the server lost: the invoice stays on the page.
-    if (!qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] {
-            DeleteTaxInvoice(DM->AdoConnR, key, m_loadedVersion);
-        }))
+    // The window closes whatever the delete's outcome, but for a failure that keeps the
+    // user's place: then the invoice stays on the page.
+    bool keepPlace = false;
+    if (!qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText())
+             .onFailure([&](qz::ui::ActionFailure kind) { keepPlace = TaxInvoiceDeleteKeepsPlace(kind); })
+             .run([&] { DeleteTaxInvoice(DM->AdoConnR, key, m_loadedVersion); })
+        && keepPlace)
         return;
     close();
 }

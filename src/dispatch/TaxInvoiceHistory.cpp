@@ -1,7 +1,8 @@
 // The tax invoice window's history page: the stored invoices, searched and stepped through.
 
-#include "dispatch/TaxInvoicePages.h"
+#include "dispatch/TaxInvoiceHistory.h"
 
+#include "dispatch/TaxInvoiceShared.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using qz::ui::GridColumn;

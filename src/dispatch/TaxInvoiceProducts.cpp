@@ -1,7 +1,9 @@
 // The tax invoice window's product list.
 
-#include "dispatch/TaxInvoicePages.h"
+#include "dispatch/TaxInvoiceProducts.h"
 
+#include "data/dispatch/TaxInvoice.h"
+#include "dispatch/TaxInvoiceShared.h"
 #include "platform/ui/ByteLimit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guarded.h"
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using qz::ui::GridColumn;
@@ -109,11 +112,17 @@ void TaxInvoiceProductPage::SaveProduct() {
 void TaxInvoiceProductPage::RemoveProduct() {
     const QString name = p_name->text();
     if (name.isEmpty()) return;
-    // A delete that failed leaves the page as it was (a refresh now would meet the same lost
-    // server, or put the list's row over what is shown); otherwise the list is read again.
-    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))
-        && !qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText()).run([&] { DeleteProduct(DM->AdoConnR, name); }))
-        return;
+    // Whatever the answer and the outcome the list is read again, but for a failure that
+    // keeps the user's place (a refresh now would meet the lost server again, and a refusal
+    // has the list read again by itself): then the page stays as it was.
+    if (MessageBox::question(this, QStringLiteral("현재 자료를 삭제 하겠습니까?"), QStringLiteral("질문"))) {
+        bool keepPlace = false;
+        if (!qz::ui::Guarded::remove(this, DM->AdoConnR, TaxInvoiceWorkFailedText())
+                 .onFailure([&](qz::ui::ActionFailure kind) { keepPlace = TaxInvoiceDeleteKeepsPlace(kind); })
+                 .run([&] { DeleteProduct(DM->AdoConnR, name); })
+            && keepPlace)
+            return;
+    }
     Refresh();
 }
 

@@ -40,6 +40,8 @@ QString saveFailed() {
     return QStringLiteral("등록이 안된 차량번호를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\r만약 등록이 안된 차량인 경우 먼저 "
                           "차량 등록 메뉴에서 차량을 등록하세요.");
 }
+// What a save says when the server is away, whichever of its steps found it so.
+QString contractSaveLost() { return QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."); }
 QString dateTaken() { return QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다."); }
 QString dateTakenByOtherUser() {
     return QStringLiteral("동일한 일자의 계약건이 다른 사용자에게 등록되어 있습니다. 계약일을 바꾸어 입력하세요.");
@@ -312,7 +314,7 @@ void TFmBoHeom::renewOn(const QString &day) {
 
 void TFmBoHeom::btnSaveClick() {
     // What is typed stays: the save is tried again, not the search.
-    if (!qz::app::ProbeConnection(this, qz::ui::Guarded::SaveLostText())) return;
+    if (!qz::app::ProbeConnection(this, contractSaveLost())) return;
     if (!Contract->checkVehicle(QStringLiteral("차량번호를 반드시 입력하세요."))) return;
     if (!QyBoHeom.isOpen()) {
         MessageBox::information(this, QStringLiteral("작업영역을 설정하지 않았습니다. 차량번호, 계약일을 선택하여 등록(F2) 버튼을 "
@@ -331,7 +333,7 @@ void TFmBoHeom::btnSaveClick() {
     PremiumLedgerPanel::SavePlan ledger;
     // Read and ask first: no transaction waits on the user.
     bool gone = false;   // the loaded contract was deleted on another PC
-    const bool ready = qz::ui::Guarded::checkBeforeSave(this, saveFailed()).run([&] {
+    const bool ready = qz::ui::Guarded::checkBeforeSave(this, saveFailed()).whenConnectionLost(contractSaveLost()).run([&] {
         if (loaded != 0 && !IsContractStored(DM->AdoConnR, loaded)) {
             gone = true;
             return;
@@ -372,7 +374,7 @@ void TFmBoHeom::btnSaveClick() {
     save.payment = ledger.payment;
     const bool saved =
         qz::ui::Guarded::save(this, DM->AdoConnR, saveFailed())
-            .whenConnectionLost(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."))
+            .whenConnectionLost(contractSaveLost())
             .whenDuplicate(QStringLiteral("동일한 일자의 계약건이 존재합니다."))
             .run([&] {
                 // Deleted on another PC after the check above: nothing is written.

@@ -809,6 +809,46 @@ TEST_F(MainFormTest, StoredInvoicesAreSavedFoundSteppedAndDeleted) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// A delete the database refuses for a reason of its own (a trigger here) is told with the
+// window's warning, and the window goes on as after any answer: the product list is read
+// again with its current product shown, the invoice window closes. (After a lost server or
+// another PC's change the user's place stays instead: the walks of every writing window.)
+TEST_F(MainFormTest, ADeleteTheDatabaseRefusesIsToldAndTheWindowGoesOn) {
+    exec(u"create exception QZ_KEPT 'kept'"_s);
+    exec(u"create trigger QZ_KEEP_INVOICE for taxmain before delete as begin exception QZ_KEPT; end"_s);
+    exec(u"create trigger QZ_KEEP_PRODUCT for product before delete as begin exception QZ_KEPT; end"_s);
+    exec(u"insert into product (p_name, p_spec, p_price) values ('철골', 'H200', 5000)"_s);
+    openForm();
+    MessageBox::Script::queueYes();
+    form->ToolButton2->click();
+    ASSERT_EQ(form->t_key->text(), u"2009-03-050"_s);
+
+    form->N5->trigger();
+    click(form->ToolButton11);
+    ASSERT_EQ(form->DBGridEh2->rowCount(), 1);
+    form->DBGridEh2->view()->setFocus();
+    QTest::keyClick(form->DBGridEh2->view(), Qt::Key_Return);
+    type(form->p_spec, u"H300"_s);
+    // Another PC adds a product meanwhile.
+    exec(u"insert into product (p_name, p_spec, p_price) values ('합판', '12T', 800)"_s);
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    click(form->ToolButton14);
+    EXPECT_EQ(shown(), (QStringList{u"현재 자료를 삭제 하겠습니까?"_s, u"자료 처리중에 오류가 발생 했습니다."_s}));
+    EXPECT_EQ(app.count(u"product"_s), 2);
+    EXPECT_EQ(form->DBGridEh2->rowCount(), 2) << "the list read again";
+    EXPECT_EQ(form->p_name->text(), form->DBGridEh2->currentField(u"P_NAME"_s).asText());
+    EXPECT_EQ(form->p_spec->text(), form->DBGridEh2->currentField(u"P_SPEC"_s).asText()) << "the current product shown";
+
+    form->I1->trigger();
+    MessageBox::Script::clear();
+    MessageBox::Script::queueYes();
+    form->ToolButton4->click();
+    EXPECT_EQ(shown(), (QStringList{u"현재 자료를 삭제 하겠습니까?"_s, u"자료 처리중에 오류가 발생 했습니다."_s}));
+    EXPECT_EQ(app.count(u"taxmain"_s), 1);
+    EXPECT_FALSE(form->isVisible()) << "closed whatever the delete's outcome";
+}
+
 TEST_F(MainFormTest, HistoryGroupsTheInvoicesByTheRecipientsFirmName) {
     const std::pair<const char16_t *, const char16_t *> stored[] = {
         {u"2009-03-05", u"동해토건"}, {u"2009-03-06", u"한빛상사"}, {u"2009-03-07", u"동해토건"}};

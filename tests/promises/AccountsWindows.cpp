@@ -13,6 +13,9 @@ using F = SavingWindowsFixture;
 // The entry every ledger has before the window opens: the day before the windows' today.
 const QString kLedgerEntry = QStringLiteral("2026-04-29-00001");
 
+// What the ledgers' and the payments' saves say when the server is away.
+const QString kLedgerSaveLost = QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오.");
+
 // A ledger of lump sums of one party: its table, the party the register holds, and the
 // name of its amount edit.
 SavingWindow ledger(const char *className, const QString &table, const QString &amountColumn, const char *amountEdit,
@@ -45,7 +48,8 @@ SavingWindow ledger(const char *className, const QString &table, const QString &
                     F::typeInto(w, "edBiGo", QStringLiteral("잔금"));
                 },
                 .check = QStringLiteral("select count(*) from ") + table,
-                .expected = QStringLiteral("2")},
+                .expected = QStringLiteral("2"),
+                .lostMessage = kLedgerSaveLost},
         .change = {.button = "BtnESave",
                    .prepare = [=](F &, QWidget *w) {
                        search(w);
@@ -53,7 +57,8 @@ SavingWindow ledger(const char *className, const QString &table, const QString &
                        F::typeInto(w, "edBiGo", QStringLiteral("잔금"));
                    },
                    .check = QStringLiteral("select Bigo from ") + table + where,
-                   .expected = QStringLiteral("잔금")},
+                   .expected = QStringLiteral("잔금"),
+                   .lostMessage = kLedgerSaveLost},
         .remove = {.button = "BtnDel",
                    .prepare = [=](F &, QWidget *w) {
                        search(w);
@@ -105,14 +110,16 @@ QList<SavingWindow> AccountsSavingWindows() {
                         F::typeInto(w, "CeFee", QStringLiteral("150000"));
                     },
                     .check = QStringLiteral("select count(*) from CarPay"),
-                    .expected = QStringLiteral("2")},
+                    .expected = QStringLiteral("2"),
+                    .lostMessage = kLedgerSaveLost},
             .change = {.button = "BtnESave",
                        .prepare = [](F &f, QWidget *w) {
                            F::loadRowOf(w, "GridCarFix", payRow(f));
                            F::typeInto(w, "CeFee", QStringLiteral("350000"));
                        },
                        .check = QStringLiteral("select Fee from CarPay"),
-                       .expected = QStringLiteral("350000")},
+                       .expected = QStringLiteral("350000"),
+                       .lostMessage = kLedgerSaveLost},
             .remove = {.button = "BtnDel",
                        .prepare = [](F &f, QWidget *w) { F::chooseRowOf(w, "GridCarFix", payRow(f)); },
                        .check = QStringLiteral("select count(*) from CarPay"),

@@ -23,11 +23,15 @@ void pressFleetButton(QWidget *window, const char *name) {
     settle();
 }
 
+// What the oil and expense windows' saves say when the server is away.
+const QString kCostSaveLost = QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오.");
+
 // A cost window of one day over its table, with a row of the day (key 900) to change or
-// delete; `field` is an entry of the window's own, stored in `column`.
+// delete; `field` is an entry of the window's own, stored in `column`; `lostWhileSaving`
+// what its save says when the server is away, unless that is the standard message.
 SavingWindow costDay(const char *className, const char *list, const QString &table, const QString &key,
                      const QString &insert, const char *field, const QString &column, const QString &typed,
-                     const QString &theirChange) {
+                     const QString &theirChange, const QString &lostWhileSaving = {}) {
     return {
         .className = className,
         .what = "",
@@ -40,14 +44,16 @@ SavingWindow costDay(const char *className, const char *list, const QString &tab
         .add = {.button = "btnASave",
                 .prepare = [field, typed](F &, QWidget *w) { F::typeInto(w, field, typed); },
                 .check = QStringLiteral("select count(*) from ") + table,
-                .expected = QStringLiteral("2")},
+                .expected = QStringLiteral("2"),
+                .lostMessage = lostWhileSaving},
         .change = {.button = "BtnESave",
                    .prepare = [list, field, typed](F &, QWidget *w) {
                        F::loadRowOf(w, list, QStringLiteral("900"));
                        F::typeInto(w, field, typed);
                    },
                    .check = QStringLiteral("select %1 from %2").arg(column, table),
-                   .expected = typed},
+                   .expected = typed,
+                   .lostMessage = lostWhileSaving},
         .remove = {.button = "BtnDel",
                    .prepare = [list](F &, QWidget *w) { F::chooseRowOf(w, list, QStringLiteral("900")); },
                    .check = QStringLiteral("select count(*) from ") + table,
@@ -58,6 +64,9 @@ SavingWindow costDay(const char *className, const char *list, const QString &tab
         .otherPcDeletes = QStringLiteral("delete from ") + table,
     };
 }
+
+// What the insurance window's save of a contract says when the server is away.
+const QString kContractSaveLost = QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오.");
 
 // The insurance window on the vehicle's contract of 2026-01-05 (found as the user finds it).
 void findContract(QWidget *w) {
@@ -147,11 +156,13 @@ QList<SavingWindow> FleetSavingWindows() {
         costDay("TFmCarOil", "GridCarOil", QStringLiteral("CarOil"), QStringLiteral("OILID"),
                 QStringLiteral("insert into CarOil (OILID, WORKDAY, CARNO, CARNAME, CAROIL, OILDANGA, OILMONEY, OILLITER, "
                                "CARMILE, USERNO) values (900, :P2, :P1, '크레인', '경유', 0, 50000, 0, 1000, 'KIM')"),
-                "EdCarOil", QStringLiteral("CAROIL"), QStringLiteral("휘발유"), QStringLiteral("OILCOMPANY='한길주유소'")),
+                "EdCarOil", QStringLiteral("CAROIL"), QStringLiteral("휘발유"), QStringLiteral("OILCOMPANY='한길주유소'"),
+                kCostSaveLost),
         costDay("TFmCarFee", "GridCarFix", QStringLiteral("CarFee"), QStringLiteral("FIXID"),
                 QStringLiteral("insert into CarFee (FIXID, WORKDAY, CARNO, CARNAME, FEELIST, FEE, USERNO) "
                                "values (900, :P2, :P1, '크레인', '주차비', 5000, 'KIM')"),
-                "EdMemo", QStringLiteral("FEEMEMO"), QStringLiteral("월 주차"), QStringLiteral("FEECONTENT='시청 앞'")),
+                "EdMemo", QStringLiteral("FEEMEMO"), QStringLiteral("월 주차"), QStringLiteral("FEECONTENT='시청 앞'"),
+                kCostSaveLost),
         {
             .className = "TFmAlArmAdd",
             .what = "",
@@ -201,7 +212,8 @@ QList<SavingWindow> FleetSavingWindows() {
                            F::typeInto(w, "CeAlArm", QStringLiteral("60000"));
                        },
                        .check = QStringLiteral("select REALVALUE from CarAlarm"),
-                       .expected = QStringLiteral("60000")},
+                       .expected = QStringLiteral("60000"),
+                       .lostMessage = QStringLiteral("네트웍이 순간적으로 끊겼던 것 같습니다. 다시 저장해 주십시오.")},
             .remove = {.button = "BtnDel",
                        .prepare = [](F &, QWidget *w) {
                            F::chooseRowOf(w, "GridCar", kCar);
@@ -231,7 +243,8 @@ QList<SavingWindow> FleetSavingWindows() {
                     },
                     .check = QStringLiteral("select count(*) from BoHeom"),
                     .expected = QStringLiteral("2"),
-                    .done = QStringLiteral("추가하였습니다.")},
+                    .done = QStringLiteral("추가하였습니다."),
+                    .lostMessage = kContractSaveLost},
             .change = {.button = "btnSave",
                        .prepare = [](F &, QWidget *w) {
                            findContract(w);
@@ -239,7 +252,8 @@ QList<SavingWindow> FleetSavingWindows() {
                        },
                        .check = QStringLiteral("select INSUNO from BoHeom where ADDNO=900"),
                        .expected = QStringLiteral("P-1"),
-                       .done = QStringLiteral("수정하였습니다.")},
+                       .done = QStringLiteral("수정하였습니다."),
+                       .lostMessage = kContractSaveLost},
             .remove = {.button = "BtnBoDel",
                        .prepare = [](F &, QWidget *w) { findContract(w); },
                        .check = QStringLiteral("select count(*) from BoHeom"),

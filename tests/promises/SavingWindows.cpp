@@ -1,6 +1,7 @@
 #include "SavingWindows.h"
 
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Guarded.h"
 #include "support/TempDb.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@ namespace qz::test {
 using qz::ui::MessageBox;
 
 namespace {
+
+using qz::ui::MessageBox;
 
 QString nameOf(const QWidget *w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -236,6 +239,12 @@ QStringList SavingWindowsFixture::notices() {
     for (const MessageBox::Shown &s : MessageBox::Script::shown())
         if (s.kind != MessageBox::Kind::Question && s.kind != MessageBox::Kind::Choose) out << s.text;
     return out;
+}
+
+QString SavingWindowsFixture::lostMessageOf(const WindowWrite &w) {
+    if (!w.write().lostMessage.isEmpty()) return w.write().lostMessage;
+    if (!w.window.lostMessage.isEmpty()) return w.window.lostMessage;
+    return w.kind == WriteKind::Remove ? qz::ui::Guarded::DeleteLostText() : qz::ui::Guarded::SaveLostText();
 }
 
 } // namespace qz::test

@@ -36,6 +36,10 @@ struct Write {
     int questions = 0;   // questions the button asks first, answered Yes
     // A success notice the window gives (after the write went through), if any.
     QString done = {};
+    // What the write says when it meets a lost server, when that is not the standard
+    // message of its kind (Guarded::SaveLostText, DeleteLostText); a check the write
+    // makes first says the same.
+    QString lostMessage = {};
 
     bool exists() const { return button != nullptr; }
 };
@@ -161,6 +165,11 @@ public:
 private:
     std::unique_ptr<WorkWindows> m_table;
     std::unique_ptr<qz::db::Connection> m_other;
+
+public:
+    // What the write says when it meets a lost server (its own message, else its window's,
+    // else the standard one of its kind).
+    static QString lostMessageOf(const WindowWrite &w);
 };
 
 } // namespace qz::test

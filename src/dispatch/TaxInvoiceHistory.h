@@ -3,35 +3,17 @@
 #include "data/dispatch/TaxInvoice.h"
 #include "platform/db/Query.h"
 
-#include <QToolButton>
 #include <QWidget>
 
 #include <optional>
 
 class QComboBox;
-class QLineEdit;
+class QToolButton;
 
 namespace qz::ui {
 class DataGrid;
 class DateEdit;
-class MoneyEdit;
 } // namespace qz::ui
-
-// A tool bar's text button of the tax invoice window, which never takes the focus from
-// the entry fields.
-inline QToolButton *TaxInvoiceToolButton(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-// What the tax invoice window says when a write or the lists after it failed.
-inline QString TaxInvoiceSaveFailedText() { return QStringLiteral("자료 저장중에 오류가 발생 했습니다."); }
-inline QString TaxInvoiceWorkFailedText() { return QStringLiteral("자료 처리중에 오류가 발생 했습니다."); }
-inline QString TaxInvoiceListsFailedText() { return QStringLiteral("자료는 저장되었으나 목록을 다시 불러오지 못했습니다."); }
 
 // The tax invoice window's history page ("세금계산서 발행 내역"): the stored invoices, each
 // recipient's under a heading, searched by recipient and period. The window shows the
@@ -72,30 +54,4 @@ signals:
 private:
     qz::db::Query m_rows;
     bool m_searched = false;   // the rows are those of a search, not every invoice
-};
-
-// The tax invoice window's product list ("제품 및 상품목록"): names, standards and unit
-// prices, kept apart from the invoices.
-class TaxInvoiceProductPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit TaxInvoiceProductPage(QWidget *parent = nullptr);
-
-    QToolButton *ToolButton11 = nullptr, *ToolButton12 = nullptr, *ToolButton13 = nullptr, *ToolButton14 = nullptr;
-    QLineEdit *p_name = nullptr, *p_spec = nullptr;
-    qz::ui::MoneyEdit *p_price = nullptr;
-    qz::ui::DataGrid *DBGridEh2 = nullptr;
-
-    void Refresh();       // 새로고침: the list again (a failure is told), the current product shown
-    void NewProduct();    // 신규입력
-    void SaveProduct();   // 자료저장
-    void RemoveProduct(); // 자료삭제
-    void ShowCurrent();   // the current row into the fields
-    // The list again; database errors pass on to the caller.
-    void Reload();
-    // The list has been read.
-    bool IsRead() const { return m_rows.isOpen(); }
-
-private:
-    qz::db::Query m_rows;
 };

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "Width.h"
+
+class Use {
+public:
+    int width() const;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+class Entry : public QWidget {
+public:
+    void Save();
+};
+
+QString EntryText();

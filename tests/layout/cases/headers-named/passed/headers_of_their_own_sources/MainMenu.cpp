@@ -1,0 +1,5 @@
+// The window's menu, a part of Main.cpp kept apart.
+
+#include "Main.h"
+
+void Main::BuildMenu() {}

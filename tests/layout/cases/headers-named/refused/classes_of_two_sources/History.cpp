@@ -1,0 +1,5 @@
+#include "Pages.h"
+
+HistoryPage::HistoryPage(QWidget *parent) : QWidget(parent) {}
+
+void HistoryPage::Search() {}

@@ -1,0 +1,3 @@
+#include "Pages.h"
+
+void ProductPage::Refresh() {}
