@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 
+#include <functional>
+
 namespace {
 
 using qz::test::SavingWindow;
@@ -69,47 +71,51 @@ TEST_F(EveryWritingWindow, HasItsWritesInTheTable) {
     EXPECT_GT(walked, 60);
 }
 
-class LostServerTest : public SavingWindowsFixture, public ::testing::WithParamInterface<WindowWrite> {};
+class LostServerTest : public SavingWindowsFixture, public ::testing::WithParamInterface<WindowWrite> {
+protected:
+    // The write walked with the server going away by `serverGoes`: each try while it stays
+    // away says the write's own message once and changes nothing on screen; once it is
+    // back, the same write, as it stands on screen, goes through once.
+    void walk(const std::function<void()> &serverGoes) {
+        const SavingWindow &c = GetParam().window;
+        const qz::test::Write &w = GetParam().write();
+        if (c.seed) c.seed(*this);
+        QWidget *window = open(c);
+        ASSERT_NE(window, nullptr);
+        MessageBox::Script::clear();
+        if (w.prepare) w.prepare(*this, window);
+        ASSERT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
+        const QString before = stored(w.check);
+        focusWrite(window, w);
+        const WindowState state = WindowState::of(window);
 
-bool namesTheLostServerAndTheWrite(const QString &message, WriteKind kind) {
-    if (!message.contains(QStringLiteral("네트웍"))) return false;
-    if (kind == WriteKind::Remove) return message.contains(QStringLiteral("삭제"));
-    return message.contains(QStringLiteral("저장")) || message.contains(QStringLiteral("수정"))
-           || message.contains(QStringLiteral("추가"));
+        serverGoes();
+        for (int attempt : {1, 2}) {
+            SCOPED_TRACE(attempt == 1 ? "the first try" : "tried again while the server is away");
+            const QStringList said = clickWrite(window, w);
+            EXPECT_EQ(said.join(u'|').toStdString(), lostMessageOf(GetParam()).toStdString());
+            EXPECT_TRUE(window->isVisible()) << "the window stays open";
+            EXPECT_EQ(WindowState::of(window), state);
+            EXPECT_EQ(stored(w.check), before) << "nothing written";
+        }
+
+        serverBack();
+        const QStringList said = clickWrite(window, w);
+        EXPECT_EQ(said.join(u'|').toStdString(), w.done.toStdString());
+        EXPECT_EQ(stored(w.check).toStdString(), w.expected.toStdString());
+    }
+};
+
+// The server gone before the click: the write's first step (a check, or the write
+// itself) meets it.
+TEST_P(LostServerTest, OneMessageNothingLostAndTheWriteGoesThroughOnceTheServerIsBack) {
+    walk([this] { serverAway(); });
 }
 
-TEST_P(LostServerTest, OneMessageNothingLostAndTheWriteGoesThroughOnceTheServerIsBack) {
-    const SavingWindow &c = GetParam().window;
-    const qz::test::Write &w = GetParam().write();
-    if (c.seed) c.seed(*this);
-    QWidget *window = open(c);
-    ASSERT_NE(window, nullptr);
-    MessageBox::Script::clear();
-    if (w.prepare) w.prepare(*this, window);
-    ASSERT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
-    const QString before = stored(w.check);
-    focusWrite(window, w);
-    const WindowState state = WindowState::of(window);
-
-    // The server goes away under the window, and stays away: each try says so once and
-    // changes nothing on screen.
-    serverAway();
-    for (int attempt : {1, 2}) {
-        SCOPED_TRACE(attempt == 1 ? "the first try" : "tried again while the server is away");
-        const QStringList said = clickWrite(window, w);
-        ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
-        if (!c.lostMessage.isEmpty()) EXPECT_EQ(said.first(), c.lostMessage);
-        else EXPECT_TRUE(namesTheLostServerAndTheWrite(said.first(), GetParam().kind)) << said.first().toStdString();
-        EXPECT_TRUE(window->isVisible()) << "the window stays open";
-        EXPECT_EQ(WindowState::of(window), state);
-        EXPECT_EQ(stored(w.check), before) << "nothing written";
-    }
-
-    // Back again: the same write, as it stands on screen, goes through once.
-    serverBack();
-    const QStringList said = clickWrite(window, w);
-    EXPECT_EQ(said.join(u'|').toStdString(), w.done.toStdString());
-    EXPECT_EQ(stored(w.check).toStdString(), w.expected.toStdString());
+// The server gone inside the write, after its checks went through: the write's own
+// handling of the loss is what the user meets.
+TEST_P(LostServerTest, LostInsideTheWriteAfterItsChecksTheSame) {
+    walk([this] { serverAwayInsideTheWrite(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LostServerTest,

@@ -109,8 +109,10 @@ QString SavingWindowsFixture::stored(const QString &sql) {
     return q.isEmpty() ? QString() : q.field(0).asText().trimmed();
 }
 
-void SavingWindowsFixture::serverAway() {
-    breakConnection(conn());
+void SavingWindowsFixture::serverAway() { serverAway(true); }
+
+void SavingWindowsFixture::serverAway(bool now) {
+    if (now) breakConnection(conn());
     // No connection can be made: where the settings say, the file is no database. Not a
     // missing file: the client library would then try the machine's own server with the
     // program's login, and a server that has refused four logins makes the next wait
@@ -124,7 +126,14 @@ void SavingWindowsFixture::serverAway() {
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), away);
 }
 
+void SavingWindowsFixture::serverAwayInsideTheWrite() {
+    serverAway(false);
+    // The write's checks went through on the connection; it goes at the write's first statement.
+    conn().setBeforeNextWrite([](qz::db::Connection &c) { breakConnection(c); });
+}
+
 void SavingWindowsFixture::serverBack() {
+    conn().setBeforeNextWrite({});
     app.setIni(QStringLiteral("SOVEL.INI"), QStringLiteral("SOVEL"), QStringLiteral("DATAPATH"), app.dir() + QStringLiteral("/DATA/"));
 }
 

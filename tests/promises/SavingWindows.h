@@ -158,11 +158,17 @@ public:
     // can be made) and comes back.
     void serverAway();
     void serverBack();
+    // The server goes away in the middle of the next write: the connection answers the
+    // write's checks and is gone at its first statement that changes rows, and no new
+    // connection can be made.
+    void serverAwayInsideTheWrite();
 
     // The messages shown that were no questions.
     static QStringList notices();
 
 private:
+    void serverAway(bool now);
+
     std::unique_ptr<WorkWindows> m_table;
     std::unique_ptr<qz::db::Connection> m_other;
 

@@ -59,6 +59,9 @@ public:
     const ConnectionParams &params() const { return m_params; }
     // Runs before every connect, so that settings changed on disk take effect on a reconnect.
     void setBeforeConnect(std::function<void(Connection &)> hook) { m_beforeConnect = std::move(hook); }
+    // Runs once, before the next statement that changes rows (not a select): the place
+    // where a test has the server go away in the middle of a write, after its checks.
+    void setBeforeNextWrite(std::function<void(Connection &)> hook) { m_beforeNextWrite = std::move(hook); }
 
     void connect();
     void disconnect() noexcept;
@@ -67,8 +70,9 @@ public:
 
     // Known to be broken: an error of the engine said the connection is gone (a
     // server restarted, a network cut, the attachment shut down). Only a connect
-    // (or reconnect) clears it. The connection's own statements mark it; callers
-    // that catch errors of queries on it pass them to noteError().
+    // (or reconnect) clears it. Its own statements and every query on it mark it,
+    // whoever catches the error; callers that meet its errors elsewhere pass them to
+    // noteError().
     bool isLost() const { return m_lost; }
     void markLost() { m_lost = true; }
     void noteError(const std::exception &e) noexcept;
@@ -138,6 +142,7 @@ private:
 
     ConnectionParams m_params;
     std::function<void(Connection &)> m_beforeConnect;
+    std::function<void(Connection &)> m_beforeNextWrite;
     Firebird::IAttachment *m_attachment = nullptr;
     Firebird::ITransaction *m_transaction = nullptr;
     TransactionMode m_mode = TransactionMode::ReadWrite;

@@ -587,6 +587,7 @@ void Query::open() {
         InputMessage in;
         packParams(values, tra, in);
         const bool isSelect = d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
+        if (!isSelect && m_conn.m_beforeNextWrite) std::exchange(m_conn.m_beforeNextWrite, {})(m_conn);
         if (isSelect) fetchRows(in, tra);
         else executeStatement(in, tra);
         if (ownTransaction) commitOwnTransaction(tra);
