@@ -337,7 +337,7 @@ void TFmLedger::watchTables() {
             },
             readFailed());
     });
-    new qz::ui::TableWatch(this, {m_setup.ledger.table}, [this] {
+    new qz::ui::TableWatch(this, {m_setup.ledger.table()}, [this] {
         if (!QyCarFix.isOpen()) return;
         qz::ui::runReported(
             this,
@@ -470,7 +470,7 @@ void TFmLedger::loadRow(int row) {
     const qz::ui::GridModel *m = GridCarFix->model();
     DeWorkDay->setDateText(m->field(row, QStringLiteral("WORKDAY")).asText().trimmed());
     EdCarNo->setText(m->field(row, QStringLiteral("CARNO")).asText());
-    ceAmount->setValue(m->field(row, m_setup.ledger.amountColumn).asMoney());
+    ceAmount->setValue(m->field(row, m_setup.ledger.amountColumn()).asMoney());
     edBiGo->setText(m->field(row, QStringLiteral("BIGO")).asText());
     LoadEntryTexts(row);
     m_loadedKey = m->key(row);
@@ -518,11 +518,11 @@ void TFmLedger::btnASaveClick(bool adding) {
     }
     // A party the register holds longer than the ledger's column (a partner's name
     // of 40 bytes against the payments' 30) cannot be written as it is.
-    if (qz::db::Cp949::byteLength(name) > m_setup.ledger.partyBytes) {
+    if (qz::db::Cp949::byteLength(name) > m_setup.ledger.partyBytes()) {
         MessageBox::information(this, QStringLiteral("%1은(는) %2바이트(한글 %3자)까지 저장할 수 있습니다.")
                                           .arg(m_setup.partyLabel)
-                                          .arg(m_setup.ledger.partyBytes)
-                                          .arg(m_setup.ledger.partyBytes / 2));
+                                          .arg(m_setup.ledger.partyBytes())
+                                          .arg(m_setup.ledger.partyBytes() / 2));
         EdCarNo->setFocus();
         return;
     }

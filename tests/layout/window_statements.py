@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Compiles a file as if it were a window of the dispatch windows' library, with the very
-options the build gives that library's files (its entry in compile_commands.json), and
-checks the outcome the file's first line names:
+"""Compiles a file as if it were a window of the dispatch windows' library (or of the library
+a line "// a window of: qz_accounts" names), with the very options the build gives that
+library's files (its entry in compile_commands.json), and checks the outcome the file's
+first line names:
 
   // builds                      the file compiles
   // refused: <regular expression>  the file does not compile, and the compiler says why
@@ -23,11 +24,13 @@ def library_command(build_dir, library_dir):
 def main(build_dir, case):
     case = os.path.abspath(case)
     with open(case, encoding="utf-8") as f:
-        first = f.readline().strip()
+        text = f.read()
+    first = text.split('\n', 1)[0].strip()
     m = re.fullmatch(r'// (builds|refused: (.+))', first)
     if not m:
         sys.exit(f'{case}: the first line says neither "// builds" nor "// refused: <why>"')
-    args, cwd = library_command(build_dir, 'qz_dispatch.dir')
+    library = re.search(r'^// a window of: (\w+)$', text, re.M)
+    args, cwd = library_command(build_dir, f'{library.group(1) if library else "qz_dispatch"}.dir')
     command, skip = [], False
     for a in args:
         if skip:

@@ -117,7 +117,7 @@ LedgerEntry ledgerEntry() {
     LedgerEntry e;
     e.workDay = kDay;
     e.party = QStringLiteral("대한건설");
-    e.texts = QStringList(CollectionsLedger().textColumns.size(), QStringLiteral("수금"));
+    e.texts = QStringList(CollectionsLedger().textColumns().size(), QStringLiteral("수금"));
     e.amount = 1000;
     return e;
 }

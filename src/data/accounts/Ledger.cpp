@@ -22,16 +22,16 @@ const QString kKey = QStringLiteral("RUN_ID");
 // "WorkDay=:WORKDAY,CarNo=:CARNO,...": every column the window writes, bound by its name.
 QStringList writtenColumns(const LedgerTable &ledger) {
     QStringList columns{QStringLiteral("WorkDay"), QStringLiteral("CarNo")};
-    columns << ledger.textColumns << ledger.amountColumn << QStringLiteral("Bigo");
+    columns << ledger.textColumns() << ledger.amountColumn() << QStringLiteral("Bigo");
     return columns;
 }
 
 void bindEntry(Query &q, const LedgerTable &ledger, const LedgerEntry &e) {
     q.bind(QStringLiteral("WorkDay"), e.workDay);
     q.bind(QStringLiteral("CarNo"), e.party.trimmed());
-    for (int i = 0; i < ledger.textColumns.size(); ++i)
-        q.bind(ledger.textColumns[i], i < e.texts.size() ? e.texts[i].trimmed() : QString());
-    q.bindMoney(ledger.amountColumn, e.amount);
+    for (int i = 0; i < ledger.textColumns().size(); ++i)
+        q.bind(ledger.textColumns()[i], i < e.texts.size() ? e.texts[i].trimmed() : QString());
+    q.bindMoney(ledger.amountColumn(), e.amount);
     q.bind(QStringLiteral("Bigo"), e.remark.trimmed());
 }
 
@@ -50,19 +50,32 @@ QDate entryDay(const LedgerEntry &e) {
 
 } // namespace
 
+LedgerTable::LedgerTable(qz::db::StatementKey, QString table, QString amountColumn, QStringList textColumns,
+                         int partyBytes, QString salesPartyColumn, QString partyRegister)
+    : m_table(std::move(table)), m_amountColumn(std::move(amountColumn)), m_textColumns(std::move(textColumns)),
+      m_partyBytes(partyBytes), m_salesPartyColumn(std::move(salesPartyColumn)), m_partyRegister(std::move(partyRegister)) {}
+
+LedgerOwed::LedgerOwed(qz::db::StatementKey, QString sql, QString amount, QString vat)
+    : m_sql(std::move(sql)), m_amount(std::move(amount)), m_vat(std::move(vat)) {}
+
+namespace {
+// What makes the ledgers' shapes, whose constructors ask for it: only this library can.
+constexpr const qz::db::StatementKey &kLedgerMaker = qz::db::kStatementKey;
+} // namespace
+
 LedgerTable CollectionsLedger() {
-    return {QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}, kClientNameBytes,
+    return {kLedgerMaker, QStringLiteral("CarAcc"), QStringLiteral("SuKeum"), {QStringLiteral("CustNo")}, kClientNameBytes,
             QStringLiteral("EnterName"), QString()};
 }
 
 // Vehicle numbers and partner names as the payment tables hold them.
 LedgerTable OwnerPaymentsLedger() {
-    return {QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30,
+    return {kLedgerMaker, QStringLiteral("CarSupply"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30,
             QStringLiteral("CarNo"), QStringLiteral("Car")};
 }
 
 LedgerTable PartnerPaymentsLedger() {
-    return {QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30,
+    return {kLedgerMaker, QStringLiteral("CARYONG"), QStringLiteral("PayKeum"), {QStringLiteral("EnterName")}, 30,
             QStringLiteral("Baljuch"), QStringLiteral("Baljucher")};
 }
 
@@ -72,7 +85,7 @@ void ReadLedgerList(Query &q, const LedgerTable &ledger, const QString &party, c
     q.close();
     const QString sql = QStringLiteral("Select L.*, %3 From %1 L Where CarNo=%2 and (WorkDay>=:D1 and WorkDay<=:D2) "
                                        "Order By Run_ID,CarNo")
-                            .arg(ledger.table, LedgerPartyParam(), qz::db::RowVersionSelect(QStringLiteral("L")));
+                            .arg(ledger.table(), LedgerPartyParam(), qz::db::RowVersionSelect(QStringLiteral("L")));
     if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("NAME"), party);
     q.bind(QStringLiteral("D1"), from);
@@ -86,7 +99,7 @@ void ReadLatestSalesList(Query &q, const LedgerTable &ledger, const QString &par
     const QString sql = QStringLiteral("Select %1StartDay,CarNo,EnterName,Custcode,Ton,JobTime,JobSpot,JobDetail,CashKeum,"
                                        "ReqKeum,CVAT,VatKeum,SuKeum,MisuKeum,PayKeum,UNPayKeum,SuDay,PayDay,ReqFee,CashFee,"
                                        "Bigo,WorkMan,Baljuch,userno,Id From CarMile where %2=%3 Order By StartDay DESC")
-                            .arg(first, ledger.salesPartyColumn, LedgerPartyParam());
+                            .arg(first, ledger.salesPartyColumn(), LedgerPartyParam());
     if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("NAME"), party);
     q.open();
@@ -95,15 +108,15 @@ void ReadLatestSalesList(Query &q, const LedgerTable &ledger, const QString &par
 void ReadSalesList(Query &q, const LedgerTable &ledger, const QString &party) {
     q.close();
     const QString sql = QStringLiteral("Select * From CarMile where %1=%2 order by StartDay")
-                            .arg(ledger.salesPartyColumn, LedgerPartyParam());
+                            .arg(ledger.salesPartyColumn(), LedgerPartyParam());
     if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("NAME"), party);
     q.open();
 }
 
 bool IsLedgerPartyRegistered(Connection &conn, const LedgerTable &ledger, const QString &party) {
-    if (ledger.partyRegister.isEmpty()) return true;
-    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select CarNo from %1 where CarNo=:NAME").arg(ledger.partyRegister));
+    if (ledger.partyRegister().isEmpty()) return true;
+    Query q(conn, qz::db::kStatementKey, QStringLiteral("Select CarNo from %1 where CarNo=:NAME").arg(ledger.partyRegister()));
     q.bind(QStringLiteral("NAME"), party);
     q.open();
     return !q.isEmpty();
@@ -139,7 +152,7 @@ void ReadLedgerPeriodList(Query &q, const LedgerTable &ledger, const QString &fr
     q.close();
     // The table and the order come from this library's own constants.
     const QString sql =
-        QStringLiteral("Select * From %1 Where (WorkDay>=:D1 and WorkDay<=:D2) Order By %2").arg(ledger.table, order);
+        QStringLiteral("Select * From %1 Where (WorkDay>=:D1 and WorkDay<=:D2) Order By %2").arg(ledger.table(), order);
     if (q.sql() != sql) q.setSql(qz::db::kStatementKey, sql);
     q.bind(QStringLiteral("D1"), from);
     q.bind(QStringLiteral("D2"), to);
@@ -158,18 +171,18 @@ qz::db::BoundSql LedgerPartnerPickSql() {
 }
 
 LedgerOwed OwnerPaymentsOwed() {
-    return {QStringLiteral("Select Sum(PayKeum) as PKeum, Sum(%1) as VatKeum From CarMile where CarNo=%2")
+    return {qz::db::kStatementKey, QStringLiteral("Select Sum(PayKeum) as PKeum, Sum(%1) as VatKeum From CarMile where CarNo=%2")
                 .arg(PayableVatSql(QStringLiteral("PayKeum")), LedgerPartyParam()),
             QStringLiteral("PKeum"), QStringLiteral("VatKeum")};
 }
 
 LedgerOwed PartnerPaymentsOwed() {
-    return {QStringLiteral("Select Sum(PayKeum) as PKeum From CarMile where Baljuch=%1").arg(LedgerPartyParam()),
-            QStringLiteral("PKeum"), {}};
+    return {qz::db::kStatementKey, QStringLiteral("Select Sum(PayKeum) as PKeum From CarMile where Baljuch=%1").arg(LedgerPartyParam()),
+            QStringLiteral("PKeum"), QString()};
 }
 
 LedgerOwed CollectionsOwed() {
-    return {QStringLiteral("Select Sum(ReqKeum) as RKeum, Sum(VatKeum) as Vat_Keum From CarMile where EnterName=%1")
+    return {qz::db::kStatementKey, QStringLiteral("Select Sum(ReqKeum) as RKeum, Sum(VatKeum) as Vat_Keum From CarMile where EnterName=%1")
                 .arg(LedgerPartyParam()),
             QStringLiteral("RKeum"), QStringLiteral("Vat_Keum")};
 }
@@ -180,8 +193,8 @@ QString AddLedgerEntry(Connection &conn, const LedgerTable &ledger, const Ledger
     QStringList params;
     for (const QString &c : columns) params << QLatin1Char(':') + c;
     const QString sql = QStringLiteral("Insert into %1 (%2,Run_ID) values(%3,:RUN_ID)")
-                            .arg(ledger.table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
-    return WriteWithDateSerialKey(conn, ledger.table, kKey, entryDay(entry), [&](const QString &key) {
+                            .arg(ledger.table(), columns.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    return WriteWithDateSerialKey(conn, ledger.table(), kKey, entryDay(entry), [&](const QString &key) {
         Query q(conn, qz::db::kStatementKey, sql);
         bindEntry(q, ledger, entry);
         q.bind(kKey, key);
@@ -193,10 +206,10 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
                                          qz::db::RowVersion loaded, const LedgerEntry &entry) {
     qz::db::RequireTransaction(conn, "ChangeLedgerEntry");
     const QDate day = entryDay(entry);
-    if (qz::db::ClaimLoadedRow(conn, ledger.table, kKey, key, loaded) == qz::db::RowClaim::Gone) return std::nullopt;
+    if (qz::db::ClaimLoadedRow(conn, ledger.table(), kKey, key, loaded) == qz::db::RowClaim::Gone) return std::nullopt;
     qint64 changed = 0;
     if (key.left(10) == entry.workDay) {
-        Query q(conn, qz::db::kStatementKey, QStringLiteral("update %1 Set %2 where Run_ID=:OLD").arg(ledger.table, assignments(ledger)));
+        Query q(conn, qz::db::kStatementKey, QStringLiteral("update %1 Set %2 where Run_ID=:OLD").arg(ledger.table(), assignments(ledger)));
         bindEntry(q, ledger, entry);
         q.bind(QStringLiteral("OLD"), key);
         changed = q.exec();
@@ -204,8 +217,8 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
         return key;
     }
     // A new date: the entry takes that date's next serial, and its old one is free.
-    const QString sql = QStringLiteral("update %1 Set Run_ID=:RUN_ID,%2 where Run_ID=:OLD").arg(ledger.table, assignments(ledger));
-    const QString newKey = WriteWithDateSerialKey(conn, ledger.table, kKey, day, [&](const QString &k) {
+    const QString sql = QStringLiteral("update %1 Set Run_ID=:RUN_ID,%2 where Run_ID=:OLD").arg(ledger.table(), assignments(ledger));
+    const QString newKey = WriteWithDateSerialKey(conn, ledger.table(), kKey, day, [&](const QString &k) {
         Query q(conn, qz::db::kStatementKey, sql);
         bindEntry(q, ledger, entry);
         q.bind(kKey, k);
@@ -218,22 +231,22 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
 
 bool DeleteLedgerEntry(Connection &conn, const LedgerTable &ledger, const QString &key, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteLedgerEntry");
-    return DeleteLoadedTableRow(conn, ledger.table, kKey, QVariant(key), loaded) > 0;
+    return DeleteLoadedTableRow(conn, ledger.table(), kKey, QVariant(key), loaded) > 0;
 }
 
 qint64 ReadLedgerBalance(Connection &conn, const LedgerTable &ledger, const LedgerOwed &owed, const QString &party,
                          bool withVat) {
     qz::db::Transaction snapshot(conn, qz::db::TransactionMode::ReadOnlySnapshot);
-    Query o(conn, qz::db::kStatementKey, owed.sql);
+    Query o(conn, qz::db::kStatementKey, owed.sql());
     o.bind(QStringLiteral("NAME"), party.trimmed());
     o.open();
     qint64 total = 0;
     if (!o.isEmpty()) {
-        total = o.field(owed.amount).asMoney();
-        if (withVat && !owed.vat.isEmpty()) total += o.field(owed.vat).asMoney();
+        total = o.field(owed.amount()).asMoney();
+        if (withVat && !owed.vat().isEmpty()) total += o.field(owed.vat()).asMoney();
     }
     Query s(conn, qz::db::kStatementKey, QStringLiteral("Select sum(%1) as Hap From %2 where CarNo=%3")
-                      .arg(ledger.amountColumn, ledger.table, LedgerPartyParam()));
+                      .arg(ledger.amountColumn(), ledger.table(), LedgerPartyParam()));
     s.bind(QStringLiteral("NAME"), party.trimmed());
     s.open();
     if (!s.isEmpty()) total -= s.field(0).asMoney();

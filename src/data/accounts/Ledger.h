@@ -20,18 +20,31 @@ class Query;
 // is CARNO (client name, vehicle number or partner name). Every writer goes through
 // here, inside the caller's transaction, with every value bound.
 
-struct LedgerTable {
-    QString table;          // "CarAcc"
-    QString amountColumn;   // "SuKeum"
+// Its names go into the statements here: only this library makes one (the key), and a
+// window reads them but cannot change them.
+class LedgerTable {
+public:
+    LedgerTable() = default;   // none yet
+    LedgerTable(qz::db::StatementKey, QString table, QString amountColumn, QStringList textColumns, int partyBytes,
+                QString salesPartyColumn, QString partyRegister);
+
+    const QString &table() const { return m_table; }                 // "CarAcc"
+    const QString &amountColumn() const { return m_amountColumn; }   // "SuKeum"
     // Further text columns the window writes, between the party and the amount
     // ("CustNo" of the collections, "EnterName" of the payments).
-    QStringList textColumns;
-    int partyBytes = 0;     // what CARNO holds, in CP949 bytes
+    const QStringList &textColumns() const { return m_textColumns; }
+    int partyBytes() const { return m_partyBytes; }   // what CARNO holds, in CP949 bytes
     // The dispatch rows' column that names the party ("EnterName", "CarNo", "Baljuch").
-    QString salesPartyColumn;
+    const QString &salesPartyColumn() const { return m_salesPartyColumn; }
     // The register that must hold the party before an entry is saved ("Car"); empty:
     // none here (the collections check the client together with its code).
-    QString partyRegister;
+    const QString &partyRegister() const { return m_partyRegister; }
+
+private:
+    QString m_table, m_amountColumn;
+    QStringList m_textColumns;
+    int m_partyBytes = 0;
+    QString m_salesPartyColumn, m_partyRegister;
 };
 
 // The collections ledger.
@@ -100,10 +113,18 @@ bool DeleteLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, cons
 // The party's outstanding balance over all dates against the ledger: what the
 // dispatch rows owe (`owedSql` sums, first row; NULL sums count 0) less the ledger's
 // sum for the party. Both are read in one read-only snapshot. `owedSql` binds :NAME.
-struct LedgerOwed {
-    QString sql;           // one row; the columns below
-    QString amount;        // always owed
-    QString vat;           // added when the balance includes tax; empty: none
+// Made only here (the key), as LedgerTable is.
+class LedgerOwed {
+public:
+    LedgerOwed() = default;   // none yet
+    LedgerOwed(qz::db::StatementKey, QString sql, QString amount, QString vat);
+
+    const QString &sql() const { return m_sql; }         // one row; the columns below
+    const QString &amount() const { return m_amount; }   // always owed
+    const QString &vat() const { return m_vat; }         // added when the balance includes tax; empty: none
+
+private:
+    QString m_sql, m_amount, m_vat;
 };
 LedgerOwed CollectionsOwed();   // billed amount and stored tax of the client's rows
 // Payable amounts of the vehicle's rows; the tax is the payables' rule taken per row
