@@ -15,14 +15,9 @@ using qz::ui::MessageBox;
 class CheckBeforeSaveTest : public SavingWindowsFixture, public ::testing::WithParamInterface<WindowWrite> {};
 
 TEST_P(CheckBeforeSaveTest, AServerGoneBeforeTheClickIsToldInTheWritesOwnWords) {
-    const qz::test::SavingWindow &c = GetParam().window;
     const qz::test::Write &w = GetParam().write();
-    if (c.seed) c.seed(*this);
-    QWidget *window = open(c);
+    QWidget *window = openReadyToWrite(GetParam().window, w);
     ASSERT_NE(window, nullptr);
-    MessageBox::Script::clear();
-    if (w.prepare) w.prepare(*this, window);
-    ASSERT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
     focusWrite(window, w);
 
     serverAway();

@@ -77,14 +77,9 @@ protected:
     // away says the write's own message once and changes nothing on screen; once it is
     // back, the same write, as it stands on screen, goes through once.
     void walk(const std::function<void()> &serverGoes) {
-        const SavingWindow &c = GetParam().window;
         const qz::test::Write &w = GetParam().write();
-        if (c.seed) c.seed(*this);
-        QWidget *window = open(c);
+        QWidget *window = openReadyToWrite(GetParam().window, w);
         ASSERT_NE(window, nullptr);
-        MessageBox::Script::clear();
-        if (w.prepare) w.prepare(*this, window);
-        ASSERT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
         const QString before = stored(w.check);
         focusWrite(window, w);
         const WindowState state = WindowState::of(window);

@@ -27,12 +27,8 @@ protected:
 TEST_P(RefusedSaveTest, AnotherPcsChangeIsRefusedAndTheListReadAgainWithTheEntryKept) {
     const SavingWindow &c = GetParam().window;
     const qz::test::Write &w = GetParam().write();
-    if (c.seed) c.seed(*this);
-    QWidget *window = open(c);
+    QWidget *window = openReadyToWrite(c, w);
     ASSERT_NE(window, nullptr);
-    MessageBox::Script::clear();
-    w.prepare(*this, window);
-    ASSERT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
     qz::ui::DataGrid *grid = list(window);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->hasCurrentRow());
@@ -63,11 +59,8 @@ TEST_P(RefusedSaveTest, ARowDeletedOnAnotherPcIsSaidGoneAndTheListReadAgainWithT
     const qz::test::Write &w = GetParam().write();
     if (GetParam().kind != WriteKind::Change) GTEST_SKIP() << "a delete of a row that is gone deletes nothing";
     if (c.otherPcDeletes.isEmpty()) GTEST_SKIP() << "the window's save writes a row deleted meanwhile again";
-    if (c.seed) c.seed(*this);
-    QWidget *window = open(c);
+    QWidget *window = openReadyToWrite(c, w);
     ASSERT_NE(window, nullptr);
-    MessageBox::Script::clear();
-    w.prepare(*this, window);
     qz::ui::DataGrid *grid = list(window);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->hasCurrentRow());

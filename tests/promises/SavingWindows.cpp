@@ -166,6 +166,17 @@ QWidget *SavingWindowsFixture::open(const SavingWindow &c) {
     return w;
 }
 
+QWidget *SavingWindowsFixture::openReadyToWrite(const SavingWindow &c, const Write &w) {
+    if (c.seed) c.seed(*this);
+    QWidget *window = open(c);
+    if (!window) return nullptr;
+    MessageBox::Script::clear();
+    if (w.prepare) w.prepare(*this, window);
+    const QStringList said = notices();
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+    return said.isEmpty() && !::testing::Test::HasFatalFailure() ? window : nullptr;
+}
+
 qz::db::Connection &SavingWindowsFixture::otherPc() {
     if (!m_other) {
         m_other = std::make_unique<qz::db::Connection>();

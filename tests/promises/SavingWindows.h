@@ -132,6 +132,9 @@ public:
 
     // The window of the case, opened and shown as the user has it.
     QWidget *open(const SavingWindow &c);
+    // The window of the case on its rows, with the write prepared as the user does it
+    // (nothing said on the way); null, the failure recorded, when it cannot be.
+    QWidget *openReadyToWrite(const SavingWindow &c, const Write &w);
     // Another PC on the same database.
     qz::db::Connection &otherPc();
     void otherPcRuns(const QString &sql);
