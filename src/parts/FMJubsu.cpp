@@ -177,9 +177,9 @@ TFMJubsu::TFMJubsu(QWidget *parent) : QWidget(parent), QyMaeip(DM->AdoConnR) {
     // The day's purchases as stored; the entry fields keep what is typed in them.
     (new qz::ui::TableWatch(this, {u"BUPUMORDER"}, [this] {
         // A list no search could read yet (the server was away) is read for the day as typed.
-        if (QyMaeip.isOpen()) qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(m_listDay); });
-        else if (DeWorkDay->isValidDate())
-            qz::ui::guarded(this, DM->AdoConnR, QString(), [this] { openList(DeWorkDay->dateText()); });
+        if (!QyMaeip.isOpen() && !DeWorkDay->isValidDate()) return;
+        const QString day = QyMaeip.isOpen() ? m_listDay : DeWorkDay->dateText();
+        qz::ui::guarded(this, DM->AdoConnR, QString(), [this, day] { openList(day); });
     }))->searchOnFirstShow([this] {
         DeWorkDay->setDate(qz::os::today());
         // The server away: said once; the list is read once it is back.

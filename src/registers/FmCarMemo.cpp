@@ -106,9 +106,7 @@ void TfmCarMemo::BtnSearchClick() {
             const qz::ui::TableWatch::ReopenedBy by(this, true);
             DM->AdoConnR.reconnect();
         }
-        const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);
-        if (board) Memo1->setPlainText(board->text);
-        tookBoard(board);
+        readBoard(false);
     } catch (const std::exception &e) {
         // The refresh says nothing, as the board always did. Nothing is lost: the board
         // keeps the text it shows, and with m_loaded false a save refuses (and says so)
@@ -120,18 +118,13 @@ void TfmCarMemo::BtnSearchClick() {
     Memo1->setFocus();
 }
 
-void TfmCarMemo::tookBoard(const std::optional<BoardText> &board) {
+void TfmCarMemo::readBoard(bool keepTyped) {
+    const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);
+    if (board && !(keepTyped && Memo1->document()->isModified())) Memo1->setPlainText(board->text);
     m_hadRow = board.has_value();
     m_loadedKey = board ? board->key : 0;
     m_loadedText = board ? board->text : QString();
     m_loaded = true;
-}
-
-void TfmCarMemo::readBoard() {
-    const std::optional<BoardText> board = ReadBoard(DM->AdoConnR);
-    // Nothing typed into the board that could not be read: it shows the board as it is.
-    if (board && !Memo1->document()->isModified()) Memo1->setPlainText(board->text);
-    tookBoard(board);
 }
 
 void TfmCarMemo::Edit1KeyPress() {
@@ -197,7 +190,7 @@ void TfmCarMemo::BtnESaveClick() {
     // be read for another cause is refused below, as after "알림갱신".
     if (!m_loaded && !qz::ui::Guarded::checkBeforeSave(this).run([this] {
             try {
-                readBoard();
+                readBoard(true);
             } catch (const qz::db::DbError &e) {
                 if (e.isConnectionLost()) throw;
                 qz::db::logEngineText(e, "status board");   // told as the refusal below

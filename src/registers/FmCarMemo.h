@@ -39,9 +39,10 @@ public:
 private:
     enum class Outcome { Saved, ChangedMeanwhile, Failed };
     Outcome save(bool overwrite);
-    // The board as read is what a save claims; readBoard shows it unless the user typed.
-    void tookBoard(const std::optional<BoardText> &board);
-    void readBoard();
+    // The board as stored is what a save claims from now on; it is shown, unless
+    // `keepTyped` and the user typed into the board meanwhile (a board that could not be
+    // read when the window opened, read before its save).
+    void readBoard(bool keepTyped);
 
     bool m_loaded = false;   // the last refresh read the board
     bool m_hadRow = false;

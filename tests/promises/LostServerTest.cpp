@@ -1,8 +1,10 @@
 // A lost server never costs the user what they typed: in every window of the table
-// that saves or deletes, a write that meets the server gone shows one message naming
-// the lost server and the write, leaves the entries, the lists, their current rows and
-// ticks as they were (also when it is tried again while the server stays away), and
-// the same write goes through once when the server is back.
+// that saves or deletes, a write that meets the server gone (before the click, so that
+// a check the write reads first meets it, or inside the write after its checks) shows
+// one message, the write's own whichever of its steps found the server gone, leaves the
+// entries, the lists, their current rows and ticks as they were (also when it is tried
+// again while the server stays away), and the same write goes through once when the
+// server is back.
 
 #include "SavingWindows.h"
 

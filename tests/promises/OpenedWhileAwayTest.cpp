@@ -1,8 +1,8 @@
 // A window opened while the server is away says so once and recovers: every window of
 // the table, opened with the connection broken, shows at most one message naming the
-// network; once the server is back, its first save (or, for a window that only lists,
-// its search) goes through without a refusal and its lists and drop-downs are read as a
-// window opened with the server there reads them.
+// network; once the server is back, its search (where it has one) says what it says with
+// the server there, its first save goes through without a refusal, and its lists and
+// drop-downs are read as a window opened with the server there reads them.
 
 #include "SavingWindows.h"
 
@@ -10,11 +10,12 @@
 #include <QComboBox>
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 
 using qz::test::SavingWindow;
 using qz::test::SavingWindowsFixture;
-using qz::test::WriteKind;
 using qz::test::settle;
 using qz::ui::MessageBox;
 
@@ -48,27 +49,31 @@ QStringList shownWindows() {
     return names;
 }
 
-class OpenedWhileServerAway : public SavingWindowsFixture, public ::testing::WithParamInterface<QString> {
-protected:
-    // The window's first write that needs no row chosen from a list: an add, or the change
-    // of a window of one record.
-    const qz::test::Write *firstWrite(const SavingWindow &c) {
-        if (c.add.exists()) return &c.add;
-        if (c.change.exists() && !c.list) return &c.change;
-        return nullptr;
+// The window's first write that needs no row chosen from a list: an add, or the change
+// of a window of one record.
+const qz::test::Write *firstWrite(const SavingWindow &c) {
+    if (c.add.exists()) return &c.add;
+    if (c.change.exists() && !c.list) return &c.change;
+    return nullptr;
+}
+
+// The window's case in the table of writes (its rows, its first write): one with such a
+// write where it has several, none for a window that writes nothing.
+std::optional<SavingWindow> caseOf(const QString &className) {
+    std::optional<SavingWindow> found;
+    for (const SavingWindow &s : qz::test::AllSavingWindows()) {
+        if (className != QLatin1String(s.className)) continue;
+        if (firstWrite(s)) return s;
+        if (!found) found = s;
     }
-};
+    return found;
+}
+
+class OpenedWhileServerAway : public SavingWindowsFixture, public ::testing::WithParamInterface<QString> {};
 
 TEST_P(OpenedWhileServerAway, SaysItOnceAndItsFirstSaveOrSearchGoesThrough) {
-    const QString className = GetParam();
-    SavingWindow c{.className = ""};
-    for (const SavingWindow &s : qz::test::AllSavingWindows())
-        if (className == QLatin1String(s.className) && (firstWrite(s) || !c.className[0])) {
-            c = s;
-            if (firstWrite(s)) break;
-        }
-    const QByteArray name = className.toLatin1();
-    if (!c.className[0]) c.className = name.constData();
+    const QByteArray name = GetParam().toLatin1();
+    const SavingWindow c = caseOf(GetParam()).value_or(SavingWindow{.className = name.constData()});
     if (c.seed) c.seed(*this);
 
     // What the window reads when it is opened with the server there, and what its search
@@ -129,10 +134,6 @@ TEST_P(OpenedWhileServerAway, SaysItOnceAndItsFirstSaveOrSearchGoesThrough) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, OpenedWhileServerAway, ::testing::ValuesIn(shownWindows()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
-
-} // namespace
-
-namespace {
 
 // The own firm opened while the server was away shows nothing it could not read; once the
 // server is back, its save reads the row first: the fields typed meanwhile keep what was

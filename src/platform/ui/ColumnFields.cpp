@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace qz::ui {
 
 void showText(QLineEdit *edit, const QString &text) {
