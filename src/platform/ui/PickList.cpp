@@ -136,7 +136,9 @@ bool PickList::search() {
     close();
     m_typed = m_edit->text().trimmed();
     bool cancelled = false;
-    Guarded guard(m_edit->window(), m_failMessage);
+    // The window the edit is part of, also inside the workspace, where the top-level is the
+    // frame: what that window could not read is read before its list is searched.
+    Guarded guard(formOf(m_edit), m_failMessage);
     guard.watching(m_conn).onFailure([this] { close(); });
     if (!m_failMessage.isEmpty()) guard.whenConnectionLost(m_failMessage);
     const bool searched = guard.run([&] {
