@@ -22,7 +22,6 @@ using qz::test::placeOf;
 using qz::ui::DecimalEdit;
 using qz::ui::Fonts;
 using qz::ui::MoneyEdit;
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -143,8 +142,8 @@ TEST_F(NumberPlaces, WhatTheMouseSelectsOrPlacesIsWhereTheUserPointed) {
             QTest::mouseRelease(e, Qt::LeftButton, {}, b);
         };
     };
-    // Press, release, press, double click, release, as the window system tells them,
-    // with nothing painted in between.
+    // Press, release, double click (the second press), release, as Qt hands them to a
+    // widget, with nothing painted in between.
     const auto doubleClick = [](const char16_t *at, qreal towardsNext = 0) -> Mouse {
         return [at, towardsNext](QLineEdit *e) {
             const QString marked = QString::fromUtf16(at);
@@ -154,7 +153,6 @@ TEST_F(NumberPlaces, WhatTheMouseSelectsOrPlacesIsWhereTheUserPointed) {
             const QPoint p = placeOf(e, marked) + (placeOf(e, next) - placeOf(e, marked)) * towardsNext;
             QTest::mousePress(e, Qt::LeftButton, {}, p);
             QTest::mouseRelease(e, Qt::LeftButton, {}, p);
-            QTest::mousePress(e, Qt::LeftButton, {}, p);
             QTest::mouseDClick(e, Qt::LeftButton, {}, p);
             QTest::mouseRelease(e, Qt::LeftButton, {}, p);
         };
@@ -181,7 +179,7 @@ TEST_F(NumberPlaces, WhatTheMouseSelectsOrPlacesIsWhereTheUserPointed) {
          u"", -1234567},
         {"a key before the button is up", Amount, gulimChe, 1234567,
          [](QLineEdit *e) {
-             const QPoint p = placeOf(e, u"1,234,5|67"_qs);
+             const QPoint p = placeOf(e, QStringLiteral("1,234,5|67"));
              QTest::mousePress(e, Qt::LeftButton, {}, p);
              qz::test::typeText(e, QStringLiteral("9"));
              QTest::mouseRelease(e, Qt::LeftButton, {}, p);
@@ -189,8 +187,8 @@ TEST_F(NumberPlaces, WhatTheMouseSelectsOrPlacesIsWhereTheUserPointed) {
          u"", 6, u"", 12345967},
         {"a second click at once", Amount, gulimChe, 1234567,
          [](QLineEdit *e) {
-             QTest::mouseClick(e, Qt::LeftButton, {}, placeOf(e, u"1,234,5|67"_qs));
-             QTest::mouseClick(e, Qt::LeftButton, {}, placeOf(e, u"12|34567"_qs));
+             QTest::mouseClick(e, Qt::LeftButton, {}, placeOf(e, QStringLiteral("1,234,5|67")));
+             QTest::mouseClick(e, Qt::LeftButton, {}, placeOf(e, QStringLiteral("12|34567")));
          },
          u"", 2, u"0", 12034567},
     };
