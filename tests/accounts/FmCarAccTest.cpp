@@ -12,6 +12,7 @@
 #include "app/DM.h"
 #include "app/LoginState.h"
 #include "support/Fits.h"
+#include "support/MouseInput.h"
 #include "support/TempDb.h"
 #include "platform/db/key/StatementKey.h"
 
@@ -446,6 +447,24 @@ TEST_F(FmCarAccTest, AnApostropheInTheNameAndGradeBThatOnlyReads) {
 // What the user types stays within the NUMERIC(15,2) column and shows as it is stored,
 // every digit and the sign, in the field and in the list; an older row's larger amount
 // loads whole and is saved back as it was.
+// A digit typed after a click between two digits of the shown amount goes between them.
+TEST_F(FmCarAccTest, TheAmountTakesADigitWhereTheUserClicked) {
+    open();
+    period(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    pick(kClient);
+    qz::test::typeDate(w->DeWorkDay, QStringLiteral("2024-03-05"));
+    enter(w->ceSuKeum, QStringLiteral("1234567"));
+    ASSERT_FALSE(w->ceSuKeum->hasFocus());
+    w->ceSuKeum->repaint();
+    QTest::mouseClick(w->ceSuKeum, Qt::LeftButton, {}, qz::test::placeOf(w->ceSuKeum, QStringLiteral("1,234,5|67")));
+    qz::test::typeText(w->ceSuKeum, QStringLiteral("9"));
+    click(w->btnASave);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries().first().amount, 12345967);
+    EXPECT_EQ(w->ceSuKeum->text(), QStringLiteral("12,345,967"));
+}
+
 TEST_F(FmCarAccTest, AmountsShowEveryDigitAndTheirSignAndStayWithinTheirColumn) {
     const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
     open();

@@ -25,6 +25,7 @@
 #include "support/TempDb.h"
 #include "support/Opened.h"
 #include "support/MainEntry.h"
+#include "support/MouseInput.h"
 #include "platform/db/key/StatementKey.h"
 
 #include <QCheckBox>
@@ -187,6 +188,44 @@ TEST_F(FmCarRunTest, EnteringADispatchStoresEveryFieldAndListsIt) {
     EXPECT_EQ(w->GridCarFix->footerText(8), QStringLiteral("450,100"));
     EXPECT_EQ(w->GridCarFix->footerText(0), QStringLiteral("합계"));
     EXPECT_FALSE(e->HasUnsavedChanges());
+}
+
+// The amounts as the user enters them with the mouse: a digit typed after a click between
+// two digits of 1,234,567 goes between them, and digits pasted with the menu or dropped
+// on a commission of 0 stand alone in it; the row stores what the fields show.
+TEST_F(FmCarRunTest, AmountsTakeDigitsWhereTheUserPutsThem) {
+    open();
+    struct Case {
+        const char *name;
+        std::function<void()> intoTheCommission;
+    };
+    const auto leftOfTheText = [this] { return QPoint(3, e->ceReqFee->height() / 2); };
+    const Case cases[] = {
+        {"pasted with the menu",
+         [&] {
+             QTest::mouseClick(e->ceReqFee, Qt::LeftButton, {}, leftOfTheText());
+             qz::test::pasteFromMenu(e->ceReqFee, QStringLiteral("55000"), leftOfTheText());
+         }},
+        {"dropped", [&] { EXPECT_TRUE(qz::test::dropText(e->ceReqFee, QStringLiteral("55000"), leftOfTheText())); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        click(e->BtnClear);
+        typeDispatch(1234567);
+        e->ceReqKeum->repaint();
+        QTest::mouseClick(e->ceReqKeum, Qt::LeftButton, {}, qz::test::placeOf(e->ceReqKeum, QStringLiteral("1,234,5|67")));
+        qz::test::typeText(e->ceReqKeum, QStringLiteral("9"));
+        ASSERT_EQ(e->ceReqFee->text(), QStringLiteral("0"));
+        c.intoTheCommission();
+        EXPECT_EQ(e->ceReqFee->value(), 55000);
+        click(e->btnASave);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        const CarMileRow r = *dbRow(idsOn(kDay).last());
+        EXPECT_EQ(r.ReqKeum, 12345967);
+        EXPECT_EQ(r.ReqFee, 55000);
+        EXPECT_EQ(e->ceReqKeum->text(), QStringLiteral("12,345,967"));
+        EXPECT_EQ(e->ceReqFee->text(), QStringLiteral("55,000"));
+    }
 }
 
 TEST_F(FmCarRunTest, AmountEventsKeepVatAndReceivable) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -14,15 +16,22 @@ namespace qz::test {
 // an event straight to one widget.
 class SystemMouse {
 public:
-    // The pointer onto a point of `widget`, then the button down or up there.
-    void move(QWidget *widget, QPoint pos) { send(widget, pos, QEvent::MouseMove); }
-    void press(QWidget *widget, QPoint pos) { send(widget, pos, QEvent::MouseButtonPress); }
-    void release(QWidget *widget, QPoint pos) { send(widget, pos, QEvent::MouseButtonRelease); }
-    void click(QWidget *widget, QPoint pos) {
-        move(widget, pos);
-        press(widget, pos);
-        release(widget, pos);
+    // The pointer onto a point of `widget`, then a button (the left one unless told)
+    // down or up there.
+    void move(QWidget *widget, QPoint pos) { send(widget, pos, QEvent::MouseMove, Qt::NoButton); }
+    void press(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+        send(widget, pos, QEvent::MouseButtonPress, button);
     }
+    void release(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+        send(widget, pos, QEvent::MouseButtonRelease, button);
+    }
+    void click(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+        move(widget, pos);
+        press(widget, pos, button);
+        release(widget, pos, button);
+    }
+    // A while later: the next press makes no double click with the last one.
+    void later() { QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1; }
     // The first click of a double click and the second press, which the double click
     // answers; the second release is the caller's, where the pointer is by then.
     void doubleClickPress(QWidget *widget, QPoint pos) {
@@ -31,15 +40,14 @@ public:
     }
 
 private:
-    void send(QWidget *widget, QPoint pos, QEvent::Type type) {
+    void send(QWidget *widget, QPoint pos, QEvent::Type type, Qt::MouseButton button) {
         QWindow *window = widget->window()->windowHandle();
         const QPoint global = widget->mapToGlobal(pos);
         // Close enough for a double click, never older than QTest's own.
         QTest::lastMouseTimestamp += 20;
-        if (type == QEvent::MouseButtonPress) m_buttons |= Qt::LeftButton;
-        if (type == QEvent::MouseButtonRelease) m_buttons &= ~Qt::MouseButtons(Qt::LeftButton);
-        qt_handleMouseEvent(window, window->mapFromGlobal(global), global, m_buttons,
-                            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier,
+        if (type == QEvent::MouseButtonPress) m_buttons |= button;
+        if (type == QEvent::MouseButtonRelease) m_buttons &= ~Qt::MouseButtons(button);
+        qt_handleMouseEvent(window, window->mapFromGlobal(global), global, m_buttons, button, type, Qt::NoModifier,
                             QTest::lastMouseTimestamp);
         QCoreApplication::processEvents();
     }

@@ -121,15 +121,8 @@ void DecimalEdit::textChangedByAnyone(const QString &) {
     emit valueChanged(now);
 }
 
-void DecimalEdit::focusInEvent(QFocusEvent *event) {
-    // Plain digits while editing; the separators come back on leaving.
-    setText(plainText(value(), m_decimals));
-    QLineEdit::focusInEvent(event);
-}
+QString DecimalEdit::shownText() const { return format(value(), m_decimals); }
 
-void DecimalEdit::focusOutEvent(QFocusEvent *event) {
-    QLineEdit::focusOutEvent(event);
-    setText(format(value(), m_decimals));
-}
+QString DecimalEdit::editedText() const { return plainText(value(), m_decimals); }
 
 } // namespace qz::ui

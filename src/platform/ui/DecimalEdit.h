@@ -44,9 +44,9 @@ signals:
     void valueChanged(qint64 units);
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     QString widestText() const override;
+    QString shownText() const override;
+    QString editedText() const override;
 
 private:
     friend class DecimalValidator;

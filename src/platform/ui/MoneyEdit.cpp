@@ -132,15 +132,8 @@ void MoneyEdit::textChangedByAnyone(const QString &) {
     emit valueChanged(now);
 }
 
-void MoneyEdit::focusInEvent(QFocusEvent *event) {
-    // Plain digits while editing; the separators come back on leaving.
-    if (!isBlank()) setText(QString::number(value()));
-    QLineEdit::focusInEvent(event);
-}
+QString MoneyEdit::shownText() const { return isBlank() ? text() : qz::db::formatWon(value()); }
 
-void MoneyEdit::focusOutEvent(QFocusEvent *event) {
-    QLineEdit::focusOutEvent(event);
-    if (!isBlank()) setText(qz::db::formatWon(value()));
-}
+QString MoneyEdit::editedText() const { return isBlank() ? text() : QString::number(value()); }
 
 } // namespace qz::ui

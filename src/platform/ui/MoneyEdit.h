@@ -46,9 +46,9 @@ signals:
     void valueChanged(qint64 won);
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     QString widestText() const override;
+    QString shownText() const override;
+    QString editedText() const override;
 
 private:
     friend class AmountValidator;

@@ -11,6 +11,7 @@
 #include "platform/ui/InputRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "support/Fits.h"
+#include "support/MouseInput.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -51,21 +52,6 @@ void commitText(QWidget *w, const QString &text) {
 void paste(QWidget *w, const QString &text) {
     QApplication::clipboard()->setText(text);
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-}
-
-// Text dragged from elsewhere and dropped near the field's left end; true when the
-// field took the drop (a text moved from another field then leaves it).
-bool drop(QWidget *w, const QString &text) {
-    QMimeData mime;
-    mime.setText(text);
-    const QPoint at(4, w->height() / 2);
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &dropped);
-    return dropped.isAccepted();
 }
 
 QString syllables(int n) {
@@ -380,6 +366,7 @@ TEST_F(EditForm, RefusedInputIsAnsweredAndNothingMoves) {
         {"letters dropped into a unit price", price, u"1650", u"1a7b0", Dropped, u"1650", 1},
         {"letters dropped into a rate", rate, u"1.5", u"1a7b0", Dropped, u"1.5", 1},
         {"digits dropped into an amount", money, u"", u"25", Dropped, u"25", 0},
+        {"digits dropped among an amount's separators", money, u"1,234", u"5678", Dropped, u"56,781,234", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,7 +381,7 @@ TEST_F(EditForm, RefusedInputIsAnsweredAndNothingMoves) {
         case Pasted: paste(c.edit, QString::fromUtf16(c.typed)); break;
         case Dropped:
             // A refused drop is not taken: a text moved from another field stays there.
-            EXPECT_EQ(drop(c.edit, QString::fromUtf16(c.typed)), c.beeps == 0);
+            EXPECT_EQ(qz::test::dropText(c.edit, QString::fromUtf16(c.typed)), c.beeps == 0);
             break;
         }
         QCoreApplication::processEvents();
@@ -415,14 +402,17 @@ TEST_F(EditForm, RefusedInputIsAnsweredAndNothingMoves) {
     EXPECT_EQ(qz::ui::refusedInputs(), beepsBefore);
 }
 
-// A number field that holds 0 takes what is typed in place of the 0, wherever the click
-// put the caret (the text lies at the right end, so a click left of it lands before the 0:
-// 55000 typed there gave 550000). What the field refuses leaves the 0 and the caret where
-// they were; a field that holds another number is typed into as always.
-TEST_F(EditForm, ANumberFieldHoldingZeroTakesWhatIsTypedInPlaceOfTheZero) {
+// A number field that holds 0 takes what comes in place of the 0, wherever the click put
+// the caret (the text lies at the right end, so a click left of it lands before the 0:
+// 55000 typed there gave 550000), by every route in: typed, pasted with Ctrl+V or the
+// menu, dropped, committed by an input method (the middle button's paste needs an X
+// display: tests/titles). What the field refuses leaves the 0 and the caret where they
+// were, and a refused drop is not taken; a field that holds another number is typed
+// into as always.
+TEST_F(EditForm, ANumberFieldHoldingZeroTakesWhatComesInPlaceOfTheZero) {
     qz::ui::MessageBox::Script script;
     const QString tooLarge = QStringLiteral("금액이 너무 큽니다. 9,999,999,999,999 이하로 입력하세요.");
-    enum How { Typed, Pasted, Committed };
+    enum How { Typed, Pasted, MenuPasted, Dropped, Committed };
     enum Click { LeftOfTheText, RightOfTheText };
     struct Case {
         const char *name;
@@ -439,14 +429,33 @@ TEST_F(EditForm, ANumberFieldHoldingZeroTakesWhatIsTypedInPlaceOfTheZero) {
         {"an amount, clicked left of the 0", money, 0, LeftOfTheText, u"55000", Typed, u"55000"},
         {"an amount, clicked right of the 0", money, 0, RightOfTheText, u"55000", Typed, u"55000"},
         {"pasted", money, 0, LeftOfTheText, u"1,234", Pasted, u"1,234"},
+        {"pasted with the menu, clicked left of the 0", money, 0, LeftOfTheText, u"55000", MenuPasted, u"55000"},
+        {"pasted with the menu, clicked right of the 0", money, 0, RightOfTheText, u"55000", MenuPasted, u"55000"},
+        {"dropped left of the 0", money, 0, LeftOfTheText, u"55000", Dropped, u"55000"},
+        {"dropped right of the 0", money, 0, RightOfTheText, u"55000", Dropped, u"55000"},
         {"an input method's digit", money, 0, LeftOfTheText, u"7", Committed, u"7"},
+        {"an input method's digits", money, 0, LeftOfTheText, u"55000", Committed, u"55000"},
+        // Thirteen digits fit in place of the 0, never beside it as a fourteenth.
+        {"the widest amount pasted with the menu", money, 0, LeftOfTheText, u"9999999999999", MenuPasted,
+         u"9999999999999"},
+        {"the widest amount dropped", money, 0, LeftOfTheText, u"9999999999999", Dropped, u"9999999999999"},
         {"a minus sign where none is allowed", money, 0, LeftOfTheText, u"-", Typed, u"0", 1},
         {"a letter", money, 0, LeftOfTheText, u"a", Typed, u"0", 1},
+        {"a letter pasted with the menu", money, 0, LeftOfTheText, u"a", MenuPasted, u"0", 1},
+        {"a letter dropped", money, 0, LeftOfTheText, u"a", Dropped, u"0", 1},
+        {"a letter from an input method", money, 0, LeftOfTheText, u"a", Committed, u"0", 1},
         {"pasted past the limit", money, 0, LeftOfTheText, u"12345678901234567", Pasted, u"0", 0, tooLarge},
+        {"pasted with the menu past the limit", money, 0, LeftOfTheText, u"12345678901234567", MenuPasted, u"0", 0,
+         tooLarge},
+        {"dropped past the limit", money, 0, LeftOfTheText, u"12345678901234567", Dropped, u"0", 0, tooLarge},
         {"typed past the limit", money, 0, LeftOfTheText, u"99999999999999", Typed, u"9999999999999", 0, tooLarge},
         {"an amount other than 0", money, 10, LeftOfTheText, u"5", Typed, u"510"},
+        {"an amount other than 0, pasted with the menu", money, 10, LeftOfTheText, u"5", MenuPasted, u"510"},
         {"a decimal number", price, 0, LeftOfTheText, u"12.5", Typed, u"12.5"},
+        {"a decimal number pasted with the menu", price, 0, LeftOfTheText, u"12.5", MenuPasted, u"12.5"},
+        {"a decimal number dropped", price, 0, LeftOfTheText, u"12.5", Dropped, u"12.5"},
         {"a decimal point keeps the 0 before it", price, 0, LeftOfTheText, u".5", Typed, u"0.5"},
+        {"a decimal point dropped keeps the 0 before it", price, 0, LeftOfTheText, u".5", Dropped, u"0.5"},
         {"a decimal number, clicked right of the 0", price, 0, RightOfTheText, u"7", Typed, u"7"},
         {"a letter in a decimal number", price, 0, LeftOfTheText, u"a", Typed, u"0", 1},
     };
@@ -461,10 +470,15 @@ TEST_F(EditForm, ANumberFieldHoldingZeroTakesWhatIsTypedInPlaceOfTheZero) {
         const int caret = c.edit->cursorPosition();
         ASSERT_EQ(caret, c.click == LeftOfTheText ? 0 : int(c.edit->text().size())) << "the click puts the caret there";
         const int beeps = qz::ui::refusedInputs();
+        const QString typed = QString::fromUtf16(c.typed);
         switch (c.how) {
-        case Typed: qz::test::typeText(c.edit, QString::fromUtf16(c.typed)); break;
-        case Pasted: paste(c.edit, QString::fromUtf16(c.typed)); break;
-        case Committed: commitText(c.edit, QString::fromUtf16(c.typed)); break;
+        case Typed: qz::test::typeText(c.edit, typed); break;
+        case Pasted: paste(c.edit, typed); break;
+        case MenuPasted: qz::test::pasteFromMenu(c.edit, typed, at); break;
+        case Dropped:
+            EXPECT_EQ(qz::test::dropText(c.edit, typed, at), QString::fromUtf16(c.after) != QLatin1String("0")) << "taken, or ignored";
+            break;
+        case Committed: commitText(c.edit, typed); break;
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(c.edit->text().toStdString(), QString::fromUtf16(c.after).toStdString());
