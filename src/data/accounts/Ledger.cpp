@@ -206,7 +206,8 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
                                          qz::db::RowVersion loaded, const LedgerEntry &entry) {
     qz::db::RequireTransaction(conn, "ChangeLedgerEntry");
     const QDate day = entryDay(entry);
-    if (qz::db::ClaimLoadedRow(conn, ledger.table(), kKey, key, loaded) == qz::db::RowClaim::Gone) return std::nullopt;
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn, ledger.table(), kKey, key, loaded) == qz::db::RowClaim::Gone)
+        return std::nullopt;
     qint64 changed = 0;
     if (key.left(10) == entry.workDay) {
         Query q(conn, qz::db::kStatementKey, QStringLiteral("update %1 Set %2 where Run_ID=:OLD").arg(ledger.table(), assignments(ledger)));
