@@ -33,14 +33,16 @@ qint64 ChangeTableRow(qz::db::Connection &conn, const QString &table, const Colu
 qint64 ChangeLoadedTableRow(qz::db::Connection &conn, const QString &table, const ColumnValues &values,
                             const QString &keyColumn, const QVariant &key, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "ChangeLoadedTableRow");
-    if (qz::db::ClaimLoadedRow(conn, table, keyColumn, key, loaded) == qz::db::RowClaim::Gone) return 0;
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               table, keyColumn, key, loaded) == qz::db::RowClaim::Gone) return 0;
     return ChangeTableRow(conn, table, values, keyColumn, key);
 }
 
 qint64 DeleteLoadedTableRow(qz::db::Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
                             qz::db::RowVersion shown) {
     qz::db::RequireTransaction(conn, "DeleteLoadedTableRow");
-    if (qz::db::ClaimLoadedRow(conn, table, keyColumn, key, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone)
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               table, keyColumn, key, shown, qz::db::RowPurpose::Delete) == qz::db::RowClaim::Gone)
         return 0;
     qz::db::Query q(conn, qz::db::kStatementKey, QStringLiteral("delete from %1 where %2=:KEY_").arg(table, keyColumn));
     q.bindVariant(QStringLiteral("KEY_"), key);

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::StringLiterals;
 using qz::test::addCollection;
 using qz::ui::MessageBox;
 
@@ -105,6 +109,45 @@ TEST_F(LedgerKeys, RepeatedKeysAreReportedAndAddingStaysRefused) {
     EXPECT_EQ(qz::test::committed(db.conn(), [&] { return AddLedgerEntry(db.conn(), CollectionsLedger(), entry); }),
               QStringLiteral("2024-03-05-00002"));
     EXPECT_TRUE(MessageBox::Script::shown().isEmpty());
+}
+
+// A ledger window reads its ledger's names and balance statement; writing into the
+// characters of what it was handed, through a const_cast, leaves what the data library
+// runs as it was made.
+TEST(LedgerNames, WhatALedgerHandsOutCannotChangeWhatItsStatementsRun) {
+    qz::test::TempDb db;
+    qz::test::addMile(db.conn(), {.billed = 1000, .vat = 100});
+    addCollection(db.conn(), QStringLiteral("2024-03-05-00001"), QStringLiteral("대한건설"), 300);
+    // Characters made at run time, as the ledgers' statements are, so that they can be written.
+    const auto made = [](const char *text) { return QString::fromUtf8(text); };
+    const LedgerTable ledger(qz::db::kStatementKey, made("CarAcc"), made("SuKeum"), {made("CustNo")}, 50,
+                             made("EnterName"), QString());
+    const LedgerOwed owed(qz::db::kStatementKey, CollectionsOwed().sql(), made("RKeum"), made("Vat_Keum"));
+    const auto overwrite = [](const QString &text, const QString &with) {
+        std::copy_n(with.constData(), std::min(text.size(), with.size()), const_cast<QChar *>(text.constData()));
+    };
+    const QString purge = QStringLiteral("select 0 as RKeum, 0 as Vat_Keum from RDB$DATABASE where :NAME = ''");
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"the table", [&] { overwrite(ledger.table(), QStringLiteral("USERID")); }},
+        {"the amount column", [&] { overwrite(ledger.amountColumn(), QStringLiteral("PASSWD")); }},
+        {"a text column", [&] { overwrite(ledger.textColumns().at(0), QStringLiteral("ID")); }},
+        {"the dispatch rows' party column", [&] { overwrite(ledger.salesPartyColumn(), QStringLiteral("JobDetail")); }},
+        {"the balance statement", [&] { overwrite(owed.sql(), purge.leftJustified(owed.sql().size())); }},
+        {"the owed column", [&] { overwrite(owed.amount(), QStringLiteral("VAT_K")); }},
+        {"the tax column", [&] { overwrite(owed.vat(), QStringLiteral("RKEUM")); }},
+    };
+    for (const auto &[way, change] : ways) {
+        SCOPED_TRACE(way);
+        change();
+        EXPECT_EQ(ReadLedgerBalance(db.conn(), ledger, owed, QStringLiteral("대한건설"), true), 800);
+        qz::db::Query sales(db.conn());
+        ReadSalesList(sales, ledger, QStringLiteral("대한건설"));
+        EXPECT_EQ(sales.rowCount(), 1);
+        EXPECT_EQ(QStringList({ledger.table(), ledger.amountColumn(), ledger.textColumns().join(u','),
+                               ledger.salesPartyColumn(), owed.amount(), owed.vat()}),
+                  QStringList({u"CarAcc"_s, u"SuKeum"_s, u"CustNo"_s, u"EnterName"_s, u"RKeum"_s, u"Vat_Keum"_s}));
+        EXPECT_EQ(owed.sql(), CollectionsOwed().sql());
+    }
 }
 
 } // namespace

@@ -157,7 +157,7 @@ protected:
         return CarMileRowAt(q, 0);
     }
     qz::db::RowVersion version(qint64 id) {
-        return qz::db::CurrentRowVersion(db.conn(), QStringLiteral("CarMile"), QStringLiteral("ID"), id);
+        return qz::db::CurrentRowVersion(qz::db::kStatementKey, db.conn(), QStringLiteral("CarMile"), QStringLiteral("ID"), id);
     }
     qint64 add(const CarMileRow &row) { return qz::test::committed(db.conn(), [&] { return AddCarMile(db.conn(), row); }); }
     // A change or delete of a loaded row, in its own transaction as a window runs it.

@@ -239,7 +239,7 @@ protected:
         return key;
     }
     static qz::db::RowVersion version(Connection &conn, const QString &key) {
-        return key.isEmpty() ? qz::db::RowVersion{} : qz::db::CurrentRowVersion(conn, u"TAXMAIN"_s, u"T_KEY"_s, key);
+        return key.isEmpty() ? qz::db::RowVersion{} : qz::db::CurrentRowVersion(qz::db::kStatementKey, conn, u"TAXMAIN"_s, u"T_KEY"_s, key);
     }
     QStringList keys() {
         Query q(db.conn(), qz::db::kStatementKey, u"select t_key from taxmain order by t_key"_s);

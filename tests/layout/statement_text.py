@@ -63,10 +63,15 @@ def sources(root):
                 yield path, bool(DATA.match(os.path.relpath(path, root)))
 
 
+# The key handed to a row-version read or claim runs the claim's statement, written in the
+# data layer: a function that names the key for nothing else runs none written in it.
+CLAIMED = re.compile(r'\b(ClaimLoadedRow|TryClaimLoadedRow|ClaimShownRows|CurrentRowVersion)\(\s*(qz::db::)?kStatementKey\b')
+
+
 def unfound(path):
     """Each function of a data library (a brace block outside a class, a namespace's own
-    braces not counted) that runs a statement written in it, not handed in as `sql` or
-    made by a `...Sql()` call, where no statement text is found."""
+    braces not counted) that runs a statement written in it, not handed in as `sql`,
+    made by a `...Sql()` call or a row-version claim's, where no statement text is found."""
     text = open(path, encoding='utf-8').read()
     blank = TOKEN.sub(lambda m: re.sub(r'\S', ' ', m.group(0)), text)
     found = {int(f.split(':')[1]) for f in findings(path)}
@@ -76,7 +81,7 @@ def unfound(path):
             stack.append(m.start() if m.group() == '{' else None)
         elif stack and (start := stack.pop()) is not None and all(s is None for s in stack):
             first, body = text.count('\n', 0, start) + 1, text[start:m.end()]
-            if ('kStatementKey' in body and not re.search(r'&\s*sql\b', blank[last:start]) and 'Sql(' not in body
+            if ('kStatementKey' in CLAIMED.sub('', body) and not re.search(r'&\s*sql\b', blank[last:start]) and 'Sql(' not in body
                     and not any(first <= n <= first + body.count('\n') for n in found)):
                 yield f'{path}:{first}: runs a statement the check does not find'
             last = m.end()

@@ -67,7 +67,7 @@ TEST(KeyedRows, EveryWriteRefusesToRunWithoutTheCallersTransaction) {
     qz::db::Connection &c = db.conn();
     const QString key = QStringLiteral("2024-03-05-00001");
     c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Business (CUSTNO, CARNO) values ('2024-03-05-00001', '대한건설')"));
-    const qz::db::RowVersion loaded = qz::db::CurrentRowVersion(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
+    const qz::db::RowVersion loaded = qz::db::CurrentRowVersion(qz::db::kStatementKey, c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
     const struct {
         const char *what;
         std::function<void()> write;
@@ -92,7 +92,7 @@ TEST(KeyedRows, AChangeOrDeleteGoesOnlyOverTheRowAsItWasLoaded) {
     const QString key = QStringLiteral("2024-03-05-00001");
     c.executeRaw(qz::db::kStatementKey, QStringLiteral("insert into Business (CUSTNO, CARNO) values ('2024-03-05-00001', '대한건설')"));
     const auto state = [&] {
-        return qz::db::CurrentRowVersion(c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
+        return qz::db::CurrentRowVersion(qz::db::kStatementKey, c, QStringLiteral("Business"), QStringLiteral("CUSTNO"), key);
     };
     const auto change = [&](const QString &name, qz::db::RowVersion loaded) {
         qz::db::Transaction t(c);

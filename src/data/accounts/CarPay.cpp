@@ -59,7 +59,8 @@ qint64 AddCarPay(Connection &conn, const CarPayRecord &r) {
 
 bool ChangeCarPay(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, const CarPayRecord &r) {
     qz::db::RequireTransaction(conn, "ChangeCarPay");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded)
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("CarPay"), QStringLiteral("FIXID"), QVariant(qlonglong(fixId)), loaded)
         == qz::db::RowClaim::Gone)
         return false;
     Query q(conn, qz::db::kStatementKey, QStringLiteral(

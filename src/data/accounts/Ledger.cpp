@@ -29,8 +29,8 @@ QStringList writtenColumns(const LedgerTable &ledger) {
 void bindEntry(Query &q, const LedgerTable &ledger, const LedgerEntry &e) {
     q.bind(QStringLiteral("WorkDay"), e.workDay);
     q.bind(QStringLiteral("CarNo"), e.party.trimmed());
-    for (int i = 0; i < ledger.textColumns().size(); ++i)
-        q.bind(ledger.textColumns()[i], i < e.texts.size() ? e.texts[i].trimmed() : QString());
+    const QStringList texts = ledger.textColumns();
+    for (int i = 0; i < texts.size(); ++i) q.bind(texts[i], i < e.texts.size() ? e.texts[i].trimmed() : QString());
     q.bindMoney(ledger.amountColumn(), e.amount);
     q.bind(QStringLiteral("Bigo"), e.remark.trimmed());
 }
@@ -50,13 +50,50 @@ QDate entryDay(const LedgerEntry &e) {
 
 } // namespace
 
+struct LedgerTable::Impl {
+    QString table, amountColumn;
+    QStringList textColumns;
+    int partyBytes = 0;
+    QString salesPartyColumn, partyRegister;
+};
+
+struct LedgerOwed::Impl {
+    QString sql, amount, vat;
+};
+
+namespace {
+
+// A text of its own: writing into the characters of what is handed out leaves the
+// statements' names as they were.
+QString ownCopy(const QString &s) { return QString(s.constData(), s.size()); }
+
+QStringList ownCopies(const QStringList &list) {
+    QStringList out;
+    out.reserve(list.size());
+    for (const QString &s : list) out << ownCopy(s);
+    return out;
+}
+
+} // namespace
+
 LedgerTable::LedgerTable(qz::db::StatementKey, QString table, QString amountColumn, QStringList textColumns,
                          int partyBytes, QString salesPartyColumn, QString partyRegister)
-    : m_table(std::move(table)), m_amountColumn(std::move(amountColumn)), m_textColumns(std::move(textColumns)),
-      m_partyBytes(partyBytes), m_salesPartyColumn(std::move(salesPartyColumn)), m_partyRegister(std::move(partyRegister)) {}
+    : d(std::make_shared<Impl>(Impl{std::move(table), std::move(amountColumn), std::move(textColumns), partyBytes,
+                                    std::move(salesPartyColumn), std::move(partyRegister)})) {}
+
+const QString LedgerTable::table() const { return d ? ownCopy(d->table) : QString(); }
+const QString LedgerTable::amountColumn() const { return d ? ownCopy(d->amountColumn) : QString(); }
+const QStringList LedgerTable::textColumns() const { return d ? ownCopies(d->textColumns) : QStringList(); }
+int LedgerTable::partyBytes() const { return d ? d->partyBytes : 0; }
+const QString LedgerTable::salesPartyColumn() const { return d ? ownCopy(d->salesPartyColumn) : QString(); }
+const QString LedgerTable::partyRegister() const { return d ? ownCopy(d->partyRegister) : QString(); }
 
 LedgerOwed::LedgerOwed(qz::db::StatementKey, QString sql, QString amount, QString vat)
-    : m_sql(std::move(sql)), m_amount(std::move(amount)), m_vat(std::move(vat)) {}
+    : d(std::make_shared<Impl>(Impl{std::move(sql), std::move(amount), std::move(vat)})) {}
+
+const QString LedgerOwed::sql() const { return d ? ownCopy(d->sql) : QString(); }
+const QString LedgerOwed::amount() const { return d ? ownCopy(d->amount) : QString(); }
+const QString LedgerOwed::vat() const { return d ? ownCopy(d->vat) : QString(); }
 
 namespace {
 // What makes the ledgers' shapes, whose constructors ask for it: only this library can.
@@ -206,7 +243,8 @@ std::optional<QString> ChangeLedgerEntry(Connection &conn, const LedgerTable &le
                                          qz::db::RowVersion loaded, const LedgerEntry &entry) {
     qz::db::RequireTransaction(conn, "ChangeLedgerEntry");
     const QDate day = entryDay(entry);
-    if (qz::db::ClaimLoadedRow(conn, ledger.table(), kKey, key, loaded) == qz::db::RowClaim::Gone) return std::nullopt;
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn, ledger.table(), kKey, key, loaded) == qz::db::RowClaim::Gone)
+        return std::nullopt;
     qint64 changed = 0;
     if (key.left(10) == entry.workDay) {
         Query q(conn, qz::db::kStatementKey, QStringLiteral("update %1 Set %2 where Run_ID=:OLD").arg(ledger.table(), assignments(ledger)));

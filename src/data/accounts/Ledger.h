@@ -7,6 +7,7 @@
 #include "platform/db/BoundSql.h"
 #include "platform/db/RowVersion.h"
 
+#include <memory>
 #include <optional>
 
 namespace qz::db {
@@ -21,30 +22,31 @@ class Query;
 // here, inside the caller's transaction, with every value bound.
 
 // Its names go into the statements here: only this library makes one (the key), and a
-// window reads them but cannot change them.
+// window reads them but cannot change them. They lie in Impl, which only Ledger.cpp
+// defines (no data member an explicit instantiation could name from a window), and
+// each is handed out as a copy that shares none of its characters, so that a
+// const_cast writes into the copy alone.
 class LedgerTable {
 public:
     LedgerTable() = default;   // none yet
     LedgerTable(qz::db::StatementKey, QString table, QString amountColumn, QStringList textColumns, int partyBytes,
                 QString salesPartyColumn, QString partyRegister);
 
-    const QString &table() const { return m_table; }                 // "CarAcc"
-    const QString &amountColumn() const { return m_amountColumn; }   // "SuKeum"
+    const QString table() const;          // "CarAcc"
+    const QString amountColumn() const;   // "SuKeum"
     // Further text columns the window writes, between the party and the amount
     // ("CustNo" of the collections, "EnterName" of the payments).
-    const QStringList &textColumns() const { return m_textColumns; }
-    int partyBytes() const { return m_partyBytes; }   // what CARNO holds, in CP949 bytes
+    const QStringList textColumns() const;
+    int partyBytes() const;   // what CARNO holds, in CP949 bytes
     // The dispatch rows' column that names the party ("EnterName", "CarNo", "Baljuch").
-    const QString &salesPartyColumn() const { return m_salesPartyColumn; }
+    const QString salesPartyColumn() const;
     // The register that must hold the party before an entry is saved ("Car"); empty:
     // none here (the collections check the client together with its code).
-    const QString &partyRegister() const { return m_partyRegister; }
+    const QString partyRegister() const;
 
 private:
-    QString m_table, m_amountColumn;
-    QStringList m_textColumns;
-    int m_partyBytes = 0;
-    QString m_salesPartyColumn, m_partyRegister;
+    struct Impl;
+    std::shared_ptr<const Impl> d;   // null: none yet
 };
 
 // The collections ledger.
@@ -113,18 +115,19 @@ bool DeleteLedgerEntry(qz::db::Connection &conn, const LedgerTable &ledger, cons
 // The party's outstanding balance over all dates against the ledger: what the
 // dispatch rows owe (`owedSql` sums, first row; NULL sums count 0) less the ledger's
 // sum for the party. Both are read in one read-only snapshot. `owedSql` binds :NAME.
-// Made only here (the key), as LedgerTable is.
+// Made only here (the key), and held and handed out as LedgerTable's names are.
 class LedgerOwed {
 public:
     LedgerOwed() = default;   // none yet
     LedgerOwed(qz::db::StatementKey, QString sql, QString amount, QString vat);
 
-    const QString &sql() const { return m_sql; }         // one row; the columns below
-    const QString &amount() const { return m_amount; }   // always owed
-    const QString &vat() const { return m_vat; }         // added when the balance includes tax; empty: none
+    const QString sql() const;      // one row; the columns below
+    const QString amount() const;   // always owed
+    const QString vat() const;      // added when the balance includes tax; empty: none
 
 private:
-    QString m_sql, m_amount, m_vat;
+    struct Impl;
+    std::shared_ptr<const Impl> d;   // null: none yet
 };
 LedgerOwed CollectionsOwed();   // billed amount and stored tax of the client's rows
 // Payable amounts of the vehicle's rows; the tax is the payables' rule taken per row

@@ -102,7 +102,8 @@ void bindStored(Query &q, const QString &name, const QString &s) {
 }
 
 qz::db::RowClaim claimLoaded(Connection &conn, qint64 id, qz::db::RowVersion loaded, qz::db::RowPurpose purpose) {
-    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarMile"), QStringLiteral("ID"), id, loaded, purpose);
+    return qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                                  QStringLiteral("CarMile"), QStringLiteral("ID"), id, loaded, purpose);
 }
 
 QString entryDate(const QString &d) { return IsEmptyDispatchDate(d) ? QString() : d.trimmed(); }
@@ -267,7 +268,8 @@ int DeleteCarMileRows(Connection &conn, const QList<qz::db::ShownRow> &rows, con
     shown.reserve(rows.size());
     for (const qz::db::ShownRow &r : rows) shown.append({r.key.toLongLong(), r.version});
     QList<qint64> ids;
-    for (const QVariant &id : qz::db::ClaimShownRows(conn, QStringLiteral("CarMile"), QStringLiteral("ID"), shown))
+    for (const QVariant &id : qz::db::ClaimShownRows(qz::db::kStatementKey, conn,
+                                                     QStringLiteral("CarMile"), QStringLiteral("ID"), shown))
         ids << id.toLongLong();
     return forEachId(conn, QStringLiteral("delete from CarMile where ID=:ID"), ids, {}, step, ownerId, "DeleteCarMileRows");
 }

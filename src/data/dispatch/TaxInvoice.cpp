@@ -351,7 +351,8 @@ QString updateSql() {
 
 qz::db::RowClaim claimLoadedInvoice(Connection &conn, const QString &key, qz::db::RowVersion loaded,
                              qz::db::RowPurpose purpose) {
-    return qz::db::ClaimLoadedRow(conn, QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), key, loaded, purpose);
+    return qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                                  QStringLiteral("TAXMAIN"), QStringLiteral("T_KEY"), key, loaded, purpose);
 }
 
 void bindInvoice(Query &q, const TaxInvoice &inv) {

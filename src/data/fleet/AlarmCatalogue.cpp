@@ -30,7 +30,8 @@ void AddAlarmEntry(Connection &conn, const AlarmEntry &entry) {
 
 bool ChangeAlarmEntry(Connection &conn, const QString &loadedName, qz::db::RowVersion loaded, const AlarmEntry &entry) {
     qz::db::RequireTransaction(conn, "ChangeAlarmEntry");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), loadedName, loaded)
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("Alarm"), QStringLiteral("AlarmName"), loadedName, loaded)
         == qz::db::RowClaim::Gone)
         return false;
     Query q(conn, qz::db::kStatementKey, QStringLiteral("update Alarm set AlarmName=:NAME, SRunKm=:RUNKM, SMile=:MILE, SDay=:DAY, SDate=:SDATE, "
@@ -56,7 +57,8 @@ bool IsAlarmEntryInUse(Connection &conn, const QString &name) {
 
 bool DeleteAlarmEntry(Connection &conn, const QString &name, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteAlarmEntry");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Alarm"), QStringLiteral("AlarmName"), name, loaded,
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("Alarm"), QStringLiteral("AlarmName"), name, loaded,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;

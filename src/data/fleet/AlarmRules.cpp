@@ -33,7 +33,7 @@ bool storableDate(const QDate &d) { return d.isValid() && d.year() >= 1 && d.yea
 qz::db::RowClaim claimRule(qz::db::Connection &conn, const QString &carNo, const QString &alarmName,
                            qz::db::RowVersion loaded, qz::db::RowPurpose purpose) {
     // A rule is keyed by its vehicle and name.
-    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarAlarm"),
+    return qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn, QStringLiteral("CarAlarm"),
                                   {{QStringLiteral("CarNo"), carNo}, {QStringLiteral("AlarmName"), alarmName}}, loaded,
                                   purpose);
 }

@@ -28,7 +28,8 @@ qint64 insertRow(Connection &conn, CostTable table, Values values, const QString
 }
 
 bool updateRow(Connection &conn, CostTable table, qint64 key, qz::db::RowVersion loaded, const Values &values) {
-    if (qz::db::ClaimLoadedRow(conn, CostTableName(table), CostKeyField(table), QVariant(qlonglong(key)), loaded)
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               CostTableName(table), CostKeyField(table), QVariant(qlonglong(key)), loaded)
         == qz::db::RowClaim::Gone)
         return false;
     return ChangeTableRow(conn, CostTableName(table), values, CostKeyField(table), QVariant(qlonglong(key))) > 0;
@@ -111,7 +112,8 @@ bool ChangeExpense(Connection &conn, qint64 fixId, qz::db::RowVersion loaded, co
 
 bool DeleteCostRow(Connection &conn, CostTable table, qint64 key, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteCostRow");
-    if (qz::db::ClaimLoadedRow(conn, CostTableName(table), CostKeyField(table), QVariant(qlonglong(key)), loaded,
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               CostTableName(table), CostKeyField(table), QVariant(qlonglong(key)), loaded,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;

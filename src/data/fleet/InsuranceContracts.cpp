@@ -122,7 +122,8 @@ qint64 AddContract(Connection &conn, const InsuranceContract &contract, const QS
 
 bool ChangeContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded, const InsuranceContract &contract) {
     qz::db::RequireTransaction(conn, "ChangeContract");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), loaded)
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), loaded)
         == qz::db::RowClaim::Gone)
         return false;
     QStringList sets;
@@ -138,7 +139,8 @@ bool ChangeContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded, c
 
 bool DeleteContract(Connection &conn, qint64 addNo, qz::db::RowVersion loaded) {
     qz::db::RequireTransaction(conn, "DeleteContract");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), loaded,
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), loaded,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;

@@ -65,7 +65,8 @@ void SetPremiumChange(qz::db::Connection &conn, qint64 addNo, const QString &dat
 bool DeleteLedgerRow(qz::db::Connection &conn, qint64 addNo, qz::db::RowVersion contract, const QString &kind,
                      const QString &date) {
     qz::db::RequireTransaction(conn, "DeleteLedgerRow");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), contract,
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("BoHeom"), QStringLiteral("AddNo"), QVariant(qlonglong(addNo)), contract,
                                qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;

@@ -46,7 +46,8 @@ void bindIssue(Query &q, const IssueLine &l) {
 // changed since it was loaded.
 bool claimIfThere(Connection &conn, const QString &table, const QString &keyColumn, qint64 key, qz::db::RowVersion loaded,
            qz::db::RowPurpose purpose = qz::db::RowPurpose::Change) {
-    return qz::db::ClaimLoadedRow(conn, table, keyColumn, key, loaded, purpose) != qz::db::RowClaim::Gone;
+    return qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                                  table, keyColumn, key, loaded, purpose) != qz::db::RowClaim::Gone;
 }
 
 // Held till the save ends when it is there: a part whose loaded state is not known
@@ -118,7 +119,8 @@ IssueSaved AddIssue(Connection &conn, qint64 fixId, IssueLine &line, qint64 *use
 
 IssueSaved ChangeIssue(Connection &conn, qint64 useId, qz::db::RowVersion loaded, qint64 fixId, IssueLine &line) {
     qz::db::RequireTransaction(conn, "ChangeIssue");
-    const qz::db::RowClaim held = qz::db::ClaimLoadedRow(conn, QStringLiteral("BupumUse"), QStringLiteral("USEID"), useId, loaded);
+    const qz::db::RowClaim held = qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                                                         QStringLiteral("BupumUse"), QStringLiteral("USEID"), useId, loaded);
     if (held == qz::db::RowClaim::Gone || (held == qz::db::RowClaim::Unchecked && !holdIssue(conn, useId)))
         return IssueSaved::IssueGone;
     if (!linkToRepair(conn, fixId, line)) return IssueSaved::RepairGone;

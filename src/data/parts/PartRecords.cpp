@@ -91,7 +91,7 @@ void AddPart(Connection &conn, const PartRow &part) {
 bool ChangePart(Connection &conn, const QString &formerCode, qz::db::RowVersion loaded, const PartRow &part) {
     qz::db::RequireTransaction(conn, "ChangePart");
     const QString former = formerCode.trimmed();
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("Bupum"), QStringLiteral("SCODE"), former, loaded)
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn, QStringLiteral("Bupum"), QStringLiteral("SCODE"), former, loaded)
         == qz::db::RowClaim::Gone)
         return false;
     lockClass(conn, part.partClass);

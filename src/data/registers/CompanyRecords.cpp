@@ -57,7 +57,8 @@ void SetOwnFirm(Connection &conn, const CompanyRecord &firm, qz::db::RowVersion 
     qz::db::RequireReadRow(loaded);
     // The one row has no key column: the constant 1 stands for it. A window that found no
     // row (RowVersion::none) saw none to write over: a row there now is another PC's first save.
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("CarUser"), QStringLiteral("1"), 1, loaded) == qz::db::RowClaim::Gone) {
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("CarUser"), QStringLiteral("1"), 1, loaded) == qz::db::RowClaim::Gone) {
         AddTableRow(conn, QStringLiteral("CarUser"), companyValues(firm));
         return;
     }

@@ -86,7 +86,8 @@ void AddUser(qz::db::Connection &conn, const UserRow &row, const QString &passwo
 bool ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersion loaded, const UserRow &row,
                   const QString &passwordHash) {
     qz::db::RequireTransaction(conn, "UserAccounts::ChangeUser");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("USERID"), QStringLiteral("ID"), oldId, loaded) == qz::db::RowClaim::Gone)
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("USERID"), QStringLiteral("ID"), oldId, loaded) == qz::db::RowClaim::Gone)
         return false;
     const bool keepPassword = passwordHash.isEmpty();
     Query q(conn, qz::db::kStatementKey, QStringLiteral("UPDATE USERID SET ID=:ID, ") + (keepPassword ? QString() : QStringLiteral("PASS=:PASS, "))
@@ -100,7 +101,8 @@ bool ChangeUser(qz::db::Connection &conn, const QString &oldId, qz::db::RowVersi
 
 bool DeleteUser(qz::db::Connection &conn, const QString &id, qz::db::RowVersion shown) {
     qz::db::RequireTransaction(conn, "UserAccounts::DeleteUser");
-    if (qz::db::ClaimLoadedRow(conn, QStringLiteral("USERID"), QStringLiteral("ID"), id, shown, qz::db::RowPurpose::Delete)
+    if (qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                               QStringLiteral("USERID"), QStringLiteral("ID"), id, shown, qz::db::RowPurpose::Delete)
         == qz::db::RowClaim::Gone)
         return false;
     Query q(conn, qz::db::kStatementKey, QStringLiteral("DELETE FROM USERID WHERE ID=:ID"));

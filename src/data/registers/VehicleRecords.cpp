@@ -29,7 +29,8 @@ ColumnValues vehicleValues(const VehicleRecord &v) {
 // its own); the claim takes the two as one text, the start day's ten characters first.
 qz::db::RowClaim claimPeriod(Connection &conn, const QString &carNo, const QString &start, qz::db::RowVersion loaded,
                              qz::db::RowPurpose purpose) {
-    return qz::db::ClaimLoadedRow(conn, QStringLiteral("CarCheck"), QStringLiteral("STARTDAY || trim(CARNO)"),
+    return qz::db::ClaimLoadedRow(qz::db::kStatementKey, conn,
+                                  QStringLiteral("CarCheck"), QStringLiteral("STARTDAY || trim(CARNO)"),
                                   start + carNo.trimmed(), loaded, purpose);
 }
 

@@ -5,26 +5,45 @@
 
 namespace qz::db {
 
+struct BoundSql::Impl {
+    QString sql;
+    Params params;
+};
+
 BoundSql::BoundSql(StatementKey, QString sql, Params params)
-    : m_sql(std::move(sql)), m_params(std::move(params)) {}
+    : d(std::make_shared<Impl>(Impl{std::move(sql), std::move(params)})) {}
 
-QString BoundSql::sql() const { return QString(m_sql.constData(), m_sql.size()); }
+// Copy on write: what another copy shares is left as it was.
+BoundSql::Impl &BoundSql::changed() {
+    if (!d) d = std::make_shared<Impl>();
+    else if (d.use_count() > 1) d = std::make_shared<Impl>(*d);
+    return *d;
+}
 
-QString &BoundSql::sqlText(StatementKey) { return m_sql; }
+QString BoundSql::sql() const {
+    if (!d) return QString();
+    return QString(d->sql.constData(), d->sql.size());
+}
 
-BoundSql::Params &BoundSql::values(StatementKey) { return m_params; }
+BoundSql::Params BoundSql::params() const { return d ? d->params : Params(); }
+
+QString &BoundSql::sqlText(StatementKey) { return changed().sql; }
+
+BoundSql::Params &BoundSql::values(StatementKey) { return changed().params; }
 
 void BoundSql::applyTo(Query &q) const {
-    q.setSql(qz::db::kStatementKey, m_sql);
+    q.setSql(qz::db::kStatementKey, d ? d->sql : QString());
     bindTo(q);
 }
 
 void BoundSql::bindTo(Query &q) const {
-    for (const auto &[name, value] : m_params) q.bind(name, value);
+    if (!d) return;
+    for (const auto &[name, value] : d->params) q.bind(name, value);
 }
 
 QString BoundSql::param(const QString &name) const {
-    for (const auto &[n, value] : m_params)
+    if (!d) return QString();
+    for (const auto &[n, value] : d->params)
         if (n.compare(name, Qt::CaseInsensitive) == 0) return value;
     return QString();
 }

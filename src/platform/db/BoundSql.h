@@ -4,6 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 namespace qz::db {
@@ -15,6 +16,8 @@ class StatementKey;
 // window, report or pick list that opens it, so that every value the user typed
 // travels as a bound parameter. Only a data library makes or changes one (its key,
 // as for Query): what a window holds is always a statement of its data library's.
+// Both lie in Impl, which only BoundSql.cpp defines, as a query's text does (Query):
+// a data member that an explicit instantiation could name from a window is not there.
 class BoundSql {
 public:
     using Params = QList<std::pair<QString, QString>>;   // parameter name, text
@@ -27,10 +30,12 @@ public:
     // statement that applyTo() runs as its data library made it. The text is copied
     // whole, since a copy that shared its characters would let one write into them.
     QString sql() const;
-    Params params() const { return m_params; }
+    Params params() const;
     QString param(const QString &name) const;    // empty when not bound
 
-    // The statement and its values as the data library builds them.
+    // The statement and its values as the data library builds them. Copies share what
+    // they hold until one of them is changed here: build through a reference before
+    // the statement is copied, since the copy would see what is written through it later.
     QString &sqlText(StatementKey key);
     Params &values(StatementKey key);
 
@@ -40,8 +45,9 @@ public:
     void bindTo(Query &q) const;
 
 private:
-    QString m_sql;
-    Params m_params;
+    struct Impl;
+    Impl &changed();
+    std::shared_ptr<Impl> d;   // null: no statement
 };
 
 // The clause that keeps a list to the rows one user created: " and <column>=:USERNO", to

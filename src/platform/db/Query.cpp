@@ -20,6 +20,10 @@ using namespace Firebird;
 namespace qz::db {
 
 struct Query::Impl {
+    // The statement as setSql() was given it, and as it is prepared.
+    QString sql;
+    QByteArray sqlBytes;                  // text with positional markers, CP949
+    std::vector<QString> positional;      // parameter name of each marker, upper case
     IStatement *stmt = nullptr;
     unsigned generation = 0;
     unsigned stmtType = 0;
@@ -323,7 +327,7 @@ void Query::releaseStatement() noexcept {
 void Query::setSql(StatementKey, const QString &sql) {
     close();
     releaseStatement();
-    m_sql = sql;
+    d->sql = sql;
     static const QRegularExpression firstWord(QStringLiteral("^\\s*(\\w+)"));
     static const QRegularExpression locks(QStringLiteral("\\bWITH\\s+LOCK\\b|\\bFOR\\s+UPDATE\\b"));
     const QString code = scan::codeOnly(sql);
@@ -331,10 +335,12 @@ void Query::setSql(StatementKey, const QString &sql) {
     d->textOnlyReads = (verb == QLatin1String("SELECT") || verb == QLatin1String("WITH")) && !locks.match(code).hasMatch();
     d->updatesOrDeletes = verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE");
     d->target = scan::writeTarget(sql);
-    const QString converted = convertNamedParams(sql, m_positional);
-    m_sqlBytes = Cp949::encode(converted);
+    const QString converted = convertNamedParams(sql, d->positional);
+    d->sqlBytes = Cp949::encode(converted);
     m_params.clear();
 }
+
+QString Query::sql() const { return QString(d->sql.constData(), d->sql.size()); }
 
 Query::Param &Query::param(const QString &name) {
     const QString up = name.toUpper();
@@ -352,7 +358,7 @@ Query &Query::bind(const QString &name, const QString &text) {
     if (bytes.size() > MaxTextParamBytes)
         throw DbError(QStringLiteral("매개변수 :%1 의 글이 너무 깁니다 (%2바이트, 최대 %3바이트).")
                           .arg(name.toUpper()).arg(bytes.size()).arg(MaxTextParamBytes),
-                      0, 0, m_sql.left(200));
+                      0, 0, d->sql.left(200));
     Param &p = param(name);
     p.bytes = std::move(bytes);
     p.kind = PKind::Text;
@@ -414,7 +420,7 @@ void Query::clearParams() { m_params.clear(); }
 
 QStringList Query::paramNames() const {
     QStringList out;
-    for (const QString &n : m_positional)
+    for (const QString &n : d->positional)
         if (!out.contains(n)) out << n;
     return out;
 }
@@ -455,7 +461,7 @@ void Query::prepare(ITransaction *tra) {
     // Held locally until everything is read, so that a failure half-way leaves
     // neither a statement that looks prepared nor a leaked handle.
     fb::Owned<IStatement> stmt(m_conn.attachment(kStatementKey)
-                                   ->prepare(&st, tra, unsigned(m_sqlBytes.size()), m_sqlBytes.constData(), 3,
+                                   ->prepare(&st, tra, unsigned(d->sqlBytes.size()), d->sqlBytes.constData(), 3,
                                              IStatement::PREPARE_PREFETCH_METADATA));
     const unsigned stmtType = stmt->getType(&st);
     fb::Owned<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
@@ -511,7 +517,7 @@ std::vector<Query::Column> Query::describeColumns(IMessageMetadata *outMeta, siz
         default:
             // Read as empty text it would pass for a value; better to say so at once.
             throw DbError(QStringLiteral("항목 %1 의 자료 형식(%2)은 읽을 수 없습니다.").arg(c.name).arg(c.type), 0, 0,
-                          m_sql.left(200));
+                          d->sql.left(200));
         }
         maxRow += 1 + packedSize(c.type, c.length);
         cols.push_back(std::move(c));
@@ -597,7 +603,7 @@ void Query::open() {
         if (ownTransaction) fb::abandon(tra);
         // A read that met the server gone marks the connection lost, whoever catches it:
         // the next action opens it again instead of failing on the dead one.
-        m_conn.rethrowNoting(e, m_sql.left(200));
+        m_conn.rethrowNoting(e, d->sql.left(200));
     } catch (const std::exception &e) {
         close();
         if (ownTransaction) fb::abandon(tra);
@@ -615,20 +621,20 @@ void Query::open() {
 
 void Query::requireConnection() const {
     if (!m_conn.isConnected())
-        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, 0, m_sql.left(200));
+        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."), 0, 0, d->sql.left(200));
 }
 
 // The value of each marker, in the markers' order. Every marker needs a value; a
 // missing one is a program error worth a clear text.
 std::vector<const Query::Param *> Query::markerValues() const {
     std::vector<const Param *> values;
-    values.reserve(m_positional.size());
-    for (const QString &n : m_positional) {
+    values.reserve(d->positional.size());
+    for (const QString &n : d->positional) {
         const Param *found = nullptr;
         for (const Param &p : m_params)
             if (p.name == n) { found = &p; break; }
         if (!found || found->kind == PKind::Unset)
-            throw DbError(QStringLiteral("매개변수 :%1 의 값이 없습니다.").arg(n), 0, 0, m_sql.left(200));
+            throw DbError(QStringLiteral("매개변수 :%1 의 값이 없습니다.").arg(n), 0, 0, d->sql.left(200));
         values.push_back(found);
     }
     return values;
@@ -864,7 +870,7 @@ void Query::packRow(const unsigned char *buf) {
 // one amount of each row walks a few columns, not all of them.
 const char *Query::cell(int row, int col) const {
     if (unsigned(row) >= unsigned(rowCount()) || unsigned(col) >= unsigned(fieldCount()))
-        throw DbError(QStringLiteral("자료가 없는 행이나 항목을 읽으려 했습니다."), 0, 0, m_sql.left(200));
+        throw DbError(QStringLiteral("자료가 없는 행이나 항목을 읽으려 했습니다."), 0, 0, d->sql.left(200));
     if (m_cachedRow != row) {
         m_cachedRow = row;
         m_cachedNext = m_rows.row(row);
@@ -920,22 +926,22 @@ int Query::fieldIndex(const QString &name) const {
 
 Field Query::field(const QString &name) const {
     const int col = fieldIndex(name);
-    if (col < 0) throw DbError(QStringLiteral("항목 %1 이(가) 없습니다.").arg(name), 0, 0, m_sql.left(200));
+    if (col < 0) throw DbError(QStringLiteral("항목 %1 이(가) 없습니다.").arg(name), 0, 0, d->sql.left(200));
     return Field(this, m_row, col);
 }
 
 Field Query::at(int row, const QString &name) const {
     const int col = fieldIndex(name);
-    if (col < 0) throw DbError(QStringLiteral("항목 %1 이(가) 없습니다.").arg(name), 0, 0, m_sql.left(200));
+    if (col < 0) throw DbError(QStringLiteral("항목 %1 이(가) 없습니다.").arg(name), 0, 0, d->sql.left(200));
     return Field(this, row, col);
 }
 
 void Query::openLocal(const QList<LocalField> &fields) {
     close();
     releaseStatement();
-    m_sql.clear();
-    m_sqlBytes.clear();
-    m_positional.clear();
+    d->sql.clear();
+    d->sqlBytes.clear();
+    d->positional.clear();
     m_params.clear();
     m_cols.clear();
     m_maxRowBytes = 0;
@@ -956,7 +962,7 @@ void Query::openLocal(const QList<LocalField> &fields) {
 }
 
 void Query::appendLocal(const QVariantList &values) {
-    if (!m_open || !m_sql.isEmpty())
+    if (!m_open || !d->sql.isEmpty())
         throw DbError(QStringLiteral("메모리 표가 열려 있지 않습니다."), 0, 0, QStringLiteral("local table"));
     std::vector<QByteArray> texts(m_cols.size());
     size_t bytes = 0;

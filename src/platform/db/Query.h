@@ -71,8 +71,10 @@ private:
 // that take one ask for the key they alone can name. A window holds queries without
 // a statement of their own (a list's rows) and hands them to its data library, which
 // sets the statement, binds the values and opens them. No member, private ones included,
-// takes a statement without the key: an explicit instantiation of a template names a
-// private member from any file.
+// takes a statement without the key, and the statement's text lies in Impl, which only
+// Query.cpp defines: an explicit instantiation of a template names a private member,
+// a data member as well as a function, from any file, and what it would find of Impl
+// is a pointer to a type it cannot look into.
 class Query {
 public:
     explicit Query(Connection &conn);
@@ -83,7 +85,7 @@ public:
 
     void setSql(StatementKey key, const QString &sql);
     // A copy of the text, sharing none of its characters (a BoundSql's may be the same).
-    QString sql() const { return QString(m_sql.constData(), m_sql.size()); }
+    QString sql() const;
 
     // Parameters by name, case-insensitive; kept until setSql() or clearParams().
     Query &bind(const QString &name, const QString &text);
@@ -205,9 +207,6 @@ private:
     Param &param(const QString &name);
 
     Connection &m_conn;
-    QString m_sql;
-    QByteArray m_sqlBytes;                  // text with positional markers, CP949
-    std::vector<QString> m_positional;      // parameter name of each marker, upper case
     std::vector<Param> m_params;
     std::vector<Column> m_cols;
     RowChunks m_rows;                       // packed rows; kept for the next open()

@@ -24,9 +24,10 @@ RowVersion RowVersionAt(const Query &q, int row) {
 
 RowVersion RowVersionOfCurrent(const Query &q) { return RowVersionAt(q, q.recNo()); }
 
-RowVersion CurrentRowVersion(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key) {
-    Query q(conn, qz::db::kStatementKey, QStringLiteral("select RDB$RECORD_VERSION from %1 where %2 = :KEY_").arg(table, keyColumn));
-    q.bindVariant(QStringLiteral("KEY_"), key);
+RowVersion CurrentRowVersion(StatementKey key, Connection &conn, const QString &table, const QString &keyColumn,
+                             const QVariant &rowKey) {
+    Query q(conn, key, QStringLiteral("select RDB$RECORD_VERSION from %1 where %2 = :KEY_").arg(table, keyColumn));
+    q.bindVariant(QStringLiteral("KEY_"), rowKey);
     q.open();
     return q.isEmpty() ? RowVersion{} : RowVersion{q.at(0, 0).asInt()};
 }
@@ -78,15 +79,15 @@ namespace {
 // same columns.
 class Claimer {
 public:
-    Claimer(Connection &conn, const QString &table, const QStringList &keyColumns)
+    Claimer(StatementKey key, Connection &conn, const QString &table, const QStringList &keyColumns)
         : m_held(conn), m_there(conn), m_keys(int(keyColumns.size())) {
         RequireTransaction(conn, "ClaimLoadedRow");
         QString where;
         for (int i = 0; i < m_keys; ++i) where += QStringLiteral("%1 = :KEY%2_ and ").arg(keyColumns[i]).arg(i);
         // The comparison and the lock are one statement: a row that another PC changes
         // after it matched waits for this transaction (or fails it as a lock conflict).
-        m_held.setSql(kStatementKey, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
-        m_there.setSql(kStatementKey, QStringLiteral("select RDB$RECORD_VERSION from %1 where %2 1 = 1").arg(table, where));
+        m_held.setSql(key, QStringLiteral("select 1 from %1 where %2RDB$RECORD_VERSION = :VERSION_ with lock").arg(table, where));
+        m_there.setSql(key, QStringLiteral("select RDB$RECORD_VERSION from %1 where %2 1 = 1").arg(table, where));
     }
 
     RowClaim claim(const QVariantList &key, RowVersion loaded) {
@@ -122,25 +123,25 @@ private:
 
 } // namespace
 
-RowClaim TryClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
-                           RowVersion loaded) {
-    return Claimer(conn, table, {keyColumn}).claim({key}, loaded);
+RowClaim TryClaimLoadedRow(StatementKey key, Connection &conn, const QString &table, const QString &keyColumn,
+                           const QVariant &rowKey, RowVersion loaded) {
+    return Claimer(key, conn, table, {keyColumn}).claim({rowKey}, loaded);
 }
 
-RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
+RowClaim ClaimLoadedRow(StatementKey key, Connection &conn, const QString &table, const QString &keyColumn,
+                        const QVariant &rowKey, RowVersion loaded, RowPurpose purpose) {
+    return ClaimLoadedRow(key, conn, table, RowKey{{keyColumn, rowKey}}, loaded, purpose);
+}
+
+RowClaim ClaimLoadedRow(StatementKey key, Connection &conn, const QString &table, const RowKey &rowKey,
                         RowVersion loaded, RowPurpose purpose) {
-    return ClaimLoadedRow(conn, table, RowKey{{keyColumn, key}}, loaded, purpose);
-}
-
-RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &key, RowVersion loaded,
-                        RowPurpose purpose) {
     QStringList columns;
     QVariantList values;
-    for (const auto &[column, value] : key) {
+    for (const auto &[column, value] : rowKey) {
         columns << column;
         values << value;
     }
-    Claimer claimer(conn, table, columns);
+    Claimer claimer(key, conn, table, columns);
     const RowClaim claim = claimer.claim(values, loaded);
     if (claim == RowClaim::Changed) {
         // Still refused: what the user typed here would go over that write unseen.
@@ -150,9 +151,9 @@ RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &ke
     return claim;
 }
 
-QList<QVariant> ClaimShownRows(Connection &conn, const QString &table, const QString &keyColumn,
+QList<QVariant> ClaimShownRows(StatementKey key, Connection &conn, const QString &table, const QString &keyColumn,
                                const QList<ShownRow> &shown, RowPurpose purpose) {
-    Claimer claimer(conn, table, {keyColumn});
+    Claimer claimer(key, conn, table, {keyColumn});
     QList<QVariant> there;
     int changed = 0;
     // Every row is looked at, so that the user hears how many changed, not only the first.

@@ -9,6 +9,8 @@ namespace qz::db {
 
 class Connection;
 class Query;
+// Made only where the data libraries can see it (platform/db/key/StatementKey.h).
+class StatementKey;
 
 // The state of a row as a window loaded it for editing: the number Firebird gives
 // every version of a row (RDB$RECORD_VERSION, the transaction that wrote it). Several
@@ -33,9 +35,14 @@ QString RowVersionSelect(const QString &alias = QString());
 // statement did not read it.
 RowVersion RowVersionAt(const Query &q, int row);
 RowVersion RowVersionOfCurrent(const Query &q);
-// The version of the row of `key` as it is now (read in the open transaction if any);
+// The version of the row of `rowKey` as it is now (read in the open transaction if any);
 // not known when no row has the key.
-RowVersion CurrentRowVersion(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key);
+//
+// This and the claims below put the table and the key columns they are given into
+// their statements, so they ask for the data libraries' key as Query does: a window
+// that named a table text of its own would read (or hold) whatever that text says.
+RowVersion CurrentRowVersion(StatementKey key, Connection &conn, const QString &table, const QString &keyColumn,
+                             const QVariant &rowKey);
 
 // The version every row written by the open transaction carries after its commit.
 // A window keeps it for the row it saved, so that its next save of that row is not
@@ -52,7 +59,7 @@ enum class RowClaim {
     Changed,   // changed since it was loaded: only TryClaimLoadedRow says so, ClaimLoadedRow throws
 };
 
-// Inside the caller's transaction: holds the row of `key` for it (SELECT ... WITH
+// Inside the caller's transaction: holds the row of `rowKey` for it (SELECT ... WITH
 // LOCK) if it is still in the state `loaded`, so that nothing can change it between
 // this check and the writes that follow; a row another transaction is writing fails
 // at once as a lock conflict (DbError::isLockConflict). When the row was changed
@@ -62,18 +69,18 @@ enum class RowClaim {
 // typed): changed in another window of this program when its last write is one of
 // the connection's own, else on another PC. Refuses to run outside an explicit
 // read-write transaction.
-RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
-                        RowVersion loaded, RowPurpose purpose = RowPurpose::Change);
+RowClaim ClaimLoadedRow(StatementKey key, Connection &conn, const QString &table, const QString &keyColumn,
+                        const QVariant &rowKey, RowVersion loaded, RowPurpose purpose = RowPurpose::Change);
 
 // The same for a row keyed by several columns (column, value), all of them compared.
 using RowKey = QList<QPair<QString, QVariant>>;
-RowClaim ClaimLoadedRow(Connection &conn, const QString &table, const RowKey &key, RowVersion loaded,
-                        RowPurpose purpose = RowPurpose::Change);
+RowClaim ClaimLoadedRow(StatementKey key, Connection &conn, const QString &table, const RowKey &rowKey,
+                        RowVersion loaded, RowPurpose purpose = RowPurpose::Change);
 
 // ClaimLoadedRow without the refusal: a row changed since it was loaded is Changed
 // and nothing is held, so that a caller claiming many rows can count them first.
-RowClaim TryClaimLoadedRow(Connection &conn, const QString &table, const QString &keyColumn, const QVariant &key,
-                           RowVersion loaded);
+RowClaim TryClaimLoadedRow(StatementKey key, Connection &conn, const QString &table, const QString &keyColumn,
+                           const QVariant &rowKey, RowVersion loaded);
 
 // A row as a list showed it: its key and the version the list's statement read.
 struct ShownRow {
@@ -87,7 +94,7 @@ struct ShownRow {
 // nothing may be written: throws a DbError whose isRowChanged() is true and whose
 // message (ShownRowsChangedText) says how many. A row gone meanwhile is no refusal:
 // it is left out. Returns the keys of the rows still there, in the order given.
-QList<QVariant> ClaimShownRows(Connection &conn, const QString &table, const QString &keyColumn,
+QList<QVariant> ClaimShownRows(StatementKey key, Connection &conn, const QString &table, const QString &keyColumn,
                                const QList<ShownRow> &shown, RowPurpose purpose = RowPurpose::Delete);
 
 // A change of a row the window could not read (it met the server away) must not go

@@ -35,7 +35,7 @@ protected:
     // This PC's save of the loaded row: the claim, then the write, in one transaction.
     RowClaim save(RowVersion loaded, const QString &text) {
         Transaction t(db.conn());
-        const RowClaim claim = ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded);
+        const RowClaim claim = ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded);
         Query(db.conn(), qz::db::kStatementKey, QStringLiteral("update qz_row set t = '%1' where id = 1").arg(text)).exec();
         t.commit();
         return claim;
@@ -73,7 +73,7 @@ TEST_F(RowVersionTest, TheVersionAfterASaveLetsTheSameWindowSaveAgain) {
     RowVersion after;
     {
         Transaction t(db.conn());
-        ASSERT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Claimed);
+        ASSERT_EQ(ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Claimed);
         Query(db.conn(), qz::db::kStatementKey, QStringLiteral("update qz_row set t = 'first' where id = 1")).exec();
         after = WrittenVersion(db.conn());
         t.commit();
@@ -88,7 +88,7 @@ TEST_F(RowVersionTest, ADeletedRowIsGoneAndAnUnknownVersionIsNotCompared) {
     EXPECT_EQ(save(RowVersion{}, QStringLiteral("unchecked")), RowClaim::Unchecked);
     otherWrites(QStringLiteral("delete from qz_row where id = 1"));
     Transaction t(db.conn());
-    EXPECT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Gone);
+    EXPECT_EQ(ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Gone);
 }
 
 // The check holds the row: another PC that writes it after the claim, before this
@@ -96,7 +96,7 @@ TEST_F(RowVersionTest, ADeletedRowIsGoneAndAnUnknownVersionIsNotCompared) {
 TEST_F(RowVersionTest, TheClaimHoldsTheRowUntilTheTransactionEnds) {
     const RowVersion loaded = load();
     Transaction t(db.conn());
-    ASSERT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Claimed);
+    ASSERT_EQ(ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded), RowClaim::Claimed);
     try {
         Transaction ot(other);
         otherWrites(QStringLiteral("update qz_row set t = 'late' where id = 1"));
@@ -107,9 +107,9 @@ TEST_F(RowVersionTest, TheClaimHoldsTheRowUntilTheTransactionEnds) {
 }
 
 TEST_F(RowVersionTest, AClaimOutsideATransactionIsRefused) {
-    EXPECT_THROW(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, load()), DbError);
+    EXPECT_THROW(ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, load()), DbError);
     Transaction t(db.conn(), TransactionMode::ReadOnlySnapshot);
-    EXPECT_THROW(ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, load()), DbError);
+    EXPECT_THROW(ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, load()), DbError);
 }
 
 namespace {
@@ -168,7 +168,7 @@ TEST_F(RowVersionTwoColumnKeyTest, EveryColumnOfTheKeyIsCompared) {
         Transaction t(db.conn());
         std::string outcome;
         try {
-            const RowClaim claim = ClaimLoadedRow(db.conn(), QStringLiteral("qz_pair"), key(c.claimedB), loaded);
+            const RowClaim claim = ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_pair"), key(c.claimedB), loaded);
             outcome = claim == RowClaim::Claimed ? "claimed" : claim == RowClaim::Gone ? "gone" : "unchecked";
         } catch (const DbError &e) {
             outcome = e.isRowChanged() ? "refused" : e.message().toStdString();
@@ -183,7 +183,7 @@ TEST_F(RowVersionTwoColumnKeyTest, TheClaimHoldsItsOwnRowOnly) {
     const RowVersion loaded = load(1);
     {
         Transaction t(db.conn());
-        ASSERT_EQ(ClaimLoadedRow(db.conn(), QStringLiteral("qz_pair"), key(1), loaded), RowClaim::Claimed);
+        ASSERT_EQ(ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_pair"), key(1), loaded), RowClaim::Claimed);
         try {
             Transaction ot(other);
             Query(other, qz::db::kStatementKey, QStringLiteral("update qz_pair set t = 'next door' where a = 1 and b = 2")).exec();
@@ -210,9 +210,9 @@ TEST_F(RowVersionTest, ShownRowsAreClaimedAllOrTheRefusalCountsTheChangedOnes) {
     Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (2, 'two')")).exec();
     Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (3, 'three')")).exec();
     Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (4, 'four')")).exec();
-    const auto versionOf = [&](int id) { return CurrentRowVersion(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
+    const auto versionOf = [&](int id) { return CurrentRowVersion(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
     const QList<ShownRow> shown{{1, versionOf(1)}, {2, versionOf(2)}, {3, versionOf(3)}, {4, RowVersion{}}};
-    const auto claim = [&] { return ClaimShownRows(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown); };
+    const auto claim = [&] { return ClaimShownRows(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown); };
 
     otherWrites(QStringLiteral("delete from qz_row where id = 3"));
     {
@@ -238,7 +238,7 @@ TEST_F(RowVersionTest, ShownRowsAreClaimedAllOrTheRefusalCountsTheChangedOnes) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("2건"))) << e.message().toStdString();
     }
     // Asked one by one without the refusal: the changed row is said so, and not held.
-    EXPECT_EQ(TryClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, shown[0].version),
+    EXPECT_EQ(TryClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, shown[0].version),
               RowClaim::Changed);
     {
         Transaction ot(other);
@@ -255,7 +255,7 @@ TEST_F(RowVersionTest, ShownRowsAreClaimedAllOrTheRefusalCountsTheChangedOnes) {
 // is one whose last write was another PC's, and a write rolled back counts for nothing.
 TEST_F(RowVersionTest, ShownRowsThisProgramWroteSinceAreClaimed) {
     Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (2, 'two')")).exec();
-    const auto versionOf = [&](int id) { return CurrentRowVersion(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
+    const auto versionOf = [&](int id) { return CurrentRowVersion(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
     const auto ownWrite = [&](const QString &sql, bool commit) {
         Transaction t(db.conn());
         Query(db.conn(), qz::db::kStatementKey, sql).exec();
@@ -264,7 +264,7 @@ TEST_F(RowVersionTest, ShownRowsThisProgramWroteSinceAreClaimed) {
     const auto changedCount = [&](const QList<ShownRow> &shown) {
         Transaction t(db.conn());
         try {
-            ClaimShownRows(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown);
+            ClaimShownRows(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown);
             return 0;
         } catch (const DbError &e) {
             EXPECT_TRUE(e.isRowChanged()) << e.message().toStdString();
@@ -293,7 +293,7 @@ TEST_F(RowVersionTest, ARowThisProgramWroteSinceItWasLoadedIsToldAsAnotherWindow
     const auto refusal = [&](RowVersion loaded, RowPurpose purpose) -> QString {
         Transaction t(db.conn());
         try {
-            ClaimLoadedRow(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded, purpose);
+            ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), 1, loaded, purpose);
         } catch (const DbError &e) {
             EXPECT_TRUE(e.isRowChanged()) << e.message().toStdString();
             return e.message();
@@ -318,7 +318,7 @@ TEST_F(RowVersionTest, ARowThisProgramWroteSinceItWasLoadedIsToldAsAnotherWindow
 TEST_F(RowVersionTest, TheMemoryOfOwnWritesKeepsEveryRecentOneAndTheNewestPastItsBound) {
     for (int id = 2; id <= 3; ++id)
         Query(db.conn(), qz::db::kStatementKey, QStringLiteral("insert into qz_row values (%1, 'row')").arg(id)).exec();
-    const auto versionOf = [&](int id) { return CurrentRowVersion(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
+    const auto versionOf = [&](int id) { return CurrentRowVersion(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), id); };
     const auto ownWrite = [&](int id) {
         Transaction t(db.conn());
         Query(db.conn(), qz::db::kStatementKey, QStringLiteral("update qz_row set t = 'mine' where id = %1").arg(id)).exec();
@@ -328,7 +328,7 @@ TEST_F(RowVersionTest, TheMemoryOfOwnWritesKeepsEveryRecentOneAndTheNewestPastIt
         Transaction t(db.conn());
         try {
             QStringList keys;
-            for (const QVariant &key : ClaimShownRows(db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown))
+            for (const QVariant &key : ClaimShownRows(qz::db::kStatementKey, db.conn(), QStringLiteral("qz_row"), QStringLiteral("id"), shown))
                 keys << key.toString();
             return keys.join(u' ');
         } catch (const DbError &e) {

@@ -570,7 +570,7 @@ TEST_F(GuardedTest, AnActionGivenNoConnectionWatchesTheSharedOne) {
 // failure reads nothing again.
 TEST_F(GuardedTest, ARefusedWriteHasTheWindowReadItsListsAgain) {
     insert(1);
-    const qz::db::RowVersion loaded = qz::db::CurrentRowVersion(db.conn(), QStringLiteral("kit_rows"), QStringLiteral("id"), 1);
+    const qz::db::RowVersion loaded = qz::db::CurrentRowVersion(qz::db::kStatementKey, db.conn(), QStringLiteral("kit_rows"), QStringLiteral("id"), 1);
     {
         // Another PC's change since the row was loaded.
         qz::db::Connection other;
@@ -600,7 +600,7 @@ TEST_F(GuardedTest, ARefusedWriteHasTheWindowReadItsListsAgain) {
     const QString gone = QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다.");
     const Case cases[] = {
         {"another PC's change",
-         [&] { qz::db::ClaimLoadedRow(db.conn(), QStringLiteral("kit_rows"), QStringLiteral("id"), 1, loaded); },
+         [&] { qz::db::ClaimLoadedRow(qz::db::kStatementKey, db.conn(), QStringLiteral("kit_rows"), QStringLiteral("id"), 1, loaded); },
          qz::ui::ActionFailure::Refused, qz::db::RowChangedText(qz::db::RowPurpose::Change), 1},
         {"the row gone", [&] { throw qz::ui::RowGone(gone); }, qz::ui::ActionFailure::Refused, gone, 1},
         {"any other failure", [] { throw std::runtime_error("x"); }, qz::ui::ActionFailure::Other, kSaveFailed, 0},
