@@ -35,6 +35,8 @@ public:
     SummaryList(QWidget *window, QWidget *parent, const QString &gridName, const QList<qz::ui::GridColumn> &columns,
                 qz::db::Query &rows);
 
+    // The window it was made for, also inside the workspace: not the grid's top-level,
+    // which there is the frame. Its searches and messages are that window's.
     QWidget *window() const { return m_window; }
     qz::ui::DataGrid *grid() const { return m_grid; }
     qz::db::Query &rows() const { return m_rows; }

@@ -150,6 +150,15 @@ void looksUpTheOtherPcsOperator(ReadBeforeActing &, QWidget *w, int rows) {
     EXPECT_EQ(ReadBeforeActing::textOf(w, "Lb_ConsulCode"), QStringLiteral("902"));
 }
 
+// What another PC buys of the part, today, from a supplier of the given code and name.
+QString otherPcBuys(const char *supplier, const char *name, int quantity) {
+    return QStringLiteral("insert into BupumOrder (WORKDAY, CUSTNO, CUSTCOM, SBUNRYU, SCODE, SNAME, SNUM, SDANGA, SKEUM) "
+                          "values ('%1', '%2', '%3', '유압', 'P-001', '호스', %4, 5000, %5)")
+        .arg(qz::test::kToday.toString(Qt::ISODate), QLatin1String(supplier), QString::fromUtf8(name))
+        .arg(quantity)
+        .arg(quantity * 5000);
+}
+
 const Way kWays[] = {
     {
         .name = "ReadInItsConstructor",
@@ -291,6 +300,47 @@ const Way kWays[] = {
             const SavingWindow c = ReadBeforeActing::caseOf("TFmID");
             EXPECT_EQ(f.clickWrite(w, c.remove), QStringList{});
             EXPECT_EQ(f.stored(c.remove.check), c.remove.expected);
+        },
+    },
+    {
+        .name = "APurchaseListSearchThatGaveUp",
+        // The purchases list, a window of the workspace (where its top-level is the frame),
+        // searches while the server is away: the search gives up and says so, and what the
+        // window shows beside its rows (the suppliers it takes a supplier from) is unread too.
+        // Meanwhile another PC registers a supplier and buys from it.
+        .meet = [](ReadBeforeActing &f) -> QWidget * {
+            f.makeClass(QStringLiteral("유압"));
+            f.makeSupplier(QStringLiteral("S01"), QStringLiteral("한성상사"));
+            f.makePart(QStringLiteral("P-001"), QStringLiteral("유압"), QStringLiteral("호스"), QString(), 5000, QStringLiteral("S01"));
+            f.makePurchase(qz::test::kToday.toString(Qt::ISODate), QStringLiteral("P-001"), 2, 5000);
+            QWidget *w = f.openInWorkspace("TFMKeoRaeNaeYeok");
+            if (!w) return nullptr;
+            EXPECT_EQ(ReadBeforeActing::rowsOf(w, "MaeIbGrid"), 1) << "today's purchases";
+            EXPECT_EQ(ReadBeforeActing::rowsOf(w, "KeRaeGrid"), 1);
+            MessageBox::Script::clear();
+            f.serverAway();
+            ReadBeforeActing::click(w, "SearchBtn");
+            ReadBeforeActing::toldTheNetworkIsAway();
+            return w;
+        },
+        .otherPc = QStringLiteral("execute block as begin "
+                                  "insert into BupumCom (CUSTNO, CUSTCOM) values ('S02', '대성상사'); ")
+                   + otherPcBuys("S02", "대성상사", 3) + QStringLiteral("; end"),
+        .next = [](ReadBeforeActing &f, QWidget *w) {
+            // The search opens the connection again and reads what the window could not,
+            // before it goes on: when it is done the suppliers have the other PC's.
+            auto *search = qobject_cast<QAbstractButton *>(SavingWindowsFixture::child(w, "SearchBtn"));
+            ASSERT_NE(search, nullptr);
+            QTest::mouseClick(search, Qt::LeftButton);
+            EXPECT_TRUE(SavingWindowsFixture::notices().isEmpty()) << SavingWindowsFixture::notices().join(u'|').toStdString();
+            EXPECT_EQ(ReadBeforeActing::rowsOf(w, "KeRaeGrid"), 2) << "the suppliers read before the search";
+            EXPECT_EQ(ReadBeforeActing::rowsOf(w, "MaeIbGrid"), 2) << "the purchases as they are now";
+            // The reconnect was the search's own, and the search read the list: it is not read
+            // again on a later turn, so what another PC buys meanwhile waits for the next search.
+            f.otherPcRuns(otherPcBuys("S01", "한성상사", 4));
+            settle();
+            EXPECT_EQ(ReadBeforeActing::rowsOf(w, "MaeIbGrid"), 2) << "the list as its search found it";
+            EXPECT_EQ(ReadBeforeActing::textOf(w, "MaeIb1Edit"), QStringLiteral("5"));
         },
     },
 };
