@@ -24,6 +24,7 @@
 #include "support/AppFixture.h"
 #include "support/Typing.h"
 #include "support/Opened.h"
+#include "support/SamePicture.h"
 #include "platform/db/key/StatementKey.h"
 #include "support/TempDb.h"
 #include "support/SystemMouse.h"
@@ -41,6 +42,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
@@ -971,6 +973,48 @@ TEST_F(FmFixPrintTest, ABulkActionThatLosesTheServerSaysSoAndTheNextOneGoesThrou
 
         EXPECT_EQ(runIt(a), QStringList{QString::fromUtf16(a.done)});
         EXPECT_EQ(app.count(u"CarMile"_s), a.rowsAfter);
+    }
+}
+
+// A marking of many rows takes a while, and the grid under its date panel is not painted
+// meanwhile: the panel is gone from the screen when the run starts, not left over the grid
+// with its button looking live. Seen as the screen shows the window at the run's first
+// write: where the panel was, what was there before it opened.
+TEST_F(FmFixPrintTest, TheDatePanelIsGoneFromTheScreenWhenAMarkingStarts) {
+    login(u"HI"_s);
+    seed();
+    open();
+    searchMarch();
+    tick({u"m02"_s, u"m04"_s});
+    const auto screen = [this] {
+        QCoreApplication::processEvents();
+        return w->screen()->grabWindow(w->winId()).toImage();
+    };
+    const struct {
+        QAbstractButton *open;
+        QFrame *panel;
+        QAbstractButton *run;
+    } markings[] = {
+        {w->Form->btnSuKeum, w->Form->plSuKeum, w->Form->btnApp_SuKeum},
+        {w->Form->btnPay, w->Form->plPay, w->Form->btnApp_pay},
+    };
+    for (const auto &m : markings) {
+        SCOPED_TRACE(m.panel->objectName().toStdString());
+        MessageBox::Script::clear();
+        const QImage before = screen();
+        click(m.open);
+        ASSERT_TRUE(m.panel->isVisible());
+        const QRect area(m.panel->mapTo(w, QPoint(0, 0)), m.panel->size());
+        ASSERT_TRUE(qz::test::samePicture(screen().copy(area), m.panel->grab().toImage())) << "the screen shows the panel";
+
+        QImage atFirstWrite;
+        app.conn().setBeforeNextWrite([&](qz::db::Connection &) {
+            atFirstWrite = w->screen()->grabWindow(w->winId()).toImage().copy(area);
+        });
+        click(m.run);
+        ASSERT_FALSE(atFirstWrite.isNull()) << "nothing was written";
+        EXPECT_TRUE(qz::test::samePicture(atFirstWrite, before.copy(area)));
+        EXPECT_EQ(MessageBox::Script::shownTexts().size(), 1);
     }
 }
 

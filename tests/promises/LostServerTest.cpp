@@ -9,6 +9,7 @@
 #include "SavingWindows.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <functional>
 
@@ -80,7 +81,7 @@ protected:
     // back, the same write, as it stands on screen, goes through once.
     void walk(const std::function<void()> &serverGoes) {
         const qz::test::Write &w = GetParam().write();
-        QWidget *window = openReadyToWrite(GetParam().window, w);
+        const QPointer<QWidget> window = openReadyToWrite(GetParam().window, w);
         ASSERT_NE(window, nullptr);
         const QString before = stored(w.check);
         focusWrite(window, w);
@@ -91,6 +92,7 @@ protected:
             SCOPED_TRACE(attempt == 1 ? "the first try" : "tried again while the server is away");
             const QStringList said = clickWrite(window, w);
             EXPECT_EQ(said.join(u'|').toStdString(), lostMessageOf(GetParam()).toStdString());
+            ASSERT_TRUE(stillThere(window, GetParam().window));
             EXPECT_TRUE(window->isVisible()) << "the window stays open";
             EXPECT_EQ(WindowState::of(window), state);
             EXPECT_EQ(stored(w.check), before) << "nothing written";

@@ -81,7 +81,7 @@ TEST_P(OpenedWhileServerAway, SaysItOnceAndItsFirstSaveOrSearchGoesThrough) {
     QMap<QString, int> expected;
     QStringList searchSays;
     {
-        QWidget *w = open(c);
+        const QPointer<QWidget> w = open(c);
         ASSERT_NE(w, nullptr);
         expected = readOf(w);
         if (QAbstractButton *search = searchButton(w)) {
@@ -89,9 +89,10 @@ TEST_P(OpenedWhileServerAway, SaysItOnceAndItsFirstSaveOrSearchGoesThrough) {
             settle();
             searchSays = notices();
             MessageBox::Script::clear();
+            ASSERT_TRUE(stillThere(w, c)) << "its search";
         }
         windows.removeAll(w);
-        delete w;
+        delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -114,6 +115,7 @@ TEST_P(OpenedWhileServerAway, SaysItOnceAndItsFirstSaveOrSearchGoesThrough) {
         settle();
         EXPECT_EQ(notices(), searchSays) << notices().join(u'|').toStdString();
         MessageBox::Script::clear();
+        ASSERT_TRUE(stillThere(window, c));
     }
     if (const qz::test::Write *w = firstWrite(c)) {
         SCOPED_TRACE("its first save");

@@ -8,6 +8,8 @@
 
 #include "platform/db/RowVersion.h"
 
+#include <QPointer>
+
 namespace {
 
 using qz::test::SavingWindow;
@@ -27,9 +29,9 @@ protected:
 TEST_P(RefusedSaveTest, AnotherPcsChangeIsRefusedAndTheListReadAgainWithTheEntryKept) {
     const SavingWindow &c = GetParam().window;
     const qz::test::Write &w = GetParam().write();
-    QWidget *window = openReadyToWrite(c, w);
+    const QPointer<QWidget> window = openReadyToWrite(c, w);
     ASSERT_NE(window, nullptr);
-    qz::ui::DataGrid *grid = list(window);
+    const QPointer<qz::ui::DataGrid> grid = list(window);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->hasCurrentRow());
     const QString key = grid->currentKey();
@@ -43,6 +45,7 @@ TEST_P(RefusedSaveTest, AnotherPcsChangeIsRefusedAndTheListReadAgainWithTheEntry
     const auto purpose = GetParam().kind == WriteKind::Remove ? qz::db::RowPurpose::Delete : qz::db::RowPurpose::Change;
     EXPECT_EQ(said.join(u'|').toStdString(), qz::db::RowChangedText(purpose).toStdString());
     EXPECT_EQ(stored(w.check), before) << "nothing written";
+    ASSERT_TRUE(stillThere(window, c));
     EXPECT_EQ(WindowState::of(window).entries, entries) << "what was typed stays";
     ASSERT_TRUE(grid->hasCurrentRow());
     EXPECT_EQ(grid->currentKey(), key) << "the list stays on the row";
@@ -59,9 +62,9 @@ TEST_P(RefusedSaveTest, ARowDeletedOnAnotherPcIsSaidGoneAndTheListReadAgainWithT
     const qz::test::Write &w = GetParam().write();
     if (GetParam().kind != WriteKind::Change) GTEST_SKIP() << "a delete of a row that is gone deletes nothing";
     if (c.otherPcDeletes.isEmpty()) GTEST_SKIP() << "the window's save writes a row deleted meanwhile again";
-    QWidget *window = openReadyToWrite(c, w);
+    const QPointer<QWidget> window = openReadyToWrite(c, w);
     ASSERT_NE(window, nullptr);
-    qz::ui::DataGrid *grid = list(window);
+    const QPointer<qz::ui::DataGrid> grid = list(window);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->hasCurrentRow());
     const QString key = grid->currentKey();
@@ -71,6 +74,7 @@ TEST_P(RefusedSaveTest, ARowDeletedOnAnotherPcIsSaidGoneAndTheListReadAgainWithT
     otherPcRuns(c.otherPcDeletes);
     const QStringList said = clickWrite(window, w);
     EXPECT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    ASSERT_TRUE(stillThere(window, c));
     EXPECT_EQ(WindowState::of(window).entries, entries) << "what was typed stays";
     EXPECT_LT(grid->model()->rowOfKey(key), 0) << "the list was read again: the row is gone from it";
 }

@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <ostream>
+#include <string>
 
 namespace qz::test {
 
@@ -166,15 +167,22 @@ QWidget *SavingWindowsFixture::open(const SavingWindow &c) {
     return w;
 }
 
-QWidget *SavingWindowsFixture::openReadyToWrite(const SavingWindow &c, const Write &w) {
+QPointer<QWidget> SavingWindowsFixture::openReadyToWrite(const SavingWindow &c, const Write &w) {
     if (c.seed) c.seed(*this);
-    QWidget *window = open(c);
+    const QPointer<QWidget> window = open(c);
     if (!window) return nullptr;
     MessageBox::Script::clear();
     if (w.prepare) w.prepare(*this, window);
     const QStringList said = notices();
     EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
     return said.isEmpty() && !::testing::Test::HasFatalFailure() ? window : nullptr;
+}
+
+::testing::AssertionResult SavingWindowsFixture::stillThere(const QPointer<QWidget> &window, const SavingWindow &c) {
+    if (window) return ::testing::AssertionSuccess();
+    std::string name = c.className;
+    if (c.what && *c.what) name += std::string(" (") + c.what + ")";
+    return ::testing::AssertionFailure() << "the window " << name << " closed during the try";
 }
 
 qz::db::Connection &SavingWindowsFixture::otherPc() {

@@ -133,8 +133,13 @@ public:
     // The window of the case, opened and shown as the user has it.
     QWidget *open(const SavingWindow &c);
     // The window of the case on its rows, with the write prepared as the user does it
-    // (nothing said on the way); null, the failure recorded, when it cannot be.
-    QWidget *openReadyToWrite(const SavingWindow &c, const Write &w);
+    // (nothing said on the way); null, the failure recorded, when it cannot be. A walk
+    // holds it guarded across its tries: a window that closes during one is deleted by
+    // the time the walk looks at it again.
+    QPointer<QWidget> openReadyToWrite(const SavingWindow &c, const Write &w);
+    // Whether the window of the case is still there after a try; one that closed during
+    // it fails the case, named, and the walk of that case ends there, not the program.
+    static ::testing::AssertionResult stillThere(const QPointer<QWidget> &window, const SavingWindow &c);
     // Another PC on the same database.
     qz::db::Connection &otherPc();
     void otherPcRuns(const QString &sql);

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using qz::ui::MessageBox;
@@ -393,6 +394,80 @@ TEST_F(BackToAWindowTest, TheNextKeysLandInTheFieldLeft) {
             delete other.data();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// A selection left in one box of the client register, then a click into another box of
+// it, and away to the daily window and back by clicks on their tabs: the focus is where
+// the user clicked, what is typed lands there, and the selection given up stays given up:
+// back into its box by Shift+Tab, the box is selected whole, as any box tabbed into is.
+// With the windows maximised, the click comes in the window in front; with them side by
+// side, it is how the user comes back to the window, its selection kept meanwhile.
+TEST_F(BackToAWindowTest, TheFocusStaysWhereTheUserClickedAndTheSelectionGivenUpStaysSo) {
+    for (const bool sideBySide : {false, true}) {
+        SCOPED_TRACE(sideBySide ? "side by side, back by a click into the other box" : "maximised, the other box clicked");
+        QPointer<QWidget> other = open(QStringLiteral("TFmCarRun"));
+        QPointer<QWidget> window = open(QStringLiteral("TFmBusiness"));
+        ASSERT_TRUE(other && window);
+        QLineEdit *phone = static_cast<TFmBusiness *>(window.data())->EdOfficeTel;
+        QLineEdit *fax = static_cast<TFmBusiness *>(window.data())->EdOfficeFax;
+        if (sideBySide) {
+            // The register at the left, as wide as its fax box needs; the daily window beside it.
+            QMdiSubWindow *left = qz::ui::mdiSubWindowOf(window);
+            QMdiSubWindow *right = qz::ui::mdiSubWindowOf(other);
+            ASSERT_TRUE(left && right);
+            left->showNormal();
+            right->showNormal();
+            const QSize area = main->MdiArea->viewport()->size();
+            const int width = std::min(area.width() - 100, fax->mapTo(left, QPoint(fax->width(), 0)).x() + 40);
+            left->setGeometry(0, 0, width, area.height());
+            right->setGeometry(width, 0, area.width() - width, area.height());
+            qz::test::settle();
+            ASSERT_TRUE(fax->isVisible() && !fax->visibleRegion().isEmpty());
+        }
+        const auto away = [&] {
+            clickTab(other);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return inFront(other); }, 20000)) << widgetName(QApplication::focusWidget());
+        };
+        const auto clickInto = [&](QLineEdit *box) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return inFront(window); }, 20000)) << widgetName(QApplication::focusWidget());
+            ASSERT_EQ(widgetName(QApplication::focusWidget()), widgetName(box));
+        };
+
+        typeInto(phone, QStringLiteral("02-123"));
+        QTest::keyClick(phone, Qt::Key_End);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(phone, Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_EQ(phone->selectedText().toStdString(), "123");
+        if (sideBySide) {
+            ASSERT_NO_FATAL_FAILURE(away());
+        }
+
+        // The user clicks into the fax box and types there.
+        ASSERT_NO_FATAL_FAILURE(clickInto(fax));
+        qz::test::typeText(fax, QStringLiteral("031"));
+        EXPECT_FALSE(phone->hasSelectedText()) << phone->selectedText().toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(away());
+        clickTab(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inFront(window); }, 20000)) << widgetName(QApplication::focusWidget());
+        EXPECT_EQ(widgetName(QApplication::focusWidget()), widgetName(fax));
+        EXPECT_FALSE(phone->hasSelectedText()) << phone->selectedText().toStdString();
+        EXPECT_EQ(fax->cursorPosition(), 3);
+        if (QWidget *focus = QApplication::focusWidget()) qz::test::typeText(focus, QStringLiteral("-7"));
+        EXPECT_EQ(fax->text().toStdString(), "031-7");
+        EXPECT_EQ(phone->text().toStdString(), "02-123");
+
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(widgetName(QApplication::focusWidget()), widgetName(phone));
+        EXPECT_EQ(phone->selectedText().toStdString(), "02-123");
+
+        EXPECT_TRUE(MessageBox::Script::shown().isEmpty()) << MessageBox::Script::shownTexts().join(u'|').toStdString();
+        MessageBox::Script::clear();
+        delete window.data();
+        delete other.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

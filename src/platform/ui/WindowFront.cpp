@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QWindowStateChangeEvent>
 
 #include <utility>
 
@@ -26,11 +27,8 @@ QLineEdit *lineEditOf(QWidget *focus) {
 WorkspaceWindow::WorkspaceWindow(QWidget *parent) : QMdiSubWindow(parent) {
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (!now || !isAncestorOf(now)) return;
-        if (!m_changingState) {
-            m_userFocus = now;
-            // The user moved on within the window: a selection left behind is his to drop.
-            if (now != m_leftSelection.box) m_leftSelection = {};
-        }
+        m_heardFocus = now;
+        if (!m_changingState) userMovedTo(now);
         watchSelectionOf(now);
         // After the box's own focus-in, which selects all when it is tabbed into.
         restoreSelection(now);
@@ -42,6 +40,12 @@ WorkspaceWindow::WorkspaceWindow(QWidget *parent) : QMdiSubWindow(parent) {
 WorkspaceWindow::~WorkspaceWindow() {
     disconnect(m_focusWatch);
     if (m_focusBox) m_focusBox->removeEventFilter(this);
+}
+
+void WorkspaceWindow::userMovedTo(QWidget *focus) {
+    m_userFocus = focus;
+    // The user moved on within the window: a selection left behind is his to drop.
+    if (focus != m_leftSelection.box) m_leftSelection = {};
 }
 
 void WorkspaceWindow::watchSelectionOf(QWidget *focus) {
@@ -85,13 +89,24 @@ void WorkspaceWindow::changeEvent(QEvent *event) {
         QMdiSubWindow::changeEvent(event);
         return;
     }
+    // A click into a box of this window while another one was active makes this one active
+    // before this frame hears of the click (the workspace is told of the focus first): that
+    // focus is where the user put it, not a place the change of state took it to.
+    QWidget *before = QApplication::focusWidget();
+    if (before && before != m_heardFocus && isAncestorOf(before)) userMovedTo(before);
     const QScopedValueRollback<bool> changing(m_changingState, true);
     QMdiSubWindow::changeEvent(event);
     QWidget *focus = QApplication::focusWidget();
     QWidget *left = m_userFocus;
-    if (focus && left && focus != left && isAncestorOf(focus) && isAncestorOf(left) && left->isVisible()
-        && left->isEnabled() && left->focusPolicy() != Qt::NoFocus)
-        left->setFocus(Qt::OtherFocusReason);
+    if (!left || focus == left || !isAncestorOf(left) || !left->isVisible() || !left->isEnabled()
+        || left->focusPolicy() == Qt::NoFocus)
+        return;
+    // Made the active window with the focus still outside it: the workspace would give the
+    // focus to the box it noted when the window lost it, a note it keeps while the user comes
+    // back by a click into another box, so older than where the user left it.
+    const bool activated = !(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowActive)
+                           && (windowState() & Qt::WindowActive);
+    if ((focus && isAncestorOf(focus)) || activated) left->setFocus(Qt::OtherFocusReason);
 }
 
 bool WorkspaceWindow::focusNextPrevChild(bool next) {

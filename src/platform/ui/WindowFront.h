@@ -13,7 +13,9 @@ namespace qz::ui {
 // becomes the active one (and the one coming back maximised), hiding and showing it for
 // that moment: hidden, a window hands its focus on to the next field, and shown, some
 // windows put it on their first. Neither is the user's doing: over such a change of
-// state the focus stays, or goes back to, where the user left it in this window.
+// state the focus stays, or goes back to, where the user left it in this window. So too
+// when the window is made the active one again: Qt gives the focus to a box it noted when
+// the window last lost it, a note that a click into another box on the way back leaves old.
 // The selection in the text box left stays too: a line edit drops it as the focus goes
 // to another window of the workspace, and what the user types on coming back replaces it.
 class WorkspaceWindow : public QMdiSubWindow {
@@ -27,11 +29,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void userMovedTo(QWidget *focus);
     void watchSelectionOf(QWidget *focus);
     void restoreSelection(QWidget *now);
 
     bool m_changingState = false;
     QPointer<QWidget> m_userFocus;   // where the focus was last moved in this window, but by a change of state
+    QPointer<QWidget> m_heardFocus;  // the focus widget of this window the frame was last told of
     QPointer<QWidget> m_focusBox;    // the text box that has the focus in this window, watched as it loses it
     QMetaObject::Connection m_focusWatch;
     // The selection of the text box the focus left this window from, while it is away.
