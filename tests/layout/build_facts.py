@@ -9,8 +9,11 @@ from functools import lru_cache
 
 def listed(build, name):
     """The lines of a list the build wrote into its folder."""
-    with open(os.path.join(build, name), encoding='utf-8') as f:
-        return f.read().split('\n')
+    try:
+        with open(os.path.join(build, name), encoding='utf-8') as f:
+            return f.read().split('\n')
+    except OSError:
+        raise SystemExit(f'{build}/{name}: not written: configure the build again')
 
 
 class Target:
