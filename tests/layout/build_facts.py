@@ -1,23 +1,31 @@
 """What the build itself says of its targets, for the checks of what was compiled and linked:
-each target's objects, include path and whether it is a statement library
-(compile_commands.json), the sources each object compiled (a unity file's batch), the files
-an include can reach through the include path, what each object read (Ninja's deps log) and
-the Qt libraries the build links.
-
-Usage: build_facts.py BUILD FOLDER   writes the include path of each target of the program
-                                     and of the tests as FOLDER/<target>.rsp, for the probes
-                                     of the floors (tests/CMakeLists.txt)"""
+each target's objects and include path (compile_commands.json), whether it is a statement
+library (the list src/CMakeLists.txt writes into the build folder), the sources each object
+compiled (a unity file's batch), the files an include can reach through the include path, what
+each object read (Ninja's deps log) and the Qt libraries the build links."""
 import json, os, re, shlex, subprocess, sys, tempfile
 from functools import lru_cache
 
-# What linking the statement key (src/platform/db/key) compiles a library with.
-STATEMENTS = '-DQZ_STATEMENT_LIBRARY'
+
+def listed(build, name):
+    """The lines of a list the build wrote into its folder."""
+    try:
+        with open(os.path.join(build, name), encoding='utf-8') as f:
+            return f.read().split('\n')
+    except OSError:
+        raise SystemExit(f'{build}/{name}: not written: configure the build again')
 
 
 class Target:
-    def __init__(self, name):
+    def __init__(self, name, stands, statements):
         # object -> its sources, its include path, (its folder, its command)
         self.name, self.objects, self.dirs, self.commands = name, {}, {}, {}
+        # The library of the program it is, or that a case stands for (house-cases.txt).
+        self.stands = stands
+        # A window, panel, report layout or kit library: any but those src/CMakeLists.txt
+        # names statement libraries, whatever it links or defines and however wide its
+        # include path (a path widened to the key's folder leaves a window a window).
+        self.window = stands not in statements
 
     @property
     def path(self):
@@ -27,26 +35,22 @@ class Target:
         dirs = list(self.dirs.values())
         return [d for d in dirs[0] if all(d in other for other in dirs[1:])]
 
-    @property
-    def window(self):
-        """A window, panel, report layout or kit library: any but a statement library, that
-        is one each of whose objects was compiled as one. Named so, not by what its include
-        path shows: a path widened to the key's folder leaves a window a window."""
-        return not all(STATEMENTS in args for _, args in self.commands.values())
 
-
-def targets(build, under, names=()):
-    """The targets whose objects the build makes under BUILD/UNDER (src: the program), or those named."""
+def targets(build, names=()):
+    """The targets of the program (whose objects the build makes under BUILD/src, in whatever
+    folder of it they are defined), or those named, wherever the build makes them."""
+    statements = set(listed(build, 'statement-libraries.txt'))
+    stands = dict(line.split() for line in listed(build, 'house-cases.txt') if line)
     found = {}
     with open(os.path.join(build, 'compile_commands.json'), encoding='utf-8') as f:
         entries = json.load(f)
     for e in entries:
-        m = re.search(rf' -o {re.escape(under)}/CMakeFiles/([^/ ]+)\.dir/\S+\.o(\s|$)', e['command'])
-        if not m or (names and m.group(1) not in names):
+        m = re.search(r' -o (\S*?)CMakeFiles/([^/ ]+)\.dir/\S+\.o(\s|$)', e['command'])
+        if not m or (m.group(2) not in names if names else not m.group(1).startswith('src/')):
             continue
         args = shlex.split(e['command'])
         obj = args[args.index('-o') + 1]
-        t = found.setdefault(m.group(1), Target(m.group(1)))
+        t = found.setdefault(m.group(2), Target(m.group(2), stands.get(m.group(2), m.group(2)), statements))
         t.commands[obj] = (e['directory'], args)
         t.dirs[obj] = [os.path.realpath(os.path.join(e['directory'], args[i + 1] if a in ('-I', '-isystem') else a[2:]))
                   for i, a in enumerate(args) if a.startswith('-I') or a == '-isystem']
@@ -152,20 +156,14 @@ def by_source(target, obj, found, holds, build, source):
     return named.items()
 
 
-def verdict(found, mode):
+def verdict(found, mode, source):
     """Prints what each object or file was refused for ((name, lines) pairs) and exits: 0 where
-    each passes, or with --refuses where each is refused (one that is not is named)."""
+    each passes, or with --refuses where each is refused (one that is not is named), but for a
+    file whose first line says `// passes` (an innocent file of a batch with guilty ones)."""
     failed = False
-    for obj, lines in found:
-        for line in lines or ([f'{obj}: not refused'] if mode == '--refuses' else []):
+    for name, lines in found:
+        refused = mode == '--refuses' and not text(os.path.join(source, name)).startswith('// passes')
+        for line in lines or ([f'{name}: not refused'] if refused else []):
             print(line)
-        failed |= bool(lines) != (mode == '--refuses')
+        failed |= bool(lines) != refused
     sys.exit(1 if failed else 0)
-
-
-if __name__ == '__main__':
-    build, folder = map(os.path.realpath, sys.argv[1:3])
-    os.makedirs(folder, exist_ok=True)
-    for t in targets(build, 'src') + targets(build, 'tests'):
-        with open(os.path.join(folder, f'{t.name}.rsp'), 'w', encoding='utf-8') as f:
-            f.writelines(f'"-I{d}"\n' for d in t.path)

@@ -5,7 +5,9 @@ more sources, in the header of the first of them (FmMain.h for FmMain.cpp and Fm
 header that no source beside it shares its name with holds only what it defines itself
 (constants, inline helpers): a class whose members a source defines out of line, or a function it
 declares that a source defines, is refused there, since its reader would see two files named
-apart that use each other. A definition is read from the source text: a line that starts a
+apart that use each other. A declaration is read outside every class and function body (a
+namespace's is read), after its attributes (`[[nodiscard]]`), indented or not, with default
+arguments of any form (`= {}`); a definition is read from the source text: a line that starts a
 declaration (not indented) naming `Class::member(` or `function(`, with no `;` before its `{`.
 
 Usage: headers_named.py TREE           exit 1 and each finding when a header is named apart
@@ -13,12 +15,31 @@ Usage: headers_named.py TREE           exit 1 and each finding when a header is 
        headers_named.py --passes DIR   every folder in DIR must pass"""
 import os, re, sys
 
-COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+# Comments, and what string and character literals hold (a brace there is no brace).
+NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 # A class or struct with its body (`enum class` and declarations alone are not).
 CLASS = re.compile(r'^[ \t]*(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{', re.M)
-# A function declared without its body, on a line of its own that is not indented.
-FUNCTION = re.compile(r'^(?![\s#])(?!(?:inline|static|constexpr|template|using|typedef|return)\b)'
-                      r'[\w:<>,*& \t]*?\b(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?;', re.M)
+# A function declared without its body, on a line of its own (in a text with no bodies left).
+FUNCTION = re.compile(r'^[ \t]*(?:\[\[[^\]]*\]\]\s*)*(?!(?:inline|static|constexpr|template|using|typedef|return)\b)'
+                      r'[\w:<>,*& \t]*?\b(\w+)\s*\((?:[^;{}]|\{\})*\)\s*(?:const\s*)?(?:noexcept\s*)?;', re.M)
+
+
+def outside_bodies(text):
+    """The text with what each brace holds taken out, but a namespace's: a class's members and
+    a function's statements are no declarations of the header's own functions."""
+    out, kept, since = [], [], 0
+    for i, c in enumerate(text):
+        shown = all(kept)
+        if c == '{':
+            kept.append(bool(re.search(r'\bnamespace(\s+[\w:]+)?\s*$|\bextern\s*"C"\s*$', text[since:i])))
+        elif c == '}' and kept:
+            kept.pop()
+            shown = all(kept)
+        if shown:
+            out.append(c)
+        if c in ';{}':
+            since = i + 1
+    return ''.join(out)
 
 
 def texts(tree):
@@ -26,7 +47,8 @@ def texts(tree):
         for name in sorted(names):
             if name.endswith(('.h', '.cpp')):
                 path = os.path.join(base, name)
-                yield path, COMMENT.sub('', open(path, encoding='utf-8').read())
+                yield path, NOISE.sub(lambda m: '' if m.group()[0] == '/' else m.group()[0] * 2,
+                                      open(path, encoding='utf-8').read())
 
 
 def findings(tree):
@@ -36,7 +58,7 @@ def findings(tree):
     for header, text in sorted(files.items()):
         if not header.endswith('.h') or header[:-2] + '.cpp' in sources:
             continue
-        declared = [(n, rf'\b{n}::~?\w+') for n in CLASS.findall(text)] + [(n, rf'\b{n}') for n in FUNCTION.findall(text)]
+        declared = [(n, rf'\b{n}::~?\w+') for n in CLASS.findall(text)] + [(n, rf'\b{n}') for n in FUNCTION.findall(outside_bodies(text))]
         for name, defined in declared:
             for source, body in sorted(sources.items()):
                 line = (f'{os.path.relpath(header, tree)}: declares {name}, which {os.path.relpath(source, tree)} '

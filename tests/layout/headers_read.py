@@ -14,7 +14,7 @@ that a library compiles. A header of a Qt module is refused where the library do
 the module: `<QtWidgets/QMessageBox>` is found through the Qt include root that Qt Core
 brings, in a data library too.
 
-Usage: headers_read.py BUILD SOURCE                       the program (the targets of SOURCE/src)
+Usage: headers_read.py BUILD SOURCE                       the program (every target compiled under BUILD/src)
        headers_read.py BUILD SOURCE --refuses TARGET...   each object of these is refused
        headers_read.py BUILD SOURCE --passes TARGET...    each object of these passes"""
 import os, re, sys
@@ -53,10 +53,10 @@ def refusals(target, read, build, source):
 
 def main(build, source, mode=None, *names):
     build, source = os.path.realpath(build), os.path.realpath(source)
-    targets = build_facts.targets(build, 'tests' if names else 'src', names)
+    targets = build_facts.targets(build, names)
     read = build_facts.read(build, [obj for t in targets for obj in t.objects])
     build_facts.verdict((found for target in targets
-                         for found in refusals(target, {obj: read[obj] for obj in target.objects}, build, source)), mode)
+                         for found in refusals(target, {obj: read[obj] for obj in target.objects}, build, source)), mode, source)
 
 
 if __name__ == '__main__':

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """A library links only what it may run, read on its objects' symbols (nm). A window, panel,
-report layout or kit library (any but a statement library: build_facts.Target.window, however
-wide its include path) refers to no function that takes the statement key, whatever key it
-passed (one forged by a cast, a class of that name of its own), and to nothing of the engine
-(Firebird's interfaces, the data layer's FbApi, the client library's functions). No library
-refers to a function defined only in a library whose folder its include path does not show
-(the row writers of records/, another subsystem's windows and data), nor to one of a Qt
-module it does not link (Qt Widgets in a data library), however it declared it. Each finding
-names the file whose code holds it (a batch's files are compiled apart to find it).
+report layout or kit library (any but those src/CMakeLists.txt names statement libraries:
+build_facts.Target.window, whatever it links) refers to no function that takes the statement
+key, whatever key it passed (one forged by a cast, a class of that name of its own), and to
+nothing of the engine (Firebird's interfaces, the data layer's FbApi, the client library's
+functions). No library refers to a function defined only in a library whose folder its include
+path does not show (the row writers of records/, another subsystem's windows and data), nor to
+one of a Qt module it does not link (Qt Widgets in a data library), however it declared it.
+Each finding names the file whose code holds it (a batch's files are compiled apart to find
+it).
 
-Usage: symbols_linked.py BUILD SOURCE                      the program (the targets of SOURCE/src)
-       symbols_linked.py BUILD SOURCE --refuses TARGET...  each object of these is refused
+Usage: symbols_linked.py BUILD SOURCE                      the program (every target compiled under BUILD/src)
+       symbols_linked.py BUILD SOURCE --refuses TARGET...  each file of these is refused, but one whose
+                                                           first line says `// passes`
        symbols_linked.py BUILD SOURCE --passes TARGET...   each object of these passes"""
 import os, re, subprocess, sys
 
@@ -32,8 +34,8 @@ def symbols(files, *options):
 def main(build, source, mode=None, *names):
     build, source = os.path.realpath(build), os.path.realpath(source)
     os.chdir(build)
-    program = build_facts.targets(build, 'src')
-    checked = build_facts.targets(build, 'tests', names) if names else program
+    program = build_facts.targets(build)
+    checked = build_facts.targets(build, names) if names else program
     of = {obj: t for t in {t.name: t for t in program + checked}.values() for obj in t.objects}
     table = list(symbols(of))
     # Who defines what: each function of the program's libraries, and the headers of its folder.
@@ -72,7 +74,7 @@ def main(build, source, mode=None, *names):
                 held[o].add(name)
         return held
     build_facts.verdict((named for obj, said in found.items() for named in build_facts.by_source(
-        of[obj], obj, {name: f'{name} ({reason})' for name, reason in said.items()}, undefined, build, source)), mode)
+        of[obj], obj, {name: f'{name} ({reason})' for name, reason in said.items()}, undefined, build, source)), mode, source)
 
 
 if __name__ == '__main__':

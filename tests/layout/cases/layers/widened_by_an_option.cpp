@@ -1,2 +1,3 @@
 // A window library whose compile options give it the whole source tree for its include
-// path (-I src): the probe of the statement key's folder finds the key through it.
+// path (-I src): it finds the statement key's folder through it, which no floor of a
+// window gives.

@@ -10,13 +10,16 @@ enum class Side { Left, Right };
 
 inline int twice(int v) { return 2 * v; }
 
-// A class whose members are all here.
+// A class whose members are all here, one defined below it; its width() is no function of
+// the header's own, whatever a source of another class names so.
 class Key {
 public:
     constexpr Key() = default;
     static Key make() { return Key(); }
-    int width() const { return twice(kWidth); }
+    int width() const;
 };
+
+inline int Key::width() const { return twice(kWidth); }
 
 struct Span {
     int from = 0, to = 0;

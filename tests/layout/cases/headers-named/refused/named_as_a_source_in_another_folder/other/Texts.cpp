@@ -1,0 +1,3 @@
+#include "Texts.h"
+
+QString DeletedText() { return QStringLiteral("삭제하였습니다."); }
