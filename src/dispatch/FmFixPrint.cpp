@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegion>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
@@ -355,14 +354,7 @@ void TFmFixPrint::RunBulk(StatisticsBulk::Action action, const QString &day) {
     QFrame *panel = action == StatisticsBulk::Action::Collect ? Form->plSuKeum
                     : action == StatisticsBulk::Action::Pay   ? Form->plPay
                                                               : nullptr;
-    // The run freezes the grid under the date panels and lets the screen catch up only now
-    // and then: what they covered is painted now, so that no panel stays on the screen over
-    // the grid, its button looking live, for as long as the run takes.
-    QRegion covered;
-    for (const QFrame *shown : {Form->plSuKeum, Form->plPay})
-        if (shown->isVisible()) covered += shown->geometry();
     Form->HideDatePanels();
-    if (!covered.isEmpty()) Form->repaint(covered);
     const QList<qz::db::ShownRow> ticked = Form->GridCarFix->model()->tickedShownRows();
     if (ticked.isEmpty()) return;
     // On failure the grid keeps its rows and ticks, and a marking's panel shows again with

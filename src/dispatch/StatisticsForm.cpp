@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegion>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -737,8 +738,15 @@ void StatisticsForm::ShowDatePanelAgain(QFrame *panel) {
 }
 
 void StatisticsForm::HideDatePanels() {
-    plSuKeum->hide();
-    plPay->hide();
+    // What they covered is painted at once: a marking that follows freezes the grid under
+    // them and lets the screen catch up only now and then, and a panel left on the screen
+    // over the grid would look live for as long as the run takes.
+    QRegion covered;
+    for (QFrame *panel : {plSuKeum, plPay}) {
+        if (panel->isVisible()) covered += panel->geometry();
+        panel->hide();
+    }
+    if (!covered.isEmpty()) repaint(covered);
 }
 
 void StatisticsForm::ShowJpgNotice(int pages, const QString &folder, const QPoint &at) {
